@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds every test under AddressSanitizer and UBSan, and runs them all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/instalar-dependencias.sh
+cmake -S . -B build/pruebas -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVESINO_SANITIZAR=ON >/dev/null
+cmake --build build/pruebas
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build/pruebas --output-on-failure -j "$(nproc)"

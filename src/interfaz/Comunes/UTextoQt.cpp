@@ -1,0 +1,21 @@
+#include "Comunes/UTextoQt.h"
+
+#include "Comunes/UWin1252.h"
+
+QString DeWin1252(const std::string& Texto)
+{
+    QString r;
+    r.reserve(static_cast<qsizetype>(Texto.size()));
+    for (const char c : Texto)
+        r.append(QChar(static_cast<char16_t>(Win1252ACodigo(static_cast<unsigned char>(c)))));
+    return r;
+}
+
+std::string AWin1252(const QString& Texto)
+{
+    std::string r;
+    r.reserve(static_cast<size_t>(Texto.size()));
+    for (const char32_t c : Texto.toUcs4())
+        r.push_back(static_cast<char>(CodigoAWin1252(c)));
+    return r;
+}

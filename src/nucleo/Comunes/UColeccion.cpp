@@ -1,0 +1,121 @@
+#include "Comunes/UColeccion.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UErrorProgramacion.h"
+
+#include <algorithm>
+
+TColeccion::TColeccion(bool PoseeElementos) : FPoseeElementos(PoseeElementos) {}
+
+TColeccion::~TColeccion()
+{
+    Clear();
+}
+
+void TColeccion::Liberar(TObjeto* Item)
+{
+    if (FPoseeElementos)
+        delete Item;
+}
+
+TObjeto* TColeccion::Get(int Index) const
+{
+    Asegurar(Index >= 0 && Index < Count(), "Error Programacion: índice de lista fuera de rango");
+    return FItems[static_cast<size_t>(Index)];
+}
+
+void TColeccion::Put(int Index, TObjeto* Item)
+{
+    Asegurar(Index >= 0 && Index < Count(), "Error Programacion: índice de lista fuera de rango");
+    TObjeto*& casilla = FItems[static_cast<size_t>(Index)];
+    if (casilla != Item)
+        Liberar(casilla);
+    casilla = Item;
+}
+
+int TColeccion::Add(TObjeto* Item)
+{
+    FItems.push_back(Item);
+    return Count() - 1;
+}
+
+void TColeccion::Insert(int Index, TObjeto* Item)
+{
+    Asegurar(Index >= 0 && Index <= Count(), "Error Programacion: índice de lista fuera de rango");
+    FItems.insert(FItems.begin() + Index, Item);
+}
+
+void TColeccion::Delete(int Index)
+{
+    Liberar(Extraer(Index).release());
+}
+
+std::unique_ptr<TObjeto> TColeccion::Extraer(int Index)
+{
+    TObjeto* item = Get(Index);
+    FItems.erase(FItems.begin() + Index);
+    return std::unique_ptr<TObjeto>(item);
+}
+
+int TColeccion::IndexOf(const TObjeto* Item) const
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+int TColeccion::Remove(TObjeto* Item)
+{
+    const int i = IndexOf(Item);
+    if (i >= 0)
+        Delete(i);
+    return i;
+}
+
+void TColeccion::Clear()
+{
+    std::vector<TObjeto*> items;
+    items.swap(FItems);
+    for (TObjeto* item : items)
+        Liberar(item);
+}
+
+bool TColeccion::Cargar(TDatosEnMemoria& S, int32_t& NoItems)
+{
+    NoItems = 0;
+    if (S.BytesRestantes() < 4)
+        return false;
+    const int32_t cuenta = S.LeerEntero();
+    if (cuenta < 0)
+        return false;
+    NoItems = cuenta;
+    return true;
+}
+
+bool TColeccion::Guardar(TDatosEnMemoria& S)
+{
+    S.EscribirEntero(Count());
+    return true;
+}
+
+void TColeccion::ForEach(const TProcedimiento& Rutina) const
+{
+    const int cuenta = Count();
+    for (int i = 0; i < cuenta && i < Count(); ++i)
+        Rutina(FItems[static_cast<size_t>(i)]);
+}
+
+TObjeto* TColeccion::FirstThat(const TFuncionColeccion& Rutina) const
+{
+    for (TObjeto* item : FItems)
+        if (Rutina(item))
+            return item;
+    return nullptr;
+}
+
+TObjeto* TColeccion::LastThat(const TFuncionColeccion& Rutina) const
+{
+    for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+        if (Rutina(*it))
+            return *it;
+    return nullptr;
+}

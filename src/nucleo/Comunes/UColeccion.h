@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Comunes/UObjeto.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDatosEnMemoria;
+
+using TProcedimiento = std::function<void(TObjeto*)>;
+using TFuncionColeccion = std::function<bool(TObjeto*)>;
+
+/// The plain list of object references. A borrowing list (the default) never frees its items;
+/// an owning one frees them when it dies, when they are deleted and when it is cleared.
+class TColeccion : public TObjeto {
+public:
+    explicit TColeccion(bool PoseeElementos = false);
+    ~TColeccion() override;
+    TColeccion(const TColeccion&) = delete;
+    TColeccion& operator=(const TColeccion&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool PoseeElementos() const { return FPoseeElementos; }
+    /// Raises TErrorProgramacion when Index is out of range.
+    TObjeto* Get(int Index) const;
+    void Put(int Index, TObjeto* Item);
+    /// Appends; an owning list takes Item. Answers the index.
+    virtual int Add(TObjeto* Item);
+    int Add(std::unique_ptr<TObjeto> Item) { return Add(Item.release()); }
+    void Insert(int Index, TObjeto* Item);
+    /// Removes the entry; an owning list frees the item.
+    void Delete(int Index);
+    /// Removes the entry and hands the item to the caller, whoever owned it.
+    [[nodiscard]] std::unique_ptr<TObjeto> Extraer(int Index);
+    int IndexOf(const TObjeto* Item) const;
+    /// Removes Item's entry when present (freeing it in an owning list); answers its index or -1.
+    int Remove(TObjeto* Item);
+    void Clear();
+
+    /// Reads the stored item count into NoItems; false when it is not there or negative. The
+    /// descendant reads the items itself.
+    [[nodiscard]] virtual bool Cargar(TDatosEnMemoria& S, int32_t& NoItems);
+    /// Writes the item count; descendants follow it with their items.
+    [[nodiscard]] virtual bool Guardar(TDatosEnMemoria& S);
+
+    /// Calls Rutina for the items present when it starts, from index 0 upward.
+    void ForEach(const TProcedimiento& Rutina) const;
+    TObjeto* FirstThat(const TFuncionColeccion& Rutina) const;
+    TObjeto* LastThat(const TFuncionColeccion& Rutina) const;
+
+private:
+    void Liberar(TObjeto* Item);
+
+    std::vector<TObjeto*> FItems;
+    bool FPoseeElementos;
+};

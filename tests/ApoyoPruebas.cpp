@@ -1,0 +1,23 @@
+#include "ApoyoPruebas.h"
+
+#include "Comunes/UDatosMemoria.h"
+
+#include <cstdlib>
+
+std::vector<uint8_t> BytesDe(const TDatosEnMemoria& S)
+{
+    return S.Datos();
+}
+
+void LlenarCon(TDatosEnMemoria& S, const std::vector<uint8_t>& Bytes)
+{
+    S.Clear();
+    S.EscribirPuntero(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+    S.SetPosition(0);
+}
+
+std::filesystem::path RutaDatos(const std::string& Nombre)
+{
+    const char* raiz = std::getenv("TARVESINO_DATOS_PRUEBA");
+    return std::filesystem::path(raiz ? raiz : "tests/datos") / Nombre;
+}
