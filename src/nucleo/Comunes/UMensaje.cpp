@@ -75,7 +75,8 @@ bool EscribirTodo(int Descriptor, const std::string& Contenido)
 {
     size_t escrito = 0;
     while (escrito < Contenido.size()) {
-        const ssize_t n = ::write(Descriptor, Contenido.data() + escrito, Contenido.size() - escrito);
+        const ssize_t n =
+            ::write(Descriptor, Contenido.data() + escrito, Contenido.size() - escrito);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

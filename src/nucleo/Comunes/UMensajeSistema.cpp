@@ -130,7 +130,8 @@ uint32_t ArquitecturaDe(std::string_view Maquina)
 {
     const auto empieza = [&](std::string_view p) { return Maquina.substr(0, p.size()) == p; };
     // A 64-bit x86 program reports the x86 family, as a 32-bit one always did.
-    if (Maquina == "x86_64" || (Maquina.size() == 4 && Maquina[0] == 'i' && Maquina.substr(2) == "86"))
+    const bool x86 = Maquina.size() == 4 && Maquina[0] == 'i' && Maquina.substr(2) == "86";
+    if (x86 || Maquina == "x86_64")
         return 0;
     if (empieza("mips"))
         return 1;

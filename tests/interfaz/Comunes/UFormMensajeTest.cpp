@@ -29,7 +29,10 @@ struct TVisto {
 void LeerYAceptar(TVisto& Visto)
 {
     QTimer::singleShot(0, [&Visto] {
-        auto* f = qobject_cast<TFormMensaje*>(QApplication::activeModalWidget());
+        TFormMensaje* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TFormMensaje*>(w); m && m->isVisible())
+                f = m;
         if (!f) {
             ADD_FAILURE() << "no message window";
             return;

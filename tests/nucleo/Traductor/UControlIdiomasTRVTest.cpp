@@ -94,11 +94,12 @@ TEST(UControlIdiomasTRV, TextosDeLasDosTablas)
          "One or any more presenters of results cannot be loaded. posiblemenete be of an "
          "incompatible version"},
         {1055, "Error Desconocido!", "Unknown Error!"},
-        {1056, "Demasiados Errores consulte al programador", "Too many Errors consult the programmer"},
+        {1056, "Demasiados Errores consulte al programador",
+         "Too many Errors consult the programmer"},
         {1058,
          "Esta usted cargando un archivo de una versión anterior de Tarvesino, Tarvesino 3.5 solo "
-         "cargará el diagrama de flujos y niveles del archivo. Para más información con respecto "
-         "a las limitaciones dirijase a la ayuda de Tarvesino",
+         "cargará el diagrama de flujos y niveles del archivo. Para más información con "
+         "respecto a las limitaciones dirijase a la ayuda de Tarvesino",
          "This you loading a file of a previous version of Tarvesino, Tarvesino 3.5 will only "
          "loadthe diagram of flows and levels of the file. For more information with regard to "
          "the limitationsgo to the help of Tarvesino"},
