@@ -1,4 +1,6 @@
 // Widget tests share one QApplication on the offscreen platform.
+#include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
 #include "Principal/UArranque.h"
 
 #include <QApplication>
@@ -9,6 +11,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     PrepararAplicacion();
+    // No test may hang on a modal message box or write a log beside the test program; a test
+    // that looks at messages installs its own port and log.
+    InstalarPuertoMensajes(nullptr);
+    FijarRutaLog({});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

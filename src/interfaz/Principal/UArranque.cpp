@@ -1,8 +1,27 @@
 #include "Principal/UArranque.h"
 
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
+#include "Comunes/UPuertoMensajesQt.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <clocale>
+
+/// A file "beside the program": its folder when writable, otherwise the user's configuration
+/// folder.
+static std::filesystem::path JuntoAlPrograma(const QString& Nombre)
+{
+    QString carpeta = QCoreApplication::applicationDirPath();
+    if (!QFileInfo(carpeta).isWritable()) {
+        carpeta = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir().mkpath(carpeta);
+    }
+    return std::filesystem::path(QDir(carpeta).filePath(Nombre).toStdString());
+}
 
 void PrepararAplicacion()
 {
@@ -10,4 +29,9 @@ void PrepararAplicacion()
     std::setlocale(LC_NUMERIC, "C");
     static TPortapapelesQt portapapeles;
     InstalarPuertoPortapapeles(&portapapeles);
+    static TPuertoMensajesQt mensajes;
+    InstalarPuertoMensajes(&mensajes);
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
+    InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
 }
