@@ -25,8 +25,8 @@ void EscribirNumeros(benchmark::State& estado)
         benchmark::DoNotOptimize(texto.data());
     }
     estado.SetItemsProcessed(estado.iterations());
-    estado.counters["caracteres"] = benchmark::Counter(
-        static_cast<double>(caracteres) / static_cast<double>(estado.iterations()));
+    estado.counters["caracteres"] = benchmark::Counter(static_cast<double>(caracteres) /
+                                                       static_cast<double>(estado.iterations()));
 }
 
 const std::string kEcuacion =

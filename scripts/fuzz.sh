@@ -10,4 +10,4 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz --target "$objetivo"
 corpus=build/fuzz/corpus/$objetivo
 mkdir -p "$corpus"
-exec "build/fuzz/$objetivo" -max_total_time="$segundos" "$corpus" "fuzz/semillas/$objetivo"
+exec "build/fuzz/fuzz/$objetivo" -max_total_time="$segundos" "$corpus" "fuzz/semillas/$objetivo"

@@ -30,9 +30,9 @@ void Calcular(const TListaExtended& X, const TListaExtended& Y, size_t n, TCoefS
     for (size_t i = 0; i + 1 < n; ++i)
         h[i] = X[i + 1] - X[i];
     for (size_t i = 1; i + 1 < n; ++i) {
-        const double alfa =
-            3 * (a[i + 1] * h[i - 1] - a[i] * (X[i + 1] - X[i - 1]) + a[i - 1] * h[i]) /
-            (h[i - 1] * h[i]);
+        const double curvatura =
+            a[i + 1] * h[i - 1] - a[i] * (X[i + 1] - X[i - 1]) + a[i - 1] * h[i];
+        const double alfa = 3 * curvatura / (h[i - 1] * h[i]);
         const double l = 2 * (X[i + 1] - X[i - 1]) - h[i - 1] * mu[i - 1];
         mu[i] = h[i] / l;
         z[i] = (alfa - h[i - 1] * z[i - 1]) / l;

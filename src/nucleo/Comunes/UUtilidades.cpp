@@ -95,8 +95,7 @@ std::string ReemplazarTexto(const std::string& Texto, const std::string& Patron,
     std::string r;
     r.reserve(Texto.size());
     size_t desde = 0;
-    for (size_t en = texto.find(patron); en != std::string::npos;
-         en = texto.find(patron, desde)) {
+    for (size_t en = texto.find(patron); en != std::string::npos; en = texto.find(patron, desde)) {
         r.append(Texto, desde, en - desde);
         r += Reemplazo;
         desde = en + patron.size();
@@ -142,8 +141,8 @@ bool EsNumeroReal(const std::string& Texto, double& Valor)
         return false;
 
     double v = 0;
-    const auto r = std::from_chars(t.data() + inicio, t.data() + t.size(), v,
-                                   std::chars_format::general);
+    const auto r =
+        std::from_chars(t.data() + inicio, t.data() + t.size(), v, std::chars_format::general);
     if (r.ptr != t.data() + t.size())
         return false;
     if (r.ec == std::errc::result_out_of_range) {

@@ -125,8 +125,8 @@ private:
     const std::string& FTexto;
     const bool FEntreParentesis;
     Arrayofstring FElementos;
-    std::string FPrefijo;  // every character met outside the lists so far
-    std::string FActual;   // the element being read
+    std::string FPrefijo;    // every character met outside the lists so far
+    std::string FActual;     // the element being read
     int64_t FPosicion = -1;  // the element of the open list; -1 outside the lists
     int64_t FProfundidad = 0;
     int64_t FAnidamiento = 0;

@@ -30,11 +30,27 @@ TEST(USpline, PorTresPuntosConCadaExtrapolacion)
         double Valor;
     };
     const Caso casos[] = {
-        {0.5, 0, 0.6875}, {1, 0, 1},  {1.5, 0, 0.6875}, {0, 0, 0},   {2, 0, 0},
-        {3, 0, -1},       {-1, 0, -1},  // the end cubics continued
-        {0.5, 1, 0.6875}, {3, 1, 0},  {-1, 1, 0},       {2, 1, 0},
-        {0.5, 2, 0.6875}, {3, 2, 0},  {-1, 2, 0},       {1, 2, 1},
-        {3, 7, -1},       {-1, -3, -1},  // any other mode continues too
+        // Mode 0 continues the end cubics.
+        {0.5, 0, 0.6875},
+        {1, 0, 1},
+        {1.5, 0, 0.6875},
+        {0, 0, 0},
+        {2, 0, 0},
+        {3, 0, -1},
+        {-1, 0, -1},
+        // Mode 1: zero outside.
+        {0.5, 1, 0.6875},
+        {3, 1, 0},
+        {-1, 1, 0},
+        {2, 1, 0},
+        // Mode 2: the value at the nearer end.
+        {0.5, 2, 0.6875},
+        {3, 2, 0},
+        {-1, 2, 0},
+        {1, 2, 1},
+        // Any other mode continues as 0 does.
+        {3, 7, -1},
+        {-1, -3, -1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "x=" << c.x << " modo=" << c.Metodo);

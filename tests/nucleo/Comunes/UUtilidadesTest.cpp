@@ -60,8 +60,8 @@ TEST(UUtilidades, ReemplazarTextoIgnoraMayusculasDeAaZ)
     const Caso casos[] = {
         {"a+A+b", "a", "x", "x+x+b"},
         {"CASA+casa", "as", "o", "CoA+coa"},  // inside words, the rest keeps its case
-        {"aaa", "aa", "x", "xa"},              // left to right, no overlap
-        {"aba", "a", "aa", "aabaa"},           // the replacement is not searched again
+        {"aaa", "aa", "x", "xa"},             // left to right, no overlap
+        {"aba", "a", "aa", "aabaa"},          // the replacement is not searched again
         {"(1)+(2)", "(", "", "1)+2)"},
         {"abc", "", "x", "abc"},
         {"ab", "abc", "x", "ab"},

@@ -52,8 +52,8 @@ TEST(UProcesos, ExtendedACadenaEnFormatoGeneral)
         {123456789012345.0, "123456789012345"},
         {99999999999999.9, "99999999999999.9"},
         {1e15, "1E15"},
-        {999999999999999.9, "1E15"},     // rounds up into the exponent form
-        {0.000009999999999999999, "0.00001"},  // rounds up into the plain form
+        {999999999999999.9, "1E15"},             // rounds up into the exponent form
+        {0.000009999999999999999, "0.00001"},    // rounds up into the plain form
         {100000000000000.5, "100000000000000"},  // an exact tie goes to the even digit
         {1234.5678, "1234.5678"},
         {1e100, "1E100"},
@@ -139,12 +139,12 @@ TEST(UProcesos, SepararArgumentos)
         {"F(1,G(2,3))", 2, -1, {"1", "G(2,3)"}},
         {"F(A + 1, -2.5, (3,4))", 2, -1, {"A+1", "-2.5", "(3,4)"}},
         {"F(1)", 2, -1, {"1"}},
-        {"F()", 2, -1, {}},          // empty range
+        {"F()", 2, -1, {}},           // empty range
         {"F(1,)", 2, -1, {"1", ""}},  // a trailing comma leaves an empty argument
         {"F(,1)", 2, -1, {"", "1"}},
         {"F(1,,2)", 2, -1, {"1", "", "2"}},
-        {"F(1,(2)", 2, -1, {"1"}},  // ends inside parentheses: no last argument
-        {"F(1),2)", 2, -1, {}},     // below depth 0 nothing splits or ends
+        {"F(1,(2)", 2, -1, {"1"}},    // ends inside parentheses: no last argument
+        {"F(1),2)", 2, -1, {}},       // below depth 0 nothing splits or ends
         {"1,2", -5, 99, {"1", "2"}},  // the range is clamped to the list
         {"1,2", 2, 0, {}},
         {"[1,2],3", 0, 99, {"[1", "2]", "3"}},  // brackets do not nest here
@@ -170,8 +170,8 @@ TEST(UProcesos, ExpandirVector)
         {"[1,2]*[3,4]", {"1*3", "2*4"}, {"(1)*(3)", "(2)*(4)"}},
         {"A*[1+1,2]", {"A*1+1", "A*2"}, {"A*(1+1)", "A*(2)"}},
         {"5", {"5"}, {"5"}},
-        {"A*[1", {"A*[1"}, {"A*[1"}},    // "[" without "]"
-        {"A*1]", {"A*1]"}, {"A*1]"}},    // "]" without "["
+        {"A*[1", {"A*[1"}, {"A*[1"}},  // "[" without "]"
+        {"A*1]", {"A*1]"}, {"A*1]"}},  // "]" without "["
         {"[1,,2]", {"1", "*-/2"}, {"(1)", "(*-/2)"}},
         {"[1, ,2]", {"1", "*-/2"}, {"(1)", "(*-/2)"}},
         {"[,1]", {"*-/1"}, {"(*-/1)"}},
@@ -183,8 +183,8 @@ TEST(UProcesos, ExpandirVector)
         {"[[1,2],3]", {"[1,2]", "3"}, {"([1,2])", "(3)"}},
         {"[ 1, 2]", {" 1", " 2"}, {"( 1)", "( 2)"}},  // elements are not trimmed
         {"[1,2,3]+[4]", {"1+4", "2+", "3+"}, {"(1)+(4)", "(2)+", "(3)+"}},
-        {"[1]+[2,3]", {"1+2", "+3"}, {"(1)+(2)", "+(3)"}},  // a later element starts from
-                                                              // the text outside the lists
+        // A later element starts from the text outside the lists.
+        {"[1]+[2,3]", {"1+2", "+3"}, {"(1)+(2)", "+(3)"}},
         {"[1,2]+[3", {"[1,2]+[3"}, {"[1,2]+[3"}},  // the last list never closes
         {"]a[", {"]a["}, {"]a["}},
         {"F([1,2])", {"F(1)", "F(2)"}, {"F((1))", "F((2))"}},
