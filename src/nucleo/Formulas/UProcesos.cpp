@@ -1,0 +1,273 @@
+#include "Formulas/UProcesos.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+// What an empty vector element becomes: no expression can start with it.
+const char* const kElementoVacio = "*-/";
+
+// A bracketed list repeats the text around it once per element; a hostile text of 32 KB could
+// otherwise ask for gigabytes.
+constexpr size_t kMaximoBytesExpansion = size_t{16} << 20;
+
+constexpr std::array<bool, 256> kDelimitadores = [] {
+    std::array<bool, 256> tabla{};
+    for (const unsigned char c : std::string_view("\n\r %&()*+,-./:;<=>[]^"))
+        tabla[c] = true;
+    return tabla;
+}();
+
+bool EsToken(const std::string& Token, char c)
+{
+    return Token.size() == 1 && Token[0] == c;
+}
+
+// Blank as a trimming routine sees it: every byte up to the space.
+bool EstaEnBlanco(const std::string& Texto)
+{
+    return std::all_of(Texto.begin(), Texto.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+class TExpansor {
+public:
+    TExpansor(const std::string& Texto, bool EntreParentesis)
+        : FTexto(Texto), FEntreParentesis(EntreParentesis)
+    {
+    }
+
+    Arrayofstring Expandir()
+    {
+        if (FTexto.find('[') == std::string::npos || FTexto.find(']') == std::string::npos)
+            return {FTexto};
+        for (const char c : FTexto) {
+            if (FPosicion < 0)
+                Fuera(c);
+            else
+                Dentro(c);
+            if (FBytes > kMaximoBytesExpansion)
+                return {kElementoVacio};
+        }
+        if (FPosicion >= 0)  // the last list is never closed: nothing to expand
+            return {FTexto};
+        return std::move(FElementos);
+    }
+
+private:
+    void Fuera(char c)
+    {
+        if (c == '[') {
+            FPosicion = 0;
+            return;
+        }
+        FPrefijo += c;
+        for (std::string& e : FElementos)
+            e += c;
+        FBytes += FElementos.size() + 1;
+    }
+
+    void Dentro(char c)
+    {
+        const bool separa = c == ',' && FProfundidad == 0 && FAnidamiento == 0;
+        const bool cierra = c == ']' && FAnidamiento == 0;
+        if (separa || cierra) {
+            TerminarElemento(cierra);
+            return;
+        }
+        if (c == '(')
+            ++FProfundidad;
+        else if (c == ')')
+            --FProfundidad;
+        else if (c == '[')
+            ++FAnidamiento;
+        else if (c == ']')
+            --FAnidamiento;
+        FActual += c;
+    }
+
+    void TerminarElemento(bool Cierra)
+    {
+        if (!EstaEnBlanco(FActual)) {
+            Agregar(FActual);
+            FActual.clear();
+        } else if (!Cierra) {
+            FActual = kElementoVacio;  // the element goes on, and fails
+        } else {
+            if (FPosicion > 0)
+                Agregar(kElementoVacio);  // "[1,]" fails as "[1,,2]" does
+            FActual.clear();
+        }
+        if (Cierra)
+            FPosicion = -1;
+    }
+
+    void Agregar(const std::string& Texto)
+    {
+        const auto p = static_cast<size_t>(FPosicion);
+        if (p == FElementos.size()) {
+            FElementos.push_back(FPrefijo);
+            FBytes += FPrefijo.size();
+        }
+        if (FEntreParentesis)
+            FElementos[p].append("(").append(Texto).append(")");
+        else
+            FElementos[p] += Texto;
+        FBytes += Texto.size() + 2;
+        ++FPosicion;
+    }
+
+    const std::string& FTexto;
+    const bool FEntreParentesis;
+    Arrayofstring FElementos;
+    std::string FPrefijo;    // every character met outside the lists so far
+    std::string FActual;     // the element being read
+    int64_t FPosicion = -1;  // the element of the open list; -1 outside the lists
+    int64_t FProfundidad = 0;
+    int64_t FAnidamiento = 0;
+    size_t FBytes = 0;
+};
+
+}  // namespace
+
+std::string ExtendedACadena(double Valor)
+{
+    if (!std::isfinite(Valor))
+        return kMarcaErrorEcuacion;
+    if (Valor == 0)
+        return "0";
+    // Rounded once to 15 significant digits: "-d.dddddddddddddde+xx".
+    char cientifico[32];
+    const auto fin = std::to_chars(std::begin(cientifico), std::end(cientifico), Valor,
+                                   std::chars_format::scientific, 14)
+                         .ptr;
+    const char* p = cientifico;
+    const bool negativo = *p == '-';
+    if (negativo)
+        ++p;
+    char digitos[15];
+    int cuenta = 0;
+    for (; p < fin && *p != 'e'; ++p)
+        if (*p != '.' && cuenta < 15)
+            digitos[cuenta++] = *p;
+    ++p;  // the 'e'
+    if (p < fin && *p == '+')
+        ++p;
+    int exponente = 0;
+    std::from_chars(p, fin, exponente);
+    while (cuenta > 1 && digitos[cuenta - 1] == '0')
+        --cuenta;
+
+    char salida[48];
+    char* q = salida;
+    if (negativo)
+        *q++ = '-';
+    if (exponente >= -5 && exponente <= 14) {
+        if (exponente < 0) {
+            *q++ = '0';
+            *q++ = '.';
+            q = std::fill_n(q, -exponente - 1, '0');
+            q = std::copy_n(digitos, cuenta, q);
+        } else {
+            for (int k = 0; k <= exponente; ++k)
+                *q++ = k < cuenta ? digitos[k] : '0';
+            if (cuenta > exponente + 1) {
+                *q++ = '.';
+                q = std::copy(digitos + exponente + 1, digitos + cuenta, q);
+            }
+        }
+    } else {
+        *q++ = digitos[0];
+        if (cuenta > 1) {
+            *q++ = '.';
+            q = std::copy(digitos + 1, digitos + cuenta, q);
+        }
+        *q++ = 'E';
+        q = std::to_chars(q, std::end(salida), exponente).ptr;
+    }
+    return std::string(salida, q);
+}
+
+bool EsDelimitador(char c)
+{
+    return kDelimitadores[static_cast<unsigned char>(c)];
+}
+
+Arrayofstring SepararTokens(const std::string& Texto)
+{
+    Arrayofstring tokens;
+    size_t inicio = 0;  // of the current run
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        if (!EsDelimitador(Texto[i]))
+            continue;
+        if (i > inicio)
+            tokens.emplace_back(Texto, inicio, i - inicio);
+        if (Texto[i] != ' ')
+            tokens.emplace_back(1, Texto[i]);
+        inicio = i + 1;
+    }
+    if (Texto.size() > inicio)
+        tokens.emplace_back(Texto, inicio, std::string::npos);
+    return tokens;
+}
+
+Arrayofstring SepararArgumentos(const Arrayofstring& Tokens, int32_t Inicio, int32_t Fin)
+{
+    Arrayofstring argumentos;
+    const int64_t primero = std::max<int64_t>(Inicio, 0);
+    const int64_t ultimo = std::min<int64_t>(Fin, static_cast<int64_t>(Tokens.size()) - 1);
+    int64_t profundidad = 0;
+    std::string actual;
+    for (int64_t i = primero; i <= ultimo; ++i) {
+        const std::string& token = Tokens[static_cast<size_t>(i)];
+        if (EsToken(token, '('))
+            ++profundidad;
+        else if (EsToken(token, ')'))
+            --profundidad;
+        if (EsToken(token, ',') && profundidad == 0) {
+            argumentos.push_back(std::move(actual));
+            actual.clear();
+            if (i == ultimo)  // "F(1,)" has two arguments, the second empty
+                argumentos.emplace_back();
+            continue;
+        }
+        actual += token;
+        if (i == ultimo && profundidad == 0)
+            argumentos.push_back(std::move(actual));
+    }
+    return argumentos;
+}
+
+Arrayofstring ExpandirVector(const std::string& Texto)
+{
+    return TExpansor(Texto, false).Expandir();
+}
+
+Arrayofstring ExpandirVectorEntreParentesis(const std::string& Texto)
+{
+    return TExpansor(Texto, true).Expandir();
+}
+
+bool DividirVector(const std::string& Texto, int32_t n, Arrayofstring& Lista)
+{
+    Lista = ExpandirVector(Texto);
+    if (n < 0) {
+        Lista.clear();
+        return false;
+    }
+    const auto cuenta = static_cast<size_t>(n);
+    if (Lista.size() == cuenta)
+        return true;
+    if (Lista.size() == 1) {
+        const std::string unico = Lista[0];
+        Lista.assign(cuenta, unico);
+        return true;
+    }
+    Lista.resize(cuenta);
+    return false;
+}
