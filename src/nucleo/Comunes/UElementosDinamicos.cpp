@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 const std::array<const char*, kNumeroTiposElemento> PrefijosNombreElemento = {
-    "Parametro_", "Nivel_",     "Flujo_",    "RetardoInf_", "Tabla_",       "Auxiliar_",
-    "Exogena_",   "Anterior_",  "Submodelo_", "Clon",       "Sector_",      "Informacion",
-    "Flecha",     "Nube",       "Elemento_", "Clon_",       "Sector_",      "Ciclo_",
-    "InformacionI", "MaterialI", "FIS_",     "SalidaFis_",  "RetardoMat_",  "SalidaRM_"};
+    "Parametro_",   "Nivel_",    "Flujo_",     "RetardoInf_", "Tabla_",      "Auxiliar_",
+    "Exogena_",     "Anterior_", "Submodelo_", "Clon",        "Sector_",     "Informacion",
+    "Flecha",       "Nube",      "Elemento_",  "Clon_",       "Sector_",     "Ciclo_",
+    "InformacionI", "MaterialI", "FIS_",       "SalidaFis_",  "RetardoMat_", "SalidaRM_"};
 
 const char* PrefijoNombreElemento(TTipoElemento Tipo)
 {
@@ -191,8 +191,7 @@ void TListaConecciones::Compactar()
 // TElemento
 
 TElemento::TElemento(TTipoElemento ATipo, const std::string& Nombre)
-    : FTipo(ATipo), FIdentificador(Nombre),
-      FListaSalen(std::make_unique<TListaConecciones>()),
+    : FTipo(ATipo), FIdentificador(Nombre), FListaSalen(std::make_unique<TListaConecciones>()),
       FListaLlegan(std::make_unique<TListaConecciones>())
 {
 }
@@ -264,7 +263,7 @@ void TElemento::EscribirRegistroElemento(TDatosEnMemoria& S) const
 bool TElemento::LeerRegistroElemento(TDatosEnMemoria& S, TRegistroElemento& R)
 {
     constexpr int kLargoNombreAntiguo = 16;
-    uint8_t cabecera[2];  // kind (the element's own is kept) and record version
+    uint8_t cabecera[2]; // kind (the element's own is kept) and record version
     if (!S.LeerPuntero(cabecera, 2))
         return false;
     const uint8_t version = cabecera[1];

@@ -20,9 +20,30 @@ class TListaLineaDinamico;
 // Kinds and the small enumerations of the diagrams (all stored as one byte, their ordinal)
 
 enum class TTipoElemento : uint8_t {
-    Parametro, Nivel, Flujo, Retardo, Multiplicador, Auxiliar, Exogena, Valor_Anterior,
-    Submodelo, Clon, Sector, Informacion, Flecha, Nube, ElementoI, ClonI, SectorI, CicloI,
-    InformacionI, MaterialI, FIS, SalidaFis, RetardoMaterial, FlujoOutRM
+    Parametro,
+    Nivel,
+    Flujo,
+    Retardo,
+    Multiplicador,
+    Auxiliar,
+    Exogena,
+    Valor_Anterior,
+    Submodelo,
+    Clon,
+    Sector,
+    Informacion,
+    Flecha,
+    Nube,
+    ElementoI,
+    ClonI,
+    SectorI,
+    CicloI,
+    InformacionI,
+    MaterialI,
+    FIS,
+    SalidaFis,
+    RetardoMaterial,
+    FlujoOutRM
 };
 inline constexpr int kNumeroTiposElemento = 24;
 
@@ -32,12 +53,23 @@ const char* PrefijoNombreElemento(TTipoElemento Tipo);
 /// Whether an element of this kind can carry a scenario definition.
 bool EstaEnEscenario(TTipoElemento Tipo);
 
-enum class TLocacion : uint8_t { ln_Arriba, ln_Abajo, ln_Izquierda, ln_Derecha, ln_Centro,
-                                 ln_Ninguna };
+enum class TLocacion : uint8_t {
+    ln_Arriba,
+    ln_Abajo,
+    ln_Izquierda,
+    ln_Derecha,
+    ln_Centro,
+    ln_Ninguna
+};
 enum class TOrientacion : uint8_t { on_Horizontal, on_Vertical, on_Ninguna };
 enum class TDrawingTool : uint8_t { dtNinguno, dtRectangle, dtEllipse, dtRoundRect };
-enum class TCuadroLinea : uint8_t { clNinguno, clBordeOrigen, clBordeDestino, clTangOrigen,
-                                    clTangDestino };
+enum class TCuadroLinea : uint8_t {
+    clNinguno,
+    clBordeOrigen,
+    clBordeDestino,
+    clTangOrigen,
+    clTangDestino
+};
 enum class TCuadroEnNube : uint8_t { cnNinguno, cnOrigen, cnDestino };
 enum class TModoDefinicion : uint8_t { md_Funcion, md_Tabla };
 
@@ -139,8 +171,8 @@ public:
 
     const std::vector<int32_t>& Indices() const { return FIndices; }
     void AgregarIndice(int32_t Indice) { FIndices.push_back(Indice); }
-    /// Appends the connection at each position kept, in order, skipping positions outside
-    /// Lineas; then forgets the positions.
+    /// Appends the connection at each position kept, in order, skipping positions outside the
+    /// connection list; then forgets the positions.
     void ArreglarIndices(const IListasProyecto& Listas);
     /// Removes empty entries and every connection held more than once, keeping its last copy.
     void Compactar();
@@ -427,9 +459,9 @@ public:
     virtual ~IContenidosEscenarios() = default;
     /// Replaces the content of every item, in every scenario, whose element is Elemento by
     /// Reescribir(content).
-    virtual void ReescribirContenidos(const TElemento* Elemento,
-                                      const std::function<std::string(const std::string&)>&
-                                          Reescribir) = 0;
+    virtual void
+    ReescribirContenidos(const TElemento* Elemento,
+                         const std::function<std::string(const std::string&)>& Reescribir) = 0;
 };
 
 /// The model's elements; it owns them.
@@ -507,10 +539,10 @@ public:
         std::vector<double> a, b, c, d;
     };
 
-    int8_t MetExtrapol = 0;  // 0 cyclic, 1 zero outside, 2 the end values outside
+    int8_t MetExtrapol = 0; // 0 cyclic, 1 zero outside, 2 the end values outside
     double ValIni = 0.0;
     double DeltaData = 0.0;
-    std::unique_ptr<TCoefSpline> DataSpline;  // none until SetCoefSpline
+    std::unique_ptr<TCoefSpline> DataSpline; // none until SetCoefSpline
     int32_t NDataSpline = 0;
     std::vector<double> XSpl;
     std::vector<double> YSpl;

@@ -67,8 +67,8 @@ int TListaElementosDinamico::Add(TObjeto* Item)
 {
     auto* elemento = dynamic_cast<TElemento*>(Item);
     Asegurar(elemento != nullptr, "Error Programacion: solo se agregan elementos");
-    // Adding an item twice would free it twice.
-    if (const int i = IndexOf(elemento); i >= 0)
+    // Adding an item twice would free it twice; what a stream yields is new.
+    if (const int i = FCargando ? -1 : IndexOf(elemento); i >= 0)
         return i;
     RenombrarSiRepetido(elemento);
     return TColeccion::Add(elemento);
@@ -92,18 +92,29 @@ static std::unique_ptr<TElemento> CrearElementoModelo(int32_t Tipo)
 {
     static const std::string kHuerfano = "Huerfano";
     switch (Tipo) {
-    case 0: return std::make_unique<TParametroDinamico>(kHuerfano);
-    case 1: return std::make_unique<TNivelDinamico>(kHuerfano);
-    case 2: return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
-    case 3: return std::make_unique<TRetardoDinamico>(kHuerfano);
-    case 4: return std::make_unique<TMultiplicadorDinamico>(kHuerfano);
-    case 5: return std::make_unique<TAuxiliarDinamico>(kHuerfano);
-    case 6: return std::make_unique<TExogenaDinamico>(kHuerfano);
-    case 7: return std::make_unique<TValorAnteriorDinamico>(kHuerfano);
+    case 0:
+        return std::make_unique<TParametroDinamico>(kHuerfano);
+    case 1:
+        return std::make_unique<TNivelDinamico>(kHuerfano);
+    case 2:
+        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
+    case 3:
+        return std::make_unique<TRetardoDinamico>(kHuerfano);
+    case 4:
+        return std::make_unique<TMultiplicadorDinamico>(kHuerfano);
+    case 5:
+        return std::make_unique<TAuxiliarDinamico>(kHuerfano);
+    case 6:
+        return std::make_unique<TExogenaDinamico>(kHuerfano);
+    case 7:
+        return std::make_unique<TValorAnteriorDinamico>(kHuerfano);
     // 8 and 9, the submodel and the clone, join here with their classes.
-    case 22: return std::make_unique<TRetardoDinamico>(kHuerfano);
-    case 23: return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
-    default: return nullptr;
+    case 22:
+        return std::make_unique<TRetardoDinamico>(kHuerfano);
+    case 23:
+        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
+    default:
+        return nullptr;
     }
 }
 
@@ -115,8 +126,7 @@ std::unique_ptr<TObjeto> TListaElementosDinamico::CargarElemento(int32_t Tipo, T
     return elemento;
 }
 
-bool TListaElementosDinamico::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
-                                     int32_t& NoItems)
+bool TListaElementosDinamico::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)
 {
     struct TBandera {
         bool& Valor;
@@ -252,7 +262,9 @@ static void ReescribirAlimentados(const TElemento& Elemento, const TElemento& Fu
                                   IContenidosEscenarios* Escenarios, const std::string& Viejo,
                                   const std::string& Nuevo)
 {
-    const auto regla = [&](const std::string& t) { return ReemplazarNombreEnTexto(t, Viejo, Nuevo); };
+    const auto regla = [&](const std::string& t) {
+        return ReemplazarNombreEnTexto(t, Viejo, Nuevo);
+    };
     const TListaConecciones* salen = Fuente.ListaSalen();
     const TListaConecciones* propias = Elemento.ListaSalen();
     for (int c = 0; salen && c < salen->Count(); ++c) {

@@ -39,20 +39,20 @@ static bool EsLetra(unsigned char Byte)
     if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'))
         return true;
     if (c >= 0xC0 && c <= 0xFF)
-        return c != 0xD7 && c != 0xF7;  // × and ÷ are symbols
+        return c != 0xD7 && c != 0xF7; // × and ÷ are symbols
     switch (c) {
-    case 0xAA:   // ª
-    case 0xB5:   // µ
-    case 0xBA:   // º
-    case 0x152:  // Œ
-    case 0x153:  // œ
-    case 0x160:  // Š
-    case 0x161:  // š
-    case 0x178:  // Ÿ
-    case 0x17D:  // Ž
-    case 0x17E:  // ž
-    case 0x192:  // ƒ
-    case 0x2C6:  // ˆ, a modifier letter
+    case 0xAA:  // ª
+    case 0xB5:  // µ
+    case 0xBA:  // º
+    case 0x152: // Œ
+    case 0x153: // œ
+    case 0x160: // Š
+    case 0x161: // š
+    case 0x178: // Ÿ
+    case 0x17D: // Ž
+    case 0x17E: // ž
+    case 0x192: // ƒ
+    case 0x2C6: // ˆ, a modifier letter
         return true;
     default:
         return false;
@@ -61,7 +61,7 @@ static bool EsLetra(unsigned char Byte)
 
 static bool EsDigito(unsigned char Byte)
 {
-    return Byte >= '0' && Byte <= '9';  // the code page's only decimal digits
+    return Byte >= '0' && Byte <= '9'; // the code page's only decimal digits
 }
 
 bool EsIdentificadorValido(const std::string& Texto)
@@ -80,14 +80,14 @@ bool EsIdentificadorValido(const std::string& Texto)
 // The built-in functions and operators of the equation language and its reserved variables,
 // as the registries list them.
 static constexpr std::string_view kNombresReservados[] = {
-    "+", "-", "*", "/", "SIN", "EXP", "POWER", "CHS", "PI", "MIN", "MAX", "INTLINEAL", "IF",
-    ">", ">=", "<", "<=", "=", "<>", "AND", "OR", "NOT", "XOR", "EXPRND", "NORMAL", "RANDOM",
-    "DEGTORAD", "RADTODEG", "PRED", "SUC", "ROUND", "PCT", "ABS", "BOOL", "FRAC", "INT",
-    "INVPCT", "SIGN", "COSWAVE", "SINWAVE", "RAMPA", "STEP", "PULSE", "PULSEIF", "FALSE", "TRUE",
-    "FACT", "LG", "LN", "MOD", "SQRT", "INTPASO", "DEGTOGRAD", "GRADTODEG", "GRADTORAD",
-    "RADTOGRAD", "ACOS", "ASIN", "ATAN", "COS", "COSH", "SINH", "TAN", "TANH", "RETARDO",
-    "INTSPLINE", "COTAN", "SQR", "CUBE", "LN2", "BINOM", "ASINH", "ACOSH", "ATANH", "SUM", "PROD",
-    "NUMEROACIERTOS", "SUMARETARDO", "RETARDOMAT",
+    "+", "-", "*", "/", "SIN", "EXP", "POWER", "CHS", "PI", "MIN", "MAX", "INTLINEAL", "IF", ">",
+    ">=", "<", "<=", "=", "<>", "AND", "OR", "NOT", "XOR", "EXPRND", "NORMAL", "RANDOM", "DEGTORAD",
+    "RADTODEG", "PRED", "SUC", "ROUND", "PCT", "ABS", "BOOL", "FRAC", "INT", "INVPCT", "SIGN",
+    "COSWAVE", "SINWAVE", "RAMPA", "STEP", "PULSE", "PULSEIF", "FALSE", "TRUE", "FACT", "LG", "LN",
+    "MOD", "SQRT", "INTPASO", "DEGTOGRAD", "GRADTODEG", "GRADTORAD", "RADTOGRAD", "ACOS", "ASIN",
+    "ATAN", "COS", "COSH", "SINH", "TAN", "TANH", "RETARDO", "INTSPLINE", "COTAN", "SQR", "CUBE",
+    "LN2", "BINOM", "ASINH", "ACOSH", "ATANH", "SUM", "PROD", "NUMEROACIERTOS", "SUMARETARDO",
+    "RETARDOMAT",
     // reserved variables
     "T", "DT", "VINICIAL", "VFINAL", "NITERACION"};
 
@@ -123,14 +123,8 @@ bool EsNombreValido(const TListaElementosDinamico& Lista, const std::string& Tex
 
 static bool EsDelimitadorRenombrar(char c)
 {
-    switch (c) {
-    case '\n': case '\r': case ' ': case '%': case '&': case '(': case ')': case '*': case '+':
-    case ',': case '-': case '.': case '/': case ':': case ';': case '<': case '=': case '>':
-    case '[': case ']': case '^':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::string_view kDelimitadores = "\n\r %&()*+,-./:;<=>[]^";
+    return kDelimitadores.find(c) != std::string_view::npos;
 }
 
 std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string& Viejo,

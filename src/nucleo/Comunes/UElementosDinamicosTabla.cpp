@@ -32,7 +32,7 @@ double TDataTabla::Extrapolacion(double x) const
     // Compared as a real, a cell far beyond the table needs no integer conversion.
     if (q >= static_cast<double>(FValores.size()))
         return MetExtrapol == 2 ? FValores.back() : 0.0;
-    if (q < 0.0)  // only with a negative step
+    if (q < 0.0) // only with a negative step
         throw TErrorFis(kOperacionInvalida);
     return FValores[static_cast<size_t>(q)];
 }
@@ -52,8 +52,8 @@ static bool CalcularSplineNatural(const std::vector<double>& X, const std::vecto
     for (size_t i = 0; i + 1 < n; ++i)
         h[i] = X[i + 1] - X[i];
     for (size_t i = 1; i + 1 < n; ++i)
-        alfa[i] = 3.0 * (C.a[i + 1] * h[i - 1] - C.a[i] * (X[i + 1] - X[i - 1]) +
-                         C.a[i - 1] * h[i]) /
+        alfa[i] = 3.0 *
+                  (C.a[i + 1] * h[i - 1] - C.a[i] * (X[i + 1] - X[i - 1]) + C.a[i - 1] * h[i]) /
                   (h[i - 1] * h[i]);
     for (size_t i = 1; i + 1 < n; ++i) {
         const double l = 2.0 * (X[i + 1] - X[i - 1]) - h[i - 1] * mu[i - 1];

@@ -27,7 +27,7 @@ void EscribirFlujos(TDatosEnMemoria& S, const TColeccion& Flujos)
         S.EscribirEntero(IndiceElemento(S, dynamic_cast<const TElemento*>(Flujos.Get(i))));
 }
 
-}  // namespace
+} // namespace
 
 TParametroDinamico::TParametroDinamico(const std::string& Nombre)
     : TElemento(TTipoElemento::Parametro, Nombre)
@@ -183,10 +183,9 @@ bool TNubeDinamico::Cargar(TDatosEnMemoria& S)
 // Flow
 
 TFlujoDinamico::TFlujoDinamico(TElemento* Origen, const std::string& Nombre)
-    : TElemento(TTipoElemento::Flujo, Nombre),
-      FCanal(std::make_unique<TNubeDinamico>(this, Origen))
+    : TElemento(TTipoElemento::Flujo, Nombre), FCanal(std::make_unique<TNubeDinamico>(this, Origen))
 {
-    TFlujoDinamico::SetOrigen(Origen);  // the model's rule, also under a derived flow
+    TFlujoDinamico::SetOrigen(Origen); // the model's rule, also under a derived flow
 }
 
 void TFlujoDinamico::SetCanal(std::unique_ptr<TNubeDinamico> Valor)

@@ -93,8 +93,7 @@ public:
     }
     TListaElementosDinamico* ListaElementos() const override { return FInterna.get(); }
 
-    std::unique_ptr<TListaElementosDinamico> FInterna =
-        std::make_unique<TListaElementosDinamico>();
+    std::unique_ptr<TListaElementosDinamico> FInterna = std::make_unique<TListaElementosDinamico>();
 };
 
 /// Expected bytes of a record, little-endian.

@@ -19,9 +19,9 @@ std::vector<std::string> Nombres(const TListaElementosDinamico& Lista)
 // Records what renaming asks of the scenarios and rewrites a content per element.
 class TEscenariosPrueba : public IContenidosEscenarios {
 public:
-    void ReescribirContenidos(const TElemento* Elemento,
-                              const std::function<std::string(const std::string&)>& Reescribir)
-        override
+    void
+    ReescribirContenidos(const TElemento* Elemento,
+                         const std::function<std::string(const std::string&)>& Reescribir) override
     {
         auto it = FContenidos.find(Elemento);
         if (it != FContenidos.end())
@@ -44,7 +44,7 @@ void Indexar(TDatosEnMemoria& Indice, const std::vector<std::pair<int32_t, int32
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(UElementosDinamicosListas, LaListaDeConexionesUneLosExtremos)
 {
@@ -61,12 +61,12 @@ TEST(UElementosDinamicosListas, LaListaDeConexionesUneLosExtremos)
     EXPECT_EQ(a->ListaSalen()->Count(), 0);
 
     auto* l = new TLineaDinamico(a, b);
-    a->InsOrigLine(l);  // already there: not joined twice
+    a->InsOrigLine(l); // already there: not joined twice
     EXPECT_EQ(p.FLineas->Add(l), 0);
     EXPECT_EQ(a->ListaSalen()->Count(), 1);
     ASSERT_EQ(b->ListaLlegan()->Count(), 1);
     EXPECT_EQ(b->ListaLlegan()->Get(0), l);
-    EXPECT_EQ(p.FLineas->Add(l), 0);  // held already
+    EXPECT_EQ(p.FLineas->Add(l), 0); // held already
     EXPECT_EQ(p.FLineas->Count(), 1);
 
     auto* solo = new TLineaDinamico(b, a);
@@ -121,19 +121,19 @@ TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
     auto* otro = new TNivelDinamico("NIVEL_1");
     lista.Add(otro);
     EXPECT_EQ(otro->Identificador(), "Nivel_2");
-    auto* p = new TParametroDinamico("nivel_2");  // any kind, its own prefix
+    auto* p = new TParametroDinamico("nivel_2"); // any kind, its own prefix
     lista.Add(p);
     EXPECT_EQ(p->Identificador(), "Parametro_1");
     auto* clon = new TClonPrueba(n1);
     lista.Add(clon);
     EXPECT_EQ(clon->Identificador(), "Nivel_1");
-    EXPECT_EQ(lista.Add(n1), 0);  // held already: neither renamed nor added again
+    EXPECT_EQ(lista.Add(n1), 0); // held already: neither renamed nor added again
     EXPECT_EQ(n1->Identificador(), "Nivel_1");
     EXPECT_EQ(lista.Count(), 4);
 
     // No name changes while a stream is read.
     TDatosEnMemoria datos, indice;
-    ASSERT_TRUE(lista.Guardar(datos, indice));  // the clone's kind has no model class yet
+    ASSERT_TRUE(lista.Guardar(datos, indice)); // the clone's kind has no model class yet
     TListaElementosDinamico leida;
     leida.Add(std::make_unique<TNivelDinamico>("Nivel_1"));
     int32_t n = 0;
@@ -222,7 +222,7 @@ TEST(UElementosDinamicosListas, BuscarPorNombreEntraEnLosSubmodelos)
 
     // The a-z rule only: accented capitals are other letters.
     TListaElementosDinamico acentos;
-    acentos.Add(std::make_unique<TParametroDinamico>("\xE1rbol"));  // árbol
+    acentos.Add(std::make_unique<TParametroDinamico>("\xE1rbol")); // árbol
     EXPECT_EQ(acentos.ElementoConNombre("\xC1RBOL"), nullptr);     // ÁRBOL
     EXPECT_NE(acentos.ElementoConNombre("\xE1RBOL"), nullptr);
 }
@@ -249,7 +249,7 @@ TEST(UElementosDinamicosListas, ListaDeNombresYOrden)
     EXPECT_EQ(lista.Get(2)->Tipo(), TTipoElemento::Clon);
 
     TListaElementosDinamico letras;
-    for (const char* n : {"b", "A", "a"})  // as a loaded list may hold them: no renaming
+    for (const char* n : {"b", "A", "a"}) // as a loaded list may hold them: no renaming
         letras.Insert(letras.Count(), new TParametroDinamico(n));
     letras.Ordenar();
     EXPECT_EQ(Nombres(letras), (std::vector<std::string>{"A", "a", "b"}));
@@ -263,7 +263,7 @@ TEST(UElementosDinamicosListas, FreeFlowsSueltaLosFlujosDeLosOtrosNiveles)
     entra.Canal()->CambiarDestino(&b);
     sale.Canal()->CambiarOrigen(&b);
     sale.Canal()->CambiarDestino(&c);
-    libre.Canal()->CambiarDestino(&b);  // from a cloud
+    libre.Canal()->CambiarDestino(&b); // from a cloud
 
     TListaElementosDinamico lista;
     lista.FreeFlows(b);
@@ -324,7 +324,7 @@ TEST(UElementosDinamicosListas, RenombrarReescribeLoQueElElementoYSusClonesAlime
     EXPECT_EQ(a->Identificador(), "Total");
     EXPECT_EQ(clon->Identificador(), "Total");
     EXPECT_EQ(b->Definicion(), "Total*2+a_1");
-    EXPECT_EQ(c->Definicion(), "X+1");  // rewritten: the spaces go
+    EXPECT_EQ(c->Definicion(), "X+1"); // rewritten: the spaces go
     EXPECT_EQ(d->Definicion(), "Total/2");
     EXPECT_EQ(sinConexion->Definicion(), "A + 1");
     EXPECT_EQ(escenarios.FContenidos[b], "Total-1");

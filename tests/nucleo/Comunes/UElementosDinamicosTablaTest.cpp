@@ -9,8 +9,7 @@
 
 namespace {
 
-TDataTabla Tabla(std::initializer_list<double> Valores, double ValIni, double Delta,
-                 int8_t Metodo)
+TDataTabla Tabla(std::initializer_list<double> Valores, double ValIni, double Delta, int8_t Metodo)
 {
     TDataTabla t;
     for (double v : Valores)
@@ -29,7 +28,7 @@ double Spline(const TDataTabla& T, int i, double x)
     return c.a[k] + u * (c.b[k] + u * (c.c[k] + u * c.d[k]));
 }
 
-}  // namespace
+} // namespace
 
 TEST(UElementosDinamicosTabla, ValorDeLaCeldaYFueraDelRango)
 {
@@ -40,9 +39,9 @@ TEST(UElementosDinamicosTabla, ValorDeLaCeldaYFueraDelRango)
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Caso casos[] = {
-        {1.9, 1, 20},  {0.0, 1, 10},  {2.999, 1, 30}, {3.0, 1, 0},  {3.0, 2, 30},
-        {3.0, 0, 0},   {-0.5, 1, 0},  {-0.5, 2, 10},  {-0.5, 0, 0}, {1e300, 2, 30},
-        {1e300, 1, 0}, {inf, 2, 30},  {-inf, 2, 10},
+        {1.9, 1, 20},  {0.0, 1, 10}, {2.999, 1, 30}, {3.0, 1, 0},  {3.0, 2, 30},
+        {3.0, 0, 0},   {-0.5, 1, 0}, {-0.5, 2, 10},  {-0.5, 0, 0}, {1e300, 2, 30},
+        {1e300, 1, 0}, {inf, 2, 30}, {-inf, 2, 10},
     };
     for (const Caso& c : casos) {
         const TDataTabla t = Tabla({10, 20, 30}, 0.0, 1.0, c.Metodo);
@@ -59,7 +58,7 @@ TEST(UElementosDinamicosTabla, PosicionesQueNoSeCalculan)
     EXPECT_THROW((void)Tabla({1, 2}, 0.0, 0.0, 1).Extrapolacion(0.0), TErrorFis);
     EXPECT_THROW((void)Tabla({1, 2}, 0.0, 1.0, 1).Extrapolacion(std::nan("")), TErrorFis);
     EXPECT_THROW((void)Tabla({1, 2}, 0.0, -1.0, 1).Extrapolacion(3.0), TErrorFis);
-    EXPECT_EQ(Tabla({1, 2}, 0.0, -1.0, 1).Extrapolacion(0.5), 1.0);  // cell 0 all the same
+    EXPECT_EQ(Tabla({1, 2}, 0.0, -1.0, 1).Extrapolacion(0.5), 1.0); // cell 0 all the same
 }
 
 TEST(UElementosDinamicosTabla, SplineNaturalYSusArreglos)
@@ -85,7 +84,7 @@ TEST(UElementosDinamicosTabla, SplineNaturalYSusArreglos)
     for (const auto* v : {&t.DataSpline->a, &t.DataSpline->b, &t.DataSpline->c, &t.DataSpline->d})
         EXPECT_EQ(v->size(), 4u);
 
-    TDataTabla dos = Tabla({1, 3}, 0.0, 2.0, 1);  // two points: a straight line
+    TDataTabla dos = Tabla({1, 3}, 0.0, 2.0, 1); // two points: a straight line
     dos.SetCoefSpline();
     EXPECT_DOUBLE_EQ(Spline(dos, 0, 1.0), 2.0);
     TDataTabla uno = Tabla({7}, 0.0, 1.0, 1);

@@ -64,7 +64,7 @@ struct UElementosDinamicosRegistro : ::testing::Test {
     TProyectoPrueba proyecto;
     TElemento* fuente = nullptr;
     TElemento* e = nullptr;
-    TLineaDinamico suelta;  // in no list
+    TLineaDinamico suelta; // in no list
 
     void SetUp() override
     {
@@ -72,9 +72,9 @@ struct UElementosDinamicosRegistro : ::testing::Test {
         e = new TAuxiliarDinamico("Ab");
         proyecto.FElementos->Add(fuente);
         proyecto.FElementos->Add(e);
-        proyecto.Conectar(fuente, e);  // line 0
+        proyecto.Conectar(fuente, e); // line 0
         e->InsDestLine(&suelta);
-        proyecto.Conectar(e, fuente);  // line 1
+        proyecto.Conectar(e, fuente); // line 1
         e->SetDefinicion("F*2");
         e->SetDescripcion("d");
         e->SetDimension(3);
@@ -82,7 +82,7 @@ struct UElementosDinamicosRegistro : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(UElementosDinamicos, CadaTipoConSuPrefijoYSuEscenario)
 {
@@ -108,9 +108,13 @@ TEST(UElementosDinamicos, ElementoNuevoYDimensionAcotada)
     ASSERT_TRUE(e.ListaLlegan() && e.ListaSalen());
     EXPECT_EQ(e.ListaLlegan()->Count() + e.ListaSalen()->Count(), 0);
 
-    const std::pair<int32_t, int32_t> casos[] = {
-        {0, 1}, {-5, 1}, {INT32_MIN, 1}, {1, 1}, {7, 7}, {INT32_MAX - 1, INT32_MAX - 1},
-        {INT32_MAX, INT32_MAX - 1}};
+    const std::pair<int32_t, int32_t> casos[] = {{0, 1},
+                                                 {-5, 1},
+                                                 {INT32_MIN, 1},
+                                                 {1, 1},
+                                                 {7, 7},
+                                                 {INT32_MAX - 1, INT32_MAX - 1},
+                                                 {INT32_MAX, INT32_MAX - 1}};
     for (const auto& [dado, guardado] : casos) {
         e.SetDimension(dado);
         EXPECT_EQ(e.Dimension(), guardado) << dado;
@@ -123,14 +127,14 @@ TEST_F(UElementosDinamicosRegistro, RegistroVersion3ByteAByte)
     s.SetObjetoEspecialAdicional(&proyecto);
     ASSERT_TRUE(e->Guardar(s));
     const std::vector<uint8_t> esperado = TBytes()
-                                              .B(5)  // Auxiliar
+                                              .B(5) // Auxiliar
                                               .B(3)
                                               .Texto("Ab")
                                               .Texto("F*2")
                                               .Texto("d")
                                               .E(2)
                                               .E(0)
-                                              .E(-1)  // not in the connection list
+                                              .E(-1) // not in the connection list
                                               .E(1)
                                               .E(1)
                                               .E(3)
@@ -138,7 +142,7 @@ TEST_F(UElementosDinamicosRegistro, RegistroVersion3ByteAByte)
                                               .Ceros(16);
     EXPECT_EQ(BytesDe(s), esperado);
 
-    TDatosEnMemoria sinProyecto;  // every connection is then outside any list
+    TDatosEnMemoria sinProyecto; // every connection is then outside any list
     ASSERT_TRUE(e->Guardar(sinProyecto));
     EXPECT_EQ(sinProyecto.Size(), s.Size());
 }
@@ -164,7 +168,7 @@ TEST_F(UElementosDinamicosRegistro, LeerDejaPosicionesQueElArregloVuelveConexion
     EXPECT_EQ(leido.ListaSalen()->Indices(), (std::vector<int32_t>{1}));
 
     ASSERT_TRUE(leido.ArreglarPunteros(proyecto));
-    ASSERT_EQ(leido.ListaLlegan()->Count(), 1);  // -1 is dropped
+    ASSERT_EQ(leido.ListaLlegan()->Count(), 1); // -1 is dropped
     EXPECT_EQ(leido.ListaLlegan()->Get(0), proyecto.FLineas->Get(0));
     EXPECT_EQ(leido.ListaSalen()->Get(0), proyecto.FLineas->Get(1));
     EXPECT_TRUE(leido.ListaLlegan()->Indices().empty());
@@ -173,17 +177,8 @@ TEST_F(UElementosDinamicosRegistro, LeerDejaPosicionesQueElArregloVuelveConexion
 TEST(UElementosDinamicos, RegistrosDeVersion2YDelFormatoMasAntiguo)
 {
     // Version 2: no units.
-    std::vector<uint8_t> v2 = TBytes()
-                                  .B(0)
-                                  .B(2)
-                                  .Texto("P")
-                                  .Texto("1")
-                                  .Texto("")
-                                  .E(1)
-                                  .E(4)
-                                  .E(0)
-                                  .E(2)
-                                  .Ceros(16);
+    std::vector<uint8_t> v2 =
+        TBytes().B(0).B(2).Texto("P").Texto("1").Texto("").E(1).E(4).E(0).E(2).Ceros(16);
     TDatosEnMemoria s;
     LlenarCon(s, v2);
     TParametroDinamico p("Huerfano");
@@ -202,7 +197,7 @@ TEST(UElementosDinamicos, RegistrosDeVersion2YDelFormatoMasAntiguo)
     };
     const CasoNombre nombres[] = {
         {std::string("Abc\0zzzzzzzzzzzz", 16), "Abc"},
-        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},  // no terminator: all 16
+        {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"}, // no terminator: all 16
     };
     for (const CasoNombre& c : nombres) {
         TBytes b;
@@ -218,7 +213,7 @@ TEST(UElementosDinamicos, RegistrosDeVersion2YDelFormatoMasAntiguo)
         EXPECT_EQ(q.Definicion(), "def");
         EXPECT_EQ(q.Descripcion(), "desc");
         EXPECT_EQ(q.Unidades(), "");
-        EXPECT_EQ(q.Dimension(), 1);  // 0 through the setter
+        EXPECT_EQ(q.Dimension(), 1); // 0 through the setter
         EXPECT_EQ(s.BytesRestantes(), 0);
     }
 }
@@ -243,7 +238,7 @@ TEST_F(UElementosDinamicosRegistro, UnRegistroCortadoOCuentasImposiblesNoCambian
     // An incoming count of 2^31-1 over a short rest, and a negative one.
     for (const int32_t cuenta : {INT32_MAX, -1}) {
         std::vector<uint8_t> malo = entero;
-        const size_t posCuenta = 2 + 4 + 5 + 3;  // kind, version, "Ab", "F*2", "d"
+        const size_t posCuenta = 2 + 4 + 5 + 3; // kind, version, "Ab", "F*2", "d"
         for (int k = 0; k < 4; ++k)
             malo[posCuenta + k] = static_cast<uint8_t>(static_cast<uint32_t>(cuenta) >> (8 * k));
         LlenarCon(s, malo);
@@ -274,11 +269,10 @@ TEST(UElementosDinamicos, CompactarQuitaVaciosYRepetidosGuardandoLaUltimaCopia)
 TEST(UElementosDinamicos, IdentificadoresValidos)
 {
     const std::pair<const char*, bool> casos[] = {
-        {"", false},       {"a", true},         {"_", true},          {"_1", true},
-        {"Nivel_1", true}, {"1a", false},       {"a b", false},       {"a-b", false},
-        {"a.b", false},    {"año", true},       {"Ñandú", true},      {"µ", true},
-        {"ª1", true},      {"Œuvre", true},     {"ƒx", true},         {"x²", false},
-        {"a×b", false},    {"€", false},        {"é9_", true},        {"9é", false},
+        {"", false},     {"a", true},    {"_", true},    {"_1", true},    {"Nivel_1", true},
+        {"1a", false},   {"a b", false}, {"a-b", false}, {"a.b", false},  {"año", true},
+        {"Ñandú", true}, {"µ", true},    {"ª1", true},   {"Œuvre", true}, {"ƒx", true},
+        {"x²", false},   {"a×b", false}, {"€", false},   {"é9_", true},   {"9é", false},
     };
     for (const auto& [utf8, valido] : casos)
         EXPECT_EQ(EsIdentificadorValido(Utf8AWin1252(utf8)), valido) << utf8;
@@ -287,16 +281,25 @@ TEST(UElementosDinamicos, IdentificadoresValidos)
 TEST(UElementosDinamicos, NombresReservadosDelSuplenteYDelRegistroInstalado)
 {
     const std::pair<const char*, bool> suplente[] = {
-        {"pulse", true}, {"<>", true},     {"vfinal", true},    {"T", true},
-        {"dt", true},    {"Ventas", false}, {"SIN", true},      {"SIN1", false},
-        {"IF", true},    {"RetardoMat", true}, {"numeroaciertos", true}, {"ZERO", false},
+        {"pulse", true},
+        {"<>", true},
+        {"vfinal", true},
+        {"T", true},
+        {"dt", true},
+        {"Ventas", false},
+        {"SIN", true},
+        {"SIN1", false},
+        {"IF", true},
+        {"RetardoMat", true},
+        {"numeroaciertos", true},
+        {"ZERO", false},
     };
     for (const auto& [nombre, reservado] : suplente)
         EXPECT_EQ(EsNombreReservado(nombre), reservado) << nombre;
     {
         TRegistroNombres registro({"MiFuncion"});
         EXPECT_TRUE(EsNombreReservado("MIFUNCION"));
-        EXPECT_FALSE(EsNombreReservado("pulse"));  // the installed test is the only one asked
+        EXPECT_FALSE(EsNombreReservado("pulse")); // the installed test is the only one asked
     }
     EXPECT_FALSE(EsNombreReservado("MiFuncion"));
     EXPECT_TRUE(EsNombreReservado("pulse"));

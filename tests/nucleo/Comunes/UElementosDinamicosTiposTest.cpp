@@ -15,7 +15,7 @@ struct CasoRegistro {
     std::function<std::unique_ptr<TElemento>()> Crear;
     bool ConProyecto;
     std::vector<uint8_t> Bytes;
-    int64_t SinLeer = 0;  // a level reads its flows only from a model's streams
+    int64_t SinLeer = 0; // a level reads its flows only from a model's streams
 };
 
 std::vector<CasoRegistro> CasosRegistro()
@@ -57,7 +57,7 @@ std::vector<CasoRegistro> CasosRegistro()
              .Comun(TTipoElemento::Nube, "Nube")
              .E(-1)
              .E(-1)
-             .E(-1)  // the flow is in no list here
+             .E(-1) // the flow is in no list here
              .Ceros(16)
              .Ceros(16)},
         {"flujo sin proyecto", [] { return std::make_unique<TFlujoDinamico>(nullptr, "F"); }, false,
@@ -88,7 +88,7 @@ struct UElementosDinamicosModelo : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(UElementosDinamicosTipos, CadaTipoAgregaSuParteAlRegistro)
 {
@@ -167,7 +167,7 @@ TEST(UElementosDinamicosTipos, FlujoNuevoSoloTomaUnNivelComoOrigen)
 
     TFlujoDinamico deNivel(&n, "G");
     EXPECT_EQ(deNivel.Canal()->Origen(), &n);
-    EXPECT_EQ(n.FlujosSalen().Count(), 0);  // the level's lists are not touched
+    EXPECT_EQ(n.FlujosSalen().Count(), 0); // the level's lists are not touched
     deNivel.SetDestino(&p);
     EXPECT_EQ(deNivel.Canal()->Destino(), nullptr);
     deNivel.SetDestino(&n);
@@ -201,7 +201,7 @@ TEST(UElementosDinamicosTipos, CambiarExtremosMueveElFlujoEntreNiveles)
     canal.CambiarOrigen(&b);
     EXPECT_EQ(a.FlujosSalen().Count(), 0);
     EXPECT_EQ(b.FlujosSalen().Count(), 1);
-    canal.CambiarOrigen(&p);  // not a level: no list to join
+    canal.CambiarOrigen(&p); // not a level: no list to join
     EXPECT_EQ(b.FlujosSalen().Count(), 0);
     EXPECT_EQ(canal.Origen(), &p);
     canal.CambiarOrigen(&b);
@@ -210,13 +210,13 @@ TEST(UElementosDinamicosTipos, CambiarExtremosMueveElFlujoEntreNiveles)
     f.FreeNiveles();
     EXPECT_EQ(b.FlujosSalen().Count(), 0);
     EXPECT_EQ(a.FlujosLlegan().Count(), 0);
-    EXPECT_EQ(canal.Origen(), &b);  // the channel keeps its ends
+    EXPECT_EQ(canal.Origen(), &b); // the channel keeps its ends
     EXPECT_EQ(canal.Destino(), &a);
 
     a.InsDestFlow(&f);
     a.InsDestFlow(&p);
     a.InsDestFlow(&f);
-    a.DelDestFlow(&f);  // the first occurrence only
+    a.DelDestFlow(&f); // the first occurrence only
     ASSERT_EQ(a.FlujosLlegan().Count(), 2);
     EXPECT_EQ(a.FlujosLlegan().Get(0), &p);
 }
@@ -234,14 +234,14 @@ TEST_F(UElementosDinamicosModelo, NivelYFlujoConPosicionesByteAByte)
                                            .Texto("")
                                            .E(0)
                                            .E(1)
-                                           .E(0)  // line 0 leaves A
+                                           .E(0) // line 0 leaves A
                                            .E(1)
                                            .Texto("")
                                            .Ceros(16)
                                            .E(1)
-                                           .E(3)  // F2 enters
+                                           .E(3) // F2 enters
                                            .E(1)
-                                           .E(2)  // F1 leaves
+                                           .E(2) // F1 leaves
                                            .Ceros(16);
     EXPECT_EQ(BytesDe(s), nivel);
 
@@ -254,7 +254,7 @@ TEST_F(UElementosDinamicosModelo, NivelYFlujoConPosicionesByteAByte)
                                            .Texto("")
                                            .Texto("")
                                            .E(1)
-                                           .E(0)  // line 0 arrives
+                                           .E(0) // line 0 arrives
                                            .E(0)
                                            .E(1)
                                            .Texto("")
@@ -272,7 +272,7 @@ TEST_F(UElementosDinamicosModelo, NivelYFlujoConPosicionesByteAByte)
     EXPECT_EQ(BytesDe(s), TBytes()
                               .Comun(TTipoElemento::Flujo, "F2")
                               .Comun(TTipoElemento::Nube, "Nube")
-                              .E(-1)  // from a cloud
+                              .E(-1) // from a cloud
                               .E(0)
                               .E(3)
                               .Ceros(32)
@@ -318,7 +318,7 @@ TEST(UElementosDinamicosTipos, ArregloDeNivelesYCanalesConPosicionesMalas)
 {
     struct Caso {
         const char* Nombre;
-        std::function<TBytes()> Registro;  // the second element's record; the first is P
+        std::function<TBytes()> Registro; // the second element's record; the first is P
         TTipoElemento Tipo;
         bool Arregla;
     };
@@ -361,7 +361,7 @@ TEST(UElementosDinamicosTipos, ArregloDeNivelesYCanalesConPosicionesMalas)
         proyecto.FElementos->Add(std::move(e));
         EXPECT_EQ(puesto->ArreglarPunteros(proyecto), c.Arregla);
         if (auto* f = dynamic_cast<TFlujoDinamico*>(puesto); f && c.Arregla) {
-            EXPECT_EQ(f->Canal()->Origen(), nullptr);  // a parameter is no origin
+            EXPECT_EQ(f->Canal()->Origen(), nullptr); // a parameter is no origin
             EXPECT_EQ(f->Canal()->Destino(), nullptr);
             EXPECT_FALSE(f->Canal()->PunterosPendientes());
         }
