@@ -1,0 +1,294 @@
+// The connection list, the element list with its factory, names, sort and renaming.
+#include "Comunes/UElementosDinamicos.h"
+
+#include "Comunes/UErrorProgramacion.h"
+#include "Traductor/UError.h"
+
+#include <unordered_set>
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------
+// TListaLineaDinamico
+
+TLineaDinamico* TListaLineaDinamico::Get(int Index) const
+{
+    auto* linea = dynamic_cast<TLineaDinamico*>(TColeccion::Get(Index));
+    Asegurar(linea != nullptr, "Error Programacion: la lista de conexiones guarda otro objeto");
+    return linea;
+}
+
+int TListaLineaDinamico::Add(TLineaDinamico* Linea)
+{
+    if (!Linea || !Linea->Origen() || !Linea->Destino())
+        return -1;
+    if (const int i = IndexOf(Linea); i >= 0)
+        return i;
+    TListaConecciones* salen = Linea->Origen()->ListaSalen();
+    if (salen && salen->IndexOf(Linea) < 0)
+        Linea->Origen()->InsOrigLine(Linea);
+    TListaConecciones* llegan = Linea->Destino()->ListaLlegan();
+    if (llegan && llegan->IndexOf(Linea) < 0)
+        Linea->Destino()->InsDestLine(Linea);
+    return TColeccion::Add(Linea);
+}
+
+int TListaLineaDinamico::SoloAgregar(TLineaDinamico* Linea)
+{
+    Asegurar(Linea != nullptr, "Error Programacion: conexion nula");
+    if (const int i = IndexOf(Linea); i >= 0)
+        return i;
+    return TColeccion::Add(Linea);
+}
+
+std::unique_ptr<TObjeto> TListaLineaDinamico::CargarElemento(int32_t, TDatosEnMemoria& S)
+{
+    auto linea = std::make_unique<TLineaDinamico>();
+    if (!linea->Cargar(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return linea;
+}
+
+std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosEnMemoria&)
+{
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListaElementosDinamico
+
+TElemento* TListaElementosDinamico::Get(int Index) const
+{
+    auto* elemento = dynamic_cast<TElemento*>(TColeccion::Get(Index));
+    Asegurar(elemento != nullptr, "Error Programacion: la lista de elementos guarda otro objeto");
+    return elemento;
+}
+
+int TListaElementosDinamico::Add(TObjeto* Item)
+{
+    auto* elemento = dynamic_cast<TElemento*>(Item);
+    Asegurar(elemento != nullptr, "Error Programacion: solo se agregan elementos");
+    // Adding an item twice would free it twice; what a stream yields is new.
+    if (const int i = FCargando ? -1 : IndexOf(elemento); i >= 0)
+        return i;
+    RenombrarSiRepetido(elemento);
+    return TColeccion::Add(elemento);
+}
+
+void TListaElementosDinamico::RenombrarSiRepetido(TElemento* Elemento)
+{
+    if (FCargando || Elemento->Tipo() == TTipoElemento::Clon)
+        return;
+    if (ElementoConNombre(Elemento->Identificador()))
+        RenombrarElemento(*this, nullptr, *Elemento, NuevoNombre(Elemento->Tipo()));
+}
+
+int32_t TListaElementosDinamico::TipoElemento(TObjeto* Elemento)
+{
+    const auto* e = dynamic_cast<const TElemento*>(Elemento);
+    return e ? static_cast<int32_t>(e->Tipo()) : 0;
+}
+
+static std::unique_ptr<TElemento> CrearElementoModelo(int32_t Tipo)
+{
+    static const std::string kHuerfano = "Huerfano";
+    switch (Tipo) {
+    case 0:
+        return std::make_unique<TParametroDinamico>(kHuerfano);
+    case 1:
+        return std::make_unique<TNivelDinamico>(kHuerfano);
+    case 2:
+        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
+    case 3:
+        return std::make_unique<TRetardoDinamico>(kHuerfano);
+    case 4:
+        return std::make_unique<TMultiplicadorDinamico>(kHuerfano);
+    case 5:
+        return std::make_unique<TAuxiliarDinamico>(kHuerfano);
+    case 6:
+        return std::make_unique<TExogenaDinamico>(kHuerfano);
+    case 7:
+        return std::make_unique<TValorAnteriorDinamico>(kHuerfano);
+    // 8 and 9, the submodel and the clone, join here with their classes.
+    case 22:
+        return std::make_unique<TRetardoDinamico>(kHuerfano);
+    case 23:
+        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
+    default:
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TObjeto> TListaElementosDinamico::CargarElemento(int32_t Tipo, TDatosEnMemoria& S)
+{
+    std::unique_ptr<TElemento> elemento = CrearElementoModelo(Tipo);
+    if (elemento && !elemento->Cargar(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return elemento;
+}
+
+bool TListaElementosDinamico::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)
+{
+    struct TBandera {
+        bool& Valor;
+        explicit TBandera(bool& V) : Valor(V) { Valor = true; }
+        ~TBandera() { Valor = false; }
+    } cargando(FCargando);
+    return TLista::Cargar(S, Indice, NoItems);
+}
+
+std::unique_ptr<TElemento> TListaElementosDinamico::CargarElementoTrv20(TDatosEnMemoria&)
+{
+    return nullptr;
+}
+
+TElemento* TListaElementosDinamico::ElementoConNombre(const std::string& CualNombre,
+                                                      const TElemento* SubModeloExcepcion) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        TElemento* e = Get(i);
+        if (e != SubModeloExcepcion)
+            if (const TListaElementosDinamico* interna = e->ListaElementos())
+                if (interna->ElementoConNombre(CualNombre, SubModeloExcepcion))
+                    return e;
+        if (MismoNombre(e->Identificador(), CualNombre))
+            return e;
+    }
+    return nullptr;
+}
+
+int32_t TListaElementosDinamico::DimensionDeElemento(const std::string& Elemento) const
+{
+    const TElemento* e = ElementoConNombre(Elemento);
+    return e ? e->Dimension() : 0;
+}
+
+/// Every name ElementoConNombre would find, in capitals a-z.
+static void JuntarNombres(const TListaElementosDinamico& Lista,
+                          std::unordered_set<std::string>& Nombres)
+{
+    for (int i = 0; i < Lista.Count(); ++i) {
+        const TElemento* e = Lista.Get(i);
+        if (const TListaElementosDinamico* interna = e->ListaElementos())
+            JuntarNombres(*interna, Nombres);
+        Nombres.insert(MayusculasAZ(e->Identificador()));
+    }
+}
+
+std::string TListaElementosDinamico::NuevoNombre(TTipoElemento Tipo) const
+{
+    // The same test as EsNombreValido, with the names gathered once: a large model would
+    // otherwise walk the whole list for every number tried.
+    std::unordered_set<std::string> tomados;
+    JuntarNombres(*this, tomados);
+    const std::string prefijo = PrefijoNombreElemento(Tipo);
+    for (int64_t n = 1;; ++n) {
+        std::string nombre = prefijo + std::to_string(n);
+        if (EsIdentificadorValido(nombre) && !tomados.count(MayusculasAZ(nombre)) &&
+            !EsNombreReservado(nombre))
+            return nombre;
+    }
+}
+
+std::vector<std::string> TListaElementosDinamico::ObtenerListaElementos(bool SoloTrayectorias) const
+{
+    std::vector<std::string> nombres;
+    nombres.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) {
+        const TElemento* e = Get(i);
+        if (SoloTrayectorias &&
+            (e->Tipo() == TTipoElemento::Submodelo || e->Tipo() == TTipoElemento::Clon))
+            continue;
+        nombres.push_back(e->Identificador());
+    }
+    return nombres;
+}
+
+void TListaElementosDinamico::Ordenar()
+{
+    if (!FPermitirOrdenar || Count() < 2)
+        return;
+    std::vector<TElemento*> orden;
+    orden.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i)
+        orden.push_back(Get(i));
+    // This exchange order decides where an element and its clones, which share a name, end up.
+    const size_t n = orden.size();
+    bool cambio = false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (orden[j]->Identificador() < orden[i]->Identificador()) {
+                std::swap(orden[i], orden[j]);
+                cambio = true;
+            }
+    if (!cambio)
+        return;
+    // The entries are taken out and put back in the new order; the list owns them throughout.
+    for (int i = Count() - 1; i >= 0; --i)
+        (void)Extraer(i).release();
+    for (TElemento* e : orden)
+        Insert(Count(), e);
+}
+
+void TListaElementosDinamico::FreeFlows(TNivelDinamico& Nivel)
+{
+    TColeccion& llegan = Nivel.FlujosLlegan();
+    for (int i = llegan.Count() - 1; i >= 0; --i) {
+        auto* flujo = dynamic_cast<TFlujoDinamico*>(llegan.Get(i));
+        TNubeDinamico* canal = flujo ? flujo->Canal() : nullptr;
+        if (!canal || !canal->Origen())
+            continue;
+        if (auto* origen = dynamic_cast<TNivelDinamico*>(canal->Origen()))
+            origen->DelOrigFlow(flujo);
+        flujo->TFlujoDinamico::SetOrigen(nullptr);
+    }
+    TColeccion& salen = Nivel.FlujosSalen();
+    for (int i = salen.Count() - 1; i >= 0; --i) {
+        auto* flujo = dynamic_cast<TFlujoDinamico*>(salen.Get(i));
+        TNubeDinamico* canal = flujo ? flujo->Canal() : nullptr;
+        if (!canal || !canal->Destino())
+            continue;
+        if (auto* destino = dynamic_cast<TNivelDinamico*>(canal->Destino()))
+            destino->DelDestFlow(flujo);
+        flujo->SetDestino(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renaming
+
+/// Step 2 of renaming for the connections of Fuente: the scenario contents of what Elemento
+/// feeds, then the definition of what Fuente feeds.
+static void ReescribirAlimentados(const TElemento& Elemento, const TElemento& Fuente,
+                                  IContenidosEscenarios* Escenarios, const std::string& Viejo,
+                                  const std::string& Nuevo)
+{
+    const auto regla = [&](const std::string& t) {
+        return ReemplazarNombreEnTexto(t, Viejo, Nuevo);
+    };
+    const TListaConecciones* salen = Fuente.ListaSalen();
+    const TListaConecciones* propias = Elemento.ListaSalen();
+    for (int c = 0; salen && c < salen->Count(); ++c) {
+        if (Escenarios && propias)
+            for (int d = 0; d < propias->Count(); ++d)
+                if (const TLineaDinamico* ld = propias->Get(d); ld && ld->Destino())
+                    Escenarios->ReescribirContenidos(ld->Destino(), regla);
+        const TLineaDinamico* lc = salen->Get(c);
+        if (TElemento* destino = lc ? lc->Destino() : nullptr)
+            destino->SetDefinicion(regla(destino->Definicion()));
+    }
+}
+
+void RenombrarElemento(const TListaElementosDinamico& Lista, IContenidosEscenarios* Escenarios,
+                       TElemento& Elemento, const std::string& NuevoNombre)
+{
+    const std::string viejo = Elemento.Identificador();
+    Elemento.SetIdentificador(NuevoNombre);
+    ReescribirAlimentados(Elemento, Elemento, Escenarios, viejo, NuevoNombre);
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElemento* e = Lista.Get(i);
+        if (e->Tipo() != TTipoElemento::Clon || e->Original() != &Elemento)
+            continue;
+        e->SetIdentificador(NuevoNombre);
+        ReescribirAlimentados(Elemento, *e, Escenarios, viejo, NuevoNombre);
+    }
+}

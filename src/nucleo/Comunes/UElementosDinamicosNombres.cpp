@@ -1,0 +1,152 @@
+// Element names: comparison, identifier rule, the reserved names of the equation language, and
+// the token rule of renaming.
+#include "Comunes/UElementosDinamicos.h"
+
+#include "Comunes/UWin1252.h"
+
+#include <algorithm>
+#include <string_view>
+
+std::string MayusculasAZ(const std::string& Texto)
+{
+    std::string r = Texto;
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool MismoNombre(const std::string& A, const std::string& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        char a = A[i], b = B[i];
+        if (a >= 'a' && a <= 'z')
+            a = static_cast<char>(a - 'a' + 'A');
+        if (b >= 'a' && b <= 'z')
+            b = static_cast<char>(b - 'a' + 'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+/// Letters of the code page by their Unicode class (Lu, Ll, Lt, Lm, Lo).
+static bool EsLetra(unsigned char Byte)
+{
+    const char32_t c = Win1252ACodigo(Byte);
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'))
+        return true;
+    if (c >= 0xC0 && c <= 0xFF)
+        return c != 0xD7 && c != 0xF7; // × and ÷ are symbols
+    switch (c) {
+    case 0xAA:  // ª
+    case 0xB5:  // µ
+    case 0xBA:  // º
+    case 0x152: // Œ
+    case 0x153: // œ
+    case 0x160: // Š
+    case 0x161: // š
+    case 0x178: // Ÿ
+    case 0x17D: // Ž
+    case 0x17E: // ž
+    case 0x192: // ƒ
+    case 0x2C6: // ˆ, a modifier letter
+        return true;
+    default:
+        return false;
+    }
+}
+
+static bool EsDigito(unsigned char Byte)
+{
+    return Byte >= '0' && Byte <= '9'; // the code page's only decimal digits
+}
+
+bool EsIdentificadorValido(const std::string& Texto)
+{
+    if (Texto.empty())
+        return false;
+    const auto primero = static_cast<unsigned char>(Texto[0]);
+    if (!EsLetra(primero) && primero != '_')
+        return false;
+    return std::all_of(Texto.begin() + 1, Texto.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return EsLetra(b) || EsDigito(b) || b == '_';
+    });
+}
+
+// The built-in functions and operators of the equation language and its reserved variables,
+// as the registries list them.
+static constexpr std::string_view kNombresReservados[] = {
+    "+", "-", "*", "/", "SIN", "EXP", "POWER", "CHS", "PI", "MIN", "MAX", "INTLINEAL", "IF", ">",
+    ">=", "<", "<=", "=", "<>", "AND", "OR", "NOT", "XOR", "EXPRND", "NORMAL", "RANDOM", "DEGTORAD",
+    "RADTODEG", "PRED", "SUC", "ROUND", "PCT", "ABS", "BOOL", "FRAC", "INT", "INVPCT", "SIGN",
+    "COSWAVE", "SINWAVE", "RAMPA", "STEP", "PULSE", "PULSEIF", "FALSE", "TRUE", "FACT", "LG", "LN",
+    "MOD", "SQRT", "INTPASO", "DEGTOGRAD", "GRADTODEG", "GRADTORAD", "RADTOGRAD", "ACOS", "ASIN",
+    "ATAN", "COS", "COSH", "SINH", "TAN", "TANH", "RETARDO", "INTSPLINE", "COTAN", "SQR", "CUBE",
+    "LN2", "BINOM", "ASINH", "ACOSH", "ATANH", "SUM", "PROD", "NUMEROACIERTOS", "SUMARETARDO",
+    "RETARDOMAT",
+    // reserved variables
+    "T", "DT", "VINICIAL", "VFINAL", "NITERACION"};
+
+static bool EsNombreReservadoSuplente(const std::string& Nombre)
+{
+    const std::string mayusculas = MayusculasAZ(Nombre);
+    return std::find(std::begin(kNombresReservados), std::end(kNombresReservados), mayusculas) !=
+           std::end(kNombresReservados);
+}
+
+static TConsultaNombreReservado& ConsultaNombreReservado()
+{
+    static TConsultaNombreReservado consulta;
+    return consulta;
+}
+
+bool EsNombreReservado(const std::string& Nombre)
+{
+    const TConsultaNombreReservado& consulta = ConsultaNombreReservado();
+    return consulta ? consulta(Nombre) : EsNombreReservadoSuplente(Nombre);
+}
+
+void InstalarConsultaNombreReservado(TConsultaNombreReservado Consulta)
+{
+    ConsultaNombreReservado() = std::move(Consulta);
+}
+
+bool EsNombreValido(const TListaElementosDinamico& Lista, const std::string& Texto)
+{
+    return EsIdentificadorValido(Texto) && !Lista.ElementoConNombre(Texto) &&
+           !EsNombreReservado(Texto);
+}
+
+static bool EsDelimitadorRenombrar(char c)
+{
+    static constexpr std::string_view kDelimitadores = "\n\r %&()*+,-./:;<=>[]^";
+    return kDelimitadores.find(c) != std::string_view::npos;
+}
+
+std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string& Viejo,
+                                    const std::string& Nuevo)
+{
+    std::string r;
+    r.reserve(Texto.size());
+    size_t inicio = 0;
+    auto cerrar = [&](size_t fin) {
+        if (fin > inicio) {
+            const std::string token = Texto.substr(inicio, fin - inicio);
+            r += MismoNombre(token, Viejo) ? Nuevo : token;
+        }
+    };
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        if (!EsDelimitadorRenombrar(Texto[i]))
+            continue;
+        cerrar(i);
+        if (Texto[i] != ' ')
+            r += Texto[i];
+        inicio = i + 1;
+    }
+    cerrar(Texto.size());
+    return r;
+}

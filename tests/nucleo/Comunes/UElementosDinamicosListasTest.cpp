@@ -1,0 +1,334 @@
+#include "Comunes/UElementosDinamicos.h"
+
+#include "ApoyoModelo.h"
+#include "ApoyoPruebas.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Traductor/UError.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+std::vector<std::string> Nombres(const TListaElementosDinamico& Lista)
+{
+    return Lista.ObtenerListaElementos(false);
+}
+
+// Records what renaming asks of the scenarios and rewrites a content per element.
+class TEscenariosPrueba : public IContenidosEscenarios {
+public:
+    void
+    ReescribirContenidos(const TElemento* Elemento,
+                         const std::function<std::string(const std::string&)>& Reescribir) override
+    {
+        auto it = FContenidos.find(Elemento);
+        if (it != FContenidos.end())
+            it->second = Reescribir(it->second);
+    }
+    std::map<const TElemento*, std::string> FContenidos;
+};
+
+// An index stream for a list of records that lie back to back in a data stream.
+void Indexar(TDatosEnMemoria& Indice, const std::vector<std::pair<int32_t, int32_t>>& TiposYLargos)
+{
+    Indice.Clear();
+    Indice.EscribirEntero(static_cast<int32_t>(TiposYLargos.size()));
+    int32_t pos = 0;
+    for (const auto& [tipo, largo] : TiposYLargos) {
+        Indice.EscribirEntero(pos);
+        Indice.EscribirEntero(tipo);
+        Indice.EscribirEntero(largo);
+        pos += largo;
+    }
+}
+
+} // namespace
+
+TEST(UElementosDinamicosListas, LaListaDeConexionesUneLosExtremos)
+{
+    TProyectoPrueba p;
+    auto* a = new TParametroDinamico("A");
+    auto* b = new TAuxiliarDinamico("B");
+    p.FElementos->Add(a);
+    p.FElementos->Add(b);
+
+    TLineaDinamico sinDestino(a, nullptr), sinOrigen(nullptr, b);
+    EXPECT_EQ(p.FLineas->Add(&sinDestino), -1);
+    EXPECT_EQ(p.FLineas->Add(&sinOrigen), -1);
+    EXPECT_EQ(p.FLineas->Count(), 0);
+    EXPECT_EQ(a->ListaSalen()->Count(), 0);
+
+    auto* l = new TLineaDinamico(a, b);
+    a->InsOrigLine(l); // already there: not joined twice
+    EXPECT_EQ(p.FLineas->Add(l), 0);
+    EXPECT_EQ(a->ListaSalen()->Count(), 1);
+    ASSERT_EQ(b->ListaLlegan()->Count(), 1);
+    EXPECT_EQ(b->ListaLlegan()->Get(0), l);
+    EXPECT_EQ(p.FLineas->Add(l), 0); // held already
+    EXPECT_EQ(p.FLineas->Count(), 1);
+
+    auto* solo = new TLineaDinamico(b, a);
+    EXPECT_EQ(p.FLineas->SoloAgregar(solo), 1);
+    EXPECT_EQ(b->ListaSalen()->Count(), 0);
+    EXPECT_EQ(a->ListaLlegan()->Count(), 0);
+}
+
+TEST(UElementosDinamicosListas, RegistroDeConexionYSuArreglo)
+{
+    TProyectoPrueba p;
+    auto* a = new TParametroDinamico("A");
+    auto* b = new TAuxiliarDinamico("B");
+    p.FElementos->Add(a);
+    p.FElementos->Add(b);
+    TDatosEnMemoria s;
+    s.SetObjetoEspecialAdicional(&p);
+    TLineaDinamico l(b, a);
+    ASSERT_TRUE(l.Guardar(s));
+    EXPECT_EQ(BytesDe(s), TBytes().E(1).E(0).Ceros(16).Bytes());
+    TLineaDinamico suelta(nullptr, a);
+    s.Clear();
+    ASSERT_TRUE(suelta.Guardar(s));
+    EXPECT_EQ(BytesDe(s), TBytes().E(-1).E(0).Ceros(16).Bytes());
+
+    struct Caso {
+        int32_t Origen, Destino;
+        bool Arregla;
+    };
+    for (const Caso& c : {Caso{1, 0, true}, Caso{-1, 0, false}, Caso{0, 2, false}}) {
+        TDatosEnMemoria r;
+        LlenarCon(r, TBytes().E(c.Origen).E(c.Destino).Ceros(16));
+        TLineaDinamico leida;
+        ASSERT_TRUE(leida.Cargar(r));
+        EXPECT_TRUE(leida.PunterosPendientes());
+        EXPECT_EQ(leida.ArreglarPunteros(p), c.Arregla) << c.Origen << " " << c.Destino;
+        EXPECT_EQ(leida.Origen(), c.Arregla ? b : nullptr);
+        EXPECT_EQ(leida.Destino(), c.Arregla ? a : nullptr);
+    }
+    TDatosEnMemoria corta;
+    LlenarCon(corta, TBytes().E(1).E(0).Ceros(15));
+    TLineaDinamico leida;
+    EXPECT_FALSE(leida.Cargar(corta));
+    EXPECT_FALSE(leida.PunterosPendientes());
+}
+
+TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
+{
+    TListaElementosDinamico lista;
+    auto* n1 = new TNivelDinamico("Nivel_1");
+    lista.Add(n1);
+    auto* otro = new TNivelDinamico("NIVEL_1");
+    lista.Add(otro);
+    EXPECT_EQ(otro->Identificador(), "Nivel_2");
+    auto* p = new TParametroDinamico("nivel_2"); // any kind, its own prefix
+    lista.Add(p);
+    EXPECT_EQ(p->Identificador(), "Parametro_1");
+    auto* clon = new TClonPrueba(n1);
+    lista.Add(clon);
+    EXPECT_EQ(clon->Identificador(), "Nivel_1");
+    EXPECT_EQ(lista.Add(n1), 0); // held already: neither renamed nor added again
+    EXPECT_EQ(n1->Identificador(), "Nivel_1");
+    EXPECT_EQ(lista.Count(), 4);
+
+    // No name changes while a stream is read.
+    TDatosEnMemoria datos, indice;
+    ASSERT_TRUE(lista.Guardar(datos, indice)); // the clone's kind has no model class yet
+    TListaElementosDinamico leida;
+    leida.Add(std::make_unique<TNivelDinamico>("Nivel_1"));
+    int32_t n = 0;
+    EXPECT_FALSE(leida.Cargando());
+    ASSERT_TRUE(leida.Cargar(datos, indice, n));
+    EXPECT_FALSE(leida.Cargando());
+    EXPECT_EQ(Nombres(leida),
+              (std::vector<std::string>{"Nivel_1", "Nivel_1", "Nivel_2", "Parametro_1"}));
+}
+
+TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
+{
+    TProyectoPrueba p;
+    for (int32_t tipo = -1; tipo <= 25; ++tipo) {
+        SCOPED_TRACE(tipo);
+        // A record of the common part and enough zero bytes for any kind's own part.
+        TDatosEnMemoria s;
+        LlenarCon(s, TBytes().Comun(TTipoElemento::Parametro, "Leido").Ceros(200));
+        s.SetObjetoEspecialAdicional(&p);
+        std::unique_ptr<TObjeto> o = p.FElementos->CargarElemento(tipo, s);
+        auto* e = dynamic_cast<TElemento*>(o.get());
+        const std::map<int32_t, TTipoElemento> modelo = {
+            {0, TTipoElemento::Parametro},     {1, TTipoElemento::Nivel},
+            {2, TTipoElemento::Flujo},         {3, TTipoElemento::Retardo},
+            {4, TTipoElemento::Multiplicador}, {5, TTipoElemento::Auxiliar},
+            {6, TTipoElemento::Exogena},       {7, TTipoElemento::Valor_Anterior},
+            {22, TTipoElemento::Retardo},      {23, TTipoElemento::Flujo}};
+        const auto it = modelo.find(tipo);
+        if (it == modelo.end()) {
+            EXPECT_EQ(o, nullptr);
+            continue;
+        }
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Tipo(), it->second);
+        EXPECT_EQ(e->Identificador(), "Leido");
+        if (auto* f = dynamic_cast<TFlujoDinamico*>(e)) {
+            EXPECT_EQ(f->Canal()->Origen(), nullptr);
+        }
+    }
+}
+
+TEST(UElementosDinamicosListas, UnTipoSinClaseSeSaltaYUnRegistroDanadoFallaEntero)
+{
+    // Parameter, fuzzy-system record (20), auxiliary.
+    const std::vector<uint8_t> p = TBytes().Comun(TTipoElemento::Parametro, "P");
+    const std::vector<uint8_t> fis = TBytes().Comun(TTipoElemento::FIS, "Riesgo").Ceros(30);
+    const std::vector<uint8_t> a = TBytes().Comun(TTipoElemento::Auxiliar, "A");
+    TDatosEnMemoria datos, indice;
+    LlenarCon(datos, TBytes().Mas(p).Mas(fis).Mas(a));
+    Indexar(indice, {{0, int32_t(p.size())}, {20, int32_t(fis.size())}, {5, int32_t(a.size())}});
+    TListaElementosDinamico lista;
+    int32_t n = 0;
+    ASSERT_TRUE(lista.Cargar(datos, indice, n));
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"P", "A"}));
+
+    // The last record cut short: nothing joins the list, which is left as it was.
+    TDatosEnMemoria corto;
+    LlenarCon(corto, TBytes().Mas(p).Mas(fis).Mas(std::vector<uint8_t>(a.begin(), a.end() - 1)));
+    TListaElementosDinamico otra;
+    otra.Add(std::make_unique<TParametroDinamico>("Antes"));
+    EXPECT_THROW((void)otra.Cargar(corto, indice, n), TErrorFis);
+    EXPECT_FALSE(otra.Cargando());
+    EXPECT_EQ(Nombres(otra), (std::vector<std::string>{"Antes"}));
+}
+
+TEST(UElementosDinamicosListas, BuscarPorNombreEntraEnLosSubmodelos)
+{
+    TListaElementosDinamico lista;
+    lista.Add(std::make_unique<TParametroDinamico>("Uno"));
+    auto* sub = new TSubmodeloPrueba("S");
+    auto* interno = new TAuxiliarDinamico("x");
+    interno->SetDimension(4);
+    sub->FInterna->Add(interno);
+    lista.Add(sub);
+    auto* otro = new TAuxiliarDinamico("X_otro");
+    lista.Add(otro);
+
+    EXPECT_EQ(lista.ElementoConNombre("UNO"), lista.Get(0));
+    EXPECT_EQ(lista.ElementoConNombre("X"), sub);
+    EXPECT_EQ(lista.ElementoConNombre("X", sub), nullptr);
+    EXPECT_EQ(lista.ElementoConNombre("x_OTRO", sub), otro);
+    EXPECT_EQ(lista.ElementoConNombre("Dos"), nullptr);
+    EXPECT_EQ(lista.DimensionDeElemento("uno"), 1);
+    EXPECT_EQ(lista.DimensionDeElemento("Dos"), 0);
+    EXPECT_EQ(sub->FInterna->DimensionDeElemento("X"), 4);
+
+    // The a-z rule only: accented capitals are other letters.
+    TListaElementosDinamico acentos;
+    acentos.Add(std::make_unique<TParametroDinamico>("\xE1rbol")); // árbol
+    EXPECT_EQ(acentos.ElementoConNombre("\xC1RBOL"), nullptr);     // ÁRBOL
+    EXPECT_NE(acentos.ElementoConNombre("\xE1RBOL"), nullptr);
+}
+
+TEST(UElementosDinamicosListas, ListaDeNombresYOrden)
+{
+    TListaElementosDinamico lista;
+    auto* x = new TNivelDinamico("X");
+    lista.Add(x);
+    lista.Add(std::make_unique<TSubmodeloPrueba>("S"));
+    lista.Add(std::make_unique<TClonPrueba>(x));
+    lista.Add(std::make_unique<TParametroDinamico>("A"));
+    EXPECT_EQ(lista.ObtenerListaElementos(true), (std::vector<std::string>{"X", "A"}));
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"X", "S", "X", "A"}));
+
+    lista.SetPermitirOrdenar(false);
+    lista.Ordenar();
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"X", "S", "X", "A"}));
+    lista.SetPermitirOrdenar(true);
+    lista.Ordenar();
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"A", "S", "X", "X"}));
+    // The exchanges put the clone, which was last of the two, first.
+    EXPECT_EQ(lista.Get(3), x);
+    EXPECT_EQ(lista.Get(2)->Tipo(), TTipoElemento::Clon);
+
+    TListaElementosDinamico letras;
+    for (const char* n : {"b", "A", "a"}) // as a loaded list may hold them: no renaming
+        letras.Insert(letras.Count(), new TParametroDinamico(n));
+    letras.Ordenar();
+    EXPECT_EQ(Nombres(letras), (std::vector<std::string>{"A", "a", "b"}));
+}
+
+TEST(UElementosDinamicosListas, FreeFlowsSueltaLosFlujosDeLosOtrosNiveles)
+{
+    TNivelDinamico a("A"), b("B"), c("C");
+    TFlujoDinamico entra(nullptr, "E"), sale(nullptr, "S"), libre(nullptr, "L");
+    entra.Canal()->CambiarOrigen(&a);
+    entra.Canal()->CambiarDestino(&b);
+    sale.Canal()->CambiarOrigen(&b);
+    sale.Canal()->CambiarDestino(&c);
+    libre.Canal()->CambiarDestino(&b); // from a cloud
+
+    TListaElementosDinamico lista;
+    lista.FreeFlows(b);
+    EXPECT_EQ(entra.Canal()->Origen(), nullptr);
+    EXPECT_EQ(a.FlujosSalen().Count(), 0);
+    EXPECT_EQ(sale.Canal()->Destino(), nullptr);
+    EXPECT_EQ(c.FlujosLlegan().Count(), 0);
+    // B keeps its own ends and lists.
+    EXPECT_EQ(entra.Canal()->Destino(), &b);
+    EXPECT_EQ(b.FlujosLlegan().Count(), 2);
+    EXPECT_EQ(b.FlujosSalen().Count(), 1);
+}
+
+TEST(UElementosDinamicosListas, ReglaDeTokensAlRenombrar)
+{
+    struct Caso {
+        const char* Texto;
+        const char* Resultado;
+    };
+    const Caso casos[] = {
+        {"A * 2 + a_1", "Total*2+a_1"},
+        {"a+A", "Total+Total"},
+        {"X + 1", "X+1"},
+        {"AA+A1+A.5", "AA+A1+Total.5"},
+        {"MAX( a , b )", "MAX(Total,b)"},
+        {"a\r\n%a&[a]^a;a:a<a>a=a", "Total\r\n%Total&[Total]^Total;Total:Total<Total>Total=Total"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ReemplazarNombreEnTexto(c.Texto, "A", "Total"), c.Resultado) << c.Texto;
+}
+
+TEST(UElementosDinamicosListas, RenombrarReescribeLoQueElElementoYSusClonesAlimentan)
+{
+    TProyectoPrueba p;
+    auto* a = new TParametroDinamico("A");
+    auto* b = new TAuxiliarDinamico("B");
+    auto* c = new TAuxiliarDinamico("C");
+    auto* d = new TAuxiliarDinamico("D");
+    auto* sinConexion = new TAuxiliarDinamico("E");
+    for (TElemento* e : std::initializer_list<TElemento*>{a, b, c, d, sinConexion})
+        p.FElementos->Add(e);
+    auto* clon = new TClonPrueba(a);
+    p.FElementos->Add(clon);
+    b->SetDefinicion("A * 2 + a_1");
+    c->SetDefinicion("X + 1");
+    d->SetDefinicion("a/2");
+    sinConexion->SetDefinicion("A + 1");
+    p.Conectar(a, b);
+    p.Conectar(a, c);
+    p.Conectar(clon, d);
+
+    TEscenariosPrueba escenarios;
+    escenarios.FContenidos = {{b, "a - 1"}, {d, "a"}, {sinConexion, "a"}};
+    RenombrarElemento(*p.FElementos, &escenarios, *a, "Total");
+
+    EXPECT_EQ(a->Identificador(), "Total");
+    EXPECT_EQ(clon->Identificador(), "Total");
+    EXPECT_EQ(b->Definicion(), "Total*2+a_1");
+    EXPECT_EQ(c->Definicion(), "X+1"); // rewritten: the spaces go
+    EXPECT_EQ(d->Definicion(), "Total/2");
+    EXPECT_EQ(sinConexion->Definicion(), "A + 1");
+    EXPECT_EQ(escenarios.FContenidos[b], "Total-1");
+    // Scenario items follow only what the element itself feeds.
+    EXPECT_EQ(escenarios.FContenidos[d], "a");
+    EXPECT_EQ(escenarios.FContenidos[sinConexion], "a");
+}
