@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace {
@@ -38,6 +39,7 @@ static_assert(kOpInterna + kNumFuncionesInternas <= 255);
 constexpr size_t kInstruccionesMaximas = size_t{1} << 20;
 // Library functions inlined inside one another.
 constexpr size_t kCadenaMaximaFunciones = 256;
+constexpr int kSinAnalizar = std::numeric_limits<int>::min();
 
 struct TProgramaFC {
     std::vector<TInstruccionFC> Codigo;
@@ -84,6 +86,9 @@ private:
     TProgramaFC& FP;
     int FProfundidad = 0;
     std::vector<int> FEnCurso; // library functions being inlined, outermost first
+    // Each library function is parsed once per compilation, however often it is inlined.
+    std::vector<TInternalExprArray> FPostfijos;
+    std::vector<int> FAnalisis; // Parse's code, or kSinAnalizar
 };
 
 int TGenerador::Generar(const TInternalExprArray& Postfijo, const TContexto& Contexto)
@@ -170,11 +175,22 @@ int TGenerador::EnLinea(int Indice, int NumArgs, int32_t Llamada)
         std::find(FEnCurso.begin(), FEnCurso.end(), Indice) != FEnCurso.end() ||
         FEnCurso.size() >= kCadenaMaximaFunciones)
         return Llamada;
-    TInternalExprArray items, preparado, postfijo;
-    if (Parse(FLib->Functions().Sources(Indice), items, FLib, nullptr) != 0)
+    if (FAnalisis.empty()) {
+        FAnalisis.assign(static_cast<size_t>(FLib->Functions().GetCount()), kSinAnalizar);
+        FPostfijos.resize(FAnalisis.size());
+    }
+    const auto i = static_cast<size_t>(Indice);
+    if (FAnalisis[i] == kSinAnalizar) {
+        TInternalExprArray items, preparado;
+        FAnalisis[i] = Parse(FLib->Functions().Sources(Indice), items, FLib, nullptr);
+        if (FAnalisis[i] == 0) {
+            PrepararPostfijo(items, preparado);
+            ConvertirAPostfijo(preparado, FPostfijos[i]);
+        }
+    }
+    if (FAnalisis[i] != 0)
         return Llamada;
-    PrepararPostfijo(items, preparado);
-    ConvertirAPostfijo(preparado, postfijo);
+    const TInternalExprArray& postfijo = FPostfijos[i];
     const int base = FProfundidad - NumArgs;
     FEnCurso.push_back(Indice);
     const int codigo = Generar(postfijo, {base, NumArgs, Llamada});

@@ -15,11 +15,7 @@ constexpr int kCadenaMaximaAlias = 256;
 // Expands texts with the aliases of one list; each alias's own expansion is made once.
 class TExpansor {
 public:
-    explicit TExpansor(const TFunctionList& Alias)
-        : FAlias(Alias), FMemo(static_cast<size_t>(Alias.GetCount())),
-          FEstado(static_cast<size_t>(Alias.GetCount()), kSinExpandir)
-    {
-    }
+    explicit TExpansor(const TFunctionList& Alias) : FAlias(Alias) {}
     /// False when an alias reaches itself; Ciclo then holds the occurrence in Texto.
     /// Raises EFCError(-1) when the text grows beyond its limit.
     bool Expandir(std::string_view Texto, std::string& Salida, size_t& Ciclo);
@@ -34,42 +30,48 @@ private:
     int FCadena = 0;
 };
 
+// A whole-word occurrence is a maximal run of word characters, and an expanded source holds
+// no alias, so one pass over the words does what replacing alias after alias in list order
+// would.
 bool TExpansor::Expandir(std::string_view Texto, std::string& Salida, size_t& Ciclo)
 {
-    std::string actual(Texto);
-    std::string siguiente;
-    for (int k = 0; k < FAlias.GetCount(); ++k) {
-        const std::string& nombre = FAlias.Names(k);
-        size_t p = BuscarPalabra(actual, nombre);
-        if (p == std::string::npos)
+    Salida.clear();
+    size_t copiado = 0;
+    size_t i = 0;
+    while (i < Texto.size()) {
+        if (!EsCaracterPalabra(Texto[i])) {
+            ++i;
             continue;
-        if (!Fuente(k)) {
-            Ciclo = p;
-            return false;
         }
-        const std::string& reemplazo = FMemo[static_cast<size_t>(k)];
-        siguiente.clear();
-        size_t desde = 0;
-        // The replacement holds no alias, so one pass replaces every occurrence.
-        while (p != std::string::npos) {
-            siguiente.append(actual, desde, p - desde);
-            siguiente += reemplazo;
-            if (siguiente.size() > kLongitudMaximaExpandida)
+        size_t fin = i;
+        while (fin < Texto.size() && EsCaracterPalabra(Texto[fin]))
+            ++fin;
+        const int k = FAlias.IndexOf(Texto.substr(i, fin - i));
+        if (k >= 0) {
+            if (!Fuente(k)) {
+                Ciclo = i;
+                return false;
+            }
+            Salida.append(Texto.substr(copiado, i - copiado));
+            Salida += FMemo[static_cast<size_t>(k)];
+            copiado = fin;
+            if (Salida.size() > kLongitudMaximaExpandida)
                 LanzarEFCError(fcErrorInterno);
-            desde = p + nombre.size();
-            p = BuscarPalabra(actual, nombre, desde);
         }
-        siguiente.append(actual, desde);
-        if (siguiente.size() > kLongitudMaximaExpandida)
-            LanzarEFCError(fcErrorInterno);
-        actual.swap(siguiente);
+        i = fin;
     }
-    Salida = std::move(actual);
+    Salida.append(Texto.substr(copiado));
+    if (Salida.size() > kLongitudMaximaExpandida)
+        LanzarEFCError(fcErrorInterno);
     return true;
 }
 
 bool TExpansor::Fuente(int k)
 {
+    if (FEstado.empty()) {
+        FEstado.assign(static_cast<size_t>(FAlias.GetCount()), kSinExpandir);
+        FMemo.resize(FEstado.size());
+    }
     uint8_t& estado = FEstado[static_cast<size_t>(k)];
     if (estado == kExpandido)
         return true;
@@ -84,7 +86,7 @@ bool TExpansor::Fuente(int k)
     if (!bien)
         return false;
     FMemo[static_cast<size_t>(k)] = std::move(expandida);
-    estado = kExpandido;
+    FEstado[static_cast<size_t>(k)] = kExpandido;
     return true;
 }
 

@@ -450,7 +450,8 @@ int TAnalizador::Abrir()
     const int error = static_cast<int>(FInicio);
     ++FPos;
     const bool deLlamada = FPrevio == '&';
-    if (!Agregar('(', 0, 0) || FListas.size() >= static_cast<size_t>(kAnidamientoMaximo))
+    // The outer list wraps the text and does not count.
+    if (!Agregar('(', 0, 0) || FListas.size() > static_cast<size_t>(kAnidamientoMaximo))
         return error;
     FListas.push_back(deLlamada ? FPendiente : TListaAbierta{'g', 0, 0, 0});
     FListas.back().Cuenta = 1;

@@ -21,7 +21,7 @@ constexpr int fcEntradaReferenciada = -4;
 constexpr int fcVariableDesconocida = -5;
 constexpr int fcFuncionDesconocida = -6;
 
-/// Lists (parentheses and argument lists) open at once; one more is a syntax error.
+/// Parentheses (of groups and calls) open at once in a text; one more is a syntax error.
 constexpr int kAnidamientoMaximo = 1000;
 /// Bytes of a text after alias expansion; a longer one is an internal error.
 constexpr size_t kLongitudMaximaExpandida = size_t{1} << 20;
@@ -125,7 +125,7 @@ constexpr int kAridadVariable = 255; // one or more arguments
 constexpr int32_t kBaseBiblioteca = 256;
 
 struct TDatosFuncionInterna {
-    const char* Nombre;
+    std::string_view Nombre;
     int Aridad;
 };
 const TDatosFuncionInterna& FuncionInterna(int Indice);
