@@ -71,6 +71,11 @@ private:
     int EnLinea(int Indice, int NumArgs, int32_t Llamada);
     void EmitirInterna(int Funcion, int NumArgs);
     void Emitir(uint8_t Op, int32_t A = 0, int32_t B = 0) { FP.Codigo.push_back({Op, A, B}); }
+    void Binaria(uint8_t Op)
+    {
+        Emitir(Op);
+        --FProfundidad;
+    }
     void Subir()
     {
         ++FProfundidad;
@@ -124,23 +129,24 @@ int TGenerador::Generar(const TInternalExprArray& Postfijo, const TContexto& Con
             llamadas.push_back(&it);
             break;
         case '+':
-            Emitir(opSumar), --FProfundidad;
+            Binaria(opSumar);
             break;
         case '-':
-            Emitir(opRestar), --FProfundidad;
+            Binaria(opRestar);
             break;
         case '*':
-            Emitir(opMultiplicar), --FProfundidad;
+            Binaria(opMultiplicar);
             break;
         case '/':
-            Emitir(opDividir), --FProfundidad;
+            Binaria(opDividir);
             break;
         case '^':
-            Emitir(opPotencia), --FProfundidad;
+            Binaria(opPotencia);
             break;
         case 'o':
-            Emitir(static_cast<uint8_t>(opMayor + it.ID));
-            --FProfundidad;
+            if (it.ID < 0 || it.ID > 5)
+                return fcErrorInterno;
+            Binaria(static_cast<uint8_t>(opMayor + it.ID));
             break;
         case '&': {
             if (llamadas.empty() || it.ID < 1 || it.ID > FProfundidad)
@@ -541,7 +547,8 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             *s++ = x[ip->A];
             break;
         case opCopia:
-            *s = Pila[ip->A], ++s;
+            *s = Pila[ip->A];
+            ++s;
             break;
         case opVariable:
             *s++ = LlamarVariable(ip->A);
@@ -557,37 +564,48 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             s -= ip->A;
             break;
         case opSumar:
-            s[-2] = Comprobado(s[-2] + s[-1]), --s;
+            --s;
+            s[-1] = Comprobado(s[-1] + s[0]);
             break;
         case opRestar:
-            s[-2] = Comprobado(s[-2] - s[-1]), --s;
+            --s;
+            s[-1] = Comprobado(s[-1] - s[0]);
             break;
         case opMultiplicar:
-            s[-2] = Comprobado(s[-2] * s[-1]), --s;
+            --s;
+            s[-1] = Comprobado(s[-1] * s[0]);
             break;
         case opDividir:
-            s[-2] = Dividir(s[-2], s[-1]), --s;
+            --s;
+            s[-1] = Dividir(s[-1], s[0]);
             break;
         case opPotencia:
-            s[-2] = Potencia(s[-2], s[-1]), --s;
+            --s;
+            s[-1] = Potencia(s[-1], s[0]);
             break;
         case opMayor:
-            s[-2] = s[-2] > s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] > s[0] ? 1.0 : 0.0;
             break;
         case opMenor:
-            s[-2] = s[-2] < s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] < s[0] ? 1.0 : 0.0;
             break;
         case opMayorIgual:
-            s[-2] = s[-2] >= s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] >= s[0] ? 1.0 : 0.0;
             break;
         case opMenorIgual:
-            s[-2] = s[-2] <= s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] <= s[0] ? 1.0 : 0.0;
             break;
         case opIgual:
-            s[-2] = s[-2] == s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] == s[0] ? 1.0 : 0.0;
             break;
         case opDistinto:
-            s[-2] = s[-2] != s[-1] ? 1.0 : 0.0, --s;
+            --s;
+            s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
             break;
         case kOpInterna + fiCHS:
             s[-1] = -s[-1];
@@ -647,7 +665,8 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             s[-1] = Redondear(s[-1]);
             break;
         case kOpInterna + fiIIF:
-            s[-3] = s[-3] != 0 ? s[-2] : s[-1], s -= 2;
+            s -= 2;
+            s[-1] = s[-1] != 0 ? s[0] : s[1];
             break;
         case kOpInterna + fiSIGN:
             s[-1] = Signo(s[-1]);
@@ -656,7 +675,8 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             s[-1] = Factorial(s[-1]);
             break;
         case kOpInterna + fiBINOM:
-            s[-2] = Binomial(s[-2], s[-1]), --s;
+            --s;
+            s[-1] = Binomial(s[-1], s[0]);
             break;
         case kOpInterna + fiCOSH:
             s[-1] = Comprobado(std::cosh(s[-1]));
@@ -677,16 +697,20 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             s[-1] = ArcoTangenteHiperbolica(s[-1]);
             break;
         case kOpInterna + fiMIN:
-            s -= ip->A - 1, s[-1] = Minimo(s - 1, ip->A);
+            s -= ip->A - 1;
+            s[-1] = Minimo(s - 1, ip->A);
             break;
         case kOpInterna + fiMAX:
-            s -= ip->A - 1, s[-1] = Maximo(s - 1, ip->A);
+            s -= ip->A - 1;
+            s[-1] = Maximo(s - 1, ip->A);
             break;
         case kOpInterna + fiSUM:
-            s -= ip->A - 1, s[-1] = Suma(s - 1, ip->A);
+            s -= ip->A - 1;
+            s[-1] = Suma(s - 1, ip->A);
             break;
         case kOpInterna + fiPROD:
-            s -= ip->A - 1, s[-1] = Producto(s - 1, ip->A);
+            s -= ip->A - 1;
+            s[-1] = Producto(s - 1, ip->A);
             break;
         default:
             throw TErrorProgramacion("Error Programacion: instruccion de formula invalida");

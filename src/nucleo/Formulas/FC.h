@@ -36,7 +36,9 @@ public:
     TCustomFormula& operator=(const TCustomFormula&) = delete;
 
     /// Compiles S; on success (0) installs it and Source becomes S; otherwise answers the
-    /// result code and the previous program stays. Must not be called while the formula runs.
+    /// result code and the previous program stays. A library function that cannot be inlined
+    /// (it reaches itself, or its source no longer parses) is a syntax error at its call; a
+    /// program beyond 2^20 instructions is -1. Must not be called while the formula runs.
     int NewFunction(const std::string& S);
     /// Compiles Source again. On failure the formula becomes "1" and EFCError is raised.
     void Recompile();

@@ -63,22 +63,23 @@ public:
     const TFunctionList& Functions() const { return FFunctions; }
 
     /// S with every alias, in list order, replaced as a whole word ignoring case by its own
-    /// source, itself expanded. Raises EFCError: an alias that reaches itself is a syntax error
-    /// at its occurrence in S, a result longer than kLongitudMaximaExpandida an internal error.
+    /// source, itself expanded. Raises EFCError: an alias that reaches itself (or a chain of
+    /// more than 256 aliases) is a syntax error at its occurrence in S, a result longer than
+    /// kLongitudMaximaExpandida an internal error.
     std::string ExpandAliases(const std::string& S) const;
     int ValidFunctionName(std::string_view S) const { return FFunctions.IndexOf(S); }
     int ValidAliasName(std::string_view S) const { return FAliases.IndexOf(S); }
     /// Copies both lists; the formulas bound to this library stay bound to it.
     void Assign(const TFormulaLib& Source);
 
+private:
+    friend class TCustomFormula;
+    friend class TFunctionList;
     /// True when Name is built in or names an entry of either list other than (Lista, Index).
     bool Reservado(std::string_view Name, const TFunctionList* Lista = nullptr,
                    int Index = -1) const;
     /// True when Name occurs as a word in the source of an entry other than (Lista, Index).
     bool Referenciado(std::string_view Name, const TFunctionList* Lista, int Index) const;
-
-private:
-    friend class TCustomFormula;
     void Vincular(TCustomFormula* Formula);
     void Desvincular(TCustomFormula* Formula);
 
