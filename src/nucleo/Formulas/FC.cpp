@@ -1,0 +1,721 @@
+#include "Formulas/FC.h"
+
+#include "Comunes/UErrorProgramacion.h"
+#include "Formulas/FCLib.h"
+#include "Formulas/FCUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+// Instructions of the stack program. Built-in functions are kOpInterna + their index.
+enum TOperacionFC : uint8_t {
+    opRetorno,
+    opConstante, // pushes constant A
+    opArgumento, // pushes X[A]
+    opCopia,     // pushes stack slot A (an argument of an inlined library function)
+    opVariable,  // pushes OnVariable(name A)
+    opFuncion,   // replaces the top B values by OnFunction(name A, those values)
+    opReducir,   // drops the A values below the top (the arguments of an inlined function)
+    opSumar,
+    opRestar,
+    opMultiplicar,
+    opDividir,
+    opPotencia,
+    opMayor, // the six comparisons in the order of their "o" items
+    opMenor,
+    opMayorIgual,
+    opMenorIgual,
+    opIgual,
+    opDistinto,
+};
+constexpr int kOpInterna = 32;
+static_assert(kOpInterna + kNumFuncionesInternas <= 255);
+
+// Programs beyond this size (library functions inlined into each other) are refused.
+constexpr size_t kInstruccionesMaximas = size_t{1} << 20;
+// Library functions inlined inside one another.
+constexpr size_t kCadenaMaximaFunciones = 256;
+constexpr int kSinAnalizar = std::numeric_limits<int>::min();
+
+struct TProgramaFC {
+    std::vector<TInstruccionFC> Codigo;
+    std::vector<double> Constantes;
+    int Profundidad = 0; // deepest value stack
+    void Limpiar()
+    {
+        Codigo.clear();
+        Constantes.clear();
+        Profundidad = 0;
+    }
+};
+
+// Where the %n of the code being generated come from.
+struct TContexto {
+    int Base;        // -1: the argument array; else the stack slot of %0 of an inlined call
+    int NumArgs;     // arguments of the inlined call
+    int32_t Llamada; // position of the outermost library call in the text, 0 outside one
+};
+
+class TGenerador {
+public:
+    TGenerador(const TFormulaLib* Lib, TProgramaFC& Programa) : FLib(Lib), FP(Programa) {}
+    /// 0 or a result code.
+    int Generar(const TInternalExprArray& Postfijo, const TContexto& Contexto);
+    int Profundidad() const { return FProfundidad; }
+
+private:
+    int EnLinea(int Indice, int NumArgs, int32_t Llamada);
+    void EmitirInterna(int Funcion, int NumArgs);
+    void Emitir(uint8_t Op, int32_t A = 0, int32_t B = 0) { FP.Codigo.push_back({Op, A, B}); }
+    void Binaria(uint8_t Op)
+    {
+        Emitir(Op);
+        --FProfundidad;
+    }
+    void Subir()
+    {
+        ++FProfundidad;
+        FP.Profundidad = std::max(FP.Profundidad, FProfundidad);
+    }
+    int32_t Constante(double Valor)
+    {
+        FP.Constantes.push_back(Valor);
+        return static_cast<int32_t>(FP.Constantes.size() - 1);
+    }
+
+    const TFormulaLib* FLib;
+    TProgramaFC& FP;
+    int FProfundidad = 0;
+    std::vector<int> FEnCurso; // library functions being inlined, outermost first
+    // Each library function is parsed once per compilation, however often it is inlined.
+    std::vector<TInternalExprArray> FPostfijos;
+    std::vector<int> FAnalisis; // Parse's code, or kSinAnalizar
+};
+
+int TGenerador::Generar(const TInternalExprArray& Postfijo, const TContexto& Contexto)
+{
+    std::vector<const TInternalExprItem*> llamadas;
+    for (const TInternalExprItem& it : Postfijo) {
+        switch (it.Elem) {
+        case 'a':
+            if (Contexto.Base < 0)
+                Emitir(opArgumento, it.ID);
+            else if (it.ID < Contexto.NumArgs)
+                Emitir(opCopia, Contexto.Base + it.ID);
+            else
+                return fcErrorInterno;
+            Subir();
+            break;
+        case 'c':
+            if (it.ID >= kBaseBiblioteca) {
+                const int32_t llamada = Contexto.Llamada ? Contexto.Llamada : it.Pos;
+                if (const int codigo = EnLinea(it.ID - kBaseBiblioteca, 0, llamada))
+                    return codigo;
+                break;
+            }
+            Emitir(opConstante, Constante(it.ID == -1 ? it.Cnst : ValorConstanteInterna(it.ID)));
+            Subir();
+            break;
+        case 'v':
+            Emitir(opVariable, it.ID);
+            Subir();
+            break;
+        case 'f':
+        case 'u':
+            llamadas.push_back(&it);
+            break;
+        case '+':
+            Binaria(opSumar);
+            break;
+        case '-':
+            Binaria(opRestar);
+            break;
+        case '*':
+            Binaria(opMultiplicar);
+            break;
+        case '/':
+            Binaria(opDividir);
+            break;
+        case '^':
+            Binaria(opPotencia);
+            break;
+        case 'o':
+            if (it.ID < 0 || it.ID > 5)
+                return fcErrorInterno;
+            Binaria(static_cast<uint8_t>(opMayor + it.ID));
+            break;
+        case '&': {
+            if (llamadas.empty() || it.ID < 1 || it.ID > FProfundidad)
+                return fcErrorInterno;
+            const TInternalExprItem& f = *llamadas.back();
+            llamadas.pop_back();
+            if (f.Elem == 'u') {
+                Emitir(opFuncion, f.ID, it.ID);
+                FProfundidad -= it.ID - 1;
+            } else if (f.ID >= kBaseBiblioteca) {
+                const int32_t llamada = Contexto.Llamada ? Contexto.Llamada : f.Pos;
+                if (const int codigo = EnLinea(f.ID - kBaseBiblioteca, it.ID, llamada))
+                    return codigo;
+            } else
+                EmitirInterna(f.ID, it.ID);
+            break;
+        }
+        default:
+            return fcErrorInterno;
+        }
+        if (FP.Codigo.size() > kInstruccionesMaximas)
+            return fcErrorInterno;
+    }
+    return 0;
+}
+
+// The function's source is compiled in place; its %i read the call's i-th argument, already
+// on the stack, so each argument is computed once however often the source uses it.
+int TGenerador::EnLinea(int Indice, int NumArgs, int32_t Llamada)
+{
+    if (!FLib || Indice >= FLib->Functions().GetCount() ||
+        std::find(FEnCurso.begin(), FEnCurso.end(), Indice) != FEnCurso.end() ||
+        FEnCurso.size() >= kCadenaMaximaFunciones)
+        return Llamada;
+    if (FAnalisis.empty()) {
+        FAnalisis.assign(static_cast<size_t>(FLib->Functions().GetCount()), kSinAnalizar);
+        FPostfijos.resize(FAnalisis.size());
+    }
+    const auto i = static_cast<size_t>(Indice);
+    if (FAnalisis[i] == kSinAnalizar) {
+        TInternalExprArray items, preparado;
+        FAnalisis[i] = Parse(FLib->Functions().Sources(Indice), items, FLib, nullptr);
+        if (FAnalisis[i] == 0) {
+            PrepararPostfijo(items, preparado);
+            ConvertirAPostfijo(preparado, FPostfijos[i]);
+        }
+    }
+    if (FAnalisis[i] != 0)
+        return Llamada;
+    const TInternalExprArray& postfijo = FPostfijos[i];
+    const int base = FProfundidad - NumArgs;
+    FEnCurso.push_back(Indice);
+    const int codigo = Generar(postfijo, {base, NumArgs, Llamada});
+    FEnCurso.pop_back();
+    if (codigo != 0)
+        return codigo == fcErrorInterno ? codigo : Llamada;
+    if (NumArgs > 0) {
+        Emitir(opReducir, NumArgs);
+        FProfundidad -= NumArgs;
+    }
+    return 0;
+}
+
+void TGenerador::EmitirInterna(int Funcion, int NumArgs)
+{
+    const auto op = static_cast<uint8_t>(kOpInterna + Funcion);
+    switch (Funcion) {
+    case fiPOW:
+        Emitir(opPotencia);
+        break;
+    case fiMIN:
+    case fiMAX:
+    case fiSUM:
+    case fiPROD:
+        Emitir(op, NumArgs);
+        break;
+    default:
+        Emitir(op);
+        break;
+    }
+    FProfundidad -= NumArgs - 1;
+}
+
+// ---- Arithmetic: every result is checked, so that no NaN or infinity goes on. ----
+
+[[noreturn, gnu::cold, gnu::noinline]] void FalloInvalido()
+{
+    throw EInvalidOp();
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FalloDivision()
+{
+    throw EZeroDivide();
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FalloDesbordamiento()
+{
+    throw EOverflow();
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void FalloResultado(double R)
+{
+    if (std::isnan(R))
+        FalloInvalido();
+    FalloDesbordamiento();
+}
+
+inline double Comprobado(double R)
+{
+    if (!std::isfinite(R)) [[unlikely]]
+        FalloResultado(R);
+    return R;
+}
+
+inline double Dividir(double A, double B)
+{
+    if (B == 0) [[unlikely]] {
+        if (A == 0 || std::isnan(A))
+            FalloInvalido();
+        FalloDivision();
+    }
+    return Comprobado(A / B);
+}
+
+// x^y is 2^(y log2 x): log2 of 0 divides by zero, log2 of a negative number is invalid.
+inline double Potencia(double X, double Y)
+{
+    if (!(X > 0)) [[unlikely]] {
+        if (X == 0)
+            FalloDivision();
+        FalloInvalido();
+    }
+    return Comprobado(std::pow(X, Y));
+}
+
+inline double Logaritmo(double X, bool Decimal)
+{
+    if (!(X > 0)) [[unlikely]] {
+        if (X == 0)
+            FalloDivision();
+        FalloInvalido();
+    }
+    return Comprobado(Decimal ? std::log10(X) : std::log(X));
+}
+
+// |x| rounded half to even, as a whole number; a NaN is invalid.
+inline double EnteroRedondeado(double X)
+{
+    if (std::isnan(X)) [[unlikely]]
+        FalloInvalido();
+    return std::nearbyint(std::fabs(X));
+}
+
+double Factorial(double X)
+{
+    const double n = EnteroRedondeado(X);
+    if (n > 170) // 171! is beyond double
+        FalloDesbordamiento();
+    double r = 1;
+    for (int i = 2; i <= static_cast<int>(n); ++i)
+        r *= i;
+    return r;
+}
+
+// The product n(n-1)...(n-k+1) / k! taken as a running quotient over the shorter side, so
+// that it stays exact while it fits and every step at least doubles it: the loop ends before
+// 1100 steps, by result or by overflow.
+double Binomial(double X, double Y)
+{
+    const double n = EnteroRedondeado(X);
+    const double k = EnteroRedondeado(Y);
+    if (k > n)
+        return 0;
+    if (k == 0)
+        return 1;
+    if (k == 1)
+        return n;
+    const double corto = std::min(k, n - k);
+    double r = 1;
+    for (double i = 1; i <= corto; ++i) {
+        const double m = n - corto + i;
+        const double producto = r * m;
+        r = std::isinf(producto) ? r / i * m : producto / i;
+        if (std::isinf(r))
+            FalloDesbordamiento();
+    }
+    return r;
+}
+
+inline double Redondear(double X)
+{
+    const double r = std::nearbyint(X);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) [[unlikely]]
+        FalloInvalido();
+    return r;
+}
+
+inline double Cotangente(double X)
+{
+    const double t = std::tan(X);
+    if (t == 0) [[unlikely]]
+        FalloDivision();
+    return Comprobado(1 / t);
+}
+
+inline double ArcoTangenteHiperbolica(double X)
+{
+    if (std::fabs(X) == 1) [[unlikely]]
+        FalloDivision();
+    return Comprobado(std::atanh(X));
+}
+
+inline double Signo(double X)
+{
+    return X > 0 ? 1.0 : (X < 0 ? -1.0 : 0.0);
+}
+
+// A variable-arity function folds its two-operand step from the first argument on.
+double Minimo(const double* A, int N)
+{
+    double r = A[0];
+    for (int i = 1; i < N; ++i)
+        if (A[i] < r)
+            r = A[i];
+    return r;
+}
+
+double Maximo(const double* A, int N)
+{
+    double r = A[0];
+    for (int i = 1; i < N; ++i)
+        if (A[i] > r)
+            r = A[i];
+    return r;
+}
+
+double Suma(const double* A, int N)
+{
+    double r = A[0];
+    for (int i = 1; i < N; ++i)
+        r = Comprobado(r + A[i]);
+    return r;
+}
+
+double Producto(const double* A, int N)
+{
+    double r = A[0];
+    for (int i = 1; i < N; ++i)
+        r = Comprobado(r * A[i]);
+    return r;
+}
+
+} // namespace
+
+struct TCustomFormula::TTrabajo {
+    TInternalExprArray Items, Preparado, Postfijo;
+    TProgramaFC Programa;
+    std::vector<std::string> Nombres;
+};
+
+TCustomFormula::TCustomFormula() : TCustomFormula(0) {}
+
+TCustomFormula::TCustomFormula(int Options)
+    : FOptions(Options), FTrabajo(std::make_unique<TTrabajo>())
+{
+    FCode = {{opConstante, 0, 0}, {opRetorno, 0, 0}};
+    FConst = {1.0};
+    FPila.resize(1);
+}
+
+TCustomFormula::~TCustomFormula()
+{
+    if (FLib)
+        FLib->Desvincular(this);
+}
+
+int TCustomFormula::NewFunction(const std::string& S)
+{
+    Asegurar(!FEjecutando, "Error Programacion: formula compilada mientras se ejecuta");
+    TTrabajo& t = *FTrabajo;
+    TProgramaFC& p = t.Programa;
+    p.Limpiar();
+    try {
+        if (const int codigo = Parse(S, t.Items, FLib, FUnknownNames ? &t.Nombres : nullptr))
+            return codigo;
+        if (!FUnknownNames)
+            t.Nombres.clear();
+        PrepararPostfijo(t.Items, t.Preparado);
+        ConvertirAPostfijo(t.Preparado, t.Postfijo);
+        int args = 0;
+        for (const TInternalExprItem& it : t.Items)
+            if (it.Elem == 'a')
+                args = std::max(args, it.ID + 1);
+        TGenerador generador(FLib, p);
+        if (const int codigo = generador.Generar(t.Postfijo, {-1, 0, 0}))
+            return codigo;
+        if (generador.Profundidad() != 1)
+            return fcErrorInterno;
+        p.Codigo.push_back({opRetorno, 0, 0});
+        FPila.resize(static_cast<size_t>(std::max(p.Profundidad, 1)));
+        FCode.swap(p.Codigo);
+        FConst.swap(p.Constantes);
+        FNameList.swap(t.Nombres);
+        FArgs = args;
+        FSource = S;
+    } catch (const std::bad_alloc&) {
+        return fcErrorInterno;
+    }
+    return 0;
+}
+
+void TCustomFormula::Recompile()
+{
+    try {
+        if (const int codigo = NewFunction(FSource))
+            LanzarEFCError(codigo);
+    } catch (...) {
+        (void)NewFunction("1");
+        throw;
+    }
+}
+
+void TCustomFormula::SetSource(const std::string& Value)
+{
+    if (Value == FSource)
+        return;
+    if (const int codigo = NewFunction(Value))
+        LanzarEFCError(codigo);
+}
+
+void TCustomFormula::SetUnknownNames(bool Value)
+{
+    if (Value == FUnknownNames)
+        return;
+    FUnknownNames = Value;
+    Recompile();
+}
+
+void TCustomFormula::SetLib(TFormulaLib* Value)
+{
+    if (Value == FLib)
+        return;
+    if (FLib)
+        FLib->Desvincular(this);
+    FLib = Value;
+    if (FLib)
+        FLib->Vincular(this);
+}
+
+void TCustomFormula::FalloArgumentos() const
+{
+    LanzarEFCError(fcErrorInterno);
+}
+
+double TCustomFormula::LlamarVariable(int32_t Nombre) const
+{
+    if (!FOnVariable)
+        LanzarEFCError(fcVariableDesconocida);
+    return FOnVariable(FNameList[static_cast<size_t>(Nombre)]);
+}
+
+double TCustomFormula::LlamarFuncion(int32_t Nombre, std::span<const double> X) const
+{
+    if (!FOnFunction)
+        LanzarEFCError(fcFuncionDesconocida);
+    return FOnFunction(FNameList[static_cast<size_t>(Nombre)], X);
+}
+
+double TCustomFormula::Ejecutar(std::span<const double> X)
+{
+    if (X.size() < static_cast<size_t>(FArgs)) [[unlikely]]
+        FalloArgumentos();
+    if (FEjecutando) { // a handler runs the formula again: it gets a stack of its own
+        std::vector<double> pila(FPila.size());
+        return Correr(X, pila.data());
+    }
+    struct TMarca {
+        bool& Ejecutando;
+        explicit TMarca(bool& E) : Ejecutando(E) { Ejecutando = true; }
+        ~TMarca() { Ejecutando = false; }
+    } marca(FEjecutando);
+    return Correr(X, FPila.data());
+}
+
+double TCustomFormula::Correr(std::span<const double> X, double* Pila)
+{
+    const double* const k = FConst.data();
+    const double* const x = X.data();
+    double* s = Pila; // the next free slot; the top is s[-1]
+    for (const TInstruccionFC* ip = FCode.data();; ++ip) {
+        switch (ip->Op) {
+        case opRetorno:
+            return Comprobado(s[-1]);
+        case opConstante:
+            *s++ = k[ip->A];
+            break;
+        case opArgumento:
+            *s++ = x[ip->A];
+            break;
+        case opCopia:
+            *s = Pila[ip->A];
+            ++s;
+            break;
+        case opVariable:
+            *s++ = LlamarVariable(ip->A);
+            break;
+        case opFuncion: {
+            double* args = s - ip->B;
+            *args = LlamarFuncion(ip->A, std::span<const double>(args, ip->B));
+            s = args + 1;
+            break;
+        }
+        case opReducir:
+            s[-1 - ip->A] = s[-1];
+            s -= ip->A;
+            break;
+        case opSumar:
+            --s;
+            s[-1] = Comprobado(s[-1] + s[0]);
+            break;
+        case opRestar:
+            --s;
+            s[-1] = Comprobado(s[-1] - s[0]);
+            break;
+        case opMultiplicar:
+            --s;
+            s[-1] = Comprobado(s[-1] * s[0]);
+            break;
+        case opDividir:
+            --s;
+            s[-1] = Dividir(s[-1], s[0]);
+            break;
+        case opPotencia:
+            --s;
+            s[-1] = Potencia(s[-1], s[0]);
+            break;
+        case opMayor:
+            --s;
+            s[-1] = s[-1] > s[0] ? 1.0 : 0.0;
+            break;
+        case opMenor:
+            --s;
+            s[-1] = s[-1] < s[0] ? 1.0 : 0.0;
+            break;
+        case opMayorIgual:
+            --s;
+            s[-1] = s[-1] >= s[0] ? 1.0 : 0.0;
+            break;
+        case opMenorIgual:
+            --s;
+            s[-1] = s[-1] <= s[0] ? 1.0 : 0.0;
+            break;
+        case opIgual:
+            --s;
+            s[-1] = s[-1] == s[0] ? 1.0 : 0.0;
+            break;
+        case opDistinto:
+            --s;
+            s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
+            break;
+        case kOpInterna + fiCHS:
+            s[-1] = -s[-1];
+            break;
+        case kOpInterna + fiNOT:
+            s[-1] = s[-1] == 0 ? 1.0 : 0.0;
+            break;
+        case kOpInterna + fiSIN:
+            s[-1] = Comprobado(std::sin(s[-1]));
+            break;
+        case kOpInterna + fiCOS:
+            s[-1] = Comprobado(std::cos(s[-1]));
+            break;
+        case kOpInterna + fiTAN:
+            s[-1] = Comprobado(std::tan(s[-1]));
+            break;
+        case kOpInterna + fiCOTAN:
+            s[-1] = Cotangente(s[-1]);
+            break;
+        case kOpInterna + fiATAN:
+            s[-1] = Comprobado(std::atan(s[-1]));
+            break;
+        case kOpInterna + fiACOS:
+            s[-1] = Comprobado(std::acos(s[-1]));
+            break;
+        case kOpInterna + fiASIN:
+            s[-1] = Comprobado(std::asin(s[-1]));
+            break;
+        case kOpInterna + fiABS:
+            s[-1] = std::fabs(s[-1]);
+            break;
+        case kOpInterna + fiSQRT:
+            s[-1] = Comprobado(std::sqrt(s[-1]));
+            break;
+        case kOpInterna + fiEXP:
+            s[-1] = Comprobado(std::exp(s[-1]));
+            break;
+        case kOpInterna + fiLN:
+            s[-1] = Logaritmo(s[-1], false);
+            break;
+        case kOpInterna + fiLG:
+            s[-1] = Logaritmo(s[-1], true);
+            break;
+        case kOpInterna + fiINT:
+            s[-1] = Comprobado(std::trunc(s[-1]));
+            break;
+        case kOpInterna + fiFRAC:
+            s[-1] = Comprobado(s[-1] - std::trunc(s[-1]));
+            break;
+        case kOpInterna + fiSQR:
+            s[-1] = Comprobado(s[-1] * s[-1]);
+            break;
+        case kOpInterna + fiCUBE:
+            s[-1] = Comprobado(s[-1] * s[-1] * s[-1]);
+            break;
+        case kOpInterna + fiROUND:
+            s[-1] = Redondear(s[-1]);
+            break;
+        case kOpInterna + fiIIF:
+            s -= 2;
+            s[-1] = s[-1] != 0 ? s[0] : s[1];
+            break;
+        case kOpInterna + fiSIGN:
+            s[-1] = Signo(s[-1]);
+            break;
+        case kOpInterna + fiFACT:
+            s[-1] = Factorial(s[-1]);
+            break;
+        case kOpInterna + fiBINOM:
+            --s;
+            s[-1] = Binomial(s[-1], s[0]);
+            break;
+        case kOpInterna + fiCOSH:
+            s[-1] = Comprobado(std::cosh(s[-1]));
+            break;
+        case kOpInterna + fiSINH:
+            s[-1] = Comprobado(std::sinh(s[-1]));
+            break;
+        case kOpInterna + fiTANH:
+            s[-1] = Comprobado(std::tanh(s[-1]));
+            break;
+        case kOpInterna + fiACOSH:
+            s[-1] = Comprobado(std::acosh(s[-1]));
+            break;
+        case kOpInterna + fiASINH:
+            s[-1] = Comprobado(std::asinh(s[-1]));
+            break;
+        case kOpInterna + fiATANH:
+            s[-1] = ArcoTangenteHiperbolica(s[-1]);
+            break;
+        case kOpInterna + fiMIN:
+            s -= ip->A - 1;
+            s[-1] = Minimo(s - 1, ip->A);
+            break;
+        case kOpInterna + fiMAX:
+            s -= ip->A - 1;
+            s[-1] = Maximo(s - 1, ip->A);
+            break;
+        case kOpInterna + fiSUM:
+            s -= ip->A - 1;
+            s[-1] = Suma(s - 1, ip->A);
+            break;
+        case kOpInterna + fiPROD:
+            s -= ip->A - 1;
+            s[-1] = Producto(s - 1, ip->A);
+            break;
+        default:
+            throw TErrorProgramacion("Error Programacion: instruccion de formula invalida");
+        }
+    }
+}
+
+TFormulaCompilerE::TFormulaCompilerE() : TCustomFormula(802) {}
