@@ -2,6 +2,7 @@
 
 #include "Comunes/UColeccion.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/USpline.h"
 
 #include <array>
 #include <cstdint>
@@ -535,9 +536,7 @@ std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string&
 /// the extrapolation method and a natural cubic spline through the points.
 class TDataTabla {
 public:
-    struct TCoefSpline {
-        std::vector<double> a, b, c, d;
-    };
+    using TCoefSpline = ::TCoefSpline;
 
     int8_t MetExtrapol = 0; // 0 cyclic, 1 zero outside, 2 the end values outside
     double ValIni = 0.0;

@@ -2,6 +2,8 @@
 // the token rule of renaming.
 #include "Comunes/UElementosDinamicos.h"
 
+#include "Formulas/UProcesos.h"
+
 #include "Comunes/UWin1252.h"
 
 #include <algorithm>
@@ -121,32 +123,12 @@ bool EsNombreValido(const TListaElementosDinamico& Lista, const std::string& Tex
            !EsNombreReservado(Texto);
 }
 
-static bool EsDelimitadorRenombrar(char c)
-{
-    static constexpr std::string_view kDelimitadores = "\n\r %&()*+,-./:;<=>[]^";
-    return kDelimitadores.find(c) != std::string_view::npos;
-}
-
 std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string& Viejo,
                                     const std::string& Nuevo)
 {
     std::string r;
     r.reserve(Texto.size());
-    size_t inicio = 0;
-    auto cerrar = [&](size_t fin) {
-        if (fin > inicio) {
-            const std::string token = Texto.substr(inicio, fin - inicio);
-            r += MismoNombre(token, Viejo) ? Nuevo : token;
-        }
-    };
-    for (size_t i = 0; i < Texto.size(); ++i) {
-        if (!EsDelimitadorRenombrar(Texto[i]))
-            continue;
-        cerrar(i);
-        if (Texto[i] != ' ')
-            r += Texto[i];
-        inicio = i + 1;
-    }
-    cerrar(Texto.size());
+    for (const std::string& token : SepararTokens(Texto))
+        r += MismoNombre(token, Viejo) ? Nuevo : token;
     return r;
 }

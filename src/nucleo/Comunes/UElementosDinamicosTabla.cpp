@@ -37,34 +37,13 @@ double TDataTabla::Extrapolacion(double x) const
     return FValores[static_cast<size_t>(q)];
 }
 
-/// The natural cubic spline through (X[i], Y[i]); false when a coefficient is not finite.
+/// The natural cubic spline through (X[i], Y[i]); false when it cannot be had or a coefficient
+/// is not finite.
 static bool CalcularSplineNatural(const std::vector<double>& X, const std::vector<double>& Y,
-                                  TDataTabla::TCoefSpline& C)
+                                  TCoefSpline& C)
 {
-    const size_t n = X.size();
-    C.a = Y;
-    C.b.assign(n, 0.0);
-    C.c.assign(n, 0.0);
-    C.d.assign(n, 0.0);
-    if (n < 2)
-        return std::all_of(C.a.begin(), C.a.end(), [](double v) { return std::isfinite(v); });
-    std::vector<double> h(n - 1), alfa(n, 0.0), mu(n, 0.0), z(n, 0.0);
-    for (size_t i = 0; i + 1 < n; ++i)
-        h[i] = X[i + 1] - X[i];
-    for (size_t i = 1; i + 1 < n; ++i)
-        alfa[i] = 3.0 *
-                  (C.a[i + 1] * h[i - 1] - C.a[i] * (X[i + 1] - X[i - 1]) + C.a[i - 1] * h[i]) /
-                  (h[i - 1] * h[i]);
-    for (size_t i = 1; i + 1 < n; ++i) {
-        const double l = 2.0 * (X[i + 1] - X[i - 1]) - h[i - 1] * mu[i - 1];
-        mu[i] = h[i] / l;
-        z[i] = (alfa[i] - h[i - 1] * z[i - 1]) / l;
-    }
-    for (size_t j = n - 1; j-- > 0;) {
-        C.c[j] = z[j] - mu[j] * C.c[j + 1];
-        C.b[j] = (C.a[j + 1] - C.a[j]) / h[j] - h[j] * (C.c[j + 1] + 2.0 * C.c[j]) / 3.0;
-        C.d[j] = (C.c[j + 1] - C.c[j]) / (3.0 * h[j]);
-    }
+    if (!CalcularCoeficientesSpline(X, Y, static_cast<int32_t>(X.size()), C))
+        return false;
     for (const auto* v : {&C.a, &C.b, &C.c, &C.d})
         if (!std::all_of(v->begin(), v->end(), [](double e) { return std::isfinite(e); }))
             return false;
