@@ -93,7 +93,6 @@ void TArchivoIni::Analizar(std::string_view Texto)
 {
     FSecciones.clear();
     FSecciones.push_back(TSeccion{});  // the lines before the first header
-    bool finVisto = false;
     FFinLinea = "\r\n";
     size_t inicio = 0;
     while (inicio < Texto.size()) {
@@ -108,10 +107,8 @@ void TArchivoIni::Analizar(std::string_view Texto)
             linea.Contenido = Texto.substr(inicio, finContenido - inicio);
             linea.Fin = crlf ? "\r\n" : "\n";
             inicio = salto + 1;
-            if (!finVisto) {
-                FFinLinea = linea.Fin;
-                finVisto = true;
-            }
+            // The last line end decides: after a save that is the one of the lines written.
+            FFinLinea = linea.Fin;
         }
         if (const auto nombre = NombreCabecera(linea.Contenido)) {
             TSeccion s;

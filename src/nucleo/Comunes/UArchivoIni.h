@@ -65,7 +65,7 @@ private:
 
     std::vector<TSeccion> FSecciones;
     std::unordered_map<std::string, size_t> FIndiceSecciones;  // lower-case name -> first one
-    std::string FFinLinea = "\r\n";  // the file's own line end, for new lines
+    std::string FFinLinea = "\r\n";  // the file's last line end, for new lines
 };
 
 /// The program's settings file ("Tarvesino.ini" beside the program, or in the user's
