@@ -12,5 +12,7 @@ int main(int argc, char** argv)
     ventana.setWindowTitle(QStringLiteral("Tarvesino"));
     ventana.resize(1024, 700);
     ventana.show();
-    return QApplication::exec();
+    const int resultado = QApplication::exec();
+    TerminarAplicacion();
+    return resultado;
 }

@@ -1,6 +1,8 @@
 // Widget tests share one QApplication on the offscreen platform.
+#include "Comunes/UArchivoIni.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Formulas/UFunciones.h"
 #include "Principal/UArranque.h"
 
 #include <QApplication>
@@ -11,10 +13,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     PrepararAplicacion();
-    // No test may hang on a modal message box or write a log beside the test program; a test
-    // that looks at messages installs its own port and log.
+    // No test may hang on a modal message box or write a log or settings beside the test
+    // program; a test that looks at them installs its own port, log and settings file.
     InstalarPuertoMensajes(nullptr);
     FijarRutaLog({});
+    FijarRutaConfiguracion({});
+    InstalarRegistroFunciones(nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,11 @@
 #include "Principal/UArranque.h"
 
+#include "Comunes/UArchivoIni.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
+#include "Formulas/UFunciones.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,4 +36,11 @@ void PrepararAplicacion()
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
+    FijarRutaConfiguracion(JuntoAlPrograma(QStringLiteral("Tarvesino.ini")));
+    CargarRegistroFunciones();
+}
+
+void TerminarAplicacion()
+{
+    (void)DescargarRegistroFunciones();  // nobody is left to tell
 }

@@ -1,5 +1,9 @@
 #pragma once
 
 /// What the program sets up once the QApplication exists and before any window: the numeric
-/// locale, the platform ports, the event log beside the program.
+/// locale, the platform ports, the event log and the settings file beside the program, the user
+/// functions the settings file names.
 void PrepararAplicacion();
+
+/// What the program does after its event loop ends: writes the user functions back.
+void TerminarAplicacion();

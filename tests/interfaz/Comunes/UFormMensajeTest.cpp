@@ -1,5 +1,6 @@
 #include "Comunes/UFormMensaje.h"
 
+#include "Comunes/UArchivoIni.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajesQt.h"
 #include "Principal/UArranque.h"
@@ -83,6 +84,8 @@ TEST(UFormMensaje, ElArranqueInstalaLaVentanaYElLog)
     EXPECT_NE(dynamic_cast<TPuertoMensajesQt*>(&PuertoMensajes()), nullptr);
     EXPECT_EQ(RutaLog().filename(), "pruebas_interfaz.log");
     EXPECT_TRUE(RutaLog().is_absolute());
+    EXPECT_EQ(RutaConfiguracion().filename(), "Tarvesino.ini");
     InstalarPuertoMensajes(nullptr);  // as the other tests expect
     FijarRutaLog({});
+    FijarRutaConfiguracion({});
 }
