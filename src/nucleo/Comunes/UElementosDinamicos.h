@@ -90,8 +90,7 @@ bool EsIdentificadorValido(const std::string& Texto);
 /// any case, names a built-in function, a reserved variable or a user function.
 using TConsultaNombreReservado = std::function<bool(const std::string& Nombre)>;
 bool EsNombreReservado(const std::string& Nombre);
-/// The function registries install their own test here; an empty one restores the stand-in,
-/// which knows the built-in functions and reserved variables and no user function.
+/// Replaces the test (for tests); an empty one restores the function registries' own.
 void InstalarConsultaNombreReservado(TConsultaNombreReservado Consulta);
 
 /// A valid identifier that names no element of Lista (nor of a submodel in it) and nothing of
