@@ -90,8 +90,7 @@ TEscenario::TEscenario(const std::string& AName) : TColeccion(true)
 
 std::string TEscenario::Nombre() const
 {
-    return std::string(FNombreEsc.data(),
-                       std::find(FNombreEsc.begin(), FNombreEsc.end(), '\0'));
+    return std::string(FNombreEsc.data(), std::find(FNombreEsc.begin(), FNombreEsc.end(), '\0'));
 }
 
 void TEscenario::SetNombre(const std::string& Valor)
@@ -134,7 +133,7 @@ bool TEscenario::Guardar(TDatosEnMemoria& S)
 
 bool TEscenario::Cargar(TDatosEnMemoria& S)
 {
-    constexpr int64_t kBytesItemMinimo = 4 + 2;  // position and an empty text
+    constexpr int64_t kBytesItemMinimo = 4 + 2; // position and an empty text
     const int64_t inicio = S.Position();
     if (S.BytesRestantes() < 4 + kBytesNombre)
         return false;
@@ -155,7 +154,7 @@ bool TEscenario::Cargar(TDatosEnMemoria& S)
         }
         items.push_back(std::move(item));
     }
-    FNombreEsc = nombre;  // nothing changes unless all was read
+    FNombreEsc = nombre; // nothing changes unless all was read
     for (auto& item : items)
         TColeccion::Add(item.release());
     return true;
@@ -195,13 +194,13 @@ std::unique_ptr<TEscenario> TListaEscenarios::Delete(int Index)
 {
     if (Index == -1)
         return nullptr;
-    Get(Index);  // the type is checked before the entry leaves the list
+    Get(Index); // the type is checked before the entry leaves the list
     return std::unique_ptr<TEscenario>(static_cast<TEscenario*>(Extraer(Index).release()));
 }
 
 TEscenario* TListaEscenarios::IsIn(const std::string& AName) const
 {
-    const std::string buscado(AName.c_str());  // up to its zero byte, as the field holds it
+    const std::string buscado(AName.c_str()); // up to its zero byte, as the field holds it
     for (int i = 0; i < Count(); ++i)
         if (TEscenario* e = Get(i); e->Nombre() == buscado)
             return e;
@@ -220,7 +219,7 @@ void TListaEscenarios::ReescribirContenidos(
     const TElemento* Elemento, const std::function<std::string(const std::string&)>& Reescribir)
 {
     if (!Elemento)
-        return;  // items without an element belong to nobody
+        return; // items without an element belong to nobody
     for (int i = 0; i < Count(); ++i) {
         const TEscenario* e = Get(i);
         for (int j = 0; j < e->Count(); ++j)

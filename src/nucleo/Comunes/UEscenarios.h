@@ -49,7 +49,7 @@ private:
 /// A named set of alternative definitions; it owns its items.
 class TEscenario : public TColeccion, public IElementoAlmacenable {
 public:
-    static constexpr int kBytesNombre = 21;  // up to 20 characters and a zero byte
+    static constexpr int kBytesNombre = 21; // up to 20 characters and a zero byte
     using TNombreEsc = std::array<char, kBytesNombre>;
 
     /// The name is cut to 20 characters (and at a zero byte).
