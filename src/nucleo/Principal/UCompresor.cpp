@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -59,13 +61,21 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
     std::error_code ec;
     if (AArchivo.empty())
         throw TErrorFis(std::generic_category().message(ENOENT));
-    if (fs::exists(fs::symlink_status(AArchivo, ec)))
-        FBytesArchivo = LeerArchivoEntero(AArchivo, FTamanoMaximo);
+    std::vector<uint8_t> bytes;
+    if (fs::exists(AArchivo, ec) || ec)
+        bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
 
+    // The archive is written back into this same memory, partly in place: it gets memory of
+    // its own to keep and free.
+    void* copia = bytes.empty() ? nullptr : std::malloc(bytes.size());
+    if (!bytes.empty() && !copia)
+        throw std::bad_alloc();
+    if (copia)
+        std::memcpy(copia, bytes.data(), bytes.size());
     zip_error_t error;
     zip_error_init(&error);
-    FFuente.reset(zip_source_buffer_create(FBytesArchivo.data(), FBytesArchivo.size(), 0, &error));
-    if (!FFuente) {
+    FFuente.reset(zip_source_buffer_create(copia, bytes.size(), 1, &error));
+    if (!FFuente) {  // only short of memory; whether the copy was freed is not told
         const std::string texto = zip_error_strerror(&error);
         zip_error_fini(&error);
         throw TErrorFis(texto);

@@ -90,9 +90,8 @@ private:
     int64_t FTamanoMaximo;
     std::string FContrasena = kContrasenaArchivo;
     bool FModificado = false;
-    // The archive reads these bytes until it is closed: they are declared before it, so
-    // they die after it.
-    std::vector<uint8_t> FBytesArchivo;
+    // The archive reads the added bytes until it is written or dropped: they are declared
+    // before it, so they die after it.
     std::vector<std::unique_ptr<std::vector<uint8_t>>> FAgregados;
     std::vector<std::pair<uint64_t, const std::vector<uint8_t>*>> FEntradasAgregadas;
     std::unique_ptr<zip_source, TLiberarFuente> FFuente;

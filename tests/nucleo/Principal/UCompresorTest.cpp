@@ -221,6 +221,39 @@ TEST_F(UCompresor, AgregarReemplazaCadaEntradaDelMismoNombre)
     EXPECT_EQ(Texto(otra), "C");
 }
 
+// Keeping the entries in front lets the archive be rewritten partly in place: every position
+// of the change must leave every entry readable.
+TEST_F(UCompresor, CambiarUnaEntradaConservaLasDemas)
+{
+    const std::string a = Ruido(3000, 10), b = Ruido(100, 11), c = Ruido(50, 12);
+    struct Caso {
+        const char* Nombre;
+        std::vector<TEntrada> Cambios;
+        std::vector<TEntrada> Esperado;
+    };
+    const Caso casos[] = {
+        {"la última", {{"B", "b2"}}, {{"A", a}, {"B", "b2"}, {"C", c}}},
+        {"una nueva al final", {{"D", "d"}}, {{"A", a}, {"B", b}, {"C", c}, {"D", "d"}}},
+        {"la del medio", {{"B", Ruido(4000, 13)}}, {{"A", a}, {"B", Ruido(4000, 13)}, {"C", c}}},
+        {"la primera", {{"A", "a2"}}, {{"A", "a2"}, {"B", b}, {"C", c}}},
+        {"dos", {{"C", ""}, {"B", "b3"}}, {{"A", a}, {"B", "b3"}, {"C", ""}}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        const fs::path f = Ruta("modelo.trm");
+        fs::remove(f);
+        Guardar(f, {{"A", a}, {"B", b}, {"C", c}});
+        Guardar(f, k.Cambios);
+        TCompresor z(f);
+        EXPECT_EQ(z.CuantosArchivosCompresos(), int(k.Esperado.size()));
+        for (const TEntrada& e : k.Esperado) {
+            TDatosEnMemoria s;
+            z.SacarEspacio(s, e.Nombre);
+            EXPECT_EQ(Texto(s), e.Contenido) << e.Nombre;
+        }
+    }
+}
+
 TEST_F(UCompresor, ElUnzipDelSistemaLeeElArchivoConLaContrasena)
 {
     if (!HayPrograma("unzip"))
