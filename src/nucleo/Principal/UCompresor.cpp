@@ -230,6 +230,16 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(FTamanoMaximo))
         FallarOperacion("Entrada demasiado grande");
     const auto declarado = static_cast<int64_t>(st.size);
+    // Refused before opening: libzip 1.7 keeps the whole archive alive, never to be freed,
+    // when asked to open an entry of an encryption it does not know.
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(st.encryption_method, 0)) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, ZIP_ER_ENCRNOTSUPP);
+        const std::string texto = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        FallarOperacion(texto);
+    }
 
     struct TCerrarEntrada {
         void operator()(zip_file_t* F) const { zip_fclose(F); }

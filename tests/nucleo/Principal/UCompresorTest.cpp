@@ -298,8 +298,15 @@ TEST_F(UCompresor, LoQueNoEsUnArchivoLegibleFallaSinTocarlo)
         const char* Nombre;
         std::vector<uint8_t> Bytes;
     };
+    // The central directory's entry with its flags saying "strong encryption".
+    std::vector<uint8_t> cifradoDesconocido = bueno;
+    const uint8_t firma[] = {0x50, 0x4B, 0x01, 0x02};
+    const auto central = std::search(bueno.begin(), bueno.end(), std::begin(firma),
+                                     std::end(firma)) - bueno.begin();
+    cifradoDesconocido[size_t(central) + 8] |= 0x41;
     const Caso casos[] = {
         {"texto", Bytes("no soy un archivo zip")},
+        {"cifrado desconocido", cifradoDesconocido},
         {"archivo cortado", {bueno.begin(), bueno.begin() + long(bueno.size() / 2)}},
         {"sin el último byte", {bueno.begin(), bueno.end() - 1}},
     };
