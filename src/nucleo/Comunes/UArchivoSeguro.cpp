@@ -110,16 +110,25 @@ struct TArchivoTemporal {
 
 }  // namespace
 
+// Through a symbolic link the file it names is replaced and the link stays.
+static fs::path Destino(const fs::path& Archivo)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(Archivo, ec))
+        return Archivo;
+    const fs::path real = fs::weakly_canonical(Archivo, ec);
+    return ec ? Archivo : real;
+}
+
+// How many bytes to ask for next so that no more than Maximo + 1 are ever held.
+static int64_t Hueco(int64_t Maximo, int64_t Tenidos, int64_t Bloque)
+{
+    return Maximo - Tenidos < Bloque ? Maximo - Tenidos + 1 : Bloque;
+}
+
 void EscribirArchivoSeguro(const fs::path& Archivo, const std::vector<uint8_t>& Bytes)
 {
-    // Through a symbolic link the file it names is replaced and the link stays.
-    fs::path destino = Archivo;
-    std::error_code ec;
-    if (fs::is_symlink(Archivo, ec)) {
-        const fs::path real = fs::weakly_canonical(Archivo, ec);
-        if (!ec)
-            destino = real;
-    }
+    const fs::path destino = Destino(Archivo);
     struct stat previo {};
     const bool existe = ::stat(destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
 
@@ -167,13 +176,17 @@ std::vector<uint8_t> LeerArchivoEntero(const fs::path& Archivo, int64_t TamanoMa
     if (fd < 0)
         Fallar(errno);
 
-    std::vector<uint8_t> bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= TamanoMaximo)
+    if (::fstat(fd, &st) != 0)
+        Fallar(errno);
+    if (!S_ISREG(st.st_mode))  // a folder, a device or a pipe is no file of ours
+        throw TErrorFis("No es un archivo");
+    std::vector<uint8_t> bytes;
+    if (st.st_size > 0 && st.st_size <= TamanoMaximo)
         bytes.reserve(static_cast<size_t>(st.st_size));
     // Read in bounded pieces: the size the system reports may be 0 or may change meanwhile.
     for (;;) {
-        const int64_t hueco = std::min(kBytesPorLectura, TamanoMaximo + 1 - int64_t(bytes.size()));
+        const int64_t hueco = Hueco(TamanoMaximo, int64_t(bytes.size()), kBytesPorLectura);
         const size_t antes = bytes.size();
         bytes.resize(antes + static_cast<size_t>(hueco));
         const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(hueco));
@@ -191,8 +204,9 @@ std::vector<uint8_t> LeerArchivoEntero(const fs::path& Archivo, int64_t TamanoMa
     }
 }
 
-bool SePuedeReemplazar(const fs::path& Archivo)
+bool SePuedeReemplazar(const fs::path& ArchivoDado)
 {
+    const fs::path Archivo = Destino(ArchivoDado);
     const fs::path carpeta = Carpeta(Archivo);
     struct stat sc {};
     if (::stat(carpeta.c_str(), &sc) != 0)

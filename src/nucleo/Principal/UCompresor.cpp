@@ -61,20 +61,23 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
     std::error_code ec;
     if (AArchivo.empty())
         throw TErrorFis(std::generic_category().message(ENOENT));
-    std::vector<uint8_t> bytes;
-    if (fs::exists(AArchivo, ec) || ec)
-        bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
-
-    // The archive is written back into this same memory, partly in place: it gets memory of
-    // its own to keep and free.
-    void* copia = bytes.empty() ? nullptr : std::malloc(bytes.size());
-    if (!bytes.empty() && !copia)
-        throw std::bad_alloc();
-    if (copia)
-        std::memcpy(copia, bytes.data(), bytes.size());
+    // The archive is written back into the memory it is read from, partly in place: it gets
+    // memory of its own to keep and free.
+    void* copia = nullptr;
+    size_t tamano = 0;
+    if (fs::exists(AArchivo, ec) || ec) {
+        const std::vector<uint8_t> bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
+        tamano = bytes.size();
+        if (tamano > 0) {
+            copia = std::malloc(tamano);
+            if (!copia)
+                throw std::bad_alloc();
+            std::memcpy(copia, bytes.data(), tamano);
+        }
+    }
     zip_error_t error;
     zip_error_init(&error);
-    FFuente.reset(zip_source_buffer_create(copia, bytes.size(), 1, &error));
+    FFuente.reset(zip_source_buffer_create(copia, tamano, 1, &error));
     if (!FFuente) {  // only short of memory; whether the copy was freed is not told
         const std::string texto = zip_error_strerror(&error);
         zip_error_fini(&error);
@@ -252,7 +255,9 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     std::vector<uint8_t> bytes;
     bytes.reserve(static_cast<size_t>(std::min(declarado, kReservaMaxima)));
     for (;;) {
-        const int64_t hueco = std::min(kBytesPorLectura, declarado + 1 - int64_t(bytes.size()));
+        const int64_t hueco = declarado - int64_t(bytes.size()) < kBytesPorLectura
+                                  ? declarado - int64_t(bytes.size()) + 1
+                                  : kBytesPorLectura;
         const size_t antes = bytes.size();
         bytes.resize(antes + static_cast<size_t>(hueco));
         const zip_int64_t n =

@@ -526,6 +526,11 @@ TEST_F(UCompresor, VerificarArchivoEscribible)
     EXPECT_EQ(Leer(copia), Leer(soloLectura));
     EXPECT_EQ(Leer(Ruta("version")), Bytes("mío"));  // a file of the same name stays
 
+    // A link is judged by the folder of the file it names, which is the one a save replaces.
+    fs::create_symlink(soloLectura, Ruta("enlace"));
+    EXPECT_NE(VerificarArchivoEscribible(Ruta("enlace"), temporal), Ruta("enlace"));
+    EXPECT_TRUE(temporal);
+
     ::setenv("TMPDIR", "/proc", 1);  // no folder can be made for the copy
     EXPECT_EQ(VerificarArchivoEscribible(soloLectura, temporal), fs::path());
     EXPECT_TRUE(temporal);
