@@ -128,6 +128,12 @@ static int64_t Hueco(int64_t Maximo, int64_t Tenidos, int64_t Bloque)
 
 void EscribirArchivoSeguro(const fs::path& Archivo, const std::vector<uint8_t>& Bytes)
 {
+    EscribirArchivoSeguro(Archivo, std::string_view(reinterpret_cast<const char*>(Bytes.data()),
+                                                    Bytes.size()));
+}
+
+void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
+{
     const fs::path destino = Destino(Archivo);
     struct stat previo {};
     const bool existe = ::stat(destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
@@ -145,7 +151,8 @@ void EscribirArchivoSeguro(const fs::path& Archivo, const std::vector<uint8_t>& 
     const auto total = static_cast<int64_t>(Bytes.size());
     for (int64_t hecho = 0; hecho < total; hecho += gBytesPorEscritura) {
         DarPaso();
-        EscribirTodo(nuevo.Fd, Bytes.data() + hecho, std::min(gBytesPorEscritura, total - hecho));
+        EscribirTodo(nuevo.Fd, reinterpret_cast<const uint8_t*>(Bytes.data()) + hecho,
+                     std::min(gBytesPorEscritura, total - hecho));
     }
     DarPaso();
     if (::fsync(nuevo.Fd) != 0)

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 /// Replaces the file Archivo by Bytes without ever leaving it half written: a new file beside
 /// it takes the bytes, is flushed to disk and only then renamed over it (over the file a
 /// symbolic link points to, keeping the link). On failure Archivo is as it was, the new file
 /// is gone, and TErrorFis carries the system's text of the failure.
+void EscribirArchivoSeguro(const std::filesystem::path& Archivo, std::string_view Bytes);
 void EscribirArchivoSeguro(const std::filesystem::path& Archivo, const std::vector<uint8_t>& Bytes);
 
 /// The whole file. Raises TErrorFis when it cannot be read or holds more than TamanoMaximo
