@@ -3,6 +3,7 @@
 #include "Comunes/UColeccion.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/USpline.h"
+#include "Comunes/UUtilidades.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +80,6 @@ enum class TModoDefinicion : uint8_t { md_Funcion, md_Tabla };
 
 /// Element names are compared with the letters a to z taken as capitals (other bytes as they
 /// are).
-std::string MayusculasAZ(const std::string& Texto);
 bool MismoNombre(const std::string& A, const std::string& B);
 
 /// Not empty, a letter or "_" first, then letters, digits or "_"; letters and digits as Unicode

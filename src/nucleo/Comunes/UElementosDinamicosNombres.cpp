@@ -5,34 +5,15 @@
 #include "Formulas/UFunciones.h"
 #include "Formulas/UProcesos.h"
 
+#include "Comunes/UUtilidades.h"
 #include "Comunes/UWin1252.h"
 
 #include <algorithm>
 #include <string_view>
 
-std::string MayusculasAZ(const std::string& Texto)
-{
-    std::string r = Texto;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 bool MismoNombre(const std::string& A, const std::string& B)
 {
-    if (A.size() != B.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i) {
-        char a = A[i], b = B[i];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return IgualesSinMayusculas(A, B);
 }
 
 /// Letters of the code page by their Unicode class (Lu, Ll, Lt, Lm, Lo).
