@@ -120,9 +120,9 @@ std::optional<std::string> TDatosProyecto::SolicitarContrasena()
 
 bool TDatosProyecto::PedirContrasena(bool AlCargar, const TProteccion& Proteccion)
 {
-    const bool restringido = AlCargar ? Proteccion.Ver
-                                      : Proteccion.Escritura || Proteccion.Ver ||
-                                            Proteccion.CrearAnimadores;
+    const bool restringido =
+        AlCargar ? Proteccion.Ver
+                 : Proteccion.Escritura || Proteccion.Ver || Proteccion.CrearAnimadores;
     if (Proteccion.PassWord[0] == 0 || !restringido)
         return true;
     for (int intento = 0; intento < kIntentosContrasena; ++intento) {
@@ -143,10 +143,10 @@ void TDatosProyecto::TomarDatosAdministracion(const TAdministracion& Datos)
     const TPassWord anterior = FAdministracion.Proteccion.PassWord;
     FAdministracion = Datos;
     // A dialog confirmed without a new password hands back the field as it was shown.
-    FAdministracion.Proteccion.PassWord = Datos.Proteccion.PassWord == kContrasenaOculta
-                                              ? anterior
-                                              : CodificarContrasena(TextoDeContrasena(
-                                                    Datos.Proteccion.PassWord));
+    FAdministracion.Proteccion.PassWord =
+        Datos.Proteccion.PassWord == kContrasenaOculta
+            ? anterior
+            : CodificarContrasena(TextoDeContrasena(Datos.Proteccion.PassWord));
 }
 
 bool TDatosProyecto::SolicitarDatosAdministracion()

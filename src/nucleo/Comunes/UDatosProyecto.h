@@ -25,9 +25,9 @@ using TPassWord = std::array<uint8_t, 10>;
 struct TProteccion {
     static constexpr int kBytes = 13;
 
-    bool Escritura = false;        // the model may not be changed
-    bool Ver = false;              // the model may not be viewed
-    bool CrearAnimadores = false;  // no new result windows may be created
+    bool Escritura = false;       // the model may not be changed
+    bool Ver = false;             // the model may not be viewed
+    bool CrearAnimadores = false; // no new result windows may be created
     TPassWord PassWord{};
 
     friend bool operator==(const TProteccion&, const TProteccion&) = default;
@@ -52,14 +52,15 @@ std::string TextoDeContrasena(const TPassWord& Campo);
 /// Why a load failed (the stored codes of the project's callers).
 enum class TErrorCarga : uint8_t {
     Ninguno = 0,
-    NoSeAbre = 1,       // the file cannot be opened
-    NoEsModelo = 2,     // the content is not a readable model
-    SinContrasena = 3,  // the password was not given
+    NoSeAbre = 1,      // the file cannot be opened
+    NoEsModelo = 2,    // the content is not a readable model
+    SinContrasena = 3, // the password was not given
 };
 
 /// The administration dialog: shows Datos and answers true, with Datos as confirmed (its
 /// password field holding the plain text), when the user accepts.
-using TDialogoAdministracion = std::function<bool(TDatosProyecto& Proyecto, TAdministracion& Datos)>;
+using TDialogoAdministracion =
+    std::function<bool(TDatosProyecto& Proyecto, TAdministracion& Datos)>;
 /// Installs the dialog (an empty one: without a dialog every request is cancelled).
 void InstalarDialogoAdministracion(TDialogoAdministracion Dialogo);
 
@@ -111,8 +112,7 @@ public:
     /// Reads the model file; on failure TipoErrorProducido tells why and the lists are as they
     /// were.
     [[nodiscard]] virtual bool Abrir(const std::filesystem::path& Archivo,
-                                     TErrorCarga& TipoErrorProducido,
-                                     bool LiberandoContrasena) = 0;
+                                     TErrorCarga& TipoErrorProducido, bool LiberandoContrasena) = 0;
     [[nodiscard]] virtual bool CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio,
                                                   TErrorCarga& TipoErrorProducido,
                                                   bool LiberandoContrasena) = 0;

@@ -32,6 +32,8 @@ public:
     explicit TLista(bool PoseeElementos = false);
 
     bool Cargado() const { return FCargado; }
+    /// Cleared by the fix-up pass once the positions read are objects again.
+    void SetCargado(bool Valor) { FCargado = Valor; }
 
     /// The type code stored for an item; 0 here.
     virtual int32_t TipoElemento(TObjeto* Elemento);

@@ -9,7 +9,7 @@ public:
 
 IPuertoContrasena* gPuerto = nullptr;
 
-}  // namespace
+} // namespace
 
 IPuertoContrasena& PuertoContrasena()
 {

@@ -1,0 +1,331 @@
+#include "Comunes/UDatosProyectoTarvesino.h"
+
+#include "Comunes/UArchivoSeguro.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UEmpaquetadorDeListas.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UWin1252.h"
+#include "Traductor/UError.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+static const char* const kErrorCargandoStream = "Error Cargando el stream";
+static const char* const kFormatoNoValido = "Formato de archivo no valido";
+
+/// A text as the stream stores it, read only when all its bytes are there; a negative length
+/// is an empty text, as the stream's own reader takes it.
+static bool LeerTextoEntero(TDatosEnMemoria& S, std::string& Texto)
+{
+    uint8_t b[2];
+    if (S.BytesRestantes() < 2)
+        return false;
+    const int64_t inicio = S.Position();
+    S.LeerPuntero(b, 2);
+    const auto largo = static_cast<int16_t>(uint16_t(b[0]) | uint16_t(b[1]) << 8);
+    if (largo > S.BytesRestantes()) {
+        S.SetPosition(inicio);
+        return false;
+    }
+    Texto.assign(static_cast<size_t>(std::max<int16_t>(largo, 0)), '\0');
+    if (largo > 0)
+        S.LeerPuntero(Texto.data(), largo);
+    return true;
+}
+
+/// The items of a project's lists, taken out while a model is loaded into the same lists, so
+/// that a failed load puts back exactly what was there.
+class TRespaldoListas {
+public:
+    explicit TRespaldoListas(std::initializer_list<TLista*> Listas)
+    {
+        for (TLista* lista : Listas) {
+            if (!lista)
+                continue;
+            TApartada a{lista, {}, lista->Cargado()};
+            a.Items.reserve(static_cast<size_t>(lista->Count()));
+            for (int i = lista->Count() - 1; i >= 0; --i)
+                a.Items.push_back(lista->Extraer(i).release());
+            std::reverse(a.Items.begin(), a.Items.end());
+            FApartadas.push_back(std::move(a));
+        }
+    }
+    TRespaldoListas(const TRespaldoListas&) = delete;
+    TRespaldoListas& operator=(const TRespaldoListas&) = delete;
+
+    /// Unless the load was kept: what the lists hold now goes, what they held comes back.
+    ~TRespaldoListas()
+    {
+        if (FConservar)
+            return;
+        for (auto it = FApartadas.rbegin(); it != FApartadas.rend(); ++it)
+            it->Lista->Clear();
+        for (TApartada& a : FApartadas) {
+            for (TObjeto* item : a.Items)
+                a.Lista->Insert(a.Lista->Count(), item);
+            a.Lista->SetCargado(a.Cargado);
+        }
+    }
+
+    /// Keeps the lists as loaded and frees what they held (their owning lists' items).
+    void Conservar()
+    {
+        FConservar = true;
+        for (auto it = FApartadas.rbegin(); it != FApartadas.rend(); ++it)
+            if (it->Lista->PoseeElementos())
+                for (TObjeto* item : it->Items)
+                    delete item;
+    }
+
+private:
+    struct TApartada {
+        TLista* Lista;
+        std::vector<TObjeto*> Items;
+        bool Cargado;
+    };
+    std::vector<TApartada> FApartadas;
+    bool FConservar = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening and saving
+
+bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
+                                    TErrorCarga& TipoErrorProducido, bool LiberandoContrasena)
+{
+    TipoErrorProducido = TErrorCarga::NoSeAbre;
+    TDatosEnMemoria espacio;
+    try {
+        // The directory's offsets are 32-bit: no model stream is larger.
+        const std::vector<uint8_t> bytes = LeerArchivoEntero(Archivo, INT32_MAX);
+        espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+        espacio.SetPosition(0);
+    } catch (const TErrorFis& e) {
+        MostrarError(1006, e.what());
+        return false;
+    }
+    bool resultado = CargarDesdeEspacio(espacio, TipoErrorProducido, LiberandoContrasena);
+    if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
+        try {
+            resultado = AbrirTrv20(Archivo);
+        } catch (const TErrorFis&) {
+            resultado = false;
+        }
+        if (resultado)
+            TipoErrorProducido = TErrorCarga::Ninguno;
+        else
+            MostrarError(1042, kFormatoNoValido);
+    }
+    return resultado;
+}
+
+bool TDatosProyectoTarvesino::CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio,
+                                                 TErrorCarga& TipoErrorProducido,
+                                                 bool LiberandoContrasena)
+{
+    Asegurar(ListaElementos() && ListaLinea() && ListaEscenarios(),
+             "Error Programacion: datos de proyecto sin listas");
+    TipoErrorProducido = TErrorCarga::Ninguno;
+    const TAdministracion administracionAntes = FAdministracion;
+    const TProteccion internoAntes = FInternoProteccion;
+    bool resultado = false;
+    try {
+        TEmpaquetadorDeListas empaquetador;
+        TDatosEnMemoria cabecera;
+        empaquetador.SetDatosProyecto(this);
+        empaquetador.SetEspacioCabecera(&cabecera);
+        if (!empaquetador.CargarArchivo(Cual_Espacio))
+            throw TErrorFis(kErrorCargandoStream);
+        if (empaquetador.NumeroFuentes() > 3) {
+            cabecera.SetPosition(0);
+            if (!LeerCabecera(cabecera, LiberandoContrasena)) {
+                TipoErrorProducido = TErrorCarga::SinContrasena;
+            } else {
+                TRespaldoListas respaldo{ListaElementos(), ListaLinea(), ListaEscenarios(),
+                                         ListaSector()};
+                int indice = 0;
+                resultado = RecuperarListas(empaquetador, indice) && ArreglarPunteros();
+                if (resultado)
+                    respaldo.Conservar();
+            }
+        }
+    } catch (const TErrorFis&) {
+        resultado = false;
+    } catch (...) {
+        FAdministracion = administracionAntes;
+        FInternoProteccion = internoAntes;
+        throw;
+    }
+    if (!resultado) {
+        FAdministracion = administracionAntes;
+        FInternoProteccion = internoAntes;
+        if (TipoErrorProducido == TErrorCarga::Ninguno)
+            TipoErrorProducido = TErrorCarga::NoEsModelo;
+    }
+    return resultado;
+}
+
+bool TDatosProyectoTarvesino::Guardar(const std::filesystem::path& Archivo)
+{
+    TDatosEnMemoria espacio;
+    if (!GuardarAEspacio(espacio)) {
+        MostrarError(
+            1041,
+            Utf8AWin1252("Archivo esta siendo utilizado en modo exlusivo por otra aplicación"));
+        return false;
+    }
+    EscribirArchivoSeguro(Archivo, espacio.Datos());
+    return true;
+}
+
+bool TDatosProyectoTarvesino::GuardarAEspacio(TDatosEnMemoria& Cual_Espacio)
+{
+    Asegurar(ListaElementos() && ListaLinea() && ListaEscenarios() && ListaSector(),
+             "Error Programacion: datos de proyecto sin listas");
+    TEmpaquetadorDeListas empaquetador;
+    TDatosEnMemoria cabecera;
+    EscribirCabecera(cabecera);
+    empaquetador.SetDatosProyecto(this);
+    empaquetador.SetEspacioCabecera(&cabecera);
+    try {
+        return empaquetador.AgregarLista(*ListaElementos()) &&
+               empaquetador.AgregarLista(*ListaLinea()) &&
+               empaquetador.AgregarLista(*ListaEscenarios()) &&
+               empaquetador.AgregarLista(*ListaSector()) &&
+               empaquetador.GuardarArchivo(Cual_Espacio);
+    } catch (const TErrorFis&) {
+        return false;
+    }
+}
+
+bool TDatosProyectoTarvesino::AbrirTrv20(const std::filesystem::path&)
+{
+    return false;
+}
+
+bool TDatosProyectoTarvesino::VerAdministracion()
+{
+    if (!PedirContrasena(false))
+        return false;
+    // From now on the open project is unrestricted, whether or not the data is confirmed.
+    FInternoProteccion.Escritura = false;
+    FInternoProteccion.Ver = false;
+    FInternoProteccion.CrearAnimadores = false;
+    return SolicitarDatosAdministracion();
+}
+
+void TDatosProyectoTarvesino::DescargarInformacion()
+{
+    for (TLista* lista : std::initializer_list<TLista*>{ListaSector(), ListaEscenarios(),
+                                                        ListaLinea(), ListaElementos()})
+        if (lista)
+            lista->Clear();
+    FAdministracion.Titulo.clear();
+    FAdministracion.Descripcion.clear();
+    FAdministracion.Autor.clear();
+    FAdministracion.Proteccion = TProteccion();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The header block
+
+static void EscribirProteccion(TDatosEnMemoria& S, const TProteccion& P)
+{
+    const uint8_t banderas[3] = {P.Escritura, P.Ver, P.CrearAnimadores};
+    S.EscribirPuntero(banderas, 3);
+    S.EscribirPuntero(P.PassWord.data(), static_cast<int64_t>(P.PassWord.size()));
+}
+
+/// A flag byte other than 0 or 1 is no header of ours.
+static bool LeerProteccion(TDatosEnMemoria& S, TProteccion& P)
+{
+    uint8_t b[TProteccion::kBytes];
+    if (!S.LeerPuntero(b, TProteccion::kBytes) || b[0] > 1 || b[1] > 1 || b[2] > 1)
+        return false;
+    P.Escritura = b[0] != 0;
+    P.Ver = b[1] != 0;
+    P.CrearAnimadores = b[2] != 0;
+    std::copy_n(b + 3, P.PassWord.size(), P.PassWord.begin());
+    return true;
+}
+
+void TDatosProyectoTarvesino::EscribirCabecera(TDatosEnMemoria& S) const
+{
+    S.EscribirCadena(FAdministracion.Titulo);
+    S.EscribirCadena(FAdministracion.Descripcion);
+    S.EscribirCadena(FAdministracion.Autor);
+    EscribirProteccion(S, FAdministracion.Proteccion);
+    S.Escribir_Blancos(kBytesReservadosCabecera);
+}
+
+bool TDatosProyectoTarvesino::LeerCabecera(TDatosEnMemoria& S, bool LiberandoContrasena)
+{
+    TAdministracion leida;
+    if (!LeerTextoEntero(S, leida.Titulo) || !LeerTextoEntero(S, leida.Descripcion) ||
+        !LeerTextoEntero(S, leida.Autor) || !LeerProteccion(S, leida.Proteccion) ||
+        S.BytesRestantes() < kBytesReservadosCabecera)
+        throw TErrorFis(kErrorCargandoStream);
+    S.Leer_Blancos(kBytesReservadosCabecera);
+    FAdministracion = leida;
+    if (!PedirContrasena(true))
+        return false;
+    TProteccion& p = FAdministracion.Proteccion;
+    if (LiberandoContrasena) {
+        p.Escritura = p.Ver = p.CrearAnimadores = false;
+        p.PassWord[0] = 0;
+    }
+    // Whoever gave the password of a model that may not be viewed may do everything.
+    FInternoProteccion.Escritura = p.Ver ? false : p.Escritura;
+    FInternoProteccion.CrearAnimadores = p.Ver ? false : p.CrearAnimadores;
+    FInternoProteccion.Ver = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lists and the fix-up pass
+
+bool TDatosProyectoTarvesino::RecuperarListas(TEmpaquetadorDeListas& Empaquetador, int& Indice)
+{
+    int32_t cargados = 0;
+    if (!Empaquetador.RecuperarLista(*ListaElementos(), Indice, cargados) ||
+        !Empaquetador.RecuperarLista(*ListaLinea(), Indice + 1, cargados) ||
+        !Empaquetador.RecuperarLista(*ListaEscenarios(), Indice + 2, cargados))
+        return false;
+    bool resultado = true;
+    if (ListaSector())
+        resultado = Empaquetador.RecuperarLista(*ListaSector(), Indice + 3, cargados);
+    Indice += 4;
+    return resultado;
+}
+
+bool TDatosProyectoTarvesino::ArreglarPunteros()
+{
+    TListaElementosDinamico* elementos = ListaElementos();
+    TListaLineaDinamico* lineas = ListaLinea();
+    TListaEscenarios* escenarios = ListaEscenarios();
+    if (!elementos || !lineas || !escenarios || !elementos->Cargado() || !lineas->Cargado() ||
+        !escenarios->Cargado())
+        return true;
+    for (int i = 0; i < elementos->Count(); ++i)
+        if (!elementos->Get(i)->ArreglarPunteros(*this))
+            return false;
+    elementos->SetCargado(false);
+    for (int i = 0; i < lineas->Count(); ++i) {
+        TLineaDinamico* linea = lineas->Get(i);
+        if (!linea->ArreglarPunteros(*this))
+            return false;
+        linea->CalcDraw();
+        linea->CalcDrawSelect();
+    }
+    lineas->SetCargado(false);
+    if (!escenarios->ArreglarPunteros(*this))
+        return false;
+    escenarios->SetCargado(false);
+    for (int i = 0; i < elementos->Count(); ++i)
+        if (TListaConecciones* llegan = elementos->Get(i)->ListaLlegan())
+            llegan->Compactar();
+    return true;
+}
