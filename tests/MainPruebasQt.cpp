@@ -1,6 +1,7 @@
 // Widget tests share one QApplication on the offscreen platform.
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UArranque.h"
@@ -13,9 +14,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     PrepararAplicacion();
-    // No test may hang on a modal message box or write a log or settings beside the test
-    // program; a test that looks at them installs its own port, log and settings file.
+    // No test may hang on a modal message box or password prompt, or write a log or settings
+    // beside the test program; a test that looks at them installs its own port, log and
+    // settings file.
     InstalarPuertoMensajes(nullptr);
+    InstalarPuertoContrasena(nullptr);
     FijarRutaLog({});
     FijarRutaConfiguracion({});
     InstalarRegistroFunciones(nullptr);

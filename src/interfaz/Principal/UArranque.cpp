@@ -2,6 +2,7 @@
 
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UFormContrasena.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
@@ -33,6 +34,8 @@ void PrepararAplicacion()
     InstalarPuertoPortapapeles(&portapapeles);
     static TPuertoMensajesQt mensajes;
     InstalarPuertoMensajes(&mensajes);
+    static TPuertoContrasenaQt contrasena;
+    InstalarPuertoContrasena(&contrasena);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
