@@ -1,5 +1,6 @@
 #include "Principal/UArranque.h"
 
+#include "Comunes/UAyudaQt.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
@@ -31,6 +32,8 @@ void PrepararAplicacion()
     InstalarPuertoPortapapeles(&portapapeles);
     static TPuertoMensajesQt mensajes;
     InstalarPuertoMensajes(&mensajes);
+    static TPuertoAyudaQt ayuda;
+    InstalarPuertoAyuda(&ayuda);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
