@@ -40,22 +40,27 @@ TComboPluma::TComboPluma(QWidget* Padre) : QComboBox(Padre)
 void TComboPluma::DibujarItem(QPainter& P, const QRect& R, int Indice, bool Seleccionado) const
 {
     P.save();
+    P.setRenderHint(QPainter::Antialiasing, false);
     const QPalette& paleta = palette();
     P.fillRect(R, Seleccionado ? paleta.highlight() : paleta.base());
     const QColor tinta = Seleccionado ? paleta.color(QPalette::HighlightedText)
                                       : paleta.color(QPalette::Text);
-    const QRect muestra(QPoint(R.left() + 3, R.top() + 3), QPoint(R.left() + 48, R.bottom() - 3));
+    // The sample box, pixels inclusive: 3 to 47 from the left, 3 inside the top and bottom.
+    const int x0 = R.left() + 3;
+    const int x1 = R.left() + 47;
+    const int y0 = R.top() + 3;
+    const int y1 = R.bottom() - 3;
     if (Indice >= 0) {
         QPen pluma = PlumaDeItem(Indice);
         pluma.setColor(tinta);
         pluma.setCapStyle(Qt::FlatCap);
         P.setPen(pluma);
-        const int medio = (muestra.top() + muestra.bottom() + 1) / 2;
-        P.drawLine(muestra.left() + MargenLinea(), medio, muestra.right() - MargenLinea(), medio);
+        const qreal medio = (y0 + y1 + 1) / 2 + 0.5;
+        P.drawLine(QPointF(x0 + MargenLinea(), medio), QPointF(x1 - MargenLinea() + 1, medio));
     }
     P.setPen(QPen(tinta, 1));
     P.setBrush(Qt::NoBrush);
-    P.drawRect(muestra);
+    P.drawRect(QRectF(x0 + 0.5, y0 + 0.5, x1 - x0, y1 - y0));
     if (Indice >= 0 && Indice < count())
         P.drawText(R.adjusted(50, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, itemText(Indice));
     P.restore();
