@@ -113,7 +113,7 @@ QIcon Icono(TDibujo Dibujo, bool Invalido = false)
     return QIcon(new TMotorIcono(Dibujo, Invalido));
 }
 
-// Shared strokes ------------------------------------------------------------------------------------
+// Shared strokes ----------------------------------------------------------------------------------
 
 void Flecha(QPainter& P, const TTinta& T, QPointF Desde, QPointF Hasta, qreal Cabeza = 3.5)
 {
@@ -167,7 +167,7 @@ void Pintar(QPainter& P, const TTinta& T, const char* Color)
     P.setBrush(T.Relleno(Color));
 }
 
-// The element kinds ----------------------------------------------------------------------------
+// The element kinds -------------------------------------------------------------------------------
 
 void Parametro(QPainter& P, const TTinta& T)
 {
@@ -301,7 +301,7 @@ void FlujoSalida(QPainter& P, const TTinta& T)
     Valvula(P, T, 3.5);
 }
 
-// Views, tools and marks ------------------------------------------------------------------------
+// Views, tools and marks --------------------------------------------------------------------------
 
 void VistaEcuaciones(QPainter& P, const TTinta& T)
 {
@@ -387,7 +387,7 @@ void EscenarioInvalido(QPainter& P, const TTinta& T)
     P.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
 }
 
-// The influence diagram --------------------------------------------------------------------------
+// The influence diagram ---------------------------------------------------------------------------
 
 void ElementoInfluencia(QPainter& P, const TTinta& T)
 {

@@ -39,7 +39,8 @@ TEST(UAyudaQt, AbreElArchivoSoloCuandoEsta)
     const QString ayuda = QDir(carpeta.path()).filePath(QStringLiteral("Ayuda Tarvesino.chm"));
     Crear(ayuda);
     // A relative name is looked for beside the program.
-    const QString junto = QStringLiteral("AyudaPrueba_%1.chm").arg(QCoreApplication::applicationPid());
+    const QString junto =
+        QStringLiteral("AyudaPrueba_%1.chm").arg(QCoreApplication::applicationPid());
     const QString rutaJunto = QDir(QCoreApplication::applicationDirPath()).filePath(junto);
     Crear(rutaJunto);
 

@@ -34,7 +34,8 @@ bool Tinta(const QImage& Imagen, int X, int Y)
 TEST(UCombos, EstilosDePluma)
 {
     Tpenstylecombo combo;
-    EXPECT_EQ(Items(combo), (QStringList{"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear"}));
+    EXPECT_EQ(Items(combo),
+              (QStringList{"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear"}));
     EXPECT_FALSE(combo.isEditable());
     struct Caso {
         int Valor;
