@@ -55,14 +55,9 @@ private:
     bool FMinEnabled = false;
 };
 
-/// The number text the spin edit accepts, with "." as the only decimal separator:
-///   blanks* [+|-] (digits [. digits*] | . digits) [(E|e) [+|-] digits] blanks*
-/// Refused: an empty text, an exponent without digits ("1e"), anything else, and a magnitude
-/// beyond the largest double; a magnitude below the smallest reads as a zero of its sign.
-/// On refusal Valor is 0.
+/// The number text the spin edit accepts: the model's own number grammar (EsNumeroReal).
 bool EsNumeroSpinEdit(const std::string& Texto, double& Valor);
 
-/// Valor in the general form: plain notation when the decimal exponent (after rounding to 15
-/// digits) is from -5 to 14, otherwise mantissa, "E" and the exponent ("1E20", "1.5E-7"); zero
-/// of either sign is "0"; "NAN", "INF" and "-INF" for the rest.
+/// Valor as the model writes numbers (ExtendedACadena); "NAN", "INF" and "-INF" for the values
+/// that have no number text.
 std::string NumeroSpinEditATexto(double Valor);
