@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <numbers>
 #include <random>
@@ -101,6 +102,10 @@ double Pulso(double Volumen, double Primero, double Intervalo, double T, double 
     return toca ? Dividir(Volumen, Dt) : 0;
 }
 
+// The binomial draw calls lgamma, which writes the process-wide signgam: evaluators on different
+// threads take turns.
+std::mutex gCerrojoBinomial;
+
 // The successes among the population's draws, each succeeding when U > 1 - p: one binomial
 // draw however large the population.
 double NumeroAciertos(double Poblacion, double Probabilidad)
@@ -111,6 +116,7 @@ double NumeroAciertos(double Poblacion, double Probabilidad)
     if (n > 0x1p53) // no longer a count
         throw EInvalidOp();
     const double p = std::clamp(Probabilidad, 0.0, 1.0);
+    std::lock_guard bloqueo(gCerrojoBinomial);
     std::binomial_distribution<int64_t> aciertos(static_cast<int64_t>(n), p);
     return static_cast<double>(aciertos(GeneradorAleatorio()));
 }
