@@ -1,6 +1,7 @@
 #include "Principal/UArranque.h"
 
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UAyudaQt.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UFormContrasena.h"
 #include "Comunes/UMensaje.h"
@@ -36,6 +37,8 @@ void PrepararAplicacion()
     InstalarPuertoMensajes(&mensajes);
     static TPuertoContrasenaQt contrasena;
     InstalarPuertoContrasena(&contrasena);
+    static TPuertoAyudaQt ayuda;
+    InstalarPuertoAyuda(&ayuda);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
