@@ -1,6 +1,7 @@
 #include "Comunes/UDatosProyecto.h"
 
 #include "ApoyoModelo.h"
+#include "ApoyoProyecto.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UArchivoSeguro.h"
 #include "Comunes/UDatosMemoria.h"
@@ -27,57 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using TPares = std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>;
-
-/// Answers the password prompts as told, in order; cancels when it runs out.
-class TContrasenasPrueba : public IPuertoContrasena {
-public:
-    TContrasenasPrueba() { InstalarPuertoContrasena(this); }
-    ~TContrasenasPrueba() override { InstalarPuertoContrasena(nullptr); }
-    std::optional<std::string> PedirContrasena() override
-    {
-        ++Pedidas;
-        if (Respuestas.empty())
-            return std::nullopt;
-        std::optional<std::string> r = Respuestas.front();
-        Respuestas.erase(Respuestas.begin());
-        return r;
-    }
-    std::vector<std::optional<std::string>> Respuestas;
-    int Pedidas = 0;
-};
-
-class TMensajesPrueba : public IPuertoMensajes {
-public:
-    TMensajesPrueba() { InstalarPuertoMensajes(this); }
-    ~TMensajesPrueba() override { InstalarPuertoMensajes(nullptr); }
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    /// How many messages showed the text of Codigo.
-    int Cuantos(int Codigo) const
-    {
-        const std::string t = TextoMensaje(Codigo);
-        int n = 0;
-        for (const std::string& x : Textos)
-            n += x.compare(0, t.size(), t) == 0;
-        return n;
-    }
-    std::vector<std::string> Textos;
-};
-
-std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
-{
-    auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
-    p->SetPausaContrasena(std::chrono::milliseconds(0));
-    return p;
-}
 
 TItemEsc* NuevoItem(TEscenario& E, TElemento* Elemento, const std::string& Contenido)
 {
@@ -131,19 +81,34 @@ void LlenarModelo(TDatosProyectoTarvesino& P, bool Escritura, bool Ver, bool Cre
     P.SetAdministracion(a);
 }
 
-std::vector<uint8_t> Guardado(TDatosProyecto& P)
+/// Adds what carries more than an equation: a clone of Tasa feeding Muertes, and a submodel
+/// whose inner model (a level fed by a parameter, titled "Interior") has a password of its own.
+void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P)
 {
-    TDatosEnMemoria s;
-    EXPECT_TRUE(P.GuardarAEspacio(s));
-    return BytesDe(s);
-}
+    TListaElementosDinamico& e = *P.ListaElementos();
+    auto* clon = new TClonDinamico(e.Get(2));
+    e.Add(clon);
+    P.ListaLinea()->Add(new TLineaDinamico(clon, e.Get(4)));
 
-bool Cargar(TDatosProyecto& P, const std::vector<uint8_t>& Bytes, TErrorCarga& Error,
-            bool Liberando = false)
-{
-    TDatosEnMemoria s;
-    LlenarCon(s, Bytes);
-    return P.CargarDesdeEspacio(s, Error, Liberando);
+    auto interno = ProyectoVacio();
+    auto* nivel = new TNivelDinamico("Interno");
+    auto* ritmo = new TParametroDinamico("Ritmo");
+    interno->ListaElementos()->Add(nivel);
+    interno->ListaElementos()->Add(ritmo);
+    interno->ListaLinea()->Add(new TLineaDinamico(ritmo, nivel));
+    TAdministracion a = interno->Administracion();
+    a.Titulo = "Interior";
+    a.Proteccion = {false, true, false, CodificarContrasena("xyz")};
+    interno->SetAdministracion(a);
+    TDatosEnMemoria modelo;
+    ASSERT_TRUE(interno->GuardarAEspacio(modelo));
+    modelo.SetPosition(0);
+    auto sub = std::make_unique<TSubmodeloDinamico>("Submodelo_1");
+    TErrorCarga error;
+    ASSERT_TRUE(sub->CargarModeloInternoDeEspacio(modelo, error));
+    // Loading lifted the inner protection; put it back, for the outer load to ask for it.
+    sub->DatosProyecto()->SetAdministracion(a);
+    e.Add(std::move(sub));
 }
 
 /// The header block and the stream pairs of a packed stream.
@@ -265,20 +230,26 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
 {
     auto p = ProyectoVacio();
     LlenarModelo(*p, false, true, false);
+    FContrasenas.Respuestas = {"xyz"};
+    AgregarClonYSubmodelo(*p);
     const std::vector<uint8_t> primero = Guardado(*p);
 
+    // The outer password, then the inner one while the submodel's record is read.
     auto q = ProyectoVacio();
-    FContrasenas.Respuestas = {"abc"};
+    FContrasenas.Respuestas = {"abc", "xyz"};
+    FContrasenas.Pedidas = 0;
     TErrorCarga error = TErrorCarga::NoSeAbre;
     ASSERT_TRUE(Cargar(*q, primero, error));
     EXPECT_EQ(error, TErrorCarga::Ninguno);
-    EXPECT_EQ(FContrasenas.Pedidas, 1);
+    EXPECT_EQ(FContrasenas.Pedidas, 2);
     EXPECT_EQ(Guardado(*q), primero);
 
-    // The model is whole again: flows, clouds, levels, connections, scenarios.
+    // The model is whole again: flows, clouds, levels, connections, scenarios, the clone and
+    // the submodel.
     const TListaElementosDinamico& e = *q->ListaElementos();
     ASSERT_EQ(e.ObtenerListaElementos(false),
-              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes"}));
+              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes",
+                                        "Tasa", "Submodelo_1"}));
     auto* poblacion = dynamic_cast<TNivelDinamico*>(e.Get(0));
     auto* nacimientos = dynamic_cast<TFlujoDinamico*>(e.Get(3));
     auto* muertes = dynamic_cast<TFlujoDinamico*>(e.Get(4));
@@ -292,7 +263,7 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(poblacion->FlujosLlegan().Get(0), nacimientos);
     ASSERT_EQ(poblacion->FlujosSalen().Count(), 1);
     EXPECT_EQ(poblacion->FlujosSalen().Get(0), muertes);
-    ASSERT_EQ(q->ListaLinea()->Count(), 3);
+    ASSERT_EQ(q->ListaLinea()->Count(), 4);
     EXPECT_EQ(q->ListaLinea()->Get(0)->Origen(), e.Get(2));
     EXPECT_EQ(q->ListaLinea()->Get(0)->Destino(), nacimientos);
     ASSERT_EQ(nacimientos->ListaLlegan()->Count(), 2);
@@ -308,7 +279,20 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(alto->GetItemEsc(e.Get(2))->Contenido(), "0.05");
     EXPECT_EQ(q->Administracion(), p->Administracion());
     EXPECT_EQ(q->Administracion().Titulo, "Poblaci\xF3n");
-    EXPECT_EQ(q->ObtenerTrayectorias(), e.ObtenerListaElementos(false));
+    EXPECT_EQ(q->ObtenerTrayectorias(),
+              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes"}));
+
+    auto* clon = dynamic_cast<TClonDinamico*>(e.Get(5));
+    ASSERT_NE(clon, nullptr);
+    EXPECT_EQ(clon->Original(), e.Get(2));
+    ASSERT_EQ(clon->ListaSalen()->Count(), 1);
+    EXPECT_EQ(clon->ListaSalen()->Get(0)->Destino(), muertes);
+    auto* sub = dynamic_cast<TSubmodeloDinamico*>(e.Get(6));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->Cargado());
+    EXPECT_EQ(sub->Definicion(), "Interior");
+    EXPECT_EQ(e.ElementoConNombre("ritmo"), sub);
+    EXPECT_EQ(sub->DatosProyecto()->Administracion().Proteccion.PassWord, CodificarContrasena("xyz"));
 
     // Saved without the four lists present is our own mistake.
     TDatosProyectoTarvesino sinListas;
