@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -83,7 +84,7 @@ void LlenarModelo(TDatosProyectoTarvesino& P, bool Escritura, bool Ver, bool Cre
 
 /// Adds what carries more than an equation: a clone of Tasa feeding Muertes, and a submodel
 /// whose inner model (a level fed by a parameter, titled "Interior") has a password of its own.
-void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P)
+void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P, const std::string& Contrasena = "xyz")
 {
     TListaElementosDinamico& e = *P.ListaElementos();
     auto* clon = new TClonDinamico(e.Get(2));
@@ -98,7 +99,7 @@ void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P)
     interno->ListaLinea()->Add(new TLineaDinamico(ritmo, nivel));
     TAdministracion a = interno->Administracion();
     a.Titulo = "Interior";
-    a.Proteccion = {false, true, false, CodificarContrasena("xyz")};
+    a.Proteccion = {false, true, false, CodificarContrasena(Contrasena)};
     interno->SetAdministracion(a);
     TDatosEnMemoria modelo;
     ASSERT_TRUE(interno->GuardarAEspacio(modelo));
@@ -231,7 +232,7 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     auto p = ProyectoVacio();
     LlenarModelo(*p, false, true, false);
     FContrasenas.Respuestas = {"xyz"};
-    AgregarClonYSubmodelo(*p);
+    AgregarClonYSubmodelo(*p, "xyz");
     const std::vector<uint8_t> primero = Guardado(*p);
 
     // The outer password, then the inner one while the submodel's record is read.
@@ -710,4 +711,40 @@ TEST_F(UDatosProyectoArchivos, UnGuardadoFallidoDejaElArchivoAnterior)
     EXPECT_GT(paso, 3);
     FallarEscrituraEnPaso(0);
     EXPECT_EQ(LeerArchivoEntero(archivo, 1 << 20), Guardado(*p));
+}
+
+// Writes the fuzz seeds of the project data with the real writer: run with
+// --gtest_also_run_disabled_tests and TARVESINO_SEMILLAS=<fuzz/semillas>. The fuzz target
+// answers every password prompt with "abc".
+TEST_F(UDatosProyecto, DISABLED_GenerarSemillas)
+{
+    const char* raiz = std::getenv("TARVESINO_SEMILLAS");
+    ASSERT_NE(raiz, nullptr);
+    const fs::path carpeta = fs::path(raiz) / "FuzzDatosProyecto";
+    fs::create_directories(carpeta);
+    const auto guardar = [&](const char* Nombre, const std::vector<uint8_t>& Bytes) {
+        std::ofstream(carpeta / Nombre, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    };
+    for (const char* contrasena : {"abc", "xyz"}) {
+        auto p = ProyectoVacio();
+        LlenarModelo(*p, false, true, false);
+        FContrasenas.Respuestas = {contrasena};
+        AgregarClonYSubmodelo(*p, contrasena);
+        guardar(std::string(contrasena) == "abc" ? "submodelo_y_clon"
+                                                 : "submodelo_sin_su_contrasena",
+                Guardado(*p));
+    }
+
+    // Submodels nested deeper than they are read.
+    auto p = ProyectoVacio();
+    TDatosProyectoTarvesino* actual = p.get();
+    for (int i = 1; i <= TSubmodeloDinamico::kProfundidadMaxima + 2; ++i) {
+        auto sub = std::make_unique<TSubmodeloDinamico>("S" + std::to_string(i));
+        sub->ListaElementos()->Add(new TParametroDinamico("P" + std::to_string(i)));
+        TDatosProyectoTarvesino* interno = sub->DatosProyecto();
+        actual->ListaElementos()->Add(std::move(sub));
+        actual = interno;
+    }
+    guardar("submodelos_anidados", Guardado(*p));
 }
