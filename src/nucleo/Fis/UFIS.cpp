@@ -441,7 +441,8 @@ bool TFIS::BorrarConjunto(const std::string& varLing, const std::string& Conjunt
     if (!v)
         return false;
     std::unique_ptr<TConjunto> conjunto = v->ListaConjuntoBorroso().eliminarConjunto(Conjunto);
-    QuitarReglasDe(PatronTermino(varLing, Conjunto, FIdiomaReglas), nullptr, conjunto.get());
+    QuitarReglasDe(PatronTermino(v->nombreVariableLinguistica(), Conjunto, FIdiomaReglas), nullptr,
+                   conjunto.get());
     return true;
 }
 
