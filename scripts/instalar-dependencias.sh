@@ -6,7 +6,7 @@ set -euo pipefail
 paquetes=(
     cmake ninja-build g++ clang ccache pkg-config
     qt6-base-dev libgl-dev
-    libzip-dev libpcre2-dev
+    libzip-dev libpcre2-dev unzip zip
     libgtest-dev libgmock-dev libbenchmark-dev
     libclang-rt-14-dev
     fonts-dejavu-core

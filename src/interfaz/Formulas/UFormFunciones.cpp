@@ -59,7 +59,7 @@ QPushButton* Boton(const char* Texto, const char* Nombre, QWidget* Padre, QRect 
 
 }  // namespace
 
-TFormFunciones::TFormFunciones(QWidget* Padre) : QDialog(Padre), FSelectorArchivo(&ElegirConDialogo)
+TFormFunciones::TFormFunciones(QWidget* Padre) : TFormBaseCerrar(Padre), FSelectorArchivo(&ElegirConDialogo)
 {
     setObjectName(QStringLiteral("FormFunciones"));
     setWindowTitle(QStringLiteral("Agregar Funciones"));

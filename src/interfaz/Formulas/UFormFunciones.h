@@ -2,7 +2,7 @@
 
 #include "Formulas/UFunciones.h"
 
-#include <QDialog>
+#include "Principal/UFormBaseCerrar.h"
 #include <functional>
 
 class QComboBox;
@@ -14,7 +14,7 @@ class QSpinBox;
 /// "Agregar Funciones": edits the user functions of the settings file. It works on a copy of the
 /// registry without libraries, so that runs going on keep calling theirs; closing it writes the
 /// copy to the settings file and installs the registry read back from it.
-class TFormFunciones : public QDialog {
+class TFormFunciones : public TFormBaseCerrar {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "Principal/UArranque.h"
 
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UAyudaQt.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
@@ -33,6 +34,8 @@ void PrepararAplicacion()
     InstalarPuertoPortapapeles(&portapapeles);
     static TPuertoMensajesQt mensajes;
     InstalarPuertoMensajes(&mensajes);
+    static TPuertoAyudaQt ayuda;
+    InstalarPuertoAyuda(&ayuda);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);

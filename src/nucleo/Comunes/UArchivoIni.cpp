@@ -1,5 +1,8 @@
 #include "Comunes/UArchivoIni.h"
 
+#include "Comunes/UArchivoSeguro.h"
+#include "Traductor/UError.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -62,21 +65,6 @@ std::optional<std::string_view> ClaveDeLinea(std::string_view Contenido)
 std::string_view ValorDeLinea(std::string_view Contenido)
 {
     return SinBlancos(Contenido.substr(Contenido.find('=') + 1));
-}
-
-bool EscribirTodo(int Descriptor, const std::string& Contenido)
-{
-    size_t escrito = 0;
-    while (escrito < Contenido.size()) {
-        const ssize_t n =
-            ::write(Descriptor, Contenido.data() + escrito, Contenido.size() - escrito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        escrito += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::mutex gCerrojoRuta;
@@ -172,22 +160,12 @@ bool TArchivoIni::Cargar(const std::filesystem::path& Ruta)
 
 bool TArchivoIni::Guardar(const std::filesystem::path& Ruta) const
 {
-    static std::atomic<unsigned> cuenta{0};
-    std::filesystem::path temporal = Ruta;
-    temporal += "." + std::to_string(::getpid()) + "." + std::to_string(cuenta++) + ".tmp";
-    const int d = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (d < 0)
+    try {
+        EscribirArchivoSeguro(Ruta, Texto());
+        return true;
+    } catch (const TErrorFis&) {
         return false;
-    const bool bien = EscribirTodo(d, Texto()) && ::fsync(d) == 0;
-    const bool cerrado = ::close(d) == 0;
-    std::error_code error;
-    if (bien && cerrado) {
-        std::filesystem::rename(temporal, Ruta, error);
-        if (!error)
-            return true;
     }
-    std::filesystem::remove(temporal, error);
-    return false;
 }
 
 std::string TArchivoIni::Texto() const

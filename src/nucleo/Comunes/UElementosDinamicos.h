@@ -3,6 +3,7 @@
 #include "Comunes/UColeccion.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/USpline.h"
+#include "Comunes/UUtilidades.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +80,6 @@ enum class TModoDefinicion : uint8_t { md_Funcion, md_Tabla };
 
 /// Element names are compared with the letters a to z taken as capitals (other bytes as they
 /// are).
-std::string MayusculasAZ(const std::string& Texto);
 bool MismoNombre(const std::string& A, const std::string& B);
 
 /// Not empty, a letter or "_" first, then letters, digits or "_"; letters and digits as Unicode
@@ -90,8 +90,7 @@ bool EsIdentificadorValido(const std::string& Texto);
 /// any case, names a built-in function, a reserved variable or a user function.
 using TConsultaNombreReservado = std::function<bool(const std::string& Nombre)>;
 bool EsNombreReservado(const std::string& Nombre);
-/// The function registries install their own test here; an empty one restores the stand-in,
-/// which knows the built-in functions and reserved variables and no user function.
+/// Replaces the test (for tests); an empty one restores the function registries' own.
 void InstalarConsultaNombreReservado(TConsultaNombreReservado Consulta);
 
 /// A valid identifier that names no element of Lista (nor of a submodel in it) and nothing of

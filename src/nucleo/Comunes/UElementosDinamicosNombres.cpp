@@ -2,36 +2,18 @@
 // the token rule of renaming.
 #include "Comunes/UElementosDinamicos.h"
 
+#include "Formulas/UFunciones.h"
 #include "Formulas/UProcesos.h"
 
+#include "Comunes/UUtilidades.h"
 #include "Comunes/UWin1252.h"
 
 #include <algorithm>
 #include <string_view>
 
-std::string MayusculasAZ(const std::string& Texto)
-{
-    std::string r = Texto;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 bool MismoNombre(const std::string& A, const std::string& B)
 {
-    if (A.size() != B.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i) {
-        char a = A[i], b = B[i];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return IgualesSinMayusculas(A, B);
 }
 
 /// Letters of the code page by their Unicode class (Lu, Ll, Lt, Lm, Lo).
@@ -79,25 +61,12 @@ bool EsIdentificadorValido(const std::string& Texto)
     });
 }
 
-// The built-in functions and operators of the equation language and its reserved variables,
-// as the registries list them.
-static constexpr std::string_view kNombresReservados[] = {
-    "+", "-", "*", "/", "SIN", "EXP", "POWER", "CHS", "PI", "MIN", "MAX", "INTLINEAL", "IF", ">",
-    ">=", "<", "<=", "=", "<>", "AND", "OR", "NOT", "XOR", "EXPRND", "NORMAL", "RANDOM", "DEGTORAD",
-    "RADTODEG", "PRED", "SUC", "ROUND", "PCT", "ABS", "BOOL", "FRAC", "INT", "INVPCT", "SIGN",
-    "COSWAVE", "SINWAVE", "RAMPA", "STEP", "PULSE", "PULSEIF", "FALSE", "TRUE", "FACT", "LG", "LN",
-    "MOD", "SQRT", "INTPASO", "DEGTOGRAD", "GRADTODEG", "GRADTORAD", "RADTOGRAD", "ACOS", "ASIN",
-    "ATAN", "COS", "COSH", "SINH", "TAN", "TANH", "RETARDO", "INTSPLINE", "COTAN", "SQR", "CUBE",
-    "LN2", "BINOM", "ASINH", "ACOSH", "ATANH", "SUM", "PROD", "NUMEROACIERTOS", "SUMARETARDO",
-    "RETARDOMAT",
-    // reserved variables
-    "T", "DT", "VINICIAL", "VFINAL", "NITERACION"};
-
-static bool EsNombreReservadoSuplente(const std::string& Nombre)
+// A name the equation language already gives a meaning: a built-in function or operator, a
+// user library function or a reserved variable.
+static bool EsNombreDeLasFunciones(const std::string& Nombre)
 {
-    const std::string mayusculas = MayusculasAZ(Nombre);
-    return std::find(std::begin(kNombresReservados), std::end(kNombresReservados), mayusculas) !=
-           std::end(kNombresReservados);
+    return ListaFI().EsUnaFuncion(Nombre) || RegistroFunciones()->EsUnaFuncion(Nombre) ||
+           ListaVA().EsUnaVariable(Nombre);
 }
 
 static TConsultaNombreReservado& ConsultaNombreReservado()
@@ -109,7 +78,7 @@ static TConsultaNombreReservado& ConsultaNombreReservado()
 bool EsNombreReservado(const std::string& Nombre)
 {
     const TConsultaNombreReservado& consulta = ConsultaNombreReservado();
-    return consulta ? consulta(Nombre) : EsNombreReservadoSuplente(Nombre);
+    return consulta ? consulta(Nombre) : EsNombreDeLasFunciones(Nombre);
 }
 
 void InstalarConsultaNombreReservado(TConsultaNombreReservado Consulta)

@@ -1,9 +1,12 @@
 #include "Comunes/UMensaje.h"
 
+#include "Comunes/UArchivoSeguro.h"
+
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UWin1252.h"
 #include "Traductor/UControlIdiomasTRV.h"
+#include "Traductor/UError.h"
 
 #include <array>
 #include <cerrno>
@@ -71,42 +74,6 @@ std::optional<std::string> LeerArchivo(const std::filesystem::path& Ruta)
     return contenido;
 }
 
-bool EscribirTodo(int Descriptor, const std::string& Contenido)
-{
-    size_t escrito = 0;
-    while (escrito < Contenido.size()) {
-        const ssize_t n =
-            ::write(Descriptor, Contenido.data() + escrito, Contenido.size() - escrito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        escrito += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-/// Writes a temporary file beside Ruta and renames it over Ruta, so that the old log stays
-/// whole until the new one is complete on disk.
-bool ReemplazarArchivo(const std::filesystem::path& Ruta, const std::string& Contenido)
-{
-    std::filesystem::path temporal = Ruta;
-    temporal += "." + std::to_string(::getpid()) + ".tmp";
-    const int d = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (d < 0)
-        return false;
-    const bool bien = EscribirTodo(d, Contenido) && ::fsync(d) == 0;
-    const bool cerrado = ::close(d) == 0;
-    std::error_code error;
-    if (bien && cerrado) {
-        std::filesystem::rename(temporal, Ruta, error);
-        if (!error)
-            return true;
-    }
-    std::filesystem::remove(temporal, error);
-    return false;
-}
-
 /// The body of RegistrarEvento; the caller holds gCerrojo.
 void RegistrarEventoBloqueado(const std::string& Texto)
 {
@@ -136,7 +103,11 @@ void RegistrarEventoBloqueado(const std::string& Texto)
         salida += l;
         salida += "\r\n";
     }
-    (void)ReemplazarArchivo(gRutaLog, salida);  // a log that cannot be written is skipped
+    try {
+        EscribirArchivoSeguro(gRutaLog, salida);
+    } catch (const TErrorFis&) {
+        // a log that cannot be written is skipped
+    }
 }
 
 }  // namespace

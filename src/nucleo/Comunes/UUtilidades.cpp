@@ -14,11 +14,6 @@ bool EsDigito(char c)
     return c >= '0' && c <= '9';
 }
 
-char EnMayuscula(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string_view SinBlancos(const std::string& Texto)
 {
     std::string_view t(Texto);
@@ -90,8 +85,8 @@ std::string ReemplazarTexto(const std::string& Texto, const std::string& Patron,
         return Texto;
     std::string texto = Texto;
     std::string patron = Patron;
-    std::transform(texto.begin(), texto.end(), texto.begin(), EnMayuscula);
-    std::transform(patron.begin(), patron.end(), patron.begin(), EnMayuscula);
+    std::transform(texto.begin(), texto.end(), texto.begin(), EnMayusculaAZ);
+    std::transform(patron.begin(), patron.end(), patron.begin(), EnMayusculaAZ);
     std::string r;
     r.reserve(Texto.size());
     size_t desde = 0;
@@ -224,4 +219,27 @@ int32_t ValorAleatorioPrueba()
 {
     std::uniform_int_distribution<int32_t> debajoDeMil(0, 999);
     return debajoDeMil(GeneradorAleatorio()) + 5;
+}
+
+char EnMayusculaAZ(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string MayusculasAZ(std::string_view Texto)
+{
+    std::string r(Texto);
+    for (char& c : r)
+        c = EnMayusculaAZ(c);
+    return r;
+}
+
+bool IgualesSinMayusculas(std::string_view A, std::string_view B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (EnMayusculaAZ(A[i]) != EnMayusculaAZ(B[i]))
+            return false;
+    return true;
 }

@@ -4,8 +4,15 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 class TDatosEnMemoria;
+
+/// Names and keywords ignore the case of the letters a to z only: accented letters of the code
+/// page keep their case, as the stored models expect.
+char EnMayusculaAZ(char c);
+std::string MayusculasAZ(std::string_view Texto);
+bool IgualesSinMayusculas(std::string_view A, std::string_view B);
 
 /// A point in diagram coordinates.
 struct TPunto {

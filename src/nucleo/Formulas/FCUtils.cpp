@@ -64,28 +64,13 @@ bool EsIdentificadorValido(std::string_view S)
     return true;
 }
 
-static char EnMayuscula(char C)
-{
-    return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
-}
-
-bool IgualesSinMayusculas(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i)
-        if (EnMayuscula(A[i]) != EnMayuscula(B[i]))
-            return false;
-    return true;
-}
-
 size_t BuscarPalabra(std::string_view Texto, std::string_view Palabra, size_t Desde)
 {
     if (Palabra.empty() || Texto.size() < Palabra.size())
         return std::string_view::npos;
-    const char primera = EnMayuscula(Palabra[0]);
+    const char primera = EnMayusculaAZ(Palabra[0]);
     for (size_t i = Desde; i + Palabra.size() <= Texto.size(); ++i) {
-        if (EnMayuscula(Texto[i]) != primera ||
+        if (EnMayusculaAZ(Texto[i]) != primera ||
             !IgualesSinMayusculas(Texto.substr(i, Palabra.size()), Palabra))
             continue;
         const size_t fin = i + Palabra.size();

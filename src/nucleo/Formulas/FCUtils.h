@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Comunes/UUtilidades.h"
+
 class TFormulaLib;
 
 // Result codes of parsing and compiling; a positive code is the 1-based position of a syntax
@@ -72,8 +74,6 @@ bool EsCaracterIdentificador(char C);
 bool EsCaracterPalabra(char C);
 /// Non-empty, an identifier character first, identifier characters or digits after it.
 bool EsIdentificadorValido(std::string_view S);
-/// Equal when the letters a-z are taken without case.
-bool IgualesSinMayusculas(std::string_view A, std::string_view B);
 /// The 0-based start of the first whole-word occurrence of Palabra in Texto at or after Desde,
 /// ignoring case; npos when there is none.
 size_t BuscarPalabra(std::string_view Texto, std::string_view Palabra, size_t Desde = 0);

@@ -1,5 +1,7 @@
 #include "Formulas/UFunciones.h"
 
+#include "Comunes/UUtilidades.h"
+
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UWin1252.h"
@@ -17,23 +19,6 @@
 namespace {
 
 constexpr std::string_view kSeccion = "Funciones";
-
-bool IgualesSinMayusculas(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (size_t i = 0; i < A.size(); ++i) {
-        char a = A[i];
-        char b = B[i];
-        if (a >= 'a' && a <= 'z')
-            a = static_cast<char>(a - 'a' + 'A');
-        if (b >= 'a' && b <= 'z')
-            b = static_cast<char>(b - 'a' + 'A');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 /// A whole decimal number, or 0: the settings file may hold anything there.
 int32_t EnteroODefecto(std::string_view Texto)

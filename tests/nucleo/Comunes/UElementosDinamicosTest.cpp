@@ -1,4 +1,5 @@
 #include "Comunes/UElementosDinamicos.h"
+#include "Formulas/UFunciones.h"
 
 #include "ApoyoModelo.h"
 #include "ApoyoPruebas.h"
@@ -303,6 +304,14 @@ TEST(UElementosDinamicos, NombresReservadosDelSuplenteYDelRegistroInstalado)
     }
     EXPECT_FALSE(EsNombreReservado("MiFuncion"));
     EXPECT_TRUE(EsNombreReservado("pulse"));
+
+    // A user function of the registry is reserved too, while it is registered.
+    TListaFunciones usuario;
+    usuario.Add(TEFuncion("Crecer", 2, "(a,b)"));
+    InstalarRegistroFunciones(std::make_shared<const TListaFunciones>(std::move(usuario)));
+    EXPECT_TRUE(EsNombreReservado("CRECER"));
+    InstalarRegistroFunciones(nullptr);
+    EXPECT_FALSE(EsNombreReservado("CRECER"));
 }
 
 TEST(UElementosDinamicos, NombresNuevosPorDefecto)

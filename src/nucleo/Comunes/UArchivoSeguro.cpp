@@ -1,0 +1,262 @@
+#include "Comunes/UArchivoSeguro.h"
+
+#include "Traductor/UError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+static constexpr int64_t kBytesPorEscritura = int64_t{1} << 20;
+static constexpr int64_t kBytesPorLectura = int64_t{1} << 20;
+
+static int gPasoQueFalla = 0;
+static int gPasosDados = 0;
+static int64_t gBytesPorEscritura = kBytesPorEscritura;
+
+void FallarEscrituraEnPaso(int Paso, int64_t BytesPorEscritura)
+{
+    gPasoQueFalla = std::max(Paso, 0);
+    gPasosDados = 0;
+    gBytesPorEscritura = BytesPorEscritura > 0 ? BytesPorEscritura : kBytesPorEscritura;
+}
+
+[[noreturn]] static void Fallar(int Error)
+{
+    throw TErrorFis(std::generic_category().message(Error));
+}
+
+// One step of a write; the test seam makes the chosen one fail as the disk would.
+static void DarPaso()
+{
+    if (gPasoQueFalla > 0 && ++gPasosDados == gPasoQueFalla)
+        Fallar(EIO);
+}
+
+static std::string SufijoAleatorio()
+{
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generador{std::random_device{}()};
+    std::uniform_int_distribution<int> letra(0, static_cast<int>(sizeof kLetras) - 2);
+    std::string s(6, ' ');
+    for (char& c : s)
+        c = kLetras[letra(generador)];
+    return s;
+}
+
+static fs::path Carpeta(const fs::path& Archivo)
+{
+    const fs::path carpeta = Archivo.parent_path();
+    return carpeta.empty() ? fs::path(".") : carpeta;
+}
+
+// A new file of ours that did not exist: O_EXCL never opens, and so never truncates, another.
+static int CrearNuevo(const fs::path& Base, mode_t Modo, fs::path& Creado)
+{
+    for (int intento = 0; intento < 100; ++intento) {
+        Creado = Base;
+        Creado += "." + SufijoAleatorio();
+        const int fd = ::open(Creado.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Modo);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+static void EscribirTodo(int Fd, const uint8_t* Bytes, int64_t Cuantos)
+{
+    while (Cuantos > 0) {
+        const ssize_t n = ::write(Fd, Bytes, static_cast<size_t>(Cuantos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            Fallar(n < 0 ? errno : EIO);
+        Bytes += n;
+        Cuantos -= n;
+    }
+}
+
+namespace {
+
+struct TDescriptor {
+    int Fd = -1;
+    ~TDescriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+};
+
+// The new file until it takes the target's place: closed and removed on any failure.
+struct TArchivoTemporal {
+    fs::path Ruta;
+    int Fd = -1;
+    bool Colocado = false;
+    ~TArchivoTemporal()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        if (!Colocado && !Ruta.empty())
+            ::unlink(Ruta.c_str());
+    }
+};
+
+}  // namespace
+
+// Through a symbolic link the file it names is replaced and the link stays.
+static fs::path Destino(const fs::path& Archivo)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(Archivo, ec))
+        return Archivo;
+    const fs::path real = fs::weakly_canonical(Archivo, ec);
+    return ec ? Archivo : real;
+}
+
+// How many bytes to ask for next so that no more than Maximo + 1 are ever held.
+static int64_t Hueco(int64_t Maximo, int64_t Tenidos, int64_t Bloque)
+{
+    return Maximo - Tenidos < Bloque ? Maximo - Tenidos + 1 : Bloque;
+}
+
+void EscribirArchivoSeguro(const fs::path& Archivo, const std::vector<uint8_t>& Bytes)
+{
+    EscribirArchivoSeguro(Archivo, std::string_view(reinterpret_cast<const char*>(Bytes.data()),
+                                                    Bytes.size()));
+}
+
+void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
+{
+    const fs::path destino = Destino(Archivo);
+    struct stat previo {};
+    const bool existe = ::stat(destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
+
+    TArchivoTemporal nuevo;
+    nuevo.Fd = CrearNuevo(destino, existe ? 0600 : 0666, nuevo.Ruta);
+    if (nuevo.Fd < 0) {
+        const int error = errno;
+        nuevo.Ruta.clear();
+        Fallar(error);
+    }
+    if (existe)
+        (void)::fchmod(nuevo.Fd, previo.st_mode & 07777);  // a stricter mode only hides it
+
+    const auto total = static_cast<int64_t>(Bytes.size());
+    for (int64_t hecho = 0; hecho < total; hecho += gBytesPorEscritura) {
+        DarPaso();
+        EscribirTodo(nuevo.Fd, reinterpret_cast<const uint8_t*>(Bytes.data()) + hecho,
+                     std::min(gBytesPorEscritura, total - hecho));
+    }
+    DarPaso();
+    if (::fsync(nuevo.Fd) != 0)
+        Fallar(errno);
+    DarPaso();
+    const int fd = nuevo.Fd;
+    nuevo.Fd = -1;
+    if (::close(fd) != 0)
+        Fallar(errno);
+    DarPaso();
+    if (::rename(nuevo.Ruta.c_str(), destino.c_str()) != 0)
+        Fallar(errno);
+    nuevo.Colocado = true;
+
+    // The new name is made durable too; the file is already complete in its place, so a
+    // failure here is not a failed save.
+    const int carpeta = ::open(Carpeta(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpeta >= 0) {
+        (void)::fsync(carpeta);
+        ::close(carpeta);
+    }
+}
+
+std::vector<uint8_t> LeerArchivoEntero(const fs::path& Archivo, int64_t TamanoMaximo)
+{
+    const TDescriptor archivo{::open(Archivo.c_str(), O_RDONLY | O_CLOEXEC)};
+    const int fd = archivo.Fd;
+    if (fd < 0)
+        Fallar(errno);
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        Fallar(errno);
+    if (!S_ISREG(st.st_mode))  // a folder, a device or a pipe is no file of ours
+        throw TErrorFis("No es un archivo");
+    std::vector<uint8_t> bytes;
+    if (st.st_size > 0 && st.st_size <= TamanoMaximo)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    // Read in bounded pieces: the size the system reports may be 0 or may change meanwhile.
+    for (;;) {
+        const int64_t hueco = Hueco(TamanoMaximo, int64_t(bytes.size()), kBytesPorLectura);
+        const size_t antes = bytes.size();
+        bytes.resize(antes + static_cast<size_t>(hueco));
+        const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(hueco));
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(antes);
+            continue;
+        }
+        if (n < 0)
+            Fallar(errno);
+        bytes.resize(antes + static_cast<size_t>(n));
+        if (static_cast<int64_t>(bytes.size()) > TamanoMaximo)
+            throw TErrorFis("El archivo es demasiado grande");
+        if (n == 0)
+            return bytes;
+    }
+}
+
+bool SePuedeReemplazar(const fs::path& ArchivoDado)
+{
+    const fs::path Archivo = Destino(ArchivoDado);
+    const fs::path carpeta = Carpeta(Archivo);
+    struct stat sc {};
+    if (::stat(carpeta.c_str(), &sc) != 0)
+        return false;
+    // In a sticky folder only the owner of the file or of the folder may replace the file.
+    const uid_t yo = ::geteuid();
+    if ((sc.st_mode & S_ISVTX) && yo != 0 && sc.st_uid != yo) {
+        struct stat sa {};
+        if (::stat(Archivo.c_str(), &sa) == 0 && sa.st_uid != yo)
+            return false;
+    }
+    fs::path sonda;
+    const int fd = CrearNuevo(carpeta / ".tarvesino", 0600, sonda);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return ::unlink(sonda.c_str()) == 0;
+}
+
+void CopiarArchivoNuevo(const fs::path& Origen, const fs::path& Destino)
+{
+    const TDescriptor origen{::open(Origen.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (origen.Fd < 0)
+        Fallar(errno);
+    TArchivoTemporal destino;  // removed unless the copy completes
+    destino.Fd = ::open(Destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (destino.Fd < 0)
+        Fallar(errno);
+    destino.Ruta = Destino;
+    std::vector<uint8_t> bloque(static_cast<size_t>(kBytesPorLectura));
+    for (;;) {
+        const ssize_t n = ::read(origen.Fd, bloque.data(), bloque.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            Fallar(errno);
+        if (n == 0)
+            break;
+        EscribirTodo(destino.Fd, bloque.data(), n);
+    }
+    const int fd = destino.Fd;
+    destino.Fd = -1;
+    if (::close(fd) != 0)
+        Fallar(errno);
+    destino.Colocado = true;
+}

@@ -1,0 +1,109 @@
+#include "Motor/UElementosEvaluacionBase.h"
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UErrorProgramacion.h"
+
+#include <algorithm>
+
+static_assert(kNumeroTiposElemento == teFlujoOutRM + 1,
+              "an evaluation kind for every model element kind");
+static_assert(static_cast<int>(TTipoElemento::RetardoMaterial) == teRetardoMaterial);
+static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
+
+static const char* const kFueraDeLimites =
+    "El Index suministrado sobrepasa los limites de la lista";
+
+TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
+{
+    return static_cast<TTipoElementoEvaluador>(static_cast<uint8_t>(Tipo));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomElementoEvaluacion
+
+void TCustomElementoEvaluacion::SetDimension(int32_t Value)
+{
+    Tiene_valor_inicial.resize(static_cast<size_t>(std::max<int32_t>(Value, 0)), false);
+}
+
+void TCustomElementoEvaluacion::QuitarValorInicial()
+{
+    std::fill(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end(), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomListaElementosEvaluacion
+
+TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
+{
+    Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
+    return FElementos[static_cast<size_t>(Index)];
+}
+
+int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const
+{
+    const std::string nombre = MayusculasAZ(Elemento);
+    for (size_t i = 0; i < FElementos.size(); ++i)
+        if (FElementos[i]->Nombre() == nombre)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int32_t TCustomListaElementosEvaluacion::DimensionDe(const std::string& Elemento) const
+{
+    for (const TCustomElementoEvaluacion* e : FElementos)
+        if (e->Nombre() == Elemento)
+            return e->Dimension();
+    return 0;
+}
+
+void TCustomListaElementosEvaluacion::GenerarTStringsConNombres(
+    std::vector<std::string>& Trayectorias) const
+{
+    Trayectorias.clear();
+    Trayectorias.reserve(FElementos.size());
+    for (const TCustomElementoEvaluacion* e : FElementos)
+        Trayectorias.push_back(e->Nombre());
+}
+
+int TCustomListaElementosEvaluacion::IndexOf(const TCustomElementoEvaluacion* Elemento) const
+{
+    const auto it = std::find(FElementos.begin(), FElementos.end(), Elemento);
+    return it == FElementos.end() ? -1 : static_cast<int>(it - FElementos.begin());
+}
+
+void TCustomListaElementosEvaluacion::Delete(int Index)
+{
+    Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
+    FElementos.erase(FElementos.begin() + Index);
+}
+
+int TCustomListaElementosEvaluacion::Remove(const TCustomElementoEvaluacion* Elemento)
+{
+    const int indice = IndexOf(Elemento);
+    if (indice >= 0)
+        FElementos.erase(FElementos.begin() + indice);
+    return indice;
+}
+
+void TCustomListaElementosEvaluacion::PonerElemento(int Index, TCustomElementoEvaluacion* Elemento)
+{
+    Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
+    Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
+    FElementos[static_cast<size_t>(Index)] = Elemento;
+}
+
+int TCustomListaElementosEvaluacion::AgregarElemento(TCustomElementoEvaluacion* Elemento)
+{
+    Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
+    FElementos.push_back(Elemento);
+    return Count() - 1;
+}
+
+void TCustomListaElementosEvaluacion::InsertarElemento(int Index,
+                                                       TCustomElementoEvaluacion* Elemento)
+{
+    Asegurar(Index >= 0 && Index <= Count(), kFueraDeLimites);
+    Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
+    FElementos.insert(FElementos.begin() + Index, Elemento);
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+// What a run is made of, seen from outside the engine: the evaluation element's contract, the
+// list that holds the elements in evaluation order, and the run variables the list carries.
+// Result views, animated controls and the change-variables dialog read values through these
+// and nothing else.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+enum class TTipoElemento : uint8_t;
+
+/// The kind of an evaluation element: the model element kinds in the same order.
+enum TTipoElementoEvaluador : uint8_t {
+    teParametro,
+    teNivel,
+    teFlujo,
+    teRetardo,
+    teMultiplicador,
+    teAuxiliar,
+    teExogena,
+    teInicial,
+    teSubmodelo,
+    teClon,
+    teSector,
+    teInformacion,
+    teFlecha,
+    teNube,
+    teElementoI,
+    teClonI,
+    teSectorI,
+    teCicloI,
+    teInformacionI,
+    teMaterialI,
+    teFis,
+    teSalidaFis,
+    teRetardoMaterial,
+    teFlujoOutRM
+};
+
+/// The kind an evaluation element takes from the model element it is built from (same
+/// ordinal).
+TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo);
+
+/// How levels integrate their flows.
+enum TMetodoIntegracion : uint8_t { mi_Euler, mi_RK2, mi_RK3, mi_RK4 };
+
+/// The run-time object of one model element: its name, its equation, one value per vector
+/// component. Never created itself.
+///
+/// Reading (the getters, Valor, ValorInicial) changes nothing in the element, so a view may read
+/// from another thread while the engine's run thread waits for it; the engine's hand-over is
+/// what orders its writes before those reads.
+class TCustomElementoEvaluacion {
+public:
+    TCustomElementoEvaluacion() = default;
+    virtual ~TCustomElementoEvaluacion() = default;
+    TCustomElementoEvaluacion(const TCustomElementoEvaluacion&) = delete;
+    TCustomElementoEvaluacion& operator=(const TCustomElementoEvaluacion&) = delete;
+
+    /// In capitals.
+    const std::string& Nombre() const { return FNombre; }
+    TTipoElementoEvaluador Tipo() const { return FTipo; }
+    const std::string& Definicion() const { return FDefinicion; }
+    bool VerificandoEcuaciones() const { return FVerificandoEcuaciones; }
+    /// The number of vector components.
+    int32_t Dimension() const { return GetDimension(); }
+    /// Component Indice (from 0) as the last evaluation left it; in check mode a test value.
+    double Valor(int32_t Indice) const { return GetValor(Indice); }
+    double ValorInicial(int32_t Indice) const { return GetValorInicial(Indice); }
+
+    virtual void SetDefinicion(const std::string& Value) = 0;
+    /// Each concrete kind says what an index outside 0..Dimension-1 does.
+    virtual double GetValor(int32_t Indice) const = 0;
+    virtual int32_t GetDimension() const = 0;
+    virtual double GetValorInicial(int32_t Indice) const = 0;
+    /// Also marks the component as started from outside.
+    virtual void SetValorInicial(int32_t Indice, double Value) = 0;
+    /// Sizes the initial-value flags (new ones false); below 1 leaves none.
+    virtual void SetDimension(int32_t Value);
+    virtual void SetValor(int32_t Indice, double Value) = 0;
+    virtual void SetNombre(const std::string& Value) = 0;
+    virtual void SetVerificandoEcuaciones(bool Value) { FVerificandoEcuaciones = Value; }
+
+    /// Forgets every initial value set from outside.
+    void QuitarValorInicial();
+
+protected:
+    std::string FNombre;
+    TTipoElementoEvaluador FTipo = teParametro;
+    std::string FDefinicion;
+    bool FVerificandoEcuaciones = false;
+    /// Per component: an initial value was set from outside.
+    std::vector<bool> Tiene_valor_inicial;
+};
+
+/// The run variables the engine writes into its evaluation list.
+struct TVariablesSimulacion {
+    /// Simulated time of the last recorded point.
+    double Tiempo = 0.0;
+    /// The integration step DT.
+    double Paso = 0.0;
+    double PasoGrabacion = 0.0;
+    double PosicionInicial = 0.0;
+    double PosicionFinal = 0.0;
+    /// The time from which points are recorded.
+    double PosicionInicialGrabacion = 0.0;
+    /// Integration steps done since the run started.
+    int32_t Iteraciones = 0;
+};
+
+/// The evaluation elements in evaluation order; an element's index is its place in that order
+/// and what views keep. The list borrows its elements (the evaluation manager owns them) and
+/// holds no null entry. Elements are added through the typed list below.
+///
+/// No lock: the engine writes on its run thread, and a view reads (Get, the lookups, the
+/// elements' values, VariablesSimulacion) only while the engine waits for it. Every read here
+/// is const and touches nothing shared, so that is safe from any thread.
+class TCustomListaElementosEvaluacion {
+public:
+    TCustomListaElementosEvaluacion() = default;
+    virtual ~TCustomListaElementosEvaluacion() = default;
+    TCustomListaElementosEvaluacion(const TCustomListaElementosEvaluacion&) = delete;
+    TCustomListaElementosEvaluacion& operator=(const TCustomListaElementosEvaluacion&) = delete;
+
+    int Count() const { return static_cast<int>(FElementos.size()); }
+    /// Raises TErrorProgramacion for an index outside 0..Count-1.
+    TCustomElementoEvaluacion* Get(int Index) const;
+
+    /// The first element whose name equals Elemento with a-z taken as capitals; -1 for none.
+    int IndiceDe(const std::string& Elemento) const;
+    /// The dimension of the first element whose name equals Elemento byte for byte (callers pass
+    /// names as the list holds them, in capitals); 0 for none.
+    int32_t DimensionDe(const std::string& Elemento) const;
+    /// Trayectorias := every element's name, in evaluation order.
+    void GenerarTStringsConNombres(std::vector<std::string>& Trayectorias) const;
+
+    int IndexOf(const TCustomElementoEvaluacion* Elemento) const;
+    /// Takes the entry out of the list; the element is not freed. Raises TErrorProgramacion for
+    /// an index outside 0..Count-1.
+    void Delete(int Index);
+    /// Takes Elemento's first entry out; its former index, or -1.
+    int Remove(const TCustomElementoEvaluacion* Elemento);
+    /// Empties the list; the elements are not freed.
+    void Clear() { FElementos.clear(); }
+
+    /// Written by the engine; zero when the list is created.
+    TVariablesSimulacion VariablesSimulacion;
+
+protected:
+    /// Each raises TErrorProgramacion for a null element or an index out of range.
+    void PonerElemento(int Index, TCustomElementoEvaluacion* Elemento);
+    int AgregarElemento(TCustomElementoEvaluacion* Elemento);
+    void InsertarElemento(int Index, TCustomElementoEvaluacion* Elemento);
+
+private:
+    std::vector<TCustomElementoEvaluacion*> FElementos;
+};
+
+/// The list typed for one class of element: everything put in is a T, so Get hands T back.
+/// T needs to be complete only where these members are used.
+template <class T> class TListaEvaluacionDe : public TCustomListaElementosEvaluacion {
+public:
+    T* Get(int Index) const
+    {
+        static_assert(std::is_base_of_v<TCustomElementoEvaluacion, T>);
+        return static_cast<T*>(TCustomListaElementosEvaluacion::Get(Index));
+    }
+    void Put(int Index, T* Elemento) { PonerElemento(Index, Elemento); }
+    int Add(T* Elemento) { return AgregarElemento(Elemento); }
+    void Insert(int Index, T* Elemento) { InsertarElemento(Index, Elemento); }
+};
+
+class TElementoEvaluacion;
+
+/// The engine's list, typed for the evaluation element of an ordinary equation and its kinds.
+class TListaElementosEvaluacion : public TListaEvaluacionDe<TElementoEvaluacion> {};

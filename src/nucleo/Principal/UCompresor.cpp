@@ -1,0 +1,358 @@
+#include "Principal/UCompresor.h"
+
+#include "Comunes/UArchivoSeguro.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Traductor/UError.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+
+static constexpr int64_t kBytesPorLectura = int64_t{1} << 16;
+static constexpr int64_t kReservaMaxima = int64_t{64} << 20;
+
+[[noreturn]] static void FallarOperacion(const std::string& Texto)
+{
+    throw TErrorFis(std::string(kNoSePudoCompletar) + "\r\n" + Texto);
+}
+
+[[noreturn]] static void FallarZip(zip_error_t* Error)
+{
+    FallarOperacion(zip_error_strerror(Error));
+}
+
+static char Mayuscula(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+static bool MismoNombre(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Mayuscula(x) == Mayuscula(y);
+           });
+}
+
+static std::string SinCarpeta(const char* Nombre)
+{
+    const std::string n = Nombre;
+    const size_t barra = n.find_last_of("/\\");
+    return barra == std::string::npos ? n : n.substr(barra + 1);
+}
+
+void TCompresor::TLiberarZip::operator()(zip* Z) const
+{
+    zip_discard(Z);
+}
+
+void TCompresor::TLiberarFuente::operator()(zip_source* F) const
+{
+    zip_source_free(F);
+}
+
+TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
+    : FArchivoOriginal(AArchivo), FTamanoMaximo(TamanoMaximo)
+{
+    std::error_code ec;
+    if (AArchivo.empty())
+        throw TErrorFis(std::generic_category().message(ENOENT));
+    // The archive is written back into the memory it is read from, partly in place: it gets
+    // memory of its own to keep and free.
+    void* copia = nullptr;
+    size_t tamano = 0;
+    if (fs::exists(AArchivo, ec) || ec) {
+        const std::vector<uint8_t> bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
+        tamano = bytes.size();
+        if (tamano > 0) {
+            copia = std::malloc(tamano);
+            if (!copia)
+                throw std::bad_alloc();
+            std::memcpy(copia, bytes.data(), tamano);
+        }
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    FFuente.reset(zip_source_buffer_create(copia, tamano, 1, &error));
+    if (!FFuente) {  // only short of memory; whether the copy was freed is not told
+        const std::string texto = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw TErrorFis(texto);
+    }
+    // An empty buffer opens as a new archive, as does an empty file.
+    zip* z = zip_open_from_source(FFuente.get(), 0, &error);
+    if (!z) {
+        const std::string texto = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw TErrorFis(texto);
+    }
+    zip_error_fini(&error);
+    zip_source_keep(FFuente.get());  // read back after the archive is written into it
+    FZip.reset(z);
+    zip_set_default_password(z, FContrasena.c_str());
+}
+
+TCompresor::~TCompresor() = default;
+
+zip* TCompresor::Zip() const
+{
+    Asegurar(FZip != nullptr, "Error Programacion: el contenedor ya está cerrado");
+    return FZip.get();
+}
+
+void TCompresor::SetContrasena(const std::string& Contrasena)
+{
+    FContrasena = Contrasena;
+    zip_set_default_password(Zip(), FContrasena.empty() ? nullptr : FContrasena.c_str());
+}
+
+std::vector<uint64_t> TCompresor::Entradas() const
+{
+    zip* z = Zip();
+    std::vector<uint64_t> vivas;
+    const zip_int64_t total = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < total; ++i)
+        if (zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))  // none when deleted
+            vivas.push_back(static_cast<uint64_t>(i));
+    return vivas;
+}
+
+int TCompresor::CuantosArchivosCompresos() const
+{
+    return static_cast<int>(Entradas().size());
+}
+
+std::vector<uint64_t> TCompresor::Buscar(const std::string& ConNombre) const
+{
+    std::vector<uint64_t> encontradas;
+    for (const uint64_t i : Entradas())
+        if (MismoNombre(SinCarpeta(zip_get_name(Zip(), i, ZIP_FL_ENC_RAW)), ConNombre))
+            encontradas.push_back(i);
+    return encontradas;
+}
+
+TArchivoCompreso TCompresor::GetListaArchivos(int Indice) const
+{
+    const std::vector<uint64_t> vivas = Entradas();
+    if (Indice < 0 || static_cast<size_t>(Indice) >= vivas.size())
+        return {};
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(Zip(), vivas[static_cast<size_t>(Indice)], ZIP_FL_ENC_RAW, &st) < 0)
+        return {};
+    TArchivoCompreso a;
+    if (st.valid & ZIP_STAT_NAME)
+        a.Nombre = st.name;
+    if (st.valid & ZIP_STAT_SIZE)
+        a.Tamano = static_cast<int64_t>(std::min<zip_uint64_t>(st.size, INT64_MAX));
+    if (st.valid & ZIP_STAT_COMP_SIZE)
+        a.TamanoCompreso = static_cast<int64_t>(std::min<zip_uint64_t>(st.comp_size, INT64_MAX));
+    if (a.Tamano > 0)
+        a.PorcentajedeCompresion =
+            100.0 * (1.0 - static_cast<double>(a.TamanoCompreso) / static_cast<double>(a.Tamano));
+    return a;
+}
+
+void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre)
+{
+    zip* z = Zip();
+    const std::vector<uint64_t> anteriores = Buscar(ConNombre);
+    // The bytes live in the container until the archive is written or dropped.
+    FAgregados.push_back(std::make_unique<std::vector<uint8_t>>(std::move(Bytes)));
+    FEntradasAgregadas.reserve(FEntradasAgregadas.size() + 1);
+    const std::vector<uint8_t>& contenido = *FAgregados.back();
+
+    // Any failure puts back what was taken out, so the archive is as it was.
+    std::vector<uint64_t> borradas;
+    const auto deshacer = [&] {
+        for (const uint64_t i : borradas)
+            zip_unchange(z, i);
+    };
+    for (const uint64_t i : anteriores) {
+        if (zip_delete(z, i) < 0) {
+            deshacer();
+            FallarZip(zip_get_error(z));
+        }
+        borradas.push_back(i);
+    }
+    zip_source* fuente = zip_source_buffer(z, contenido.data(), contenido.size(), 0);
+    const zip_int64_t nueva = fuente ? zip_file_add(z, ConNombre.c_str(), fuente, 0) : -1;
+    if (nueva < 0) {
+        const std::string texto = zip_error_strerror(zip_get_error(z));
+        zip_source_free(fuente);
+        deshacer();
+        FallarOperacion(texto);
+    }
+    const auto indice = static_cast<zip_uint64_t>(nueva);
+    const uint16_t metodo = FContrasena.empty() ? ZIP_EM_NONE : ZIP_EM_TRAD_PKWARE;
+    if (zip_file_set_encryption(z, indice, metodo,
+                                FContrasena.empty() ? nullptr : FContrasena.c_str()) < 0) {
+        const std::string texto = zip_error_strerror(zip_get_error(z));
+        zip_delete(z, indice);
+        deshacer();
+        FallarOperacion(texto);
+    }
+    FEntradasAgregadas.emplace_back(indice, &contenido);
+    FModificado = true;
+}
+
+void TCompresor::AgregarEspacio(const TDatosEnMemoria& Espacio, const std::string& ConNombre)
+{
+    AgregarBytes(Espacio.Datos(), ConNombre);
+}
+
+void TCompresor::AgregarArchivo(const fs::path& ArchivoOrigen, std::string ConNombre)
+{
+    if (ConNombre.empty())
+        ConNombre = ArchivoOrigen.filename().string();
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = LeerArchivoEntero(ArchivoOrigen, FTamanoMaximo);
+    } catch (const TErrorFis& e) {
+        FallarOperacion(e.what());
+    }
+    AgregarBytes(std::move(bytes), ConNombre);
+}
+
+std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
+{
+    // An entry added in this opening is not in the archive yet: its bytes are ours.
+    for (const auto& [indice, contenido] : FEntradasAgregadas)
+        if (indice == Indice)
+            return *contenido;
+
+    zip* z = Zip();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, Indice, 0, &st) < 0)
+        FallarZip(zip_get_error(z));
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(FTamanoMaximo))
+        FallarOperacion("Entrada demasiado grande");
+    const auto declarado = static_cast<int64_t>(st.size);
+    // Refused before opening: libzip 1.7 keeps the whole archive alive, never to be freed,
+    // when asked to open an entry of an encryption it does not know.
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(st.encryption_method, 0)) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, ZIP_ER_ENCRNOTSUPP);
+        const std::string texto = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        FallarOperacion(texto);
+    }
+
+    struct TCerrarEntrada {
+        void operator()(zip_file_t* F) const { zip_fclose(F); }
+    };
+    const std::unique_ptr<zip_file_t, TCerrarEntrada> entrada(zip_fopen_index(z, Indice, 0));
+    if (!entrada)
+        FallarZip(zip_get_error(z));
+
+    // The declared size may lie: read in bounded pieces and never past one byte beyond it.
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(std::min(declarado, kReservaMaxima)));
+    for (;;) {
+        const int64_t hueco = declarado - int64_t(bytes.size()) < kBytesPorLectura
+                                  ? declarado - int64_t(bytes.size()) + 1
+                                  : kBytesPorLectura;
+        const size_t antes = bytes.size();
+        bytes.resize(antes + static_cast<size_t>(hueco));
+        const zip_int64_t n =
+            zip_fread(entrada.get(), bytes.data() + antes, static_cast<zip_uint64_t>(hueco));
+        if (n < 0)
+            FallarZip(zip_file_get_error(entrada.get()));
+        bytes.resize(antes + static_cast<size_t>(n));
+        if (static_cast<int64_t>(bytes.size()) > declarado)
+            FallarOperacion("La entrada es mayor de lo que declara");
+        if (n == 0)
+            break;
+    }
+    if (static_cast<int64_t>(bytes.size()) != declarado)
+        FallarOperacion("La entrada es menor de lo que declara");
+    return bytes;
+}
+
+void TCompresor::SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre)
+{
+    const std::vector<uint64_t> encontradas = Buscar(ConNombre);
+    if (encontradas.empty())
+        return;
+    const std::vector<uint8_t> bytes = LeerEntrada(encontradas.front());
+    Espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+    Espacio.SetPosition(0);
+}
+
+void TCompresor::SacarArchivo(const fs::path& ArchivoDestino, std::string ConNombre)
+{
+    if (ConNombre.empty())
+        ConNombre = ArchivoDestino.filename().string();
+    const std::vector<uint64_t> encontradas = Buscar(ConNombre);
+    if (encontradas.empty())
+        return;
+    const std::vector<uint8_t> bytes = LeerEntrada(encontradas.front());
+    try {
+        EscribirArchivoSeguro(ArchivoDestino, bytes);
+    } catch (const TErrorFis& e) {
+        FallarOperacion(e.what());
+    }
+}
+
+void TCompresor::Cerrar()
+{
+    Zip();
+    const bool escribir = FModificado && CuantosArchivosCompresos() > 0;
+    // Closed whatever happens below; what is not written is dropped.
+    std::unique_ptr<zip, TLiberarZip> z = std::move(FZip);
+    if (!escribir)
+        return;
+
+    // The archive is written into the memory source, then into the file as a whole.
+    if (zip_close(z.get()) < 0)
+        FallarZip(zip_get_error(z.get()));
+    (void)z.release();  // zip_close freed it
+
+    zip_source* fuente = FFuente.get();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(fuente, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(fuente) < 0)
+        FallarZip(zip_source_error(fuente));
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.size));
+    const zip_int64_t leidos = zip_source_read(fuente, bytes.data(), bytes.size());
+    zip_source_close(fuente);
+    if (leidos < 0 || static_cast<zip_uint64_t>(leidos) != st.size)
+        FallarZip(zip_source_error(fuente));
+    try {
+        EscribirArchivoSeguro(FArchivoOriginal, bytes);
+    } catch (const TErrorFis& e) {
+        FallarOperacion(e.what());
+    }
+}
+
+fs::path VerificarArchivoEscribible(const fs::path& Archivo, bool& EnArchivosTemporales)
+{
+    EnArchivosTemporales = false;
+    if (SePuedeReemplazar(Archivo))
+        return Archivo;
+    EnArchivosTemporales = true;
+    std::error_code ec;
+    const fs::path temporales = fs::temp_directory_path(ec);
+    if (ec)
+        return {};
+    // A folder of our own: a file of the same name already in the temporary folder is left
+    // alone.
+    std::string plantilla = (temporales / "tarvesino-XXXXXX").string();
+    if (!::mkdtemp(plantilla.data()))
+        return {};
+    const fs::path copia = fs::path(plantilla) / Archivo.filename();
+    try {
+        CopiarArchivoNuevo(Archivo, copia);
+    } catch (const TErrorFis&) {
+        // The container cannot open a missing copy; the caller then reads the file as an
+        // older project from its own name.
+    }
+    return copia;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TDatosEnMemoria;
+struct zip;
+struct zip_source;
+
+/// The description of one entry of a project file.
+struct TArchivoCompreso {
+    std::string Nombre;  // as stored
+    int64_t Tamano = 0;  // uncompressed bytes
+    int64_t TamanoCompreso = 0;
+    double PorcentajedeCompresion = 0.0;  // bytes saved, in percent of Tamano
+};
+
+/// The password of every project file.
+inline const char* const kContrasenaArchivo = "QWHBNMLuva";
+/// The start of every failure of adding, taking out and closing; a line break and the
+/// archive's own text follow.
+inline const char* const kNoSePudoCompletar = "No se pudo completar la operacion";
+
+/// A project file: a zip archive of named entries encrypted with the fixed password
+/// (traditional PKWARE), found by name without regard to letter case or folders. Changes stay
+/// in memory until Cerrar writes the whole archive beside the file and puts it in the file's
+/// place, so the file is either as it was or complete. Main thread only.
+class TCompresor {
+public:
+    /// Neither the archive nor any entry may be larger: a damaged or hostile file cannot
+    /// make the container hold more.
+    static constexpr int64_t kTamanoMaximo = int64_t{1} << 30;
+
+    /// Opens AArchivo; a name with no file behind it starts a new, empty archive (written
+    /// only by Cerrar). Raises TErrorFis when the file cannot be read, is not a zip archive or
+    /// is larger than TamanoMaximo. Reads the file and nothing else.
+    explicit TCompresor(const std::filesystem::path& AArchivo,
+                        int64_t TamanoMaximo = kTamanoMaximo);
+    /// Drops every change that Cerrar did not write; never writes and never raises.
+    ~TCompresor();
+    TCompresor(const TCompresor&) = delete;
+    TCompresor& operator=(const TCompresor&) = delete;
+
+    const std::filesystem::path& ArchivoOriginal() const { return FArchivoOriginal; }
+    int CuantosArchivosCompresos() const;
+    /// Used to read entries and to encrypt the ones added from now on; kContrasenaArchivo
+    /// at first. An empty password adds entries unencrypted.
+    const std::string& Contrasena() const { return FContrasena; }
+    void SetContrasena(const std::string& Contrasena);
+
+    /// Stores the whole content of Espacio as the entry ConNombre, replacing every entry of
+    /// that name. Raises TErrorFis (kNoSePudoCompletar...) leaving the archive as it was.
+    void AgregarEspacio(const TDatosEnMemoria& Espacio, const std::string& ConNombre);
+    /// Writes the first entry named ConNombre at Espacio's position and rewinds Espacio; no
+    /// such entry leaves Espacio unchanged. Raises TErrorFis (kNoSePudoCompletar...) for an
+    /// entry that cannot be read (wrong password, damaged, larger than the limit or than it
+    /// says), leaving Espacio unchanged.
+    void SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre);
+    /// AgregarEspacio with the bytes of a file; an empty ConNombre is the file's own name.
+    void AgregarArchivo(const std::filesystem::path& ArchivoOrigen, std::string ConNombre);
+    /// Writes the first entry named ConNombre (empty: the destination's own name) to the
+    /// file, replacing it only when complete; nothing happens when no entry has that name.
+    void SacarArchivo(const std::filesystem::path& ArchivoDestino, std::string ConNombre);
+    /// Entry number Indice from 0; an empty description outside the entries.
+    TArchivoCompreso GetListaArchivos(int Indice) const;
+
+    /// Writes the changes, if any, into the file and closes the container, which is closed
+    /// afterwards whatever happens. Raises TErrorFis (kNoSePudoCompletar...) when the file
+    /// could not be written; it is then as it was before.
+    void Cerrar();
+
+private:
+    struct TLiberarZip {
+        void operator()(zip* Z) const;
+    };
+    struct TLiberarFuente {
+        void operator()(zip_source* F) const;
+    };
+
+    zip* Zip() const;
+    std::vector<uint64_t> Entradas() const;  // the archive's indices of the live entries
+    std::vector<uint64_t> Buscar(const std::string& ConNombre) const;
+    void AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre);
+    std::vector<uint8_t> LeerEntrada(uint64_t Indice) const;
+
+    std::filesystem::path FArchivoOriginal;
+    int64_t FTamanoMaximo;
+    std::string FContrasena = kContrasenaArchivo;
+    bool FModificado = false;
+    // The archive reads the added bytes until it is written or dropped: they are declared
+    // before it, so they die after it.
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> FAgregados;
+    std::vector<std::pair<uint64_t, const std::vector<uint8_t>*>> FEntradasAgregadas;
+    std::unique_ptr<zip_source, TLiberarFuente> FFuente;
+    std::unique_ptr<zip, TLiberarZip> FZip;
+};
+
+/// The name a project file is opened under: Archivo itself when its folder lets its file be
+/// replaced (EnArchivosTemporales false); otherwise a copy of it under its own name in a new
+/// folder of the temporary folder (EnArchivosTemporales true), the copy's path even when the
+/// copy failed, or an empty path when no new folder could be made. Archivo is never moved and
+/// nothing existing is ever overwritten.
+std::filesystem::path VerificarArchivoEscribible(const std::filesystem::path& Archivo,
+                                                 bool& EnArchivosTemporales);

@@ -1,0 +1,565 @@
+#include "Principal/UCompresor.h"
+
+#include "ApoyoPruebas.h"
+#include "Comunes/UArchivoSeguro.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Traductor/UError.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Leer(const fs::path& Archivo)
+{
+    std::ifstream f(Archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void Escribir(const fs::path& Archivo, const std::vector<uint8_t>& Bytes)
+{
+    std::ofstream(Archivo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+}
+
+std::vector<uint8_t> Bytes(const std::string& Texto)
+{
+    return {Texto.begin(), Texto.end()};
+}
+
+TDatosEnMemoria Espacio(const std::string& Texto)
+{
+    TDatosEnMemoria s;
+    LlenarCon(s, Bytes(Texto));
+    return s;
+}
+
+std::string Texto(const TDatosEnMemoria& S)
+{
+    return {S.Datos().begin(), S.Datos().end()};
+}
+
+// Bytes that do not compress, so that an archive takes many writes.
+std::string Ruido(size_t Cuantos, uint32_t Semilla)
+{
+    std::string s(Cuantos, ' ');
+    for (char& c : s) {
+        Semilla = Semilla * 1664525u + 1013904223u;
+        c = static_cast<char>(Semilla >> 24);
+    }
+    return s;
+}
+
+struct TEntrada {
+    std::string Nombre;
+    std::string Contenido;
+};
+
+void Guardar(const fs::path& Archivo, const std::vector<TEntrada>& Entradas,
+             const std::string& Contrasena = kContrasenaArchivo)
+{
+    TCompresor c(Archivo);
+    c.SetContrasena(Contrasena);
+    for (const TEntrada& e : Entradas)
+        c.AgregarEspacio(Espacio(e.Contenido), e.Nombre);
+    c.Cerrar();
+}
+
+std::string Sacar(const fs::path& Archivo, const std::string& Nombre)
+{
+    TCompresor c(Archivo);
+    TDatosEnMemoria s;
+    c.SacarEspacio(s, Nombre);
+    return Texto(s);
+}
+
+// An archive made by libzip itself, names as given (folders and letter case included).
+void CrearZip(const fs::path& Archivo, const std::vector<TEntrada>& Entradas,
+              const char* Contrasena = kContrasenaArchivo)
+{
+    int error = 0;
+    zip_t* z = zip_open(Archivo.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const TEntrada& e : Entradas) {
+        zip_source_t* s = zip_source_buffer(z, e.Contenido.data(), e.Contenido.size(), 0);
+        const zip_int64_t i = zip_file_add(z, e.Nombre.c_str(), s, 0);
+        ASSERT_GE(i, 0);
+        if (Contrasena) {
+            ASSERT_EQ(zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, Contrasena),
+                      0);
+        }
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+bool EmpiezaConNoSePudo(const TErrorFis& e)
+{
+    return std::string(e.what()).rfind(std::string(kNoSePudoCompletar) + "\r\n", 0) == 0;
+}
+
+bool HayPrograma(const char* Nombre)
+{
+    return std::system(("command -v " + std::string(Nombre) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Citar(const fs::path& Ruta)
+{
+    return "'" + Ruta.string() + "'";
+}
+
+class UCompresor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string plantilla = (fs::temp_directory_path() / "ucompresor-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
+        FCarpeta = plantilla;
+    }
+    void TearDown() override
+    {
+        FallarEscrituraEnPaso(0);
+        std::error_code ec;
+        fs::remove_all(FCarpeta, ec);
+    }
+    fs::path Ruta(const std::string& Nombre) const { return FCarpeta / Nombre; }
+    std::vector<std::string> Archivos() const
+    {
+        std::vector<std::string> nombres;
+        for (const auto& e : fs::directory_iterator(FCarpeta))
+            nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    fs::path FCarpeta;
+};
+
+}  // namespace
+
+TEST_F(UCompresor, LoQueSeEscribeSeLeeIgual)
+{
+    const fs::path f = Ruta("modelo.trm");
+    const std::string modelo = Ruido(5000, 1);
+    Guardar(f, {{"VersionTarvesino", std::string(28, '\x05')},
+                {"ArchivoModelo", modelo},
+                {"PresentacionResultados", ""}});
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+
+    TCompresor c(f);
+    ASSERT_EQ(c.CuantosArchivosCompresos(), 3);
+    const TArchivoCompreso a = c.GetListaArchivos(1);
+    EXPECT_EQ(a.Nombre, "ArchivoModelo");
+    EXPECT_EQ(a.Tamano, 5000);
+    EXPECT_GT(a.TamanoCompreso, 0);
+    EXPECT_EQ(c.GetListaArchivos(2).Nombre, "PresentacionResultados");
+    EXPECT_EQ(c.GetListaArchivos(2).Tamano, 0);
+    for (const int fuera : {-1, 3}) {
+        const TArchivoCompreso nada = c.GetListaArchivos(fuera);
+        EXPECT_EQ(nada.Nombre, "");
+        EXPECT_EQ(nada.Tamano, 0);
+        EXPECT_EQ(nada.TamanoCompreso, 0);
+    }
+
+    TDatosEnMemoria s;
+    s.EscribirPuntero("xy", 2);  // written at the position, then rewound
+    c.SacarEspacio(s, "ArchivoModelo");
+    EXPECT_EQ(Texto(s), "xy" + modelo);
+    EXPECT_EQ(s.Position(), 0);
+
+    TDatosEnMemoria vacio;
+    c.SacarEspacio(vacio, "PresentacionResultados");
+    EXPECT_EQ(vacio.Size(), 0);
+
+    TDatosEnMemoria intacto = Espacio("previo");
+    intacto.SetPosition(3);
+    c.SacarEspacio(intacto, "ArchivoInfluencias");  // absent: nothing happens
+    EXPECT_EQ(Texto(intacto), "previo");
+    EXPECT_EQ(intacto.Position(), 3);
+    c.Cerrar();
+}
+
+TEST_F(UCompresor, LosNombresNoDistinguenMayusculasNiCarpetas)
+{
+    const fs::path f = Ruta("ajeno.trm");
+    CrearZip(f, {{"carpeta/ArchivoModelo", "A"}, {"ARCHIVOMODELO", "B"}, {"otra", "C"}});
+    EXPECT_EQ(Sacar(f, "archivomodelo"), "A");  // the first in archive order
+    EXPECT_EQ(Sacar(f, "ArchivoMODELO"), "A");
+    EXPECT_EQ(Sacar(f, "OTRA"), "C");
+    EXPECT_EQ(Sacar(f, "carpeta"), "");
+}
+
+TEST_F(UCompresor, AgregarReemplazaCadaEntradaDelMismoNombre)
+{
+    const fs::path f = Ruta("ajeno.trm");
+    CrearZip(f, {{"carpeta/ArchivoModelo", "A"}, {"ARCHIVOMODELO", "B"}, {"otra", "C"}});
+    {
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio("primero"), "ArchivoModelo");
+        c.AgregarEspacio(Espacio("nuevo"), "archivoMODELO");
+        EXPECT_EQ(c.CuantosArchivosCompresos(), 2);
+        TDatosEnMemoria s;
+        c.SacarEspacio(s, "ArchivoModelo");  // added in this same opening
+        EXPECT_EQ(Texto(s), "nuevo");
+        c.Cerrar();
+    }
+    TCompresor c(f);
+    ASSERT_EQ(c.CuantosArchivosCompresos(), 2);
+    EXPECT_EQ(c.GetListaArchivos(0).Nombre, "otra");
+    EXPECT_EQ(c.GetListaArchivos(1).Nombre, "archivoMODELO");
+    TDatosEnMemoria s, otra;
+    c.SacarEspacio(s, "ArchivoModelo");
+    c.SacarEspacio(otra, "otra");
+    EXPECT_EQ(Texto(s), "nuevo");
+    EXPECT_EQ(Texto(otra), "C");
+}
+
+// Keeping the entries in front lets the archive be rewritten partly in place: every position
+// of the change must leave every entry readable.
+TEST_F(UCompresor, CambiarUnaEntradaConservaLasDemas)
+{
+    const std::string a = Ruido(3000, 10), b = Ruido(100, 11), c = Ruido(50, 12);
+    struct Caso {
+        const char* Nombre;
+        std::vector<TEntrada> Cambios;
+        std::vector<TEntrada> Esperado;
+    };
+    const Caso casos[] = {
+        {"la última", {{"B", "b2"}}, {{"A", a}, {"B", "b2"}, {"C", c}}},
+        {"una nueva al final", {{"D", "d"}}, {{"A", a}, {"B", b}, {"C", c}, {"D", "d"}}},
+        {"la del medio", {{"B", Ruido(4000, 13)}}, {{"A", a}, {"B", Ruido(4000, 13)}, {"C", c}}},
+        {"la primera", {{"A", "a2"}}, {{"A", "a2"}, {"B", b}, {"C", c}}},
+        {"dos", {{"C", ""}, {"B", "b3"}}, {{"A", a}, {"B", "b3"}, {"C", ""}}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        const fs::path f = Ruta("modelo.trm");
+        fs::remove(f);
+        Guardar(f, {{"A", a}, {"B", b}, {"C", c}});
+        Guardar(f, k.Cambios);
+        TCompresor z(f);
+        EXPECT_EQ(z.CuantosArchivosCompresos(), int(k.Esperado.size()));
+        for (const TEntrada& e : k.Esperado) {
+            TDatosEnMemoria s;
+            z.SacarEspacio(s, e.Nombre);
+            EXPECT_EQ(Texto(s), e.Contenido) << e.Nombre;
+        }
+    }
+}
+
+TEST_F(UCompresor, ElUnzipDelSistemaLeeElArchivoConLaContrasena)
+{
+    if (!HayPrograma("unzip"))
+        GTEST_SKIP() << "unzip no está instalado";
+    const fs::path f = Ruta("modelo.trm");
+    const std::string modelo = Ruido(3000, 2);
+    Guardar(f, {{"ArchivoModelo", modelo}, {"PropiedadesModelo", "ventana"}});
+
+    const fs::path salida = Ruta("salida");
+    EXPECT_EQ(std::system(("unzip -qq -P QWHBNMLuva -t " + Citar(f)).c_str()), 0);
+    EXPECT_EQ(
+        std::system(("unzip -qq -P QWHBNMLuva -p " + Citar(f) + " ArchivoModelo > " + Citar(salida))
+                        .c_str()),
+        0);
+    EXPECT_EQ(Leer(salida), Bytes(modelo));
+    // Encrypted indeed: another password does not read it.
+    EXPECT_NE(std::system(
+                  ("unzip -qq -P otra -p " + Citar(f) + " ArchivoModelo >/dev/null 2>&1").c_str()),
+              0);
+}
+
+TEST_F(UCompresor, LeeLoQueCifraElZipDelSistema)
+{
+    if (!HayPrograma("zip"))
+        GTEST_SKIP() << "zip no está instalado";
+    fs::create_directories(Ruta("carpeta"));
+    const std::string modelo = Ruido(2000, 3);
+    Escribir(Ruta("carpeta/ArchivoModelo"), Bytes(modelo));
+    const fs::path f = Ruta("hecho-con-zip.trm");
+    ASSERT_EQ(std::system(("cd " + Citar(FCarpeta) + " && zip -q -P QWHBNMLuva " + Citar(f) +
+                           " carpeta/ArchivoModelo")
+                              .c_str()),
+              0);
+    EXPECT_EQ(Sacar(f, "ARCHIVOMODELO"), modelo);
+}
+
+TEST_F(UCompresor, LoQueNoEsUnArchivoLegibleFallaSinTocarlo)
+{
+    Guardar(Ruta("bueno.trm"), {{"ArchivoModelo", Ruido(500, 4)}});
+    const std::vector<uint8_t> bueno = Leer(Ruta("bueno.trm"));
+    struct Caso {
+        const char* Nombre;
+        std::vector<uint8_t> Bytes;
+    };
+    // The central directory's entry with its flags saying "strong encryption".
+    std::vector<uint8_t> cifradoDesconocido = bueno;
+    const uint8_t firma[] = {0x50, 0x4B, 0x01, 0x02};
+    const auto central = std::search(bueno.begin(), bueno.end(), std::begin(firma),
+                                     std::end(firma)) - bueno.begin();
+    cifradoDesconocido[size_t(central) + 8] |= 0x41;
+    const Caso casos[] = {
+        {"texto", Bytes("no soy un archivo zip")},
+        {"cifrado desconocido", cifradoDesconocido},
+        {"archivo cortado", {bueno.begin(), bueno.begin() + long(bueno.size() / 2)}},
+        {"sin el último byte", {bueno.begin(), bueno.end() - 1}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        const fs::path f = Ruta("malo.trm");
+        Escribir(f, c.Bytes);
+        EXPECT_THROW(
+            {
+                TCompresor z(f);
+                TDatosEnMemoria s;
+                z.SacarEspacio(s, "ArchivoModelo");
+            },
+            TErrorFis);
+        EXPECT_EQ(Leer(f), c.Bytes);
+    }
+    EXPECT_THROW(TCompresor{FCarpeta}, TErrorFis);  // a folder
+    EXPECT_THROW(TCompresor{fs::path()}, TErrorFis);
+}
+
+TEST_F(UCompresor, OtraContrasenaNoAbreLasEntradas)
+{
+    const fs::path f = Ruta("otra.trm");
+    Guardar(f, {{"ArchivoModelo", "secreto"}}, "otra");
+    TCompresor c(f);
+    TDatosEnMemoria s = Espacio("previo");
+    try {
+        c.SacarEspacio(s, "ArchivoModelo");
+        ADD_FAILURE() << "leyó con la contraseña equivocada";
+    } catch (const TErrorFis& e) {
+        EXPECT_TRUE(EmpiezaConNoSePudo(e)) << e.what();
+    }
+    EXPECT_EQ(Texto(s), "previo");
+    c.SetContrasena("otra");
+    s.SetPosition(s.Size());
+    c.SacarEspacio(s, "ArchivoModelo");
+    EXPECT_EQ(Texto(s), "previosecreto");
+}
+
+TEST_F(UCompresor, TamanosQueMientenOQuePasanElLimite)
+{
+    const std::string grande(100000, '\0');  // compresses to a few hundred bytes
+    const fs::path bueno = Ruta("bueno.trm");
+    CrearZip(bueno, {{"Grande", grande}});
+    const std::vector<uint8_t> bytes = Leer(bueno);
+    // The uncompressed size of the central directory's entry, 24 bytes into it.
+    const uint8_t firma[] = {0x50, 0x4B, 0x01, 0x02};
+    const auto central =
+        std::search(bytes.begin(), bytes.end(), std::begin(firma), std::end(firma)) - bytes.begin();
+    ASSERT_LT(size_t(central), bytes.size());
+
+    struct Caso {
+        const char* Nombre;
+        uint32_t Declarado;
+        int64_t Limite;
+    };
+    const Caso casos[] = {
+        {"3 GiB declarados", 0xC0000000u, TCompresor::kTamanoMaximo},
+        {"menos de lo que hay", 50, TCompresor::kTamanoMaximo},
+        {"más de lo que hay", 200000, TCompresor::kTamanoMaximo},
+        {"verdadero pero sobre el límite", 100000, 65536},
+        {"archivo sobre el límite", 100000, 100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        std::vector<uint8_t> b = bytes;
+        for (int i = 0; i < 4; ++i)
+            b[size_t(central) + 24 + size_t(i)] = uint8_t(c.Declarado >> (8 * i));
+        const fs::path f = Ruta("danado.trm");
+        Escribir(f, b);
+        EXPECT_THROW(
+            {
+                TCompresor z(f, c.Limite);
+                TDatosEnMemoria s;
+                z.SacarEspacio(s, "Grande");
+            },
+            TErrorFis);
+    }
+    EXPECT_EQ(Sacar(bueno, "Grande"), grande);
+}
+
+TEST_F(UCompresor, UnGuardadoInterrumpidoDejaElArchivoComoEstaba)
+{
+    const fs::path f = Ruta("modelo.trm");
+    Guardar(f, {{"VersionTarvesino", "v1"}, {"ArchivoModelo", Ruido(2000, 5)}});
+    const std::vector<uint8_t> antes = Leer(f);
+    const std::string nuevo = Ruido(2500, 6);
+
+    int paso = 1;
+    for (;; ++paso) {
+        ASSERT_LT(paso, 1000);
+        FallarEscrituraEnPaso(paso, 64);
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio(nuevo), "ArchivoModelo");
+        try {
+            c.Cerrar();
+            break;
+        } catch (const TErrorFis& e) {
+            SCOPED_TRACE(paso);
+            EXPECT_TRUE(EmpiezaConNoSePudo(e)) << e.what();
+            ASSERT_EQ(Leer(f), antes);
+            ASSERT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+        }
+    }
+    EXPECT_GT(paso, 40);  // every 64-byte write, the flush, the close and the rename failed once
+    FallarEscrituraEnPaso(0);
+    EXPECT_EQ(Sacar(f, "ArchivoModelo"), nuevo);
+    EXPECT_EQ(Sacar(f, "VersionTarvesino"), "v1");
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+
+    // A file that did not exist is not left half made either.
+    const fs::path g = Ruta("nuevo.trm");
+    for (paso = 1;; ++paso) {
+        ASSERT_LT(paso, 1000);
+        FallarEscrituraEnPaso(paso, 64);
+        TCompresor c(g);
+        c.AgregarEspacio(Espacio(nuevo), "ArchivoModelo");
+        try {
+            c.Cerrar();
+            break;
+        } catch (const TErrorFis&) {
+            ASSERT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+        }
+    }
+    FallarEscrituraEnPaso(0);
+    EXPECT_EQ(Sacar(g, "ArchivoModelo"), nuevo);
+}
+
+TEST_F(UCompresor, SinCerrarNadaSeEscribe)
+{
+    const fs::path f = Ruta("modelo.trm");
+    Guardar(f, {{"ArchivoModelo", "viejo"}});
+    const std::vector<uint8_t> antes = Leer(f);
+    {
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio("nuevo"), "ArchivoModelo");
+    }
+    {
+        TCompresor c(Ruta("nunca.trm"));
+        c.AgregarEspacio(Espacio("nuevo"), "ArchivoModelo");
+    }
+    {
+        TCompresor c(Ruta("vacio.trm"));
+        c.Cerrar();  // nothing to write: no empty archive appears
+    }
+    EXPECT_EQ(Leer(f), antes);
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+}
+
+TEST_F(UCompresor, ElGuardadoConservaPermisosYEnlaces)
+{
+    const fs::path real = Ruta("real.trm");
+    Guardar(real, {{"ArchivoModelo", "viejo"}});
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("real.trm", Ruta("enlace.trm"));
+
+    Guardar(Ruta("enlace.trm"), {{"ArchivoModelo", "nuevo"}});
+    EXPECT_TRUE(fs::is_symlink(Ruta("enlace.trm")));
+    EXPECT_EQ(Sacar(real, "ArchivoModelo"), "nuevo");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"enlace.trm", "real.trm"}));
+}
+
+TEST_F(UCompresor, ArchivosComoEntradas)
+{
+    const fs::path origen = Ruta("datos.bin");
+    const std::string datos = Ruido(700, 7);
+    Escribir(origen, Bytes(datos));
+    const fs::path f = Ruta("modelo.trm");
+    {
+        TCompresor c(f);
+        c.AgregarArchivo(origen, "");  // its own name
+        c.AgregarArchivo(origen, "Otro");
+        try {
+            c.AgregarArchivo(Ruta("no-existe.bin"), "Falta");
+            ADD_FAILURE() << "agregó un archivo que no existe";
+        } catch (const TErrorFis& e) {
+            EXPECT_TRUE(EmpiezaConNoSePudo(e)) << e.what();
+        }
+        EXPECT_EQ(c.CuantosArchivosCompresos(), 2);
+        c.Cerrar();
+    }
+    fs::create_directories(Ruta("sub"));
+    TCompresor c(f);
+    c.SacarArchivo(Ruta("sub/DATOS.BIN"), "");  // the destination's name, any letter case
+    c.SacarArchivo(Ruta("sub/copia"), "otro");
+    c.SacarArchivo(Ruta("sub/nada"), "NoEsta");
+    EXPECT_EQ(Leer(Ruta("sub/DATOS.BIN")), Bytes(datos));
+    EXPECT_EQ(Leer(Ruta("sub/copia")), Bytes(datos));
+    EXPECT_FALSE(fs::exists(Ruta("sub/nada")));
+}
+
+TEST_F(UCompresor, VerificarArchivoEscribible)
+{
+    const fs::path f = Ruta("modelo.trm");
+    Guardar(f, {{"ArchivoModelo", "m"}});
+    bool temporal = true;
+    EXPECT_EQ(VerificarArchivoEscribible(f, temporal), f);
+    EXPECT_FALSE(temporal);
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
+
+    // A folder where no one may create a file, not even root.
+    const fs::path soloLectura = "/proc/version";
+    if (!fs::exists(soloLectura))
+        GTEST_SKIP() << "sin /proc";
+    const char* previo = std::getenv("TMPDIR");
+    const std::string tmpdirPrevio = previo ? previo : "";
+    ::setenv("TMPDIR", FCarpeta.c_str(), 1);
+    Escribir(Ruta("version"), Bytes("mío"));
+
+    const fs::path copia = VerificarArchivoEscribible(soloLectura, temporal);
+    EXPECT_TRUE(temporal);
+    EXPECT_EQ(copia.filename(), "version");
+    EXPECT_EQ(copia.parent_path().parent_path(), FCarpeta);
+    EXPECT_EQ(Leer(copia), Leer(soloLectura));
+    EXPECT_EQ(Leer(Ruta("version")), Bytes("mío"));  // a file of the same name stays
+
+    // A link is judged by the folder of the file it names, which is the one a save replaces.
+    fs::create_symlink(soloLectura, Ruta("enlace"));
+    EXPECT_NE(VerificarArchivoEscribible(Ruta("enlace"), temporal), Ruta("enlace"));
+    EXPECT_TRUE(temporal);
+
+    ::setenv("TMPDIR", "/proc", 1);  // no folder can be made for the copy
+    EXPECT_EQ(VerificarArchivoEscribible(soloLectura, temporal), fs::path());
+    EXPECT_TRUE(temporal);
+
+    if (previo)
+        ::setenv("TMPDIR", tmpdirPrevio.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
+// Writes the fuzz seeds with the real writers: run with --gtest_also_run_disabled_tests and
+// TARVESINO_SEMILLAS=<fuzz/semillas>.
+TEST_F(UCompresor, DISABLED_GenerarSemillas)
+{
+    const char* raiz = std::getenv("TARVESINO_SEMILLAS");
+    ASSERT_NE(raiz, nullptr);
+    const fs::path carpeta = fs::path(raiz) / "FuzzContenedor";
+    fs::create_directories(carpeta);
+    const std::string paquete("\x05TRV35\x15NubesFlujosYNivelesSD\x05"
+                              "1.00a\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                              50);
+    Guardar(carpeta / "proyecto", {{"VersionTarvesino", std::string(28, '\x01')},
+                                   {"ArchivoModelo", paquete},
+                                   {"PropiedadesModelo", "ventana"},
+                                   {"PresentacionResultados", paquete},
+                                   {"ArchivoInfluencias", paquete},
+                                   {"PropiedadesModeloI", ""}});
+    Guardar(carpeta / "otra_contrasena", {{"ArchivoModelo", paquete}}, "otra");
+    CrearZip(carpeta / "sin_cifrar_con_carpeta", {{"a/ArchivoModelo", paquete}, {"b", "B"}},
+             nullptr);
+    Escribir(carpeta / "no_es_zip", Bytes("no soy un archivo zip"));
+}
