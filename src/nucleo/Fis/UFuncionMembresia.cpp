@@ -55,6 +55,16 @@ constexpr std::array<TConstruccion, kNumTiposFuncionMembresia> kConstruccion{{
      "[c-b,c+b]", "[c]"},
 }};
 
+std::string EntreParentesis(const std::string& Texto)
+{
+    std::string r;
+    r.reserve(Texto.size() + 2);
+    r += '(';
+    r += Texto;
+    r += ')';
+    return r;
+}
+
 bool ContieneSinMayusculas(const std::string& Texto, const std::string& Palabra)
 {
     return !Palabra.empty() && ReemplazarTexto(Texto, Palabra, "") != Texto;
@@ -97,7 +107,7 @@ std::string SustituirValores(const std::string& texto, const Arrayofstring& nomb
         return texto;
     std::string r = texto;
     for (size_t i = 0; i < nombres.size(); ++i)
-        r = ReemplazarTexto(r, nombres[i], "(" + NumeroATexto(valores[i]) + ")");
+        r = ReemplazarTexto(r, nombres[i], EntreParentesis(NumeroATexto(valores[i])));
     return r;
 }
 
@@ -105,7 +115,7 @@ std::string SustituirParametros(const std::string& texto, const TListaParametros
 {
     std::string r = texto;
     for (const TParametro& p : lista)
-        r = ReemplazarTexto(r, p.Nombre, "(" + p.Valor + ")");
+        r = ReemplazarTexto(r, p.Nombre, EntreParentesis(p.Valor));
     return r;
 }
 
@@ -247,7 +257,7 @@ void TFuncion::setFuncion(TTipoFuncion funcion, const ArrayOfExtended& parametro
 {
     Arrayofstring textos;
     for (const double v : parametros)
-        textos.push_back("(" + NumeroATexto(v) + ")");
+        textos.push_back(EntreParentesis(NumeroATexto(v)));
     setFuncion(funcion, textos, Dominio);
 }
 
@@ -324,7 +334,7 @@ bool TFuncion::Calcular(double x, double& Resultado) const
     if (FDirecto)
         return CalcularDirecto(x, Resultado);
     const std::string texto =
-        ReemplazarTexto(Fdefinicion, FVariableIndependiente, "(" + NumeroATexto(x) + ")");
+        ReemplazarTexto(Fdefinicion, FVariableIndependiente, EntreParentesis(NumeroATexto(x)));
     if (!FEvaluador)
         FEvaluador = std::make_unique<TEvaluador>();
     return FEvaluador->ResolverEcuacion(texto, Resultado);

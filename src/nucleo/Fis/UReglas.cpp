@@ -29,6 +29,17 @@ std::string P(const char* Palabra)
 
 } // namespace
 
+std::string PatronEntonces(const char* Entonces)
+{
+    // Read as "(\w*\s+)*" + then + "\s+", leftmost and greedy. Its chunks are atomic, so no
+    // run of blanks can be split every way; and a search may start a chain of chunks only where
+    // a run of word and blank characters starts: any other start reaches no keyword that the
+    // run's start would not reach first, except the keyword found right there, which the second
+    // branch takes. So each position is tried once and the search stays linear.
+    const std::string k = EscaparPatron(Entonces);
+    return "(?<![\\w\\s])(?>\\w*\\s+)*" + k + "\\s+|" + k + "\\s+";
+}
+
 const TPalabrasClave& PalabrasClave(TipoIdioma Idioma)
 {
     return kPalabrasClave.at(static_cast<size_t>(Idioma));
@@ -156,10 +167,8 @@ void TRegla::Analizar(const std::string& regla, const TListaPertenencia* Entrada
     FDefinicionRegla = regla;
     std::string A = regla;
 
-    // The consequents: what follows the keyword "then". The groups are atomic, so that no run
-    // of blanks can make the search backtrack without end.
-    std::string C =
-        TExpresionRegular("(?>\\w*\\s+)*" + P(K.Entonces) + "\\s+").ReemplazarTodo(regla, " ");
+    // The consequents: what follows the keyword "then".
+    std::string C = TExpresionRegular(PatronEntonces(K.Entonces)).ReemplazarTodo(regla, " ");
     const std::string Craw = C;
     C = ReemplazarTexto("[[" + RecortarFis(C) + "]]", ",", "],[");
     C = TExpresionRegular("\\s+" + P(K.Es) + "\\s+" + P(K.No) + "\\s+").ReemplazarTodo(C, ",true,");

@@ -24,6 +24,9 @@ struct TPalabrasClave {
     const char* Es;
 };
 const TPalabrasClave& PalabrasClave(TipoIdioma Idioma);
+/// The pattern that finds the antecedent and the keyword "then" of a rule, for replacing it;
+/// it matches what "(\w*\s+)*" + then + "\s+" matches, in time linear in the text.
+std::string PatronEntonces(const char* Entonces);
 
 /// Rewrites a rule's antecedent into a formula of the chosen operators, the terms kept as text.
 class TTEM {

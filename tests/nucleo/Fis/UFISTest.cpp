@@ -329,6 +329,49 @@ TEST(UFIS, PropiedadesPropiasYAjenas)
     EXPECT_EQ(Evaluar(g, 45, 60), Evaluar(f, 45, 60));
 }
 
+TEST(UFIS, UnGradoRedondeadoNoPierdeHechos)
+{
+    // The rising side of [0.1, 0.3, 0.7] computes -1.1E-16 at 0.1; with the bounded sum the
+    // fact would fall below the infimum, and the rule naming it would not compute.
+    TFIS f;
+    f.SetTConorma(TipoT_CoNorma::TCN_Min);
+    f.AgregarVariableLinguistica("X", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0.1,0.3,0.7]", "A", "X", true);
+    f.AgregarVariableLinguistica("Y", 0, 1, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,0.5,1]", "B", "Y", false);
+    f.AgregarRegla("X ES A ENTONCES Y ES B");
+    TListaUnidad salida;
+    ASSERT_TRUE(f.Evaluar({"X"}, {0.1}, salida));
+    ASSERT_EQ(f.Hechos().Count(), 1);
+    EXPECT_EQ(f.Hechos().getElemento(0).gradoPertencia(), 0.0);
+    EXPECT_EQ(salida.Get(0).valor(), 0.5);
+}
+
+TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
+{
+    // Centres near the largest number: their weighted sum overflows.
+    TFIS f;
+    f.AgregarVariableLinguistica("X", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-1,0,1,2]", "TODO", "X", true);
+    f.AgregarVariableLinguistica("Y", 0, 1.7e308, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[1E308,1.5E308,1.6E308]",
+                             "GRANDE", "Y", false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[1.1E308,1.5E308,1.6E308]",
+                             "ENORME", "Y", false);
+    f.AgregarRegla("X ES TODO ENTONCES Y ES GRANDE");
+    f.AgregarRegla("X ES TODO ENTONCES Y ES ENORME");
+    TPuertoFis puerto;
+    TListaUnidad salida;
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    EXPECT_FALSE(f.Evaluar({"X"}, {0.5}, salida));
+    EXPECT_TRUE(puerto.Mensajes.empty());
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+    EXPECT_TRUE(f.Evaluar({"X"}, {0.5}, salida));
+    EXPECT_EQ(salida.Count(), 0);  // the variable is left out
+    ASSERT_EQ(puerto.Mensajes.size(), 1u);
+    EXPECT_EQ(puerto.Mensajes[0].rfind("ErrorTErrorFismsj: ", 0), 0u) << puerto.Mensajes[0];
+}
+
 TEST(UFIS, EvaluaIgualDesdeVariosHilos)
 {
     TFIS f;

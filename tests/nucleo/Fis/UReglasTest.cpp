@@ -153,6 +153,17 @@ TEST_F(UReglas, ReglasQueNoSeAceptan)
               1071);
 }
 
+TEST_F(UReglas, TextoHostilNoDetieneLaLectura)
+{
+    // Runs of blanks that a naive pattern would split every way; the rule is simply refused.
+    std::string largo;
+    for (int i = 0; i < 3000; ++i)
+        largo += "A    ";
+    EXPECT_NE(CodigoDe([&] { F.AgregarRegla(largo + "ENTONCESX"); }), 0);
+    EXPECT_NE(CodigoDe([&] { F.AgregarRegla(largo + "ENTONCES VALVULA ES (.*)+$"); }), 0);
+    EXPECT_EQ(F.BaseDeReglas().Count(), 0);
+}
+
 TEST_F(UReglas, LasNegacionesSiguenALosModificadores)
 {
     F.AgregarRegla("TEMP ES BAJA ENTONCES VALVULA ES NO MEDIA");
@@ -212,6 +223,7 @@ TEST_F(UReglas, RenombresEnLasFormasLlanaYNegada)
               "TEMP ES MEDIA ENTONCES VALVULA ES MEDIA,VALVULA ES PLENA");
     for (int i = 0; i < b.Count(); ++i)
         EXPECT_TRUE(b.getElemento(i)->EsValida()) << i;
+    EXPECT_EQ(Salida("PLENA").ListaEsNegado(), (ArrayOfBoolean{false, true, false}));
 
     ASSERT_TRUE(F.ModificarVariableLinguistica("valvula", false, " salida ", "[0,100]"));
     EXPECT_EQ(b.getElemento(2)->DefinicionRegla(),
