@@ -28,8 +28,8 @@ bool UnirTokens(const Arrayofstring& Tokens, std::string& Texto)
     Texto.clear();
     for (size_t k = 0; k < Tokens.size(); ++k) {
         const std::string& token = Tokens[k];
-        if (k > 0 && !Tokens[k - 1].empty() && UneNombres(Tokens[k - 1].back()) &&
-            !token.empty() && UneNombres(token.front()))
+        if (k > 0 && !Tokens[k - 1].empty() && UneNombres(Tokens[k - 1].back()) && !token.empty() &&
+            UneNombres(token.front()))
             return false;
         Texto += token;
     }
@@ -231,10 +231,9 @@ bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alime
                                  MayusculasAZ(Tokens[c - 2]) == "SUMARETARDO" &&
                                  EsToken(Tokens[c - 1], "(");
         int32_t componente = Componente;
-        const bool conIndice =
-            c + 3 < Tokens.size() &&
-            ((EsToken(Tokens[c + 1], "(") && EsToken(Tokens[c + 3], ")")) ||
-             (EsToken(Tokens[c + 1], "[") && EsToken(Tokens[c + 3], "]")));
+        const bool conIndice = c + 3 < Tokens.size() &&
+                               ((EsToken(Tokens[c + 1], "(") && EsToken(Tokens[c + 3], ")")) ||
+                                (EsToken(Tokens[c + 1], "[") && EsToken(Tokens[c + 3], "]")));
         if (conIndice) {
             // Components are counted from 1 in equation texts.
             int32_t k = 0;

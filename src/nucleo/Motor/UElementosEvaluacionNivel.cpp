@@ -133,8 +133,8 @@ bool TElementoEvaluacionNivel::Integrar()
     }
 }
 
-double TElementoEvaluacionNivel::LeerFlujo(const TElementoEvaluacion& Flujo,
-                                           int32_t Componente, int32_t Etapa) const
+double TElementoEvaluacionNivel::LeerFlujo(const TElementoEvaluacion& Flujo, int32_t Componente,
+                                           int32_t Etapa) const
 {
     return FLectorFlujo ? FLectorFlujo(Flujo, Componente, Etapa) : Flujo.GetValor(Componente);
 }
@@ -224,8 +224,7 @@ bool TElementoEvaluacionEntradaRM::EulerCalcularFlujos()
     for (size_t k = 0; k < nuevo.size(); ++k) {
         double r = 0.0;
         for (int f = 0; f < ListaMas.Count(); ++f)
-            RecorrerFlujo(*ListaMas.Get(f), static_cast<int32_t>(k), 0,
-                          [&](double v) { r += v; });
+            RecorrerFlujo(*ListaMas.Get(f), static_cast<int32_t>(k), 0, [&](double v) { r += v; });
         if (!std::isfinite(r))
             return false;
         nuevo[k] = r;

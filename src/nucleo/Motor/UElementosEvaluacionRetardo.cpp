@@ -121,9 +121,9 @@ bool TElementoEvaluacionRetardo::PrepararRetardo()
     FTiempoDeAjuste.clear();
     FOrden.clear();
     Niveles.clear();
-    const bool exito = TransformarDefiniciones() && sacarTokensYParametros() &&
-                       numParametros > 1 && BuscarValorARetardar() && CalcularTiempoDeAjuste() &&
-                       CalcularOrden() && CalcularValorInicial();
+    const bool exito = TransformarDefiniciones() && sacarTokensYParametros() && numParametros > 1 &&
+                       BuscarValorARetardar() && CalcularTiempoDeAjuste() && CalcularOrden() &&
+                       CalcularValorInicial();
     if (!exito) {
         FTiempoDeAjuste.clear();
         FOrden.clear();
@@ -263,7 +263,8 @@ void TElementoEvaluacionRetardo::calcularNiveles()
     if (FEvaluador == nullptr)
         return;
     const double dt = FEvaluador->VDT;
-    const size_t componentes = std::min(Niveles.size(), static_cast<size_t>(ComponentesCalculados()));
+    const size_t componentes =
+        std::min(Niveles.size(), static_cast<size_t>(ComponentesCalculados()));
     for (size_t i = 0; i < componentes; ++i) {
         std::vector<double>& s = Niveles[i];
         const int32_t n = FOrden[i];
@@ -289,8 +290,7 @@ TElementoEvaluacionRetardoMaterial::~TElementoEvaluacionRetardoMaterial() = defa
 
 double TElementoEvaluacionRetardoMaterial::GetValor(int32_t Indice) const
 {
-    Asegurar(Indice >= 0,
-             "Error de programación: el índice debe ser mayor o igual que cero (0)");
+    Asegurar(Indice >= 0, "Error de programación: el índice debe ser mayor o igual que cero (0)");
     Asegurar(static_cast<size_t>(Indice) < Salida.size(),
              "Error de programación: el índice debe ser menor que la longitud del vector");
     return Salida[static_cast<size_t>(Indice)];
@@ -346,8 +346,8 @@ bool TElementoEvaluacionRetardoMaterial::PrepararRetardo()
 {
     if (!TElementoEvaluacionRetardo::PrepararRetardo())
         return false;
-    const size_t componentes = std::min(
-        {Niveles.size(), Salida.size(), static_cast<size_t>(ComponentesCalculados())});
+    const size_t componentes =
+        std::min({Niveles.size(), Salida.size(), static_cast<size_t>(ComponentesCalculados())});
     for (size_t i = 0; i < componentes; ++i) {
         const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
         Salida[i] = Niveles[i][0] / tau;
@@ -384,8 +384,8 @@ void TElementoEvaluacionRetardoMaterial::calcularNiveles()
     if (FEvaluador == nullptr)
         return;
     const double dt = FEvaluador->VDT;
-    const size_t componentes = std::min(
-        {Niveles.size(), Salida.size(), static_cast<size_t>(ComponentesCalculados())});
+    const size_t componentes =
+        std::min({Niveles.size(), Salida.size(), static_cast<size_t>(ComponentesCalculados())});
     for (size_t i = 0; i < componentes; ++i) {
         std::vector<double>& s = Niveles[i];
         const int32_t n = FOrden[i];
@@ -412,8 +412,7 @@ TElementoEvaluacionFlujoSalidaRM::TElementoEvaluacionFlujoSalidaRM(const std::st
 
 double TElementoEvaluacionFlujoSalidaRM::GetValor(int32_t Indice) const
 {
-    Asegurar(Indice >= 0,
-             "Error de programación: el índice debe ser mayor o igual que cero (0)");
+    Asegurar(Indice >= 0, "Error de programación: el índice debe ser mayor o igual que cero (0)");
     return retardo ? retardo->GetValor(Indice) : 0.0;
 }
 

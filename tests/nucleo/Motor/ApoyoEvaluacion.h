@@ -69,8 +69,8 @@ public:
     void Conectar(TElemento* Origen, TElemento* Destino) { FProyecto.Conectar(Origen, Destino); }
 
     /// Builds T for Elemento, binds it to the evaluator and appends it to the evaluation list.
-    template <class T = TElementoEvaluacion, class... A> T* Evaluacion(TElemento* Elemento,
-                                                                       A&&... Argumentos)
+    template <class T = TElementoEvaluacion, class... A>
+    T* Evaluacion(TElemento* Elemento, A&&... Argumentos)
     {
         auto e = std::make_unique<T>(std::forward<A>(Argumentos)...);
         T* p = e.get();

@@ -17,10 +17,10 @@ namespace {
 struct CasoSustitucion {
     const char* Nombre;
     const char* Definicion;
-    int32_t Dimension;             // X's
-    std::vector<double> A;         // A's components; none: A is not in the model
-    bool ConB;                     // B = 4 is connected too
-    bool PorResolver;              // substituted through Resolver (no feeder required)
+    int32_t Dimension;               // X's
+    std::vector<double> A;           // A's components; none: A is not in the model
+    bool ConB;                       // B = 4 is connected too
+    bool PorResolver;                // substituted through Resolver (no feeder required)
     std::vector<std::string> Textos; // the component texts; none: the substitution fails
 };
 
@@ -41,9 +41,19 @@ const std::vector<CasoSustitucion> kCasos = {
     {"A(4) por Resolver", "A(4)", 1, {3.5, 7, -2}, false, true, {"A(4)"}},
     {"escalar en dimension 3", "A", 3, {3.5}, false, false, {"(3.5)", "(3.5)", "(3.5)"}},
     {"vector corto presta el ultimo", "A", 3, {1, 2}, false, false, {"(1)", "(2)", "(2)"}},
-    {"vector por componente", "A*[1,2,3]", 3, {1, 2, 3}, false, false,
+    {"vector por componente",
+     "A*[1,2,3]",
+     3,
+     {1, 2, 3},
+     false,
+     false,
      {"(1)*(1)", "(2)*(2)", "(3)*(3)"}},
-    {"indice en un vector", "A(1)+[1,2,3]", 3, {5, 6, 7}, false, false,
+    {"indice en un vector",
+     "A(1)+[1,2,3]",
+     3,
+     {5, 6, 7},
+     false,
+     false,
      {"(5)+(1)", "(5)+(2)", "(5)+(3)"}},
     {"lista de tres", "[1, 2, 3]", 3, {}, false, false, {"(1)", "(2)", "(3)"}},
     {"lista corta", "[1, 2]", 3, {}, false, false, {}},
@@ -56,7 +66,12 @@ const std::vector<CasoSustitucion> kCasos = {
     {"falta un alimentador", "2*A", 1, {3.5}, true, false, {}},
     {"falta uno por Resolver", "2*A", 1, {3.5}, true, true, {"2*(3.5)"}},
     {"alimentador en una componente", "[A, 1]", 2, {3.5}, false, false, {"((3.5))", "(1)"}},
-    {"SUMARETARDO de algo que no es retardo", "SUMARETARDO(A)", 1, {3.5}, false, false,
+    {"SUMARETARDO de algo que no es retardo",
+     "SUMARETARDO(A)",
+     1,
+     {3.5},
+     false,
+     false,
      {"SUMARETARDO((3.5))"}},
 };
 
@@ -80,7 +95,8 @@ void ComprobarSustituciones()
         }
         TElementoEvaluacion* ex = m.Evaluacion(x);
         m.Preparar();
-        const bool exito = c.PorResolver ? ex->Resolver(c.Definicion) : ex->TransformarDefiniciones();
+        const bool exito =
+            c.PorResolver ? ex->Resolver(c.Definicion) : ex->TransformarDefiniciones();
         EXPECT_EQ(exito, !c.Textos.empty());
         if (!exito)
             continue;
@@ -324,8 +340,7 @@ TEST(UElementosEvaluacion, AsignarTomaNombreClaseDimensionYAlimentadores)
         nombres.push_back(a.Nombre);
         tipos.push_back(a.Tipo);
     }
-    EXPECT_EQ(nombres,
-              (std::vector<std::string>{"P", "Q", "R", "F_ALTO", "F_BAJO", "G_MEDIO"}));
+    EXPECT_EQ(nombres, (std::vector<std::string>{"P", "Q", "R", "F_ALTO", "F_BAJO", "G_MEDIO"}));
     EXPECT_EQ(tipos, (std::vector<TTipoAlimentador>{taObligatorio, taOpcional, taOpcional,
                                                     taOpcional, taOpcional, taOpcional}));
 
