@@ -121,15 +121,15 @@ protected:
     TEvaluador* FEvaluador = nullptr;
     TErrorMatematico FOnErrorMatematico;
     bool YaFueEvaluado = false;
-    /// False only while Resolver runs.
+    /// False while Resolver runs, and for good in a previous value.
     bool TenerEnCuentaElementosObligatorios = true;
     TListaElementosEvaluacion ListaAsociados;
     TListaElementosEvaluacion ListaOpcionales;
     std::vector<TDefinicion> Valores;
 
-private:
-    /// Writes Feeder's value for component Componente into Tokens wherever it is named; false
-    /// when no occurrence was written or one failed (its name then stays in the text).
+    /// Writes Alimentador's value for component Componente into Tokens wherever it is named
+    /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay); false when no occurrence was
+    /// written or one failed (its name then stays in the text).
     bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
                                int32_t Componente) const;
 };
@@ -342,6 +342,8 @@ protected:
     bool TieneOrden() const override { return numParametros > 1; }
     bool TieneValorInicial() const override { return numParametros > 2; }
     bool CargarEntrada() override;
+
+    bool SalidaFinita() const;
 
     std::vector<double> Salida;
     std::unique_ptr<TElementoEvaluacionEntradaRM> FEntrada;

@@ -352,6 +352,14 @@ bool TElementoEvaluacionRetardoMaterial::PrepararRetardo()
         const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
         Salida[i] = Niveles[i][0] / tau;
     }
+    return SalidaFinita();
+}
+
+bool TElementoEvaluacionRetardoMaterial::SalidaFinita() const
+{
+    for (const double v : Salida)
+        if (!std::isfinite(v))
+            return false;
     return true;
 }
 
@@ -364,7 +372,7 @@ bool TElementoEvaluacionRetardoMaterial::Evaluarse()
         exito = CargarEntrada();
         if (exito) {
             calcularNiveles();
-            exito = NivelesFinitos();
+            exito = NivelesFinitos() && SalidaFinita();
         }
     }
     YaFueEvaluado = true;

@@ -246,6 +246,8 @@ TEST(UElementosEvaluacionRetardoMaterial, FallosYAfirmaciones)
     EXPECT_EQ(solo.erm->ComponentesCalculados(), 0);
     TModeloRetardoMaterial otro("RETARDO(3, 1)", "10");
     EXPECT_EQ(otro.m.Paso(), "RM");
+    TModeloRetardoMaterial desborda("RETARDOMAT(1, 1000000, 1E308)", "10");
+    EXPECT_EQ(desborda.m.Paso(), "RM"); // an output rate beyond the doubles
 
     TModeloRetardoMaterial mm("RETARDOMAT(3, 1, 30)", "10");
     ASSERT_EQ(mm.m.Paso(), "");
