@@ -10,6 +10,7 @@ paquetes=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libclang-rt-14-dev
     fonts-dejavu-core
+    locales-all
 )
 
 faltan=()

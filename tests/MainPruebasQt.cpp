@@ -1,5 +1,6 @@
 // Widget tests share one QApplication on the offscreen platform.
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UDatosProyecto.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
@@ -14,11 +15,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     PrepararAplicacion();
-    // No test may hang on a modal message box or password prompt, or write a log or settings
-    // beside the test program; a test that looks at them installs its own port, log and
-    // settings file.
+    // No test may hang on a modal message box, password prompt or administration dialog, or
+    // write a log or settings beside the test program; a test that looks at them installs its
+    // own port, dialog, log and settings file.
     InstalarPuertoMensajes(nullptr);
     InstalarPuertoContrasena(nullptr);
+    InstalarDialogoAdministracion(nullptr);
     FijarRutaLog({});
     FijarRutaConfiguracion({});
     InstalarRegistroFunciones(nullptr);

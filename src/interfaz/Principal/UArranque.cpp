@@ -3,6 +3,8 @@
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UAyudaQt.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UFormAdministracion.h"
 #include "Comunes/UFormContrasena.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
@@ -39,6 +41,7 @@ void PrepararAplicacion()
     InstalarPuertoContrasena(&contrasena);
     static TPuertoAyudaQt ayuda;
     InstalarPuertoAyuda(&ayuda);
+    InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);

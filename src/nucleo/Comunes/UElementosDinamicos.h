@@ -233,6 +233,9 @@ public:
     virtual TElemento* Original() const { return nullptr; }
     /// The elements of a submodel's inner model; nullptr for every other kind.
     virtual TListaElementosDinamico* ListaElementos() const { return nullptr; }
+    /// The output elements of an element with several outputs (a fuzzy system); nullptr for
+    /// every other kind.
+    virtual TListaElementosDinamico* ElementosDeSalida() const { return nullptr; }
 
     void InsOrigLine(TLineaDinamico* Line);
     void InsDestLine(TLineaDinamico* Line);

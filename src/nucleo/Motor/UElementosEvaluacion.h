@@ -1,0 +1,369 @@
+#pragma once
+
+// The evaluation elements of a run. Evaluation is textual: before each evaluation an element
+// splits its equation into one text per vector component, writes the current value of every
+// element it is fed by into that text (in parentheses, 15 significant digits, "." as decimal
+// separator) and hands each text to the formula evaluator. The kinds whose equations are not
+// plain formulas (levels, tables, delays, parameters, previous values, material delays) derive
+// from the element of an ordinary equation.
+//
+// An element is used by one thread at a time: the engine's run thread during a run, the main
+// thread while a model is prepared or its equations are checked.
+
+#include "Motor/UElementosEvaluacionBase.h"
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Formulas/UProcesos.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TElemento;
+class TEvaluador;
+
+/// A mandatory feeder must appear in the equation; an optional one may.
+enum TTipoAlimentador : uint8_t { taObligatorio, taOpcional };
+
+/// An element whose name may appear in another's equation.
+struct TAlimentador {
+    std::string Nombre; // in capitals
+    TTipoAlimentador Tipo = taObligatorio;
+};
+
+/// One vector component: its substituted equation text and its current value.
+struct TDefinicion {
+    std::string Definicion;
+    double Valor = 0.0;
+};
+
+class TElementoEvaluacion;
+using TErrorMatematico =
+    std::function<void(TElementoEvaluacion& Sender, const std::string& Mensaje)>;
+
+/// Elements of more components than this are refused by Asignar: every component keeps its own
+/// equation text, and a damaged model may claim two thousand million.
+inline constexpr int32_t kDimensionMaximaEvaluacion = 1000000;
+
+/// The element of an ordinary equation (flows, auxiliaries, exogenous variables given by a
+/// formula) and the base of every other kind.
+class TElementoEvaluacion : public TCustomElementoEvaluacion {
+public:
+    TElementoEvaluacion();
+    ~TElementoEvaluacion() override;
+
+    /// Stored in capitals (a-z); the element is no longer prepared nor evaluated.
+    void SetDefinicion(const std::string& Value) override;
+    /// Check mode: a fresh test value at every call. Raises TErrorProgramacion for an index
+    /// outside 0..Dimension-1 (as do the other component accessors here).
+    double GetValor(int32_t Indice) const override;
+    int32_t GetDimension() const override;
+    double GetValorInicial(int32_t Indice) const override;
+    void SetValorInicial(int32_t Indice, double Value) override;
+    /// New components start with a test value and an initial value of 0; below 1 only the
+    /// initial-value flags change. Raises TErrorProgramacion above kDimensionMaximaEvaluacion.
+    void SetDimension(int32_t Value) override;
+    void SetValor(int32_t Indice, double Value) override;
+    void SetNombre(const std::string& Value) override;
+
+    /// Substitutes the feeders into the definition, one text per component (DefinicionDeIndice).
+    /// False when the definition cannot be split into the dimension, an index is wrong, two runs
+    /// would merge into one name, or a mandatory feeder appears in no component.
+    virtual bool TransformarDefiniciones();
+    /// The substitution of Cadena in place of the definition, with no feeder required; the
+    /// component texts then hold the substituted Cadena.
+    virtual bool Resolver(const std::string& Cadena);
+    /// Borrowed; the evaluation manager's.
+    virtual void SetEvaluador(TEvaluador* Value) { FEvaluador = Value; }
+    /// Computes every component; false (the element then counts as evaluated) when the
+    /// substitution or a component fails, false and nothing changed without definition or
+    /// evaluator.
+    virtual bool Evaluarse();
+    /// Finds the feeders in ListaElementos (borrowed until the next preparation).
+    virtual bool Preparar(const TListaElementosEvaluacion& ListaElementos);
+    /// Binds to a model element: name, definition, dimension, kind and the feeders from its
+    /// incoming connections. False for a missing element or one of more components than
+    /// kDimensionMaximaEvaluacion (nothing changed then).
+    virtual bool Asignar(TElemento* Elemento);
+    /// Forgets that it was evaluated: the next evaluation is a run's first.
+    virtual void Reiniciar() { YaFueEvaluado = false; }
+    /// What SUMARETARDO of this element gives; raises TErrorProgramacion for a kind that is
+    /// not a delay.
+    virtual double SumaRetardo(int32_t Posicion) const;
+
+    bool Preparado() const { return FPreparado; }
+    TEvaluador* Evaluador() const { return FEvaluador; }
+    const TErrorMatematico& OnErrorMatematico() const { return FOnErrorMatematico; }
+    void SetOnErrorMatematico(TErrorMatematico Value) { FOnErrorMatematico = std::move(Value); }
+    const std::vector<TAlimentador>& ListaAlimentadores() const { return Alimentadores; }
+    bool FueEvaluado() const { return YaFueEvaluado; }
+
+    std::string DefinicionDeIndice(int32_t Indice) const;
+    void SetDefinicionIndice(int32_t Indice, const std::string& Value);
+    /// The first mandatory, then optional, feeder found at preparation named Nombre (a-z in
+    /// any case); nullptr when none.
+    TElementoEvaluacion* BuscarAlimentador(const std::string& Nombre) const;
+    void NotificarErrorMatematico(const std::string& Mensaje);
+
+protected:
+    /// Adds Elemento as a feeder of kind Tipo, once per name; a submodel adds its elements and
+    /// a fuzzy system (or its clone) its outputs instead, as optional feeders.
+    void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo);
+    /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
+    void ComprobarIndice(int32_t Indice) const;
+
+    std::string AntDefinicion;
+    std::vector<double> FValorInicial;
+    std::vector<TAlimentador> Alimentadores;
+    bool FPreparado = false;
+    TEvaluador* FEvaluador = nullptr;
+    TErrorMatematico FOnErrorMatematico;
+    bool YaFueEvaluado = false;
+    /// False while Resolver runs, and for good in a previous value.
+    bool TenerEnCuentaElementosObligatorios = true;
+    TListaElementosEvaluacion ListaAsociados;
+    TListaElementosEvaluacion ListaOpcionales;
+    std::vector<TDefinicion> Valores;
+
+    /// Writes Alimentador's value for component Componente into Tokens wherever it is named
+    /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay); false when no occurrence was
+    /// written or one failed (its name then stays in the text).
+    bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
+                               int32_t Componente) const;
+};
+
+/// Where a level reads a flow's value at one stage of its method (0 for Euler; 0 to 3 for the
+/// Runge-Kutta stages).
+using TLectorFlujo =
+    std::function<double(const TElementoEvaluacion& Flujo, int32_t Componente, int32_t Etapa)>;
+
+/// A level: its equation gives the initial value at a run's first evaluation; every later
+/// evaluation integrates its inflows (added) and outflows (subtracted) over one step.
+class TElementoEvaluacionNivel : public TElementoEvaluacion {
+public:
+    TElementoEvaluacionNivel();
+
+    /// Check mode: a test value; otherwise the stock, 0 outside its components.
+    double GetValor(int32_t Indice) const override;
+    /// Every component of the stock starts again at ValorDeArranque.
+    void SetDimension(int32_t Value) override;
+    /// Moves the stock itself: integration goes on from Value.
+    void SetValor(int32_t Indice, double Value) override;
+    bool Evaluarse() override;
+    bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
+    /// Elemento must be a level (TErrorProgramacion otherwise); the inflows and outflows are
+    /// taken from it.
+    bool Asignar(TElemento* Elemento) override;
+
+    TMetodoIntegracion Metodo() const { return FMetodo; }
+    void SetMetodo(TMetodoIntegracion Value) { FMetodo = Value; }
+    /// One step of the method; false when a stock would not be a finite number (the stock is
+    /// then left as it was).
+    bool Integrar();
+    /// Replaces the flows' current values as the source of the stage values; an empty reader
+    /// goes back to them.
+    void SetLectorFlujo(TLectorFlujo Lector) { FLectorFlujo = std::move(Lector); }
+
+    const std::vector<std::string>& FlujosEntrada() const { return AlimentadoresMas; }
+    const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
+
+protected:
+    virtual bool EulerCalcularFlujos();
+    virtual bool RungeKuttaCalcularFlujos();
+    virtual double ValorDeArranque() const;
+    virtual void PrepararListaMas(const TListaElementosEvaluacion& ListaElementos);
+    virtual void PrepararListaMenos(const TListaElementosEvaluacion& ListaElementos);
+
+    /// Component Componente of Flujo at stage Etapa.
+    double LeerFlujo(const TElementoEvaluacion& Flujo, int32_t Componente, int32_t Etapa) const;
+    /// Calls Sumar(value) for every flow component that feeds level component i at Etapa: a
+    /// scalar level takes every component of the flow, a vector level the same component or
+    /// the flow's last.
+    void RecorrerFlujo(const TElementoEvaluacion& Flujo, int32_t i, int32_t Etapa,
+                       const std::function<void(double)>& Sumar) const;
+
+    TMetodoIntegracion FMetodo = mi_Euler;
+    std::vector<std::string> AlimentadoresMas;
+    std::vector<std::string> AlimentadoresMenos;
+    TListaElementosEvaluacion ListaMas;
+    TListaElementosEvaluacion ListaMenos;
+    std::vector<double> Resultado;
+    TLectorFlujo FLectorFlujo;
+};
+
+/// A table function (INTLINEAL, INTSPLINE, INTPASO) of its input, or of the time without one.
+class TElementoEvaluacionTabla : public TElementoEvaluacion {
+public:
+    TElementoEvaluacionTabla();
+    ~TElementoEvaluacionTabla() override;
+
+    /// Check mode: a test value; otherwise the table's value, 0 outside the components.
+    double GetValor(int32_t Indice) const override;
+    void SetDimension(int32_t Value) override;
+    bool Evaluarse() override;
+    /// Reads the table from the definition; false when it is not one.
+    bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
+    /// Elemento must be a multiplier or an exogenous element in table mode
+    /// (TErrorProgramacion otherwise). False without an incoming connection (the input is
+    /// then the time).
+    bool Asignar(TElemento* Elemento) override;
+
+    const TDataTabla& Tabla() const { return *FTabla; }
+
+protected:
+    virtual bool EvaluarTabla();
+
+    std::string CadenaFuente;
+    bool EstaPreparado = false;
+    TElementoEvaluacion* Fuente = nullptr;
+    std::vector<double> Resultado;
+    std::unique_ptr<TDataTabla> FTabla;
+};
+
+/// An information delay RETARDO(input, adjustment time, order, initial value): an n-th order
+/// exponential smoothing of its input. The adjustment time and the order are whole numbers,
+/// worked out once per run per component.
+class TElementoEvaluacionRetardo : public TElementoEvaluacion {
+public:
+    /// Check mode: a test value; otherwise the output stage, 1 before the stages exist.
+    double GetValor(int32_t Indice) const override;
+    bool Evaluarse() override;
+    double SumaRetardo(int32_t Posicion) const override { return SumaNiveles(Posicion); }
+
+    /// The stages of component Posicion added up, the input slot left out; 0 without stages.
+    double SumaNiveles(int32_t Posicion) const;
+    /// The component's adjustment time and order; 0 for a component not worked out by a
+    /// successful preparation of this run.
+    int32_t GetTiempoDeAjuste(int32_t Indice) const;
+    int32_t GetOrden(int32_t Indice) const;
+    /// The number of components whose time and order were worked out.
+    int32_t ComponentesCalculados() const;
+    /// Stage Etapa (0 the output, the order the input slot) of a component; 0 when absent.
+    double Nivel(int32_t Indice, int32_t Etapa) const;
+
+protected:
+    virtual bool PrepararRetardo();
+    /// One step of the cascade.
+    virtual void calcularNiveles();
+    virtual bool sacarTokensYParametros();
+    virtual bool BuscarValorARetardar();
+    virtual bool CalcularTiempoDeAjuste();
+    virtual bool TieneOrden() const { return numParametros > 2; }
+    virtual bool CalcularOrden();
+    virtual bool TieneValorInicial() const { return numParametros > 3; }
+    virtual bool CalcularValorInicial();
+    virtual void CrearNiveles();
+    /// Loads the input into each component's input slot; false when the input cannot be had.
+    virtual bool CargarEntrada();
+
+    /// Tokens and Parametros of a call of Funcion; the adjustment time, order and initial value
+    /// are the parameters from PrimerParametro on. False, notified, for a text of another shape;
+    /// true with no parameter for an empty one.
+    bool SepararParametros(const char* Funcion, size_t PrimerParametro);
+    /// Resolver of Texto, then each component's text computed and taken to a whole number
+    /// (halves to even, 0 or less gives 1) into Enteros; with Seguir the failed components are
+    /// notified and skipped, otherwise the first failure ends it.
+    bool CalcularEnteros(const std::string& Texto, std::vector<int32_t>& Enteros, bool Seguir);
+    bool NivelesFinitos() const;
+
+    std::vector<int32_t> FTiempoDeAjuste;
+    std::vector<int32_t> FOrden;
+    std::string txtParametroTA;
+    std::string txtParametroOrden;
+    std::string txtParametroValorInicial;
+    std::vector<double> ValInicial;
+    Arrayofstring Parametros;
+    Arrayofstring Tokens;
+    std::vector<std::vector<double>> Niveles;
+    TElementoEvaluacion* ValorARetardar = nullptr;
+    int32_t numParametros = 0;
+};
+
+/// A parameter: computed at a run's first evaluation only.
+class TElementoEvaluacionParametro : public TElementoEvaluacion {
+public:
+    bool Evaluarse() override;
+};
+
+/// A previous value: what its input had at the previous step; its equation gives the value of
+/// the run's first step.
+class TElementoEvaluacionInicial : public TElementoEvaluacion {
+public:
+    /// Check mode: a test value. Raises TErrorProgramacion outside 0..Dimension-1.
+    double GetValor(int32_t Indice) const override;
+    void SetDimension(int32_t Value) override;
+    bool Evaluarse() override;
+    /// The first mandatory feeder becomes the input; no feeder is then substituted.
+    bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
+
+    const TElementoEvaluacion* Entrada() const { return ElementoRetardado; }
+
+protected:
+    TElementoEvaluacion* ElementoRetardado = nullptr;
+    std::vector<double> ValorAnterior;
+};
+
+/// The hidden input stock of a material delay: at every integration its value becomes the sum
+/// of the inflows' current values (a rate: no DT, outflows ignored).
+class TElementoEvaluacionEntradaRM : public TElementoEvaluacionNivel {
+protected:
+    bool EulerCalcularFlujos() override;
+    double ValorDeArranque() const override { return 0.0; }
+};
+
+/// A material delay RETARDOMAT(adjustment time, order, initial content per stage): material
+/// from its inflows moves through a cascade of stocks and leaves at the rate its output flow
+/// reads. Material is conserved: the stages' content changes by exactly what came in minus
+/// what went out.
+class TElementoEvaluacionRetardoMaterial : public TElementoEvaluacionRetardo {
+public:
+    TElementoEvaluacionRetardoMaterial();
+    ~TElementoEvaluacionRetardoMaterial() override;
+
+    /// The output rate, also in check mode. Raises TErrorProgramacion outside the components.
+    double GetValor(int32_t Indice) const override;
+    void SetDimension(int32_t Value) override;
+    void SetEvaluador(TEvaluador* Value) override;
+    bool Evaluarse() override;
+    bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
+    /// Elemento must be a level (the material delay): its inflows feed the input stock.
+    bool Asignar(TElemento* Elemento) override;
+    void Reiniciar() override;
+
+    const TElementoEvaluacionNivel& Entrada() const { return *FEntrada; }
+
+protected:
+    bool PrepararRetardo() override;
+    void calcularNiveles() override;
+    bool sacarTokensYParametros() override;
+    bool BuscarValorARetardar() override;
+    bool TieneOrden() const override { return numParametros > 1; }
+    bool TieneValorInicial() const override { return numParametros > 2; }
+    bool CargarEntrada() override;
+
+    bool SalidaFinita() const;
+
+    std::vector<double> Salida;
+    std::unique_ptr<TElementoEvaluacionEntradaRM> FEntrada;
+};
+
+/// The output flow of a material delay: the delay's output rate.
+class TElementoEvaluacionFlujoSalidaRM : public TElementoEvaluacion {
+public:
+    /// unRetardo: the material delay's name; empty raises TErrorProgramacion.
+    explicit TElementoEvaluacionFlujoSalidaRM(const std::string& unRetardo);
+
+    /// The delay's output rate of the component, 0 when the delay was not found. Raises
+    /// TErrorProgramacion for a negative index.
+    double GetValor(int32_t Indice) const override;
+    bool Evaluarse() override;
+    bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
+
+    const std::string& NombreRetardo() const { return retardoStr; }
+
+protected:
+    std::string retardoStr;
+    TElementoEvaluacionRetardoMaterial* retardo = nullptr;
+};

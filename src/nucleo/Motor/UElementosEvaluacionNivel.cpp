@@ -1,0 +1,234 @@
+// Levels and the input stock of a material delay.
+
+#include "Motor/UElementosEvaluacion.h"
+
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UUtilidades.h"
+#include "Formulas/UEvaluador.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// The names of the flows of a level's list, in capitals, each once.
+std::vector<std::string> NombresDeFlujos(const TColeccion& Flujos)
+{
+    std::vector<std::string> nombres;
+    for (int i = 0; i < Flujos.Count(); ++i) {
+        const auto* flujo = dynamic_cast<const TElemento*>(Flujos.Get(i));
+        if (flujo == nullptr)
+            continue;
+        std::string nombre = MayusculasAZ(flujo->Identificador());
+        if (std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
+            nombres.push_back(std::move(nombre));
+    }
+    return nombres;
+}
+
+void PrepararLista(const std::vector<std::string>& Nombres,
+                   const TListaElementosEvaluacion& ListaElementos,
+                   TListaElementosEvaluacion& Lista)
+{
+    Lista.Clear();
+    for (const std::string& nombre : Nombres)
+        for (int j = 0; j < ListaElementos.Count(); ++j)
+            if (ListaElementos.Get(j)->Nombre() == nombre) {
+                Lista.Add(ListaElementos.Get(j));
+                break;
+            }
+}
+
+} // namespace
+
+TElementoEvaluacionNivel::TElementoEvaluacionNivel() = default;
+
+double TElementoEvaluacionNivel::GetValor(int32_t Indice) const
+{
+    if (FVerificandoEcuaciones)
+        return ValorAleatorioPrueba();
+    if (Indice < 0 || static_cast<size_t>(Indice) >= Resultado.size())
+        return 0.0;
+    return Resultado[static_cast<size_t>(Indice)];
+}
+
+void TElementoEvaluacionNivel::SetDimension(int32_t Value)
+{
+    TElementoEvaluacion::SetDimension(Value);
+    if (Value <= 0)
+        return;
+    Resultado.resize(static_cast<size_t>(Value));
+    for (double& r : Resultado)
+        r = ValorDeArranque();
+}
+
+void TElementoEvaluacionNivel::SetValor(int32_t Indice, double Value)
+{
+    TElementoEvaluacion::SetValor(Indice, Value);
+    if (static_cast<size_t>(Indice) < Resultado.size())
+        Resultado[static_cast<size_t>(Indice)] = Value;
+}
+
+double TElementoEvaluacionNivel::ValorDeArranque() const
+{
+    return ValorAleatorioPrueba();
+}
+
+bool TElementoEvaluacionNivel::Asignar(TElemento* Elemento)
+{
+    if (Elemento == nullptr)
+        return false;
+    const auto* nivel = dynamic_cast<const TNivelDinamico*>(Elemento);
+    Asegurar(nivel != nullptr, "Este elemento de evaluacion no permite este elemento");
+    if (!TElementoEvaluacion::Asignar(Elemento))
+        return false;
+    AlimentadoresMas = NombresDeFlujos(nivel->FlujosLlegan());
+    AlimentadoresMenos = NombresDeFlujos(nivel->FlujosSalen());
+    return true;
+}
+
+bool TElementoEvaluacionNivel::Preparar(const TListaElementosEvaluacion& ListaElementos)
+{
+    if (!TElementoEvaluacion::Preparar(ListaElementos))
+        return false;
+    PrepararListaMas(ListaElementos);
+    PrepararListaMenos(ListaElementos);
+    return true;
+}
+
+void TElementoEvaluacionNivel::PrepararListaMas(const TListaElementosEvaluacion& ListaElementos)
+{
+    PrepararLista(AlimentadoresMas, ListaElementos, ListaMas);
+}
+
+void TElementoEvaluacionNivel::PrepararListaMenos(const TListaElementosEvaluacion& ListaElementos)
+{
+    PrepararLista(AlimentadoresMenos, ListaElementos, ListaMenos);
+}
+
+bool TElementoEvaluacionNivel::Evaluarse()
+{
+    bool exito = false;
+    if (!YaFueEvaluado) {
+        // The equation gives the stock it starts from.
+        exito = TElementoEvaluacion::Evaluarse();
+        const size_t n = std::min(Resultado.size(), Valores.size());
+        for (size_t i = 0; i < n; ++i)
+            Resultado[i] = TElementoEvaluacion::GetValor(static_cast<int32_t>(i));
+    } else {
+        exito = Integrar();
+    }
+    YaFueEvaluado = true;
+    return exito;
+}
+
+bool TElementoEvaluacionNivel::Integrar()
+{
+    try {
+        return FMetodo == mi_Euler ? EulerCalcularFlujos() : RungeKuttaCalcularFlujos();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+double TElementoEvaluacionNivel::LeerFlujo(const TElementoEvaluacion& Flujo, int32_t Componente,
+                                           int32_t Etapa) const
+{
+    return FLectorFlujo ? FLectorFlujo(Flujo, Componente, Etapa) : Flujo.GetValor(Componente);
+}
+
+void TElementoEvaluacionNivel::RecorrerFlujo(const TElementoEvaluacion& Flujo, int32_t i,
+                                             int32_t Etapa,
+                                             const std::function<void(double)>& Sumar) const
+{
+    const int32_t dimensionFlujo = Flujo.Dimension();
+    if (dimensionFlujo < 1)
+        return;
+    if (Resultado.size() == 1) {
+        for (int32_t c = 0; c < dimensionFlujo; ++c)
+            Sumar(LeerFlujo(Flujo, c, Etapa));
+        return;
+    }
+    Sumar(LeerFlujo(Flujo, std::min(i, dimensionFlujo - 1), Etapa));
+}
+
+bool TElementoEvaluacionNivel::EulerCalcularFlujos()
+{
+    if (FEvaluador == nullptr)
+        return false;
+    const double dt = FEvaluador->VDT;
+    std::vector<double> nuevo = Resultado;
+    for (size_t k = 0; k < nuevo.size(); ++k) {
+        const auto i = static_cast<int32_t>(k);
+        double r = nuevo[k];
+        for (int f = 0; f < ListaMas.Count(); ++f)
+            RecorrerFlujo(*ListaMas.Get(f), i, 0, [&](double v) { r += v * dt; });
+        for (int f = 0; f < ListaMenos.Count(); ++f)
+            RecorrerFlujo(*ListaMenos.Get(f), i, 0, [&](double v) { r -= v * dt; });
+        if (!std::isfinite(r))
+            return false;
+        nuevo[k] = r;
+    }
+    Resultado = std::move(nuevo);
+    return true;
+}
+
+bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
+{
+    if (FEvaluador == nullptr)
+        return false;
+    const double dt = FEvaluador->VDT;
+    const int32_t etapas = FMetodo == mi_RK2 ? 2 : FMetodo == mi_RK3 ? 3 : 4;
+    std::vector<double> nuevo = Resultado;
+    for (size_t c = 0; c < nuevo.size(); ++c) {
+        const auto i = static_cast<int32_t>(c);
+        // Each flow is read once per stage, the j-th read going into k[j].
+        std::array<double, 4> k{};
+        for (int f = 0; f < ListaMas.Count(); ++f)
+            for (int32_t j = 0; j < etapas; ++j)
+                RecorrerFlujo(*ListaMas.Get(f), i, j,
+                              [&](double v) { k[static_cast<size_t>(j)] += v; });
+        for (int f = 0; f < ListaMenos.Count(); ++f)
+            for (int32_t j = 0; j < etapas; ++j)
+                RecorrerFlujo(*ListaMenos.Get(f), i, j,
+                              [&](double v) { k[static_cast<size_t>(j)] -= v; });
+        const double y0 = nuevo[c];
+        double r = y0;
+        switch (FMetodo) {
+        case mi_RK2:
+            r = y0 + dt * (k[0] + k[1]) / 2;
+            break;
+        case mi_RK3:
+            r = y0 + dt * (2 * k[0] + 3 * k[1] + 4 * k[2]) / 9;
+            break;
+        default:
+            r = y0 + dt * (2 * k[1] + k[0] + 2 * k[2] + k[3]) / 6;
+            break;
+        }
+        if (!std::isfinite(r))
+            return false;
+        nuevo[c] = r;
+    }
+    Resultado = std::move(nuevo);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElementoEvaluacionEntradaRM
+
+bool TElementoEvaluacionEntradaRM::EulerCalcularFlujos()
+{
+    std::vector<double> nuevo(Resultado.size(), 0.0);
+    for (size_t k = 0; k < nuevo.size(); ++k) {
+        double r = 0.0;
+        for (int f = 0; f < ListaMas.Count(); ++f)
+            RecorrerFlujo(*ListaMas.Get(f), static_cast<int32_t>(k), 0, [&](double v) { r += v; });
+        if (!std::isfinite(r))
+            return false;
+        nuevo[k] = r;
+    }
+    Resultado = std::move(nuevo);
+    return true;
+}

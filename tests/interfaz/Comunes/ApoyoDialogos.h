@@ -1,0 +1,101 @@
+#pragma once
+// Fakes and a script runner for the tests of modal dialogs.
+
+#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UTextoQt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
+
+/// Records the message boxes asked for, installed for its lifetime.
+class TMensajesGrabados : public IPuertoMensajes {
+public:
+    TMensajesGrabados() { InstalarPuertoMensajes(this); }
+    ~TMensajesGrabados() override { InstalarPuertoMensajes(nullptr); }
+    int MostrarMensaje(const std::string& Texto, bool EsError) override
+    {
+        Textos.push_back(DeWin1252(Texto));
+        Errores.push_back(EsError);
+        return 1;
+    }
+    void PedirTerminar() override {}
+
+    QStringList Textos;
+    std::vector<bool> Errores;
+};
+
+/// Records the help topics asked for, installed for its lifetime.
+class TAyudaGrabada : public IPuertoAyuda {
+public:
+    TAyudaGrabada() { InstalarPuertoAyuda(this); }
+    ~TAyudaGrabada() override { InstalarPuertoAyuda(nullptr); }
+    void MostrarAyuda(const std::filesystem::path&, int32_t Contexto) override
+    {
+        Contextos.push_back(Contexto);
+    }
+    std::vector<int32_t> Contextos;
+};
+
+/// Plays one step on each modal dialog that comes up, in order: a dialog that comes back on
+/// top after the one above it closed counts as coming up again. A step that opens another
+/// modal dialog must do so later (Despues), so that the script can answer it. After 5 s the
+/// dialogs still open are closed with -1, so that a failing test cannot hang.
+class TGuion {
+public:
+    using TPaso = std::function<void(QDialog&)>;
+
+    explicit TGuion(std::vector<TPaso> Pasos) : FPasos(std::move(Pasos))
+    {
+        FReloj.start();
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Mirar(); });
+        FTimer.start(5);
+    }
+    size_t Hechos() const { return FSiguiente; }
+
+    /// Runs Accion once control is back in the event loop.
+    static void Despues(std::function<void()> Accion) { QTimer::singleShot(0, std::move(Accion)); }
+
+private:
+    void Mirar()
+    {
+        auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        if (FReloj.elapsed() > 5000) {
+            ADD_FAILURE() << "the dialog " << dialogo->objectName().toStdString()
+                          << " was left open";
+            dialogo->done(-1);
+            return;
+        }
+        if (dialogo == FUltimo || FSiguiente >= FPasos.size())
+            return;
+        FUltimo = dialogo;
+        FPasos[FSiguiente++](*dialogo);
+    }
+
+    std::vector<TPaso> FPasos;
+    size_t FSiguiente = 0;
+    QPointer<QDialog> FUltimo;
+    QElapsedTimer FReloj;
+    QTimer FTimer;
+};
+
+/// The child of W named Nombre, of type T (a test failure when there is none).
+template <class T> T* Hijo(const QWidget& W, const char* Nombre)
+{
+    T* hijo = W.findChild<T*>(QString::fromLatin1(Nombre));
+    EXPECT_NE(hijo, nullptr) << Nombre;
+    return hijo;
+}

@@ -1,0 +1,408 @@
+#include "Fis/UFIS.h"
+
+#include "ApoyoFis.h"
+#include "ApoyoPruebas.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Traductor/UControlIdiomasTRV.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+const char* const kReglas[] = {
+    "TEMP ES FRIA Y HUMEDAD ES SECA ENTONCES VENTILADOR ES LENTO",
+    "TEMP ES FRIA Y HUMEDAD ES HUMEDA ENTONCES VENTILADOR ES MEDIO",
+    "TEMP ES CALIENTE O HUMEDAD ES HUMEDA ENTONCES VENTILADOR ES RAPIDO",
+    "TEMP NO ES CALIENTE ENTONCES VENTILADOR ES MEDIO",
+};
+
+/// Two inputs, one output, four rules, all sets triangles.
+void ConstruirVentilador(TFIS& F)
+{
+    const auto conjunto = [&](const char* Variable, const char* Nombre, const char* Parametros,
+                              bool Entrada) {
+        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, Parametros, Nombre, Variable,
+                                 Entrada);
+    };
+    F.AgregarVariableLinguistica("TEMP", 0, 100, true);
+    conjunto("TEMP", "FRIA", "[0,20,60]", true);
+    conjunto("TEMP", "CALIENTE", "[30,70,100]", true);
+    F.AgregarVariableLinguistica("HUMEDAD", 0, 100, true);
+    conjunto("HUMEDAD", "SECA", "[0,30,70]", true);
+    conjunto("HUMEDAD", "HUMEDA", "[30,70,100]", true);
+    F.AgregarVariableLinguistica("VENTILADOR", 0, 10, false);
+    conjunto("VENTILADOR", "LENTO", "[0,2,5]", false);
+    conjunto("VENTILADOR", "MEDIO", "[2,5,8]", false);
+    conjunto("VENTILADOR", "RAPIDO", "[5,8,10]", false);
+    for (const char* r : kReglas)
+        F.AgregarRegla(r);
+}
+
+double Triangulo(double a, double b, double c, double x)
+{
+    if (x <= a || x >= c)
+        return 0;
+    return x < b ? (x - a) / (b - a) : (c - x) / (c - b);
+}
+
+/// The centre of mass worked out without the system: minimum implication, maximum
+/// aggregation, Simpson's rule with 400 intervals.
+double CentroDeMasaDirecto(double Temp, double Humedad)
+{
+    const double fria = Triangulo(0, 20, 60, Temp), caliente = Triangulo(30, 70, 100, Temp);
+    const double seca = Triangulo(0, 30, 70, Humedad), humeda = Triangulo(30, 70, 100, Humedad);
+    const double r[] = {std::min(fria, seca), std::min(fria, humeda), std::max(caliente, humeda),
+                        1 - caliente};
+    const auto g = [&](double x) {
+        return std::max({std::min(Triangulo(0, 2, 5, x), r[0]),
+                         std::min(Triangulo(2, 5, 8, x), r[1]),
+                         std::min(Triangulo(5, 8, 10, x), r[2]),
+                         std::min(Triangulo(2, 5, 8, x), r[3])});
+    };
+    const int n = 400;
+    const double h = 10.0 / n;
+    double area = 0, momento = 0;
+    for (int k = 0; k <= n; ++k) {
+        const double peso = (k == 0 || k == n) ? 1 : (k % 2 == 1 ? 4 : 2);
+        area += peso * g(k * h);
+        momento += peso * k * h * g(k * h);
+    }
+    return momento / area;
+}
+
+double Evaluar(TFIS& F, double Temp, double Humedad)
+{
+    TListaUnidad salida;
+    EXPECT_TRUE(F.Evaluar({"TEMP", "HUMEDAD"}, {Temp, Humedad}, salida));
+    EXPECT_EQ(salida.Count(), 1);
+    return salida.Count() == 1 ? salida.Get(0).valor() : -1;
+}
+
+std::vector<uint8_t> Registro(TFIS& F)
+{
+    TDatosEnMemoria s;
+    EXPECT_TRUE(F.Guardar(s));
+    return BytesDe(s);
+}
+
+TEST(UFIS, VentiladorConLosTresMetodos)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    // TEMP 45: FRIA 0.375, CALIENTE 0.375; HUMEDAD 60: SECA 0.25, HUMEDA 0.75. The rules fire
+    // with 0.25 (LENTO), 0.375 and 0.625 (MEDIO) and 0.75 (RAPIDO).
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Deborrosificador_Singleton);
+    EXPECT_NEAR(Evaluar(f, 45, 60), 17.0 / 3, 1e-9);  // centroids 7/3, 5, 5, 23/3
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+    EXPECT_NEAR(Evaluar(f, 45, 60), 5.75, 1e-12);  // peaks 2, 5, 5, 8
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    for (const auto& [t, h] : {std::pair{45.0, 60.0}, {10.0, 90.0}, {80.0, 20.0}, {33.3, 51.7}})
+        EXPECT_NEAR(Evaluar(f, t, h), CentroDeMasaDirecto(t, h), 1e-9) << t << " " << h;
+
+    ASSERT_EQ(f.Hechos().Count(), 4);
+    EXPECT_EQ(f.Hechos().getElemento(0).nombreConjunto(), "FRIA");
+}
+
+TEST(UFIS, EvaluarSinDatos)
+{
+    TFIS f;
+    TListaUnidad salida;
+    EXPECT_FALSE(f.Evaluar({}, {}, salida));
+    ConstruirVentilador(f);
+    EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"TEMP", "HUMEDAD"}, {1}, salida); }), 1072);
+    EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"PRESION"}, {1}, salida); }), 1087);
+    EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({""}, {1}, salida); }), 1085);
+    // An input left out gives no facts for its terms: the rules naming it do not compute.
+    EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"TEMP"}, {1}, salida); }), 1068);
+}
+
+TEST(UFIS, PrepararSoloCuandoHaceFalta)
+{
+    TFIS f;
+    EXPECT_FALSE(f.EsFisPreparado());
+    ConstruirVentilador(f);
+    (void)Evaluar(f, 45, 60);
+    EXPECT_TRUE(f.EsFisPreparado());
+    f.SetTNorma(TipoT_Norma::TN_Producto);
+    EXPECT_TRUE(f.EsFisPreparado());
+    f.AgregarVariableLinguistica("RUIDO", 0, 1, false);
+    EXPECT_FALSE(f.EsFisPreparado());
+    TListaUnidad salida;
+    EXPECT_TRUE(f.Evaluar({"TEMP", "HUMEDAD"}, {45, 60}, salida));
+    EXPECT_TRUE(f.EsFisPreparado());
+    EXPECT_EQ(salida.Count(), 2);
+    EXPECT_EQ(salida.Get(1).valor(), 0.5);
+}
+
+TEST(UFIS, CambiarLaTNormaCambiaLasReglas)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+    f.SetTNorma(TipoT_Norma::TN_Producto);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->AntecedenteReglaTransformada(),
+              "(TEMP ES FRIA * HUMEDAD ES SECA )");
+    EXPECT_EQ(f.PropiedadesFis().Operadores.TNorma, TipoT_Norma::TN_Producto);
+    // Products: 0.09375 (LENTO), 0.28125 and 0.625 (MEDIO), 0.75 (RAPIDO).
+    const double esperado = (0.09375 * 2 + 0.28125 * 5 + 0.625 * 5 + 0.75 * 8) / 1.75;
+    EXPECT_NEAR(Evaluar(f, 45, 60), esperado, 1e-12);
+}
+
+TEST(UFIS, UnConjuntoDeSalidaCambiadoSeVuelveAPreparar)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Deborrosificador_Singleton);
+    EXPECT_NEAR(Evaluar(f, 45, 60), 17.0 / 3, 1e-9);
+    ASSERT_TRUE(f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[6,8,10]",
+                                    "RAPIDO"));
+    // RAPIDO's centroid moves from 23/3 to 8.
+    EXPECT_NEAR(Evaluar(f, 45, 60), (34.0 / 3 + 0.75 * (8 - 23.0 / 3)) / 2, 1e-9);
+    EXPECT_THROW((void)f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[6,9]",
+                                           "NUEVO"),
+                 TErrorFis);
+    EXPECT_EQ(f.VariablesDeSalida().get(0)->getConjunto("RAPIDO")->Parametros(), "[6,8,10]");
+    EXPECT_FALSE(f.ModificarConjunto("VENTILADOR", false, "NADA", "Triangular", "[1,2,3]", "X"));
+}
+
+TEST(UFIS, ModificarReglaSoloSiLaNuevaSirve)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    const std::vector<uint8_t> antes = Registro(f);
+    const std::string vieja = kReglas[1];
+    EXPECT_FALSE(f.ModificarRegla(vieja, "TEMP ES FRIA ENTONCES VENTILADOR ES TURBO", 1));
+    EXPECT_FALSE(f.ModificarRegla(vieja, "TEMP ES FRIA ENTONCES VENTILADOR ES LENTO", 1.5));
+    EXPECT_FALSE(f.ModificarRegla("TEMP ES X ENTONCES VENTILADOR ES LENTO",
+                                  "TEMP ES FRIA ENTONCES VENTILADOR ES LENTO", 1));
+    EXPECT_EQ(Registro(f), antes);
+    TConjunto& medio = *f.VariablesDeSalida().get(0)->getConjunto("MEDIO");
+    EXPECT_EQ(medio.ListaEsNegado(), (ArrayOfBoolean{false, false}));
+
+    EXPECT_TRUE(f.ModificarRegla(vieja, "temp es fria entonces ventilador es no medio", 0.5));
+    EXPECT_EQ(f.BaseDeReglas().getElemento(1)->DefinicionRegla(),
+              "TEMP ES FRIA ENTONCES VENTILADOR ES NO MEDIO");
+    EXPECT_EQ(f.BaseDeReglas().getElemento(1)->peso(), 0.5);
+    EXPECT_EQ(f.BaseDeReglas().Count(), 4);
+    EXPECT_EQ(medio.ListaEsNegado(), (ArrayOfBoolean{true, false}));
+}
+
+TEST(UFIS, BorrarQuitaLasReglasQueNombran)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.AgregarRegla("HUMEDAD ES SECA ENTONCES VENTILADOR ES NO MEDIO");
+    f.AgregarRegla("HUMEDAD NO ES HUMEDA ENTONCES VENTILADOR ES LENTO");
+    EXPECT_TRUE(f.BorrarConjunto("ventilador", "MEDIO"));
+    EXPECT_EQ(f.BaseDeReglas().Count(), 3);
+    EXPECT_TRUE(f.BorrarConjunto("HUMEDAD", "HUMEDA"));
+    ASSERT_EQ(f.BaseDeReglas().Count(), 1);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->DefinicionRegla(), kReglas[0]);
+    EXPECT_FALSE(f.BorrarConjunto("NADA", "MEDIO"));
+
+    // Deleting a variable called T removes the rules naming T, not those holding the letter.
+    TFIS g;
+    ConstruirVentilador(g);
+    g.AgregarVariableLinguistica("T", 0, 1, true);
+    g.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,1,2]", "A", "T", true);
+    g.AgregarRegla("T ES A ENTONCES VENTILADOR ES LENTO");
+    g.BorrarVariableLinguistica("T");
+    EXPECT_EQ(g.BaseDeReglas().Count(), 4);
+    EXPECT_EQ(g.VariablesDeEntrada().Count(), 2);
+    g.BorrarVariableLinguistica("VENTILADOR");
+    EXPECT_EQ(g.BaseDeReglas().Count(), 0);
+    EXPECT_EQ(g.VariablesDeSalida().Count(), 0);
+}
+
+TEST(UFIS, RegistroIdaYVueltaIgual)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetTNorma(TipoT_Norma::TN_Producto);
+    f.SetAgregacion(TipoAgregacion::Suma);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    f.BaseDeReglas().cambiarPesoRegla(kReglas[2], "0.3");
+    const double valor = Evaluar(f, 45, 60);
+    const std::vector<uint8_t> bytes = Registro(f);
+    ASSERT_GT(bytes.size(), 23u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 7),
+              (std::vector<uint8_t>{1, 0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 16, bytes.end()), std::vector<uint8_t>(16, 0));
+
+    TFIS g;
+    TDatosEnMemoria s;
+    LlenarCon(s, bytes);
+    ASSERT_TRUE(g.Cargar(s));
+    EXPECT_EQ(s.BytesRestantes(), 0);
+    EXPECT_EQ(Registro(g), bytes);
+    EXPECT_EQ(Evaluar(g, 45, 60), valor);
+    EXPECT_EQ(g.PropiedadesFis().Salidas, &g.VariablesDeSalida());
+    EXPECT_EQ(g.PropiedadesFis().Salidas->get(0)->nombreVariableLinguistica(), "VENTILADOR");
+}
+
+TEST(UFIS, RegistroConReglaRotaSeLeeEntero)
+{
+    TFIS vacio;
+    ConstruirVentilador(vacio);
+    while (vacio.BaseDeReglas().Count() > 0)
+        (void)vacio.BaseDeReglas().QuitarRegla(0);
+    std::vector<uint8_t> bytes = Registro(vacio);
+    bytes.resize(bytes.size() - 4 - 16);  // without the rule count and the reserved bytes
+    TDatosEnMemoria s;
+    LlenarCon(s, bytes);
+    s.SetPosition(s.Size());
+    s.EscribirEntero(2);
+    s.EscribirCadena(kReglas[0]);
+    s.EscribirExtended(1);
+    s.EscribirCadena("TEMP ES FRIA ENTONCES VENTILADOR ES TURBO");
+    s.EscribirExtended(0.5);
+    s.Escribir_Blancos(16);
+    const std::vector<uint8_t> registro = BytesDe(s);
+    s.EscribirEntero(0x12345678);  // what follows the record in the element's stream
+    s.SetPosition(0);
+
+    TPuertoFis puerto;
+    TFIS f;
+    EXPECT_FALSE(f.Cargar(s));
+    EXPECT_EQ(s.BytesRestantes(), 4);
+    EXPECT_EQ(s.LeerEntero(), 0x12345678);
+    ASSERT_EQ(puerto.Mensajes.size(), 1u);
+    EXPECT_EQ(puerto.Mensajes[0], TextoMensaje(1069) + ": TURBO, para VENTILADOR");
+    ASSERT_EQ(f.BaseDeReglas().Count(), 2);
+    EXPECT_TRUE(f.BaseDeReglas().getElemento(0)->EsValida());
+    EXPECT_FALSE(f.BaseDeReglas().getElemento(1)->EsValida());
+    EXPECT_EQ(Registro(f), registro);
+    TListaUnidad salida;
+    EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"TEMP", "HUMEDAD"}, {45, 60}, salida); }), 1069);
+
+    // Once the set exists, the rule is fixed by writing it again.
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[8,9,10]", "TURBO", "VENTILADOR",
+                             false);
+    EXPECT_TRUE(f.ModificarRegla("TEMP ES FRIA ENTONCES VENTILADOR ES TURBO",
+                                 "TEMP ES FRIA ENTONCES VENTILADOR ES TURBO", 0.5));
+    EXPECT_TRUE(f.Evaluar({"TEMP", "HUMEDAD"}, {45, 60}, salida));
+}
+
+TEST(UFIS, RegistroDanadoNoCambiaNada)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    const std::vector<uint8_t> bytes = Registro(f);
+    TFIS g;
+    g.AgregarVariableLinguistica("PREVIA", 0, 1, true);
+    const std::vector<uint8_t> previo = Registro(g);
+    for (size_t corte = 0; corte < bytes.size(); corte += 11) {
+        SCOPED_TRACE(corte);
+        TDatosEnMemoria s;
+        LlenarCon(s, std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte));
+        EXPECT_FALSE(g.Cargar(s));
+        EXPECT_EQ(Registro(g), previo);
+    }
+    std::vector<uint8_t> malo = bytes;
+    malo[3] = 7;  // a complement that does not exist
+    TDatosEnMemoria s;
+    LlenarCon(s, malo);
+    EXPECT_FALSE(g.Cargar(s));
+    EXPECT_EQ(Registro(g), previo);
+}
+
+TEST(UFIS, PropiedadesPropiasYAjenas)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    TPropiedadesFIS p = f.PropiedadesFis();
+    p.Operadores.TNorma = TipoT_Norma::TN_Producto;
+    f.SetPropiedadesFis(p);  // its own lists: nothing is emptied
+    EXPECT_EQ(f.VariablesDeEntrada().Count(), 2);
+    EXPECT_EQ(f.BaseDeReglas().Count(), 4);
+    EXPECT_EQ(f.TNorma(), TipoT_Norma::TN_Producto);
+
+    TFIS g;
+    g.SetPropiedadesFis(f.PropiedadesFis());
+    EXPECT_EQ(f.VariablesDeEntrada().Count(), 2);
+    EXPECT_EQ(g.VariablesDeEntrada().Count(), 2);
+    EXPECT_NE(g.VariablesDeEntrada().get(0), f.VariablesDeEntrada().get(0));
+    EXPECT_EQ(g.BaseDeReglas().Count(), 4);
+    EXPECT_EQ(Registro(g), Registro(f));
+    EXPECT_EQ(Evaluar(g, 45, 60), Evaluar(f, 45, 60));
+}
+
+TEST(UFIS, UnGradoRedondeadoNoPierdeHechos)
+{
+    // The rising side of [0.1, 0.3, 0.7] computes -1.1E-16 at 0.1; with the bounded sum the
+    // fact would fall below the infimum, and the rule naming it would not compute.
+    TFIS f;
+    f.SetTConorma(TipoT_CoNorma::TCN_Min);
+    f.AgregarVariableLinguistica("X", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0.1,0.3,0.7]", "A", "X", true);
+    f.AgregarVariableLinguistica("Y", 0, 1, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,0.5,1]", "B", "Y", false);
+    f.AgregarRegla("X ES A ENTONCES Y ES B");
+    TListaUnidad salida;
+    ASSERT_TRUE(f.Evaluar({"X"}, {0.1}, salida));
+    ASSERT_EQ(f.Hechos().Count(), 1);
+    EXPECT_EQ(f.Hechos().getElemento(0).gradoPertencia(), 0.0);
+    EXPECT_EQ(salida.Get(0).valor(), 0.5);
+}
+
+TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
+{
+    // Centres near the largest number: their weighted sum overflows.
+    TFIS f;
+    f.AgregarVariableLinguistica("X", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-1,0,1,2]", "TODO", "X", true);
+    f.AgregarVariableLinguistica("Y", 0, 1.7e308, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[1E308,1.5E308,1.6E308]",
+                             "GRANDE", "Y", false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[1.1E308,1.5E308,1.6E308]",
+                             "ENORME", "Y", false);
+    f.AgregarRegla("X ES TODO ENTONCES Y ES GRANDE");
+    f.AgregarRegla("X ES TODO ENTONCES Y ES ENORME");
+    TPuertoFis puerto;
+    TListaUnidad salida;
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    EXPECT_FALSE(f.Evaluar({"X"}, {0.5}, salida));
+    EXPECT_TRUE(puerto.Mensajes.empty());
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+    EXPECT_TRUE(f.Evaluar({"X"}, {0.5}, salida));
+    EXPECT_EQ(salida.Count(), 0);  // the variable is left out
+    ASSERT_EQ(puerto.Mensajes.size(), 1u);
+    EXPECT_EQ(puerto.Mensajes[0].rfind("ErrorTErrorFismsj: ", 0), 0u) << puerto.Mensajes[0];
+}
+
+TEST(UFIS, EvaluaIgualDesdeVariosHilos)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    std::vector<std::pair<double, double>> entradas;
+    for (int i = 0; i < 12; ++i)
+        entradas.push_back({5.0 + 7.5 * i, 95.0 - 6.5 * i});
+    std::vector<double> esperado;
+    for (const auto& [t, h] : entradas)
+        esperado.push_back(Evaluar(f, t, h));
+
+    constexpr int kHilos = 4;
+    std::vector<std::vector<double>> obtenido(kHilos, std::vector<double>(entradas.size()));
+    std::vector<std::thread> hilos;
+    for (int k = 0; k < kHilos; ++k)
+        hilos.emplace_back([&, k] {
+            for (int vuelta = 0; vuelta < 3; ++vuelta)
+                for (size_t j = 0; j < entradas.size(); ++j) {
+                    const size_t i = (j + static_cast<size_t>(k) * 5) % entradas.size();
+                    TListaUnidad salida;
+                    if (f.Evaluar({"TEMP", "HUMEDAD"}, {entradas[i].first, entradas[i].second},
+                                  salida) &&
+                        salida.Count() == 1)
+                        obtenido[static_cast<size_t>(k)][i] = salida.Get(0).valor();
+                }
+        });
+    for (std::thread& h : hilos)
+        h.join();
+    for (int k = 0; k < kHilos; ++k)
+        EXPECT_EQ(obtenido[static_cast<size_t>(k)], esperado) << "hilo " << k;
+}
+
+} // namespace
