@@ -628,7 +628,7 @@ public:
     ~TElementoDinamicoConVariasSalidas() override;
 
     /// The outputs, owned through the list; they are in no project list.
-    TListaElementosDinamico& ElementosDeSalida() const { return *FElementosDeSalida; }
+    TListaElementosDinamico* ElementosDeSalida() const override { return FElementosDeSalida.get(); }
     /// The snapshot, shared with the undo commands that hand it over; nullptr for none.
     const std::shared_ptr<TDatosEnMemoria>& PropiedadesAnteriores() const
     {
@@ -660,6 +660,41 @@ private:
     std::unique_ptr<TListaElementosDinamico> FElementosDeSalida;
     std::vector<std::unique_ptr<TElemento>> FSalidasRetiradas;
     std::shared_ptr<TDatosEnMemoria> FPropiedadesAnteriores;
+};
+
+/// A fuzzy inference system as a model element, with one output element per output variable
+/// of its system, named after the element, "_" and the variable.
+class TFisDinamico : public TElementoDinamicoConVariasSalidas {
+public:
+    /// An empty system and no outputs.
+    explicit TFisDinamico(const std::string& Nombre);
+    ~TFisDinamico() override;
+
+    TFIS* ComponenteFIS() const { return FComponenteFIS.get(); }
+
+    /// Rebuilds the outputs from the system's output variables, in order: each named the
+    /// element's name, "_" and the variable's name, with the element's dimension and the
+    /// element's name as definition. The outputs replaced stay alive (see RetirarSalidas).
+    void actualizar();
+
+    /// The system's record (written back whole, also when some of its rules no longer parse),
+    /// then the outputs rebuilt.
+    bool CargarPropiedadesAnteriores() override;
+    bool CrearPropiedadesAnteriores() override;
+    [[nodiscard]] std::unique_ptr<TDatosEnMemoria> ObtenerPropiedadesActuales() override;
+
+    /// The common record, then the system's record with no reserved bytes of its own. Reading
+    /// rebuilds the outputs; a damaged system record fails the element, which is then as it
+    /// was. A rule that no longer parses is reported and kept, and the record still loads.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    /// Reads the system's record at S's position; false, the system as it was, when the record
+    /// is damaged.
+    bool LeerSistema(TDatosEnMemoria& S);
+
+    std::unique_ptr<TFIS> FComponenteFIS;
 };
 
 /// An output of a fuzzy-system element; FisDinamico names that element.

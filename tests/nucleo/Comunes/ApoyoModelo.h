@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the model tests: a stand-in of the project data and a builder of expected record
-// bytes.
+// Fixtures of the model tests: a stand-in of the project data, a clone and a submodel, and a
+// builder of expected record bytes.
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -69,6 +69,32 @@ inline bool CargarModelo(TProyectoPrueba& P, TModeloGuardado& M)
         P.FElementos->Get(i)->ListaLlegan()->Compactar();
     return true;
 }
+
+/// A clone stand-in: the kind and the Original that the clone class gives.
+class TClonPrueba : public TElemento {
+public:
+    explicit TClonPrueba(TElemento* AOriginal)
+        : TElemento(TTipoElemento::Clon, AOriginal ? AOriginal->Identificador() : ""),
+          FOriginal(AOriginal)
+    {
+    }
+    TElemento* Original() const override { return FOriginal; }
+
+private:
+    TElemento* FOriginal;
+};
+
+/// A submodel stand-in: an element with an inner element list.
+class TSubmodeloPrueba : public TElemento {
+public:
+    explicit TSubmodeloPrueba(const std::string& Nombre)
+        : TElemento(TTipoElemento::Submodelo, Nombre)
+    {
+    }
+    TListaElementosDinamico* ListaElementos() const override { return FInterna.get(); }
+
+    std::unique_ptr<TListaElementosDinamico> FInterna = std::make_unique<TListaElementosDinamico>();
+};
 
 /// Expected bytes of a record, little-endian.
 class TBytes {

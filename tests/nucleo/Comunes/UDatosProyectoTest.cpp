@@ -12,6 +12,7 @@
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UWin1252.h"
+#include "Fis/UFIS.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
@@ -110,6 +111,44 @@ void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P, const std::string& Contra
     // Loading lifted the inner protection; put it back, for the outer load to ask for it.
     sub->DatosProyecto()->SetAdministracion(a);
     e.Add(std::move(sub));
+}
+
+/// A diagram's element list also creates fuzzy-system elements, which the model's list skips.
+class TListaConFis : public TListaElementosDinamico {
+public:
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override
+    {
+        if (Tipo != static_cast<int32_t>(TTipoElemento::FIS))
+            return TListaElementosDinamico::CargarElemento(Tipo, S);
+        auto fis = std::make_unique<TFisDinamico>("Huerfano");
+        if (!fis->Cargar(S))
+            throw TErrorFis(kErrorLeyendoArchivo);
+        return fis;
+    }
+};
+
+/// Adds the fuzzy system Riesgo, fed by Tasa, with the input TASA and the outputs ALTO and
+/// BAJO, and an item for it in the scenario "Alto".
+void AgregarFis(TDatosProyectoTarvesino& P)
+{
+    auto* fis = new TFisDinamico("Riesgo");
+    TFIS& f = *fis->ComponenteFIS();
+    f.AgregarVariableLinguistica("TASA", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,0.5,1]", "MEDIA", "TASA", true);
+    for (const char* salida : {"ALTO", "BAJO"}) {
+        f.AgregarVariableLinguistica(salida, 0, 10, false);
+        f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[0,2,4,6]", "POCO", salida,
+                                 false);
+    }
+    f.AgregarRegla("TASA ES MEDIA ENTONCES ALTO ES POCO");
+    f.AgregarRegla("TASA NO ES MEDIA ENTONCES BAJO ES POCO");
+    fis->SetDefinicion("(Tasa)");
+    fis->actualizar();
+    P.ListaElementos()->Add(fis);
+    P.ListaLinea()->Add(new TLineaDinamico(P.ListaElementos()->Get(2), fis));
+    auto item = std::make_unique<TItemEsc>(fis);
+    item->SetContenido("(Tasa)");
+    P.ListaEscenarios()->IsIn("Alto")->Add(std::move(item));
 }
 
 /// The header block and the stream pairs of a packed stream.
@@ -233,10 +272,12 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     LlenarModelo(*p, false, true, false);
     FContrasenas.Respuestas = {"xyz"};
     AgregarClonYSubmodelo(*p, "xyz");
+    AgregarFis(*p);
     const std::vector<uint8_t> primero = Guardado(*p);
 
     // The outer password, then the inner one while the submodel's record is read.
     auto q = ProyectoVacio();
+    q->SetListaElementos(std::make_unique<TListaConFis>());
     FContrasenas.Respuestas = {"abc", "xyz"};
     FContrasenas.Pedidas = 0;
     TErrorCarga error = TErrorCarga::NoSeAbre;
@@ -250,7 +291,7 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     const TListaElementosDinamico& e = *q->ListaElementos();
     ASSERT_EQ(e.ObtenerListaElementos(false),
               (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes",
-                                        "Tasa", "Submodelo_1"}));
+                                        "Tasa", "Submodelo_1", "Riesgo"}));
     auto* poblacion = dynamic_cast<TNivelDinamico*>(e.Get(0));
     auto* nacimientos = dynamic_cast<TFlujoDinamico*>(e.Get(3));
     auto* muertes = dynamic_cast<TFlujoDinamico*>(e.Get(4));
@@ -264,7 +305,7 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(poblacion->FlujosLlegan().Get(0), nacimientos);
     ASSERT_EQ(poblacion->FlujosSalen().Count(), 1);
     EXPECT_EQ(poblacion->FlujosSalen().Get(0), muertes);
-    ASSERT_EQ(q->ListaLinea()->Count(), 4);
+    ASSERT_EQ(q->ListaLinea()->Count(), 5);
     EXPECT_EQ(q->ListaLinea()->Get(0)->Origen(), e.Get(2));
     EXPECT_EQ(q->ListaLinea()->Get(0)->Destino(), nacimientos);
     ASSERT_EQ(nacimientos->ListaLlegan()->Count(), 2);
@@ -281,7 +322,8 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(q->Administracion(), p->Administracion());
     EXPECT_EQ(q->Administracion().Titulo, "Poblaci\xF3n");
     EXPECT_EQ(q->ObtenerTrayectorias(),
-              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes"}));
+              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes",
+                                        "Riesgo"}));
 
     auto* clon = dynamic_cast<TClonDinamico*>(e.Get(5));
     ASSERT_NE(clon, nullptr);
@@ -293,7 +335,16 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_TRUE(sub->Cargado());
     EXPECT_EQ(sub->Definicion(), "Interior");
     EXPECT_EQ(e.ElementoConNombre("ritmo"), sub);
-    EXPECT_EQ(sub->DatosProyecto()->Administracion().Proteccion.PassWord, CodificarContrasena("xyz"));
+    EXPECT_EQ(sub->DatosProyecto()->Administracion().Proteccion.PassWord,
+              CodificarContrasena("xyz"));
+    auto* riesgo = dynamic_cast<TFisDinamico*>(e.Get(7));
+    ASSERT_NE(riesgo, nullptr);
+    EXPECT_EQ(riesgo->ElementosDeSalida()->ObtenerListaElementos(false),
+              (std::vector<std::string>{"Riesgo_ALTO", "Riesgo_BAJO"}));
+    EXPECT_EQ(riesgo->ComponenteFIS()->BaseDeReglas().Count(), 2);
+    ASSERT_EQ(riesgo->ListaLlegan()->Count(), 1);
+    EXPECT_EQ(riesgo->ListaLlegan()->Get(0)->Origen(), e.Get(2));
+    EXPECT_EQ(alto->GetItemEsc(riesgo)->Contenido(), "(Tasa)");
 
     // Saved without the four lists present is our own mistake.
     TDatosProyectoTarvesino sinListas;
@@ -731,7 +782,8 @@ TEST_F(UDatosProyecto, DISABLED_GenerarSemillas)
         LlenarModelo(*p, false, true, false);
         FContrasenas.Respuestas = {contrasena};
         AgregarClonYSubmodelo(*p, contrasena);
-        guardar(std::string(contrasena) == "abc" ? "submodelo_y_clon"
+        AgregarFis(*p);
+        guardar(std::string(contrasena) == "abc" ? "submodelo_clon_y_fis"
                                                  : "submodelo_sin_su_contrasena",
                 Guardado(*p));
     }

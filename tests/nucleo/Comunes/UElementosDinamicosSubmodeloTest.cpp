@@ -365,8 +365,11 @@ TEST(UElementosDinamicosClon, TomaElNombreYSigueAlOriginal)
         bool Arregla;
         TElemento* Original;
     };
-    const Caso casos[] = {{1, true, original}, {-1, true, nullptr}, {3, false, nullptr},
-                          {-2, false, nullptr}, {2, false, nullptr}}; // 2 is a clone
+    const Caso casos[] = {{1, true, original},
+                          {-1, true, nullptr},
+                          {3, false, nullptr},
+                          {-2, false, nullptr},
+                          {2, false, nullptr}}; // 2 is a clone
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Indice);
         TDatosEnMemoria r;
