@@ -560,6 +560,38 @@ TEST_F(UDatosProyecto, UnStreamDanadoFallaSinTocarLoQueHabia)
     EXPECT_TRUE(FMensajes.Textos.empty());
 }
 
+TEST_F(UDatosProyecto, ElOriginalDeUnClonDebeSerUnElementoDelModelo)
+{
+    auto p = ProyectoVacio();
+    LlenarModelo(*p, false, false, false);
+    p->ListaElementos()->Add(new TClonDinamico(p->ListaElementos()->Get(2)));
+    const auto [cabecera, pares] = Desempaquetar(Guardado(*p));
+    // The clone is the last record: its original's position, then 16 zero bytes.
+    const size_t posicion = pares[0].second.size() - 16 - 4;
+
+    struct Caso {
+        int32_t Indice;
+        bool Carga;
+    };
+    for (const Caso& c : {Caso{-1, true}, Caso{6, false}, Caso{5, false}, Caso{-3, false}}) {
+        SCOPED_TRACE(c.Indice);
+        TPares q = pares;
+        Poner(q[0].second, posicion, c.Indice);
+        auto r = ProyectoVacio();
+        r->ListaElementos()->Add(new TAuxiliarDinamico("Anterior"));
+        const std::vector<uint8_t> antes = Guardado(*r);
+        TErrorCarga error = TErrorCarga::Ninguno;
+        EXPECT_EQ(Cargar(*r, Empaquetar(cabecera, q), error), c.Carga);
+        if (!c.Carga) {
+            EXPECT_EQ(error, TErrorCarga::NoEsModelo);
+            EXPECT_EQ(Guardado(*r), antes);
+            continue;
+        }
+        ASSERT_EQ(r->ListaElementos()->Count(), 6);
+        EXPECT_EQ(r->ListaElementos()->Get(5)->Original(), nullptr);
+    }
+}
+
 TEST_F(UDatosProyecto, ElArregloQuitaConexionesQueNoEstanYRepetidas)
 {
     // A with the outgoing positions -1 and 0; B with the incoming position 0 twice.
