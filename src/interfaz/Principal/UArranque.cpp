@@ -3,6 +3,7 @@
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UAyudaQt.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipalQt.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
@@ -36,6 +37,8 @@ void PrepararAplicacion()
     InstalarPuertoMensajes(&mensajes);
     static TPuertoAyudaQt ayuda;
     InstalarPuertoAyuda(&ayuda);
+    static TInvocadorPrincipalQt invocador;
+    InstalarInvocadorPrincipal(&invocador);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
