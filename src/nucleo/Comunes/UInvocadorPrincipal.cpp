@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <exception>
-#include <future>
 #include <memory>
 
 namespace {
@@ -14,6 +13,61 @@ namespace {
 const std::thread::id kHiloPrincipal = std::this_thread::get_id();
 
 std::atomic<IInvocadorPrincipal*> gInvocador{nullptr};
+
+/// Where a synchronous call hands its outcome to the thread that waits for it.
+struct TEsperaSincrona {
+    std::mutex Cerrojo;
+    std::condition_variable Condicion;
+    bool Hecha = false;
+    bool Abandonada = false;  // the queue went away with the call in it
+    std::exception_ptr Error;
+};
+
+/// The queued side of a synchronous call. Its error is handed over whole: the main thread keeps
+/// no reference to the exception, so the waiting thread is the one that frees it.
+class TLlamadaSincrona {
+public:
+    TLlamadaSincrona(std::function<void()> Tarea, std::shared_ptr<TEsperaSincrona> Espera)
+        : FTarea(std::move(Tarea)), FEspera(std::move(Espera))
+    {
+    }
+    TLlamadaSincrona(const TLlamadaSincrona&) = delete;
+    TLlamadaSincrona& operator=(const TLlamadaSincrona&) = delete;
+    ~TLlamadaSincrona()
+    {
+        if (!FCorrida)
+            Entregar(nullptr, true);
+    }
+
+    void operator()()
+    {
+        std::exception_ptr error;
+        try {
+            FTarea();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        FTarea = nullptr;  // what the task holds goes before the caller resumes
+        FCorrida = true;
+        Entregar(std::move(error), false);
+    }
+
+private:
+    void Entregar(std::exception_ptr Error, bool Abandonada)
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FEspera->Cerrojo);
+            FEspera->Error = std::move(Error);
+            FEspera->Abandonada = Abandonada;
+            FEspera->Hecha = true;
+        }
+        FEspera->Condicion.notify_all();
+    }
+
+    std::function<void()> FTarea;
+    std::shared_ptr<TEsperaSincrona> FEspera;
+    bool FCorrida = false;
+};
 
 }  // namespace
 
@@ -45,18 +99,22 @@ void TInvocadorConCola::InvocarYEsperar(std::function<void()> Tarea)
         Tarea();
         return;
     }
-    // Shared, so that a queue dropped unserved breaks the promise instead of leaving us waiting.
-    auto promesa = std::make_shared<std::promise<void>>();
-    std::future<void> hecho = promesa->get_future();
-    Encolar([promesa, tarea = std::move(Tarea)] {
-        try {
-            tarea();
-            promesa->set_value();
-        } catch (...) {
-            promesa->set_exception(std::current_exception());
-        }
+    auto espera = std::make_shared<TEsperaSincrona>();
+    // Only the queue holds the call, so a queue that goes away lets this thread go.
+    Encolar([llamada = std::make_shared<TLlamadaSincrona>(std::move(Tarea), espera)] {
+        (*llamada)();
     });
-    hecho.get();
+    std::exception_ptr error;
+    {
+        std::unique_lock<std::mutex> cerrojo(espera->Cerrojo);
+        espera->Condicion.wait(cerrojo, [&] { return espera->Hecha; });
+        if (espera->Abandonada)
+            throw TErrorProgramacion(
+                "Error Programacion: la cola se destruyo sin atender la llamada");
+        error = std::move(espera->Error);
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TInvocadorConCola::AtenderPendientes()

@@ -14,7 +14,10 @@ public:
     TCondicionesAnimacion(const TCondicionesAnimacion&) = delete;
     TCondicionesAnimacion& operator=(const TCondicionesAnimacion&) = delete;
 
-    bool VolverEstadoInicial() const { return FVolverEstadoInicial.load(std::memory_order_relaxed); }
+    bool VolverEstadoInicial() const
+    {
+        return FVolverEstadoInicial.load(std::memory_order_relaxed);
+    }
     void SetVolverEstadoInicial(bool Value)
     {
         FVolverEstadoInicial.store(Value, std::memory_order_relaxed);

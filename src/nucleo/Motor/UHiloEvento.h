@@ -66,8 +66,8 @@ public:
     /// invoker meanwhile, then false, leaving the thread to end by itself. On another thread: no
     /// limit. On its own thread: false at once.
     bool EsperarFin(int Pasadas = kPasadasEspera, std::chrono::milliseconds Pausa = kPausaEspera);
-    /// The same wait for the body to be parked at the gate (or ended, or never started), so that
-    /// the caller may work on what the body works on.
+    /// The same wait, after Suspender, for the body to be parked at the gate (or ended, or never
+    /// started), so that the caller may work on what the body works on.
     bool EsperarEstacionado(int Pasadas = kPasadasEspera,
                             std::chrono::milliseconds Pausa = kPausaEspera);
 

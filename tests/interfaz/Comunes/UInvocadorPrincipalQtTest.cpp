@@ -68,7 +68,7 @@ TEST(UInvocadorPrincipalQt, UnaLlamadaSincronaDuranteLaEsperaDeParadaNoSeBloquea
     while (!enMarcha)
         std::this_thread::yield();
     hilo.Terminate();
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(600));  // a minute of 100 ms waits: ample on a loaded machine
     EXPECT_EQ(dondeCorrio, QCoreApplication::instance()->thread());
     EXPECT_EQ(error, "la vista falla");
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -89,6 +90,35 @@ TEST_F(UInvocadorPrincipal, DesdeOtroHiloInvocarYEsperarCorreEnElPrincipal)
     EXPECT_EQ(dondeCorrio, std::this_thread::get_id());
     EXPECT_EQ(error, "desde el principal");
     EXPECT_TRUE(FPuerto.Textos.empty());
+}
+
+// A queue that goes away with a synchronous call in it frees the thread that waits for it.
+TEST_F(UInvocadorPrincipal, UnHiloQueEsperaUnaLlamadaNoAtendidaNoQuedaColgado)
+{
+    class TInvocadorAvisador : public TInvocadorConCola {
+    public:
+        TInvocadorAvisador() : TInvocadorConCola(std::this_thread::get_id()) {}
+        std::atomic<bool> Encolada{false};
+
+    protected:
+        void Avisar() override { Encolada = true; }
+    };
+    auto invocador = std::make_unique<TInvocadorAvisador>();
+    bool corrio = false;
+    bool rechazada = false;
+    std::thread otro([&, i = invocador.get()] {
+        try {
+            i->InvocarYEsperar([&] { corrio = true; });
+        } catch (const TErrorProgramacion&) {
+            rechazada = true;
+        }
+    });
+    while (!invocador->Encolada)
+        std::this_thread::yield();
+    invocador.reset();
+    otro.join();
+    EXPECT_FALSE(corrio);
+    EXPECT_TRUE(rechazada);
 }
 
 TEST_F(UInvocadorPrincipal, LaEsperaSeRindeAlPlazo)

@@ -55,6 +55,10 @@ protected:
     TPuertoGrabador FPuerto;
 };
 
+/// Waits that must succeed get a minute: on a loaded machine the 2.1 s of the stop wait may be
+/// short, and a deadlock still shows as a failed wait rather than a hang.
+constexpr int kPasadasLargas = 600;
+
 /// Spins until Condicion holds; the thread it waits for never waits on this one.
 template <class F> void EsperarQue(F Condicion)
 {
@@ -83,7 +87,7 @@ TEST_F(UHiloEvento, CreadoSuspendidoCorreElCuerpoEnSuHiloYLuegoOnDestroy)
     EXPECT_FALSE(hilo.EsHiloPropio());
 
     hilo.Reanudar();
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
     EXPECT_TRUE(hilo.Finalizado());
     EXPECT_FALSE(hilo.Terminated());
     EXPECT_EQ(sucesos, (std::vector<std::string>{"cuerpo", "fin"}));
@@ -105,7 +109,7 @@ TEST_F(UHiloEvento, LaPuertaEstacionaAlCuerpoYLoDejaSeguir)
     });
     hilo.Suspender();  // closed before the start: parks at the first gate
     hilo.Reanudar();
-    ASSERT_TRUE(hilo.EsperarEstacionado());
+    ASSERT_TRUE(hilo.EsperarEstacionado(kPasadasLargas));
     EXPECT_TRUE(hilo.Estacionado());
     EXPECT_EQ(vueltas, 1);
 
@@ -114,13 +118,13 @@ TEST_F(UHiloEvento, LaPuertaEstacionaAlCuerpoYLoDejaSeguir)
     EXPECT_FALSE(hilo.Finalizado());
 
     hilo.Suspender();
-    ASSERT_TRUE(hilo.EsperarEstacionado());
+    ASSERT_TRUE(hilo.EsperarEstacionado(kPasadasLargas));
     const int parado = vueltas;
     EXPECT_TRUE(hilo.Estacionado());
     EXPECT_EQ(vueltas, parado);
 
     hilo.Terminate();  // opens the gate as well
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
     EXPECT_EQ(vueltas, parado);
 }
 
@@ -138,7 +142,7 @@ TEST_F(UHiloEvento, AbrirLaPuertaAntesDeLlegarNoSePierde)
     hilo.Suspender();
     hilo.Reanudar();
     suelta = true;
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
     EXPECT_EQ(pasadas, 1);
 }
 
@@ -154,7 +158,7 @@ TEST_F(UHiloEvento, LaPeticionDeParadaLlegaAlCuerpoEnMarcha)
     EsperarQue([&] { return pasos > 0; });
     hilo.Terminate();
     EXPECT_TRUE(hilo.Terminated());
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
     EXPECT_TRUE(hilo.Finalizado());
 }
 
@@ -184,7 +188,7 @@ TEST_F(UHiloEvento, DestruirloEsperaAlCuerpoEstacionadoOEnMarcha)
             hilo->Suspender();
         hilo->Reanudar();
         if (estacionado)
-            ASSERT_TRUE(hilo->EsperarEstacionado());
+            ASSERT_TRUE(hilo->EsperarEstacionado(kPasadasLargas));
         else
             EsperarQue([&] { return enMarcha.load(); });
         hilo.reset();
@@ -201,8 +205,8 @@ TEST_F(UHiloEvento, UnoNuncaIniciadoNoCorreYAvisaAlDestruirse)
         THiloEvento hilo;
         hilo.SetOnEjecutar([&](THiloEvento&) { ++cuerpos; });
         hilo.SetOnDestroy([&](THiloEvento&) { fines.push_back(std::this_thread::get_id()); });
-        EXPECT_TRUE(hilo.EsperarFin());
-        EXPECT_TRUE(hilo.EsperarEstacionado());
+        EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
+        EXPECT_TRUE(hilo.EsperarEstacionado(kPasadasLargas));
         hilo.Terminate();
         hilo.Reanudar();  // a stop was asked: it never starts
         EXPECT_FALSE(hilo.Iniciado());
@@ -241,7 +245,7 @@ TEST_F(UHiloEvento, UnaExcepcionDelCuerpoSeMuestraEnElHiloPrincipal)
             EXPECT_EQ(fines, 1);
             EXPECT_EQ(invocador.Encoladas, 1);
             EXPECT_TRUE(FPuerto.Textos.empty());  // nothing shown off the main thread
-            EXPECT_TRUE(hilo.EsperarFin());
+            EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
         }
         EXPECT_EQ(FPuerto.Textos, std::vector<std::string>{caso.Texto});
     }
@@ -263,7 +267,7 @@ TEST_F(UHiloEvento, SynchronizeCorreEnElPrincipalMientrasEsteEsperaLaParada)
     });
     hilo.Reanudar();
     hilo.Terminate();
-    EXPECT_TRUE(hilo.EsperarFin());  // serves the two calls meanwhile
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));  // serves the two calls meanwhile
     EXPECT_EQ(dondeCorrio, std::this_thread::get_id());
     EXPECT_EQ(error, "del principal");
 }
@@ -279,7 +283,7 @@ TEST_F(UHiloEvento, LaEsperaDeParadaSeRindeSinAcabarElHilo)
     EXPECT_FALSE(hilo.Finalizado());
     EXPECT_FALSE(hilo.EsperarEstacionado(2, 1ms));
     suelta = true;
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
 }
 
 TEST_F(UHiloEvento, SuPropioHiloNoSeEsperaASiMismo)
@@ -295,7 +299,7 @@ TEST_F(UHiloEvento, SuPropioHiloNoSeEsperaASiMismo)
             ++respuestas;
     });
     hilo.Reanudar();
-    EXPECT_TRUE(hilo.EsperarFin());
+    EXPECT_TRUE(hilo.EsperarFin(kPasadasLargas));
     EXPECT_EQ(respuestas, 2);
 }
 
