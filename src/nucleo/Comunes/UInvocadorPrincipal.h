@@ -21,7 +21,8 @@ public:
     /// raises there is shown as message 1055.
     virtual void Invocar(std::function<void()> Tarea) = 0;
     /// Runs Tarea on the main thread and returns once it has run (at once on the main thread);
-    /// what Tarea raises is raised here. Blocks until the main thread serves the queue.
+    /// what Tarea raises is raised here. Blocks until the main thread serves the queue; a queue
+    /// that goes away unserved raises TErrorProgramacion here.
     virtual void InvocarYEsperar(std::function<void()> Tarea) = 0;
     /// Main thread: runs what is queued, in order, including what the tasks queue meanwhile.
     virtual void AtenderPendientes() = 0;
