@@ -7,7 +7,7 @@
 // Those are soft needs: they keep material conserved and give way, one element at a time, only
 // where a level's initial value depends on one of its own flows.
 
-#include "Motor/UOrdenEvaluacion.h"
+#include "Motor/UMotorTarvesino.h"
 
 #include "Comunes/UElementosDinamicos.h"
 

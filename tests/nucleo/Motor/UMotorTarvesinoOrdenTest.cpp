@@ -1,4 +1,4 @@
-#include "Motor/UOrdenEvaluacion.h"
+#include "Motor/UMotorTarvesino.h"
 
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
