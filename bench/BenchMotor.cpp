@@ -43,9 +43,9 @@ public:
                 Conectar(retardo, tabla);
             }
             FUltimoAux = aux;
-            FUltimoTabla = ConRetardos ? Datos.ListaElementos()->Get(
-                                             Datos.ListaElementos()->Count() - 1)
-                                       : nullptr;
+            FUltimoTabla = ConRetardos
+                               ? Datos.ListaElementos()->Get(Datos.ListaElementos()->Count() - 1)
+                               : nullptr;
             anterior = nivel;
         }
     }
@@ -118,9 +118,8 @@ void Correr(benchmark::State& Estado, bool ConRetardos)
         static_cast<double>(motor.ContadorVariables()) * static_cast<double>(iteraciones);
     Estado.counters["elementos"] = motor.ContadorVariables();
     Estado.counters["pasos"] = static_cast<double>(motor.ContadorIteraciones());
-    Estado.counters["s_por_elemento_paso"] =
-        benchmark::Counter(elementoPasos, benchmark::Counter::kIsRate |
-                                              benchmark::Counter::kInvert);
+    Estado.counters["s_por_elemento_paso"] = benchmark::Counter(
+        elementoPasos, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Estado.counters["nivel_final"] =
         motor.ValoresElementosCadena("N" + std::to_string(niveles - 1), 0);
 }

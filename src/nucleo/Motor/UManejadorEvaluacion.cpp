@@ -109,8 +109,7 @@ std::unique_ptr<TElementoEvaluacion> TManejadorEvaluacion::CrearElementoDeTipo(T
     case TTipoElemento::FlujoOutRM: {
         // Its value is the output rate of the material delay at the origin of its pipe.
         const auto* flujo = dynamic_cast<const TFlujoDinamico*>(&Elemento);
-        const TElemento* retardo =
-            flujo && flujo->Canal() ? flujo->Canal()->Origen() : nullptr;
+        const TElemento* retardo = flujo && flujo->Canal() ? flujo->Canal()->Origen() : nullptr;
         if (retardo == nullptr || retardo->Identificador().empty())
             return nullptr;
         return std::make_unique<TElementoEvaluacionFlujoSalidaRM>(retardo->Identificador());
@@ -135,8 +134,9 @@ TElementoEvaluacion* TManejadorEvaluacion::Agregar(std::unique_ptr<TElementoEval
     return e;
 }
 
-TElementoEvaluacion* TManejadorEvaluacion::CrearElementoEvaluarCon(
-    TElemento* Elemento, const std::string& DefinicionAlterna)
+TElementoEvaluacion*
+TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
+                                              const std::string& DefinicionAlterna)
 {
     Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
     const std::string nombre = MayusculasAZ(Elemento->Identificador());
@@ -228,11 +228,9 @@ void TManejadorEvaluacion::BorrarListaElementos()
 
 void TManejadorEvaluacion::EliminarElemento(TElementoEvaluacion* Elemento)
 {
-    const auto propio =
-        std::find_if(FPropios.begin(), FPropios.end(),
-                     [Elemento](const std::unique_ptr<TElementoEvaluacion>& p) {
-                         return p.get() == Elemento;
-                     });
+    const auto propio = std::find_if(
+        FPropios.begin(), FPropios.end(),
+        [Elemento](const std::unique_ptr<TElementoEvaluacion>& p) { return p.get() == Elemento; });
     if (propio == FPropios.end())
         return;
     FListaElementos.Remove(Elemento);
@@ -286,7 +284,8 @@ bool TManejadorEvaluacion::DTAdecuado() const
 {
     const double dt = Evaluador.VDT;
     for (int i = 0; i < FListaElementos.Count(); ++i) {
-        const auto* retardo = dynamic_cast<const TElementoEvaluacionRetardo*>(FListaElementos.Get(i));
+        const auto* retardo =
+            dynamic_cast<const TElementoEvaluacionRetardo*>(FListaElementos.Get(i));
         if (retardo == nullptr)
             continue;
         for (int32_t c = 0; c < retardo->ComponentesCalculados(); ++c) {
@@ -351,8 +350,7 @@ double TManejadorEvaluacion::GetValoresElementos(int Item, int Posicion) const
     return FListaElementos.Get(Item)->GetValor(Posicion);
 }
 
-double TManejadorEvaluacion::GetValoresElementosCadena(const std::string& Item,
-                                                       int Posicion) const
+double TManejadorEvaluacion::GetValoresElementosCadena(const std::string& Item, int Posicion) const
 {
     const std::string nombre = MayusculasAZ(Item);
     for (int i = FListaElementos.Count() - 1; i >= 0; --i)

@@ -314,8 +314,7 @@ void TMotorTarvesino::Paso()
     if (FCondicionesPendientes.load(std::memory_order_acquire))
         AplicarCondiciones();
     const TResultadoIntervalo r = AvanzarGrabacion();
-    if (r == TResultadoIntervalo::Fallo ||
-        FManejador->VT() >= CondicionesIniciales().TiempoFinal())
+    if (r == TResultadoIntervalo::Fallo || FManejador->VT() >= CondicionesIniciales().TiempoFinal())
         Detener();
     else if (r == TResultadoIntervalo::Exito)
         SetEstadoSimulacion(esPausa);

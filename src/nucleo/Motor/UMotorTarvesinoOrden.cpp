@@ -140,7 +140,8 @@ private:
     {
         if (const TListaConecciones* llegan = E.ListaLlegan())
             for (int i = 0; i < llegan->Count(); ++i)
-                if (const TLineaDinamico* l = llegan->Get(i); l && l->Origen() && !Listo(l->Origen()))
+                if (const TLineaDinamico* l = llegan->Get(i);
+                    l && l->Origen() && !Listo(l->Origen()))
                     return false;
         return true;
     }

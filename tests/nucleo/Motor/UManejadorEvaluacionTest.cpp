@@ -119,8 +119,9 @@ TEST(UManejadorEvaluacion, ConstruyeCadaClaseSegunElTipo)
         EXPECT_EQ(e->Tipo(), c.Tipo);
         EXPECT_EQ(e->Evaluador(), &p.man.AEvaluador());
     }
-    EXPECT_EQ(dynamic_cast<TElementoEvaluacionFlujoSalidaRM*>(p.man.GetElementos(3))->NombreRetardo(),
-              "RM");
+    EXPECT_EQ(
+        dynamic_cast<TElementoEvaluacionFlujoSalidaRM*>(p.man.GetElementos(3))->NombreRetardo(),
+        "RM");
     EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
 
     // The method reaches every level.
@@ -153,9 +154,8 @@ TEST(UManejadorEvaluacion, UnTipoSinConstructorSeSaltaConMarcaOSeConstruyePorSuF
     EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "A");
     EXPECT_EQ(p.man.ElementosSinConstruir(), std::vector<std::string>{"DIFUSO"});
 
-    InstalarFabricaEvaluacion(TTipoElemento::FIS, [](TElemento&) {
-        return std::make_unique<TElementoEvaluacion>();
-    });
+    InstalarFabricaEvaluacion(TTipoElemento::FIS,
+                              [](TElemento&) { return std::make_unique<TElementoEvaluacion>(); });
     p.man.BorrarListaElementos();
     EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
     (void)p.Agregar();

@@ -379,8 +379,9 @@ TEST_F(UMotorTarvesino, ComprobacionesDeArranque)
     FMotor->SetDatosProyecto(&FProyecto.Datos);
     EXPECT_FALSE(FMotor->PuedeIniciar());
     EXPECT_EQ(FMotor->DatosProyecto(), nullptr);
-    EXPECT_EQ(FPuerto.Leer(), std::vector<std::string>{TextoMensaje(1032) +
-                                                       "\r\nNo es posible Cargar datos del animador"});
+    EXPECT_EQ(FPuerto.Leer(),
+              std::vector<std::string>{TextoMensaje(1032) +
+                                       "\r\nNo es posible Cargar datos del animador"});
 }
 
 TEST_F(UMotorTarvesino, ElVetoDeOnPrepararDetieneConAviso)
@@ -414,8 +415,8 @@ TEST_F(UMotorTarvesino, SusceptiblesInfectadosYRecuperadosSeConservan)
     FProyecto.Conectar(s, contagio);
     FProyecto.Conectar(i, contagio);
     FProyecto.Conectar(i, cura);
-    for (TElemento* e : {static_cast<TElemento*>(s), static_cast<TElemento*>(i),
-                         static_cast<TElemento*>(r)})
+    for (TElemento* e :
+         {static_cast<TElemento*>(s), static_cast<TElemento*>(i), static_cast<TElemento*>(r)})
         FProyecto.Conectar(e, total);
     for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
         SCOPED_TRACE(int(metodo));
@@ -568,7 +569,8 @@ TEST_F(UMotorTarvesino, DosMotoresAlMismoTiempoSobreUnModelo)
         while (!InvocadorPrincipal().EsperarAtendiendo(
             [&] { return m->EstadoSimulacion() == esParado; }, 50ms)) {
         }
-    EXPECT_EQ(motores[0]->ValoresElementosCadena("S", 0), motores[1]->ValoresElementosCadena("S", 0));
+    EXPECT_EQ(motores[0]->ValoresElementosCadena("S", 0),
+              motores[1]->ValoresElementosCadena("S", 0));
     EXPECT_NEAR(motores[0]->ValoresElementosCadena("S", 0) +
                     motores[0]->ValoresElementosCadena("D", 0),
                 1000, 1e-9);
