@@ -2,6 +2,7 @@
 
 #include "Comunes/UErrorProgramacion.h"
 #include "Fis/UFIS.h"
+#include "Motor/UManejadorEvaluacion.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <cmath>
@@ -328,4 +329,28 @@ TEST(UElementosEvaluacionVariasSalidas, LaFabricaCreaElElementoDeCadaClase)
     EXPECT_FALSE(ef.Asignar(nullptr));
     EXPECT_TRUE(es.Asignar(fis.ElementosDeSalida()->Get(1)));
     EXPECT_EQ(es.Nombre(), "F_COSTE");
+}
+
+TEST(UElementosEvaluacionVariasSalidas, ElManejadorConstruyeElSistemaYSusSalidas)
+{
+    TModeloEvaluacion m;
+    TElemento* a = m.Elemento("A", "1");
+    TElemento* b = m.Elemento("B", "2.5");
+    auto* fis = m.Nuevo<TFisDinamico>("FIS_1");
+    ConstruirSistema(*fis->ComponenteFIS());
+    fis->actualizar();
+    m.Conectar(a, fis);
+    m.Conectar(b, fis);
+    TElemento* x = m.Elemento("X", "fis_1_riesgo * 2");
+    m.Conectar(fis->ElementosDeSalida()->Get(0), x);
+
+    TManejadorEvaluacion man;
+    man.SetVDT(1);
+    man.SetVInicial(0);
+    ASSERT_TRUE(man.AgregarElementos(m.FProyecto.FElementos.get(), nullptr));
+    EXPECT_TRUE(man.ElementosSinConstruir().empty());
+    std::string error;
+    ASSERT_TRUE(man.EvaluarTodosElementos(error)) << error;
+    const double riesgo = DelMotorBorroso(*fis->ComponenteFIS(), 1, 2.5)[0];
+    ExpectCasiIgual(riesgo * 2, man.GetValoresElementosCadena("X", 0));
 }
