@@ -199,6 +199,8 @@ protected:
     TListaElementosEvaluacion ListaMenos;
     std::vector<double> Resultado;
     TLectorFlujo FLectorFlujo;
+    /// The stock being integrated, kept between steps so that a step does not allocate.
+    std::vector<double> FNuevo;
 };
 
 /// A table function (INTLINEAL, INTSPLINE, INTPASO) of its input, or of the time without one.
