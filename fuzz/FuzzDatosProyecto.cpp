@@ -1,11 +1,13 @@
 // Opens a model stream from hostile bytes into project data that already holds a model. A
 // failed load must leave that model as it was; what loads must survive save, load, save with
-// the same bytes. The password prompt answers "abc", so that protected models load too.
+// the same bytes. The password prompt answers "abc", so that protected models load too. The
+// element list also creates fuzzy-system elements, as a diagram's does.
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Traductor/UError.h"
 
 #include <chrono>
 #include <cstddef>
@@ -26,10 +28,23 @@ public:
     std::optional<std::string> PedirContrasena() override { return std::string("abc"); }
 };
 
+class TListaConFis : public TListaElementosDinamico {
+public:
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override
+    {
+        if (Tipo != static_cast<int32_t>(TTipoElemento::FIS))
+            return TListaElementosDinamico::CargarElemento(Tipo, S);
+        auto fis = std::make_unique<TFisDinamico>("Huerfano");
+        if (!fis->Cargar(S))
+            throw TErrorFis(kErrorLeyendoArchivo);
+        return fis;
+    }
+};
+
 std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    p->SetListaElementos(std::make_unique<TListaConFis>());
     p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
     p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
     p->SetListaSector(std::make_unique<TLista>(true));

@@ -6,6 +6,7 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UFormAdministracion.h"
 #include "Comunes/UFormContrasena.h"
+#include "Comunes/UInvocadorPrincipalQt.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
@@ -42,6 +43,8 @@ void PrepararAplicacion()
     static TPuertoAyudaQt ayuda;
     InstalarPuertoAyuda(&ayuda);
     InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
+    static TInvocadorPrincipalQt invocador;
+    InstalarInvocadorPrincipal(&invocador);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);

@@ -7,13 +7,16 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TDatosEnMemoria;
+class TDatosProyectoTarvesino;
 class TElemento;
+class TFIS;
 class TLineaDinamico;
 class TListaElementosDinamico;
 class TListaLineaDinamico;
@@ -530,6 +533,181 @@ void RenombrarElemento(const TListaElementosDinamico& Lista, IContenidosEscenari
 /// Nuevo, and the tokens are joined without the blanks.
 std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string& Viejo,
                                     const std::string& Nuevo);
+
+// ---------------------------------------------------------------------------------------------
+// Submodel, clone and elements with several outputs
+
+enum class TErrorCarga : uint8_t; // why a model did not load (UDatosProyecto.h)
+
+/// An element that holds a whole model of its own and embeds it in its record. Its definition
+/// always shows the inner model's title (empty while no model is loaded).
+class TSubmodeloDinamico : public TElemento {
+public:
+    /// Models nested deeper than this inside one another are not opened: such a submodel keeps
+    /// its model's bytes unread.
+    static constexpr int kProfundidadMaxima = 16;
+
+    explicit TSubmodeloDinamico(const std::string& Nombre);
+    ~TSubmodeloDinamico() override;
+
+    TDatosProyectoTarvesino* DatosProyecto() const { return FDatosProyecto.get(); }
+    /// Takes the inner project (the one held is freed) and, when there is one, gives it new
+    /// empty lists.
+    void SetDatosProyecto(std::unique_ptr<TDatosProyectoTarvesino> Valor);
+    bool Cargado() const { return FCargado; }
+    /// The inner project's elements; nullptr without an inner project.
+    TListaElementosDinamico* ListaElementos() const override;
+    /// The bytes of an embedded model that did not load (damaged, its password not given, too
+    /// deeply nested), which the record writes back as they were; nullptr when there are none.
+    const std::vector<uint8_t>* ModeloNoCargado() const;
+
+    /// Four new empty lists for the inner project: elements, scenarios, connections, sectors.
+    virtual void CrearListasPropias();
+    /// Loads the inner model from a model file (or an older 2.0 file), lifting its protection.
+    /// On failure message 1042 with the file's name, and the submodel is as it was.
+    [[nodiscard]] virtual bool CargarModeloInterno(const std::filesystem::path& Archivo,
+                                                   TErrorCarga& TipoErrorProducido);
+    /// The same from a model stream at Espacio's position, with no message of its own.
+    [[nodiscard]] virtual bool CargarModeloInternoDeEspacio(TDatosEnMemoria& Espacio,
+                                                            TErrorCarga& TipoErrorProducido);
+    /// Loads the inner model from a project file: its entry "ArchivoModelo", else (unless the
+    /// password was not given) the file itself as a model or older file. False, the submodel
+    /// as it was, when neither loads; a missing file gives code 1 and no message.
+    [[nodiscard]] bool CargarModeloDeProyecto(const std::filesystem::path& Archivo,
+                                              TErrorCarga& TipoErrorProducido);
+    /// Unloads the inner model: its lists and administration texts emptied, not loaded.
+    void DescargarSubmodelo();
+
+    /// Ignores Valor: the definition becomes the inner title when loaded, else empty.
+    void SetDefinicion(const std::string& Valor) override;
+
+    /// The common record (the definition being the title), the size N of the inner model
+    /// stream, its N bytes, 16 zero bytes. A record whose size runs past its end is damaged;
+    /// an inner model that does not load leaves the submodel not loaded, with its bytes kept,
+    /// and the record still loads.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    /// Loads the inner project from the embedded bytes, asking its password when it has one.
+    void CargarModeloEmbebido(std::vector<uint8_t> Bytes);
+    void ActualizarDefinicion();
+
+    std::unique_ptr<TDatosProyectoTarvesino> FDatosProyecto;
+    bool FCargado = false;
+    std::unique_ptr<std::vector<uint8_t>> FModeloNoCargado;
+};
+
+/// A second picture of another element, which it names and follows. The original is borrowed.
+class TClonDinamico : public TElemento {
+public:
+    /// Takes Original's name and verified flag; without an original the name is empty.
+    explicit TClonDinamico(TElemento* AOriginal);
+
+    TElemento* Original() const override { return FOriginal; }
+    virtual void SetOriginal(TElemento* Valor) { FOriginal = Valor; }
+
+    /// The common record, the original's element position (-1 for none), 16 zero bytes.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+    /// Also the original: -1 leaves none; a position naming no element, or a clone, is false.
+    [[nodiscard]] bool ArreglarPunteros(const IListasProyecto& Listas) override;
+
+private:
+    TElemento* FOriginal;
+    bool FPendiente = false;
+    int32_t FIndiceOriginal = -1;
+};
+
+/// An element that computes several outputs, each an element of its own that it owns and
+/// feeds through a connection of its own. It keeps a snapshot of its inner state so that an
+/// edit can be taken back.
+class TElementoDinamicoConVariasSalidas : public TElemento {
+public:
+    TElementoDinamicoConVariasSalidas(TTipoElemento ATipo, const std::string& Nombre);
+    ~TElementoDinamicoConVariasSalidas() override;
+
+    /// The outputs, owned through the list; they are in no project list.
+    TListaElementosDinamico* ElementosDeSalida() const override { return FElementosDeSalida.get(); }
+    /// The snapshot, shared with the undo commands that hand it over; nullptr for none.
+    const std::shared_ptr<TDatosEnMemoria>& PropiedadesAnteriores() const
+    {
+        return FPropiedadesAnteriores;
+    }
+    void SetPropiedadesAnteriores(std::shared_ptr<TDatosEnMemoria> Valor);
+
+    /// Restores the inner state from the snapshot; false when there is none or it does not load.
+    virtual bool CargarPropiedadesAnteriores() = 0;
+    /// Takes a new snapshot of the inner state; false when it cannot be written.
+    virtual bool CrearPropiedadesAnteriores() = 0;
+    /// The inner state as a snapshot would hold it now; nullptr when it cannot be written.
+    [[nodiscard]] virtual std::unique_ptr<TDatosEnMemoria> ObtenerPropiedadesActuales() = 0;
+
+    /// Unless an output of exactly that name (letter case counts) is held, connects this
+    /// element to Salida (the connection is in Salida's incoming list only) and keeps Salida;
+    /// otherwise Salida is freed and the answer is false.
+    bool AgregarSalida(std::unique_ptr<TElemento> Salida);
+
+protected:
+    /// Empties the output list. The outputs it held, and their connections, stay alive as long
+    /// as this element: evaluation elements built before may still point at them.
+    void RetirarSalidas();
+
+private:
+    // The outputs borrow the connections, and the connections borrow the outputs: neither
+    // looks at the other when freed.
+    std::vector<std::unique_ptr<TLineaDinamico>> FConeccionesSalidas;
+    std::unique_ptr<TListaElementosDinamico> FElementosDeSalida;
+    std::vector<std::unique_ptr<TElemento>> FSalidasRetiradas;
+    std::shared_ptr<TDatosEnMemoria> FPropiedadesAnteriores;
+};
+
+/// A fuzzy inference system as a model element, with one output element per output variable
+/// of its system, named after the element, "_" and the variable.
+class TFisDinamico : public TElementoDinamicoConVariasSalidas {
+public:
+    /// An empty system and no outputs.
+    explicit TFisDinamico(const std::string& Nombre);
+    ~TFisDinamico() override;
+
+    TFIS* ComponenteFIS() const { return FComponenteFIS.get(); }
+
+    /// Rebuilds the outputs from the system's output variables, in order: each named the
+    /// element's name, "_" and the variable's name, with the element's dimension and the
+    /// element's name as definition. The outputs replaced stay alive (see RetirarSalidas).
+    void actualizar();
+
+    /// The system's record (written back whole, also when some of its rules no longer parse),
+    /// then the outputs rebuilt.
+    bool CargarPropiedadesAnteriores() override;
+    bool CrearPropiedadesAnteriores() override;
+    [[nodiscard]] std::unique_ptr<TDatosEnMemoria> ObtenerPropiedadesActuales() override;
+
+    /// The common record, then the system's record with no reserved bytes of its own. Reading
+    /// rebuilds the outputs; a damaged system record fails the element, which is then as it
+    /// was. A rule that no longer parses is reported and kept, and the record still loads.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    /// Reads the system's record at S's position; false, the system as it was, when the record
+    /// is damaged.
+    bool LeerSistema(TDatosEnMemoria& S);
+
+    std::unique_ptr<TFIS> FComponenteFIS;
+};
+
+/// An output of a fuzzy-system element; FisDinamico names that element.
+class TSalidaFisDinamico : public TElemento {
+public:
+    TSalidaFisDinamico(const std::string& Nombre, const std::string& FisFuente);
+
+    const std::string& FisDinamico() const { return FFisDinamicoFuente; }
+    void SetFisDinamico(const std::string& Valor) { FFisDinamicoFuente = Valor; }
+
+private:
+    std::string FFisDinamicoFuente;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Table data

@@ -108,7 +108,10 @@ static std::unique_ptr<TElemento> CrearElementoModelo(int32_t Tipo)
         return std::make_unique<TExogenaDinamico>(kHuerfano);
     case 7:
         return std::make_unique<TValorAnteriorDinamico>(kHuerfano);
-    // 8 and 9, the submodel and the clone, join here with their classes.
+    case 8:
+        return std::make_unique<TSubmodeloDinamico>(kHuerfano);
+    case 9:
+        return std::make_unique<TClonDinamico>(nullptr);
     case 22:
         return std::make_unique<TRetardoDinamico>(kHuerfano);
     case 23:

@@ -1,6 +1,7 @@
 #include "Comunes/UDatosProyecto.h"
 
 #include "ApoyoModelo.h"
+#include "ApoyoProyecto.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UArchivoSeguro.h"
 #include "Comunes/UDatosMemoria.h"
@@ -11,6 +12,7 @@
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UWin1252.h"
+#include "Fis/UFIS.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
@@ -18,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,57 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using TPares = std::vector<std::pair<std::vector<uint8_t>, std::vector<uint8_t>>>;
-
-/// Answers the password prompts as told, in order; cancels when it runs out.
-class TContrasenasPrueba : public IPuertoContrasena {
-public:
-    TContrasenasPrueba() { InstalarPuertoContrasena(this); }
-    ~TContrasenasPrueba() override { InstalarPuertoContrasena(nullptr); }
-    std::optional<std::string> PedirContrasena() override
-    {
-        ++Pedidas;
-        if (Respuestas.empty())
-            return std::nullopt;
-        std::optional<std::string> r = Respuestas.front();
-        Respuestas.erase(Respuestas.begin());
-        return r;
-    }
-    std::vector<std::optional<std::string>> Respuestas;
-    int Pedidas = 0;
-};
-
-class TMensajesPrueba : public IPuertoMensajes {
-public:
-    TMensajesPrueba() { InstalarPuertoMensajes(this); }
-    ~TMensajesPrueba() override { InstalarPuertoMensajes(nullptr); }
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    /// How many messages showed the text of Codigo.
-    int Cuantos(int Codigo) const
-    {
-        const std::string t = TextoMensaje(Codigo);
-        int n = 0;
-        for (const std::string& x : Textos)
-            n += x.compare(0, t.size(), t) == 0;
-        return n;
-    }
-    std::vector<std::string> Textos;
-};
-
-std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
-{
-    auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
-    p->SetPausaContrasena(std::chrono::milliseconds(0));
-    return p;
-}
 
 TItemEsc* NuevoItem(TEscenario& E, TElemento* Elemento, const std::string& Contenido)
 {
@@ -131,19 +83,72 @@ void LlenarModelo(TDatosProyectoTarvesino& P, bool Escritura, bool Ver, bool Cre
     P.SetAdministracion(a);
 }
 
-std::vector<uint8_t> Guardado(TDatosProyecto& P)
+/// Adds what carries more than an equation: a clone of Tasa feeding Muertes, and a submodel
+/// whose inner model (a level fed by a parameter, titled "Interior") has a password of its own.
+void AgregarClonYSubmodelo(TDatosProyectoTarvesino& P, const std::string& Contrasena = "xyz")
 {
-    TDatosEnMemoria s;
-    EXPECT_TRUE(P.GuardarAEspacio(s));
-    return BytesDe(s);
+    TListaElementosDinamico& e = *P.ListaElementos();
+    auto* clon = new TClonDinamico(e.Get(2));
+    e.Add(clon);
+    P.ListaLinea()->Add(new TLineaDinamico(clon, e.Get(4)));
+
+    auto interno = ProyectoVacio();
+    auto* nivel = new TNivelDinamico("Interno");
+    auto* ritmo = new TParametroDinamico("Ritmo");
+    interno->ListaElementos()->Add(nivel);
+    interno->ListaElementos()->Add(ritmo);
+    interno->ListaLinea()->Add(new TLineaDinamico(ritmo, nivel));
+    TAdministracion a = interno->Administracion();
+    a.Titulo = "Interior";
+    a.Proteccion = {false, true, false, CodificarContrasena(Contrasena)};
+    interno->SetAdministracion(a);
+    TDatosEnMemoria modelo;
+    ASSERT_TRUE(interno->GuardarAEspacio(modelo));
+    modelo.SetPosition(0);
+    auto sub = std::make_unique<TSubmodeloDinamico>("Submodelo_1");
+    TErrorCarga error;
+    ASSERT_TRUE(sub->CargarModeloInternoDeEspacio(modelo, error));
+    // Loading lifted the inner protection; put it back, for the outer load to ask for it.
+    sub->DatosProyecto()->SetAdministracion(a);
+    e.Add(std::move(sub));
 }
 
-bool Cargar(TDatosProyecto& P, const std::vector<uint8_t>& Bytes, TErrorCarga& Error,
-            bool Liberando = false)
+/// A diagram's element list also creates fuzzy-system elements, which the model's list skips.
+class TListaConFis : public TListaElementosDinamico {
+public:
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override
+    {
+        if (Tipo != static_cast<int32_t>(TTipoElemento::FIS))
+            return TListaElementosDinamico::CargarElemento(Tipo, S);
+        auto fis = std::make_unique<TFisDinamico>("Huerfano");
+        if (!fis->Cargar(S))
+            throw TErrorFis(kErrorLeyendoArchivo);
+        return fis;
+    }
+};
+
+/// Adds the fuzzy system Riesgo, fed by Tasa, with the input TASA and the outputs ALTO and
+/// BAJO, and an item for it in the scenario "Alto".
+void AgregarFis(TDatosProyectoTarvesino& P)
 {
-    TDatosEnMemoria s;
-    LlenarCon(s, Bytes);
-    return P.CargarDesdeEspacio(s, Error, Liberando);
+    auto* fis = new TFisDinamico("Riesgo");
+    TFIS& f = *fis->ComponenteFIS();
+    f.AgregarVariableLinguistica("TASA", 0, 1, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,0.5,1]", "MEDIA", "TASA", true);
+    for (const char* salida : {"ALTO", "BAJO"}) {
+        f.AgregarVariableLinguistica(salida, 0, 10, false);
+        f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[0,2,4,6]", "POCO", salida,
+                                 false);
+    }
+    f.AgregarRegla("TASA ES MEDIA ENTONCES ALTO ES POCO");
+    f.AgregarRegla("TASA NO ES MEDIA ENTONCES BAJO ES POCO");
+    fis->SetDefinicion("(Tasa)");
+    fis->actualizar();
+    P.ListaElementos()->Add(fis);
+    P.ListaLinea()->Add(new TLineaDinamico(P.ListaElementos()->Get(2), fis));
+    auto item = std::make_unique<TItemEsc>(fis);
+    item->SetContenido("(Tasa)");
+    P.ListaEscenarios()->IsIn("Alto")->Add(std::move(item));
 }
 
 /// The header block and the stream pairs of a packed stream.
@@ -265,20 +270,28 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
 {
     auto p = ProyectoVacio();
     LlenarModelo(*p, false, true, false);
+    FContrasenas.Respuestas = {"xyz"};
+    AgregarClonYSubmodelo(*p, "xyz");
+    AgregarFis(*p);
     const std::vector<uint8_t> primero = Guardado(*p);
 
+    // The outer password, then the inner one while the submodel's record is read.
     auto q = ProyectoVacio();
-    FContrasenas.Respuestas = {"abc"};
+    q->SetListaElementos(std::make_unique<TListaConFis>());
+    FContrasenas.Respuestas = {"abc", "xyz"};
+    FContrasenas.Pedidas = 0;
     TErrorCarga error = TErrorCarga::NoSeAbre;
     ASSERT_TRUE(Cargar(*q, primero, error));
     EXPECT_EQ(error, TErrorCarga::Ninguno);
-    EXPECT_EQ(FContrasenas.Pedidas, 1);
+    EXPECT_EQ(FContrasenas.Pedidas, 2);
     EXPECT_EQ(Guardado(*q), primero);
 
-    // The model is whole again: flows, clouds, levels, connections, scenarios.
+    // The model is whole again: flows, clouds, levels, connections, scenarios, the clone and
+    // the submodel.
     const TListaElementosDinamico& e = *q->ListaElementos();
     ASSERT_EQ(e.ObtenerListaElementos(false),
-              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes"}));
+              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes",
+                                        "Tasa", "Submodelo_1", "Riesgo"}));
     auto* poblacion = dynamic_cast<TNivelDinamico*>(e.Get(0));
     auto* nacimientos = dynamic_cast<TFlujoDinamico*>(e.Get(3));
     auto* muertes = dynamic_cast<TFlujoDinamico*>(e.Get(4));
@@ -292,7 +305,7 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(poblacion->FlujosLlegan().Get(0), nacimientos);
     ASSERT_EQ(poblacion->FlujosSalen().Count(), 1);
     EXPECT_EQ(poblacion->FlujosSalen().Get(0), muertes);
-    ASSERT_EQ(q->ListaLinea()->Count(), 3);
+    ASSERT_EQ(q->ListaLinea()->Count(), 5);
     EXPECT_EQ(q->ListaLinea()->Get(0)->Origen(), e.Get(2));
     EXPECT_EQ(q->ListaLinea()->Get(0)->Destino(), nacimientos);
     ASSERT_EQ(nacimientos->ListaLlegan()->Count(), 2);
@@ -308,7 +321,30 @@ TEST_F(UDatosProyecto, GuardarCargarGuardarDaLosMismosBytes)
     EXPECT_EQ(alto->GetItemEsc(e.Get(2))->Contenido(), "0.05");
     EXPECT_EQ(q->Administracion(), p->Administracion());
     EXPECT_EQ(q->Administracion().Titulo, "Poblaci\xF3n");
-    EXPECT_EQ(q->ObtenerTrayectorias(), e.ObtenerListaElementos(false));
+    EXPECT_EQ(q->ObtenerTrayectorias(),
+              (std::vector<std::string>{"Poblacion", "Muertos", "Tasa", "Nacimientos", "Muertes",
+                                        "Riesgo"}));
+
+    auto* clon = dynamic_cast<TClonDinamico*>(e.Get(5));
+    ASSERT_NE(clon, nullptr);
+    EXPECT_EQ(clon->Original(), e.Get(2));
+    ASSERT_EQ(clon->ListaSalen()->Count(), 1);
+    EXPECT_EQ(clon->ListaSalen()->Get(0)->Destino(), muertes);
+    auto* sub = dynamic_cast<TSubmodeloDinamico*>(e.Get(6));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->Cargado());
+    EXPECT_EQ(sub->Definicion(), "Interior");
+    EXPECT_EQ(e.ElementoConNombre("ritmo"), sub);
+    EXPECT_EQ(sub->DatosProyecto()->Administracion().Proteccion.PassWord,
+              CodificarContrasena("xyz"));
+    auto* riesgo = dynamic_cast<TFisDinamico*>(e.Get(7));
+    ASSERT_NE(riesgo, nullptr);
+    EXPECT_EQ(riesgo->ElementosDeSalida()->ObtenerListaElementos(false),
+              (std::vector<std::string>{"Riesgo_ALTO", "Riesgo_BAJO"}));
+    EXPECT_EQ(riesgo->ComponenteFIS()->BaseDeReglas().Count(), 2);
+    ASSERT_EQ(riesgo->ListaLlegan()->Count(), 1);
+    EXPECT_EQ(riesgo->ListaLlegan()->Get(0)->Origen(), e.Get(2));
+    EXPECT_EQ(alto->GetItemEsc(riesgo)->Contenido(), "(Tasa)");
 
     // Saved without the four lists present is our own mistake.
     TDatosProyectoTarvesino sinListas;
@@ -524,6 +560,38 @@ TEST_F(UDatosProyecto, UnStreamDanadoFallaSinTocarLoQueHabia)
     EXPECT_TRUE(FMensajes.Textos.empty());
 }
 
+TEST_F(UDatosProyecto, ElOriginalDeUnClonDebeSerUnElementoDelModelo)
+{
+    auto p = ProyectoVacio();
+    LlenarModelo(*p, false, false, false);
+    p->ListaElementos()->Add(new TClonDinamico(p->ListaElementos()->Get(2)));
+    const auto [cabecera, pares] = Desempaquetar(Guardado(*p));
+    // The clone is the last record: its original's position, then 16 zero bytes.
+    const size_t posicion = pares[0].second.size() - 16 - 4;
+
+    struct Caso {
+        int32_t Indice;
+        bool Carga;
+    };
+    for (const Caso& c : {Caso{-1, true}, Caso{6, false}, Caso{5, false}, Caso{-3, false}}) {
+        SCOPED_TRACE(c.Indice);
+        TPares q = pares;
+        Poner(q[0].second, posicion, c.Indice);
+        auto r = ProyectoVacio();
+        r->ListaElementos()->Add(new TAuxiliarDinamico("Anterior"));
+        const std::vector<uint8_t> antes = Guardado(*r);
+        TErrorCarga error = TErrorCarga::Ninguno;
+        EXPECT_EQ(Cargar(*r, Empaquetar(cabecera, q), error), c.Carga);
+        if (!c.Carga) {
+            EXPECT_EQ(error, TErrorCarga::NoEsModelo);
+            EXPECT_EQ(Guardado(*r), antes);
+            continue;
+        }
+        ASSERT_EQ(r->ListaElementos()->Count(), 6);
+        EXPECT_EQ(r->ListaElementos()->Get(5)->Original(), nullptr);
+    }
+}
+
 TEST_F(UDatosProyecto, ElArregloQuitaConexionesQueNoEstanYRepetidas)
 {
     // A with the outgoing positions -1 and 0; B with the incoming position 0 twice.
@@ -726,4 +794,41 @@ TEST_F(UDatosProyectoArchivos, UnGuardadoFallidoDejaElArchivoAnterior)
     EXPECT_GT(paso, 3);
     FallarEscrituraEnPaso(0);
     EXPECT_EQ(LeerArchivoEntero(archivo, 1 << 20), Guardado(*p));
+}
+
+// Writes the fuzz seeds of the project data with the real writer: run with
+// --gtest_also_run_disabled_tests and TARVESINO_SEMILLAS=<fuzz/semillas>. The fuzz target
+// answers every password prompt with "abc".
+TEST_F(UDatosProyecto, DISABLED_GenerarSemillas)
+{
+    const char* raiz = std::getenv("TARVESINO_SEMILLAS");
+    ASSERT_NE(raiz, nullptr);
+    const fs::path carpeta = fs::path(raiz) / "FuzzDatosProyecto";
+    fs::create_directories(carpeta);
+    const auto guardar = [&](const char* Nombre, const std::vector<uint8_t>& Bytes) {
+        std::ofstream(carpeta / Nombre, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+    };
+    for (const char* contrasena : {"abc", "xyz"}) {
+        auto p = ProyectoVacio();
+        LlenarModelo(*p, false, true, false);
+        FContrasenas.Respuestas = {contrasena};
+        AgregarClonYSubmodelo(*p, contrasena);
+        AgregarFis(*p);
+        guardar(std::string(contrasena) == "abc" ? "submodelo_clon_y_fis"
+                                                 : "submodelo_sin_su_contrasena",
+                Guardado(*p));
+    }
+
+    // Submodels nested deeper than they are read.
+    auto p = ProyectoVacio();
+    TDatosProyectoTarvesino* actual = p.get();
+    for (int i = 1; i <= TSubmodeloDinamico::kProfundidadMaxima + 2; ++i) {
+        auto sub = std::make_unique<TSubmodeloDinamico>("S" + std::to_string(i));
+        sub->ListaElementos()->Add(new TParametroDinamico("P" + std::to_string(i)));
+        TDatosProyectoTarvesino* interno = sub->DatosProyecto();
+        actual->ListaElementos()->Add(std::move(sub));
+        actual = interno;
+    }
+    guardar("submodelos_anidados", Guardado(*p));
 }

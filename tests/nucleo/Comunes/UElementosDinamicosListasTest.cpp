@@ -124,7 +124,7 @@ TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
     auto* p = new TParametroDinamico("nivel_2"); // any kind, its own prefix
     lista.Add(p);
     EXPECT_EQ(p->Identificador(), "Parametro_1");
-    auto* clon = new TClonPrueba(n1);
+    auto* clon = new TClonDinamico(n1);
     lista.Add(clon);
     EXPECT_EQ(clon->Identificador(), "Nivel_1");
     EXPECT_EQ(lista.Add(n1), 0); // held already: neither renamed nor added again
@@ -133,7 +133,7 @@ TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
 
     // No name changes while a stream is read.
     TDatosEnMemoria datos, indice;
-    ASSERT_TRUE(lista.Guardar(datos, indice)); // the clone's kind has no model class yet
+    ASSERT_TRUE(lista.Guardar(datos, indice));
     TListaElementosDinamico leida;
     leida.Add(std::make_unique<TNivelDinamico>("Nivel_1"));
     int32_t n = 0;
@@ -141,7 +141,7 @@ TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
     ASSERT_TRUE(leida.Cargar(datos, indice, n));
     EXPECT_FALSE(leida.Cargando());
     EXPECT_EQ(Nombres(leida),
-              (std::vector<std::string>{"Nivel_1", "Nivel_1", "Nivel_2", "Parametro_1"}));
+              (std::vector<std::string>{"Nivel_1", "Nivel_1", "Nivel_2", "Parametro_1", "Nivel_1"}));
 }
 
 TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
@@ -160,6 +160,7 @@ TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
             {2, TTipoElemento::Flujo},         {3, TTipoElemento::Retardo},
             {4, TTipoElemento::Multiplicador}, {5, TTipoElemento::Auxiliar},
             {6, TTipoElemento::Exogena},       {7, TTipoElemento::Valor_Anterior},
+            {8, TTipoElemento::Submodelo},     {9, TTipoElemento::Clon},
             {22, TTipoElemento::Retardo},      {23, TTipoElemento::Flujo}};
         const auto it = modelo.find(tipo);
         if (it == modelo.end()) {
@@ -203,10 +204,10 @@ TEST(UElementosDinamicosListas, BuscarPorNombreEntraEnLosSubmodelos)
 {
     TListaElementosDinamico lista;
     lista.Add(std::make_unique<TParametroDinamico>("Uno"));
-    auto* sub = new TSubmodeloPrueba("S");
+    auto* sub = new TSubmodeloDinamico("S");
     auto* interno = new TAuxiliarDinamico("x");
     interno->SetDimension(4);
-    sub->FInterna->Add(interno);
+    sub->ListaElementos()->Add(interno);
     lista.Add(sub);
     auto* otro = new TAuxiliarDinamico("X_otro");
     lista.Add(otro);
@@ -218,7 +219,7 @@ TEST(UElementosDinamicosListas, BuscarPorNombreEntraEnLosSubmodelos)
     EXPECT_EQ(lista.ElementoConNombre("Dos"), nullptr);
     EXPECT_EQ(lista.DimensionDeElemento("uno"), 1);
     EXPECT_EQ(lista.DimensionDeElemento("Dos"), 0);
-    EXPECT_EQ(sub->FInterna->DimensionDeElemento("X"), 4);
+    EXPECT_EQ(sub->ListaElementos()->DimensionDeElemento("X"), 4);
 
     // The a-z rule only: accented capitals are other letters.
     TListaElementosDinamico acentos;
@@ -232,8 +233,8 @@ TEST(UElementosDinamicosListas, ListaDeNombresYOrden)
     TListaElementosDinamico lista;
     auto* x = new TNivelDinamico("X");
     lista.Add(x);
-    lista.Add(std::make_unique<TSubmodeloPrueba>("S"));
-    lista.Add(std::make_unique<TClonPrueba>(x));
+    lista.Add(std::make_unique<TSubmodeloDinamico>("S"));
+    lista.Add(std::make_unique<TClonDinamico>(x));
     lista.Add(std::make_unique<TParametroDinamico>("A"));
     EXPECT_EQ(lista.ObtenerListaElementos(true), (std::vector<std::string>{"X", "A"}));
     EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"X", "S", "X", "A"}));
@@ -307,7 +308,7 @@ TEST(UElementosDinamicosListas, RenombrarReescribeLoQueElElementoYSusClonesAlime
     auto* sinConexion = new TAuxiliarDinamico("E");
     for (TElemento* e : std::initializer_list<TElemento*>{a, b, c, d, sinConexion})
         p.FElementos->Add(e);
-    auto* clon = new TClonPrueba(a);
+    auto* clon = new TClonDinamico(a);
     p.FElementos->Add(clon);
     b->SetDefinicion("A * 2 + a_1");
     c->SetDefinicion("X + 1");

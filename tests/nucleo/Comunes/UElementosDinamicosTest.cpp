@@ -331,8 +331,8 @@ TEST(UElementosDinamicos, NombresNuevosPorDefecto)
     EXPECT_EQ(lista.NuevoNombre(TTipoElemento::Parametro), "Parametro_4");
 
     // Names inside a submodel are taken too, and so are those the registries hold.
-    auto sub = std::make_unique<TSubmodeloPrueba>("S");
-    sub->FInterna->Add(std::make_unique<TNivelDinamico>("NIVEL_1"));
+    auto sub = std::make_unique<TSubmodeloDinamico>("S");
+    sub->ListaElementos()->Add(std::make_unique<TNivelDinamico>("NIVEL_1"));
     lista.Add(std::move(sub));
     TRegistroNombres registro({"Nivel_2"});
     EXPECT_EQ(lista.NuevoNombre(TTipoElemento::Nivel), "Nivel_3");

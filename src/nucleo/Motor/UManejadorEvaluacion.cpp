@@ -1,0 +1,360 @@
+#include "Motor/UManejadorEvaluacion.h"
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UUtilidades.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+namespace {
+
+const char* const kSinAlternativa = "|";
+
+struct TTablaFabricas {
+    std::mutex Cerrojo;
+    std::array<TFabricaEvaluacion, kNumeroTiposElemento> Fabricas;
+};
+
+TTablaFabricas& Fabricas()
+{
+    static TTablaFabricas tabla;
+    return tabla;
+}
+
+TFabricaEvaluacion FabricaDe(TTipoElemento Tipo)
+{
+    TTablaFabricas& t = Fabricas();
+    std::lock_guard<std::mutex> l(t.Cerrojo);
+    return t.Fabricas[static_cast<size_t>(Tipo)];
+}
+
+bool EsClonOSubmodelo(const TElemento& Elemento)
+{
+    return Elemento.Tipo() == TTipoElemento::Clon || Elemento.Tipo() == TTipoElemento::Submodelo;
+}
+
+// The element held under Elemento's name no longer fits it: another kind now has the name, or
+// an exogenous element changed mode (a table element in table mode, a formula's otherwise).
+bool NoCorresponde(const TElemento& Elemento, const TElementoEvaluacion& Existente)
+{
+    if (Existente.Tipo() != TipoElementoEvaluador(Elemento.Tipo()))
+        return true;
+    const auto* exogena = dynamic_cast<const TExogenaDinamico*>(&Elemento);
+    if (exogena == nullptr || Elemento.Tipo() != TTipoElemento::Exogena)
+        return false;
+    const bool esTabla = dynamic_cast<const TElementoEvaluacionTabla*>(&Existente) != nullptr;
+    return esTabla != (exogena->ModoDefinicion() == TModoDefinicion::md_Tabla);
+}
+
+} // namespace
+
+void InstalarFabricaEvaluacion(TTipoElemento Tipo, TFabricaEvaluacion Fabrica)
+{
+    TTablaFabricas& t = Fabricas();
+    std::lock_guard<std::mutex> l(t.Cerrojo);
+    t.Fabricas[static_cast<size_t>(Tipo)] = std::move(Fabrica);
+}
+
+TManejadorEvaluacion::TManejadorEvaluacion() = default;
+
+TManejadorEvaluacion::~TManejadorEvaluacion()
+{
+    BorrarListaElementos();
+}
+
+void TManejadorEvaluacion::SetVInicial(double Value)
+{
+    FVInicial = Value;
+    Evaluador.VINICIAL = Value;
+}
+
+void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
+{
+    FMetodo = Value;
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        if (auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(FListaElementos.Get(i)))
+            nivel->SetMetodo(Value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+std::unique_ptr<TElementoEvaluacion> TManejadorEvaluacion::CrearElementoDeTipo(TElemento& Elemento)
+{
+    switch (Elemento.Tipo()) {
+    case TTipoElemento::Nivel: {
+        auto nivel = std::make_unique<TElementoEvaluacionNivel>();
+        nivel->SetMetodo(FMetodo);
+        return nivel;
+    }
+    case TTipoElemento::RetardoMaterial:
+        return std::make_unique<TElementoEvaluacionRetardoMaterial>();
+    case TTipoElemento::Retardo:
+        return std::make_unique<TElementoEvaluacionRetardo>();
+    case TTipoElemento::Multiplicador:
+        return std::make_unique<TElementoEvaluacionTabla>();
+    case TTipoElemento::Exogena: {
+        const auto* exogena = dynamic_cast<const TExogenaDinamico*>(&Elemento);
+        if (exogena != nullptr && exogena->ModoDefinicion() == TModoDefinicion::md_Tabla)
+            return std::make_unique<TElementoEvaluacionTabla>();
+        return std::make_unique<TElementoEvaluacion>();
+    }
+    case TTipoElemento::Parametro:
+        return std::make_unique<TElementoEvaluacionParametro>();
+    case TTipoElemento::Valor_Anterior:
+        return std::make_unique<TElementoEvaluacionInicial>();
+    case TTipoElemento::FlujoOutRM: {
+        // Its value is the output rate of the material delay at the origin of its pipe.
+        const auto* flujo = dynamic_cast<const TFlujoDinamico*>(&Elemento);
+        const TElemento* retardo = flujo && flujo->Canal() ? flujo->Canal()->Origen() : nullptr;
+        if (retardo == nullptr || retardo->Identificador().empty())
+            return nullptr;
+        return std::make_unique<TElementoEvaluacionFlujoSalidaRM>(retardo->Identificador());
+    }
+    case TTipoElemento::FIS:
+    case TTipoElemento::SalidaFis:
+        if (const TFabricaEvaluacion fabrica = FabricaDe(Elemento.Tipo()))
+            return fabrica(Elemento);
+        return nullptr;
+    default:
+        if (const TFabricaEvaluacion fabrica = FabricaDe(Elemento.Tipo()))
+            return fabrica(Elemento);
+        return std::make_unique<TElementoEvaluacion>();
+    }
+}
+
+TElementoEvaluacion* TManejadorEvaluacion::Agregar(std::unique_ptr<TElementoEvaluacion> Elemento)
+{
+    TElementoEvaluacion* e = Elemento.get();
+    FPropios.push_back(std::move(Elemento));
+    FListaElementos.Add(e);
+    return e;
+}
+
+TElementoEvaluacion*
+TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
+                                              const std::string& DefinicionAlterna)
+{
+    Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
+    const std::string nombre = MayusculasAZ(Elemento->Identificador());
+    TElementoEvaluacion* e = nullptr;
+    for (int i = 0; i < FListaElementos.Count() && e == nullptr; ++i)
+        if (FListaElementos.Get(i)->Nombre() == nombre)
+            e = FListaElementos.Get(i);
+    if (e != nullptr && NoCorresponde(*Elemento, *e)) {
+        EliminarElemento(e);
+        e = nullptr;
+    }
+    if (e == nullptr) {
+        std::unique_ptr<TElementoEvaluacion> nuevo = CrearElementoDeTipo(*Elemento);
+        if (!nuevo) {
+            if (std::find(FSinConstruir.begin(), FSinConstruir.end(), nombre) ==
+                FSinConstruir.end())
+                FSinConstruir.push_back(nombre);
+            return nullptr;
+        }
+        e = Agregar(std::move(nuevo));
+    }
+    (void)e->Asignar(Elemento); // a table without input answers false and reads the time
+    e->SetEvaluador(&Evaluador);
+    e->SetVerificandoEcuaciones(FVerificandoEcuaciones);
+    if (DefinicionAlterna != kSinAlternativa)
+        e->SetDefinicion(DefinicionAlterna);
+    return e;
+}
+
+void TManejadorEvaluacion::AgregarElemento(TElemento* Elemento)
+{
+    if (Elemento == nullptr || EsClonOSubmodelo(*Elemento))
+        return;
+    (void)CrearElementoEvaluarCon(Elemento, kSinAlternativa);
+}
+
+bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario)
+{
+    bool sano = true;
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElemento* elemento = Lista.Get(i);
+        if (elemento == nullptr || elemento->Tipo() == TTipoElemento::Clon)
+            continue;
+        if (elemento->Tipo() == TTipoElemento::Submodelo) {
+            // A submodel's inner elements take its place, without scenario definitions.
+            if (const TListaElementosDinamico* interna = elemento->ListaElementos())
+                sano = Construir(*interna, nullptr) && sano;
+            sano = sano && elemento->ElemOk();
+            continue;
+        }
+        std::string alterna = kSinAlternativa;
+        if (Escenario != nullptr && elemento->EstaEnEscenario())
+            if (const TItemEsc* item = Escenario->GetItemEsc(elemento))
+                alterna = item->Contenido();
+        (void)CrearElementoEvaluarCon(elemento, alterna);
+        if (const TListaElementosDinamico* salidas = elemento->ElementosDeSalida())
+            for (int s = 0; s < salidas->Count(); ++s)
+                if (TElemento* salida = salidas->Get(s))
+                    (void)CrearElementoEvaluarCon(salida, kSinAlternativa);
+    }
+    return sano;
+}
+
+bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AListaElementos,
+                                            TEscenario* Escenario)
+{
+    Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
+    bool resultado = Construir(*AListaElementos, Escenario);
+    std::string fallido;
+    if (FVerificandoEcuaciones) {
+        Reiniciar(); // test values for the time and the step number
+    } else {
+        // The trial is the run's own first point: a model valid over its run is never refused
+        // for a time it will not reach.
+        Reiniciar();
+        Avanzar();
+    }
+    resultado = EvaluarTodosElementos(fallido) && resultado;
+    Reiniciar();
+    return resultado;
+}
+
+void TManejadorEvaluacion::BorrarListaElementos()
+{
+    FListaElementos.Clear();
+    FPropios.clear();
+    FSinConstruir.clear();
+}
+
+void TManejadorEvaluacion::EliminarElemento(TElementoEvaluacion* Elemento)
+{
+    const auto propio = std::find_if(
+        FPropios.begin(), FPropios.end(),
+        [Elemento](const std::unique_ptr<TElementoEvaluacion>& p) { return p.get() == Elemento; });
+    if (propio == FPropios.end())
+        return;
+    FListaElementos.Remove(Elemento);
+    FPropios.erase(propio);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+bool TManejadorEvaluacion::Evaluar(TElemento* Elemento)
+{
+    if (Elemento == nullptr)
+        return false;
+    if (EsClonOSubmodelo(*Elemento))
+        return true;
+    return Evaluar(Elemento->Identificador());
+}
+
+bool TManejadorEvaluacion::Evaluar(const std::string& Elemento)
+{
+    const std::string nombre = MayusculasAZ(Elemento);
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        if (FListaElementos.Get(i)->Nombre() == nombre)
+            return Evaluar(FListaElementos.Get(i));
+    return false;
+}
+
+bool TManejadorEvaluacion::Evaluar(TElementoEvaluacion* Elemento)
+{
+    if (Elemento == nullptr)
+        return false;
+    if (!Elemento->Preparado())
+        (void)Elemento->Preparar(FListaElementos);
+    return Elemento->Evaluarse();
+}
+
+bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
+{
+    Elemento_ERROR.clear();
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        TElementoEvaluacion* e = FListaElementos.Get(i);
+        if (!Evaluar(e)) {
+            Elemento_ERROR = e->Nombre();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TManejadorEvaluacion::DTAdecuado() const
+{
+    const double dt = Evaluador.VDT;
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        const auto* retardo =
+            dynamic_cast<const TElementoEvaluacionRetardo*>(FListaElementos.Get(i));
+        if (retardo == nullptr)
+            continue;
+        for (int32_t c = 0; c < retardo->ComponentesCalculados(); ++c) {
+            const int32_t tiempo = retardo->GetTiempoDeAjuste(c);
+            const int32_t orden = retardo->GetOrden(c);
+            if (tiempo == 0 || orden == 0)
+                continue;
+            if (dt > static_cast<double>(tiempo) / static_cast<double>(orden))
+                return false;
+        }
+    }
+    return true;
+}
+
+void TManejadorEvaluacion::Preparar()
+{
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        (void)FListaElementos.Get(i)->Preparar(FListaElementos);
+}
+
+void TManejadorEvaluacion::PrepararElemento(TElemento* Elemento)
+{
+    if (Elemento != nullptr)
+        PrepararElemento(Elemento->Identificador());
+}
+
+void TManejadorEvaluacion::PrepararElemento(const std::string& Nombre)
+{
+    const std::string nombre = MayusculasAZ(Nombre);
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        if (FListaElementos.Get(i)->Nombre() == nombre)
+            (void)FListaElementos.Get(i)->Preparar(FListaElementos);
+}
+
+void TManejadorEvaluacion::PrepararElemento(TElementoEvaluacion* Elemento)
+{
+    if (Elemento != nullptr)
+        (void)Elemento->Preparar(FListaElementos);
+}
+
+void TManejadorEvaluacion::Reiniciar()
+{
+    if (FVerificandoEcuaciones) {
+        Evaluador.VT = ValorAleatorioPrueba();
+        Evaluador.VNI = ValorAleatorioPrueba();
+    } else {
+        Evaluador.VNI = 0;
+        Evaluador.VT = FVInicial - Evaluador.VDT;
+    }
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        FListaElementos.Get(i)->Reiniciar();
+}
+
+void TManejadorEvaluacion::Avanzar()
+{
+    Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
+    ++Evaluador.VNI;
+}
+
+double TManejadorEvaluacion::GetValoresElementos(int Item, int Posicion) const
+{
+    return FListaElementos.Get(Item)->GetValor(Posicion);
+}
+
+double TManejadorEvaluacion::GetValoresElementosCadena(const std::string& Item, int Posicion) const
+{
+    const std::string nombre = MayusculasAZ(Item);
+    for (int i = FListaElementos.Count() - 1; i >= 0; --i)
+        if (FListaElementos.Get(i)->Nombre() == nombre)
+            return FListaElementos.Get(i)->GetValor(Posicion);
+    return 0.0;
+}

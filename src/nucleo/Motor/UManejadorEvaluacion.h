@@ -1,0 +1,132 @@
+#pragma once
+
+// The evaluation manager: turns model elements into evaluation elements, owns them and the
+// formula evaluator they share, and drives them: reset to the start, advance one step, evaluate
+// every element in list order. The engines hand it their model in evaluation order and use it in
+// normal mode; the diagram editor checks equations with one in check mode, where every value read
+// is a test value.
+
+#include "Formulas/UEvaluador.h"
+#include "Motor/UElementosEvaluacion.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TElemento;
+class TEscenario;
+class TListaElementosDinamico;
+
+/// Builds the evaluation element of a model element whose kind this unit does not build itself
+/// (fuzzy systems and their outputs); nullptr when it cannot.
+using TFabricaEvaluacion = std::function<std::unique_ptr<TElementoEvaluacion>(TElemento& Elemento)>;
+
+/// Installs the builder of one kind (an empty one removes it). Done at start-up, before any
+/// manager builds; the managers of every thread read the table.
+void InstalarFabricaEvaluacion(TTipoElemento Tipo, TFabricaEvaluacion Fabrica);
+
+/// Used by one thread at a time: an engine's run thread during a run, the main thread while the
+/// model is prepared or checked.
+class TManejadorEvaluacion {
+public:
+    /// An empty list, Euler, normal mode.
+    TManejadorEvaluacion();
+    virtual ~TManejadorEvaluacion();
+    TManejadorEvaluacion(const TManejadorEvaluacion&) = delete;
+    TManejadorEvaluacion& operator=(const TManejadorEvaluacion&) = delete;
+
+    TEvaluador& AEvaluador() { return Evaluador; }
+    int ContadorElementos() const { return FListaElementos.Count(); }
+    double VT() const { return Evaluador.VT; }
+    double VDT() const { return Evaluador.VDT; }
+    void SetVDT(double Value) { Evaluador.VDT = Value; }
+    double VInicial() const { return FVInicial; }
+    /// Also the evaluator's VINICIAL, from which Avanzar computes the time.
+    void SetVInicial(double Value);
+    /// The elements in the order they were handed over; the manager owns them.
+    TListaElementosEvaluacion& ListaElementos() { return FListaElementos; }
+    const TListaElementosEvaluacion& ListaElementos() const { return FListaElementos; }
+    TMetodoIntegracion Metodo() const { return FMetodo; }
+    /// Also the method of every level in the list.
+    void SetMetodo(TMetodoIntegracion Value);
+    bool VerificandoEcuaciones() const { return FVerificandoEcuaciones; }
+    /// Elements take the flag when they are next built or rebound.
+    void SetVerificandoEcuaciones(bool Value) { FVerificandoEcuaciones = Value; }
+
+    /// Builds the elements of AListaElementos in order (a submodel's inner elements in its
+    /// place, clones not at all), each with Escenario's definition when it has one for it, and
+    /// evaluates them all once as a trial: at the run's first point (start time, first step) in
+    /// normal mode, with test values in check mode. True when no submodel is flawed and the
+    /// trial succeeded; the elements are reset afterwards either way. Raises TErrorProgramacion
+    /// for a missing list.
+    bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario);
+    /// Builds or rebinds the element of one model element with its own definition; clones and
+    /// submodels are skipped.
+    void AgregarElemento(TElemento* Elemento);
+    /// Builds or rebinds the element of Elemento (the element of its name, replaced when an
+    /// exogenous element changed mode); DefinicionAlterna replaces the model's definition unless
+    /// it is "|". Answers the element, nullptr when its kind has no builder (the name is then
+    /// listed in ElementosSinConstruir). Raises TErrorProgramacion for a missing element.
+    virtual TElementoEvaluacion* CrearElementoEvaluarCon(TElemento* Elemento,
+                                                         const std::string& DefinicionAlterna);
+    /// Removes and frees every element.
+    void BorrarListaElementos();
+    /// Removes Elemento from the list and frees it; nothing for an element not held.
+    void EliminarElemento(TElementoEvaluacion* Elemento);
+    /// The model elements whose kind had no builder at the last builds, by name.
+    const std::vector<std::string>& ElementosSinConstruir() const { return FSinConstruir; }
+
+    /// True at once for a clone or a submodel; otherwise Evaluar by its name.
+    bool Evaluar(TElemento* Elemento);
+    /// The first element of that name (a-z in any case); false when there is none.
+    bool Evaluar(const std::string& Elemento);
+    /// Prepares the element against the list when it is not prepared, then evaluates it.
+    virtual bool Evaluar(TElementoEvaluacion* Elemento);
+    /// Every element in list order, stopping at the first that fails; Elemento_ERROR is then its
+    /// name, "" otherwise.
+    bool EvaluarTodosElementos(std::string& Elemento_ERROR);
+    /// False when, for some worked-out component of some delay, DT exceeds the adjustment time
+    /// divided by the order; true otherwise, also without delays.
+    bool DTAdecuado() const;
+
+    /// Prepares every element against the list.
+    void Preparar();
+    void PrepararElemento(TElemento* Elemento);
+    /// Every element of that name.
+    void PrepararElemento(const std::string& Nombre);
+    void PrepararElemento(TElementoEvaluacion* Elemento);
+
+    /// Normal mode: the step number 0 and the time one step before the start; check mode: test
+    /// values for both. Every element then forgets that it was evaluated.
+    void Reiniciar();
+    /// Time := start + step number x DT (never summed), then the step number grows by 1.
+    void Avanzar();
+
+    /// Raises TErrorProgramacion for an index outside the list.
+    TElementoEvaluacion* GetElementos(int Indice) const { return FListaElementos.Get(Indice); }
+    /// Component Posicion of the element at Item.
+    double GetValoresElementos(int Item, int Posicion) const;
+    /// Component Posicion of the last element named Item (a-z in any case); 0 when none.
+    double GetValoresElementosCadena(const std::string& Item, int Posicion) const;
+
+protected:
+    /// Declared first: the elements point to it until they are freed.
+    TEvaluador Evaluador;
+
+    /// The element of Elemento's kind, nullptr when none can be built.
+    virtual std::unique_ptr<TElementoEvaluacion> CrearElementoDeTipo(TElemento& Elemento);
+
+private:
+    /// Builds the list's elements; false when a submodel met is flawed.
+    bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
+    TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
+
+    // The list borrows what FPropios owns.
+    std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
+    TListaElementosEvaluacion FListaElementos;
+    double FVInicial = 0.0;
+    TMetodoIntegracion FMetodo = mi_Euler;
+    bool FVerificandoEcuaciones = false;
+    std::vector<std::string> FSinConstruir;
+};

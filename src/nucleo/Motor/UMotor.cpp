@@ -1,0 +1,71 @@
+#include "Motor/UMotor.h"
+
+TMotor::TMotor()
+{
+    FCondicionesIniciales.SetOnCambiar([this](TCondiciones&) { CondicionesCambiaron(); });
+}
+
+void TMotor::SetEstadoSimulacion(TEstadoSimulacion Value)
+{
+    if (FEstadoSimulacion.exchange(Value, std::memory_order_acq_rel) == Value)
+        return;
+    if (!FOnCambioEstado)
+        return;
+    try {
+        FOnCambioEstado(*this);
+    } catch (...) {
+        // the change stands; the animator's handler only passes it on
+    }
+}
+
+void TMotor::Iniciar()
+{
+    SetEstadoSimulacion(esReproduccion);
+}
+
+void TMotor::Detener()
+{
+    SetEstadoSimulacion(esParado);
+}
+
+void TMotor::Pausa()
+{
+    switch (EstadoSimulacion()) {
+    case esReproduccion: SetEstadoSimulacion(esPausa); break;
+    case esPausa: SetEstadoSimulacion(esReproduccion); break;
+    default: break;
+    }
+}
+
+void TMotor::Paso()
+{
+    SetEstadoSimulacion(esPausa);
+}
+
+bool TMotor::Cargar(TDatosEnMemoria& S)
+{
+    return FCondicionesIniciales.Cargar(S);
+}
+
+bool TMotor::Guardar(TDatosEnMemoria& S)
+{
+    return FCondicionesIniciales.Guardar(S);
+}
+
+void TMotor::LanzarOnPasoSimulacion()
+{
+    if (FOnPaso)
+        FOnPaso(*this);
+}
+
+void TMotor::LanzarOnIteracion()
+{
+    if (FOnIteracion)
+        FOnIteracion(*this);
+}
+
+void TMotor::LanzarOnPreparar(bool& HuboError)
+{
+    if (FOnPreparar)
+        FOnPreparar(*this, HuboError);
+}

@@ -1,0 +1,476 @@
+#include "Motor/UMotorTarvesino.h"
+
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UMensaje.h"
+#include "Motor/UHiloEvento.h"
+#include "Traductor/UError.h"
+
+#include <exception>
+#include <limits>
+#include <mutex>
+
+namespace {
+
+// A recording interval is complete when its steps add up to the recording step within this.
+constexpr double kToleranciaGrabacion = 0.0000000000001;
+
+// Preparing reads the model and may rename elements of submodels: one engine at a time.
+std::mutex& CerrojoPreparacion()
+{
+    static std::mutex cerrojo;
+    return cerrojo;
+}
+
+// A message shown from wherever it arises: at once on the main thread, queued from another.
+void MostrarEnPrincipal(int Codigo, const std::string& Extra)
+{
+    IInvocadorPrincipal& invocador = InvocadorPrincipal();
+    const auto codigo = static_cast<uint16_t>(Codigo);
+    if (invocador.EsHiloPrincipal())
+        MostrarError(codigo, Extra);
+    else
+        invocador.Invocar([codigo, Extra] { MostrarError(codigo, Extra); });
+}
+
+} // namespace
+
+void TListaOrdenEvaluacion::Vaciar()
+{
+    while (Count() > 0) {
+        TObjeto* prestado = Extraer(Count() - 1).release();
+        (void)prestado; // the model owns it
+    }
+}
+
+TMotorTarvesino::TMotorTarvesino() : TMotorTarvesino(std::make_unique<TManejadorEvaluacion>()) {}
+
+TMotorTarvesino::TMotorTarvesino(std::unique_ptr<TManejadorEvaluacion> Manejador)
+    : FManejador(std::move(Manejador))
+{
+}
+
+TMotorTarvesino::~TMotorTarvesino()
+{
+    Destruyendo.store(true, std::memory_order_release);
+    Detener();
+    // Without limit: nothing may run on what is freed next.
+    Hilo.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Model preparation
+
+void TMotorTarvesino::SetDatosProyecto(TDatosProyecto* Value)
+{
+    TMotor::SetDatosProyecto(Value);
+    FDatosEnCorrida = false;
+    FDatosPendientes = nullptr;
+    if (Value == nullptr)
+        return;
+    // While a run thread may still work on the elements (a run, or a stop whose wait was given
+    // up), the model is prepared once it is over.
+    const TEstadoSimulacion estado = EstadoSimulacion();
+    if (estado == esReproduccion || estado == esPausa || (Hilo && !Hilo->Finalizado())) {
+        FDatosEnCorrida = true;
+        FDatosPendientes = Value;
+        return;
+    }
+    if (Value->ListaElementos() && Value->ListaEscenarios() && Value->ListaLinea() &&
+        !PrepararModelo())
+        SetDatosProyecto(nullptr);
+}
+
+bool TMotorTarvesino::PrepararModelo()
+{
+    std::lock_guard<std::mutex> cerrojo(CerrojoPreparacion());
+    TDatosProyecto* datos = DatosProyecto();
+    FPuedeIniciar.store(false, std::memory_order_release);
+    if (datos == nullptr || datos->ListaElementos() == nullptr)
+        return false;
+    // The trial evaluation runs under the conditions of the run.
+    AplicarCondiciones();
+    TEvaluador& evaluador = FManejador->AEvaluador();
+    evaluador.VNI = 0;
+    evaluador.VT = CondicionesIniciales().TiempoInicial();
+
+    FListaOrden.Vaciar();
+    std::vector<TElemento*> orden;
+    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden);
+    for (TElemento* e : orden)
+        FListaOrden.Add(e);
+    if (!ordenado)
+        throw TErrorFis(1015);
+
+    TListaEscenarios* escenarios = datos->ListaEscenarios();
+    if (escenarios == nullptr || escenarios->Count() == 0) {
+        MostrarEnPrincipal(1032, "No es posible Cargar datos del animador");
+        return false;
+    }
+    TCondiciones& condiciones = CondicionesIniciales();
+    if (escenarios->IndexOf(condiciones.Escenario()) < 0)
+        condiciones.SetEscenario(escenarios->Get(0));
+
+    FManejador->BorrarListaElementos();
+    bool resultado = FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario());
+    if (resultado) {
+        IteracionesEnviadas = 0;
+        FContador = 0;
+        SetContadorIteraciones(0);
+        for (int i = 0; i < datos->ListaElementos()->Count(); ++i)
+            if (const TElemento* e = datos->ListaElementos()->Get(i);
+                e && e->Tipo() == TTipoElemento::Submodelo && !e->ElemOk())
+                resultado = false;
+        AplicarCondiciones();
+        FManejador->ListaElementos().VariablesSimulacion.Iteraciones = 0;
+    }
+    IteracionesEnviadas = 0;
+    FPuedeIniciar.store(resultado, std::memory_order_release);
+    return resultado;
+}
+
+void TMotorTarvesino::CondicionesCambiaron()
+{
+    // A run thread that works applies them itself at its next interval.
+    if (Hilo && !Hilo->Finalizado() && !Hilo->EsHiloPropio()) {
+        FCondicionesPendientes.store(true, std::memory_order_release);
+        return;
+    }
+    AplicarCondiciones();
+}
+
+void TMotorTarvesino::AplicarCondiciones()
+{
+    FCondicionesPendientes.store(false, std::memory_order_relaxed);
+    const TCondiciones& c = CondicionesIniciales();
+    TVariablesSimulacion& v = FManejador->ListaElementos().VariablesSimulacion;
+    v.PasoGrabacion = c.PasoGrabacion();
+    v.PosicionInicial = c.TiempoInicial();
+    v.PosicionFinal = c.TiempoFinal();
+    v.PosicionInicialGrabacion = c.TiempoInicialGrabacion();
+    v.Paso = c.Paso();
+    TEvaluador& evaluador = FManejador->AEvaluador();
+    evaluador.VDT = v.Paso;
+    evaluador.VFINAL = v.PosicionFinal;
+    FManejador->SetVInicial(v.PosicionInicial);
+    FManejador->SetMetodo(c.Metodo());
+    FCorrida.Paso = v.Paso;
+    FCorrida.PasoGrabacion = v.PasoGrabacion;
+    FCorrida.TiempoInicialGrabacion = v.PosicionInicialGrabacion;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start checks and control
+
+bool TMotorTarvesino::Preparar()
+{
+    if (!PuedeIniciar())
+        return false;
+    if (const int codigo = ErrorEnPasos(CondicionesIniciales())) {
+        DetenerConMensaje(codigo, true, "");
+        return false;
+    }
+    FManejador->SetVDT(CondicionesIniciales().Paso());
+    if (!FManejador->DTAdecuado()) {
+        DetenerConMensaje(1017, true, "");
+        return false;
+    }
+    if (SiemprePrepare())
+        return PrepararModelo();
+    FManejador->Reiniciar();
+    FContador = 0;
+    SetContadorIteraciones(0);
+    return true;
+}
+
+void TMotorTarvesino::ReiniciarSimulacion()
+{
+    AplicarCondiciones();
+    IteracionesEnviadas = 0;
+    FContador = 0;
+    SetContadorIteraciones(0);
+    FManejador->Reiniciar();
+    FTiempo.store(FManejador->VT() + FCorrida.Paso, std::memory_order_relaxed);
+}
+
+void TMotorTarvesino::CrearHilo()
+{
+    LiberarHilo();
+    auto hilo = std::make_unique<THiloEvento>();
+    hilo->SetOnEjecutar([this](THiloEvento& Sender) { HacerIteracion(Sender); });
+    hilo->SetOnDestroy([this](THiloEvento&) { FinHilo(); });
+    Hilo = std::move(hilo);
+}
+
+void TMotorTarvesino::LiberarHilo()
+{
+    if (!Hilo)
+        return;
+    Hilo->Terminate();
+    Hilo.reset(); // waits for its end
+}
+
+void TMotorTarvesino::FinHilo()
+{
+    if (Destruyendo.load(std::memory_order_acquire))
+        PonerEstadoSinAviso(esParado);
+    else
+        SetEstadoSimulacion(esParado);
+}
+
+bool TMotorTarvesino::Vetado()
+{
+    bool huboError = false;
+    try {
+        LanzarOnPreparar(huboError);
+    } catch (...) {
+        // the handler readies views; its failure does not keep the run from starting
+    }
+    return huboError;
+}
+
+void TMotorTarvesino::EntregarDatosPendientes()
+{
+    if (!FDatosEnCorrida || Destruyendo.load(std::memory_order_acquire))
+        return;
+    TDatosProyecto* datos = FDatosPendientes;
+    FDatosEnCorrida = false;
+    FDatosPendientes = nullptr;
+    SetDatosProyecto(datos);
+}
+
+void TMotorTarvesino::Iniciar()
+{
+    const TEstadoSimulacion estado = EstadoSimulacion();
+    if (estado == esPausa && Hilo) {
+        Pausa();
+        return;
+    }
+    if (estado != esParado)
+        return;
+    LiberarHilo();
+    EntregarDatosPendientes();
+    if (!Preparar())
+        return;
+    if (Vetado()) {
+        PonerEstadoSinAviso(esNinguno);
+        Detener();
+        return;
+    }
+    ReiniciarSimulacion();
+    CrearHilo();
+    SetEstadoSimulacion(esReproduccion);
+    Hilo->Reanudar();
+}
+
+void TMotorTarvesino::Pausa()
+{
+    switch (EstadoSimulacion()) {
+    case esReproduccion:
+        // The gate closes first, so that the thread parks at the end of this interval.
+        if (Hilo)
+            Hilo->Suspender();
+        SetEstadoSimulacion(esPausa);
+        break;
+    case esPausa:
+        if (Hilo) {
+            SetEstadoSimulacion(esReproduccion);
+            Hilo->Reanudar();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMotorTarvesino::Paso()
+{
+    switch (EstadoSimulacion()) {
+    case esReproduccion:
+        // The run thread evaluates: it pauses at the end of its interval instead.
+        Pausa();
+        return;
+    case esParado:
+    case esNinguno:
+        LiberarHilo();
+        EntregarDatosPendientes();
+        if (!Preparar())
+            return;
+        if (Vetado()) {
+            Detener();
+            return;
+        }
+        ReiniciarSimulacion();
+        CrearHilo(); // suspended: it starts when the run is resumed
+        SetEstadoSimulacion(esPausa);
+        break;
+    case esPausa:
+        // The thread must be parked before this thread works on what it works on.
+        if (Hilo && !Hilo->EsperarEstacionado())
+            return;
+        break;
+    }
+    if (FCondicionesPendientes.load(std::memory_order_acquire))
+        AplicarCondiciones();
+    const TResultadoIntervalo r = AvanzarGrabacion();
+    if (r == TResultadoIntervalo::Fallo || FManejador->VT() >= CondicionesIniciales().TiempoFinal())
+        Detener();
+    else if (r == TResultadoIntervalo::Exito)
+        SetEstadoSimulacion(esPausa);
+}
+
+void TMotorTarvesino::Detener()
+{
+    if (Destruyendo.load(std::memory_order_acquire))
+        PonerEstadoSinAviso(esParado);
+    else
+        SetEstadoSimulacion(esParado);
+    if (Hilo) {
+        Hilo->Terminate();
+        if (!Hilo->EsHiloPropio() && Hilo->EsperarFin())
+            Hilo.reset();
+    }
+    // A thread that still runs (a wait given up, or this very thread) works on the elements:
+    // the data is handed over at the next start instead.
+    if (!Hilo)
+        EntregarDatosPendientes();
+}
+
+void TMotorTarvesino::DetenerConMensaje(int Codigo, bool Mostrar, const std::string& Extra)
+{
+    Detener();
+    if (Mostrar)
+        MostrarEnPrincipal(Codigo, Extra);
+}
+
+void TMotorTarvesino::EnPrincipal(const std::function<void()>& Metodo)
+{
+    if (Hilo && Hilo->EsHiloPropio())
+        Hilo->Synchronize(Metodo);
+    else
+        Metodo();
+}
+
+void TMotorTarvesino::MostrarErrorMatematico()
+{
+    const std::string extra = "[" + Interno__Ultimo_Elemento_ERROR + "]";
+    EnPrincipal([extra] { MostrarError(1022, extra); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+bool TMotorTarvesino::DebeDetenerse() const
+{
+    if (Destruyendo.load(std::memory_order_acquire) || EstadoSimulacion() == esParado)
+        return true;
+    return Hilo && Hilo->EsHiloPropio() && Hilo->Terminated();
+}
+
+TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
+{
+    const double dt = FCorrida.Paso;
+    const double pg = FCorrida.PasoGrabacion;
+    // The first interval of a run is one step: it evaluates and records the start time.
+    double suma = IteracionesEnviadas == 0 ? pg - dt : 0.0;
+    TEvaluador& evaluador = FManejador->AEvaluador();
+    do {
+        if (DebeDetenerse() || evaluador.VNI == std::numeric_limits<int32_t>::max())
+            return TResultadoIntervalo::Detenido;
+        try {
+            LanzarOnIteracion();
+        } catch (...) {
+            Interno__Ultimo_Elemento_ERROR = "Animador";
+            MostrarErrorMatematico();
+            return TResultadoIntervalo::Fallo;
+        }
+        FManejador->Avanzar();
+        std::string fallido;
+        if (!FManejador->EvaluarTodosElementos(fallido)) {
+            Interno__Ultimo_Elemento_ERROR = fallido;
+            MostrarErrorMatematico();
+            return TResultadoIntervalo::Fallo;
+        }
+        suma += dt;
+        SetContadorIteraciones(++FContador);
+        FTiempo.store(evaluador.VT + dt, std::memory_order_relaxed);
+    } while (suma < pg - kToleranciaGrabacion && FContador != 1);
+
+    TVariablesSimulacion& v = FManejador->ListaElementos().VariablesSimulacion;
+    v.Tiempo = evaluador.VT;
+    v.Iteraciones = FContador;
+    if (evaluador.VT >= FCorrida.TiempoInicialGrabacion && Hilo) {
+        try {
+            LanzarOnPasoSimulacion();
+        } catch (...) {
+            Interno__Ultimo_Elemento_ERROR = "Animador"; // the run goes on
+        }
+        if (FOnTiempoSimulacion)
+            InvocadorPrincipal().Invocar(
+                [f = FOnTiempoSimulacion, t = GetTiempoSimulacion()] { f(t); });
+    }
+    ++IteracionesEnviadas;
+    return TResultadoIntervalo::Exito;
+}
+
+void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
+{
+    try {
+        if (EstadoSimulacion() == esParado)
+            return;
+        SetEstadoSimulacion(esReproduccion);
+        do {
+            if (FCondicionesPendientes.load(std::memory_order_acquire))
+                AplicarCondiciones();
+            // Pause at the last recorded point not after the breakpoint.
+            const double pq = CondicionesIniciales().PuntoQuiebra();
+            const double pg = FCorrida.PasoGrabacion;
+            const double vt = FManejador->VT();
+            if (pq != 0 && vt + pg <= pq && pq < vt + 2 * pg)
+                Pausa();
+            if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
+                break;
+            if (EstadoSimulacion() == esPausa)
+                Sender.Estacionar();
+            if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))
+                break;
+        } while (FManejador->VT() < CondicionesIniciales().TiempoFinal());
+    } catch (const TErrorFis& e) {
+        const std::string texto = e.what();
+        InvocadorPrincipal().Invocar([texto] { (void)MostrarMensaje(texto, true); });
+    } catch (const std::exception& e) {
+        const std::string texto = e.what();
+        InvocadorPrincipal().Invocar([texto] { MostrarError(1055, texto); });
+    } catch (...) {
+        InvocadorPrincipal().Invocar([] { MostrarError(1055, ""); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+TCustomElementoEvaluacion* TMotorTarvesino::GetElementos(int Indice) const
+{
+    return FManejador->GetElementos(Indice);
+}
+
+TCustomListaElementosEvaluacion* TMotorTarvesino::GetListaElementos() const
+{
+    return &FManejador->ListaElementos();
+}
+
+double TMotorTarvesino::GetValoresElementos(int Item, int Posicion) const
+{
+    return FManejador->GetValoresElementos(Item, Posicion);
+}
+
+double TMotorTarvesino::GetValoresElementosCadena(const std::string& Item, int Posicion) const
+{
+    return FManejador->GetValoresElementosCadena(Item, Posicion);
+}
+
+double TMotorTarvesino::GetTiempoSimulacion() const
+{
+    return FTiempo.load(std::memory_order_relaxed);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+// The system-dynamics engine behind every result window and animator: it orders the model,
+// has its evaluation manager build the evaluation elements with the chosen scenario's
+// definitions, and runs the simulation on its own thread, step after step, grouped into
+// recording intervals. Results are not copied anywhere: views read the evaluation list while
+// the engine waits for them at every recorded point.
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Motor/UManejadorEvaluacion.h"
+#include "Motor/UMotor.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class THiloEvento;
+
+/// The elements of a model in the order in which a run evaluates them: clones left out, a
+/// submodel's elements in its place; previous values first (one that reads another before the
+/// one it reads), then the elements that read nothing, then each element once what its incoming
+/// connections name is ordered. Every level comes before the flows attached to it, so that it
+/// integrates their values of the previous step. False when a loop that no previous value breaks
+/// (or a ring of previous values) is left; Orden then holds what could be ordered. Reads the
+/// model only.
+bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
+                             std::vector<TElemento*>& Orden);
+
+/// The model's elements in evaluation order; it borrows them. Adding renames an element whose
+/// name is taken in the list (only elements of submodels collide).
+class TListaOrdenEvaluacion : public TListaElementosDinamico {
+public:
+    ~TListaOrdenEvaluacion() override { Vaciar(); }
+    /// Empties the list without freeing an element.
+    void Vaciar();
+};
+
+/// Receives the simulated time on the main thread, queued, at every recorded point.
+using TEventoTiempoSimulacion = std::function<void(double Tiempo)>;
+
+/// Control (Iniciar, Pausa, Paso, Detener, SetDatosProyecto) comes from one thread, normally
+/// the main one. The run goes on the engine's own thread; OnIteracion and OnPasoSimulacion are
+/// raised there (on the caller's for a single step) while the engine waits. Math errors are shown
+/// on the main thread through the invoker while the run thread waits. The destructor stops the
+/// run and waits for its thread, serving the invoker meanwhile.
+class TMotorTarvesino : public TMotor {
+public:
+    /// Stopped, an empty order, a manager in normal mode; PuedeIniciar false.
+    TMotorTarvesino();
+    ~TMotorTarvesino() override;
+
+    /// Stores Value. A stopped engine prepares the model at once (and drops the data when that
+    /// fails); a running or paused one prepares it when the run stops. Raises TErrorFis 1015
+    /// when the elements cannot be ordered.
+    void SetDatosProyecto(TDatosProyecto* Value) override;
+    void CondicionesCambiaron() override;
+    bool PuedeIniciar() override { return FPuedeIniciar.load(std::memory_order_acquire); }
+    /// The start checks: a model that can start, both steps above 0 (message 1030 otherwise),
+    /// DT within every delay (message 1017 otherwise); then the evaluation is reset.
+    bool Preparar() override;
+    /// Stopped: checks, OnPreparar (whose veto stops the engine), then the run on its thread.
+    /// Paused: resumes. Otherwise nothing.
+    void Iniciar() override;
+    /// Stops and waits for the run thread: up to about 2.1 s on the main thread (serving the
+    /// invoker), without limit on another; on the run thread itself it does not wait.
+    void Detener() override;
+    /// Running: pauses at the end of the current recording interval. Paused: resumes.
+    void Pausa() override;
+    /// One recording interval on the caller's thread, then paused. A stopped engine that cannot
+    /// start stays stopped; a running one is paused instead. Reaching the end time stops it.
+    void Paso() override;
+
+    int GetContadorVariables() const override { return FManejador->ContadorElementos(); }
+    TCustomElementoEvaluacion* GetElementos(int Indice) const override;
+    TCustomListaElementosEvaluacion* GetListaElementos() const override;
+    double GetValoresElementos(int Item, int Posicion) const override;
+    double GetValoresElementosCadena(const std::string& Item, int Posicion) const override;
+    /// The time of the last step plus DT, as the status bar shows it; readable from any
+    /// thread.
+    double GetTiempoSimulacion() const override;
+
+    /// Orders the model, builds the evaluation elements with the conditions' scenario (the
+    /// project's first when it holds another) and makes the trial evaluation; the result
+    /// becomes PuedeIniciar. Message 1032 when the project has no scenario; raises TErrorFis
+    /// 1015 when the elements cannot be ordered. Guarded: engines prepare one at a time.
+    virtual bool PrepararModelo();
+
+    /// Stops, and shows Codigo with Extra when Mostrar (on the main thread).
+    void DetenerConMensaje(int Codigo, bool Mostrar, const std::string& Extra);
+    /// Message 1022 with "[" + the failing element's name + "]", on the main thread.
+    void MostrarErrorMatematico();
+
+    void SetOnTiempoSimulacion(TEventoTiempoSimulacion Value)
+    {
+        FOnTiempoSimulacion = std::move(Value);
+    }
+    /// The name of the element whose evaluation failed last ("Animador" for an event handler).
+    const std::string& UltimoElementoError() const { return Interno__Ultimo_Elemento_ERROR; }
+    /// The run thread while one exists.
+    const THiloEvento* FHilo() const { return Hilo.get(); }
+    TManejadorEvaluacion& ManejadorEvaluacion() { return *FManejador; }
+    const TListaOrdenEvaluacion& ListaOrdenEvaluacion() const { return FListaOrden; }
+
+protected:
+    /// For engines that evaluate through a manager of their own.
+    explicit TMotorTarvesino(std::unique_ptr<TManejadorEvaluacion> Manejador);
+
+    /// The thread body: recording interval after recording interval until the end time, a
+    /// stop, a failure or a pause at a breakpoint.
+    virtual void HacerIteracion(THiloEvento& Sender);
+
+private:
+    enum class TResultadoIntervalo { Exito, Fallo, Detenido };
+
+    /// The values of a run that must agree, copied from the conditions.
+    struct TValoresCorrida {
+        double Paso = 1.0;
+        double PasoGrabacion = 1.0;
+        double TiempoInicialGrabacion = 0.0;
+    };
+
+    /// Raises OnPreparar; true when the handler vetoed the start.
+    bool Vetado();
+    /// Hands over the data that arrived during the run, when no thread works any more.
+    void EntregarDatosPendientes();
+    void ReiniciarSimulacion();
+    void CrearHilo();
+    /// Joins and frees a thread whose body has ended or is told to end.
+    void LiberarHilo();
+    void FinHilo();
+    /// Conditions into the list, the evaluator and the manager; only where no run thread works.
+    void AplicarCondiciones();
+    TResultadoIntervalo AvanzarGrabacion();
+    bool DebeDetenerse() const;
+    /// Runs Metodo on the main thread, waiting for it from a run thread.
+    void EnPrincipal(const std::function<void()>& Metodo);
+
+    bool FDatosEnCorrida = false;
+    TDatosProyecto* FDatosPendientes = nullptr;
+    std::atomic<bool> FPuedeIniciar{false};
+    int32_t IteracionesEnviadas = 0;
+    TListaOrdenEvaluacion FListaOrden;
+    std::atomic<bool> Destruyendo{false};
+    std::string Interno__Ultimo_Elemento_ERROR;
+    std::unique_ptr<TManejadorEvaluacion> FManejador;
+    TValoresCorrida FCorrida;
+    std::atomic<bool> FCondicionesPendientes{false};
+    std::atomic<double> FTiempo{0.0};
+    int32_t FContador = 0;
+    TEventoTiempoSimulacion FOnTiempoSimulacion;
+    // Declared last: freed first, once the destructor has stopped it.
+    std::unique_ptr<THiloEvento> Hilo;
+};

@@ -1,0 +1,326 @@
+#include "Motor/UManejadorEvaluacion.h"
+
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UEscenarios.h"
+#include "nucleo/Motor/ApoyoEvaluacion.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+/// A fuzzy-system stand-in: only its kind matters to the manager.
+class TFisPrueba : public TElemento {
+public:
+    explicit TFisPrueba(const std::string& Nombre) : TElemento(TTipoElemento::FIS, Nombre) {}
+};
+
+struct TManejadorPrueba {
+    TManejadorPrueba()
+    {
+        man.SetVDT(1);
+        man.SetVInicial(0);
+    }
+    bool Agregar(TEscenario* Escenario = nullptr)
+    {
+        return man.AgregarElementos(m.FProyecto.FElementos.get(), Escenario);
+    }
+    /// Evaluates step after step; the name of the first failure, or "".
+    std::string Pasos(int Cuantos)
+    {
+        std::string error;
+        for (int i = 0; i < Cuantos; ++i) {
+            man.Avanzar();
+            if (!man.EvaluarTodosElementos(error))
+                return error;
+        }
+        return "";
+    }
+
+    TModeloEvaluacion m; // builds the model elements only
+    TManejadorEvaluacion man;
+};
+
+} // namespace
+
+TEST(UManejadorEvaluacion, ElTiempoSeCalculaDesdeElNumeroDePaso)
+{
+    TManejadorEvaluacion man;
+    man.SetVInicial(0);
+    man.SetVDT(0.25);
+    man.Reiniciar();
+    EXPECT_EQ(man.VT(), -0.25);
+    man.Avanzar();
+    EXPECT_EQ(man.VT(), 0);
+    for (int i = 0; i < 4; ++i)
+        man.Avanzar();
+    EXPECT_EQ(man.VT(), 1);
+    EXPECT_EQ(man.AEvaluador().VNI, 5);
+    // Summing 0.1 ten times misses 1; start + n x DT does not.
+    man.SetVDT(0.1);
+    man.Reiniciar();
+    for (int i = 0; i < 11; ++i)
+        man.Avanzar();
+    EXPECT_EQ(man.VT(), 1.0);
+}
+
+TEST(UManejadorEvaluacion, ConstruyeCadaClaseSegunElTipo)
+{
+    TManejadorPrueba p;
+    TModeloEvaluacion& m = p.m;
+    auto* n = m.Elemento<TNivelDinamico>("N", "10");
+    auto* f = m.Flujo("F", "1", n, nullptr);
+    auto* rm = m.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(2, 1, 0)");
+    auto* salida = m.Nuevo<TFlujoSalidaRMPrueba>(rm, "SALIDARM");
+    salida->SetDefinicion("0");
+    rm->InsOrigFlow(salida);
+    m.Elemento<TRetardoDinamico>("R", "RETARDO(N, 2, 1)");
+    m.Elemento<TMultiplicadorDinamico>("MU", "INTLINEAL(0,0,1,7)");
+    auto* exoTabla = m.Elemento<TExogenaDinamico>("EXT", "INTLINEAL(0,0,1,7)");
+    exoTabla->SetModoDefinicion(TModoDefinicion::md_Tabla);
+    auto* exoFormula = m.Elemento<TExogenaDinamico>("EXF", "T");
+    exoFormula->SetModoDefinicion(TModoDefinicion::md_Funcion);
+    m.Elemento<TParametroDinamico>("P", "3");
+    m.Elemento<TValorAnteriorDinamico>("VA", "0");
+    m.Elemento("A", "2");
+    m.Conectar(n, m.FProyecto.FElementos->ElementoConNombre("R"));
+    m.Nuevo<TClonPrueba>(n);
+    (void)f;
+    (void)p.Agregar();
+
+    struct Caso {
+        const char* Nombre;
+        const std::type_info& Clase;
+        TTipoElementoEvaluador Tipo;
+    };
+    const Caso casos[] = {
+        {"N", typeid(TElementoEvaluacionNivel), teNivel},
+        {"F", typeid(TElementoEvaluacion), teFlujo},
+        {"RM", typeid(TElementoEvaluacionRetardoMaterial), teRetardoMaterial},
+        {"SALIDARM", typeid(TElementoEvaluacionFlujoSalidaRM), teFlujoOutRM},
+        {"R", typeid(TElementoEvaluacionRetardo), teRetardo},
+        {"MU", typeid(TElementoEvaluacionTabla), teMultiplicador},
+        {"EXT", typeid(TElementoEvaluacionTabla), teExogena},
+        {"EXF", typeid(TElementoEvaluacion), teExogena},
+        {"P", typeid(TElementoEvaluacionParametro), teParametro},
+        {"VA", typeid(TElementoEvaluacionInicial), teInicial},
+        {"A", typeid(TElementoEvaluacion), teAuxiliar},
+    };
+    // In the order handed over; the clone is not built.
+    ASSERT_EQ(p.man.ContadorElementos(), 11);
+    for (int i = 0; i < 11; ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.Nombre);
+        TElementoEvaluacion* e = p.man.GetElementos(i);
+        EXPECT_EQ(e->Nombre(), c.Nombre);
+        EXPECT_EQ(typeid(*e), c.Clase);
+        EXPECT_EQ(e->Tipo(), c.Tipo);
+        EXPECT_EQ(e->Evaluador(), &p.man.AEvaluador());
+    }
+    EXPECT_EQ(
+        dynamic_cast<TElementoEvaluacionFlujoSalidaRM*>(p.man.GetElementos(3))->NombreRetardo(),
+        "RM");
+    EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
+
+    // The method reaches every level.
+    p.man.SetMetodo(mi_RK4);
+    EXPECT_EQ(dynamic_cast<TElementoEvaluacionNivel*>(p.man.GetElementos(0))->Metodo(), mi_RK4);
+
+    // An exogenous element that changes mode is built again as the other class.
+    exoFormula->SetModoDefinicion(TModoDefinicion::md_Tabla);
+    exoFormula->SetDefinicion("INTLINEAL(0,0,1,7)");
+    p.man.AgregarElemento(exoFormula);
+    ASSERT_EQ(p.man.ContadorElementos(), 11);
+    EXPECT_EQ(typeid(*p.man.GetElementos(10)), typeid(TElementoEvaluacionTabla));
+    EXPECT_EQ(p.man.GetElementos(10)->Nombre(), "EXF");
+    // Rebinding an unchanged element keeps the very object.
+    TElementoEvaluacion* a = p.man.GetElementos(9);
+    p.man.AgregarElemento(m.FProyecto.FElementos->ElementoConNombre("A"));
+    EXPECT_EQ(p.man.GetElementos(9), a);
+
+    p.man.BorrarListaElementos();
+    EXPECT_EQ(p.man.ContadorElementos(), 0);
+}
+
+TEST(UManejadorEvaluacion, UnTipoSinConstructorSeSaltaConMarcaOSeConstruyePorSuFabrica)
+{
+    TManejadorPrueba p;
+    p.m.Nuevo<TFisPrueba>("DIFUSO");
+    p.m.Elemento("A", "2");
+    EXPECT_TRUE(p.Agregar());
+    ASSERT_EQ(p.man.ContadorElementos(), 1);
+    EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "A");
+    EXPECT_EQ(p.man.ElementosSinConstruir(), std::vector<std::string>{"DIFUSO"});
+
+    InstalarFabricaEvaluacion(TTipoElemento::FIS,
+                              [](TElemento&) { return std::make_unique<TElementoEvaluacion>(); });
+    p.man.BorrarListaElementos();
+    EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
+    (void)p.Agregar();
+    InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
+    ASSERT_EQ(p.man.ContadorElementos(), 2);
+    EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "DIFUSO");
+    EXPECT_EQ(p.man.GetElementos(0)->Tipo(), teFis);
+}
+
+TEST(UManejadorEvaluacion, ElEscenarioDaLaDefinicionYLaBarraConservaLaPropia)
+{
+    TManejadorPrueba p;
+    auto* x = p.m.Elemento<TParametroDinamico>("X", "4");
+    // Parameters take part in scenarios; auxiliaries do not.
+    auto* a = p.m.Elemento<TParametroDinamico>("A", "X*2");
+    auto* b = p.m.Elemento<TParametroDinamico>("B", "X*3");
+    p.m.Conectar(x, a);
+    p.m.Conectar(x, b);
+    TEscenario escenario("E");
+    auto item = std::make_unique<TItemEsc>(a);
+    item->SetContenido("X+1");
+    escenario.Add(std::move(item));
+    auto barra = std::make_unique<TItemEsc>(b);
+    barra->SetContenido("|");
+    escenario.Add(std::move(barra));
+
+    ASSERT_TRUE(p.Agregar(&escenario));
+    ASSERT_EQ(p.Pasos(1), "");
+    EXPECT_EQ(p.man.GetValoresElementosCadena("a", 0), 5);
+    EXPECT_EQ(p.man.GetValoresElementosCadena("B", 0), 12);
+    EXPECT_EQ(p.man.GetValoresElementos(0, 0), 4);
+    EXPECT_EQ(p.man.GetValoresElementosCadena("NADIE", 0), 0);
+    // Without a scenario the model's own definitions hold.
+    p.man.BorrarListaElementos();
+    ASSERT_TRUE(p.Agregar());
+    ASSERT_EQ(p.Pasos(1), "");
+    EXPECT_EQ(p.man.GetValoresElementosCadena("A", 0), 8);
+}
+
+TEST(UManejadorEvaluacion, LaPruebaCorreEnElPrimerPuntoDeLaCorrida)
+{
+    struct Caso {
+        const char* Definicion;
+        double Inicio;
+        bool Valido;
+    };
+    // The trial runs at the start time: what fails only outside the run does not refuse it.
+    const Caso casos[] = {
+        {"ACOS(T/100)", 0, true},
+        {"SQRT(T)", 0, true},
+        {"SQRT(T)", -1, false},
+        {"LN(T)", 0, false},
+        {"LN(T)", 1, true},
+        {"1/(NITERACION-1)", 0, false}, // the first point is step number 1
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.Definicion) + " desde " + std::to_string(c.Inicio));
+        TManejadorPrueba p;
+        p.m.Elemento("A", c.Definicion);
+        p.man.SetVInicial(c.Inicio);
+        EXPECT_EQ(p.Agregar(), c.Valido);
+        // Reset afterwards: the run starts from its first point again.
+        EXPECT_EQ(p.man.VT(), c.Inicio - 1);
+        EXPECT_EQ(p.man.AEvaluador().VNI, 0);
+    }
+}
+
+TEST(UManejadorEvaluacion, EvaluarTodosSeDetieneEnElPrimeroQueFalla)
+{
+    TManejadorPrueba p;
+    p.m.Elemento("A", "1");
+    p.m.Elemento("B", "SQRT(T-2)");
+    p.m.Elemento("C", "3");
+    EXPECT_FALSE(p.Agregar()); // B fails at the start time
+    EXPECT_EQ(p.Pasos(1), "B");
+    EXPECT_FALSE(p.man.GetElementos(2)->FueEvaluado());
+    p.man.Reiniciar();
+    p.man.SetVInicial(2);
+    EXPECT_EQ(p.Pasos(3), "");
+    EXPECT_TRUE(p.man.Evaluar(std::string("c")));
+    EXPECT_FALSE(p.man.Evaluar(std::string("nadie")));
+    EXPECT_THROW(p.man.AgregarElementos(nullptr, nullptr), TErrorProgramacion);
+    EXPECT_THROW(p.man.CrearElementoEvaluarCon(nullptr, "|"), TErrorProgramacion);
+}
+
+TEST(UManejadorEvaluacion, ElPasoDebeCaberEnCadaRetardo)
+{
+    struct Caso {
+        const char* Retardo;
+        double DT;
+        bool Adecuado;
+    };
+    const Caso casos[] = {
+        {"RETARDO(X, 4, 2)", 2, true}, // 4 / 2 equals DT
+        {"RETARDO(X, 4, 2)", 2.0000001, false},
+        {"RETARDO(X, 4)", 4, true},
+        {"RETARDOMAT(6, 3, 0)", 2, true},
+        {"RETARDOMAT(6, 3, 0)", 2.5, false},
+        {"", 1000, true}, // no delay at all
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.Retardo) + " DT " + std::to_string(c.DT));
+        TManejadorPrueba p;
+        auto* x = p.m.Elemento<TParametroDinamico>("X", "1");
+        const std::string definicion = c.Retardo;
+        if (definicion.rfind("RETARDOMAT", 0) == 0) {
+            p.m.Elemento<TRetardoMaterialPrueba>("R", definicion);
+        } else if (!definicion.empty()) {
+            auto* r = p.m.Elemento<TRetardoDinamico>("R", definicion);
+            p.m.Conectar(x, r);
+        }
+        p.man.SetVDT(c.DT);
+        ASSERT_TRUE(p.Agregar());
+        EXPECT_EQ(p.man.DTAdecuado(), c.Adecuado);
+    }
+    // A delay never worked out is not considered.
+    TManejadorPrueba p;
+    p.m.Elemento<TRetardoDinamico>("R", "RETARDO(NADA, 4, 2)");
+    p.man.SetVDT(100);
+    EXPECT_FALSE(p.Agregar());
+    EXPECT_TRUE(p.man.DTAdecuado());
+}
+
+TEST(UManejadorEvaluacion, EnVerificacionTiempoYValoresSonDePrueba)
+{
+    TManejadorPrueba p;
+    p.man.SetVerificandoEcuaciones(true);
+    auto* n = p.m.Elemento<TNivelDinamico>("N", "5");
+    auto* a = p.m.Elemento("A", "N*2");
+    p.m.Conectar(n, a);
+    p.m.Elemento("B", "LN(T-4)"); // fails only at times below 5
+    for (int i = 0; i < 20; ++i) {
+        p.man.BorrarListaElementos();
+        EXPECT_TRUE(p.Agregar());
+        for (const double v : {p.man.VT(), double(p.man.AEvaluador().VNI),
+                               p.man.GetValoresElementos(0, 0), p.man.GetValoresElementos(1, 0)}) {
+            EXPECT_GE(v, 5);
+            EXPECT_LE(v, 1004);
+            EXPECT_EQ(v, static_cast<int>(v));
+        }
+        EXPECT_TRUE(p.man.GetElementos(1)->VerificandoEcuaciones());
+    }
+    // Elements built before the switch keep their mode until rebound.
+    p.man.SetVerificandoEcuaciones(false);
+    EXPECT_TRUE(p.man.GetElementos(1)->VerificandoEcuaciones());
+    p.man.AgregarElemento(a);
+    EXPECT_FALSE(p.man.GetElementos(1)->VerificandoEcuaciones());
+}
+
+TEST(UManejadorEvaluacion, UnSubmodeloAportaSusElementosYSuDefecto)
+{
+    TManejadorPrueba p;
+    auto* sub = p.m.Nuevo<TSubmodeloPrueba>("SUB");
+    auto interno = std::make_unique<TAuxiliarDinamico>("INTERNO");
+    interno->SetDefinicion("7");
+    sub->FInterna->Add(interno.release());
+    sub->SetElemOk(true);
+    p.m.Elemento("A", "1");
+    EXPECT_TRUE(p.Agregar());
+    ASSERT_EQ(p.man.ContadorElementos(), 2);
+    EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "INTERNO");
+    EXPECT_TRUE(p.man.Evaluar(static_cast<TElemento*>(sub)));
+
+    sub->SetElemOk(false);
+    p.man.BorrarListaElementos();
+    EXPECT_FALSE(p.Agregar());
+    EXPECT_EQ(p.man.ContadorElementos(), 2);
+}

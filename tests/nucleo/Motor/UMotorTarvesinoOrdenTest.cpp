@@ -1,0 +1,193 @@
+#include "Motor/UMotorTarvesino.h"
+
+#include "nucleo/Motor/ApoyoEvaluacion.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TOrdenPrueba {
+    /// The names in evaluation order; Exito tells whether the order succeeded.
+    std::vector<std::string> Orden(bool& Exito)
+    {
+        std::vector<TElemento*> orden;
+        Exito = CalcularOrdenEvaluacion(*m.FProyecto.FElementos, orden);
+        std::vector<std::string> nombres;
+        for (TElemento* e : orden)
+            nombres.push_back(e->Identificador());
+        return nombres;
+    }
+    bool Ordena()
+    {
+        bool exito = false;
+        (void)Orden(exito);
+        return exito;
+    }
+    size_t Posicion(const std::string& Nombre)
+    {
+        bool exito = false;
+        const std::vector<std::string> o = Orden(exito);
+        return static_cast<size_t>(std::find(o.begin(), o.end(), Nombre) - o.begin());
+    }
+
+    TModeloEvaluacion m;
+};
+
+} // namespace
+
+TEST(UMotorTarvesinoOrden, UnBucleSoloSeOrdenaAtravesDeUnValorAnterior)
+{
+    TOrdenPrueba sinPrevio;
+    auto* a = sinPrevio.m.Elemento("A", "B+1");
+    auto* b = sinPrevio.m.Elemento("B", "A+1");
+    sinPrevio.m.Conectar(a, b);
+    sinPrevio.m.Conectar(b, a);
+    EXPECT_FALSE(sinPrevio.Ordena());
+
+    TOrdenPrueba conPrevio;
+    auto* x = conPrevio.m.Elemento("X", "PX+1");
+    auto* px = conPrevio.m.Elemento<TValorAnteriorDinamico>("PX", "0");
+    conPrevio.m.Conectar(x, px);
+    conPrevio.m.Conectar(px, x);
+    bool exito = false;
+    EXPECT_EQ(conPrevio.Orden(exito), (std::vector<std::string>{"PX", "X"}));
+    EXPECT_TRUE(exito);
+}
+
+TEST(UMotorTarvesinoOrden, AnillosDeValoresAnterioresFallanSinColgarse)
+{
+    TOrdenPrueba propio;
+    auto* p = propio.m.Elemento<TValorAnteriorDinamico>("P", "0");
+    propio.m.Conectar(p, p);
+    EXPECT_FALSE(propio.Ordena());
+
+    TOrdenPrueba anillo;
+    auto* p1 = anillo.m.Elemento<TValorAnteriorDinamico>("P1", "0");
+    auto* p2 = anillo.m.Elemento<TValorAnteriorDinamico>("P2", "0");
+    auto* p3 = anillo.m.Elemento<TValorAnteriorDinamico>("P3", "0");
+    anillo.m.Conectar(p2, p1);
+    anillo.m.Conectar(p3, p2);
+    anillo.m.Conectar(p1, p3);
+    EXPECT_FALSE(anillo.Ordena());
+
+    // A chain: each reads the next, and comes before the one it reads.
+    TOrdenPrueba cadena;
+    auto* c1 = cadena.m.Elemento<TValorAnteriorDinamico>("C1", "0");
+    auto* c2 = cadena.m.Elemento<TValorAnteriorDinamico>("C2", "0");
+    auto* c3 = cadena.m.Elemento<TValorAnteriorDinamico>("C3", "0");
+    auto* x = cadena.m.Elemento("X", "1");
+    cadena.m.Conectar(x, c3);
+    cadena.m.Conectar(c3, c2);
+    cadena.m.Conectar(c2, c1);
+    bool exito = false;
+    const std::vector<std::string> o = cadena.Orden(exito);
+    EXPECT_TRUE(exito);
+    EXPECT_EQ(o, (std::vector<std::string>{"C1", "C2", "C3", "X"}));
+}
+
+TEST(UMotorTarvesinoOrden, UnNivelVaAntesDeSusFlujosSeanCualesSeanLosNombres)
+{
+    // A level drained by a flow computed from the level's previous value, with its initial
+    // value from a parameter; every order of the model list gives the level before the flow.
+    const std::vector<std::string> nombres = {"N", "F", "P", "K"};
+    std::vector<int> permutacion = {0, 1, 2, 3};
+    do {
+        TOrdenPrueba o;
+        TNivelDinamico* n = nullptr;
+        TElemento *k = nullptr, *p = nullptr;
+        TFlujoDinamico* f = nullptr;
+        for (const int i : permutacion) {
+            if (i == 0)
+                n = o.m.Elemento<TNivelDinamico>("N", "K");
+            if (i == 2)
+                p = o.m.Elemento<TValorAnteriorDinamico>("P", "0");
+            if (i == 3)
+                k = o.m.Elemento<TParametroDinamico>("K", "100");
+        }
+        f = o.m.Flujo("F", "P*0.1", nullptr, nullptr);
+        n->InsOrigFlow(f);
+        o.m.Conectar(k, n);
+        o.m.Conectar(n, p);
+        o.m.Conectar(p, f);
+        SCOPED_TRACE(nombres[permutacion[0]] + nombres[permutacion[1]] + nombres[permutacion[2]]);
+        bool exito = false;
+        const std::vector<std::string> orden = o.Orden(exito);
+        EXPECT_TRUE(exito);
+        ASSERT_EQ(orden.size(), 4u);
+        EXPECT_LT(o.Posicion("N"), o.Posicion("F"));
+        EXPECT_LT(o.Posicion("K"), o.Posicion("N"));
+        EXPECT_EQ(orden[0], "P");
+    } while (std::next_permutation(permutacion.begin(), permutacion.end()));
+}
+
+TEST(UMotorTarvesinoOrden, FuentesPrimeroYCadaUnoTrasLoQueLee)
+{
+    TOrdenPrueba o;
+    // Listed against the order they must take.
+    auto* f = o.m.Flujo("F", "A", nullptr, nullptr); // no level, reads A
+    auto* a = o.m.Elemento("A", "P2*2");
+    auto* p2 = o.m.Elemento<TParametroDinamico>("P2", "P1*2");
+    auto* p1 = o.m.Elemento<TParametroDinamico>("P1", "1");
+    auto* g = o.m.Flujo("G", "3", nullptr, nullptr); // reads nothing: not a source all the same
+    auto* n = o.m.Elemento<TNivelDinamico>("N", "0");
+    n->InsDestFlow(g);
+    o.m.Conectar(a, f);
+    o.m.Conectar(p2, a);
+    o.m.Conectar(p1, p2);
+    bool exito = false;
+    EXPECT_EQ(o.Orden(exito), (std::vector<std::string>{"P1", "N", "P2", "G", "A", "F"}));
+    EXPECT_TRUE(exito);
+}
+
+TEST(UMotorTarvesinoOrden, UnRetardoMaterialVaTrasLosNivelesQueLlenaSuSalida)
+{
+    TOrdenPrueba o;
+    auto* rm1 = o.m.Elemento<TRetardoMaterialPrueba>("RM1", "RETARDOMAT(2, 1, 0)");
+    auto* rm2 = o.m.Elemento<TRetardoMaterialPrueba>("RM2", "RETARDOMAT(2, 1, 0)");
+    auto* n = o.m.Elemento<TNivelDinamico>("N", "0");
+    auto* s1 = o.m.Nuevo<TFlujoSalidaRMPrueba>(rm1, "S1");
+    auto* s2 = o.m.Nuevo<TFlujoSalidaRMPrueba>(rm2, "S2");
+    rm1->InsOrigFlow(s1);
+    rm2->InsDestFlow(s1);
+    rm2->InsOrigFlow(s2);
+    n->InsDestFlow(s2);
+    bool exito = false;
+    const std::vector<std::string> orden = o.Orden(exito);
+    EXPECT_TRUE(exito);
+    // Each delay integrates before the delay or level that its output fills reads it.
+    EXPECT_EQ(orden, (std::vector<std::string>{"N", "RM2", "S2", "RM1", "S1"}));
+
+    // A ring of material delays gives way rather than refusing the model.
+    TOrdenPrueba anillo;
+    auto* a = anillo.m.Elemento<TRetardoMaterialPrueba>("A", "RETARDOMAT(2, 1, 0)");
+    auto* b = anillo.m.Elemento<TRetardoMaterialPrueba>("B", "RETARDOMAT(2, 1, 0)");
+    auto* sa = anillo.m.Nuevo<TFlujoSalidaRMPrueba>(a, "SA");
+    auto* sb = anillo.m.Nuevo<TFlujoSalidaRMPrueba>(b, "SB");
+    a->InsOrigFlow(sa);
+    b->InsDestFlow(sa);
+    b->InsOrigFlow(sb);
+    a->InsDestFlow(sb);
+    EXPECT_TRUE(anillo.Ordena());
+}
+
+TEST(UMotorTarvesinoOrden, SubmodelosSeAbrenYClonesCuentanComoSuOriginal)
+{
+    TOrdenPrueba o;
+    auto* x = o.m.Elemento<TParametroDinamico>("X", "1");
+    auto* clon = o.m.Nuevo<TClonPrueba>(x);
+    auto* sub = o.m.Nuevo<TSubmodeloPrueba>("SUB");
+    auto interno = std::make_unique<TAuxiliarDinamico>("INTERNO");
+    interno->SetDefinicion("X");
+    TAuxiliarDinamico* i = interno.get();
+    sub->FInterna->Add(interno.release());
+    auto* a = o.m.Elemento("A", "X+INTERNO");
+    o.m.Conectar(clon, i);
+    o.m.Conectar(sub, a);
+    o.m.Conectar(i, a);
+    bool exito = false;
+    EXPECT_EQ(o.Orden(exito), (std::vector<std::string>{"X", "INTERNO", "A"}));
+    EXPECT_TRUE(exito);
+}

@@ -1,0 +1,595 @@
+#include "Motor/UMotorTarvesino.h"
+
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Motor/UHiloEvento.h"
+#include "Traductor/UControlIdiomasTRV.h"
+#include "Traductor/UError.h"
+#include "nucleo/Motor/ApoyoEvaluacion.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A project with the default scenario, built element by element.
+class TProyectoMotor {
+public:
+    TProyectoMotor()
+    {
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+    }
+    template <class T = TAuxiliarDinamico>
+    T* Elemento(const std::string& Nombre, const std::string& Definicion)
+    {
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* p = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return p;
+    }
+    TFlujoDinamico* Flujo(const std::string& Nombre, const std::string& Definicion,
+                          TNivelDinamico* Origen, TNivelDinamico* Destino)
+    {
+        auto f = std::make_unique<TFlujoDinamico>(Origen, Nombre);
+        f->SetDefinicion(Definicion);
+        TFlujoDinamico* p = f.get();
+        Datos.ListaElementos()->Add(f.release());
+        if (Origen)
+            Origen->InsOrigFlow(p);
+        if (Destino) {
+            p->SetDestino(Destino);
+            Destino->InsDestFlow(p);
+        }
+        return p;
+    }
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
+
+    TDatosProyectoTarvesino Datos;
+};
+
+class TPuertoGrabador : public IPuertoMensajes {
+public:
+    int MostrarMensaje(const std::string& Texto, bool) override
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        Textos.push_back(Texto);
+        Hilos.push_back(std::this_thread::get_id());
+        return 1;
+    }
+    void PedirTerminar() override {}
+    std::vector<std::string> Leer()
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        return Textos;
+    }
+
+    std::mutex FCerrojo;
+    std::vector<std::string> Textos;
+    std::vector<std::thread::id> Hilos;
+};
+
+/// One recorded point as the step handler saw it.
+struct TPuntoGrabado {
+    double Tiempo;
+    int32_t Iteraciones;
+    double Valor; // of the watched element
+    std::thread::id Hilo;
+};
+
+class UMotorTarvesino : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstalarPuertoMensajes(&FPuerto);
+        FMotor = std::make_unique<TMotorTarvesino>();
+    }
+    void TearDown() override
+    {
+        FMotor.reset();
+        InvocadorPrincipal().AtenderPendientes();
+        InstalarPuertoMensajes(nullptr);
+        ReiniciarAnilloErrores();
+    }
+
+    /// Conditions of the run; the model is handed over afterwards.
+    void Condiciones(double Inicio, double Fin, double DT, double PG)
+    {
+        TCondiciones& c = FMotor->CondicionesIniciales();
+        c.SetTiempoInicial(Inicio);
+        c.SetTiempoFinal(Fin);
+        c.SetPaso(DT);
+        c.SetPasoGrabacion(PG);
+        c.SetTiempoInicialGrabacion(Inicio);
+    }
+    /// Records every point with the value of Vigilado.
+    void Grabar(const std::string& Vigilado)
+    {
+        FMotor->SetOnPasoSimulacion([this, Vigilado](TMotor& m) {
+            const TVariablesSimulacion& v = m.ListaElementos()->VariablesSimulacion;
+            std::lock_guard<std::mutex> l(FCerrojo);
+            FPuntos.push_back({v.Tiempo, v.Iteraciones,
+                               Vigilado.empty() ? 0.0 : m.ValoresElementosCadena(Vigilado, 0),
+                               std::this_thread::get_id()});
+        });
+    }
+    /// Serves the main-thread queue until the engine stops (or pauses, with Pausa).
+    void Esperar(TEstadoSimulacion Estado = esParado)
+    {
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [this, Estado] { return FMotor->EstadoSimulacion() == Estado; }, 50ms)) {
+        }
+        InvocadorPrincipal().AtenderPendientes();
+    }
+    std::vector<TPuntoGrabado> Puntos()
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        return FPuntos;
+    }
+    std::vector<double> Tiempos()
+    {
+        std::vector<double> t;
+        for (const TPuntoGrabado& p : Puntos())
+            t.push_back(p.Tiempo);
+        return t;
+    }
+
+    TPuertoGrabador FPuerto;
+    TProyectoMotor FProyecto;
+    std::unique_ptr<TMotorTarvesino> FMotor;
+    std::mutex FCerrojo;
+    std::vector<TPuntoGrabado> FPuntos;
+};
+
+} // namespace
+
+TEST_F(UMotorTarvesino, CadaPuntoGrabadoEnSuHiloConSusIteracionesYValores)
+{
+    FProyecto.Elemento("A", "T*2");
+    Condiciones(0, 10, 0.25, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    ASSERT_TRUE(FMotor->PuedeIniciar());
+    std::atomic<int> iteraciones{0};
+    std::atomic<bool> enOtroHilo{true};
+    const std::thread::id principal = std::this_thread::get_id();
+    FMotor->SetOnIteracion([&](TMotor&) {
+        ++iteraciones;
+        if (std::this_thread::get_id() == principal)
+            enOtroHilo = false;
+    });
+    std::vector<TEstadoSimulacion> estados;
+    FMotor->SetOnCambioEstado([&](TMotor& m) {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        estados.push_back(m.EstadoSimulacion());
+    });
+    std::vector<double> tiemposPublicados;
+    FMotor->SetOnTiempoSimulacion([&](double t) {
+        EXPECT_EQ(std::this_thread::get_id(), principal);
+        tiemposPublicados.push_back(t);
+    });
+    Grabar("A");
+    FMotor->Iniciar();
+    Esperar();
+
+    const std::vector<TPuntoGrabado> puntos = Puntos();
+    ASSERT_EQ(puntos.size(), 11u);
+    for (size_t i = 0; i < puntos.size(); ++i) {
+        EXPECT_EQ(puntos[i].Tiempo, double(i));
+        EXPECT_EQ(puntos[i].Iteraciones, i == 0 ? 1 : int32_t(4 * i + 1));
+        EXPECT_EQ(puntos[i].Valor, 2.0 * double(i));
+        EXPECT_NE(puntos[i].Hilo, principal);
+    }
+    EXPECT_EQ(iteraciones, 41);
+    EXPECT_TRUE(enOtroHilo);
+    EXPECT_EQ(FMotor->ContadorIteraciones(), 41);
+    EXPECT_EQ(FMotor->TiempoSimulacion(), 10.25);
+    EXPECT_EQ(estados, (std::vector<TEstadoSimulacion>{esReproduccion, esParado}));
+    ASSERT_EQ(tiemposPublicados.size(), 11u);
+    EXPECT_EQ(tiemposPublicados.back(), 10.25);
+    EXPECT_TRUE(FPuerto.Leer().empty());
+}
+
+TEST_F(UMotorTarvesino, LosPasosDeUnIntervaloSumanElPasoDeGrabacion)
+{
+    struct Caso {
+        double DT, PG, Fin;
+        std::vector<double> Tiempos;
+        std::vector<int32_t> Iteraciones;
+    };
+    const Caso casos[] = {
+        // Four steps of 0.3 reach 1.2: the first sum that is not below 1.
+        {0.3, 1, 5, {0, 1.2, 2.4, 3.5999999999999996, 4.8, 6}, {1, 5, 9, 13, 17, 21}},
+        // Ten steps of 0.1 add up to 0.9999999999999999: within the tolerance.
+        {0.1, 1, 3, {0, 1, 2, 3}, {1, 11, 21, 31}},
+        {1, 1, 3, {0, 1, 2, 3}, {1, 2, 3, 4}},
+        {0.5, 2, 4, {0, 2, 4}, {1, 5, 9}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("DT " + std::to_string(c.DT));
+        FMotor = std::make_unique<TMotorTarvesino>();
+        FPuntos.clear();
+        Condiciones(0, c.Fin, c.DT, c.PG);
+        FProyecto.Datos.ListaElementos()->Clear();
+        FProyecto.Elemento("A", "1");
+        FMotor->SetDatosProyecto(&FProyecto.Datos);
+        Grabar("");
+        FMotor->Iniciar();
+        Esperar();
+        std::vector<int32_t> iteraciones;
+        for (const TPuntoGrabado& p : Puntos())
+            iteraciones.push_back(p.Iteraciones);
+        const std::vector<double> tiempos = Tiempos();
+        ASSERT_EQ(tiempos.size(), c.Tiempos.size());
+        for (size_t i = 0; i < tiempos.size(); ++i)
+            EXPECT_DOUBLE_EQ(tiempos[i], c.Tiempos[i]);
+        EXPECT_EQ(iteraciones, c.Iteraciones);
+    }
+}
+
+TEST_F(UMotorTarvesino, GrabacionDesdeCincoYPuntoDeQuiebre)
+{
+    FProyecto.Elemento("A", "T");
+    Condiciones(0, 10, 0.25, 1);
+    FMotor->CondicionesIniciales().SetTiempoInicialGrabacion(5);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    Grabar("A");
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(Tiempos(), (std::vector<double>{5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(Puntos().front().Iteraciones, 21); // evaluated from 0 all the same
+
+    // The breakpoint pauses at the last recorded point not after it.
+    FPuntos.clear();
+    FMotor->CondicionesIniciales().SetTiempoInicialGrabacion(0);
+    FMotor->CondicionesIniciales().SetPuntoQuiebra(3.5);
+    FMotor->Iniciar();
+    Esperar(esPausa);
+    ASSERT_TRUE(FMotor->FHilo() != nullptr);
+    while (!const_cast<THiloEvento*>(FMotor->FHilo())->EsperarEstacionado()) {
+    }
+    EXPECT_EQ(Tiempos(), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(FMotor->ListaElementos()->VariablesSimulacion.Tiempo, 3);
+    // Resumed, it runs to the end without pausing again.
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(Tiempos().size(), 11u);
+}
+
+TEST_F(UMotorTarvesino, UnPasoDesdeParadoCorreUnIntervaloYPausa)
+{
+    FProyecto.Elemento("A", "T");
+    Condiciones(0, 2, 0.5, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    Grabar("A");
+    const std::thread::id principal = std::this_thread::get_id();
+    FMotor->Paso();
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esPausa);
+    FMotor->Paso();
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esPausa);
+    const std::vector<TPuntoGrabado> puntos = Puntos();
+    ASSERT_EQ(puntos.size(), 2u);
+    EXPECT_EQ(puntos[1].Tiempo, 1);
+    EXPECT_EQ(puntos[1].Iteraciones, 3);
+    EXPECT_EQ(puntos[0].Hilo, principal);
+    // Resumed from a step, the run thread goes on from there.
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(Tiempos(), (std::vector<double>{0, 1, 2}));
+    // A step that reaches the end stops the engine.
+    FPuntos.clear();
+    FMotor->CondicionesIniciales().SetTiempoFinal(0);
+    FMotor->Paso();
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esParado);
+    EXPECT_EQ(Tiempos(), (std::vector<double>{0}));
+}
+
+TEST_F(UMotorTarvesino, UnModeloQueNoSeOrdenaNoArranca)
+{
+    auto* a = FProyecto.Elemento("A", "B+1");
+    auto* b = FProyecto.Elemento("B", "A+1");
+    FProyecto.Conectar(a, b);
+    FProyecto.Conectar(b, a);
+    try {
+        FMotor->SetDatosProyecto(&FProyecto.Datos);
+        ADD_FAILURE() << "sin error";
+    } catch (const TErrorFis& e) {
+        EXPECT_EQ(e.NumeroError(), 1015);
+        EXPECT_EQ(std::string(e.what()), TextoMensaje(1015));
+    }
+    EXPECT_FALSE(FMotor->PuedeIniciar());
+    Grabar("");
+    std::vector<TEstadoSimulacion> estados;
+    FMotor->SetOnCambioEstado([&](TMotor& m) { estados.push_back(m.EstadoSimulacion()); });
+    FMotor->Iniciar();
+    FMotor->Paso(); // after a failed start: nothing
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esParado);
+    EXPECT_TRUE(Puntos().empty());
+    EXPECT_TRUE(estados.empty());
+    EXPECT_EQ(FMotor->FHilo(), nullptr);
+}
+
+TEST_F(UMotorTarvesino, ComprobacionesDeArranque)
+{
+    struct Caso {
+        const char* Nombre;
+        double DT, PG;
+        const char* Retardo;
+        int Codigo;
+    };
+    const Caso casos[] = {
+        {"DT 0", 0, 1, nullptr, 1030},
+        {"DT negativo", -0.5, 1, nullptr, 1030},
+        {"grabacion 0", 1, 0, nullptr, 1030},
+        {"DT mayor que el retardo", 2.5, 5, "RETARDO(X, 4, 2)", 1017},
+        {"DT justo", 2, 4, "RETARDO(X, 4, 2)", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TProyectoMotor proyecto;
+        auto* x = proyecto.Elemento<TParametroDinamico>("X", "1");
+        if (c.Retardo) {
+            auto* r = proyecto.Elemento<TRetardoDinamico>("R", c.Retardo);
+            proyecto.Conectar(x, r);
+        }
+        FMotor = std::make_unique<TMotorTarvesino>();
+        Condiciones(0, 4, c.DT > 0 ? c.DT : 1, c.PG > 0 ? c.PG : 1);
+        FMotor->SetDatosProyecto(&proyecto.Datos);
+        ASSERT_TRUE(FMotor->PuedeIniciar());
+        FMotor->CondicionesIniciales().SetPaso(c.DT);
+        FMotor->CondicionesIniciales().SetPasoGrabacion(c.PG);
+        FPuerto.Textos.clear();
+        FMotor->Iniciar();
+        Esperar();
+        const std::vector<std::string> textos = FPuerto.Leer();
+        if (c.Codigo == 0) {
+            EXPECT_TRUE(textos.empty());
+        } else {
+            ASSERT_EQ(textos.size(), 1u);
+            EXPECT_EQ(textos[0], TextoMensaje(c.Codigo) + "\r\n");
+            EXPECT_EQ(FMotor->ContadorIteraciones(), 0);
+        }
+    }
+    // A project without scenarios cannot start.
+    FMotor = std::make_unique<TMotorTarvesino>();
+    FPuerto.Textos.clear();
+    FProyecto.Elemento("A", "1");
+    (void)FProyecto.Datos.ListaEscenarios()->Delete(0);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    EXPECT_FALSE(FMotor->PuedeIniciar());
+    EXPECT_EQ(FMotor->DatosProyecto(), nullptr);
+    EXPECT_EQ(FPuerto.Leer(),
+              std::vector<std::string>{TextoMensaje(1032) +
+                                       "\r\nNo es posible Cargar datos del animador"});
+}
+
+TEST_F(UMotorTarvesino, ElVetoDeOnPrepararDetieneConAviso)
+{
+    FProyecto.Elemento("A", "1");
+    Condiciones(0, 2, 1, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    std::vector<TEstadoSimulacion> estados;
+    FMotor->SetOnCambioEstado([&](TMotor& m) { estados.push_back(m.EstadoSimulacion()); });
+    FMotor->SetOnPreparar([](TMotor&, bool& HuboError) { HuboError = true; });
+    FMotor->Iniciar();
+    EXPECT_EQ(estados, std::vector<TEstadoSimulacion>{esParado});
+    EXPECT_EQ(FMotor->FHilo(), nullptr);
+    // A handler that fails does not keep the run from starting.
+    FMotor->SetOnPreparar([](TMotor&, bool&) { throw std::runtime_error("vista"); });
+    Grabar("");
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(Tiempos().size(), 3u);
+}
+
+TEST_F(UMotorTarvesino, SusceptiblesInfectadosYRecuperadosSeConservan)
+{
+    // Flows listed before the levels and named against the order they need.
+    auto* s = FProyecto.Elemento<TNivelDinamico>("ZS", "990");
+    auto* i = FProyecto.Elemento<TNivelDinamico>("AI", "10");
+    auto* r = FProyecto.Elemento<TNivelDinamico>("BR", "0");
+    auto* contagio = FProyecto.Flujo("CONTAGIO", "0.3*ZS*AI/1000", s, i);
+    auto* cura = FProyecto.Flujo("CURA", "0.1*AI", i, r);
+    auto* total = FProyecto.Elemento("TOTAL", "ZS+AI+BR");
+    FProyecto.Conectar(s, contagio);
+    FProyecto.Conectar(i, contagio);
+    FProyecto.Conectar(i, cura);
+    for (TElemento* e :
+         {static_cast<TElemento*>(s), static_cast<TElemento*>(i), static_cast<TElemento*>(r)})
+        FProyecto.Conectar(e, total);
+    for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
+        SCOPED_TRACE(int(metodo));
+        FPuntos.clear();
+        Condiciones(0, 100, 0.125, 1);
+        FMotor->CondicionesIniciales().SetMetodo(metodo);
+        FMotor->SetDatosProyecto(&FProyecto.Datos);
+        Grabar("TOTAL");
+        double maximoInfectados = 0;
+        FMotor->SetOnPasoSimulacion([&](TMotor& m) {
+            std::lock_guard<std::mutex> l(FCerrojo);
+            FPuntos.push_back({0, 0, m.ValoresElementosCadena("TOTAL", 0), {}});
+            maximoInfectados = std::max(maximoInfectados, m.ValoresElementosCadena("AI", 0));
+        });
+        FMotor->Iniciar();
+        Esperar();
+        const std::vector<TPuntoGrabado> puntos = Puntos();
+        ASSERT_EQ(puntos.size(), 101u);
+        for (const TPuntoGrabado& p : puntos)
+            EXPECT_NEAR(p.Valor, 1000, 1e-9);
+        EXPECT_GT(maximoInfectados, 100); // the epidemic did happen
+    }
+}
+
+TEST_F(UMotorTarvesino, ErrorMatematicoUnaVezEnElHiloPrincipalYSeDetiene)
+{
+    FProyecto.Elemento("RAIZ", "SQRT(5-T)");
+    Condiciones(0, 10, 0.25, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    ASSERT_TRUE(FMotor->PuedeIniciar());
+    Grabar("RAIZ");
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esParado);
+    EXPECT_EQ(Tiempos(), (std::vector<double>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(FMotor->ContadorIteraciones(), 21); // 5.25 failed
+    ASSERT_EQ(FPuerto.Leer(), std::vector<std::string>{TextoMensaje(1022) + "\r\n[RAIZ]"});
+    EXPECT_EQ(FPuerto.Hilos[0], std::this_thread::get_id());
+    EXPECT_EQ(FMotor->UltimoElementoError(), "RAIZ");
+}
+
+TEST_F(UMotorTarvesino, ErroresDeLosManejadores)
+{
+    FProyecto.Elemento("A", "1");
+    Condiciones(0, 3, 1, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    // A step handler's error is swallowed: the run goes on.
+    FMotor->SetOnPasoSimulacion([](TMotor&) { throw std::runtime_error("vista"); });
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(FMotor->ContadorIteraciones(), 4);
+    EXPECT_TRUE(FPuerto.Leer().empty());
+    // An iteration handler's error stops the run with 1022 for "Animador".
+    int llamadas = 0;
+    FMotor->SetOnIteracion([&](TMotor&) {
+        if (++llamadas == 2)
+            throw std::runtime_error("animador");
+    });
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(FMotor->ContadorIteraciones(), 1);
+    EXPECT_EQ(FPuerto.Leer(), std::vector<std::string>{TextoMensaje(1022) + "\r\n[Animador]"});
+}
+
+TEST_F(UMotorTarvesino, DetenerDentroDeUnIntervaloLargoTomaUnPaso)
+{
+    FProyecto.Elemento("A", "T");
+    Condiciones(0, 1000000, 1, 10000);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    Grabar("");
+    std::atomic<int> iteraciones{0};
+    std::atomic<bool> pedirDetener{false};
+    FMotor->SetOnIteracion([&](TMotor& m) {
+        if (++iteraciones != 100)
+            return;
+        // The 100th step waits here until the stop was asked.
+        pedirDetener = true;
+        while (m.EstadoSimulacion() != esParado)
+            std::this_thread::yield();
+    });
+    FMotor->Iniciar();
+    while (!pedirDetener)
+        std::this_thread::yield();
+    FMotor->Detener();
+    EXPECT_EQ(FMotor->FHilo(), nullptr);
+    EXPECT_EQ(iteraciones, 100);
+    EXPECT_EQ(FMotor->ContadorIteraciones(), 100);
+    EXPECT_EQ(Tiempos(), std::vector<double>{0});
+}
+
+TEST_F(UMotorTarvesino, DestruirEnPlenaCorridaEsperaSuHilo)
+{
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
+    auto* f = FProyecto.Flujo("F", "N*0.001", nullptr, n);
+    FProyecto.Conectar(n, f);
+    for (const int pasos : {1, 50, 500}) {
+        FMotor = std::make_unique<TMotorTarvesino>();
+        Condiciones(0, 1000000, 1, 1);
+        FMotor->SetDatosProyecto(&FProyecto.Datos);
+        std::atomic<int> vistos{0};
+        FMotor->SetOnPasoSimulacion([&](TMotor& m) {
+            (void)m.ValoresElementosCadena("N", 0);
+            ++vistos;
+        });
+        FMotor->Iniciar();
+        while (vistos < pasos)
+            std::this_thread::yield();
+        FMotor.reset();
+        EXPECT_GE(vistos, pasos);
+    }
+    // Also while paused, and while a math error waits for the main thread.
+    FMotor = std::make_unique<TMotorTarvesino>();
+    Condiciones(0, 10, 1, 1);
+    FMotor->CondicionesIniciales().SetPuntoQuiebra(2);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    FMotor->Iniciar();
+    Esperar(esPausa);
+    FMotor.reset();
+    TProyectoMotor roto;
+    roto.Elemento("A", "LN(3-T)");
+    FMotor = std::make_unique<TMotorTarvesino>();
+    Condiciones(0, 10, 1, 1);
+    FMotor->SetDatosProyecto(&roto.Datos);
+    FMotor->Iniciar();
+    FMotor.reset();
+}
+
+TEST_F(UMotorTarvesino, DosMotoresAlMismoTiempoSobreUnModelo)
+{
+    auto* s = FProyecto.Elemento<TNivelDinamico>("S", "1000");
+    auto* t = FProyecto.Elemento<TNivelDinamico>("D", "0");
+    auto* f = FProyecto.Flujo("F", "S*0.01+RANDOM(0,0)", s, t);
+    FProyecto.Conectar(s, f);
+    std::vector<std::unique_ptr<TMotorTarvesino>> motores;
+    for (int k = 0; k < 2; ++k) {
+        auto m = std::make_unique<TMotorTarvesino>();
+        TCondiciones& c = m->CondicionesIniciales();
+        c.SetTiempoFinal(2000);
+        c.SetPaso(0.5);
+        m->SetDatosProyecto(&FProyecto.Datos);
+        ASSERT_TRUE(m->PuedeIniciar());
+        m->Iniciar();
+        motores.push_back(std::move(m));
+        // Preparing a model while another engine runs on it is safe.
+        auto tercero = std::make_unique<TMotorTarvesino>();
+        tercero->SetDatosProyecto(&FProyecto.Datos);
+        EXPECT_TRUE(tercero->PuedeIniciar());
+    }
+    for (auto& m : motores)
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [&] { return m->EstadoSimulacion() == esParado; }, 50ms)) {
+        }
+    EXPECT_EQ(motores[0]->ValoresElementosCadena("S", 0),
+              motores[1]->ValoresElementosCadena("S", 0));
+    EXPECT_NEAR(motores[0]->ValoresElementosCadena("S", 0) +
+                    motores[0]->ValoresElementosCadena("D", 0),
+                1000, 1e-9);
+}
+
+TEST_F(UMotorTarvesino, DatosEntregadosDuranteLaCorridaSePreparanAlDetener)
+{
+    auto* a = FProyecto.Elemento("A", "1");
+    Condiciones(0, 10, 1, 1);
+    FMotor->CondicionesIniciales().SetPuntoQuiebra(2);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    FMotor->Iniciar();
+    Esperar(esPausa);
+    a->SetDefinicion("2");
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    EXPECT_EQ(FMotor->ValoresElementosCadena("A", 0), 1);
+    FMotor->Detener();
+    EXPECT_EQ(FMotor->FHilo(), nullptr);
+    // Prepared again: the trial evaluation has computed the new definition.
+    EXPECT_TRUE(FMotor->PuedeIniciar());
+    EXPECT_EQ(FMotor->GetElementos(0)->Definicion(), "2");
+}
