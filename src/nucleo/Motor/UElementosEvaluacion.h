@@ -134,6 +134,10 @@ protected:
     bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
                                int32_t Componente) const;
 
+    /// Whether the compiled path may stand for TransformarDefiniciones; an element that writes
+    /// its component texts its own way answers false and always takes the textual path.
+    virtual bool AdmiteRutaCompilada() const { return true; }
+
     /// The equation compiled for the evaluator's compiled modes (UEvaluacionCompilada); built
     /// at the first such evaluation after a preparation or a change of definition.
     std::unique_ptr<TEvaluacionCompilada> FCompilada;
