@@ -95,7 +95,7 @@ public:
     /// are read from the values the elements hold; each later stage puts the stocks at their
     /// start plus DT times the method's mix of the earlier rates and the time at its point of the
     /// step, and evaluates the elements that are neither stocks nor previous values (Evaluarse
-    /// itself: an Evaluar override sees only the step's last pass). A stage that fails names its
+    /// itself: an Evaluar override sees each element once per step). A stage that fails names its
     /// element and leaves the stocks, the time and the step number as Avanzar left them.
     bool EvaluarTodosElementos(std::string& Elemento_ERROR);
     /// False when, for some worked-out component of some delay, DT exceeds the adjustment time
