@@ -36,6 +36,7 @@ struct TCorrida {
         man.SetVDT(DT);
         man.SetVInicial(0);
         man.SetMetodo(Metodo);
+        man.AEvaluador().SetModoEvaluacion(Modo);
         const bool exito = man.AgregarElementos(m.FProyecto.FElementos.get(), nullptr);
         man.Reiniciar();
         return exito;
@@ -55,6 +56,7 @@ struct TCorrida {
 
     TModeloEvaluacion m;
     TManejadorEvaluacion man;
+    TModoEvaluacion Modo = meCompilado;
 };
 
 // x' = v, v' = -x: two levels, each the other's flow.
@@ -131,9 +133,11 @@ const TModelo kModelos[] = {
 };
 
 /// The watched value at Fin.
-double Final(const TModelo& Modelo, double DT, TMetodoIntegracion Metodo)
+double Final(const TModelo& Modelo, double DT, TMetodoIntegracion Metodo,
+             TModoEvaluacion Modo = meCompilado)
 {
     TCorrida c;
+    c.Modo = Modo;
     Modelo.Construir(c.m);
     EXPECT_TRUE(c.Preparar(DT, Metodo));
     const int pasos = static_cast<int>(std::lround(Modelo.Fin / DT));
@@ -315,7 +319,8 @@ TEST(UManejadorEvaluacionRungeKutta, LaConservacionSeMantieneConCadaMetodo)
 
 TEST(UManejadorEvaluacionRungeKutta, EulerSinCambios)
 {
-    // Pinned from the runs of before the stages existed: Euler is the same to the last bit.
+    // Pinned from the runs of before the stages existed, on the textual path (which reproduction
+    // mode matches bit for bit): Euler is the same to the last bit.
     const double finales[][2] = {
         {0x1p-4, 0x1.9a1p-4},
         {0x1.c38cb5f504fep-1, 0x1.bf158a4a05c3p-1},
@@ -323,10 +328,11 @@ TEST(UManejadorEvaluacionRungeKutta, EulerSinCambios)
     };
     for (size_t i = 0; i < std::size(kModelos); ++i) {
         SCOPED_TRACE(kModelos[i].Nombre);
-        EXPECT_EQ(Final(kModelos[i], 0.5, mi_Euler), finales[i][0]);
-        EXPECT_EQ(Final(kModelos[i], 0.25, mi_Euler), finales[i][1]);
+        EXPECT_EQ(Final(kModelos[i], 0.5, mi_Euler, meReproduccion), finales[i][0]);
+        EXPECT_EQ(Final(kModelos[i], 0.25, mi_Euler, meReproduccion), finales[i][1]);
     }
     TCorrida c;
+    c.Modo = meReproduccion;
     Oscilador(c.m);
     ASSERT_TRUE(c.Preparar(0.1, mi_Euler));
     for (int k = 0; k <= 100; ++k)
@@ -334,6 +340,7 @@ TEST(UManejadorEvaluacionRungeKutta, EulerSinCambios)
     EXPECT_EQ(c.Valor("X"), -0x1.68aa3224b14cbp+0);
     EXPECT_EQ(c.Valor("V"), 0x1.b26f800ae35b3p-1);
     TCorrida e;
+    e.Modo = meReproduccion;
     Epidemia(e.m);
     ASSERT_TRUE(e.Preparar(0.5, mi_Euler));
     for (int k = 0; k <= 200; ++k)
