@@ -1,5 +1,7 @@
 #include "Formulas/UEvaluador.h"
 
+#include "Formulas/UReescritura.h"
+
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
 #include "Formulas/FCUtils.h"
@@ -14,6 +16,8 @@
 #include <string_view>
 
 namespace {
+
+using namespace Reescritura;
 
 const char* const kReservadas[][2] = {
     {"T", "%0"}, {"DT", "%1"}, {"VINICIAL", "%2"}, {"VFINAL", "%3"}, {"NITERACION", "%4"}};
@@ -250,16 +254,6 @@ double Calcular(TFuncionSD Funcion, std::span<const double> x)
 
 // ---- Rewriting ----
 
-/// Appends Token, keeping a blank where two runs of letters or digits would merge into one
-/// ("2 3" must not become 23).
-void Agregar(std::string& Salida, std::string_view Token)
-{
-    if (!Salida.empty() && !Token.empty() && EsCaracterPalabra(Salida.back()) &&
-        EsCaracterPalabra(Token.front()))
-        Salida += ' ';
-    Salida += Token;
-}
-
 std::string EntreParentesis(std::string_view Texto)
 {
     std::string r;
@@ -268,80 +262,6 @@ std::string EntreParentesis(std::string_view Texto)
     r += Texto;
     r += ')';
     return r;
-}
-
-/// The tokens of SepararTokens as views into Texto (runs of non-delimiters, and every delimiter
-/// but the blank on its own): the rewriting splits each nested argument again.
-std::vector<std::string_view> Tokens(std::string_view Texto)
-{
-    std::vector<std::string_view> tokens;
-    size_t inicio = 0; // of the current run
-    for (size_t i = 0; i < Texto.size(); ++i) {
-        if (!EsDelimitador(Texto[i]))
-            continue;
-        if (i > inicio)
-            tokens.push_back(Texto.substr(inicio, i - inicio));
-        if (Texto[i] != ' ')
-            tokens.push_back(Texto.substr(i, 1));
-        inicio = i + 1;
-    }
-    if (Texto.size() > inicio)
-        tokens.push_back(Texto.substr(inicio));
-    return tokens;
-}
-
-/// The ")" that closes the "(" at Tokens[Abre]; npos when the text ends first.
-size_t Cierre(const std::vector<std::string_view>& Tokens, size_t Abre)
-{
-    int64_t nivel = 0;
-    for (size_t k = Abre; k < Tokens.size(); ++k) {
-        if (Tokens[k] == "(")
-            ++nivel;
-        else if (Tokens[k] == ")" && --nivel == 0)
-            return k;
-    }
-    return std::string::npos;
-}
-
-/// The tokens from Desde up to Hasta (excluded) split at the commas outside parentheses; none
-/// for an empty range, a last empty one after a trailing comma.
-std::vector<std::string> Argumentos(const std::vector<std::string_view>& Tokens, size_t Desde,
-                                    size_t Hasta)
-{
-    std::vector<std::string> argumentos;
-    if (Desde >= Hasta)
-        return argumentos;
-    std::string actual;
-    int64_t nivel = 0;
-    for (size_t k = Desde; k < Hasta; ++k) {
-        const std::string_view t = Tokens[k];
-        if (t == "(")
-            ++nivel;
-        else if (t == ")")
-            --nivel;
-        else if (t == "," && nivel == 0) {
-            argumentos.push_back(std::move(actual));
-            actual.clear();
-            continue;
-        }
-        Agregar(actual, t);
-    }
-    argumentos.push_back(std::move(actual));
-    return argumentos;
-}
-
-/// A run "IF" of any case standing alone: a call that was not rewritten.
-bool TieneIF(const std::string& Texto)
-{
-    for (size_t i = 0; i + 1 < Texto.size(); ++i) {
-        if ((Texto[i] != 'I' && Texto[i] != 'i') || (Texto[i + 1] != 'F' && Texto[i + 1] != 'f'))
-            continue;
-        const bool solo = (i == 0 || EsDelimitador(Texto[i - 1])) &&
-                          (i + 2 == Texto.size() || EsDelimitador(Texto[i + 2]));
-        if (solo)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Motor/UElementosEvaluacion.h"
 
+#include "Formulas/UReescritura.h"
+
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UEvaluador.h"
@@ -10,31 +12,13 @@
 
 namespace {
 
+using namespace Reescritura;
+
 const char* const kIndiceFueraDeRango = "Indice fuera de rango";
 
 bool EsToken(const std::string& Token, const char* Texto)
 {
     return Token == Texto;
-}
-
-// Letters a-z, A-Z and digits: the characters that make two adjacent runs one name.
-bool UneNombres(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-// The tokens joined again; false when two adjacent runs would merge into one name.
-bool UnirTokens(const Arrayofstring& Tokens, std::string& Texto)
-{
-    Texto.clear();
-    for (size_t k = 0; k < Tokens.size(); ++k) {
-        const std::string& token = Tokens[k];
-        if (k > 0 && !Tokens[k - 1].empty() && UneNombres(Tokens[k - 1].back()) && !token.empty() &&
-            UneNombres(token.front()))
-            return false;
-        Texto += token;
-    }
-    return true;
 }
 
 // Kinds whose initial value, set from outside, replaces the equation at a run's first step.
