@@ -436,9 +436,10 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
 void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
 {
     try {
+        // The state stays as the caller left it: running, or paused by a pause asked before
+        // the body got here (setting it running would lose that pause).
         if (EstadoSimulacion() == esParado)
             return;
-        SetEstadoSimulacion(esReproduccion);
         do {
             if (FCondicionesPendientes.load(std::memory_order_acquire))
                 AplicarCondiciones();
