@@ -366,8 +366,8 @@ bool TElementoEvaluacionRetardoMaterial::PrepararRetardo()
     for (size_t i = 0; i < componentes; ++i) {
         const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
         // A rate set from outside is kept as it was given, not as content over tau.
-        Salida[i] = TieneValorInicialFijado(static_cast<int32_t>(i)) ? FValorInicial[i]
-                                                               : Niveles[i][0] / tau;
+        const bool fijado = TieneValorInicialFijado(static_cast<int32_t>(i));
+        Salida[i] = fijado ? FValorInicial[i] : Niveles[i][0] / tau;
     }
     return SalidaFinita();
 }

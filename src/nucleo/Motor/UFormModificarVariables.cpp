@@ -36,8 +36,7 @@ bool TModificadorVariables::SetMotor(TMotor* Motor)
     return true;
 }
 
-bool TModificadorVariables::SetListaMotores(const std::vector<TMotor*>& Motores,
-                                            int MotoresActivos)
+bool TModificadorVariables::SetListaMotores(const std::vector<TMotor*>& Motores, int MotoresActivos)
 {
     FMotores.clear();
     FListaVariables.clear();

@@ -52,9 +52,8 @@ TEST(UFormModificarVariablesReglas, SoloLasVariablesConEstadoSonModificables)
     for (int t = 0; t <= teFlujoOutRM; ++t) {
         const auto tipo = static_cast<TTipoElementoEvaluador>(t);
         SCOPED_TRACE(t);
-        EXPECT_EQ(EsModificable(tipo),
-                  std::find(std::begin(modificables), std::end(modificables), tipo) !=
-                      std::end(modificables));
+        EXPECT_EQ(EsModificable(tipo), std::find(std::begin(modificables), std::end(modificables),
+                                                 tipo) != std::end(modificables));
     }
     Variable v{"NIVEL", 3, 0, 1, 0.5, false, 0};
     EXPECT_EQ(NombreDeFila(v), "NIVEL[2]");
@@ -92,8 +91,8 @@ TEST_F(UFormModificarVariables, ListaCadaComponenteDeLasVariablesConEstado)
     }
     std::sort(filas.begin(), filas.end());
     // The values the trial evaluation left (RM holds 6 over 2/1: it flows out at 3).
-    EXPECT_EQ(filas, (std::vector<std::string>{"N[1]=1", "N[2]=2", "N[3]=3", "P=4", "R=9",
-                                               "RM=3", "VA=5"}));
+    EXPECT_EQ(filas, (std::vector<std::string>{"N[1]=1", "N[2]=2", "N[3]=3", "P=4", "R=9", "RM=3",
+                                               "VA=5"}));
     EXPECT_EQ(mv.NumeroDeVariablesDisponibles(), 7);
     (void)va;
 }
@@ -113,11 +112,8 @@ TEST_F(UFormModificarVariables, ValidarUnaCelda)
     };
     const Caso casos[] = {
         {"0.1", 0, false, 0.1}, // the value as shown: no change
-        {"abc", 1024, false, 0.1},
-        {"1,5", 1024, false, 0.1},
-        {"", 1024, false, 0.1},
-        {" 2.5 ", 0, true, 2.5},
-        {"1E3", 0, true, 1000},
+        {"abc", 1024, false, 0.1}, {"1,5", 1024, false, 0.1}, {"", 1024, false, 0.1},
+        {" 2.5 ", 0, true, 2.5},   {"1E3", 0, true, 1000},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Texto);

@@ -143,12 +143,12 @@ TEST_F(UMotorParametros, ElCriterioTerminaLaCorridaAlFinDelIntervalo)
         double Ultimo; // the last recorded time
     };
     const Caso casos[] = {
-        {kCriterioValorDeseado, "N", 50, 5},     // 50 sets both flags
-        {kCriterioValorDeseado, "N", 55, 6},     // crossed between 50 and 60
-        {kCriterioValorDeseado, "n", 55, 6},     // the name in any case
-        {kCriterioIteraciones, "N", 50, 20},     // another criterion never ends a run
-        {kCriterioValorDeseado, "A", -200, 20},  // never reached
-        {kCriterioValorDeseado, "N", 1000, 20},  // never reached
+        {kCriterioValorDeseado, "N", 50, 5},    // 50 sets both flags
+        {kCriterioValorDeseado, "N", 55, 6},    // crossed between 50 and 60
+        {kCriterioValorDeseado, "n", 55, 6},    // the name in any case
+        {kCriterioIteraciones, "N", 50, 20},    // another criterion never ends a run
+        {kCriterioValorDeseado, "A", -200, 20}, // never reached
+        {kCriterioValorDeseado, "N", 1000, 20}, // never reached
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.Criterio) + " " + c.Vigilada + " " + std::to_string(c.Deseado));
