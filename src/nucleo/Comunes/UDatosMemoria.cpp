@@ -135,6 +135,22 @@ std::string TDatosEnMemoria::LeerCadena()
     return r;
 }
 
+bool TDatosEnMemoria::LeerCadenaCompleta(std::string& Texto)
+{
+    const int64_t inicio = FPosicion;
+    uint8_t b[2];
+    if (!LeerPuntero(b, 2))
+        return false;
+    const auto largo = static_cast<int16_t>(uint16_t(b[0]) | uint16_t(b[1]) << 8);
+    if (largo > BytesRestantes()) {
+        FPosicion = inicio;
+        return false;
+    }
+    FPosicion = inicio;
+    Texto = LeerCadena();
+    return true;
+}
+
 void TDatosEnMemoria::Leer_Blancos(int32_t Cuantos_Blancos)
 {
     if (Cuantos_Blancos <= 0)

@@ -37,6 +37,9 @@ public:
     double LeerExtended();    // 0.0 when refused
     bool LeerBoolean();       // false when refused
     std::string LeerCadena(); // the bytes that are there when the length runs past the end
+    /// A text read only when all its bytes are there (a negative length is an empty text);
+    /// otherwise false and the position is unchanged. For readers that must refuse a cut record.
+    [[nodiscard]] bool LeerCadenaCompleta(std::string& Texto);
     void Leer_Blancos(int32_t Cuantos_Blancos);
 
     /// Copies Count bytes from Source's position (0 copies nothing); answers the count copied.

@@ -16,26 +16,6 @@
 static const char* const kErrorCargandoStream = "Error Cargando el stream";
 static const char* const kFormatoNoValido = "Formato de archivo no valido";
 
-/// A text as the stream stores it, read only when all its bytes are there; a negative length
-/// is an empty text, as the stream's own reader takes it.
-static bool LeerTextoEntero(TDatosEnMemoria& S, std::string& Texto)
-{
-    uint8_t b[2];
-    if (S.BytesRestantes() < 2)
-        return false;
-    const int64_t inicio = S.Position();
-    S.LeerPuntero(b, 2);
-    const auto largo = static_cast<int16_t>(uint16_t(b[0]) | uint16_t(b[1]) << 8);
-    if (largo > S.BytesRestantes()) {
-        S.SetPosition(inicio);
-        return false;
-    }
-    Texto.assign(static_cast<size_t>(std::max<int16_t>(largo, 0)), '\0');
-    if (largo > 0)
-        S.LeerPuntero(Texto.data(), largo);
-    return true;
-}
-
 /// The items of a project's lists, taken out while a model is loaded into the same lists, so
 /// that a failed load puts back exactly what was there.
 class TRespaldoListas {
@@ -264,8 +244,8 @@ void TDatosProyectoTarvesino::EscribirCabecera(TDatosEnMemoria& S) const
 bool TDatosProyectoTarvesino::LeerCabecera(TDatosEnMemoria& S, bool LiberandoContrasena)
 {
     TAdministracion leida;
-    if (!LeerTextoEntero(S, leida.Titulo) || !LeerTextoEntero(S, leida.Descripcion) ||
-        !LeerTextoEntero(S, leida.Autor) || !LeerProteccion(S, leida.Proteccion) ||
+    if (!S.LeerCadenaCompleta(leida.Titulo) || !S.LeerCadenaCompleta(leida.Descripcion) ||
+        !S.LeerCadenaCompleta(leida.Autor) || !LeerProteccion(S, leida.Proteccion) ||
         S.BytesRestantes() < kBytesReservadosCabecera)
         throw TErrorFis(kErrorCargandoStream);
     S.Leer_Blancos(kBytesReservadosCabecera);

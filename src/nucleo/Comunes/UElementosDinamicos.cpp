@@ -39,18 +39,7 @@ bool EstaEnEscenario(TTipoElemento Tipo)
 
 bool TElemento::LeerTexto(TDatosEnMemoria& S, std::string& Texto)
 {
-    const int64_t inicio = S.Position();
-    uint8_t b[2];
-    if (!S.LeerPuntero(b, 2))
-        return false;
-    const auto largo = static_cast<int16_t>(uint16_t(b[0]) | uint16_t(b[1]) << 8);
-    if (largo > S.BytesRestantes()) {
-        S.SetPosition(inicio);
-        return false;
-    }
-    S.SetPosition(inicio);
-    Texto = S.LeerCadena();
-    return true;
+    return S.LeerCadenaCompleta(Texto);
 }
 
 bool TElemento::LeerIndices(TDatosEnMemoria& S, std::vector<int32_t>& Indices)

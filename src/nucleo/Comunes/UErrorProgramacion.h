@@ -12,3 +12,10 @@ public:
 
 /// Raises TErrorProgramacion with Texto when Condicion is false.
 void Asegurar(bool Condicion, const std::string& Texto);
+/// The same for a literal text, which is only made a string when raised: the checks on the
+/// paths a run takes at every step must not allocate.
+inline void Asegurar(bool Condicion, const char* Texto)
+{
+    if (!Condicion) [[unlikely]]
+        Asegurar(false, std::string(Texto));
+}

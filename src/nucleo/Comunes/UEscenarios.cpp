@@ -7,26 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-/// A text as the stream stores it, read only when all its bytes are there; a negative length
-/// is an empty text, as the stream's own reader takes it.
-static bool LeerTextoEntero(TDatosEnMemoria& S, std::string& Texto)
-{
-    uint8_t b[2];
-    if (S.BytesRestantes() < 2)
-        return false;
-    const int64_t inicio = S.Position();
-    S.LeerPuntero(b, 2);
-    const auto largo = static_cast<int16_t>(uint16_t(b[0]) | uint16_t(b[1]) << 8);
-    if (largo > S.BytesRestantes()) {
-        S.SetPosition(inicio);
-        return false;
-    }
-    Texto.assign(static_cast<size_t>(std::max<int16_t>(largo, 0)), '\0');
-    if (largo > 0)
-        S.LeerPuntero(Texto.data(), largo);
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // TItemEsc
 
@@ -50,7 +30,7 @@ bool TItemEsc::Cargar(TDatosEnMemoria& S)
         return false;
     const int32_t indice = S.LeerEntero();
     std::string contenido;
-    if (!LeerTextoEntero(S, contenido)) {
+    if (!S.LeerCadenaCompleta(contenido)) {
         S.SetPosition(inicio);
         return false;
     }

@@ -24,6 +24,14 @@ using TEventoEvaluador = std::function<void(TEvaluador& Sender)>;
 /// Rewritten calls nested deeper than this inside one another make the equation fail.
 constexpr int kAnidamientoMaximoLlamadas = 100;
 
+/// How the evaluation elements of an evaluator compute their equations. Compiled: each
+/// component's equation is compiled once per preparation with its feeders as argument slots,
+/// and every step runs it over their current values. Reproduction: the same, with each value
+/// rounded to 15 significant digits as writing it into the text would; the results are then
+/// the textual path's to the bit. Textual: the values are written into the text at every step
+/// and the text is rewritten, compiled and run (the reference).
+enum TModoEvaluacion : uint8_t { meCompilado, meReproduccion, meTextual };
+
 /// Computes equation texts. Used by one thread at a time; evaluators on different threads share
 /// no mutable state (random draws come from the calling thread's generator).
 class TEvaluador {
@@ -47,6 +55,9 @@ public:
     void SetOnErrorEvaluacion(TEventoEvaluador Value) { FOnErrorEvaluacion = std::move(Value); }
     const TFuncionSumaRetardo& OnSumaRetardo() const { return FOnSumaRetardo; }
     void SetOnSumaRetardo(TFuncionSumaRetardo Value) { FOnSumaRetardo = std::move(Value); }
+    /// Read by the evaluation elements at each evaluation; meCompilado when created.
+    TModoEvaluacion ModoEvaluacion() const { return FModoEvaluacion; }
+    void SetModoEvaluacion(TModoEvaluacion Value) { FModoEvaluacion = Value; }
 
     /// Set while a formula runs when a name or function could not be resolved.
     bool ErrorEvaluacion = false;
@@ -58,6 +69,8 @@ public:
     int32_t VNI = 0;
 
 private:
+    // The compiled path rewrites the same calls once and computes with these handlers.
+    friend class TEvaluacionCompilada;
     enum class TClaseLlamada { And, Or, If, Retardo, SumaRetardo, RetardoMat, Usuario };
     struct TFuncionInterna {
         TEFuncion Funcion;
@@ -86,4 +99,5 @@ private:
     // keeps their libraries loaded while they may be called.
     TRegistroFunciones FRegistro;
     int FAnidamiento = 0; // ExpandirFunciones calls open
+    TModoEvaluacion FModoEvaluacion = meCompilado;
 };

@@ -103,6 +103,9 @@ using TRegistroFunciones = std::shared_ptr<const TListaFunciones>;
 /// The installed user functions; never null. An evaluator keeps the pointer for its whole life,
 /// so that the libraries it calls stay loaded however often the registry is replaced.
 TRegistroFunciones RegistroFunciones();
+/// Grows by one at every installation: a compiled equation that calls by name checks it to
+/// know that the functions it resolved are still the installed ones. Safe from any thread.
+uint64_t VersionRegistroFunciones();
 /// Installs Registro (nullptr: an empty one) in place of the current one, whose libraries
 /// close when its last holder lets go. Safe from any thread.
 void InstalarRegistroFunciones(TRegistroFunciones Registro);

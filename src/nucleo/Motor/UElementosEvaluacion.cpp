@@ -3,6 +3,7 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UEvaluador.h"
+#include "Motor/UEvaluacionCompilada.h"
 
 #include <algorithm>
 #include <exception>
@@ -58,6 +59,7 @@ void TElementoEvaluacion::SetDefinicion(const std::string& Value)
     FDefinicion = MayusculasAZ(Value);
     FPreparado = false;
     YaFueEvaluado = false;
+    FCompilada.reset();
 }
 
 double TElementoEvaluacion::GetValor(int32_t Indice) const
@@ -186,6 +188,7 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)
 {
     AntDefinicion = FDefinicion;
+    FCompilada.reset();
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
     for (const TAlimentador& a : Alimentadores)
@@ -318,6 +321,11 @@ bool TElementoEvaluacion::Evaluarse()
 {
     if (FDefinicion.empty() || FEvaluador == nullptr)
         return false;
+    if (FEvaluador->ModoEvaluacion() != meTextual) {
+        bool exito = false;
+        if (EvaluarseCompilado(exito))
+            return exito;
+    }
     if (!TransformarDefiniciones()) {
         YaFueEvaluado = true;
         return false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 class TElemento;
+class TEvaluacionCompilada;
 class TEvaluador;
 
 /// A mandatory feeder must appear in the equation; an optional one may.
@@ -132,6 +133,13 @@ protected:
     /// written or one failed (its name then stays in the text).
     bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
                                int32_t Componente) const;
+
+    /// The equation compiled for the evaluator's compiled modes (UEvaluacionCompilada); built
+    /// at the first such evaluation after a preparation or a change of definition.
+    std::unique_ptr<TEvaluacionCompilada> FCompilada;
+    /// Evaluarse on the compiled path. False when the textual path must do this evaluation
+    /// (a text the compiled path does not take); otherwise Exito is Evaluarse's answer.
+    bool EvaluarseCompilado(bool& Exito);
 };
 
 /// Where a level reads a flow's value at one stage of its method (0 for Euler; 0 to 3 for the
@@ -191,6 +199,8 @@ protected:
     TListaElementosEvaluacion ListaMenos;
     std::vector<double> Resultado;
     TLectorFlujo FLectorFlujo;
+    /// The stock being integrated, kept between steps so that a step does not allocate.
+    std::vector<double> FNuevo;
 };
 
 /// A table function (INTLINEAL, INTSPLINE, INTPASO) of its input, or of the time without one.

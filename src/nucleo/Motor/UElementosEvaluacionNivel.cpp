@@ -159,7 +159,8 @@ bool TElementoEvaluacionNivel::EulerCalcularFlujos()
     if (FEvaluador == nullptr)
         return false;
     const double dt = FEvaluador->VDT;
-    std::vector<double> nuevo = Resultado;
+    std::vector<double>& nuevo = FNuevo;
+    nuevo = Resultado;
     for (size_t k = 0; k < nuevo.size(); ++k) {
         const auto i = static_cast<int32_t>(k);
         double r = nuevo[k];
@@ -171,7 +172,7 @@ bool TElementoEvaluacionNivel::EulerCalcularFlujos()
             return false;
         nuevo[k] = r;
     }
-    Resultado = std::move(nuevo);
+    Resultado.swap(nuevo);
     return true;
 }
 
@@ -181,7 +182,8 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
         return false;
     const double dt = FEvaluador->VDT;
     const int32_t etapas = FMetodo == mi_RK2 ? 2 : FMetodo == mi_RK3 ? 3 : 4;
-    std::vector<double> nuevo = Resultado;
+    std::vector<double>& nuevo = FNuevo;
+    nuevo = Resultado;
     for (size_t c = 0; c < nuevo.size(); ++c) {
         const auto i = static_cast<int32_t>(c);
         // Each flow is read once per stage, the j-th read going into k[j].
@@ -211,7 +213,7 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
             return false;
         nuevo[c] = r;
     }
-    Resultado = std::move(nuevo);
+    Resultado.swap(nuevo);
     return true;
 }
 
@@ -220,7 +222,8 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
 
 bool TElementoEvaluacionEntradaRM::EulerCalcularFlujos()
 {
-    std::vector<double> nuevo(Resultado.size(), 0.0);
+    std::vector<double>& nuevo = FNuevo;
+    nuevo.assign(Resultado.size(), 0.0);
     for (size_t k = 0; k < nuevo.size(); ++k) {
         double r = 0.0;
         for (int f = 0; f < ListaMas.Count(); ++f)
@@ -229,6 +232,6 @@ bool TElementoEvaluacionEntradaRM::EulerCalcularFlujos()
             return false;
         nuevo[k] = r;
     }
-    Resultado = std::move(nuevo);
+    Resultado.swap(nuevo);
     return true;
 }

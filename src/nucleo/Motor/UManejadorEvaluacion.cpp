@@ -1,5 +1,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
+#include "Motor/UElementosEvaluacionVariasSalidas.h"
+
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
@@ -118,7 +120,7 @@ std::unique_ptr<TElementoEvaluacion> TManejadorEvaluacion::CrearElementoDeTipo(T
     case TTipoElemento::SalidaFis:
         if (const TFabricaEvaluacion fabrica = FabricaDe(Elemento.Tipo()))
             return fabrica(Elemento);
-        return nullptr;
+        return CrearElementoEvaluacionVariasSalidas(Elemento);
     default:
         if (const TFabricaEvaluacion fabrica = FabricaDe(Elemento.Tipo()))
             return fabrica(Elemento);

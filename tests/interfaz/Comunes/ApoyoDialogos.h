@@ -19,7 +19,8 @@
 #include <utility>
 #include <vector>
 
-/// Records the message boxes asked for, installed for its lifetime.
+/// Records the message boxes and the questions asked for, installed for its lifetime; every
+/// question gets Respuesta.
 class TMensajesGrabados : public IPuertoMensajes {
 public:
     TMensajesGrabados() { InstalarPuertoMensajes(this); }
@@ -30,10 +31,17 @@ public:
         Errores.push_back(EsError);
         return 1;
     }
+    bool Preguntar(const std::string& Texto) override
+    {
+        Preguntas.push_back(DeWin1252(Texto));
+        return Respuesta;
+    }
     void PedirTerminar() override {}
 
     QStringList Textos;
     std::vector<bool> Errores;
+    QStringList Preguntas;
+    bool Respuesta = false;
 };
 
 /// Records the help topics asked for, installed for its lifetime.

@@ -155,6 +155,7 @@ TEST(UElementosEvaluacion, LaComaDecimalDelSistemaNoCambiaNada)
 TEST(UElementosEvaluacion, SumaRetardoSeVuelveUnSoloValor)
 {
     TModeloEvaluacion m;
+    m.FEvaluador.SetModoEvaluacion(meTextual); // the texts are the textual path's
     TElemento* a = m.Elemento<TParametroDinamico>("A", "20");
     TElemento* d = m.Elemento<TRetardoDinamico>("D", "RETARDO(A, 4, 2, 10)");
     TElemento* x = m.Elemento("X", "SUMARETARDO(D)+1");
@@ -178,6 +179,7 @@ TEST(UElementosEvaluacion, SumaRetardoSeVuelveUnSoloValor)
 TEST(UElementosEvaluacion, EvaluarseCalculaCadaComponente)
 {
     TModeloEvaluacion m;
+    m.FEvaluador.SetModoEvaluacion(meTextual); // the texts are the textual path's
     TElemento* a = m.Elemento<TParametroDinamico>("A", "[1/3, 3.5, 2]", 3);
     TElemento* x = m.Elemento("X", "A*3", 3);
     TElemento* y = m.Elemento("Y", "A B");

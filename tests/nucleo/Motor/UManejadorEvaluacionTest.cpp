@@ -149,6 +149,9 @@ TEST(UManejadorEvaluacion, UnTipoSinConstructorSeSaltaConMarcaOSeConstruyePorSuF
     TManejadorPrueba p;
     p.m.Nuevo<TFisPrueba>("DIFUSO");
     p.m.Elemento("A", "2");
+    // A factory that builds nothing leaves the element out, marked.
+    InstalarFabricaEvaluacion(TTipoElemento::FIS,
+                              [](TElemento&) -> std::unique_ptr<TElementoEvaluacion> { return nullptr; });
     EXPECT_TRUE(p.Agregar());
     ASSERT_EQ(p.man.ContadorElementos(), 1);
     EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "A");

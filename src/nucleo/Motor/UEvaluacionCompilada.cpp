@@ -1,0 +1,735 @@
+#include "Motor/UEvaluacionCompilada.h"
+
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UUtilidades.h"
+#include "Formulas/UEvaluador.h"
+#include "Formulas/UProcesos.h"
+#include "Motor/UElementosEvaluacion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <unordered_map>
+
+// A text is left to the textual path when the compiled path could decide it otherwise:
+// - it holds "%" or "$", which this path writes itself (its slots and its IF branches);
+// - it holds IF not followed by "(" (the textual path refuses such a text without computing);
+// - its parentheses nest, or its text with the values written in grows, near the compiler's
+//   limits, which the textual path meets with longer texts than this path compiles.
+
+namespace {
+
+constexpr int32_t kPrimeraRanura = 5; // %0 to %4 are T, DT, VINICIAL, VFINAL, NITERACION
+constexpr size_t kLongitudMaximaCompilada = size_t{1} << 18;
+constexpr size_t kLongitudValorEscrito = 25; // "(-1.23456789012345E-300)" and some
+
+enum TTipoAccion : uint8_t { acFalla, acLlamada, acSi };
+
+// Letters a-z, A-Z and digits: the characters that make two adjacent runs one name.
+bool UneNombres(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The element's joining of its tokens; false when two adjacent runs would merge into one name.
+bool UnirTokens(const std::vector<std::string>& Tokens, std::string& Texto)
+{
+    Texto.clear();
+    for (size_t k = 0; k < Tokens.size(); ++k) {
+        const std::string& token = Tokens[k];
+        if (k > 0 && !Tokens[k - 1].empty() && UneNombres(Tokens[k - 1].back()) && !token.empty() &&
+            UneNombres(token.front()))
+            return false;
+        Texto += token;
+    }
+    return true;
+}
+
+bool TomaValorInicial(TTipoElementoEvaluador Tipo)
+{
+    return Tipo == teParametro || Tipo == teNivel || Tipo == teAuxiliar || Tipo == teInicial;
+}
+
+// ---- The evaluator's rewriting, on texts: the same splitting and joining. ----
+
+void Agregar(std::string& Salida, std::string_view Token)
+{
+    if (!Salida.empty() && !Token.empty() && EsCaracterPalabra(Salida.back()) &&
+        EsCaracterPalabra(Token.front()))
+        Salida += ' ';
+    Salida += Token;
+}
+
+std::vector<std::string_view> Tokens(std::string_view Texto)
+{
+    std::vector<std::string_view> tokens;
+    size_t inicio = 0;
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        if (!EsDelimitador(Texto[i]))
+            continue;
+        if (i > inicio)
+            tokens.push_back(Texto.substr(inicio, i - inicio));
+        if (Texto[i] != ' ')
+            tokens.push_back(Texto.substr(i, 1));
+        inicio = i + 1;
+    }
+    if (Texto.size() > inicio)
+        tokens.push_back(Texto.substr(inicio));
+    return tokens;
+}
+
+size_t Cierre(const std::vector<std::string_view>& Tokens, size_t Abre)
+{
+    int64_t nivel = 0;
+    for (size_t k = Abre; k < Tokens.size(); ++k) {
+        if (Tokens[k] == "(")
+            ++nivel;
+        else if (Tokens[k] == ")" && --nivel == 0)
+            return k;
+    }
+    return std::string::npos;
+}
+
+std::vector<std::string> Argumentos(const std::vector<std::string_view>& Tokens, size_t Desde,
+                                    size_t Hasta)
+{
+    std::vector<std::string> argumentos;
+    if (Desde >= Hasta)
+        return argumentos;
+    std::string actual;
+    int64_t nivel = 0;
+    for (size_t k = Desde; k < Hasta; ++k) {
+        const std::string_view t = Tokens[k];
+        if (t == "(")
+            ++nivel;
+        else if (t == ")")
+            --nivel;
+        else if (t == "," && nivel == 0) {
+            argumentos.push_back(std::move(actual));
+            actual.clear();
+            continue;
+        }
+        Agregar(actual, t);
+    }
+    argumentos.push_back(std::move(actual));
+    return argumentos;
+}
+
+bool TieneIF(const std::string& Texto)
+{
+    for (size_t i = 0; i + 1 < Texto.size(); ++i) {
+        if ((Texto[i] != 'I' && Texto[i] != 'i') || (Texto[i + 1] != 'F' && Texto[i + 1] != 'f'))
+            continue;
+        const bool solo = (i == 0 || EsDelimitador(Texto[i - 1])) &&
+                          (i + 2 == Texto.size() || EsDelimitador(Texto[i + 2]));
+        if (solo)
+            return true;
+    }
+    return false;
+}
+
+std::string Entero(int32_t N)
+{
+    char texto[16];
+    const auto fin = std::to_chars(std::begin(texto), std::end(texto), N).ptr;
+    return std::string(texto, fin);
+}
+
+// The deepest nesting of parentheses in Texto.
+int64_t Profundidad(const std::string& Texto)
+{
+    int64_t nivel = 0, mayor = 0;
+    for (const char c : Texto) {
+        if (c == '(')
+            mayor = std::max(mayor, ++nivel);
+        else if (c == ')')
+            --nivel;
+    }
+    return mayor;
+}
+
+// The numbers written after Marca ("%" for slots, "$" for IF branches) in Texto.
+std::vector<int32_t> Marcados(const std::string& Texto, char Marca)
+{
+    std::vector<int32_t> r;
+    for (size_t i = 0; i + 1 < Texto.size(); ++i) {
+        if (Texto[i] != Marca || !EsDigito(Texto[i + 1]))
+            continue;
+        int32_t n = 0;
+        const auto fin = std::from_chars(Texto.data() + i + 1, Texto.data() + Texto.size(), n).ptr;
+        r.push_back(n);
+        i = static_cast<size_t>(fin - Texto.data()) - 1;
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+} // namespace
+
+// A text as the textual path evaluates it with ValorDeArgumento or EvaluarExpresion: first the
+// rewriting of its calls (Acciones, in the textual order), then its program.
+struct TEvaluacionCompilada::TAccion {
+    TTipoAccion Tipo = acFalla;
+    uint8_t Clase = 0;     // TEvaluador::TClaseLlamada
+    int32_t Usuario = -1;  // the user function's index in the registry
+    int32_t Ranura = -1;   // the call's value (AND, OR, user); the node of an IF
+    std::vector<TBloque> Bloques; // the arguments; IF: condition, then and else
+    std::vector<double> Valores;  // the arguments' values
+};
+
+struct TEvaluacionCompilada::TBloque {
+    std::string Texto; // after rewriting; what the program is compiled from
+    std::vector<TAccion> Acciones;
+    bool Fallido = false; // the rewriting fails at its last action: no program
+    std::unique_ptr<TFormulaCompilerE> Programa; // nullptr: the text does not compile
+    std::vector<int32_t> Ranuras; // slots the text reads
+    std::vector<int32_t> Si;      // IF nodes whose chosen branch the text holds
+};
+
+// The compiled form of one substituted text; components of equal text share it.
+struct TEvaluacionCompilada::TForma {
+    TBloque Raiz;
+    int32_t Ranuras = kPrimeraRanura; // the size of a component's slot array
+    std::vector<const TAccion*> NodosSi;
+};
+
+struct TEvaluacionCompilada::TComponente {
+    TForma* Forma = nullptr;
+    std::vector<double> X;       // the arguments: reserved values, then slots
+    std::vector<uint8_t> Valida; // the slot's value can be written into a text
+    std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
+    bool HayInvalidas = false;
+};
+
+TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
+                                           const TListaElementosEvaluacion& Obligatorios,
+                                           const TListaElementosEvaluacion& Opcionales,
+                                           bool ExigirObligatorios, const TEvaluador& Evaluador)
+    : FDimension(Dimension), FExigirObligatorios(ExigirObligatorios),
+      FEvaluadorCompilacion(Evaluador), FVersionRegistro(VersionRegistroFunciones()),
+      FRegistro(RegistroFunciones())
+{
+    FLibreria.Assign(Evaluador.FCLibreria);
+    for (const TListaElementosEvaluacion* lista : {&Obligatorios, &Opcionales})
+        for (int i = 0; i < lista->Count(); ++i) {
+            const TElementoEvaluacion* a = lista->Get(i);
+            FAlimentadores.push_back({a, a->Dimension(), a->Tipo()});
+        }
+    if (Definicion.find_first_of("%$") != std::string::npos) {
+        FCompilable = false;
+        return;
+    }
+
+    // The substitution, as TransformarDefiniciones does it.
+    const Arrayofstring textos = ExpandirVectorEntreParentesis(Definicion);
+    const auto dimension = static_cast<size_t>(std::max(Dimension, 0));
+    if (textos.size() != dimension && textos.size() != 1) {
+        FSustitucionFallida = true;
+        return;
+    }
+    std::vector<bool> encontrado(static_cast<size_t>(Obligatorios.Count()), false);
+    std::vector<std::string> componentes(dimension);
+    std::vector<int32_t> ranuras(dimension, kPrimeraRanura);
+    for (size_t i = 0; i < dimension; ++i) {
+        Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
+        const auto componente = static_cast<int32_t>(i);
+        for (int a = 0; a < Obligatorios.Count(); ++a)
+            if (Sustituir(*Obligatorios.Get(a), tokens, componente, componente, ranuras[i]))
+                encontrado[static_cast<size_t>(a)] = true;
+        for (int o = 0; o < Opcionales.Count(); ++o)
+            (void)Sustituir(*Opcionales.Get(o), tokens, componente, componente, ranuras[i]);
+        if (!UnirTokens(tokens, componentes[i])) {
+            FSustitucionFallida = true;
+            break;
+        }
+    }
+    if (!FSustitucionFallida && ExigirObligatorios &&
+        std::find(encontrado.begin(), encontrado.end(), false) != encontrado.end())
+        FSustitucionFallida = true;
+    if (FSustitucionFallida)
+        return; // the reads before the failure are still made at every evaluation
+
+    for (size_t i = 0; i < dimension; ++i) {
+        const size_t escritos = static_cast<size_t>(ranuras[i] - kPrimeraRanura);
+        if (componentes[i].size() + escritos * kLongitudValorEscrito > kLongitudMaximaCompilada ||
+            Profundidad(componentes[i]) >= kAnidamientoMaximo - 2) {
+            FCompilable = false;
+            return;
+        }
+    }
+    std::unordered_map<std::string, TForma*> formas;
+    FComponentes.resize(dimension);
+    for (size_t i = 0; i < dimension && FCompilable; ++i) {
+        TForma*& forma = formas[componentes[i]];
+        if (forma == nullptr)
+            forma = FormaDe(componentes[i], ranuras[i]);
+        TComponente& c = FComponentes[i];
+        c.Forma = forma;
+        c.X.assign(static_cast<size_t>(forma->Ranuras), 0.0);
+        c.Valida.assign(static_cast<size_t>(forma->Ranuras), 1);
+        c.Eleccion.assign(forma->NodosSi.size(), 2);
+    }
+}
+
+TEvaluacionCompilada::~TEvaluacionCompilada() = default;
+
+int TEvaluacionCompilada::Programas() const
+{
+    return static_cast<int>(FFormas.size());
+}
+
+bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios) const
+{
+    if (Dimension != FDimension || ExigirObligatorios != FExigirObligatorios ||
+        VersionRegistroFunciones() != FVersionRegistro)
+        return false;
+    for (const TAlimentadorVisto& a : FAlimentadores)
+        if (a.Alimentador->Dimension() != a.Dimension || a.Alimentador->Tipo() != a.Tipo)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compilation
+
+// ReemplazarAlimentador with a slot written where the value would be, and the read recorded.
+bool TEvaluacionCompilada::Sustituir(const TElementoEvaluacion& Alimentador,
+                                     std::vector<std::string>& Tokens, int32_t Componente,
+                                     int32_t Destino, int32_t& Siguiente)
+{
+    const std::string& nombre = Alimentador.Nombre();
+    const int32_t dimension = Alimentador.Dimension();
+    const bool esRetardo =
+        Alimentador.Tipo() == teRetardo || Alimentador.Tipo() == teRetardoMaterial;
+    bool reemplazado = false;
+    size_t c = 0;
+    while (c < Tokens.size()) {
+        if (MayusculasAZ(Tokens[c]) != nombre) {
+            ++c;
+            continue;
+        }
+        const bool sumaRetardo = esRetardo && c >= 2 &&
+                                 MayusculasAZ(Tokens[c - 2]) == "SUMARETARDO" &&
+                                 Tokens[c - 1] == "(";
+        int32_t componente = Componente;
+        const bool conIndice = c + 3 < Tokens.size() &&
+                               ((Tokens[c + 1] == "(" && Tokens[c + 3] == ")") ||
+                                (Tokens[c + 1] == "[" && Tokens[c + 3] == "]"));
+        if (conIndice) {
+            int32_t k = 0;
+            if (!EsNumeroEntero(Tokens[c + 2], k) || k < 1 || k > dimension)
+                return false;
+            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1,
+                         Tokens.begin() + static_cast<ptrdiff_t>(c) + 4);
+            componente = k - 1;
+        } else if (componente >= dimension) {
+            componente = dimension - 1;
+        }
+        if (componente < 0)
+            return false;
+        if (sumaRetardo) {
+            if (c + 1 < Tokens.size())
+                Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1);
+            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) - 2,
+                         Tokens.begin() + static_cast<ptrdiff_t>(c));
+            c -= 2;
+        }
+        const int32_t ranura = Siguiente++;
+        FLecturas.push_back({&Alimentador, componente, sumaRetardo, Destino, ranura});
+        Tokens[c] = "(%" + Entero(ranura) + ")";
+        reemplazado = true;
+        ++c;
+    }
+    return reemplazado;
+}
+
+TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& Texto,
+                                                            int32_t Ranuras)
+{
+    auto forma = std::make_unique<TForma>();
+    forma->Ranuras = Ranuras;
+    TBloque& raiz = forma->Raiz;
+    raiz.Texto = Texto;
+    raiz.Fallido = !Expandir(raiz.Texto, raiz, 0, *forma);
+    CompilarBloque(raiz, *forma);
+    EnlazarSi(raiz, *forma);
+    FFormas.push_back(std::move(forma));
+    return FFormas.back().get();
+}
+
+// ExpandirFunciones: the internal functions in the evaluator's order, then the user functions
+// in the registry's. False when the rewriting fails for certain (its last action fails).
+bool TEvaluacionCompilada::Expandir(std::string& Texto, TBloque& Bloque, int Nivel,
+                                    TForma& Forma)
+{
+    if (Nivel > kAnidamientoMaximoLlamadas) {
+        Bloque.Acciones.push_back({});
+        return false;
+    }
+    for (const TEvaluador::TFuncionInterna& f : FEvaluadorCompilacion.ListaFuncionesInternas)
+        if (!ExpandirLlamadas(Texto, f.Funcion, static_cast<uint8_t>(f.Clase), -1, Bloque,
+                              Nivel + 1, Forma))
+            return false;
+    for (int i = 0; i < FRegistro->Count(); ++i)
+        if (!ExpandirLlamadas(Texto, FRegistro->Get(i),
+                              static_cast<uint8_t>(TEvaluador::TClaseLlamada::Usuario), i, Bloque,
+                              Nivel + 1, Forma))
+            return false;
+    return true;
+}
+
+bool TEvaluacionCompilada::ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion,
+                                            uint8_t Clase, int32_t Usuario, TBloque& Bloque,
+                                            int Nivel, TForma& Forma)
+{
+    const std::string nombre = Funcion.NombreFuncionMayusculas();
+    if (nombre.empty() || Texto.find(nombre) == std::string::npos)
+        return true;
+    const std::vector<std::string_view> tokens = Tokens(Texto);
+    std::string salida;
+    salida.reserve(Texto.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != nombre || i + 1 == tokens.size() || tokens[i + 1] != "(") {
+            Agregar(salida, tokens[i]);
+            continue;
+        }
+        const size_t cierre = Cierre(tokens, i + 1);
+        if (cierre == std::string::npos) {
+            Bloque.Acciones.push_back({});
+            return false;
+        }
+        std::vector<std::string> argumentos = Argumentos(tokens, i + 2, cierre);
+        std::string reemplazo;
+        if (!Reemplazo(Clase, Usuario, argumentos, reemplazo, Bloque, Nivel, Forma))
+            return false;
+        Agregar(salida, reemplazo);
+        i = cierre;
+    }
+    Texto = std::move(salida);
+    return true;
+}
+
+// ReemplazoDeLlamada: the action that computes the call, and the text that stands for it.
+bool TEvaluacionCompilada::Reemplazo(uint8_t Clase, int32_t Usuario,
+                                     std::vector<std::string>& Argumentos, std::string& Texto,
+                                     TBloque& Bloque, int Nivel, TForma& Forma)
+{
+    using TClase = TEvaluador::TClaseLlamada;
+    const auto clase = static_cast<TClase>(Clase);
+    const size_t n = Argumentos.size();
+    const bool vacio =
+        std::any_of(Argumentos.begin(), Argumentos.end(), [](auto& a) { return a.empty(); });
+    if (vacio || (clase == TClase::If && n != 3) ||
+        (clase == TClase::Retardo && (n < 2 || n > 4)) ||
+        (clase == TClase::RetardoMat && n != 3 && n != 2) || clase == TClase::SumaRetardo) {
+        Bloque.Acciones.push_back({});
+        return false;
+    }
+    TAccion a;
+    a.Clase = Clase;
+    a.Usuario = Usuario;
+    a.Bloques.resize(n);
+    if (clase == TClase::If) {
+        a.Tipo = acSi;
+        a.Ranura = static_cast<int32_t>(Forma.NodosSi.size());
+        Forma.NodosSi.push_back(nullptr); // linked once the tree stops moving
+        // Both branches are rewritten now; only the chosen one runs its rewriting.
+        for (size_t k = 0; k < 3; ++k) {
+            TBloque& b = a.Bloques[k];
+            b.Fallido = !Expandir(Argumentos[k], b, Nivel, Forma);
+            b.Texto = std::move(Argumentos[k]);
+            if (k == 0 && b.Fallido)
+                break;
+        }
+        const bool condicionFallida = a.Bloques[0].Fallido;
+        Bloque.Acciones.push_back(std::move(a));
+        if (condicionFallida)
+            return false;
+        Texto = "($" + Entero(Bloque.Acciones.back().Ranura) + ")";
+        return true;
+    }
+    a.Tipo = acLlamada;
+    a.Valores.assign(n, 0.0);
+    for (size_t k = 0; k < n; ++k) {
+        TBloque& b = a.Bloques[k];
+        b.Fallido = !Expandir(Argumentos[k], b, Nivel, Forma);
+        b.Texto = std::move(Argumentos[k]);
+        if (b.Fallido) {
+            Bloque.Acciones.push_back(std::move(a));
+            return false;
+        }
+    }
+    if (clase == TClase::Retardo || clase == TClase::RetardoMat) {
+        Texto = "(2)"; // within an equation a delay call stands for 2
+    } else {
+        a.Ranura = Forma.Ranuras++;
+        Texto = "(%" + Entero(a.Ranura) + ")";
+    }
+    Bloque.Acciones.push_back(std::move(a));
+    return true;
+}
+
+void TEvaluacionCompilada::CompilarBloque(TBloque& Bloque, TForma& Forma)
+{
+    for (TAccion& a : Bloque.Acciones)
+        for (TBloque& b : a.Bloques)
+            CompilarBloque(b, Forma);
+    if (Bloque.Fallido)
+        return;
+    if (TieneIF(Bloque.Texto))
+        FCompilable = false;
+    Bloque.Ranuras = Marcados(Bloque.Texto, '%');
+    Bloque.Si = Marcados(Bloque.Texto, '$');
+    auto programa = std::make_unique<TFormulaCompilerE>();
+    programa->SetLib(&FLibreria);
+    programa->SetUnknownNames(true);
+    programa->SetOnVariable([this](const std::string& Nombre) { return Variable(Nombre); });
+    programa->SetOnFunction([this](const std::string& Nombre, std::span<const double> X) {
+        return Funcion(Nombre, X);
+    });
+    if (programa->NewFunction(Bloque.Texto) == 0)
+        Bloque.Programa = std::move(programa);
+}
+
+void TEvaluacionCompilada::EnlazarSi(TBloque& Bloque, TForma& Forma)
+{
+    for (TAccion& a : Bloque.Acciones) {
+        if (a.Tipo == acSi)
+            Forma.NodosSi[static_cast<size_t>(a.Ranura)] = &a;
+        for (TBloque& b : a.Bloques)
+            EnlazarSi(b, Forma);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run time
+
+// The value as the textual path sees it: written with 15 significant digits and read back by
+// the compiler. False when the text would make the equation fail (not a finite number, or
+// beyond the doubles once rounded).
+bool TEvaluacionCompilada::ComoTexto(double Valor, double& Leido)
+{
+    Leido = 0;
+    if (!std::isfinite(Valor) || Parse(ExtendedACadena(Valor), FItems, nullptr, nullptr) != 0)
+        return false;
+    bool negativo = false;
+    for (const TInternalExprItem& it : FItems) {
+        if (it.Elem == '-')
+            negativo = !negativo;
+        else if (it.Elem == 'c')
+            Leido = it.Cnst;
+    }
+    if (negativo)
+        Leido = -Leido;
+    return true;
+}
+
+void TEvaluacionCompilada::Escribir(TComponente& C, int32_t Ranura, double Valor, bool Redondear)
+{
+    const auto r = static_cast<size_t>(Ranura);
+    const bool valida = Redondear ? ComoTexto(Valor, C.X[r]) : std::isfinite(Valor);
+    if (!Redondear)
+        C.X[r] = Valor;
+    C.Valida[r] = valida;
+    if (!valida)
+        C.HayInvalidas = true;
+}
+
+TEvaluacionCompilada::TResultadoLectura TEvaluacionCompilada::LeerAlimentadores(bool Reproduccion)
+{
+    for (TComponente& c : FComponentes)
+        c.HayInvalidas = false;
+    try {
+        for (const TLectura& l : FLecturas) {
+            const double v = l.Suma ? l.Alimentador->SumaRetardo(l.Componente)
+                                    : l.Alimentador->GetValor(l.Componente);
+            if (!FSustitucionFallida)
+                Escribir(FComponentes[static_cast<size_t>(l.Destino)], l.Ranura, v,
+                         Reproduccion);
+        }
+    } catch (const std::exception&) {
+        return rlTextual;
+    }
+    return FSustitucionFallida ? rlSustitucionFallida : rlLeidos;
+}
+
+bool TEvaluacionCompilada::Calcular(TEvaluador& Evaluador, int32_t Componente, bool Reproduccion,
+                                    double& Resultado)
+{
+    TComponente& c = FComponentes[static_cast<size_t>(Componente)];
+    c.X[0] = Evaluador.VT;
+    c.X[1] = Evaluador.VDT;
+    c.X[2] = Evaluador.VINICIAL;
+    c.X[3] = Evaluador.VFINAL;
+    c.X[4] = static_cast<double>(Evaluador.VNI);
+    FEvaluador = &Evaluador;
+    FActual = &c;
+    FReproduccion = Reproduccion;
+    Resultado = 0;
+    bool reescrito = false;
+    try {
+        reescrito = Acciones(c.Forma->Raiz);
+    } catch (const std::bad_alloc&) {
+        reescrito = false;
+    }
+    if (!reescrito) { // the textual path computes its error marker
+        Evaluador.ErrorEvaluacion = false;
+        Evaluador.FallaEvaluacion();
+        return false;
+    }
+    return Evaluar(c.Forma->Raiz, Resultado);
+}
+
+// The rewriting of a text at run time: what ExpandirFunciones computes along the way.
+bool TEvaluacionCompilada::Acciones(TBloque& Bloque)
+{
+    using TClase = TEvaluador::TClaseLlamada;
+    for (TAccion& a : Bloque.Acciones) {
+        if (a.Tipo == acFalla)
+            return false;
+        if (a.Tipo == acSi) {
+            double condicion = 0;
+            if (!CalcularBloque(a.Bloques[0], condicion))
+                return false;
+            // A value other than exactly 1 chooses the third argument.
+            const uint8_t rama = condicion == 1 ? 1 : 2;
+            FActual->Eleccion[static_cast<size_t>(a.Ranura)] = rama;
+            if (!Acciones(a.Bloques[rama]))
+                return false;
+            continue;
+        }
+        for (size_t k = 0; k < a.Bloques.size(); ++k)
+            if (!CalcularBloque(a.Bloques[k], a.Valores[k]))
+                return false;
+        double valor = 0;
+        switch (static_cast<TClase>(a.Clase)) {
+        case TClase::And:
+            valor = std::all_of(a.Valores.begin(), a.Valores.end(), [](double v) { return v > 0; });
+            break;
+        case TClase::Or:
+            valor = std::any_of(a.Valores.begin(), a.Valores.end(), [](double v) { return v > 0; });
+            break;
+        case TClase::Usuario:
+            if (!FRegistro->Get(a.Usuario).Llamar(a.Valores, valor))
+                return false;
+            break;
+        default:
+            continue; // the delays stand for 2, written into the text
+        }
+        Escribir(*FActual, a.Ranura, valor, FReproduccion);
+    }
+    return true;
+}
+
+// ValorDeArgumento: the rewriting, then the value.
+bool TEvaluacionCompilada::CalcularBloque(TBloque& Bloque, double& Resultado)
+{
+    return Acciones(Bloque) && Evaluar(Bloque, Resultado);
+}
+
+// The text holds what the chosen branches hold: each must be computable too.
+bool TEvaluacionCompilada::Valido(const TBloque& Bloque) const
+{
+    if (!Bloque.Programa)
+        return false;
+    if (FActual->HayInvalidas)
+        for (const int32_t r : Bloque.Ranuras)
+            if (!FActual->Valida[static_cast<size_t>(r)])
+                return false;
+    for (const int32_t k : Bloque.Si) {
+        const TAccion& si = *FActual->Forma->NodosSi[static_cast<size_t>(k)];
+        if (!Valido(si.Bloques[FActual->Eleccion[static_cast<size_t>(k)]]))
+            return false;
+    }
+    return true;
+}
+
+// EvaluarExpresion.
+bool TEvaluacionCompilada::Evaluar(const TBloque& Bloque, double& Resultado)
+{
+    TEvaluador& e = *FEvaluador;
+    Resultado = 0;
+    e.ErrorEvaluacion = false;
+    if (!Valido(Bloque)) {
+        e.FallaEvaluacion();
+        return false;
+    }
+    double valor = 0;
+    try {
+        valor = Bloque.Programa->F(FActual->X);
+    } catch (const TErrorProgramacion&) {
+        throw;
+    } catch (const std::exception&) {
+        e.FallaEvaluacion();
+        return false;
+    }
+    if (e.ErrorEvaluacion)
+        return false;
+    Resultado = valor;
+    return true;
+}
+
+// A chosen IF branch is computed where the text holds it; any other name is the evaluator's.
+double TEvaluacionCompilada::Variable(const std::string& Nombre)
+{
+    if (Nombre.size() > 1 && Nombre[0] == '$') {
+        size_t k = 0;
+        std::from_chars(Nombre.data() + 1, Nombre.data() + Nombre.size(), k);
+        const TAccion& si = *FActual->Forma->NodosSi[k];
+        return si.Bloques[FActual->Eleccion[k]].Programa->F(FActual->X);
+    }
+    return FEvaluador->ValorDeVariable(Nombre);
+}
+
+double TEvaluacionCompilada::Funcion(const std::string& Nombre, std::span<const double> X)
+{
+    return FEvaluador->ValorDeFuncion(Nombre, X);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The element's side
+
+bool TElementoEvaluacion::EvaluarseCompilado(bool& Exito)
+{
+    if (FEvaluador->OnSumaRetardo())
+        return false;
+    const auto dimension = static_cast<int32_t>(Valores.size());
+    if (!FCompilada || !FCompilada->Vigente(dimension, TenerEnCuentaElementosObligatorios))
+        FCompilada = std::make_unique<TEvaluacionCompilada>(
+            FDefinicion, dimension, ListaAsociados, ListaOpcionales,
+            TenerEnCuentaElementosObligatorios, *FEvaluador);
+    if (!FCompilada->Compilable())
+        return false;
+    const bool reproduccion = FEvaluador->ModoEvaluacion() == meReproduccion;
+    switch (FCompilada->LeerAlimentadores(reproduccion)) {
+    case TEvaluacionCompilada::rlTextual:
+        return false;
+    case TEvaluacionCompilada::rlSustitucionFallida:
+        YaFueEvaluado = true;
+        Exito = false;
+        return true;
+    case TEvaluacionCompilada::rlLeidos:
+        break;
+    }
+    bool exito = true;
+    for (int32_t i = 0; i < dimension; ++i) {
+        const auto k = static_cast<size_t>(i);
+        double valor = 0.0;
+        if (!YaFueEvaluado && k < Tiene_valor_inicial.size() && Tiene_valor_inicial[k] &&
+            TomaValorInicial(FTipo)) {
+            valor = GetValorInicial(i);
+            exito = true;
+        } else {
+            exito = FCompilada->Calcular(*FEvaluador, i, reproduccion, valor);
+        }
+        SetValor(i, valor);
+        if (!exito)
+            break;
+    }
+    YaFueEvaluado = true;
+    Exito = exito;
+    return true;
+}

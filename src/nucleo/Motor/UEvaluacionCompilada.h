@@ -1,0 +1,127 @@
+#pragma once
+
+// The compiled evaluation path of an evaluation element. The element's equation is substituted
+// and rewritten once per preparation, the way the textual path does it at every step, but with
+// an argument slot ("%5", "%6", ...) where the textual path writes a feeder's value. What the
+// text alone decides (index forms, names that would merge, missing mandatory feeders,
+// SUMARETARDO, the calls AND, OR, IF, RETARDO, RETARDOMAT and the user functions, syntax) is
+// decided once. What depends on values is kept for run time in the textual path's order: the
+// feeders are read in substitution order, a rewritten call's arguments are computed before the
+// call, IF computes its condition and then only the branch it chooses, and random draws and
+// user functions happen where the text would make them.
+//
+// Used by one thread at a time, as its element is.
+
+#include "Formulas/FC.h"
+#include "Formulas/FCLib.h"
+#include "Formulas/FCUtils.h"
+#include "Formulas/UFunciones.h"
+#include "Motor/UElementosEvaluacionBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TElementoEvaluacion;
+class TEvaluador;
+class TListaElementosEvaluacion;
+
+class TEvaluacionCompilada {
+public:
+    /// Compiles Definicion for an element of Dimension components fed by Obligatorios and
+    /// Opcionales (borrowed until the element's next preparation), with the internal functions
+    /// of Evaluador and the user functions installed now. Never fails: a failure the text
+    /// decides becomes part of the compiled form, and a text this path does not take leaves it
+    /// not Compilable.
+    TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
+                         const TListaElementosEvaluacion& Obligatorios,
+                         const TListaElementosEvaluacion& Opcionales, bool ExigirObligatorios,
+                         const TEvaluador& Evaluador);
+    ~TEvaluacionCompilada();
+    TEvaluacionCompilada(const TEvaluacionCompilada&) = delete;
+    TEvaluacionCompilada& operator=(const TEvaluacionCompilada&) = delete;
+
+    /// False when some text is one the textual path must evaluate (see the .cpp).
+    bool Compilable() const { return FCompilable; }
+    /// Still the compiled form of the element: same dimension and rule on mandatory feeders,
+    /// every feeder of the same dimension and kind, the same user functions installed.
+    bool Vigente(int32_t Dimension, bool ExigirObligatorios) const;
+
+    enum TResultadoLectura : uint8_t {
+        rlLeidos,             // every slot holds its value
+        rlSustitucionFallida, // the substitution fails (the element fails) after its reads
+        rlTextual             // a read raised: the textual path must do this evaluation
+    };
+    /// Reads every feeder value into its slot, in the order the substitution reads them; with
+    /// Reproduccion each value is rounded as writing and reading it as text would.
+    TResultadoLectura LeerAlimentadores(bool Reproduccion);
+    /// Computes component Componente as TEvaluador::ResolverEcuacion computes its substituted
+    /// text: false, with Resultado 0, where that fails. Raises what that raises
+    /// (TErrorProgramacion).
+    bool Calcular(TEvaluador& Evaluador, int32_t Componente, bool Reproduccion,
+                  double& Resultado);
+
+    /// The number of programs compiled (components of equal text share theirs).
+    int Programas() const;
+
+private:
+    struct TBloque;
+    struct TAccion;
+    struct TForma;
+    struct TComponente;
+    struct TLectura {
+        const TElementoEvaluacion* Alimentador;
+        int32_t Componente;   // the feeder's
+        bool Suma;            // SUMARETARDO of a delay rather than the value
+        int32_t Destino;      // this element's component
+        int32_t Ranura;       // the slot in that component
+    };
+    struct TAlimentadorVisto {
+        const TElementoEvaluacion* Alimentador;
+        int32_t Dimension;
+        TTipoElementoEvaluador Tipo;
+    };
+
+    // Compilation
+    bool Sustituir(const TElementoEvaluacion& Alimentador, std::vector<std::string>& Tokens,
+                   int32_t Componente, int32_t Destino, int32_t& Siguiente);
+    TForma* FormaDe(const std::string& Texto, int32_t Ranuras);
+    bool Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
+    bool ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion, uint8_t Clase,
+                          int32_t Usuario, TBloque& Bloque, int Nivel, TForma& Forma);
+    bool Reemplazo(uint8_t Clase, int32_t Usuario, std::vector<std::string>& Argumentos,
+                   std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
+    void CompilarBloque(TBloque& Bloque, TForma& Forma);
+    void EnlazarSi(TBloque& Bloque, TForma& Forma);
+
+    // Run time
+    void Escribir(TComponente& C, int32_t Ranura, double Valor, bool Redondear);
+    bool ComoTexto(double Valor, double& Leido);
+    bool Acciones(TBloque& Bloque);
+    bool CalcularBloque(TBloque& Bloque, double& Resultado);
+    bool Evaluar(const TBloque& Bloque, double& Resultado);
+    bool Valido(const TBloque& Bloque) const;
+    double Variable(const std::string& Nombre);
+    double Funcion(const std::string& Nombre, std::span<const double> X);
+
+    // The library outlives the programs bound to it.
+    TFormulaLib FLibreria;
+    bool FCompilable = true;
+    bool FSustitucionFallida = false;
+    int32_t FDimension;
+    bool FExigirObligatorios;
+    const TEvaluador& FEvaluadorCompilacion;
+    uint64_t FVersionRegistro;
+    TRegistroFunciones FRegistro; // keeps the user functions called loaded
+    std::vector<TAlimentadorVisto> FAlimentadores;
+    std::vector<TLectura> FLecturas;
+    std::vector<std::unique_ptr<TForma>> FFormas;
+    std::vector<TComponente> FComponentes;
+
+    // The evaluation under way.
+    TEvaluador* FEvaluador = nullptr;
+    TComponente* FActual = nullptr;
+    bool FReproduccion = false;
+    TInternalExprArray FItems; // reading a value back from its text
+};

@@ -1,0 +1,172 @@
+// Whole engine runs on the compiled path against the textual one: every recorded point of every
+// element, and where a run stops on a failing equation.
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Formulas/UEvaluador.h"
+#include "Motor/UMotorTarvesino.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TPuertoCallado : public IPuertoMensajes {
+public:
+    int MostrarMensaje(const std::string& Texto, bool) override
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        Textos.push_back(Texto);
+        return 1;
+    }
+    void PedirTerminar() override {}
+    std::mutex FCerrojo;
+    std::vector<std::string> Textos;
+};
+
+// A chain of levels drained by flows read from auxiliaries, with delays, tables, IF, AND and
+// a vector; Falla makes one auxiliary divide by zero from T = 6 on.
+class TProyectoCadena {
+public:
+    explicit TProyectoCadena(bool Falla)
+    {
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        auto* tasa = Nuevo<TParametroDinamico>("TASA", "1/30");
+        auto* pesos = Nuevo<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
+        pesos->SetDimension(3);
+        TNivelDinamico* anterior = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            const std::string n = std::to_string(i);
+            auto* nivel = Nuevo<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
+            Conectar(pesos, nivel);
+            auto* aux = Nuevo<TAuxiliarDinamico>(
+                "A" + n, "IF(AND(N" + n + ">1, T>2), N" + n + "*TASA, N" + n + "/3)*PESOS[" +
+                             std::to_string(i % 3 + 1) + "]" +
+                             (Falla && i == 7 ? "/(6-INT(T))" : ""));
+            Conectar(nivel, aux);
+            Conectar(tasa, aux);
+            Conectar(pesos, aux);
+            auto* retardo = Nuevo<TRetardoDinamico>("R" + n, "RETARDO(A" + n + ", 4, 2)");
+            Conectar(aux, retardo);
+            auto* tabla = Nuevo<TMultiplicadorDinamico>("M" + n, "INTLINEAL(2,0,25,0,5,10,20,40)");
+            Conectar(retardo, tabla);
+            if (anterior) {
+                auto f = std::make_unique<TFlujoDinamico>(anterior, "F" + n);
+                f->SetDefinicion(aux->Identificador() + "+M" + n + "*0.01+SUMARETARDO(R" + n +
+                                 ")/1E3");
+                TFlujoDinamico* p = f.get();
+                Datos.ListaElementos()->Add(f.release());
+                anterior->InsOrigFlow(p);
+                p->SetDestino(nivel);
+                nivel->InsDestFlow(p);
+                Conectar(aux, p);
+                Conectar(tabla, p);
+                Conectar(retardo, p);
+            }
+            anterior = nivel;
+        }
+    }
+
+    TDatosProyectoTarvesino Datos;
+
+private:
+    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
+    {
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* p = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return p;
+    }
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
+};
+
+struct TCorrida {
+    std::vector<double> Puntos; // every element's components at every recorded point
+    std::vector<std::string> Mensajes;
+};
+
+TCorrida Correr(bool Falla, TModoEvaluacion Modo)
+{
+    TPuertoCallado puerto;
+    InstalarPuertoMensajes(&puerto);
+    TProyectoCadena proyecto(Falla);
+    TCorrida r;
+    {
+        TMotorTarvesino motor;
+        motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
+        TCondiciones& c = motor.CondicionesIniciales();
+        c.SetTiempoInicial(0);
+        c.SetTiempoFinal(20);
+        c.SetPaso(0.125);
+        c.SetPasoGrabacion(0.5);
+        c.SetTiempoInicialGrabacion(0);
+        motor.SetDatosProyecto(&proyecto.Datos);
+        std::mutex cerrojo;
+        motor.SetOnPasoSimulacion([&](TMotor& m) {
+            std::lock_guard<std::mutex> l(cerrojo);
+            const TCustomListaElementosEvaluacion* lista = m.ListaElementos();
+            for (int i = 0; i < lista->Count(); ++i)
+                for (int32_t k = 0; k < lista->Get(i)->Dimension(); ++k)
+                    r.Puntos.push_back(m.ValoresElementos(i, k));
+        });
+        EXPECT_TRUE(motor.PuedeIniciar());
+        motor.Iniciar();
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [&] { return motor.EstadoSimulacion() == esParado; }, 50ms)) {
+        }
+        InvocadorPrincipal().AtenderPendientes();
+    }
+    InvocadorPrincipal().AtenderPendientes();
+    InstalarPuertoMensajes(nullptr);
+    ReiniciarAnilloErrores();
+    std::lock_guard<std::mutex> l(puerto.FCerrojo);
+    r.Mensajes = puerto.Textos;
+    return r;
+}
+
+} // namespace
+
+TEST(UEvaluacionCompiladaMotor, CorridasIgualesAlTexto)
+{
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "con falla" : "sin falla");
+        const TCorrida textual = Correr(falla, meTextual);
+        const TCorrida reproduccion = Correr(falla, meReproduccion);
+        const TCorrida compilado = Correr(falla, meCompilado);
+        ASSERT_GT(textual.Puntos.size(), 100u);
+        EXPECT_EQ(reproduccion.Mensajes, textual.Mensajes);
+        EXPECT_EQ(compilado.Mensajes, textual.Mensajes);
+        EXPECT_EQ(textual.Mensajes.empty(), !falla);
+        ASSERT_EQ(reproduccion.Puntos.size(), textual.Puntos.size());
+        ASSERT_EQ(compilado.Puntos.size(), textual.Puntos.size());
+        for (size_t i = 0; i < textual.Puntos.size(); ++i) {
+            const double a = textual.Puntos[i];
+            ASSERT_EQ(std::bit_cast<uint64_t>(reproduccion.Puntos[i]), std::bit_cast<uint64_t>(a))
+                << i << ": " << reproduccion.Puntos[i] << " en vez de " << a;
+            ASSERT_LE(std::fabs(compilado.Puntos[i] - a),
+                      1e-12 * std::max({std::fabs(a), std::fabs(compilado.Puntos[i]), 1.0}))
+                << i;
+        }
+    }
+}
