@@ -321,7 +321,7 @@ bool TElementoEvaluacion::Evaluarse()
 {
     if (FDefinicion.empty() || FEvaluador == nullptr)
         return false;
-    if (FEvaluador->ModoEvaluacion() != meTextual) {
+    if (FEvaluador->ModoEvaluacion() != meTextual && AdmiteRutaCompilada()) {
         bool exito = false;
         if (EvaluarseCompilado(exito))
             return exito;

@@ -134,12 +134,35 @@ protected:
     bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
                                int32_t Componente) const;
 
+    /// Whether the compiled path may stand for TransformarDefiniciones; an element that writes
+    /// its component texts its own way answers false and always takes the textual path.
+    virtual bool AdmiteRutaCompilada() const { return true; }
+
     /// The equation compiled for the evaluator's compiled modes (UEvaluacionCompilada); built
     /// at the first such evaluation after a preparation or a change of definition.
     std::unique_ptr<TEvaluacionCompilada> FCompilada;
     /// Evaluarse on the compiled path. False when the textual path must do this evaluation
     /// (a text the compiled path does not take); otherwise Exito is Evaluarse's answer.
     bool EvaluarseCompilado(bool& Exito);
+};
+
+/// A stock whose numbers the evaluation manager moves through the stages of a Runge-Kutta step:
+/// a level's components, a delay's stages. The manager reads them at the step's start, puts each
+/// stage's numbers in, has the other elements evaluated and reads the rates; the step's result
+/// goes in at the stock's own place in the evaluation order, in place of its evaluation.
+class IEstadoIntegrable {
+public:
+    virtual ~IEstadoIntegrable() = default;
+    /// The numbers integrated, always in the same order.
+    virtual void LeerEstado(std::vector<double>& Estado) const = 0;
+    /// Numbers as LeerEstado gives them; what the stock shows others follows them.
+    virtual void PonerEstado(const std::vector<double>& Estado) = 0;
+    /// The rate of change of each number at the current values of what the stock reads; false
+    /// when one is not a finite number.
+    virtual bool LeerTasas(std::vector<double>& Tasas) = 0;
+    /// The step's result in place of the stock's evaluation: the numbers, then what it loads
+    /// from others at its evaluation. False when a number is not finite.
+    virtual bool CerrarPaso(const std::vector<double>& Estado) = 0;
 };
 
 /// Where a level reads a flow's value at one stage of its method (0 for Euler; 0 to 3 for the
@@ -149,7 +172,7 @@ using TLectorFlujo =
 
 /// A level: its equation gives the initial value at a run's first evaluation; every later
 /// evaluation integrates its inflows (added) and outflows (subtracted) over one step.
-class TElementoEvaluacionNivel : public TElementoEvaluacion {
+class TElementoEvaluacionNivel : public TElementoEvaluacion, public IEstadoIntegrable {
 public:
     TElementoEvaluacionNivel();
 
@@ -176,6 +199,13 @@ public:
 
     const std::vector<std::string>& FlujosEntrada() const { return AlimentadoresMas; }
     const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
+
+    /// The stock's components.
+    void LeerEstado(std::vector<double>& Estado) const override { Estado = Resultado; }
+    void PonerEstado(const std::vector<double>& Estado) override;
+    /// Per component, the inflows less the outflows (stage 0 of the flow reader).
+    bool LeerTasas(std::vector<double>& Tasas) override;
+    bool CerrarPaso(const std::vector<double>& Estado) override;
 
 protected:
     virtual bool EulerCalcularFlujos();
@@ -235,7 +265,7 @@ protected:
 /// An information delay RETARDO(input, adjustment time, order, initial value): an n-th order
 /// exponential smoothing of its input. The adjustment time and the order are whole numbers,
 /// worked out once per run per component.
-class TElementoEvaluacionRetardo : public TElementoEvaluacion {
+class TElementoEvaluacionRetardo : public TElementoEvaluacion, public IEstadoIntegrable {
 public:
     /// Check mode: a test value; otherwise the output stage, 1 before the stages exist.
     double GetValor(int32_t Indice) const override;
@@ -255,6 +285,13 @@ public:
     int32_t ComponentesCalculados() const;
     /// Stage Etapa (0 the output, the order the input slot) of a component; 0 when absent.
     double Nivel(int32_t Indice, int32_t Etapa) const;
+
+    /// The stages of every worked-out component, input slots left out.
+    void LeerEstado(std::vector<double>& Estado) const override;
+    void PonerEstado(const std::vector<double>& Estado) override;
+    /// Loads the input, then each stage's rate towards the one above it.
+    bool LeerTasas(std::vector<double>& Tasas) override;
+    bool CerrarPaso(const std::vector<double>& Estado) override;
 
 protected:
     virtual bool PrepararRetardo();
@@ -284,6 +321,11 @@ protected:
     /// notified and skipped, otherwise the first failure ends it.
     bool CalcularEnteros(const std::string& Texto, std::vector<int32_t>& Enteros, bool Seguir);
     bool NivelesFinitos() const;
+    /// The components whose stages one step moves (order and time worked out, stages built).
+    size_t ComponentesConEtapas() const;
+    /// The time one stage of component i holds material for: the adjustment time over the
+    /// order.
+    double TiempoDeEtapa(size_t i) const;
 
     std::vector<int32_t> FTiempoDeAjuste;
     std::vector<int32_t> FOrden;
@@ -354,6 +396,12 @@ public:
     void Reiniciar() override;
 
     const TElementoEvaluacionNivel& Entrada() const { return *FEntrada; }
+
+    /// The output rate follows the first stage.
+    void PonerEstado(const std::vector<double>& Estado) override;
+    /// Loads the inflows; the last stage gains them and loses its content over its time.
+    bool LeerTasas(std::vector<double>& Tasas) override;
+    bool CerrarPaso(const std::vector<double>& Estado) override;
 
 protected:
     bool PrepararRetardo() override;

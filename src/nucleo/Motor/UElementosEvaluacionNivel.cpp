@@ -217,6 +217,43 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
     return true;
 }
 
+void TElementoEvaluacionNivel::PonerEstado(const std::vector<double>& Estado)
+{
+    const size_t n = std::min(Estado.size(), Resultado.size());
+    std::copy_n(Estado.begin(), n, Resultado.begin());
+}
+
+bool TElementoEvaluacionNivel::LeerTasas(std::vector<double>& Tasas)
+{
+    Tasas.assign(Resultado.size(), 0.0);
+    try {
+        for (size_t k = 0; k < Tasas.size(); ++k) {
+            const auto i = static_cast<int32_t>(k);
+            double tasa = 0.0;
+            for (int f = 0; f < ListaMas.Count(); ++f)
+                RecorrerFlujo(*ListaMas.Get(f), i, 0, [&](double v) { tasa += v; });
+            for (int f = 0; f < ListaMenos.Count(); ++f)
+                RecorrerFlujo(*ListaMenos.Get(f), i, 0, [&](double v) { tasa -= v; });
+            if (!std::isfinite(tasa))
+                return false;
+            Tasas[k] = tasa;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TElementoEvaluacionNivel::CerrarPaso(const std::vector<double>& Estado)
+{
+    YaFueEvaluado = true;
+    for (const double v : Estado)
+        if (!std::isfinite(v))
+            return false;
+    PonerEstado(Estado);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TElementoEvaluacionEntradaRM
 

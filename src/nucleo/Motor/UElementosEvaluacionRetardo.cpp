@@ -98,6 +98,60 @@ bool TElementoEvaluacionRetardo::NivelesFinitos() const
     return true;
 }
 
+size_t TElementoEvaluacionRetardo::ComponentesConEtapas() const
+{
+    return std::min(Niveles.size(), static_cast<size_t>(ComponentesCalculados()));
+}
+
+double TElementoEvaluacionRetardo::TiempoDeEtapa(size_t i) const
+{
+    return static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
+}
+
+// ---------------------------------------------------------------------------------------------
+// TElementoEvaluacionRetardo: the stages as a stock of a Runge-Kutta step
+
+void TElementoEvaluacionRetardo::LeerEstado(std::vector<double>& Estado) const
+{
+    Estado.clear();
+    for (size_t i = 0; i < ComponentesConEtapas(); ++i)
+        if (!Niveles[i].empty())
+            Estado.insert(Estado.end(), Niveles[i].begin(), Niveles[i].end() - 1);
+}
+
+void TElementoEvaluacionRetardo::PonerEstado(const std::vector<double>& Estado)
+{
+    size_t k = 0;
+    for (size_t i = 0; i < ComponentesConEtapas(); ++i)
+        for (size_t l = 0; l + 1 < Niveles[i].size() && k < Estado.size(); ++l)
+            Niveles[i][l] = Estado[k++];
+}
+
+bool TElementoEvaluacionRetardo::LeerTasas(std::vector<double>& Tasas)
+{
+    Tasas.clear();
+    if (!CargarEntrada())
+        return false;
+    for (size_t i = 0; i < ComponentesConEtapas(); ++i) {
+        const std::vector<double>& s = Niveles[i];
+        const double tau = TiempoDeEtapa(i);
+        // Each stage moves towards the one above it, the last towards the input.
+        for (size_t l = 0; l + 1 < s.size(); ++l)
+            Tasas.push_back((s[l + 1] - s[l]) / tau);
+    }
+    for (const double v : Tasas)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+bool TElementoEvaluacionRetardo::CerrarPaso(const std::vector<double>& Estado)
+{
+    YaFueEvaluado = true;
+    PonerEstado(Estado);
+    return CargarEntrada() && NivelesFinitos();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TElementoEvaluacionRetardo: evaluation
 
@@ -404,6 +458,43 @@ bool TElementoEvaluacionRetardoMaterial::Evaluarse()
     }
     YaFueEvaluado = true;
     return exito;
+}
+
+void TElementoEvaluacionRetardoMaterial::PonerEstado(const std::vector<double>& Estado)
+{
+    TElementoEvaluacionRetardo::PonerEstado(Estado);
+    for (size_t i = 0; i < std::min(ComponentesConEtapas(), Salida.size()); ++i)
+        if (!Niveles[i].empty())
+            Salida[i] = Niveles[i][0] / TiempoDeEtapa(i);
+}
+
+bool TElementoEvaluacionRetardoMaterial::LeerTasas(std::vector<double>& Tasas)
+{
+    Tasas.clear();
+    if (!CargarEntrada())
+        return false;
+    for (size_t i = 0; i < ComponentesConEtapas(); ++i) {
+        const std::vector<double>& s = Niveles[i];
+        if (s.size() < 2)
+            continue;
+        const double tau = TiempoDeEtapa(i);
+        const size_t ultima = s.size() - 2;
+        // What leaves a stage enters the one below; the last takes the inflows.
+        for (size_t g = 0; g < ultima; ++g)
+            Tasas.push_back((s[g + 1] - s[g]) / tau);
+        Tasas.push_back(s[ultima + 1] - s[ultima] / tau);
+    }
+    for (const double v : Tasas)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+bool TElementoEvaluacionRetardoMaterial::CerrarPaso(const std::vector<double>& Estado)
+{
+    YaFueEvaluado = true;
+    PonerEstado(Estado);
+    return CargarEntrada() && NivelesFinitos() && SalidaFinita();
 }
 
 bool TElementoEvaluacionRetardoMaterial::CargarEntrada()

@@ -25,6 +25,7 @@ public:
     /// (ValoresEntradas). False when an input is not connected or not a number, or when a
     /// connected element is not an input.
     bool TransformarDefiniciones() override;
+    bool AdmiteRutaCompilada() const override { return false; }
 
     /// The output named Nombre (this element's name, "_", the output's name; a-z in any case,
     /// blanks around ignored) of component elemVector, or of the last component beyond; 0 when
@@ -73,6 +74,7 @@ public:
     /// (the source's last component beyond). False when the source is not among the prepared
     /// feeders or has no outputs of its own kind.
     bool TransformarDefiniciones() override;
+    bool AdmiteRutaCompilada() const override { return false; }
     /// The only feeder is the source, named by the model element's definition.
     bool Asignar(TElemento* Elemento) override;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -31,6 +32,42 @@ TFabricaEvaluacion FabricaDe(TTipoElemento Tipo)
     TTablaFabricas& t = Fabricas();
     std::lock_guard<std::mutex> l(t.Cerrojo);
     return t.Fabricas[static_cast<size_t>(Tipo)];
+}
+
+// The Runge-Kutta methods: each stage's point in the step and its mix of the earlier stages'
+// rates. The weights of the step's result are written out in CombinarEtapas.
+struct TEtapasRungeKutta {
+    int Etapas;
+    std::array<double, 4> C;
+    std::array<std::array<double, 3>, 4> A;
+};
+
+constexpr TEtapasRungeKutta kRK2{2, {0, 1, 0, 0}, {{{}, {1, 0, 0}, {}, {}}}};
+constexpr TEtapasRungeKutta kRK3{3, {0, 0.5, 0.75, 0}, {{{}, {0.5, 0, 0}, {0, 0.75, 0}, {}}}};
+constexpr TEtapasRungeKutta kRK4{4, {0, 0.5, 0.5, 1}, {{{}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}}};
+
+const TEtapasRungeKutta& EtapasDe(TMetodoIntegracion Metodo)
+{
+    return Metodo == mi_RK2 ? kRK2 : Metodo == mi_RK3 ? kRK3 : kRK4;
+}
+
+// y0 + DT x the method's weighted rates, summed as the level of one stage always has.
+double CombinarEtapas(TMetodoIntegracion Metodo, double y0, double dt,
+                      const std::vector<double> (&k)[4], size_t i)
+{
+    switch (Metodo) {
+    case mi_RK2:
+        return y0 + dt * (k[0][i] + k[1][i]) / 2;
+    case mi_RK3:
+        return y0 + dt * (2 * k[0][i] + 3 * k[1][i] + 4 * k[2][i]) / 9;
+    default:
+        return y0 + dt * (2 * k[1][i] + k[0][i] + 2 * k[2][i] + k[3][i]) / 6;
+    }
+}
+
+bool EsValorAnterior(const TElementoEvaluacion* Elemento)
+{
+    return dynamic_cast<const TElementoEvaluacionInicial*>(Elemento) != nullptr;
 }
 
 bool EsClonOSubmodelo(const TElemento& Elemento)
@@ -266,20 +303,164 @@ bool TManejadorEvaluacion::Evaluar(TElementoEvaluacion* Elemento)
         return false;
     if (!Elemento->Preparado())
         (void)Elemento->Preparar(FListaElementos);
+    if (FCerrandoPaso)
+        if (TAcumuladoPaso* a = AcumuladoDe(Elemento))
+            return a->Estado->CerrarPaso(a->Etapa);
     return Elemento->Evaluarse();
 }
 
 bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
 {
     Elemento_ERROR.clear();
+    const bool porEtapas =
+        FPasoPendiente && FIniciado && FMetodo != mi_Euler && !FVerificandoEcuaciones;
+    FPasoPendiente = false;
+    FNumeroAcumulados = 0;
+    FCerrandoPaso = false;
+    if (porEtapas) {
+        for (int i = 0; i < FListaElementos.Count(); ++i) {
+            TElementoEvaluacion* e = FListaElementos.Get(i);
+            if (EsValorAnterior(e) && !Evaluar(e)) {
+                Elemento_ERROR = e->Nombre();
+                return false;
+            }
+        }
+        if (!IntegrarEtapas(Elemento_ERROR))
+            return false;
+        FCerrandoPaso = true;
+        FCursorAcumulados = 0;
+    }
+    bool exito = true;
+    try {
+        for (int i = 0; i < FListaElementos.Count() && exito; ++i) {
+            TElementoEvaluacion* e = FListaElementos.Get(i);
+            if (porEtapas && EsValorAnterior(e))
+                continue;
+            if (!Evaluar(e)) {
+                Elemento_ERROR = e->Nombre();
+                exito = false;
+            }
+        }
+    } catch (...) {
+        FCerrandoPaso = false;
+        throw;
+    }
+    FCerrandoPaso = false;
+    FNumeroAcumulados = 0;
+    if (exito)
+        FIniciado = true;
+    return exito;
+}
+
+TManejadorEvaluacion::TAcumuladoPaso*
+TManejadorEvaluacion::AcumuladoDe(const TElementoEvaluacion* Elemento)
+{
+    // The last pass meets the stocks in the order they were gathered.
+    if (FCursorAcumulados < FNumeroAcumulados &&
+        FAcumulados[FCursorAcumulados].Elemento == Elemento)
+        return &FAcumulados[FCursorAcumulados++];
+    for (size_t i = 0; i < FNumeroAcumulados; ++i)
+        if (FAcumulados[i].Elemento == Elemento)
+            return &FAcumulados[i];
+    return nullptr;
+}
+
+bool TManejadorEvaluacion::IntegrarEtapas(std::string& Elemento_ERROR)
+{
+    // Stocks not yet at their first evaluation start from their equations in the last pass.
     for (int i = 0; i < FListaElementos.Count(); ++i) {
         TElementoEvaluacion* e = FListaElementos.Get(i);
-        if (!Evaluar(e)) {
+        auto* estado = dynamic_cast<IEstadoIntegrable*>(e);
+        if (estado == nullptr || !e->FueEvaluado())
+            continue;
+        if (FNumeroAcumulados == FAcumulados.size())
+            FAcumulados.emplace_back();
+        TAcumuladoPaso& a = FAcumulados[FNumeroAcumulados++];
+        a.Elemento = e;
+        a.Estado = estado;
+        estado->LeerEstado(a.Inicio);
+    }
+    const TEtapasRungeKutta& rk = EtapasDe(FMetodo);
+    const double vt = Evaluador.VT;
+    const int32_t vni = Evaluador.VNI;
+    const double dt = Evaluador.VDT;
+    bool exito = true;
+    try {
+        for (int j = 0; j < rk.Etapas && exito; ++j) {
+            const auto uj = static_cast<size_t>(j);
+            if (j > 0) {
+                for (size_t s = 0; s < FNumeroAcumulados; ++s) {
+                    TAcumuladoPaso& a = FAcumulados[s];
+                    a.Etapa = a.Inicio;
+                    for (size_t x = 0; x < a.Etapa.size(); ++x) {
+                        double mezcla = 0.0;
+                        for (size_t i = 0; i < uj; ++i)
+                            if (rk.A[uj][i] != 0)
+                                mezcla += rk.A[uj][i] * a.Tasas[i][x];
+                        a.Etapa[x] += dt * mezcla;
+                    }
+                    a.Estado->PonerEstado(a.Etapa);
+                }
+                // The stage's point of the step; the step number stays the step's start.
+                Evaluador.VT =
+                    Evaluador.VINICIAL + (static_cast<double>(FPasoInicio) - 1.0 + rk.C[uj]) * dt;
+                Evaluador.VNI = FPasoInicio;
+                exito = EvaluarEtapa(Elemento_ERROR);
+            }
+            for (size_t s = 0; s < FNumeroAcumulados && exito; ++s) {
+                TAcumuladoPaso& a = FAcumulados[s];
+                if (!a.Estado->LeerTasas(a.Tasas[uj]) || a.Tasas[uj].size() != a.Inicio.size()) {
+                    Elemento_ERROR = a.Elemento->Nombre();
+                    exito = false;
+                }
+            }
+        }
+        for (size_t s = 0; s < FNumeroAcumulados && exito; ++s) {
+            TAcumuladoPaso& a = FAcumulados[s];
+            a.Etapa.resize(a.Inicio.size());
+            for (size_t x = 0; x < a.Inicio.size() && exito; ++x) {
+                a.Etapa[x] = CombinarEtapas(FMetodo, a.Inicio[x], dt, a.Tasas, x);
+                if (!std::isfinite(a.Etapa[x])) {
+                    Elemento_ERROR = a.Elemento->Nombre();
+                    exito = false;
+                }
+            }
+        }
+    } catch (...) {
+        RestaurarInicio();
+        Evaluador.VT = vt;
+        Evaluador.VNI = vni;
+        throw;
+    }
+    // Until each stock's place in the last pass, others read it as the step found it.
+    RestaurarInicio();
+    Evaluador.VT = vt;
+    Evaluador.VNI = vni;
+    if (!exito)
+        FNumeroAcumulados = 0;
+    return exito;
+}
+
+bool TManejadorEvaluacion::EvaluarEtapa(std::string& Elemento_ERROR)
+{
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        TElementoEvaluacion* e = FListaElementos.Get(i);
+        if (dynamic_cast<IEstadoIntegrable*>(e) != nullptr || EsValorAnterior(e))
+            continue;
+        if (!e->Preparado())
+            (void)e->Preparar(FListaElementos);
+        if (!e->Evaluarse()) {
             Elemento_ERROR = e->Nombre();
             return false;
         }
     }
     return true;
+}
+
+void TManejadorEvaluacion::RestaurarInicio()
+{
+    for (size_t s = 0; s < FNumeroAcumulados; ++s)
+        FAcumulados[s].Estado->PonerEstado(FAcumulados[s].Inicio);
 }
 
 bool TManejadorEvaluacion::DTAdecuado() const
@@ -339,10 +520,14 @@ void TManejadorEvaluacion::Reiniciar()
     }
     for (int i = 0; i < FListaElementos.Count(); ++i)
         FListaElementos.Get(i)->Reiniciar();
+    FIniciado = false;
+    FPasoPendiente = false;
 }
 
 void TManejadorEvaluacion::Avanzar()
 {
+    FPasoPendiente = true;
+    FPasoInicio = Evaluador.VNI;
     Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
     ++Evaluador.VNI;
 }

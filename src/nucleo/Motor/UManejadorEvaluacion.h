@@ -81,10 +81,22 @@ public:
     bool Evaluar(TElemento* Elemento);
     /// The first element of that name (a-z in any case); false when there is none.
     bool Evaluar(const std::string& Elemento);
-    /// Prepares the element against the list when it is not prepared, then evaluates it.
+    /// Prepares the element against the list when it is not prepared, then evaluates it; a stock
+    /// that the stages of this step integrated takes their result instead. An override calls
+    /// this one.
     virtual bool Evaluar(TElementoEvaluacion* Elemento);
     /// Every element in list order, stopping at the first that fails; Elemento_ERROR is then its
     /// name, "" otherwise.
+    ///
+    /// A step that Avanzar began, with a Runge-Kutta method, outside check mode and after the
+    /// run's first point, goes thus: the previous values first (as they come first in a run's
+    /// order), then the method's stages, then every other element in order, each stock (level,
+    /// delay stages) taking the step's result in place of its evaluation. The first stage's rates
+    /// are read from the values the elements hold; each later stage puts the stocks at their
+    /// start plus DT times the method's mix of the earlier rates and the time at its point of the
+    /// step, and evaluates the elements that are neither stocks nor previous values (Evaluarse
+    /// itself: an Evaluar override sees each element once per step). A stage that fails names its
+    /// element and leaves the stocks, the time and the step number as Avanzar left them.
     bool EvaluarTodosElementos(std::string& Elemento_ERROR);
     /// False when, for some worked-out component of some delay, DT exceeds the adjustment time
     /// divided by the order; true otherwise, also without delays.
@@ -100,7 +112,8 @@ public:
     /// Normal mode: the step number 0 and the time one step before the start; check mode: test
     /// values for both. Every element then forgets that it was evaluated.
     void Reiniciar();
-    /// Time := start + step number x DT (never summed), then the step number grows by 1.
+    /// Time := start + step number x DT (never summed), then the step number grows by 1. The
+    /// next EvaluarTodosElementos integrates the step.
     void Avanzar();
 
     /// Raises TErrorProgramacion for an index outside the list.
@@ -118,6 +131,26 @@ protected:
     virtual std::unique_ptr<TElementoEvaluacion> CrearElementoDeTipo(TElemento& Elemento);
 
 private:
+    /// A stock in a Runge-Kutta step: its numbers at the start, each stage's rates, the result.
+    struct TAcumuladoPaso {
+        TElementoEvaluacion* Elemento = nullptr;
+        IEstadoIntegrable* Estado = nullptr;
+        std::vector<double> Inicio;
+        std::vector<double> Tasas[4];
+        std::vector<double> Etapa;
+    };
+
+    /// The stages of the step Avanzar began; false, Elemento_ERROR naming the failure, when one
+    /// cannot be evaluated or a stock would not be finite. The results wait for
+    /// EvaluarTodosElementos.
+    bool IntegrarEtapas(std::string& Elemento_ERROR);
+    /// Every element but the stocks and previous values, at the current time.
+    bool EvaluarEtapa(std::string& Elemento_ERROR);
+    /// The stocks back at their numbers of the step's start.
+    void RestaurarInicio();
+    /// The stock's record in the step being closed, nullptr when it has none.
+    TAcumuladoPaso* AcumuladoDe(const TElementoEvaluacion* Elemento);
+
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
@@ -129,4 +162,16 @@ private:
     TMetodoIntegracion FMetodo = mi_Euler;
     bool FVerificandoEcuaciones = false;
     std::vector<std::string> FSinConstruir;
+    /// The run's first point has been evaluated since the last reset.
+    bool FIniciado = false;
+    /// Avanzar began a step that is not evaluated yet; its step number at the start.
+    bool FPasoPendiente = false;
+    int32_t FPasoInicio = 0;
+    /// The stocks of the step being integrated, kept to reuse their memory.
+    std::vector<TAcumuladoPaso> FAcumulados;
+    size_t FNumeroAcumulados = 0;
+    /// While the last pass of a Runge-Kutta step runs: the stocks take their results, in list
+    /// order from FCursorAcumulados.
+    bool FCerrandoPaso = false;
+    size_t FCursorAcumulados = 0;
 };

@@ -418,7 +418,8 @@ TEST_F(UMotorTarvesino, SusceptiblesInfectadosYRecuperadosSeConservan)
     for (TElemento* e :
          {static_cast<TElemento*>(s), static_cast<TElemento*>(i), static_cast<TElemento*>(r)})
         FProyecto.Conectar(e, total);
-    for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
+    std::vector<double> picos;
+    for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK2, mi_RK3, mi_RK4}) {
         SCOPED_TRACE(int(metodo));
         FPuntos.clear();
         Condiciones(0, 100, 0.125, 1);
@@ -428,17 +429,30 @@ TEST_F(UMotorTarvesino, SusceptiblesInfectadosYRecuperadosSeConservan)
         double maximoInfectados = 0;
         FMotor->SetOnPasoSimulacion([&](TMotor& m) {
             std::lock_guard<std::mutex> l(FCerrojo);
-            FPuntos.push_back({0, 0, m.ValoresElementosCadena("TOTAL", 0), {}});
+            FPuntos.push_back({m.ListaElementos()->VariablesSimulacion.Tiempo,
+                               m.ListaElementos()->VariablesSimulacion.Iteraciones,
+                               m.ValoresElementosCadena("TOTAL", 0),
+                               {}});
             maximoInfectados = std::max(maximoInfectados, m.ValoresElementosCadena("AI", 0));
         });
+        // The stages of a step raise no event of their own.
+        std::atomic<int> iteraciones{0};
+        FMotor->SetOnIteracion([&](TMotor&) { ++iteraciones; });
         FMotor->Iniciar();
         Esperar();
         const std::vector<TPuntoGrabado> puntos = Puntos();
         ASSERT_EQ(puntos.size(), 101u);
         for (const TPuntoGrabado& p : puntos)
             EXPECT_NEAR(p.Valor, 1000, 1e-9);
+        EXPECT_EQ(puntos.back().Tiempo, 100);
+        EXPECT_EQ(puntos.back().Iteraciones, 801);
+        EXPECT_EQ(iteraciones, 801);
         EXPECT_GT(maximoInfectados, 100); // the epidemic did happen
+        picos.push_back(maximoInfectados);
     }
+    // The higher orders agree with each other far better than with Euler.
+    EXPECT_NEAR(picos[3], picos[2], 1e-3);
+    EXPECT_GT(std::abs(picos[0] - picos[3]), 10 * std::abs(picos[1] - picos[3]));
 }
 
 TEST_F(UMotorTarvesino, ErrorMatematicoUnaVezEnElHiloPrincipalYSeDetiene)
