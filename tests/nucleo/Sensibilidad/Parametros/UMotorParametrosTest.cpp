@@ -99,32 +99,37 @@ TEST_F(UMotorParametros, LaCorridaCeroEsLaCorridaSimple)
     FProyecto.Conectar(l, r);
     (void)salida;
 
-    TMotorTarvesino simple;
-    PonerCondiciones(simple, 0, 20, 0.25, 1);
-    simple.SetDatosProyecto(&FProyecto.Datos);
-    ASSERT_TRUE(simple.PuedeIniciar());
-    TGrabadorCorrida gSimple;
-    gSimple.Conectar(simple);
-    simple.Iniciar();
-    EsperarEstado(simple, esParado);
-    const std::vector<TGrabadorCorrida::TPunto> referencia = gSimple.Puntos();
-    ASSERT_EQ(referencia.size(), 21u);
-    EXPECT_EQ(referencia.back().at("C"), (std::vector<double>{6, 6}));
-    EXPECT_GT(referencia.back().at("SALE")[0], 0);
+    for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
+        SCOPED_TRACE(int(metodo));
+        TMotorTarvesino simple;
+        PonerCondiciones(simple, 0, 20, 0.25, 1);
+        simple.CondicionesIniciales().SetMetodo(metodo);
+        simple.SetDatosProyecto(&FProyecto.Datos);
+        ASSERT_TRUE(simple.PuedeIniciar());
+        TGrabadorCorrida gSimple;
+        gSimple.Conectar(simple);
+        simple.Iniciar();
+        EsperarEstado(simple, esParado);
+        const std::vector<TGrabadorCorrida::TPunto> referencia = gSimple.Puntos();
+        ASSERT_EQ(referencia.size(), 21u);
+        EXPECT_EQ(referencia.back().at("C"), (std::vector<double>{6, 6}));
+        EXPECT_GT(referencia.back().at("SALE")[0], 0);
 
-    for (const int32_t id : {0, 1}) {
-        SCOPED_TRACE(id);
-        auto m = Motor(id, Datos("P", 2), 20);
-        TGrabadorCorrida g;
-        g.Conectar(*m);
-        m->Iniciar();
-        EsperarEstado(*m, esParado);
-        if (id == 0) {
-            EXPECT_EQ(g.Puntos(), referencia);
-        } else {
-            ASSERT_EQ(g.Puntos().size(), referencia.size());
-            EXPECT_EQ(g.Puntos().back().at("P"), std::vector<double>{5});
-            EXPECT_NE(g.Puntos().back().at("SALE"), referencia.back().at("SALE"));
+        for (const int32_t id : {0, 1}) {
+            SCOPED_TRACE(id);
+            auto m = Motor(id, Datos("P", 2), 20);
+            m->CondicionesIniciales().SetMetodo(metodo);
+            TGrabadorCorrida g;
+            g.Conectar(*m);
+            m->Iniciar();
+            EsperarEstado(*m, esParado);
+            if (id == 0) {
+                EXPECT_EQ(g.Puntos(), referencia);
+            } else {
+                ASSERT_EQ(g.Puntos().size(), referencia.size());
+                EXPECT_EQ(g.Puntos().back().at("P"), std::vector<double>{5});
+                EXPECT_NE(g.Puntos().back().at("SALE"), referencia.back().at("SALE"));
+            }
         }
     }
     EXPECT_TRUE(FPuerto.Textos().empty());
