@@ -269,6 +269,9 @@ class TElementoEvaluacionRetardo : public TElementoEvaluacion, public IEstadoInt
 public:
     /// Check mode: a test value; otherwise the output stage, 1 before the stages exist.
     double GetValor(int32_t Indice) const override;
+    /// Every stage of the component (not the input slot) takes Value: the delay goes on as if
+    /// it had held Value all along. Nothing for a component without stages.
+    void SetValor(int32_t Indice, double Value) override;
     bool Evaluarse() override;
     double SumaRetardo(int32_t Posicion) const override { return SumaNiveles(Posicion); }
 
@@ -301,7 +304,11 @@ protected:
     virtual bool CalcularOrden();
     virtual bool TieneValorInicial() const { return numParametros > 3; }
     virtual bool CalcularValorInicial();
+    /// The stages, from the initial value of the equation or, where one was set from outside,
+    /// from that one (through FijarEtapas).
     virtual void CrearNiveles();
+    /// Every stage of component i (not the input slot) holds Valor.
+    virtual void FijarEtapas(size_t i, double Valor);
     /// Loads the input into each component's input slot; false when the input cannot be had.
     virtual bool CargarEntrada();
 
@@ -345,6 +352,8 @@ class TElementoEvaluacionInicial : public TElementoEvaluacion {
 public:
     /// Check mode: a test value. Raises TErrorProgramacion outside 0..Dimension-1.
     double GetValor(int32_t Indice) const override;
+    /// The value held until the next copy of the input.
+    void SetValor(int32_t Indice, double Value) override;
     void SetDimension(int32_t Value) override;
     bool Evaluarse() override;
     /// The first mandatory feeder becomes the input; no feeder is then substituted.
@@ -375,6 +384,8 @@ public:
     ~TElementoEvaluacionRetardoMaterial() override;
 
     /// The output rate, also in check mode. Raises TErrorProgramacion outside the components.
+    /// A value set (SetValor, SetValorInicial) is an output rate too: every stage takes the
+    /// content that flows out at that rate.
     double GetValor(int32_t Indice) const override;
     void SetDimension(int32_t Value) override;
     void SetEvaluador(TEvaluador* Value) override;
@@ -400,6 +411,7 @@ protected:
     bool TieneOrden() const override { return numParametros > 1; }
     bool TieneValorInicial() const override { return numParametros > 2; }
     bool CargarEntrada() override;
+    void FijarEtapas(size_t i, double Valor) override;
 
     bool SalidaFinita() const;
 

@@ -86,6 +86,12 @@ public:
 
     /// Forgets every initial value set from outside.
     void QuitarValorInicial();
+    /// Component Indice was given an initial value from outside; false outside the components.
+    bool TieneValorInicialFijado(int32_t Indice) const
+    {
+        return Indice >= 0 && static_cast<size_t>(Indice) < Tiene_valor_inicial.size() &&
+               Tiene_valor_inicial[static_cast<size_t>(Indice)];
+    }
 
 protected:
     std::string FNombre;

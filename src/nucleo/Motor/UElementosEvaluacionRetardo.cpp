@@ -296,7 +296,22 @@ void TElementoEvaluacionRetardo::CrearNiveles()
         const auto n = static_cast<size_t>(FOrden[i]);
         Niveles[i].assign(n + 1, i < ValInicial.size() ? ValInicial[i] : 0.0);
         Niveles[i][n] = 0.0; // the input slot
+        if (TieneValorInicialFijado(static_cast<int32_t>(i)))
+            FijarEtapas(i, FValorInicial[i]);
     }
+}
+
+void TElementoEvaluacionRetardo::FijarEtapas(size_t i, double Valor)
+{
+    if (i >= Niveles.size() || Niveles[i].empty())
+        return;
+    std::fill(Niveles[i].begin(), Niveles[i].end() - 1, Valor);
+}
+
+void TElementoEvaluacionRetardo::SetValor(int32_t Indice, double Value)
+{
+    TElementoEvaluacion::SetValor(Indice, Value);
+    FijarEtapas(static_cast<size_t>(Indice), Value);
 }
 
 bool TElementoEvaluacionRetardo::CargarEntrada()
@@ -404,9 +419,21 @@ bool TElementoEvaluacionRetardoMaterial::PrepararRetardo()
         std::min({Niveles.size(), Salida.size(), static_cast<size_t>(ComponentesCalculados())});
     for (size_t i = 0; i < componentes; ++i) {
         const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
-        Salida[i] = Niveles[i][0] / tau;
+        // A rate set from outside is kept as it was given, not as content over tau.
+        const bool fijado = TieneValorInicialFijado(static_cast<int32_t>(i));
+        Salida[i] = fijado ? FValorInicial[i] : Niveles[i][0] / tau;
     }
     return SalidaFinita();
+}
+
+void TElementoEvaluacionRetardoMaterial::FijarEtapas(size_t i, double Valor)
+{
+    if (i >= Niveles.size() || Niveles[i].empty() || i >= Salida.size() ||
+        static_cast<int32_t>(i) >= ComponentesCalculados())
+        return;
+    const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
+    TElementoEvaluacionRetardo::FijarEtapas(i, Valor * tau);
+    Salida[i] = Valor;
 }
 
 bool TElementoEvaluacionRetardoMaterial::SalidaFinita() const

@@ -194,6 +194,13 @@ double TElementoEvaluacionInicial::GetValor(int32_t Indice) const
     return ValorAnterior[static_cast<size_t>(Indice)];
 }
 
+void TElementoEvaluacionInicial::SetValor(int32_t Indice, double Value)
+{
+    TElementoEvaluacion::SetValor(Indice, Value);
+    if (static_cast<size_t>(Indice) < ValorAnterior.size())
+        ValorAnterior[static_cast<size_t>(Indice)] = Value;
+}
+
 void TElementoEvaluacionInicial::SetDimension(int32_t Value)
 {
     TElementoEvaluacion::SetDimension(Value);

@@ -117,6 +117,10 @@ public:
     virtual void Pausa();
     /// One recording interval; here: paused.
     virtual void Paso();
+    /// After a pause: waits until the run thread, if any, has parked (or ended), so that the
+    /// caller may read and write the evaluation elements. False when it did not park within the
+    /// stop wait's time on the main thread. True here: nothing runs.
+    virtual bool EsperarEstacionado() { return true; }
     /// The engine's stored block is its conditions' block.
     [[nodiscard]] virtual bool Cargar(TDatosEnMemoria& S);
     [[nodiscard]] virtual bool Guardar(TDatosEnMemoria& S);

@@ -53,6 +53,11 @@ TMotorTarvesino::TMotorTarvesino(std::unique_ptr<TManejadorEvaluacion> Manejador
 
 TMotorTarvesino::~TMotorTarvesino()
 {
+    DetenerParaDestruir();
+}
+
+void TMotorTarvesino::DetenerParaDestruir()
+{
     Destruyendo.store(true, std::memory_order_release);
     Detener();
     // Without limit: nothing may run on what is freed next.
@@ -320,6 +325,13 @@ void TMotorTarvesino::Paso()
         SetEstadoSimulacion(esPausa);
 }
 
+bool TMotorTarvesino::EsperarEstacionado()
+{
+    if (!Hilo || Hilo->EsHiloPropio())
+        return true;
+    return Hilo->EsperarEstacionado();
+}
+
 void TMotorTarvesino::Detener()
 {
     if (Destruyendo.load(std::memory_order_acquire))
@@ -360,6 +372,13 @@ void TMotorTarvesino::MostrarErrorMatematico()
 
 // ---------------------------------------------------------------------------------------------
 // The run
+
+bool TMotorTarvesino::PausarEnQuiebre(double PuntoQuiebra, double VT, double /*DT*/,
+                                      double PG) const
+{
+    // The last recorded point not after the breakpoint.
+    return VT + PG <= PuntoQuiebra && PuntoQuiebra < VT + 2 * PG;
+}
 
 bool TMotorTarvesino::DebeDetenerse() const
 {
@@ -417,17 +436,16 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
 void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
 {
     try {
+        // The state stays as the caller left it: running, or paused by a pause asked before
+        // the body got here (setting it running would lose that pause).
         if (EstadoSimulacion() == esParado)
             return;
-        SetEstadoSimulacion(esReproduccion);
         do {
             if (FCondicionesPendientes.load(std::memory_order_acquire))
                 AplicarCondiciones();
-            // Pause at the last recorded point not after the breakpoint.
             const double pq = CondicionesIniciales().PuntoQuiebra();
-            const double pg = FCorrida.PasoGrabacion;
-            const double vt = FManejador->VT();
-            if (pq != 0 && vt + pg <= pq && pq < vt + 2 * pg)
+            if (pq != 0 &&
+                PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion))
                 Pausa();
             if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
                 break;
@@ -435,7 +453,7 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
                 Sender.Estacionar();
             if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))
                 break;
-        } while (FManejador->VT() < CondicionesIniciales().TiempoFinal());
+        } while (FManejador->VT() < CondicionesIniciales().TiempoFinal() && !CriterioCumplido());
     } catch (const TErrorFis& e) {
         const std::string texto = e.what();
         InvocadorPrincipal().Invocar([texto] { (void)MostrarMensaje(texto, true); });

@@ -72,6 +72,7 @@ public:
     /// One recording interval on the caller's thread, then paused. A stopped engine that cannot
     /// start stays stopped; a running one is paused instead. Reaching the end time stops it.
     void Paso() override;
+    bool EsperarEstacionado() override;
 
     int GetContadorVariables() const override { return FManejador->ContadorElementos(); }
     TCustomElementoEvaluacion* GetElementos(int Indice) const override;
@@ -109,8 +110,22 @@ protected:
     explicit TMotorTarvesino(std::unique_ptr<TManejadorEvaluacion> Manejador);
 
     /// The thread body: recording interval after recording interval until the end time, a
-    /// stop, a failure or a pause at a breakpoint.
+    /// stop, a failure, the end criterion or a pause at a breakpoint.
     virtual void HacerIteracion(THiloEvento& Sender);
+    /// Raises OnPreparar; true when the handler vetoed the start.
+    virtual bool Vetado();
+    /// The run starts again: counters to 0, the manager reset to the start time.
+    void ReiniciarSimulacion();
+    /// Asked before every recording interval of the run thread, VT the time of the last
+    /// step: pause at the end of the coming interval. Here: the last recorded point not after
+    /// the breakpoint.
+    virtual bool PausarEnQuiebre(double PuntoQuiebra, double VT, double DT, double PG) const;
+    /// Asked after every recording interval of the run thread: the run has met its end
+    /// criterion. Never here.
+    virtual bool CriterioCumplido() const { return false; }
+    /// Stops for good and joins the run thread without limit. A derived engine whose thread
+    /// body it overrides calls it first in its own destructor.
+    void DetenerParaDestruir();
 
 private:
     enum class TResultadoIntervalo { Exito, Fallo, Detenido };
@@ -122,11 +137,8 @@ private:
         double TiempoInicialGrabacion = 0.0;
     };
 
-    /// Raises OnPreparar; true when the handler vetoed the start.
-    bool Vetado();
     /// Hands over the data that arrived during the run, when no thread works any more.
     void EntregarDatosPendientes();
-    void ReiniciarSimulacion();
     void CrearHilo();
     /// Joins and frees a thread whose body has ended or is told to end.
     void LiberarHilo();

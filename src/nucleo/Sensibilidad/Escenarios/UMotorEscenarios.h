@@ -1,0 +1,82 @@
+#pragma once
+
+// The engines of a sensitivity analysis: several runs of one model side by side, each engine on
+// its own thread with its own evaluation manager. Unlike the plain engine they prepare the model
+// at every start (so that the scenario of their conditions, or the variation of a parameter
+// run, is applied), once on the caller's thread and once more on their run thread, and their
+// breakpoint pauses at the first recorded point at or after it.
+
+#include "Motor/UMotorTarvesino.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TEscenario;
+class TListaEscenarios;
+
+/// The start handling shared by the scenario and parameter engines. OnPreparar is raised once
+/// per start sequence, on the caller's thread: a sequence begins with Iniciar or Paso on a
+/// stopped engine and ends when the engine stops (Detener, the end time, a failure).
+class TMotorSensibilidad : public TMotorTarvesino {
+public:
+    ~TMotorSensibilidad() override;
+
+    /// The number of the run within the analysis, set by the animator.
+    int32_t ID() const { return FID; }
+    virtual void SetID(int32_t Value) { FID = Value; }
+    /// OnPreparar was raised for the current start sequence.
+    bool Preparado() const { return FPreparado.load(std::memory_order_acquire); }
+
+    /// The plain start checks, then the model prepared again (a stopped engine's initial values
+    /// set from outside are kept), then DT against every delay (message 1017 otherwise). Raises
+    /// TErrorFis 1015 when the elements cannot be ordered.
+    bool Preparar() override;
+    void Iniciar() override;
+    void Detener() override;
+    void Paso() override;
+
+protected:
+    TMotorSensibilidad() = default;
+    explicit TMotorSensibilidad(std::unique_ptr<TManejadorEvaluacion> Manejador)
+        : TMotorTarvesino(std::move(Manejador))
+    {
+    }
+
+    /// On a fresh start the model is prepared again on the run thread before the run.
+    void HacerIteracion(THiloEvento& Sender) override;
+    bool Vetado() override;
+    /// The first recorded point at or after the breakpoint: VT <= PQ < VT + DT at a recorded
+    /// point VT. A breakpoint more than one DT after every recorded point never pauses.
+    bool PausarEnQuiebre(double PuntoQuiebra, double VT, double DT, double PG) const override;
+
+private:
+    void EmpezarSecuencia();
+
+    int32_t FID = 0;
+    std::atomic<bool> FPreparado{false};
+};
+
+/// One run of a scenario analysis: its conditions name the scenario it runs.
+class TMotorEscenarios : public TMotorSensibilidad {
+public:
+    TMotorEscenarios();
+    ~TMotorEscenarios() override;
+
+    /// The scenarios chosen for the analysis, borrowed from the project.
+    const std::vector<TEscenario*>& EscenariosSeleccionados() const
+    {
+        return FEscenariosSeleccionados;
+    }
+    /// Every scenario of Lista, in order, in place of those held.
+    void SetEscenariosSeleccionados(const TListaEscenarios& Lista);
+    /// The scenario this engine runs, as the animator keeps it (borrowed).
+    TEscenario* EscenarioEnSimulacion() const { return FEscenarioEnSimulacion; }
+    void SetEscenarioEnSimulacion(TEscenario* Value) { FEscenarioEnSimulacion = Value; }
+
+private:
+    std::vector<TEscenario*> FEscenariosSeleccionados;
+    TEscenario* FEscenarioEnSimulacion = nullptr;
+};

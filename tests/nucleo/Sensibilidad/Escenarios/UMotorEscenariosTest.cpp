@@ -1,0 +1,200 @@
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
+
+#include "Traductor/UControlIdiomasTRV.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A level fed by the parameter P, and two scenarios giving P the values 1 and 2.
+class UMotorEscenarios : public ::testing::Test {
+protected:
+    UMotorEscenarios()
+    {
+        auto* p = FProyecto.Elemento<TParametroDinamico>("P", "5");
+        auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P");
+        auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
+        FProyecto.Conectar(p, n);
+        FProyecto.Conectar(p, f);
+        FProyecto.Conectar(n, f);
+        FUno = FProyecto.Escenario("UNO", {{p, "1"}});
+        FDos = FProyecto.Escenario("DOS", {{p, "2"}});
+    }
+    void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
+
+    template <class T> std::unique_ptr<T> Motor(TEscenario* Escenario)
+    {
+        auto m = std::make_unique<T>();
+        PonerCondiciones(*m, 0, 10, 0.25, 1);
+        m->CondicionesIniciales().SetEscenario(Escenario);
+        m->SetDatosProyecto(&FProyecto.Datos);
+        return m;
+    }
+
+    TPuertoMotores FPuerto;
+    TProyectoMotores FProyecto;
+    TEscenario* FUno = nullptr;
+    TEscenario* FDos = nullptr;
+};
+
+} // namespace
+
+TEST_F(UMotorEscenarios, CadaMotorCorreSuEscenarioComoUnMotorSimple)
+{
+    // The plain runs of each scenario are the reference.
+    std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia;
+    for (TEscenario* e : {FUno, FDos}) {
+        auto simple = Motor<TMotorTarvesino>(e);
+        TGrabadorCorrida g;
+        g.Conectar(*simple);
+        simple->Iniciar();
+        EsperarEstado(*simple, esParado);
+        referencia.push_back(g.Puntos());
+        ASSERT_EQ(referencia.back().size(), 11u);
+    }
+    EXPECT_NE(referencia[0].back().at("N"), referencia[1].back().at("N"));
+
+    for (const bool unoPrimero : {true, false}) {
+        SCOPED_TRACE(unoPrimero);
+        // Both engines are given the project before either starts: each applies its own
+        // scenario when it starts, whatever the other did meanwhile.
+        auto uno = Motor<TMotorEscenarios>(FUno);
+        auto dos = Motor<TMotorEscenarios>(FDos);
+        TGrabadorCorrida gUno, gDos;
+        gUno.Conectar(*uno);
+        gDos.Conectar(*dos);
+        if (unoPrimero) {
+            uno->Iniciar();
+            dos->Iniciar();
+        } else {
+            dos->Iniciar();
+            uno->Iniciar();
+        }
+        EsperarEstado(*uno, esParado);
+        EsperarEstado(*dos, esParado);
+        EXPECT_EQ(gUno.Puntos(), referencia[0]);
+        EXPECT_EQ(gDos.Puntos(), referencia[1]);
+        EXPECT_EQ(gUno.Serie("P"), std::vector<double>(11, 1.0));
+        EXPECT_EQ(gDos.Serie("P"), std::vector<double>(11, 2.0));
+    }
+    EXPECT_TRUE(FPuerto.Textos().empty());
+}
+
+TEST_F(UMotorEscenarios, OnPrepararUnaVezPorSecuenciaDeArranque)
+{
+    auto m = Motor<TMotorEscenarios>(FUno);
+    m->CondicionesIniciales().SetPuntoQuiebra(2.1);
+    int preparaciones = 0;
+    m->SetOnPreparar([&](TMotor& Sender, bool&) {
+        EXPECT_EQ(Sender.EstadoSimulacion(), esParado);
+        ++preparaciones;
+    });
+    EXPECT_FALSE(m->Preparado());
+    m->Iniciar();
+    EXPECT_TRUE(m->Preparado());
+    EsperarEstado(*m, esPausa);
+    m->Iniciar(); // resumes: the same sequence
+    EsperarEstado(*m, esParado);
+    EXPECT_EQ(preparaciones, 1);
+    // The run ended by itself: the next start is a new sequence.
+    m->Iniciar();
+    EsperarEstado(*m, esPausa);
+    EXPECT_EQ(preparaciones, 2);
+    m->Detener();
+    EXPECT_FALSE(m->Preparado());
+    // Steps begin a sequence too, and a resume after them does not start another.
+    m->CondicionesIniciales().SetPuntoQuiebra(0);
+    m->Paso();
+    m->Paso();
+    EXPECT_EQ(preparaciones, 3);
+    m->Iniciar();
+    EsperarEstado(*m, esParado);
+    EXPECT_EQ(preparaciones, 3);
+    // A veto stops the engine and ends the sequence.
+    m->SetOnPreparar([&](TMotor&, bool& HuboError) {
+        ++preparaciones;
+        HuboError = true;
+    });
+    m->Iniciar();
+    m->Iniciar();
+    EXPECT_EQ(preparaciones, 5);
+    EXPECT_EQ(m->EstadoSimulacion(), esParado);
+    EXPECT_FALSE(m->Preparado());
+}
+
+TEST_F(UMotorEscenarios, UnPasoYLuegoCorrerSigueDesdeElPaso)
+{
+    auto m = Motor<TMotorEscenarios>(FDos);
+    TGrabadorCorrida g;
+    g.Conectar(*m);
+    m->Paso();
+    m->Paso();
+    EXPECT_EQ(g.Serie("T"), (std::vector<double>{0, 1}));
+    m->Iniciar();
+    EsperarEstado(*m, esParado);
+    std::vector<double> tiempos = g.Serie("T");
+    EXPECT_EQ(tiempos.size(), 11u);
+    EXPECT_EQ(tiempos.back(), 10);
+}
+
+TEST_F(UMotorEscenarios, ElQuiebrePausaEnElPrimerPuntoQueNoLoPrecede)
+{
+    struct Caso {
+        double Quiebre;
+        std::vector<double> Tiempos; // recorded before the pause; empty: no pause
+    };
+    const Caso casos[] = {
+        {3.1, {0, 1, 2, 3, 4}}, // 3 <= 3.1 < 3.25
+        {3.0, {0, 1, 2, 3, 4}},
+        {3.5, {}}, // more than one DT after 3
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Quiebre);
+        auto m = Motor<TMotorEscenarios>(FUno);
+        m->CondicionesIniciales().SetPuntoQuiebra(c.Quiebre);
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        if (c.Tiempos.empty()) {
+            EsperarEstado(*m, esParado);
+            EXPECT_EQ(g.Puntos().size(), 11u);
+            continue;
+        }
+        EsperarEstado(*m, esPausa);
+        ASSERT_TRUE(m->EsperarEstacionado());
+        EXPECT_EQ(g.Serie("T"), c.Tiempos);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        EXPECT_EQ(g.Puntos().size(), 11u);
+    }
+}
+
+TEST_F(UMotorEscenarios, PasoInadecuadoUnMensajeYNoArranca)
+{
+    auto* x = FProyecto.Elemento<TParametroDinamico>("X", "1");
+    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(X, 4, 2)");
+    FProyecto.Conectar(x, r);
+    auto m = Motor<TMotorEscenarios>(FUno);
+    m->CondicionesIniciales().SetPaso(2.5);
+    m->CondicionesIniciales().SetPasoGrabacion(5);
+    m->Iniciar();
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_EQ(m->EstadoSimulacion(), esParado);
+    EXPECT_EQ(m->FHilo(), nullptr);
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{TextoMensaje(1017) + "\r\n"});
+}
+
+TEST_F(UMotorEscenarios, GuardaLosEscenariosSeleccionadosSinPoseerlos)
+{
+    TMotorEscenarios m;
+    m.SetEscenariosSeleccionados(*FProyecto.Datos.ListaEscenarios());
+    ASSERT_EQ(m.EscenariosSeleccionados().size(), 3u);
+    EXPECT_EQ(m.EscenariosSeleccionados()[1], FUno);
+    m.SetEscenariosSeleccionados(TListaEscenarios());
+    EXPECT_TRUE(m.EscenariosSeleccionados().empty());
+    EXPECT_EQ(FProyecto.Datos.ListaEscenarios()->Count(), 3);
+}

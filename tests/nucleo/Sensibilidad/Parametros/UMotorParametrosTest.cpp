@@ -1,0 +1,282 @@
+#include "Sensibilidad/Parametros/UMotorParametros.h"
+
+#include "Sensibilidad/Parametros/UElementoEvaluacionParametros.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class UMotorParametros : public ::testing::Test {
+protected:
+    void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
+
+    std::unique_ptr<TMotorParametros> Motor(int32_t ID, const TDatosDeParametros& Datos,
+                                            double Fin = 10, double DT = 0.25, double PG = 1)
+    {
+        auto m = std::make_unique<TMotorParametros>();
+        PonerCondiciones(*m, 0, Fin, DT, PG);
+        m->SetID(ID);
+        m->DatosDeParametros() = Datos;
+        m->SetDatosProyecto(&FProyecto.Datos);
+        return m;
+    }
+    static TDatosDeParametros Datos(const std::string& Parametro, double Variacion)
+    {
+        TDatosDeParametros d;
+        d.NumeroIteraciones = 21;
+        d.PosicionVector = 1;
+        d.ParametrosAnalizados = Parametro;
+        d.VariacionPorParametro = Variacion;
+        d.TipoCriterio = kCriterioIteraciones;
+        return d;
+    }
+
+    TPuertoMotores FPuerto;
+    TProyectoMotores FProyecto;
+};
+
+} // namespace
+
+TEST_F(UMotorParametros, CadaCorridaVeElParametroDesplazadoUnaSolaVez)
+{
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "10");
+    auto* a = FProyecto.Elemento("A", "P");
+    auto* b = FProyecto.Elemento("B", "P*1");
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P");
+    auto* va = FProyecto.Elemento<TValorAnteriorDinamico>("VA", "0");
+    for (TElemento* lector : {static_cast<TElemento*>(a), static_cast<TElemento*>(b),
+                              static_cast<TElemento*>(n), static_cast<TElemento*>(va)})
+        FProyecto.Conectar(p, lector);
+    struct Caso {
+        int32_t ID;
+        double Visto;
+    };
+    for (const Caso& c : {Caso{0, 10}, Caso{1, 12}, Caso{3, 16}}) {
+        SCOPED_TRACE(c.ID);
+        auto m = Motor(c.ID, Datos("P", 2));
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        ASSERT_TRUE(m->PuedeIniciar());
+        const std::vector<double> esperado(11, c.Visto);
+        for (const char* nombre : {"P", "A", "B", "N"}) {
+            SCOPED_TRACE(nombre);
+            EXPECT_EQ(g.Serie(nombre), esperado);
+        }
+        std::vector<double> anterior = esperado;
+        anterior[0] = 0;
+        EXPECT_EQ(g.Serie("VA"), anterior);
+    }
+    EXPECT_TRUE(FPuerto.Textos().empty());
+}
+
+TEST_F(UMotorParametros, LaCorridaCeroEsLaCorridaSimple)
+{
+    // Material delay, vector flow into a scalar level, indexed reads, vector parts, a previous
+    // value and an information delay: run 0 keeps every rule and every bit of the plain run.
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
+    auto* rm = FProyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(4, 2, 5)");
+    auto* sale = FProyecto.Elemento<TNivelDinamico>("SALE", "0");
+    auto* entra = FProyecto.Flujo("ENTRA", "P+T/10", nullptr, rm);
+    auto* salida = FProyecto.Flujo<TFlujoSalidaRMPrueba>("SALIDA", "0", rm, sale);
+    auto* l = FProyecto.Elemento<TNivelDinamico>("L", "1");
+    auto* fv = FProyecto.Flujo("FV", "[P, 2*P+L/7]", nullptr, l, 2);
+    FProyecto.Elemento("C", "2*[1+2, 3]", 2);
+    auto* d = FProyecto.Elemento("D", "FV[2]+P");
+    auto* va = FProyecto.Elemento<TValorAnteriorDinamico>("VA", "0");
+    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(L, 3, 2)");
+    FProyecto.Conectar(p, entra);
+    FProyecto.Conectar(p, fv);
+    FProyecto.Conectar(l, fv);
+    FProyecto.Conectar(fv, d);
+    FProyecto.Conectar(p, d);
+    FProyecto.Conectar(l, va);
+    FProyecto.Conectar(l, r);
+    (void)salida;
+
+    for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
+        SCOPED_TRACE(int(metodo));
+        TMotorTarvesino simple;
+        PonerCondiciones(simple, 0, 20, 0.25, 1);
+        simple.CondicionesIniciales().SetMetodo(metodo);
+        simple.SetDatosProyecto(&FProyecto.Datos);
+        ASSERT_TRUE(simple.PuedeIniciar());
+        TGrabadorCorrida gSimple;
+        gSimple.Conectar(simple);
+        simple.Iniciar();
+        EsperarEstado(simple, esParado);
+        const std::vector<TGrabadorCorrida::TPunto> referencia = gSimple.Puntos();
+        ASSERT_EQ(referencia.size(), 21u);
+        EXPECT_EQ(referencia.back().at("C"), (std::vector<double>{6, 6}));
+        EXPECT_GT(referencia.back().at("SALE")[0], 0);
+
+        for (const int32_t id : {0, 1}) {
+            SCOPED_TRACE(id);
+            auto m = Motor(id, Datos("P", 2), 20);
+            m->CondicionesIniciales().SetMetodo(metodo);
+            TGrabadorCorrida g;
+            g.Conectar(*m);
+            m->Iniciar();
+            EsperarEstado(*m, esParado);
+            if (id == 0) {
+                EXPECT_EQ(g.Puntos(), referencia);
+            } else {
+                ASSERT_EQ(g.Puntos().size(), referencia.size());
+                EXPECT_EQ(g.Puntos().back().at("P"), std::vector<double>{5});
+                EXPECT_NE(g.Puntos().back().at("SALE"), referencia.back().at("SALE"));
+            }
+        }
+    }
+    EXPECT_TRUE(FPuerto.Textos().empty());
+}
+
+TEST_F(UMotorParametros, ElCriterioTerminaLaCorridaAlFinDelIntervalo)
+{
+    // A level rising by 10 a step from 0, and an auxiliary falling from 100.
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
+    FProyecto.Flujo("F", "10", nullptr, n);
+    FProyecto.Elemento("A", "100-T");
+    struct Caso {
+        const char* Criterio;
+        const char* Vigilada;
+        double Deseado;
+        double Ultimo; // the last recorded time
+    };
+    const Caso casos[] = {
+        {kCriterioValorDeseado, "N", 50, 5},    // 50 sets both flags
+        {kCriterioValorDeseado, "N", 55, 6},    // crossed between 50 and 60
+        {kCriterioValorDeseado, "n", 55, 6},    // the name in any case
+        {kCriterioIteraciones, "N", 50, 20},    // another criterion never ends a run
+        {kCriterioValorDeseado, "A", -200, 20}, // never reached
+        {kCriterioValorDeseado, "N", 1000, 20}, // never reached
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.Criterio) + " " + c.Vigilada + " " + std::to_string(c.Deseado));
+        TDatosDeParametros d = Datos("", 0);
+        d.TipoCriterio = c.Criterio;
+        d.VariableAnalizada = c.Vigilada;
+        d.ValorDeseado = c.Deseado;
+        auto m = Motor(0, d, 20, 1, 1);
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        ASSERT_FALSE(g.Puntos().empty());
+        EXPECT_EQ(g.Serie("T").back(), c.Ultimo);
+        // Started again, it runs the same.
+        g.Vaciar();
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        EXPECT_EQ(g.Serie("T").back(), c.Ultimo);
+    }
+}
+
+TEST_F(UMotorParametros, LaEvaluacionDePruebaNoTerminaNingunaCorrida)
+{
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
+    FProyecto.Flujo("F", "10", nullptr, n);
+    TDatosDeParametros d = Datos("", 0);
+    d.TipoCriterio = kCriterioValorDeseado;
+    d.VariableAnalizada = "N";
+    d.ValorDeseado = 0; // met by the trial evaluation at once
+    auto m = Motor(0, d, 20, 1, 1);
+    ASSERT_TRUE(m->PuedeIniciar());
+    EXPECT_FALSE(m->ManejadorParametros().EncontrarValorDeseado());
+    EXPECT_FALSE(m->ManejadorParametros().EncontrarMayor());
+    EXPECT_FALSE(m->ManejadorParametros().EncontrarMenor());
+    // The run itself meets it at its first point and ends there, after recording it.
+    TGrabadorCorrida g;
+    g.Conectar(*m);
+    m->Iniciar();
+    EsperarEstado(*m, esParado);
+    EXPECT_EQ(g.Serie("T"), std::vector<double>{0});
+}
+
+TEST_F(UMotorParametros, ElCriterioCumplidoEnPasosTerminaAlReanudar)
+{
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
+    FProyecto.Flujo("F", "10", nullptr, n);
+    TDatosDeParametros d = Datos("", 0);
+    d.TipoCriterio = kCriterioValorDeseado;
+    d.VariableAnalizada = "N";
+    d.ValorDeseado = 20;
+    auto m = Motor(0, d, 20, 1, 1);
+    TGrabadorCorrida g;
+    g.Conectar(*m);
+    for (int i = 0; i < 3; ++i)
+        m->Paso();
+    EXPECT_TRUE(m->ManejadorParametros().EncontrarValorDeseado());
+    EXPECT_EQ(m->EstadoSimulacion(), esPausa);
+    m->Iniciar();
+    EsperarEstado(*m, esParado);
+    EXPECT_EQ(g.Serie("T"), (std::vector<double>{0, 1, 2}));
+}
+
+TEST_F(UMotorParametros, VeintiunMotoresALaVez)
+{
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "10");
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
+    auto* f = FProyecto.Flujo("F", "P-N/10", nullptr, n);
+    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(N, 4, 3)");
+    FProyecto.Conectar(p, f);
+    FProyecto.Conectar(n, f);
+    FProyecto.Conectar(n, r);
+    TDatosDeParametros d = Datos("P", 2);
+    d.TipoCriterio = kCriterioValorDeseado;
+    d.VariableAnalizada = "N";
+    d.ValorDeseado = 100;
+    std::vector<std::unique_ptr<TMotorParametros>> motores;
+    std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    for (int32_t id = 0; id <= TMotorParametros::kIDMaximo; ++id) {
+        motores.push_back(Motor(id, d, 50, 0.25, 1));
+        grabadores.push_back(std::make_unique<TGrabadorCorrida>());
+        grabadores.back()->Conectar(*motores.back());
+    }
+    for (auto& m : motores)
+        m->Iniciar();
+    for (auto& m : motores)
+        EsperarEstado(*m, esParado);
+    for (size_t id = 0; id < motores.size(); ++id) {
+        SCOPED_TRACE(id);
+        const std::vector<double> valoresP = grabadores[id]->Serie("P");
+        ASSERT_FALSE(valoresP.empty());
+        EXPECT_EQ(valoresP.front(), 10.0 + 2.0 * double(id));
+        // N tends to 10 P: the larger P, the sooner it reaches 100.
+        const double ultimo = grabadores[id]->Serie("T").back();
+        if (id == 0) {
+            EXPECT_EQ(ultimo, 50); // tends to 100, never reaches it
+        } else if (id > 1) {
+            EXPECT_LE(ultimo, grabadores[id - 1]->Serie("T").back());
+        }
+        EXPECT_LT(grabadores[id]->Serie("N").back(), 10 * valoresP.front());
+    }
+    EXPECT_LT(grabadores[20]->Serie("T").back(), 50);
+}
+
+TEST(UElementoEvaluacionParametros, ElDesplazamientoSeSumaEnLaPrimeraEvaluacion)
+{
+    TModeloEvaluacion m;
+    auto* p = m.Elemento<TParametroDinamico>("P", "[1, 2]", 2);
+    auto* e = m.Evaluacion<TElementoEvaluacionParametroAnalizado>(p, 0.5);
+    m.Preparar();
+    ASSERT_EQ(m.Paso(), "");
+    EXPECT_EQ(e->Valor(0), 1.5);
+    EXPECT_EQ(e->Valor(1), 2.5);
+    ASSERT_EQ(m.Paso(), ""); // once per run
+    EXPECT_EQ(e->Valor(1), 2.5);
+    // An initial value set from outside is shifted too.
+    m.Reiniciar();
+    e->SetValorInicial(0, 7);
+    ASSERT_EQ(m.Paso(), "");
+    EXPECT_EQ(e->Valor(0), 7.5);
+    // A shift that overflows fails the evaluation.
+    m.Reiniciar();
+    e->SetDesplazamiento(1.7E308);
+    e->SetValorInicial(0, 1.7E308);
+    EXPECT_EQ(m.Paso(), "P");
+}
