@@ -42,13 +42,13 @@ struct TDef {
     std::string Desde, Hasta;
 };
 
-using TEspecificacion = std::vector<TDef>;
+using TDescripcionModelo = std::vector<TDef>;
 
-// The model of a specification, with its evaluation elements in engine order: previous values,
+// The model of a description, with its evaluation elements in engine order: previous values,
 // levels and material delays, then everything else as specified.
 class TModeloDif {
 public:
-    TModeloDif(const TEspecificacion& E, TModoEvaluacion Modo)
+    TModeloDif(const TDescripcionModelo& E, TModoEvaluacion Modo)
     {
         m.FEvaluador.SetModoEvaluacion(Modo);
         m.FEvaluador.VDT = 0.25;
@@ -181,9 +181,9 @@ class TGenerador {
 public:
     TGenerador(uint32_t Semilla, TOpciones Opciones) : g(Semilla), FOp(Opciones) {}
 
-    TEspecificacion Modelo()
+    TDescripcionModelo Modelo()
     {
-        TEspecificacion e;
+        TDescripcionModelo e;
         FNombres.clear();
         const int niveles = Entero(1, 3);
         for (int i = 0; i < niveles; ++i)
@@ -243,7 +243,7 @@ public:
 
 private:
     int Entero(int A, int B) { return std::uniform_int_distribution<int>(A, B)(g); }
-    void Agregar(TEspecificacion& E, TDef D)
+    void Agregar(TDescripcionModelo& E, TDef D)
     {
         FNombres.push_back({D.Nombre, D.Dimension, D.Clase});
         E.push_back(std::move(D));
@@ -362,7 +362,7 @@ private:
     std::string FActual; // the element whose equation is drawn: it does not name itself
 };
 
-void CompararModelos(const TEspecificacion& E, TModoEvaluacion Modo, bool Verificando,
+void CompararModelos(const TDescripcionModelo& E, TModoEvaluacion Modo, bool Verificando,
                      int32_t Pasos, double Tolerancia)
 {
     // Building draws the test values the elements start with: both copies draw the same.
@@ -399,7 +399,7 @@ void CompararModelos(const TEspecificacion& E, TModoEvaluacion Modo, bool Verifi
     }
 }
 
-std::string Describir(const TEspecificacion& E)
+std::string Describir(const TDescripcionModelo& E)
 {
     std::string s;
     for (const TDef& d : E) {
@@ -425,7 +425,7 @@ void CompararGenerados(TOpciones Opciones, TModoEvaluacion Modo, bool Verificand
                        int32_t Pasos, double Tolerancia)
 {
     for (int semilla = 1; semilla <= Modelos; ++semilla) {
-        const TEspecificacion e = TGenerador(static_cast<uint32_t>(semilla), Opciones).Modelo();
+        const TDescripcionModelo e = TGenerador(static_cast<uint32_t>(semilla), Opciones).Modelo();
         SCOPED_TRACE("modelo " + std::to_string(semilla) + "\n" + Describir(e));
         SembrarGeneradorAleatorio(static_cast<uint32_t>(semilla));
         CompararModelos(e, Modo, Verificando, Pasos, Tolerancia);
@@ -475,7 +475,7 @@ TEST(UEvaluacionCompilada, ReproduccionIgualAlTextoEnLosCasosConocidos)
     for (const char* ecuacion : ecuaciones) {
         for (const int32_t dimension : {1, 3}) {
             SCOPED_TRACE(std::string(ecuacion) + " en dimension " + std::to_string(dimension));
-            const TEspecificacion e = {
+            const TDescripcionModelo e = {
                 {clNivel, "L", "1", 1},
                 {clParametro, "A", "[1/3, 1.25, 3]", 3},
                 {clAuxiliar, "B", "0.5+T/4", 1},
@@ -493,7 +493,7 @@ TEST(UEvaluacionCompilada, ReproduccionIgualAlTextoEnLosCasosConocidos)
 
 TEST(UEvaluacionCompilada, ElModoPorDefectoNoRedondeaLosValores)
 {
-    const TEspecificacion e = {
+    const TDescripcionModelo e = {
         {clParametro, "A", "1/3", 1},
         {clAuxiliar, "X", "A*3", 1, {"A"}},
     };
