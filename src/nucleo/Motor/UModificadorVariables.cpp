@@ -1,4 +1,4 @@
-#include "Motor/UFormModificarVariables.h"
+#include "Motor/UModificadorVariables.h"
 
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UProcesos.h"

@@ -1,4 +1,4 @@
-#include "Motor/UFormModificarVariables.h"
+#include "Motor/UModificadorVariables.h"
 
 #include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-class UFormModificarVariables : public ::testing::Test {
+class UModificadorVariables : public ::testing::Test {
 protected:
     void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
 
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST(UFormModificarVariablesReglas, SoloLasVariablesConEstadoSonModificables)
+TEST(UModificadorVariablesReglas, SoloLasVariablesConEstadoSonModificables)
 {
     const TTipoElementoEvaluador modificables[] = {teParametro, teNivel, teRetardo, teInicial,
                                                    teRetardoMaterial};
@@ -64,7 +64,7 @@ TEST(UFormModificarVariablesReglas, SoloLasVariablesConEstadoSonModificables)
     EXPECT_EQ(TextoDeValor(1E20), "1E20");
 }
 
-TEST_F(UFormModificarVariables, ListaCadaComponenteDeLasVariablesConEstado)
+TEST_F(UModificadorVariables, ListaCadaComponenteDeLasVariablesConEstado)
 {
     auto* p = FProyecto.Elemento<TParametroDinamico>("P", "4");
     auto* n = FProyecto.Elemento<TNivelDinamico>("N", "[1, 2, 3]", 3);
@@ -97,7 +97,7 @@ TEST_F(UFormModificarVariables, ListaCadaComponenteDeLasVariablesConEstado)
     (void)va;
 }
 
-TEST_F(UFormModificarVariables, ValidarUnaCelda)
+TEST_F(UModificadorVariables, ValidarUnaCelda)
 {
     FProyecto.Elemento<TParametroDinamico>("P", "0.1");
     auto m = Motor(10, 0);
@@ -125,7 +125,7 @@ TEST_F(UFormModificarVariables, ValidarUnaCelda)
     EXPECT_EQ(mv.ValidarCelda(-1, "abc"), 0);
 }
 
-TEST_F(UFormModificarVariables, UnNivelEnPausaSigueDesdeElValorNuevoYParadoArrancaDeEl)
+TEST_F(UModificadorVariables, UnNivelEnPausaSigueDesdeElValorNuevoYParadoArrancaDeEl)
 {
     auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
     FProyecto.Flujo("F", "1", nullptr, n);
@@ -160,7 +160,7 @@ TEST_F(UFormModificarVariables, UnNivelEnPausaSigueDesdeElValorNuevoYParadoArran
     EXPECT_EQ(g.Serie("N"), (std::vector<double>{50, 51, 52, 53, 54, 55, 56}));
 }
 
-TEST_F(UFormModificarVariables, UnMotorQueCorreSePausaHastaQueSuHiloSeDetiene)
+TEST_F(UModificadorVariables, UnMotorQueCorreSePausaHastaQueSuHiloSeDetiene)
 {
     auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
     FProyecto.Flujo("F", "1", nullptr, n);
@@ -188,7 +188,7 @@ TEST_F(UFormModificarVariables, UnMotorQueCorreSePausaHastaQueSuHiloSeDetiene)
     m->Detener();
 }
 
-TEST_F(UFormModificarVariables, RetardosYValoresAnterioresTomanElValor)
+TEST_F(UModificadorVariables, RetardosYValoresAnterioresTomanElValor)
 {
     auto* x = FProyecto.Elemento<TParametroDinamico>("X", "7");
     auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(X, 4, 2)");
@@ -257,7 +257,7 @@ TEST_F(UFormModificarVariables, RetardosYValoresAnterioresTomanElValor)
     EXPECT_EQ(g.Serie("VA")[0], -3);
 }
 
-TEST_F(UFormModificarVariables, ConVariosMotoresLaMismaReglaParaCadaUno)
+TEST_F(UModificadorVariables, ConVariosMotoresLaMismaReglaParaCadaUno)
 {
     auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0");
     FProyecto.Flujo("F", "1", nullptr, n);
