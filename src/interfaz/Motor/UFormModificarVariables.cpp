@@ -36,6 +36,7 @@ TFormModificarVariables::TFormModificarVariables(QWidget* Padre) : TFormBaseCerr
     SGVariables->verticalHeader()->hide();
     SGVariables->horizontalHeader()->setDefaultSectionSize(150);
     SGVariables->horizontalHeader()->setStretchLastSection(true);
+    SGVariables->horizontalHeader()->setHighlightSections(false);
     SGVariables->verticalHeader()->setDefaultSectionSize(18);
     SGVariables->setSelectionMode(QAbstractItemView::SingleSelection);
     // A value is typed as soon as its cell is reached, as in a grid whose editor is always shown.
