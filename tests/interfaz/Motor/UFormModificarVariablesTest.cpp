@@ -29,12 +29,7 @@ protected:
     {
         auto* n = FProyecto.Elemento<TNivelDinamico>("N", "0", Dimension);
         FProyecto.Flujo("F", "1", nullptr, n, Dimension);
-        auto m = std::make_unique<TMotorTarvesino>();
-        PonerCondiciones(*m, 0, Fin, 1, 1);
-        m->CondicionesIniciales().SetPuntoQuiebra(Quiebre == 0 ? 0 : Quiebre + 0.5);
-        m->SetDatosProyecto(&FProyecto.Datos);
-        EXPECT_TRUE(m->PuedeIniciar());
-        return m;
+        return MotorPreparado(FProyecto, Fin, Quiebre);
     }
 
     TMensajesGrabados FMensajes;

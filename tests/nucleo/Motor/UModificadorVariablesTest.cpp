@@ -14,16 +14,9 @@ class UModificadorVariables : public ::testing::Test {
 protected:
     void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
 
-    /// A plain engine over the project, 0 to Fin with DT and recording step 1, pausing at the
-    /// recorded point Quiebre when it is not 0.
     std::unique_ptr<TMotorTarvesino> Motor(double Fin, double Quiebre)
     {
-        auto m = std::make_unique<TMotorTarvesino>();
-        PonerCondiciones(*m, 0, Fin, 1, 1);
-        m->CondicionesIniciales().SetPuntoQuiebra(Quiebre == 0 ? 0 : Quiebre + 0.5);
-        m->SetDatosProyecto(&FProyecto.Datos);
-        EXPECT_TRUE(m->PuedeIniciar());
-        return m;
+        return MotorPreparado(FProyecto, Fin, Quiebre);
     }
     /// Types Texto into the first row of Nombre and accepts it.
     static void Cambiar(TModificadorVariables& M, const std::string& Nombre,

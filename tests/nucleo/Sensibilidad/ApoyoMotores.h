@@ -10,6 +10,8 @@
 #include "Motor/UMotorTarvesino.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -167,4 +169,17 @@ inline void PonerCondiciones(TMotor& Motor, double Inicio, double Fin, double DT
     c.SetPaso(DT);
     c.SetPasoGrabacion(PG);
     c.SetTiempoInicialGrabacion(Inicio);
+}
+
+/// A plain engine over Proyecto, from 0 to Fin with DT and recording step 1, pausing at the
+/// recorded point Quiebre when it is not 0; ready to start.
+inline std::unique_ptr<TMotorTarvesino> MotorPreparado(TProyectoMotores& Proyecto, double Fin,
+                                                       double Quiebre)
+{
+    auto m = std::make_unique<TMotorTarvesino>();
+    PonerCondiciones(*m, 0, Fin, 1, 1);
+    m->CondicionesIniciales().SetPuntoQuiebra(Quiebre == 0 ? 0 : Quiebre + 0.5);
+    m->SetDatosProyecto(&Proyecto.Datos);
+    EXPECT_TRUE(m->PuedeIniciar());
+    return m;
 }
