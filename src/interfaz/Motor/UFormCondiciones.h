@@ -55,6 +55,10 @@ protected:
     QPushButton* BBAyuda;
 
 private:
+    /// Has every spin edit take the number its box shows: the one being typed in and any box
+    /// left holding a text other than its value's. False, with the error shown and the user in
+    /// that box, when a text is refused.
+    bool TextosAceptados();
     /// The edited copy with the controls' values in place of its own.
     TCondiciones Propuesta() const;
     void SeleccionarPuntoQuiebra();
