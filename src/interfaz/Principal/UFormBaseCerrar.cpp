@@ -36,8 +36,10 @@ bool EsContenedor(const QWidget& W)
 QSize TamanoDelTexto(const QWidget& W)
 {
     if (const auto* etiqueta = qobject_cast<const QLabel*>(&W)) {
-        if (etiqueta->wordWrap() || etiqueta->text().isEmpty() || !etiqueta->pixmap().isNull())
+        if (etiqueta->text().isEmpty() || !etiqueta->pixmap().isNull())
             return {};
+        if (etiqueta->wordWrap()) // its lines break at its width; only its height may lack
+            return {etiqueta->width(), etiqueta->heightForWidth(etiqueta->width())};
         return etiqueta->sizeHint();
     }
     if (qobject_cast<const QAbstractButton*>(&W) || qobject_cast<const QComboBox*>(&W))

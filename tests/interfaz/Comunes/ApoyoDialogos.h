@@ -139,7 +139,9 @@ inline QStringList TextosCortados(const QWidget& W)
             continue;
         QSize texto;
         const auto* etiqueta = qobject_cast<QLabel*>(w);
-        if (etiqueta && !etiqueta->wordWrap() && !etiqueta->text().isEmpty())
+        if (etiqueta && etiqueta->wordWrap())
+            texto = {etiqueta->width(), etiqueta->heightForWidth(etiqueta->width())};
+        else if (etiqueta && !etiqueta->text().isEmpty())
             texto = etiqueta->sizeHint();
         else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w))
             texto = w->sizeHint();
