@@ -132,6 +132,7 @@ TFormAdministracion::TFormAdministracion(QWidget* Padre) : TFormBaseCerrar(Padre
     connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
 
     ETitulo->setFocus();
+    AjustarAlTexto();
 }
 
 void TFormAdministracion::SetDatos(const TAdministracion& Valor)

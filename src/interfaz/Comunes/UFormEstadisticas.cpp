@@ -50,7 +50,7 @@ const TFila kFilas[] = {
 };
 
 constexpr int kXColumna[] = {12, 178, 344};
-constexpr int kAnchoTitulo = 100;
+constexpr int kAnchoTitulo = 110;
 constexpr int kAnchoValor = 44;
 constexpr int kYPrimeraLinea = 26;
 constexpr int kAltoLinea = 20;
@@ -101,6 +101,7 @@ TFormEstadisticas::TFormEstadisticas(QWidget* Padre) : TFormBaseCerrar(Padre)
     BitBtn2->setGeometry(429, 164, 80, 26);
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    AjustarAlTexto();
 }
 
 void TFormEstadisticas::SetListaElementos(const TListaElementosDinamico* Lista)

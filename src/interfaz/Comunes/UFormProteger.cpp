@@ -68,7 +68,7 @@ TFormProteger::TFormProteger(QWidget* Padre) : TFormBaseCerrar(Padre)
     CB3 =
         Casilla(panel, "CB3", QStringLiteral("NO Permitir crear nuevas "), QRect(16, 156, 250, 20));
     Label1 = Etiqueta(panel, "Label1", QStringLiteral("ventanas de presentacion de resultados"),
-                      QRect(36, 176, 236, 16));
+                      QRect(33, 176, 243, 16));
     connect(CB1, &QCheckBox::toggled, this, &TFormProteger::CB1Click);
 
     BitBtn1 = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -83,6 +83,7 @@ TFormProteger::TFormProteger(QWidget* Padre) : TFormBaseCerrar(Padre)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     Edit1->setFocus();
+    AjustarAlTexto();
 }
 
 void TFormProteger::MostrarProteccion(const TProteccion& Proteccion)

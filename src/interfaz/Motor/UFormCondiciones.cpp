@@ -4,6 +4,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UReglasSpinEdit.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -63,12 +65,12 @@ TFCondiciones::TFCondiciones(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
     setObjectName(QStringLiteral("FCondiciones"));
     setWindowTitle(QStringLiteral("Condiciones de Simulación"));
-    setFixedSize(433, 220);
+    setFixedSize(448, 220);
 
     GBTiempo =
         Grupo(this, "GBTiempo", QStringLiteral("Tiempo de Simulación"), QRect(8, 8, 193, 76));
     SETiempoInicial = Spin(GBTiempo, "SETiempoInicial", QRect(96, 18, 81, 20), 1, false);
-    Etiqueta(GBTiempo, "STTiempoInicial", QStringLiteral("Tiempo I&nicial "), QRect(8, 20, 86, 16))
+    Etiqueta(GBTiempo, "STTiempoInicial", QStringLiteral("Tiempo I&nicial "), QRect(8, 20, 88, 16))
         ->setBuddy(SETiempoInicial);
     SETiempoFinal = Spin(GBTiempo, "SETiempoFinal", QRect(96, 44, 81, 20), 1, false);
     Etiqueta(GBTiempo, "STTiempoFinal", QStringLiteral("Tiempo &Final"), QRect(8, 46, 86, 16))
@@ -91,32 +93,32 @@ TFCondiciones::TFCondiciones(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     GBPuntoQuiebra =
         Grupo(this, "GBPuntoQuiebra", QStringLiteral("Puntos de quiebra del simulador"),
-              QRect(208, 8, 217, 76));
+              QRect(208, 8, 232, 76));
     SinPQ = new QRadioButton(QStringLiteral("Sin Punto de parada"), GBPuntoQuiebra);
     SinPQ->setObjectName(QStringLiteral("SinPQ"));
-    SinPQ->setGeometry(8, 22, 200, 17);
+    SinPQ->setGeometry(8, 20, 216, 20);
     SinPQ->setChecked(true);
     ConPQ = new QRadioButton(QStringLiteral("Punto de parada en:"), GBPuntoQuiebra);
     ConPQ->setObjectName(QStringLiteral("ConPQ"));
-    ConPQ->setGeometry(8, 50, 135, 17);
-    PQen = Spin(GBPuntoQuiebra, "PQen", QRect(145, 48, 60, 20), 0.1, false);
+    ConPQ->setGeometry(8, 48, 150, 20);
+    PQen = Spin(GBPuntoQuiebra, "PQen", QRect(160, 48, 60, 20), 0.1, false);
     PQen->SetOnUpdate([this](TTRVSpinEdit&) { SeleccionarPuntoQuiebra(); });
 
-    GBGrabacion = Grupo(this, "GBGrabacion", QStringLiteral("Grabacion"), QRect(208, 92, 217, 84));
+    GBGrabacion = Grupo(this, "GBGrabacion", QStringLiteral("Grabacion"), QRect(208, 92, 232, 84));
     ESTiempoGrabacion = Spin(GBGrabacion, "ESTiempoGrabacion", QRect(96, 24, 81, 20), 1, false);
     Etiqueta(GBGrabacion, "STTiempoGrabacion", QStringLiteral("Tiempo I&nicial "),
-             QRect(8, 26, 86, 16))
+             QRect(8, 26, 88, 16))
         ->setBuddy(ESTiempoGrabacion);
     ESPasoGrabacion = Spin(GBGrabacion, "ESPasoGrabacion", QRect(96, 55, 81, 20), 0.1, true);
     Etiqueta(GBGrabacion, "STPasoGrabacion", QStringLiteral("&Paso"), QRect(8, 57, 86, 16))
         ->setBuddy(ESPasoGrabacion);
 
-    BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"), QRect(169, 186, 80, 26));
+    BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"), QRect(184, 186, 80, 26));
     BBAceptar->setDefault(true);
     connect(BBAceptar, &QPushButton::clicked, this, [this] { BBAceptarClick(); });
-    BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"), QRect(257, 186, 80, 26));
+    BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"), QRect(272, 186, 80, 26));
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"), QRect(345, 186, 80, 26));
+    BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"), QRect(360, 186, 80, 26));
     connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
 
     QWidget* orden[] = {SEPaso,     CBMetodo, SETiempoInicial,   SETiempoFinal,   SinPQ,
@@ -125,6 +127,7 @@ TFCondiciones::TFCondiciones(QWidget* Padre) : TFormBaseCerrar(Padre)
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
     SEPaso->setFocus();
+    AjustarAlTexto();
 }
 
 void TFCondiciones::SetCondiciones(const TCondiciones& Valor)
@@ -171,13 +174,32 @@ TCondiciones TFCondiciones::Propuesta() const
     return propuesta;
 }
 
+bool TFCondiciones::TextosAceptados()
+{
+    // The spin edit being typed in takes its value now, and so does a box left holding a text it
+    // refused: such a text keeps the dialog open with the user in that box, rather than closing
+    // it with a value the box does not show.
+    QWidget* foco = focusWidget();
+    QList<TTRVSpinEdit*> spins = findChildren<TTRVSpinEdit*>();
+    std::stable_partition(spins.begin(), spins.end(),
+                          [foco](const TTRVSpinEdit* S) { return foco && S->isAncestorOf(foco); });
+    for (TTRVSpinEdit* spin : spins) {
+        const bool escribiendo = foco && spin->isAncestorOf(foco);
+        if (!escribiendo &&
+            spin->GetText() == QString::fromLatin1(NumeroSpinEditATexto(spin->Value())))
+            continue;
+        if (spin->ValidateText()) {
+            spin->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TFCondiciones::TomarCondiciones()
 {
-    // The spin edit being typed in takes its value now; a text it refuses keeps the dialog open
-    // with the user in the box, rather than closing it with a value the user did not enter.
-    for (TTRVSpinEdit* spin : findChildren<TTRVSpinEdit*>())
-        if (focusWidget() && spin->isAncestorOf(focusWidget()) && spin->ValidateText())
-            return false;
+    if (!TextosAceptados())
+        return false;
     BBAceptar->setFocus(); // and shows it as leaving the box does
     const TCondiciones propuesta = Propuesta();
     if (const int codigo = ErrorEnCondiciones(propuesta)) {

@@ -31,8 +31,8 @@ protected:
     virtual void MostrarCondiciones();
     /// "&Aceptar": stores what was entered and closes with OK when TomarCondiciones allows.
     virtual void BBAceptarClick();
-    /// Checks what was entered (the text of the spin edit being typed in, messages 1031 and
-    /// 1030, the confirmation 1003 for 100,000 recorded points or more) and stores it into the
+    /// Checks what was entered (the texts of the spin edits, messages 1031 and 1030, the
+    /// confirmation 1003 for 100,000 recorded points or more) and stores it into the
     /// edited copy. False, with nothing stored, when a check refused it or the confirmation was
     /// not answered Yes.
     bool TomarCondiciones();
@@ -55,6 +55,10 @@ protected:
     QPushButton* BBAyuda;
 
 private:
+    /// Has every spin edit take the number its box shows: the one being typed in and any box
+    /// left holding a text other than its value's. False, with the error shown and the user in
+    /// that box, when a text is refused.
+    bool TextosAceptados();
     /// The edited copy with the controls' values in place of its own.
     TCondiciones Propuesta() const;
     void SeleccionarPuntoQuiebra();

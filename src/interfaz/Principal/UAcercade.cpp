@@ -183,6 +183,7 @@ TFAcercade::TFAcercade(QWidget* Padre) : TFormBaseCerrar(Padre)
     Timer2->setInterval(1500);
     connect(Timer2, &QTimer::timeout, this, &TFAcercade::Timer2Timer);
     Timer2->start();
+    AjustarAlTexto();
 }
 
 void TFAcercade::showEvent(QShowEvent* Evento)

@@ -5,9 +5,13 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UTextoQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -106,4 +110,52 @@ template <class T> T* Hijo(const QWidget& W, const char* Nombre)
     T* hijo = W.findChild<T*>(QString::fromLatin1(Nombre));
     EXPECT_NE(hijo, nullptr) << Nombre;
     return hijo;
+}
+
+/// The application's font at Puntos points for as long as it lives.
+class TLetraDeTamano {
+public:
+    explicit TLetraDeTamano(int Puntos) : FAnterior(QApplication::font())
+    {
+        QFont letra = FAnterior;
+        letra.setPointSize(Puntos);
+        QApplication::setFont(letra);
+    }
+    ~TLetraDeTamano() { QApplication::setFont(FAnterior); }
+
+private:
+    QFont FAnterior;
+};
+
+/// The names of what W shows cut: a caption (label, button, check box, radio button, list,
+/// group title) larger than its place, or a control that sticks out of the panel or group it
+/// was placed in.
+inline QStringList TextosCortados(const QWidget& W)
+{
+    QStringList cortados;
+    for (QObject* objeto : W.children()) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w || w->isWindow() || !w->isVisibleTo(&W))
+            continue;
+        QSize texto;
+        const auto* etiqueta = qobject_cast<QLabel*>(w);
+        if (etiqueta && etiqueta->wordWrap())
+            texto = {etiqueta->width(), etiqueta->heightForWidth(etiqueta->width())};
+        else if (etiqueta && !etiqueta->text().isEmpty())
+            texto = etiqueta->sizeHint();
+        else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w))
+            texto = w->sizeHint();
+        else if (qobject_cast<QGroupBox*>(w))
+            texto = w->minimumSizeHint();
+        if (texto.isValid() && (texto.width() > w->width() || texto.height() > w->height()))
+            cortados << w->objectName();
+        if (!W.layout() && !W.rect().contains(w->geometry()))
+            cortados << w->objectName() + QStringLiteral(" (fuera)");
+        const bool contenedor = w->metaObject() == &QWidget::staticMetaObject ||
+                                w->metaObject() == &QFrame::staticMetaObject ||
+                                qobject_cast<QGroupBox*>(w);
+        if (contenedor)
+            cortados << TextosCortados(*w);
+    }
+    return cortados;
 }

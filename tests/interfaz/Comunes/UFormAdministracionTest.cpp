@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -296,4 +297,16 @@ TEST_F(UFormAdministracion, ElArranqueLoInstala)
     }});
     EXPECT_FALSE(p->VerAdministracion());
     EXPECT_TRUE(visto);
+}
+
+TEST_F(UFormAdministracion, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFormAdministracion f;
+        EXPECT_EQ(TextosCortados(f), QStringList{});
+    }
 }

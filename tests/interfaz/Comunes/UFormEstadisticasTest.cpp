@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -96,4 +97,16 @@ TEST(UFormEstadisticas, LosBotones)
     cerrar->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST(UFormEstadisticas, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFormEstadisticas f;
+        EXPECT_EQ(TextosCortados(f), QStringList{});
+    }
 }

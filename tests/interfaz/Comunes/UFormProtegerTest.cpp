@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <tuple>
 
@@ -142,4 +143,16 @@ TEST(UFormProteger, NoPermitirVerArrastraLasOtrasDos)
     EXPECT_TRUE(Hijo<QCheckBox>(g, "CB2")->isChecked());
     EXPECT_FALSE(Hijo<QCheckBox>(g, "CB3")->isEnabled());
     EXPECT_FALSE(Hijo<QLabel>(g, "Label1")->isEnabled());
+}
+
+TEST(UFormProteger, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFormProteger f;
+        EXPECT_EQ(TextosCortados(f), QStringList{});
+    }
 }

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <array>
 
@@ -110,7 +111,8 @@ TEST(UFormCondiciones, LosControles)
         {"SEPaso", "Integración", QRect(56, 24, 121, 20), 0.1, true},
         {"ESTiempoGrabacion", "Grabacion", QRect(96, 24, 81, 20), 1, false},
         {"ESPasoGrabacion", "Grabacion", QRect(96, 55, 81, 20), 0.1, true},
-        {"PQen", "Puntos de quiebra del simulador", QRect(145, 48, 60, 20), 0.1, false},
+        // Right of "Punto de parada en:", which Linux fonts draw wider.
+        {"PQen", "Puntos de quiebra del simulador", QRect(160, 48, 60, 20), 0.1, false},
     };
     for (const CasoSpin& c : spins) {
         SCOPED_TRACE(c.Nombre);
@@ -355,6 +357,31 @@ TEST(UFormCondiciones, UnTextoRechazadoDejaElDialogoAbierto)
     }
 }
 
+TEST(UFormCondiciones, UnaCajaQueQuedoConUnTextoRechazadoNoSeIgnora)
+{
+    TMensajesGrabados mensajes;
+    TFCondiciones f;
+    f.SetCondiciones(TCondiciones{});
+    bool abierto = false;
+    TGuion guion({[&](QDialog& d) {
+        if (!Activar(d))
+            return;
+        Teclear(d, "SETiempoFinal", QStringLiteral("abc"));
+        Caja(d, "ESTiempoGrabacion")->setFocus(Qt::TabFocusReason); // left with its error
+        ASSERT_EQ(mensajes.Textos.size(), 1);
+        Pulsar(d, "BBAceptar");
+        abierto = d.isVisible();
+        EXPECT_EQ(QApplication::focusWidget(), Caja(d, "SETiempoFinal")) << "back in that box";
+        Teclear(d, "SETiempoFinal", QStringLiteral("80"));
+        Pulsar(d, "BBAceptar");
+    }});
+    EXPECT_EQ(f.exec(), QDialog::Accepted);
+    EXPECT_TRUE(abierto) << "not closed with a value the box did not show";
+    EXPECT_EQ(mensajes.Textos,
+              (QStringList{DeWin1252(kNumeroInvalido), DeWin1252(kNumeroInvalido)}));
+    EXPECT_EQ(f.Condiciones().TiempoFinal(), 80.0);
+}
+
 TEST(UFormCondiciones, CambiarElPuntoDeParadaLoElige)
 {
     TMensajesGrabados mensajes;
@@ -411,4 +438,16 @@ TEST(UFormCondiciones, LaConfirmacionEnSuCaja)
         }
     }
     InstalarPuertoMensajes(nullptr);
+}
+
+TEST(UFormCondiciones, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFCondiciones f;
+        EXPECT_EQ(TextosCortados(f), QStringList{});
+    }
 }

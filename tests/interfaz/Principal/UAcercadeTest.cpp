@@ -3,6 +3,7 @@
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UVersiones.h"
+#include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -167,5 +169,18 @@ TEST_F(UAcercade, LaImagenOculta)
         }
         EXPECT_EQ(imagen->parentWidget(), &caja) << "the picture comes back";
         EXPECT_FALSE(imagen->isVisibleTo(&caja));
+    }
+}
+
+TEST_F(UAcercade, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFAcercade caja;
+        // The credits are taller than their panel: they scroll through it.
+        EXPECT_EQ(TextosCortados(caja), QStringList{QStringLiteral("lblCreditos (fuera)")});
     }
 }
