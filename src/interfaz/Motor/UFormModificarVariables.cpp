@@ -55,6 +55,7 @@ TFormModificarVariables::TFormModificarVariables(QWidget* Padre) : TFormBaseCerr
     BBCancelar->setGeometry(270, 319, 80, 26);
     BBCancelar->setAutoDefault(false);
     connect(BBCancelar, &QPushButton::clicked, this, &TFormModificarVariables::reject);
+    AjustarAlTexto();
 }
 
 bool TFormModificarVariables::SetMotor(TMotor* Motor)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -108,6 +109,18 @@ TEST_F(UFormModificarVariables, LosControlesYUnaFilaPorComponente)
     EXPECT_EQ(Columna(f, 1), (QStringList{"0", "0", "0"}));
     EXPECT_FALSE(rejilla->item(0, 0)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(rejilla->item(0, 1)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(UFormModificarVariables, NadaSeCortaConLetraMayor)
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFormModificarVariables f;
+        EXPECT_EQ(TextosCortados(f), QStringList{});
+    }
 }
 
 TEST_F(UFormModificarVariables, UnTextoQueNoEsNumeroMuestra1024YDevuelveElValor)
