@@ -8,8 +8,8 @@
 #include "Motor/UElementosEvaluacion.h"
 
 #include <atomic>
-#include <chrono>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -22,7 +22,7 @@ std::atomic<int64_t> gAsignaciones{0};
 
 } // namespace
 
-void* operator new(std::size_t Bytes)
+[[gnu::noinline]] void* operator new(std::size_t Bytes)
 {
     gAsignaciones.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(Bytes ? Bytes : 1))
@@ -30,12 +30,13 @@ void* operator new(std::size_t Bytes)
     throw std::bad_alloc();
 }
 
-void operator delete(void* P) noexcept
+// Not inlined: the compiler would otherwise see the malloc behind new meet a delete and warn.
+[[gnu::noinline]] void operator delete(void* P) noexcept
 {
     std::free(P);
 }
 
-void operator delete(void* P, std::size_t) noexcept
+[[gnu::noinline]] void operator delete(void* P, std::size_t) noexcept
 {
     std::free(P);
 }
@@ -44,6 +45,15 @@ namespace {
 
 constexpr int kPasosPorCorrida = 1000; // then the run starts again
 constexpr double kDt = 0.25;
+
+// Prefijo followed by K; built by appending, which this compiler does not take for an
+// overlapping copy as it does "L" + std::to_string(K).
+std::string Nombre(const char* Prefijo, int K)
+{
+    std::string nombre(Prefijo);
+    nombre += std::to_string(K);
+    return nombre;
+}
 
 // The chain of N elements (N / 2 levels and as many flows) and its evaluation elements,
 // levels first as the engine orders them.
@@ -56,7 +66,7 @@ public:
         const int niveles = N / 2;
         std::vector<TNivelDinamico*> l;
         for (int k = 0; k < niveles; ++k) {
-            auto* nivel = new TNivelDinamico("L" + std::to_string(k));
+            auto* nivel = new TNivelDinamico(Nombre("L", k));
             nivel->SetDefinicion(k == 0 ? "1000" : "0");
             nivel->SetDimension(1);
             FElementos.Add(nivel);
@@ -64,8 +74,8 @@ public:
         }
         std::vector<TFlujoDinamico*> f;
         for (int k = 0; k < niveles; ++k) {
-            auto* flujo = new TFlujoDinamico(l[k], "F" + std::to_string(k));
-            flujo->SetDefinicion("L" + std::to_string(k) + "*0.05");
+            auto* flujo = new TFlujoDinamico(l[k], Nombre("F", k));
+            flujo->SetDefinicion(Nombre("L", k) + "*0.05");
             flujo->SetDimension(1);
             FElementos.Add(flujo);
             l[k]->InsOrigFlow(flujo);
@@ -95,7 +105,8 @@ public:
         }
         FEvaluador.VT = FPaso * kDt;
         FEvaluador.VNI = FPaso;
-        double* grabar = &FGrabado[static_cast<size_t>(FPaso) * static_cast<size_t>(FLista.Count())];
+        double* grabar =
+            &FGrabado[static_cast<size_t>(FPaso) * static_cast<size_t>(FLista.Count())];
         for (int i = 0; i < FLista.Count(); ++i) {
             TElementoEvaluacion* e = FLista.Get(i);
             if (!e->Evaluarse())

@@ -247,7 +247,13 @@ bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alime
             } else {
                 valor = Alimentador.GetValor(componente);
             }
-            Tokens[c] = "(" + ExtendedACadena(valor) + ")";
+            // Written before the token changes, so that a failure leaves the name; appended
+            // in place, as "(" + a temporary string makes g++ 12 warn of an overlap.
+            const std::string texto = ExtendedACadena(valor);
+            std::string& token = Tokens[c];
+            token.assign(1, '(');
+            token += texto;
+            token += ')';
         } catch (const std::exception&) {
             return false;
         }

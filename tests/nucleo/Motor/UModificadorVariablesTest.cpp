@@ -278,8 +278,11 @@ TEST_F(UModificadorVariables, ConVariosMotoresLaMismaReglaParaCadaUno)
         m->CondicionesIniciales().SetPuntoQuiebra(2);
         m->Iniciar();
     }
-    for (auto& m : motores)
+    // Paused at the breakpoint: the point of the interval under way is recorded once parked.
+    for (auto& m : motores) {
         EsperarEstado(*m, esPausa);
+        ASSERT_TRUE(m->EsperarEstacionado());
+    }
     EXPECT_EQ(grabadores[0]->Serie("N"), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_EQ(grabadores[1]->Serie("N"), (std::vector<double>{10, 11, 12, 13}));
 

@@ -106,14 +106,19 @@ TEST_F(UMotorEscenarios, OnPrepararUnaVezPorSecuenciaDeArranque)
     EXPECT_EQ(preparaciones, 2);
     m->Detener();
     EXPECT_FALSE(m->Preparado());
+    // Stopped and started again: a new sequence.
+    m->Iniciar();
+    EsperarEstado(*m, esPausa);
+    EXPECT_EQ(preparaciones, 3);
+    m->Detener();
     // Steps begin a sequence too, and a resume after them does not start another.
     m->CondicionesIniciales().SetPuntoQuiebra(0);
     m->Paso();
     m->Paso();
-    EXPECT_EQ(preparaciones, 3);
+    EXPECT_EQ(preparaciones, 4);
     m->Iniciar();
     EsperarEstado(*m, esParado);
-    EXPECT_EQ(preparaciones, 3);
+    EXPECT_EQ(preparaciones, 4);
     // A veto stops the engine and ends the sequence.
     m->SetOnPreparar([&](TMotor&, bool& HuboError) {
         ++preparaciones;
@@ -121,7 +126,7 @@ TEST_F(UMotorEscenarios, OnPrepararUnaVezPorSecuenciaDeArranque)
     });
     m->Iniciar();
     m->Iniciar();
-    EXPECT_EQ(preparaciones, 5);
+    EXPECT_EQ(preparaciones, 6);
     EXPECT_EQ(m->EstadoSimulacion(), esParado);
     EXPECT_FALSE(m->Preparado());
 }

@@ -1,8 +1,11 @@
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
+#include "Formulas/UEvaluador.h"
 #include "Sensibilidad/Parametros/UElementoEvaluacionParametros.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -23,6 +26,36 @@ protected:
         m->DatosDeParametros() = Datos;
         m->SetDatosProyecto(&FProyecto.Datos);
         return m;
+    }
+    /// Material delay, vector flow into a scalar level, indexed reads, vector parts, a
+    /// previous value, an information delay and an exogenous element given by a formula, most
+    /// of them reading the parameter P; the scenario "DOS" gives P and FV other equations.
+    void ModeloCompleto()
+    {
+        auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
+        auto* rm = FProyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(4, 2, 5)");
+        auto* sale = FProyecto.Elemento<TNivelDinamico>("SALE", "0");
+        auto* entra = FProyecto.Flujo("ENTRA", "P+T/10", nullptr, rm);
+        auto* salida = FProyecto.Flujo<TFlujoSalidaRMPrueba>("SALIDA", "0", rm, sale);
+        auto* l = FProyecto.Elemento<TNivelDinamico>("L", "1");
+        auto* fv = FProyecto.Flujo("FV", "[P, 2*P+L/7]", nullptr, l, 2);
+        FProyecto.Elemento("C", "2*[1+2, 3]", 2);
+        auto* d = FProyecto.Elemento("D", "FV[2]+P");
+        auto* va = FProyecto.Elemento<TValorAnteriorDinamico>("VA", "0");
+        auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(L, 3, 2)");
+        FProyecto.Conectar(p, entra);
+        FProyecto.Conectar(p, fv);
+        FProyecto.Conectar(l, fv);
+        FProyecto.Conectar(fv, d);
+        FProyecto.Conectar(p, d);
+        FProyecto.Conectar(l, va);
+        FProyecto.Conectar(l, r);
+        (void)salida;
+        auto* ex = FProyecto.Elemento<TExogenaDinamico>("EX", "SINWAVE(P, 8, T)+L");
+        ex->SetModoDefinicion(TModoDefinicion::md_Funcion);
+        FProyecto.Conectar(p, ex);
+        FProyecto.Conectar(l, ex);
+        FProyecto.Escenario("DOS", {{p, "4.5"}, {fv, "[P/3, P+L/9]"}});
     }
     static TDatosDeParametros Datos(const std::string& Parametro, double Variacion)
     {
@@ -48,8 +81,11 @@ TEST_F(UMotorParametros, CadaCorridaVeElParametroDesplazadoUnaSolaVez)
     auto* b = FProyecto.Elemento("B", "P*1");
     auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P");
     auto* va = FProyecto.Elemento<TValorAnteriorDinamico>("VA", "0");
-    for (TElemento* lector : {static_cast<TElemento*>(a), static_cast<TElemento*>(b),
-                              static_cast<TElemento*>(n), static_cast<TElemento*>(va)})
+    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(P, 4, 2, P)");
+    auto* t = FProyecto.Elemento<TMultiplicadorDinamico>("M", "INTLINEAL(2, 0, 32, 0, 32)");
+    for (TElemento* lector :
+         {static_cast<TElemento*>(a), static_cast<TElemento*>(b), static_cast<TElemento*>(n),
+          static_cast<TElemento*>(va), static_cast<TElemento*>(r), static_cast<TElemento*>(t)})
         FProyecto.Conectar(p, lector);
     struct Caso {
         int32_t ID;
@@ -64,7 +100,7 @@ TEST_F(UMotorParametros, CadaCorridaVeElParametroDesplazadoUnaSolaVez)
         EsperarEstado(*m, esParado);
         ASSERT_TRUE(m->PuedeIniciar());
         const std::vector<double> esperado(11, c.Visto);
-        for (const char* nombre : {"P", "A", "B", "N"}) {
+        for (const char* nombre : {"P", "A", "B", "N", "R", "M"}) {
             SCOPED_TRACE(nombre);
             EXPECT_EQ(g.Serie(nombre), esperado);
         }
@@ -77,28 +113,7 @@ TEST_F(UMotorParametros, CadaCorridaVeElParametroDesplazadoUnaSolaVez)
 
 TEST_F(UMotorParametros, LaCorridaCeroEsLaCorridaSimple)
 {
-    // Material delay, vector flow into a scalar level, indexed reads, vector parts, a previous
-    // value and an information delay: run 0 keeps every rule and every bit of the plain run.
-    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
-    auto* rm = FProyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(4, 2, 5)");
-    auto* sale = FProyecto.Elemento<TNivelDinamico>("SALE", "0");
-    auto* entra = FProyecto.Flujo("ENTRA", "P+T/10", nullptr, rm);
-    auto* salida = FProyecto.Flujo<TFlujoSalidaRMPrueba>("SALIDA", "0", rm, sale);
-    auto* l = FProyecto.Elemento<TNivelDinamico>("L", "1");
-    auto* fv = FProyecto.Flujo("FV", "[P, 2*P+L/7]", nullptr, l, 2);
-    FProyecto.Elemento("C", "2*[1+2, 3]", 2);
-    auto* d = FProyecto.Elemento("D", "FV[2]+P");
-    auto* va = FProyecto.Elemento<TValorAnteriorDinamico>("VA", "0");
-    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(L, 3, 2)");
-    FProyecto.Conectar(p, entra);
-    FProyecto.Conectar(p, fv);
-    FProyecto.Conectar(l, fv);
-    FProyecto.Conectar(fv, d);
-    FProyecto.Conectar(p, d);
-    FProyecto.Conectar(l, va);
-    FProyecto.Conectar(l, r);
-    (void)salida;
-
+    ModeloCompleto();
     for (const TMetodoIntegracion metodo : {mi_Euler, mi_RK4}) {
         SCOPED_TRACE(int(metodo));
         TMotorTarvesino simple;
@@ -131,6 +146,52 @@ TEST_F(UMotorParametros, LaCorridaCeroEsLaCorridaSimple)
                 EXPECT_NE(g.Puntos().back().at("SALE"), referencia.back().at("SALE"));
             }
         }
+    }
+    EXPECT_TRUE(FPuerto.Textos().empty());
+}
+
+TEST_F(UMotorParametros, LasCorridasDeSensibilidadCompiladasComoLasTextuales)
+{
+    // Both sensitivity engines evaluate as the plain one does: in reproduction mode every
+    // recorded value is the textual path's to the bit, in the default mode within 1e-12.
+    ModeloCompleto();
+    TEscenario* dos = FProyecto.Datos.ListaEscenarios()->Get(1);
+    auto correr = [&](bool Parametros, TModoEvaluacion Modo) {
+        std::unique_ptr<TMotorSensibilidad> m;
+        if (Parametros) {
+            m = Motor(3, Datos("P", 0.5), 20);
+        } else {
+            m = std::make_unique<TMotorEscenarios>();
+            PonerCondiciones(*m, 0, 20, 0.25, 1);
+            m->SetDatosProyecto(&FProyecto.Datos);
+        }
+        // Both are taken at the start: the scenario by the preparation, the mode by every
+        // evaluation.
+        m->CondicionesIniciales().SetEscenario(dos);
+        m->ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        return g.Puntos();
+    };
+    for (const bool parametros : {false, true}) {
+        SCOPED_TRACE(parametros ? "parametros" : "escenarios");
+        const std::vector<TGrabadorCorrida::TPunto> textual = correr(parametros, meTextual);
+        ASSERT_EQ(textual.size(), 21u);
+        EXPECT_EQ(textual.back().at("P"), std::vector<double>{parametros ? 6 : 4.5});
+        EXPECT_EQ(correr(parametros, meReproduccion), textual);
+        const std::vector<TGrabadorCorrida::TPunto> compilado = correr(parametros, meCompilado);
+        ASSERT_EQ(compilado.size(), textual.size());
+        for (size_t i = 0; i < textual.size(); ++i)
+            for (const auto& [nombre, valores] : textual[i]) {
+                SCOPED_TRACE(nombre + " en el punto " + std::to_string(i));
+                const std::vector<double>& otros = compilado[i].at(nombre);
+                ASSERT_EQ(otros.size(), valores.size());
+                for (size_t k = 0; k < valores.size(); ++k)
+                    EXPECT_LE(std::fabs(otros[k] - valores[k]),
+                              1e-12 * std::max({std::fabs(valores[k]), 1.0}));
+            }
     }
     EXPECT_TRUE(FPuerto.Textos().empty());
 }
