@@ -437,6 +437,7 @@ TCustomFormula::~TCustomFormula()
 int TCustomFormula::NewFunction(const std::string& S)
 {
     Asegurar(!FEjecutando, "Error Programacion: formula compilada mientras se ejecuta");
+    ++FCompilaciones;
     TTrabajo& t = *FTrabajo;
     TProgramaFC& p = t.Programa;
     p.Limpiar();
