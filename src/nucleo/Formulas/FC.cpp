@@ -271,14 +271,25 @@ inline double Dividir(double A, double B)
     return Comprobado(A / B);
 }
 
-// x^y is 2^(y log2 x): log2 of 0 divides by zero, log2 of a negative number is invalid.
+// x^y is 2^(y log2 x) for a positive base. A zero or negative base has no logarithm but
+// may still have a power: 0^y is 0 for y > 0 and 1 for y = 0, and a negative base with a
+// whole y gives the signed power. Only 0 with a negative y (a division by zero) and a negative
+// base with a fractional y have none. std::pow needs no loop however large a whole y is.
 inline double Potencia(double X, double Y)
 {
-    if (!(X > 0)) [[unlikely]] {
-        if (X == 0)
+    if (X > 0) [[likely]]
+        return Comprobado(std::pow(X, Y));
+    if (X == 0) {
+        if (Y > 0)
+            return 0;
+        if (Y == 0)
+            return 1;
+        if (Y < 0)
             FalloDivision();
         FalloInvalido();
     }
+    if (std::isnan(X) || Y != std::trunc(Y))
+        FalloInvalido();
     return Comprobado(std::pow(X, Y));
 }
 
@@ -426,6 +437,7 @@ TCustomFormula::~TCustomFormula()
 int TCustomFormula::NewFunction(const std::string& S)
 {
     Asegurar(!FEjecutando, "Error Programacion: formula compilada mientras se ejecuta");
+    ++FCompilaciones;
     TTrabajo& t = *FTrabajo;
     TProgramaFC& p = t.Programa;
     p.Limpiar();

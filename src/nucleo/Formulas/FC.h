@@ -61,6 +61,9 @@ public:
     void SetOnFunction(TFunctionEvent Value) { FOnFunction = std::move(Value); }
     const TVariableEvent& OnVariable() const { return FOnVariable; }
     void SetOnVariable(TVariableEvent Value) { FOnVariable = std::move(Value); }
+    /// How many times NewFunction has compiled a text, successfully or not, since creation:
+    /// tells whether setting the same source again was free.
+    int64_t Compilaciones() const { return FCompilaciones; }
 
 protected:
     explicit TCustomFormula(int Options);
@@ -90,6 +93,7 @@ private:
     int FArgs = 0;
     std::vector<double> FPila; // the value stack, as deep as the program needs
     bool FEjecutando = false;
+    int64_t FCompilaciones = 0;
     std::unique_ptr<TTrabajo> FTrabajo; // compiler buffers kept between compilations
 };
 

@@ -1,9 +1,12 @@
 #include "Comunes/UUtilidades.h"
 
+#include "ApoyoLocale.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
@@ -74,7 +77,7 @@ TEST(UUtilidades, ReemplazarTextoIgnoraMayusculasDeAaZ)
     }
 }
 
-TEST(UUtilidades, GramaticaDeLosNumerosReales)
+static void ComprobarNumerosReales()
 {
     struct Caso {
         std::string Texto;
@@ -136,7 +139,7 @@ TEST(UUtilidades, GramaticaDeLosNumerosReales)
     EXPECT_TRUE(std::signbit(valor));
 }
 
-TEST(UUtilidades, GramaticaDeLosNumerosEnteros)
+static void ComprobarNumerosEnteros()
 {
     struct Caso {
         std::string Texto;
@@ -171,6 +174,28 @@ TEST(UUtilidades, GramaticaDeLosNumerosEnteros)
         EXPECT_EQ(EsNumeroEntero(c.Texto, valor), c.Acepta);
         EXPECT_EQ(valor, c.Valor);
     }
+}
+
+TEST(UUtilidades, GramaticaDeLosNumerosReales)
+{
+    ComprobarNumerosReales();
+}
+
+TEST(UUtilidades, GramaticaDeLosNumerosEnteros)
+{
+    ComprobarNumerosEnteros();
+}
+
+TEST(UUtilidades, LaComaDecimalDelSistemaNoCambiaLaGramatica)
+{
+    TLocaleComaDecimal locale;
+    if (!locale.Activo())
+        GTEST_SKIP() << "no hay un locale con coma decimal";
+    // The system's own conversion now reads the comma: ours must not follow it.
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ASSERT_EQ(std::strtod("1,5", nullptr), 1.5);
+    ComprobarNumerosReales();
+    ComprobarNumerosEnteros();
 }
 
 TEST(UUtilidades, CadenasEnStream)

@@ -1,5 +1,6 @@
 #include "Formulas/FC.h"
 
+#include "ApoyoLocale.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Formulas/FCLib.h"
 #include "Formulas/FCUtils.h"
@@ -60,6 +61,21 @@ TEST(FC, LaPrecedenciaYLosSignos)
         SCOPED_TRACE(c.Texto);
         EXPECT_DOUBLE_EQ(Calcular(c.Texto), c.Valor);
     }
+}
+
+TEST(FC, LosNumerosNoSiguenLaComaDecimalDelSistema)
+{
+    TLocaleComaDecimal locale;
+    if (!locale.Activo())
+        GTEST_SKIP() << "no hay un locale con coma decimal";
+    const CasoValor casos[] = {
+        {"1.5*2", 3}, {"2.5E-1", 0.25}, {"MAX(1,5)", 5}, {"1234.5678", 1234.5678}};
+    for (const CasoValor& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        EXPECT_EQ(Calcular(c.Texto), c.Valor);
+    }
+    TFormulaCompilerE f;
+    EXPECT_EQ(f.NewFunction("1,5"), 2); // a comma outside a call, never a decimal separator
 }
 
 TEST(FC, LasComparacionesDanUnoOCero)
@@ -137,10 +153,13 @@ TEST(FC, CadaFuncionInternaDaSuResultado)
         {"SINH(-1)", std::sinh(-1.0)},
         {"TANH(0.5)", std::tanh(0.5)},
         {"TANH(400)", 1},
+        {"TANH(-400)", -1},
         {"ACOSH(1)", 0},
         {"ACOSH(2)", std::acosh(2.0)},
         {"ASINH(1)", std::asinh(1.0)},
         {"ASINH(1e200)", std::asinh(1e200)},
+        {"ASINH(-1e200)", -std::asinh(1e200)}, // odd: no logarithm of a cancelled sum
+        {"ASINH(-1e300)", -std::asinh(1e300)},
         {"ATANH(0.5)", std::atanh(0.5)},
         {"MIN(3)", 3},
         {"MIN(4,-1,2)", -1},
@@ -166,10 +185,6 @@ TEST(FC, LaAritmeticaSinResultadoLevantaSuError)
     const Caso casos[] = {
         {"1/0", Division},
         {"0/0", Invalida},
-        {"-2^2", Invalida}, // (-2)^2: a negative base
-        {"(-2)^0.5", Invalida},
-        {"0^2", Division},
-        {"POW(0,0)", Division},
         {"SQRT(-1)", Invalida},
         {"LN(0)", Division},
         {"LN(-1)", Invalida},
@@ -185,6 +200,7 @@ TEST(FC, LaAritmeticaSinResultadoLevantaSuError)
         {"ROUND(3e9)", Invalida},
         {"ROUND(-2147483649)", Invalida},
         {"EXP(710)", Desbordamiento},
+        {"EXP(20000)", Desbordamiento},
         {"10^400", Desbordamiento},
         {"1e308*10", Desbordamiento},
         {"1e308+1e308", Desbordamiento},
@@ -195,6 +211,7 @@ TEST(FC, LaAritmeticaSinResultadoLevantaSuError)
         {"SINH(1000)", Desbordamiento},
         {"COSH(-1000)", Desbordamiento},
         {"FACT(171)", Desbordamiento},
+        {"FACT(1e6)", Desbordamiento},
         {"FACT(1e300)", Desbordamiento},
         {"BINOM(2000,1000)", Desbordamiento},
         {"BINOM(1e300,2)", Desbordamiento},
@@ -217,6 +234,28 @@ TEST(FC, LaAritmeticaSinResultadoLevantaSuError)
             break;
         }
     }
+}
+
+TEST(FC, LasPotenciasDeBaseCeroONegativa)
+{
+    const CasoValor valores[] = {
+        {"-2^2", 4}, // (-2)^2
+        {"(-2)^3", -8},     {"POW(-3,2)", 9},       {"%3^3", -64},    {"(-2)^(-1)", -0.5},
+        {"(-0.5)^(-2)", 4}, {"(-2)^0", 1},          {"(-1)^1e20", 1}, {"(-2)^(-2000)", 0},
+        {"0^2", 0},         {"0^0.5", 0},           {"ZERO^%1", 0},   {"0^0", 1},
+        {"POW(0,0)", 1},    {"POW(ZERO,1e300)", 0},
+    };
+    for (const CasoValor& c : valores) {
+        SCOPED_TRACE(c.Texto);
+        EXPECT_EQ(Calcular(c.Texto), c.Valor);
+    }
+    EXPECT_THROW(Calcular("0^(-1)"), EZeroDivide);
+    EXPECT_THROW(Calcular("POW(0,-0.5)"), EZeroDivide);
+    EXPECT_THROW(Calcular("(-2)^0.5"), EInvalidOp);
+    EXPECT_THROW(Calcular("(-8)^(1/3)"), EInvalidOp);
+    EXPECT_THROW(Calcular("POW(-1,1e-300)"), EInvalidOp);
+    EXPECT_THROW(Calcular("(-2)^1025"), EOverflow);
+    EXPECT_THROW(Calcular("(-10)^400"), EOverflow);
 }
 
 TEST(FC, NadaQueNoSeaFinitoSaleDeUnaFormula)
@@ -371,13 +410,27 @@ TEST(FC, ElMismoTextoNoSeCompilaDosVeces)
     TFormulaLib biblioteca;
     ASSERT_EQ(biblioteca.Aliases().Add("Q", "1"), 0);
     TFormulaCompilerE f;
+    EXPECT_EQ(f.Compilaciones(), 0);
     f.SetLib(&biblioteca);
     f.SetSource("Q");
     biblioteca.Aliases().SetSources(0, "2");
-    f.SetSource("Q");
-    EXPECT_EQ(f.F({}), 1);
+    for (int i = 0; i < 100; ++i) {
+        f.SetSource("Q");
+        EXPECT_EQ(f.F({}), 1);
+    }
+    EXPECT_EQ(f.Compilaciones(), 1);
     f.Recompile();
     EXPECT_EQ(f.F({}), 2);
+    EXPECT_EQ(f.Compilaciones(), 2);
+
+    // A text that failed is not the source: setting it again tries again.
+    EXPECT_THROW(f.SetSource("Q+"), EFCError);
+    EXPECT_THROW(f.SetSource("Q+"), EFCError);
+    EXPECT_EQ(f.Compilaciones(), 4);
+    f.SetSource("Q*3");
+    f.SetSource("Q*3");
+    EXPECT_EQ(f.Compilaciones(), 5);
+    EXPECT_EQ(f.F({}), 6);
 }
 
 TEST(FC, TextosGrandesSinRecursion)
@@ -414,4 +467,10 @@ TEST(FC, TextosGrandesSinRecursion)
         esperado = std::sin(esperado);
     EXPECT_EQ(f.F(kArgs), esperado);
     EXPECT_EQ(f.NewFunction("SIN(" + profundo + ")"), 4 * (kAnidamientoMaximo + 1));
+
+    // Ten thousand parentheses are a syntax error at the first one too many; the program
+    // before stays in force.
+    const std::string diezMil = std::string(10000, '(') + "1" + std::string(10000, ')');
+    EXPECT_EQ(f.NewFunction(diezMil), kAnidamientoMaximo + 1);
+    EXPECT_EQ(f.F(kArgs), esperado);
 }

@@ -128,6 +128,52 @@ TEST(FCUtils, CadaErrorDeSintaxisDaSuPosicion)
     }
 }
 
+TEST(FCUtils, CadaParDeItemsPermitidoORehusado)
+{
+    // Each previous kind: a text that ends with it inside a call of variable arity, and what
+    // closes that text once an operand follows. "f" and "u" are always followed by their "&",
+    // which the scanner writes together with the name; "&" stands here for a built-in call.
+    struct Previo {
+        const char* Kind;
+        const char* Texto;
+        const char* Cierre;
+        const char* Siguen; // the kinds allowed after it
+    };
+    const Previo previos[] = {
+        {"(", "SUM(0,(", "))", "!(+-acfuv"}, {",", "SUM(0,", ")", "!(+-acfuv"},
+        {"!", "SUM(0,!", ")", "(acfuv"},     {"*", "SUM(0,1*", ")", "(acfuv"},
+        {"+", "SUM(0,1+", ")", "(acfuv"},    {"-", "SUM(0,1-", ")", "(acfuv"},
+        {"/", "SUM(0,1/", ")", "(acfuv"},    {"^", "SUM(0,1^", ")", "(acfuv"},
+        {"o", "SUM(0,1>", ")", "(acfuv"},    {")", "SUM(0,(1)", ")", ")o,*+-/^"},
+        {"a", "SUM(0,%0", ")", ")o,*+-/^"},  {"c", "SUM(0,2", ")", ")o,*+-/^"},
+        {"v", "SUM(0,x", ")", ")o,*+-/^"},   {"&", "SUM(0,SIN", ")", "("},
+    };
+    // Each next kind: its text after a blank (so that it never joins the previous item) and
+    // what completes it into an operand. ")" closes the text itself.
+    struct Siguiente {
+        char Kind;
+        const char* Texto;
+        const char* Resto;
+    };
+    const Siguiente siguientes[] = {
+        {'(', "(", "1)"}, {',', ",", "1"}, {'!', "!", "1"}, {'*', "*", "1"},     {'+', "+", "1"},
+        {'-', "-", "1"},  {'/', "/", "1"}, {'^', "^", "1"}, {'o', ">", "1"},     {')', ")", ""},
+        {'a', "%0", ""},  {'c', "2", ""},  {'v', "x", ""},  {'f', "SIN", "(1)"}, {'u', "G", "(1)"},
+    };
+    for (const Previo& p : previos)
+        for (const Siguiente& s : siguientes) {
+            const std::string inicio = std::string(p.Texto) + " ";
+            const std::string texto =
+                s.Kind == ')' ? inicio + p.Cierre : inicio + s.Texto + s.Resto + p.Cierre;
+            SCOPED_TRACE(std::string(p.Kind) + " " + s.Kind + ": " + texto);
+            const bool permitido = std::string_view(p.Siguen).find(s.Kind) != std::string::npos;
+            TInternalExprArray items;
+            std::vector<std::string> nombres;
+            EXPECT_EQ(Parse(texto, items, nullptr, &nombres),
+                      permitido ? 0 : static_cast<int>(inicio.size()) + 1);
+        }
+}
+
 TEST(FCUtils, ElAnidamientoTieneLimite)
 {
     const auto anidado = [](int n) {
@@ -138,6 +184,7 @@ TEST(FCUtils, ElAnidamientoTieneLimite)
     EXPECT_EQ(Parse(anidado(kAnidamientoMaximo), items, nullptr, nullptr), 0);
     EXPECT_EQ(Parse(anidado(kAnidamientoMaximo + 1), items, nullptr, nullptr),
               kAnidamientoMaximo + 1);
+    EXPECT_EQ(Parse(anidado(10000), items, nullptr, nullptr), kAnidamientoMaximo + 1);
     EXPECT_EQ(Parse(std::string(100000, '('), items, nullptr, nullptr), kAnidamientoMaximo + 1);
     EXPECT_EQ(Parse("SIN(" + anidado(kAnidamientoMaximo) + ")", items, nullptr, nullptr),
               5 + kAnidamientoMaximo - 1);

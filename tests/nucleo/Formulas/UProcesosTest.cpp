@@ -1,8 +1,10 @@
 #include "Formulas/UProcesos.h"
 
+#include "ApoyoLocale.h"
 #include "Comunes/UUtilidades.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -21,7 +23,7 @@ std::string Unir(const Arrayofstring& Lista)
 
 }  // namespace
 
-TEST(UProcesos, ExtendedACadenaEnFormatoGeneral)
+static void ComprobarExtendedACadena()
 {
     struct Caso {
         double Valor;
@@ -35,6 +37,7 @@ TEST(UProcesos, ExtendedACadenaEnFormatoGeneral)
         {-0.0, "0"},
         {1, "1"},
         {-2.5, "-2.5"},
+        {-0.5, "-0.5"},
         {3.5, "3.5"},
         {1.0 / 3, "0.333333333333333"},
         {2.0 / 3, "0.666666666666667"},
@@ -69,6 +72,20 @@ TEST(UProcesos, ExtendedACadenaEnFormatoGeneral)
         SCOPED_TRACE(c.Texto);
         EXPECT_EQ(ExtendedACadena(c.Valor), c.Texto);
     }
+}
+
+TEST(UProcesos, ExtendedACadenaEnFormatoGeneral)
+{
+    ComprobarExtendedACadena();
+}
+
+TEST(UProcesos, ExtendedACadenaNoSigueLaComaDecimalDelSistema)
+{
+    TLocaleComaDecimal locale;
+    if (!locale.Activo())
+        GTEST_SKIP() << "no hay un locale con coma decimal";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    ComprobarExtendedACadena();
 }
 
 TEST(UProcesos, ExtendedACadenaSeLeeDeVueltaConQuinceCifras)
