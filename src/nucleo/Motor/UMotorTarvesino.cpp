@@ -402,6 +402,8 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
         } catch (...) {
             Interno__Ultimo_Elemento_ERROR = "Animador";
             MostrarErrorMatematico();
+            // A failing view gets a second notice with no element named.
+            MostrarEnPrincipal(1022, "[]");
             return TResultadoIntervalo::Fallo;
         }
         FManejador->Avanzar();

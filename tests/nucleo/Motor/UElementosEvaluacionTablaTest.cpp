@@ -68,9 +68,13 @@ TEST(UElementosEvaluacionTabla, CadaTablaDaSuValorOFalla)
         {"INTLINEAL(2,0,1,0,10,20)", "3", 20}, // the end values outside
         {"INTLINEAL(2,-1.5,0.5,1E1,-2)", "-1.25", 4},
         {"INTSPLINE(1,0,1,0,10,20)", "1", 10},
-        {"INTLINEAL(1,0,1)", "5", 0},            // no point: 0
-        {"INTLINEAL(0,0,1,7)", "0.5", kFalla},   // one point has no span to fold into
-        {"INTLINEAL(1,0,0,1,2)", "0.5", kFalla}, // a step of 0
+        // Between the points the spline's coefficients must be read in their own order.
+        {"INTSPLINE(1,0,1,0,1,0)", "0.5", 0.6875},
+        {"INTSPLINE(1,0,1,0,1,0)", "1.5", 0.6875},
+        {"INTSPLINE(0,0,1,0,1,0)", "2.5", 0.6875}, // folded into the table's span
+        {"INTLINEAL(1,0,1)", "5", 0},              // no point: 0
+        {"INTLINEAL(0,0,1,7)", "0.5", kFalla},     // one point has no span to fold into
+        {"INTLINEAL(1,0,0,1,2)", "0.5", kFalla},   // a step of 0
         {"INTLINEAL(1,0,1,0,A,20)", "0.5", kFalla},
         {"INTLINEAL(1,0,1,0,10,20", "0.5", kFalla},
         {"INTLINEAL(1.5,0,1,0,10,20)", "0.5", kFalla},

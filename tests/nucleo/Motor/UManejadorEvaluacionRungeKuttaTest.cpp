@@ -7,11 +7,20 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const TMetodoIntegracion kMetodos[] = {mi_Euler, mi_RK2, mi_RK3, mi_RK4};
+
+// The textual path is the reference; the compiled one must integrate the same way.
+const TModoEvaluacion kModos[] = {meCompilado, meTextual};
+
+const char* NombreModo(TModoEvaluacion Modo)
+{
+    return Modo == meTextual ? "textual" : "compilado";
+}
 
 const char* NombreMetodo(TMetodoIntegracion Metodo)
 {
@@ -147,13 +156,24 @@ double Final(const TModelo& Modelo, double DT, TMetodoIntegracion Metodo,
     return c.Valor(Modelo.Vigilado);
 }
 
+/// Every evaluation path with every method.
+std::vector<std::pair<TModoEvaluacion, TMetodoIntegracion>> Combinaciones()
+{
+    std::vector<std::pair<TModoEvaluacion, TMetodoIntegracion>> r;
+    for (const TModoEvaluacion modo : kModos)
+        for (const TMetodoIntegracion metodo : kMetodos)
+            r.emplace_back(modo, metodo);
+    return r;
+}
+
 } // namespace
 
 TEST(UManejadorEvaluacionRungeKutta, OsciladorArmonico)
 {
-    for (const TMetodoIntegracion metodo : kMetodos) {
-        SCOPED_TRACE(NombreMetodo(metodo));
+    for (const auto& [modo, metodo] : Combinaciones()) {
+        SCOPED_TRACE(std::string(NombreModo(modo)) + " " + NombreMetodo(metodo));
         TCorrida c;
+        c.Modo = modo;
         Oscilador(c.m);
         ASSERT_TRUE(c.Preparar(0.1, metodo));
         double errorMaximo = 0;
@@ -182,12 +202,13 @@ TEST(UManejadorEvaluacionRungeKutta, OrdenDeConvergencia)
     // Halving DT divides the error by 2 to the method's order.
     const double esperado[] = {2, 4, 8, 16};
     for (const TModelo& modelo : kModelos) {
-        for (const TMetodoIntegracion metodo : kMetodos) {
+        for (const auto& [modo, metodo] : Combinaciones()) {
             if (metodo == mi_Euler && std::string(modelo.Nombre) == "retardo material")
                 continue; // its Euler cascade takes the inflow of the step's end
-            SCOPED_TRACE(std::string(modelo.Nombre) + " " + NombreMetodo(metodo));
-            const double grande = std::abs(Final(modelo, 0.5, metodo) - modelo.Exacto);
-            const double pequeno = std::abs(Final(modelo, 0.25, metodo) - modelo.Exacto);
+            SCOPED_TRACE(std::string(modelo.Nombre) + " " + NombreModo(modo) + " " +
+                         NombreMetodo(metodo));
+            const double grande = std::abs(Final(modelo, 0.5, metodo, modo) - modelo.Exacto);
+            const double pequeno = std::abs(Final(modelo, 0.25, metodo, modo) - modelo.Exacto);
             ASSERT_GT(pequeno, 0);
             const double razon = grande / pequeno / esperado[metodo];
             EXPECT_GT(razon, 0.8) << grande << " " << pequeno;
@@ -217,9 +238,10 @@ TEST(UManejadorEvaluacionRungeKutta, ElRetardoMaterialConservaLoQueEntra)
 
 TEST(UManejadorEvaluacionRungeKutta, LoQueOcurreUnaVezPorPaso)
 {
-    for (const TMetodoIntegracion metodo : kMetodos) {
-        SCOPED_TRACE(NombreMetodo(metodo));
+    for (const auto& [modo, metodo] : Combinaciones()) {
+        SCOPED_TRACE(std::string(NombreModo(modo)) + " " + NombreMetodo(metodo));
         TCorrida c;
+        c.Modo = modo;
         TModeloEvaluacion& m = c.m;
         // The previous value comes first, so it reads the level before the level moves.
         auto* anterior = m.Elemento<TValorAnteriorDinamico>("ANT", "-1");
@@ -302,9 +324,10 @@ TEST(UManejadorEvaluacionRungeKutta, UnaEtapaQueFallaNombraSuElementoYDejaLosNiv
 
 TEST(UManejadorEvaluacionRungeKutta, LaConservacionSeMantieneConCadaMetodo)
 {
-    for (const TMetodoIntegracion metodo : kMetodos) {
-        SCOPED_TRACE(NombreMetodo(metodo));
+    for (const auto& [modo, metodo] : Combinaciones()) {
+        SCOPED_TRACE(std::string(NombreModo(modo)) + " " + NombreMetodo(metodo));
         TCorrida c;
+        c.Modo = modo;
         Epidemia(c.m);
         ASSERT_TRUE(c.Preparar(0.5, metodo));
         double maximo = 0;

@@ -483,7 +483,8 @@ TEST_F(UMotorTarvesino, ErroresDeLosManejadores)
     Esperar();
     EXPECT_EQ(FMotor->ContadorIteraciones(), 4);
     EXPECT_TRUE(FPuerto.Leer().empty());
-    // An iteration handler's error stops the run with 1022 for "Animador".
+    // An iteration handler's error stops the run with 1022 for "Animador", then once more with
+    // no name, both on the main thread.
     int llamadas = 0;
     FMotor->SetOnIteracion([&](TMotor&) {
         if (++llamadas == 2)
@@ -492,7 +493,18 @@ TEST_F(UMotorTarvesino, ErroresDeLosManejadores)
     FMotor->Iniciar();
     Esperar();
     EXPECT_EQ(FMotor->ContadorIteraciones(), 1);
-    EXPECT_EQ(FPuerto.Leer(), std::vector<std::string>{TextoMensaje(1022) + "\r\n[Animador]"});
+    EXPECT_EQ(FPuerto.Leer(), (std::vector<std::string>{TextoMensaje(1022) + "\r\n[Animador]",
+                                                        TextoMensaje(1022) + "\r\n[]"}));
+    for (const std::thread::id hilo : FPuerto.Hilos)
+        EXPECT_EQ(hilo, std::this_thread::get_id());
+    // The same from a single step, on the caller's thread.
+    FPuerto.Textos.clear();
+    FPuerto.Hilos.clear();
+    FMotor->SetOnIteracion([](TMotor&) { throw std::runtime_error("animador"); });
+    FMotor->Paso();
+    EXPECT_EQ(FMotor->EstadoSimulacion(), esParado);
+    EXPECT_EQ(FPuerto.Leer(), (std::vector<std::string>{TextoMensaje(1022) + "\r\n[Animador]",
+                                                        TextoMensaje(1022) + "\r\n[]"}));
 }
 
 TEST_F(UMotorTarvesino, DetenerDentroDeUnIntervaloLargoTomaUnPaso)
