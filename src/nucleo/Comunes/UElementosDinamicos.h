@@ -297,8 +297,10 @@ public:
 
     TColeccion& FlujosLlegan() const { return *FFlujosLlegan; }
     TColeccion& FlujosSalen() const { return *FFlujosSalen; }
-    void InsDestFlow(TElemento* Flow) { FFlujosLlegan->Add(Flow); }
-    void InsOrigFlow(TElemento* Flow) { FFlujosSalen->Add(Flow); }
+    /// Append the flow unless the list holds it already: a flow counted twice would be
+    /// integrated twice.
+    void InsDestFlow(TElemento* Flow);
+    void InsOrigFlow(TElemento* Flow);
     /// Remove the first occurrence, if any.
     void DelDestFlow(TElemento* Flow);
     void DelOrigFlow(TElemento* Flow);

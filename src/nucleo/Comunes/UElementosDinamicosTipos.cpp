@@ -48,6 +48,18 @@ TNivelDinamico::TNivelDinamico(const std::string& Nombre)
 {
 }
 
+void TNivelDinamico::InsDestFlow(TElemento* Flow)
+{
+    if (FFlujosLlegan->IndexOf(Flow) < 0)
+        FFlujosLlegan->Add(Flow);
+}
+
+void TNivelDinamico::InsOrigFlow(TElemento* Flow)
+{
+    if (FFlujosSalen->IndexOf(Flow) < 0)
+        FFlujosSalen->Add(Flow);
+}
+
 void TNivelDinamico::DelDestFlow(TElemento* Flow)
 {
     FFlujosLlegan->Remove(Flow);
@@ -110,9 +122,9 @@ bool TNivelDinamico::ArreglarPunteros(const IListasProyecto& Listas)
         !ResolverFlujos(Listas, FIndicesSalen, salen))
         return false;
     for (TElemento* f : llegan)
-        FFlujosLlegan->Add(f);
+        InsDestFlow(f);
     for (TElemento* f : salen)
-        FFlujosSalen->Add(f);
+        InsOrigFlow(f);
     FIndicesLlegan.clear();
     FIndicesSalen.clear();
     return true;

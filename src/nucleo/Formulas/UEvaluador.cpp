@@ -114,6 +114,8 @@ std::mutex gCerrojoBinomial;
 // draw however large the population.
 double NumeroAciertos(double Poblacion, double Probabilidad)
 {
+    if (std::isnan(Poblacion) || std::isnan(Probabilidad)) // no count, no chance to clamp
+        throw EInvalidOp();
     const double n = std::nearbyint(Poblacion);
     if (n <= 0)
         return 0;

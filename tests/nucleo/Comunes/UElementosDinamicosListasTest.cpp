@@ -178,21 +178,26 @@ TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
 
 TEST(UElementosDinamicosListas, UnTipoSinClaseSeSaltaYUnRegistroDanadoFallaEntero)
 {
-    // Parameter, fuzzy-system record (20), auxiliary.
+    // Parameter, fuzzy-system record (20), fuzzy-system output (21), parameter.
     const std::vector<uint8_t> p = TBytes().Comun(TTipoElemento::Parametro, "P");
     const std::vector<uint8_t> fis = TBytes().Comun(TTipoElemento::FIS, "Riesgo").Ceros(30);
-    const std::vector<uint8_t> a = TBytes().Comun(TTipoElemento::Auxiliar, "A");
+    const std::vector<uint8_t> salida = TBytes().Comun(TTipoElemento::SalidaFis, "Riesgo_y");
+    const std::vector<uint8_t> q = TBytes().Comun(TTipoElemento::Parametro, "Q");
     TDatosEnMemoria datos, indice;
-    LlenarCon(datos, TBytes().Mas(p).Mas(fis).Mas(a));
-    Indexar(indice, {{0, int32_t(p.size())}, {20, int32_t(fis.size())}, {5, int32_t(a.size())}});
+    LlenarCon(datos, TBytes().Mas(p).Mas(fis).Mas(salida).Mas(q));
+    Indexar(indice, {{0, int32_t(p.size())},
+                     {20, int32_t(fis.size())},
+                     {21, int32_t(salida.size())},
+                     {0, int32_t(q.size())}});
     TListaElementosDinamico lista;
     int32_t n = 0;
     ASSERT_TRUE(lista.Cargar(datos, indice, n));
-    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"P", "A"}));
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"P", "Q"}));
 
     // The last record cut short: nothing joins the list, which is left as it was.
     TDatosEnMemoria corto;
-    LlenarCon(corto, TBytes().Mas(p).Mas(fis).Mas(std::vector<uint8_t>(a.begin(), a.end() - 1)));
+    LlenarCon(corto, TBytes().Mas(p).Mas(fis).Mas(salida).Mas(
+                         std::vector<uint8_t>(q.begin(), q.end() - 1)));
     TListaElementosDinamico otra;
     otra.Add(std::make_unique<TParametroDinamico>("Antes"));
     EXPECT_THROW((void)otra.Cargar(corto, indice, n), TErrorFis);

@@ -341,3 +341,40 @@ TEST(UElementosDinamicos, NombresNuevosPorDefecto)
     EXPECT_FALSE(EsNombreValido(lista, "2x"));
     EXPECT_TRUE(EsNombreValido(lista, "Nivel_3"));
 }
+
+// The rule for a new name against the real registries, with a user function registered.
+TEST(UElementosDinamicos, NombreValidoParaUnElementoNuevo)
+{
+    TListaFunciones usuario;
+    usuario.Add(TEFuncion("Crecer", 2, "(a,b)"));
+    InstalarRegistroFunciones(std::make_shared<const TListaFunciones>(std::move(usuario)));
+
+    TListaElementosDinamico lista;
+    lista.Add(std::make_unique<TParametroDinamico>("Ventas"));
+    auto sub = std::make_unique<TSubmodeloDinamico>("Region");
+    sub->ListaElementos()->Add(std::make_unique<TNivelDinamico>("Stock"));
+    lista.Add(std::move(sub));
+
+    const std::pair<const char*, bool> casos[] = {
+        {"Poblaci\xF3n", true}, // Población
+        {"Nivel_1", true},
+        {"_x", true},
+        {"T", false},
+        {"dt", false},
+        {"PI", false},
+        {"Pulse", false},
+        {"crecer", false},     // the user function
+        {"1Poblacion", false}, // a leading digit
+        {"", false},
+        {"a b", false},
+        {"VENTAS", false}, // an element, in any case
+        {"stock", false},  // an element inside the submodel
+        {"region", false},
+        {"Ventas2", true},
+    };
+    for (const auto& [nombre, valido] : casos)
+        EXPECT_EQ(EsNombreValido(lista, nombre), valido) << nombre;
+
+    InstalarRegistroFunciones(nullptr);
+    EXPECT_TRUE(EsNombreValido(lista, "crecer"));
+}

@@ -213,11 +213,21 @@ TEST(UElementosDinamicosTipos, CambiarExtremosMueveElFlujoEntreNiveles)
     EXPECT_EQ(canal.Origen(), &b); // the channel keeps its ends
     EXPECT_EQ(canal.Destino(), &a);
 
+    // A flow joins a list once, however often it is inserted or moved there.
     a.InsDestFlow(&f);
     a.InsDestFlow(&p);
     a.InsDestFlow(&f);
-    a.DelDestFlow(&f); // the first occurrence only
     ASSERT_EQ(a.FlujosLlegan().Count(), 2);
+    EXPECT_EQ(a.FlujosLlegan().Get(0), &f);
+    EXPECT_EQ(a.FlujosLlegan().Get(1), &p);
+    b.InsOrigFlow(&f);
+    canal.CambiarOrigen(&b);
+    canal.CambiarOrigen(&b);
+    EXPECT_EQ(b.FlujosSalen().Count(), 1);
+    canal.CambiarDestino(&a);
+    EXPECT_EQ(a.FlujosLlegan().Count(), 2);
+    a.DelDestFlow(&f);
+    ASSERT_EQ(a.FlujosLlegan().Count(), 1);
     EXPECT_EQ(a.FlujosLlegan().Get(0), &p);
 }
 
@@ -366,4 +376,32 @@ TEST(UElementosDinamicosTipos, ArregloDeNivelesYCanalesConPosicionesMalas)
             EXPECT_FALSE(f->Canal()->PunterosPendientes());
         }
     }
+}
+
+// A damaged record that lists one flow twice still gives the level that flow once.
+TEST(UElementosDinamicosTipos, UnFlujoRepetidoEnElRegistroDelNivelEntraUnaVez)
+{
+    TProyectoPrueba proyecto;
+    auto* f = new TFlujoDinamico(nullptr, "F");
+    proyecto.FElementos->Add(f);
+    TDatosEnMemoria s;
+    LlenarCon(s, TBytes()
+                     .Comun(TTipoElemento::Nivel, "N")
+                     .E(2)
+                     .E(0)
+                     .E(0) // F enters twice
+                     .E(3)
+                     .E(0)
+                     .E(0)
+                     .E(0) // and leaves three times
+                     .Ceros(16));
+    s.SetObjetoEspecialAdicional(&proyecto);
+    TNivelDinamico n("x");
+    ASSERT_TRUE(n.Cargar(s));
+    EXPECT_EQ(s.BytesRestantes(), 0);
+    ASSERT_TRUE(n.ArreglarPunteros(proyecto));
+    ASSERT_EQ(n.FlujosLlegan().Count(), 1);
+    EXPECT_EQ(n.FlujosLlegan().Get(0), f);
+    ASSERT_EQ(n.FlujosSalen().Count(), 1);
+    EXPECT_EQ(n.FlujosSalen().Get(0), f);
 }

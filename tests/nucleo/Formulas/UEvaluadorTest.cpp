@@ -4,6 +4,7 @@
 #include "Formulas/UFunciones.h"
 #include "Formulas/UProcesos.h"
 
+#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -270,7 +271,7 @@ protected:
     void SetUp() override
     {
         auto lista = std::make_shared<TListaFunciones>();
-        for (const char* nombre : {"Sumar", "Dividir", "Lanzar"}) {
+        for (const char* nombre : {"Sumar", "Dividir", "Lanzar", "SumarHaciaArriba"}) {
             TEFuncion f(nombre, 0, "( )");
             f.NombreArchivo = TARVESINO_BIBLIOTECA_FUNCIONES;
             f.Handle = TBibliotecaUsuario::Cargar(f.NombreArchivo);
@@ -312,6 +313,20 @@ TEST_F(UEvaluadorBiblioteca, LaFuncionDeUsuarioDaSuValor)
             EXPECT_DOUBLE_EQ(r, c.Valor);
         }
     }
+}
+
+// The library sets upward rounding; the rest of the equation, computed after the call, and the
+// next equation still round to nearest.
+TEST_F(UEvaluadorBiblioteca, ElRedondeoQueCambiaLaBibliotecaNoCambiaLoQueSigue)
+{
+    TEvaluador e;
+    e.VT = 1;
+    double r = 0;
+    ASSERT_TRUE(e.ResolverEcuacion("SUMARHACIAARRIBA(1, 1E-20)*0+1+1E-20*T", r));
+    EXPECT_EQ(r, 1.0);
+    ASSERT_TRUE(e.ResolverEcuacion("1+1E-20*T", r));
+    EXPECT_EQ(r, 1.0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
 TEST_F(UEvaluadorBiblioteca, ElRegistroNuevoValeParaElEvaluadorQueYaExiste)
