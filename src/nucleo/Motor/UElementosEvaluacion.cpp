@@ -176,13 +176,8 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
     for (const TAlimentador& a : Alimentadores)
-        for (int j = 0; j < ListaElementos.Count(); ++j) {
-            TElementoEvaluacion* e = ListaElementos.Get(j);
-            if (e->Nombre() != a.Nombre)
-                continue;
+        if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Nombre))
             (a.Tipo == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
-            break;
-        }
     FPreparado = true;
     return true;
 }

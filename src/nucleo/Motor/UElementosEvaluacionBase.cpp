@@ -40,21 +40,42 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
     return FElementos[static_cast<size_t>(Index)];
 }
 
-int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const
+int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 {
-    const std::string nombre = MayusculasAZ(Elemento);
+    if (FIndexada) {
+        const auto it = FIndice.find(Nombre);
+        return it == FIndice.end() ? -1 : it->second;
+    }
     for (size_t i = 0; i < FElementos.size(); ++i)
-        if (FElementos[i]->Nombre() == nombre)
+        if (FElementos[i]->Nombre() == Nombre)
             return static_cast<int>(i);
     return -1;
 }
 
+void TCustomListaElementosEvaluacion::Indexar()
+{
+    FIndice.clear();
+    FIndice.reserve(FElementos.size());
+    for (size_t i = 0; i < FElementos.size(); ++i)
+        FIndice.try_emplace(FElementos[i]->Nombre(), static_cast<int>(i)); // the first stays
+    FIndexada = true;
+}
+
+int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const
+{
+    return Posicion(MayusculasAZ(Elemento));
+}
+
+TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Buscar(const std::string& Nombre) const
+{
+    const int i = Posicion(Nombre);
+    return i < 0 ? nullptr : FElementos[static_cast<size_t>(i)];
+}
+
 int32_t TCustomListaElementosEvaluacion::DimensionDe(const std::string& Elemento) const
 {
-    for (const TCustomElementoEvaluacion* e : FElementos)
-        if (e->Nombre() == Elemento)
-            return e->Dimension();
-    return 0;
+    const TCustomElementoEvaluacion* e = Buscar(Elemento);
+    return e == nullptr ? 0 : e->Dimension();
 }
 
 void TCustomListaElementosEvaluacion::GenerarTStringsConNombres(
@@ -76,13 +97,16 @@ void TCustomListaElementosEvaluacion::Delete(int Index)
 {
     Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
     FElementos.erase(FElementos.begin() + Index);
+    Cambiada();
 }
 
 int TCustomListaElementosEvaluacion::Remove(const TCustomElementoEvaluacion* Elemento)
 {
     const int indice = IndexOf(Elemento);
-    if (indice >= 0)
+    if (indice >= 0) {
         FElementos.erase(FElementos.begin() + indice);
+        Cambiada();
+    }
     return indice;
 }
 
@@ -91,12 +115,14 @@ void TCustomListaElementosEvaluacion::PonerElemento(int Index, TCustomElementoEv
     Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos[static_cast<size_t>(Index)] = Elemento;
+    Cambiada();
 }
 
 int TCustomListaElementosEvaluacion::AgregarElemento(TCustomElementoEvaluacion* Elemento)
 {
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos.push_back(Elemento);
+    Cambiada();
     return Count() - 1;
 }
 
@@ -106,4 +132,5 @@ void TCustomListaElementosEvaluacion::InsertarElemento(int Index,
     Asegurar(Index >= 0 && Index <= Count(), kFueraDeLimites);
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos.insert(FElementos.begin() + Index, Elemento);
+    Cambiada();
 }

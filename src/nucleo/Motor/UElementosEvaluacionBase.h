@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 enum class TTipoElemento : uint8_t;
@@ -137,6 +138,14 @@ public:
 
     /// The first element whose name equals Elemento with a-z taken as capitals; -1 for none.
     int IndiceDe(const std::string& Elemento) const;
+    /// The first element named exactly Nombre (names are held in capitals); null for none.
+    TCustomElementoEvaluacion* Buscar(const std::string& Nombre) const;
+    /// Hashes the names as they are now, so that the lookups above stop walking the list: the
+    /// engine looks up every feeder of every element at each preparation. Any change of the list
+    /// drops the index (lookups walk again, with the same answers) until the next call; an
+    /// element renamed while listed needs a new call.
+    void Indexar();
+    bool Indexada() const { return FIndexada; }
     /// The dimension of the first element whose name equals Elemento byte for byte (callers pass
     /// names as the list holds them, in capitals); 0 for none.
     int32_t DimensionDe(const std::string& Elemento) const;
@@ -150,7 +159,11 @@ public:
     /// Takes Elemento's first entry out; its former index, or -1.
     int Remove(const TCustomElementoEvaluacion* Elemento);
     /// Empties the list; the elements are not freed.
-    void Clear() { FElementos.clear(); }
+    void Clear()
+    {
+        FElementos.clear();
+        Cambiada();
+    }
 
     /// Written by the engine; zero when the list is created.
     TVariablesSimulacion VariablesSimulacion;
@@ -162,7 +175,14 @@ protected:
     void InsertarElemento(int Index, TCustomElementoEvaluacion* Elemento);
 
 private:
+    /// The position of the first element named Nombre, by the index or by walking the list.
+    int Posicion(const std::string& Nombre) const;
+    void Cambiada() { FIndexada = false; }
+
     std::vector<TCustomElementoEvaluacion*> FElementos;
+    /// Each name's first position, valid while FIndexada.
+    std::unordered_map<std::string, int> FIndice;
+    bool FIndexada = false;
 };
 
 /// The list typed for one class of element: everything put in is a T, so Get hands T back.
@@ -173,6 +193,10 @@ public:
     {
         static_assert(std::is_base_of_v<TCustomElementoEvaluacion, T>);
         return static_cast<T*>(TCustomListaElementosEvaluacion::Get(Index));
+    }
+    T* Buscar(const std::string& Nombre) const
+    {
+        return static_cast<T*>(TCustomListaElementosEvaluacion::Buscar(Nombre));
     }
     void Put(int Index, T* Elemento) { PonerElemento(Index, Elemento); }
     int Add(T* Elemento) { return AgregarElemento(Elemento); }

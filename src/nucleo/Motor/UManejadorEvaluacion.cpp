@@ -179,10 +179,7 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
 {
     Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
     const std::string nombre = MayusculasAZ(Elemento->Identificador());
-    TElementoEvaluacion* e = nullptr;
-    for (int i = 0; i < FListaElementos.Count() && e == nullptr; ++i)
-        if (FListaElementos.Get(i)->Nombre() == nombre)
-            e = FListaElementos.Get(i);
+    TElementoEvaluacion* e = FListaElementos.Buscar(nombre);
     if (e != nullptr && NoCorresponde(*Elemento, *e)) {
         EliminarElemento(e);
         e = nullptr;
@@ -290,11 +287,8 @@ bool TManejadorEvaluacion::Evaluar(TElemento* Elemento)
 
 bool TManejadorEvaluacion::Evaluar(const std::string& Elemento)
 {
-    const std::string nombre = MayusculasAZ(Elemento);
-    for (int i = 0; i < FListaElementos.Count(); ++i)
-        if (FListaElementos.Get(i)->Nombre() == nombre)
-            return Evaluar(FListaElementos.Get(i));
-    return false;
+    TElementoEvaluacion* e = FListaElementos.Buscar(MayusculasAZ(Elemento));
+    return e != nullptr && Evaluar(e);
 }
 
 bool TManejadorEvaluacion::Evaluar(TElementoEvaluacion* Elemento)
@@ -302,7 +296,7 @@ bool TManejadorEvaluacion::Evaluar(TElementoEvaluacion* Elemento)
     if (Elemento == nullptr)
         return false;
     if (!Elemento->Preparado())
-        (void)Elemento->Preparar(FListaElementos);
+        (void)Elemento->Preparar(ListaIndexada());
     if (FCerrandoPaso)
         if (TAcumuladoPaso* a = AcumuladoDe(Elemento))
             return a->Estado->CerrarPaso(a->Etapa);
@@ -448,7 +442,7 @@ bool TManejadorEvaluacion::EvaluarEtapa(std::string& Elemento_ERROR)
         if (dynamic_cast<IEstadoIntegrable*>(e) != nullptr || EsValorAnterior(e))
             continue;
         if (!e->Preparado())
-            (void)e->Preparar(FListaElementos);
+            (void)e->Preparar(ListaIndexada());
         if (!e->Evaluarse()) {
             Elemento_ERROR = e->Nombre();
             return false;
@@ -483,10 +477,18 @@ bool TManejadorEvaluacion::DTAdecuado() const
     return true;
 }
 
+const TListaElementosEvaluacion& TManejadorEvaluacion::ListaIndexada()
+{
+    if (!FListaElementos.Indexada())
+        FListaElementos.Indexar();
+    return FListaElementos;
+}
+
 void TManejadorEvaluacion::Preparar()
 {
-    for (int i = 0; i < FListaElementos.Count(); ++i)
-        (void)FListaElementos.Get(i)->Preparar(FListaElementos);
+    const TListaElementosEvaluacion& lista = ListaIndexada();
+    for (int i = 0; i < lista.Count(); ++i)
+        (void)lista.Get(i)->Preparar(lista);
 }
 
 void TManejadorEvaluacion::PrepararElemento(TElemento* Elemento)
@@ -500,13 +502,13 @@ void TManejadorEvaluacion::PrepararElemento(const std::string& Nombre)
     const std::string nombre = MayusculasAZ(Nombre);
     for (int i = 0; i < FListaElementos.Count(); ++i)
         if (FListaElementos.Get(i)->Nombre() == nombre)
-            (void)FListaElementos.Get(i)->Preparar(FListaElementos);
+            (void)FListaElementos.Get(i)->Preparar(ListaIndexada());
 }
 
 void TManejadorEvaluacion::PrepararElemento(TElementoEvaluacion* Elemento)
 {
     if (Elemento != nullptr)
-        (void)Elemento->Preparar(FListaElementos);
+        (void)Elemento->Preparar(ListaIndexada());
 }
 
 void TManejadorEvaluacion::Reiniciar()

@@ -154,6 +154,8 @@ private:
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
+    /// The list with its names hashed, for preparing elements: each looks up its feeders.
+    const TListaElementosEvaluacion& ListaIndexada();
 
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,4 +217,45 @@ TEST(UElementosEvaluacionBase, TipoDelElementoDelModeloPorOrdinal)
     };
     for (auto [modelo, evaluacion] : casos)
         EXPECT_EQ(TipoElementoEvaluador(modelo), evaluacion);
+}
+
+TEST_F(ListaConNombres, ElIndiceDaLasMismasRespuestasYSeDescartaConCadaCambio)
+{
+    // Each lookup answered walking the list and through the index.
+    const auto respuestas = [this] {
+        std::vector<int> r;
+        for (const char* nombre : {"NIVEL", "nivel", "FLUJO_1", "flujo_1",
+                                   "\xD1"
+                                   "ANDU",
+                                   "OTRO", "X", ""}) {
+            r.push_back(FLista.IndiceDe(nombre));
+            const TElementoPrueba* e = FLista.Buscar(nombre);
+            r.push_back(e == nullptr ? -1 : FLista.IndexOf(e));
+            r.push_back(FLista.DimensionDe(nombre));
+        }
+        return r;
+    };
+    TElementoPrueba otro("OTRO", 7);
+    const std::function<void()> cambios[] = {
+        [] {},
+        [&] { FLista.Add(&otro); },
+        [&] { FLista.Insert(0, &otro); },
+        [&] { FLista.Put(0, &otro); }, // the first NIVEL goes: the second answers
+        [&] { FLista.Delete(0); },
+        [&] { (void)FLista.Remove(FElementos[1].get()); },
+        [&] { FLista.Clear(); },
+    };
+    for (size_t c = 0; c < std::size(cambios); ++c) {
+        SCOPED_TRACE(c);
+        FLista.Clear(); // the four elements again
+        for (auto& e : FElementos)
+            FLista.Add(e.get());
+        FLista.Indexar();
+        cambios[c]();
+        EXPECT_EQ(FLista.Indexada(), c == 0);
+        const std::vector<int> andando = respuestas();
+        FLista.Indexar();
+        EXPECT_EQ(respuestas(), andando);
+    }
+    EXPECT_EQ(FLista.Buscar("nivel"), nullptr) << "names are looked up as held, in capitals";
 }
