@@ -1,5 +1,5 @@
-// Reads hostile bytes as a stored list (first 4 bytes: split point between index and data)
-// and through every stream primitive.
+// Reads hostile bytes as a stored list (first 4 bytes: split point between index and data),
+// as a counted collection and through every stream primitive.
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Traductor/UError.h"
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,14 +62,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     datos.EscribirPuntero(Datos + 4 + corte, static_cast<int64_t>(resto - corte));
     TListaFuzz lista;
     int32_t n = 0;
+    bool cargada = false;
     try {
-        if (lista.Cargar(datos, indice, n)) {
-            TDatosEnMemoria d2, i2;
-            (void)lista.Guardar(d2, i2);
-        }
+        cargada = lista.Cargar(datos, indice, n);
     } catch (const TErrorFis&) {
     }
+    if (cargada) {
+        // What loads survives save, load, save with the same bytes.
+        TDatosEnMemoria d2, i2, d3, i3;
+        TListaFuzz otra;
+        if (!lista.Guardar(d2, i2) || !otra.Cargar(d2, i2, n) || !otra.Guardar(d3, i3) ||
+            otra.Count() != lista.Count() || d2.Datos() != d3.Datos() || i2.Datos() != i3.Datos())
+            __builtin_trap();
+    }
 
+    TColeccion coleccion;
+    datos.SetPosition(0);
+    (void)coleccion.Cargar(datos, n);
+
+    TDatosEnMemoria copia;
     datos.SetPosition(0);
     while (datos.BytesRestantes() > 0) {
         const int64_t antes = datos.Position();
@@ -77,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
         case 1: (void)datos.LeerExtended(); break;
         case 2: datos.Leer_Blancos(datos.LeerEntero()); break;
         case 3: datos.SetPosition(datos.LeerEntero()); break;
+        case 4: {
+            std::string texto;
+            (void)datos.LeerCadenaCompleta(texto);
+            break;
+        }
+        case 5:
+            (void)copia.CopyFrom(datos, datos.LeerEntero());
+            break;
         default: (void)datos.LeerBoolean(); break;
         }
         if (datos.Position() <= antes)

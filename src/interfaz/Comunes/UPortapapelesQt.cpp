@@ -6,9 +6,10 @@
 #include <QClipboard>
 #include <QMimeData>
 
+// The format's own name ("CF_TRV35"), as the clipboard formats have always been registered.
 static QString TipoMime(const std::string& Formato)
 {
-    return QStringLiteral("application/x-tarvesino-") + QString::fromStdString(Formato);
+    return QString::fromStdString(Formato);
 }
 
 bool TPortapapelesQt::Escribir(const std::string& Formato, const std::vector<uint8_t>& Datos,

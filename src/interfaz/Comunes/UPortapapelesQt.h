@@ -2,8 +2,8 @@
 
 #include "Comunes/UPuertoPortapapeles.h"
 
-/// The system clipboard through QClipboard: our bytes under the format name as a MIME type,
-/// the marker text beside them. Used on the main thread only.
+/// The system clipboard through QClipboard: our bytes under the format name itself, the marker
+/// text beside them. Used on the main thread only.
 class TPortapapelesQt : public IPuertoPortapapeles {
 public:
     bool Escribir(const std::string& Formato, const std::vector<uint8_t>& Datos,

@@ -1,5 +1,6 @@
 #include "Comunes/UDatosMemoria.h"
 
+#include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UExtended.h"
 #include "Comunes/UPuertoPortapapeles.h"
 
@@ -16,7 +17,12 @@ void InstalarAvisoCadenaCortada(TAvisoCadenaCortada Aviso)
 
 void TDatosEnMemoria::SetPosition(int64_t Posicion)
 {
-    FPosicion = std::max<int64_t>(Posicion, 0);
+    FPosicion = Posicion;
+}
+
+static void AsegurarPosicionEscritura(int64_t Posicion)
+{
+    Asegurar(Posicion >= 0, "Error Programacion: escritura en una posición negativa del flujo");
 }
 
 void TDatosEnMemoria::Clear()
@@ -34,6 +40,7 @@ void TDatosEnMemoria::EscribirPuntero(const void* Valor, int64_t Bytes)
 {
     if (Bytes <= 0)
         return;
+    AsegurarPosicionEscritura(FPosicion);
     const int64_t fin = FPosicion + Bytes;
     if (fin > Size())
         FDatos.resize(static_cast<size_t>(fin), 0);
@@ -78,6 +85,7 @@ void TDatosEnMemoria::Escribir_Blancos(int32_t Cuantos_Blancos)
 {
     if (Cuantos_Blancos <= 0)
         return;
+    AsegurarPosicionEscritura(FPosicion);
     const int64_t fin = FPosicion + Cuantos_Blancos;
     if (fin > Size())
         FDatos.resize(static_cast<size_t>(fin), 0);
@@ -88,7 +96,7 @@ void TDatosEnMemoria::Escribir_Blancos(int32_t Cuantos_Blancos)
 bool TDatosEnMemoria::LeerPuntero(void* Valor, int64_t Bytes)
 {
     // Written as a subtraction so that no position + size can overflow.
-    if (Bytes < 0 || FPosicion > Size() || Bytes > Size() - FPosicion)
+    if (Bytes < 0 || FPosicion < 0 || FPosicion > Size() || Bytes > Size() - FPosicion)
         return false;
     if (Bytes > 0)
         std::memcpy(Valor, FDatos.data() + FPosicion, static_cast<size_t>(Bytes));
@@ -163,6 +171,8 @@ int64_t TDatosEnMemoria::CopyFrom(TDatosEnMemoria& Source, int64_t Count)
     if (Count <= 0)
         return 0;
     const int64_t n = std::min(Count, Source.BytesRestantes());
+    if (n == 0)
+        return 0;
     if (&Source == this) {
         const std::vector<uint8_t> copia(FDatos.begin() + FPosicion, FDatos.begin() + FPosicion + n);
         EscribirPuntero(copia.data(), n);

@@ -15,9 +15,14 @@ public:
 
     int64_t Size() const { return static_cast<int64_t>(FDatos.size()); }
     int64_t Position() const { return FPosicion; }
-    /// Any position from 0 on; a write beyond the end fills the gap with zeros.
+    /// Any position; a write beyond the end fills the gap with zeros. A negative position is
+    /// kept so that a caller who computed it gets refused reads rather than the start's bytes;
+    /// writing there raises TErrorProgramacion.
     void SetPosition(int64_t Posicion);
-    int64_t BytesRestantes() const { return FPosicion < Size() ? Size() - FPosicion : 0; }
+    int64_t BytesRestantes() const
+    {
+        return FPosicion >= 0 && FPosicion < Size() ? Size() - FPosicion : 0;
+    }
     void Clear();
     /// Truncates or extends (with zeros); the position is kept.
     void SetSize(int64_t Tamano);
@@ -31,7 +36,8 @@ public:
     void Escribir_Blancos(int32_t Cuantos_Blancos);
     void EscribirPuntero(const void* Valor, int64_t Bytes);
 
-    /// Reads Bytes bytes only when they are all there; otherwise false, nothing changes.
+    /// Reads Bytes bytes only when they are all there (never at a negative position); otherwise
+    /// false, nothing changes.
     bool LeerPuntero(void* Valor, int64_t Bytes);
     int32_t LeerEntero();     // 0 when refused
     double LeerExtended();    // 0.0 when refused

@@ -28,6 +28,8 @@ bool TLista::Guardar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
         if (dynamic_cast<IElementoAlmacenable*>(item) && (!SePuedeGuardar || SePuedeGuardar(item)))
             guardables.push_back(item);
     }
+    if (guardables.size() > static_cast<size_t>(kMaximoElementos))
+        return false; // the reader refuses such a list: saving it would lose the whole file
     Indice.EscribirEntero(static_cast<int32_t>(guardables.size()));
     for (TObjeto* item : guardables) {
         const int64_t inicio = S.Position();

@@ -46,7 +46,8 @@ public:
     [[nodiscard]] virtual bool Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
                                       int32_t& NoItems);
     /// Writes the storable items that SePuedeGuardar accepts (all when it is empty); false as
-    /// soon as an item fails, the streams then being incomplete.
+    /// soon as an item fails, the streams then being incomplete, and false without writing
+    /// when there are more than 100,000 of them.
     [[nodiscard]] virtual bool Guardar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
                                        const TFuncionValidacion& SePuedeGuardar = {});
 

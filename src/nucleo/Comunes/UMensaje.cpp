@@ -3,6 +3,7 @@
 #include "Comunes/UArchivoSeguro.h"
 
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UWin1252.h"
 #include "Traductor/UControlIdiomasTRV.h"
@@ -120,6 +121,13 @@ TMensaje CrearMensaje(int32_t IDMensaje, int32_t Parametro1, int32_t Parametro2,
 
 int MostrarMensaje(const std::string& Texto, bool EsError)
 {
+    IInvocadorPrincipal& invocador = InvocadorPrincipal();
+    if (!invocador.EsHiloPrincipal()) {
+        // A box is never opened on a run thread. Queued rather than awaited, so that a main
+        // thread waiting for this one cannot hang on it; nobody here gets the box's answer.
+        invocador.Invocar([Texto, EsError] { (void)MostrarMensaje(Texto, EsError); });
+        return 0;
+    }
     try {
         return PuertoMensajes().MostrarMensaje(Texto, EsError);
     } catch (const std::exception& e) {
@@ -131,6 +139,12 @@ int MostrarMensaje(const std::string& Texto, bool EsError)
 void MostrarError(uint16_t Codigo, const std::string& Extra)
 {
     const std::string texto = TextoMensaje(Codigo);
+    IInvocadorPrincipal& invocador = InvocadorPrincipal();
+    if (!invocador.EsHiloPrincipal()) {
+        // Logged, counted and shown by the main thread, in the order the errors came.
+        invocador.Invocar([Codigo, Extra] { MostrarError(Codigo, Extra); });
+        return;
+    }
     {
         std::lock_guard<std::mutex> cerrojo(gCerrojo);
         RegistrarEventoBloqueado(std::to_string(gPosicion + 1) + ") {[" + std::to_string(Codigo) +

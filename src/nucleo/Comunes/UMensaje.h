@@ -25,12 +25,14 @@ TMensaje CrearMensaje(int32_t IDMensaje, int32_t Parametro1, int32_t Parametro2,
                       TObjeto* ObjetoGenerador);
 
 /// Shows Texto (Windows-1252) through the message port in the error or the information look;
-/// answers the window's result, 0 when showing failed.
+/// answers the window's result, 0 when showing failed. Off the main thread the box is queued to
+/// the main thread through the invoker and the answer is 0.
 int MostrarMensaje(const std::string& Texto, bool EsError);
 
 /// Logs and shows a coded message with an extra text. Code 1055 counts towards the burst rule:
 /// at the burst, message 1056 is shown and the application is asked to end. A code outside
-/// 1001..1095 raises TErrorProgramacion.
+/// 1001..1095 raises TErrorProgramacion. Off the main thread the whole of it is queued to the
+/// main thread through the invoker.
 void MostrarError(uint16_t Codigo, const std::string& Extra);
 
 /// Appends one entry (a carriage-return line, the date and time, and "  " Texto when Texto is not

@@ -16,6 +16,10 @@ TEST(UPortapapelesQt, IdaYVueltaPorElPortapapelesDelSistema)
     const QMimeData* mime = QApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_EQ(mime->text(), QStringLiteral("<< Datos >>"));
+    EXPECT_EQ(mime->data(QStringLiteral("CF_TRV35")),
+              QByteArray(reinterpret_cast<const char*>(s.Datos().data()),
+                         static_cast<qsizetype>(s.Size())));
+    EXPECT_FALSE(mime->hasFormat(QStringLiteral("CF_TRV35I")));
     EXPECT_TRUE(HayDatosEnPortaPapeles());
     EXPECT_FALSE(HayDatosEnPortaPapelesInfluencias());
 
@@ -29,6 +33,7 @@ TEST(UPortapapelesQt, IdaYVueltaPorElPortapapelesDelSistema)
 
     ASSERT_TRUE(s.EscribirEnPortaPapelesInfluencias());
     EXPECT_TRUE(HayDatosEnPortaPapelesInfluencias());
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("CF_TRV35I")));
     EXPECT_FALSE(HayDatosEnPortaPapeles());
 
     QApplication::clipboard()->setText(QStringLiteral("texto ajeno"));

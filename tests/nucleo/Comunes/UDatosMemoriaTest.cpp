@@ -1,6 +1,7 @@
 #include "Comunes/UDatosMemoria.h"
 
 #include "ApoyoPruebas.h"
+#include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UPuertoPortapapeles.h"
 
 #include <cmath>
@@ -130,9 +131,35 @@ TEST(UDatosMemoria, LecturasVigiladasEnElFinal)
     EXPECT_FALSE(s.LeerPuntero(destino, -1));
     EXPECT_FALSE(s.LeerPuntero(destino, std::numeric_limits<int64_t>::max()));
     EXPECT_EQ(s.Position(), 0);
+}
 
-    s.SetPosition(-5);  // a negative position is clamped; nothing reads before the start
-    EXPECT_EQ(s.Position(), 0);
+TEST(UDatosMemoria, UnaPosicionNegativaNoLeeNada)
+{
+    TDatosEnMemoria s;
+    LlenarCon(s, {1, 2, 3, 4, 5, 6, 7});
+    for (const int64_t posicion : {int64_t{-1}, int64_t{-4}, std::numeric_limits<int64_t>::min()}) {
+        SCOPED_TRACE(posicion);
+        s.SetPosition(posicion);
+        EXPECT_EQ(s.Position(), posicion);
+        EXPECT_EQ(s.BytesRestantes(), 0);
+        uint8_t destino[4] = {9, 9, 9, 9};
+        EXPECT_FALSE(s.LeerPuntero(destino, 4));
+        EXPECT_FALSE(s.LeerPuntero(destino, 1));
+        EXPECT_EQ(destino[0], 9);
+        EXPECT_EQ(s.LeerEntero(), 0);
+        EXPECT_EQ(s.LeerCadena(), "");
+        std::string texto = "igual";
+        EXPECT_FALSE(s.LeerCadenaCompleta(texto));
+        EXPECT_EQ(texto, "igual");
+        s.Leer_Blancos(3);
+        TDatosEnMemoria destinoCopia;
+        EXPECT_EQ(destinoCopia.CopyFrom(s, 4), 0);
+        EXPECT_EQ(s.Position(), posicion);
+        // Writing there is our own mistake, and it leaves the content as it was.
+        EXPECT_THROW(s.EscribirEntero(0), TErrorProgramacion);
+        EXPECT_THROW(s.Escribir_Blancos(2), TErrorProgramacion);
+        EXPECT_EQ(BytesDe(s), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+    }
 }
 
 TEST(UDatosMemoria, LeerBooleanLeerCadenaYBlancos)

@@ -164,6 +164,38 @@ TEST(UElementoAlmacenar, LimiteDeCienMilItems)
     }
 }
 
+TEST(UElementoAlmacenar, NoSeGuardaLoQueNoSePodriaLeer)
+{
+    TItemPrueba item(5);
+    TNoAlmacenable otro;
+    for (const int32_t cuenta : {100000, 100001}) {
+        SCOPED_TRACE(cuenta);
+        TLista lista; // borrows: the same item many times
+        for (int32_t i = 0; i < cuenta; ++i)
+            lista.Add(&item);
+        lista.Add(&otro); // not stored, not counted
+        TDatosEnMemoria datos, indice;
+        const bool guardada = lista.Guardar(datos, indice);
+        EXPECT_EQ(guardada, cuenta <= TLista::kMaximoElementos);
+        if (!guardada) {
+            EXPECT_EQ(indice.Size(), 0);
+            EXPECT_EQ(datos.Size(), 0);
+            continue;
+        }
+        EXPECT_EQ(indice.Size(), 4 + 12 * int64_t{cuenta});
+        TLista leida; // the reader takes what was written
+        int32_t n = 0;
+        EXPECT_TRUE(leida.Cargar(datos, indice, n));
+        EXPECT_TRUE(leida.Cargado());
+    }
+    TItemPrueba a(1), b(2); // the filter counts too: what it refuses is not stored
+    TLista lista;
+    for (int32_t i = 0; i <= TLista::kMaximoElementos; ++i)
+        lista.Add(i == 0 ? &a : &b);
+    TDatosEnMemoria datos, indice;
+    EXPECT_TRUE(lista.Guardar(datos, indice, [&](TObjeto* o) { return o != &a; }));
+}
+
 TEST(UElementoAlmacenar, IndicesDanadosFallanSinTocarLaLista)
 {
     struct Caso {

@@ -1,6 +1,7 @@
 #include "Comunes/UMensaje.h"
 
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UWin1252.h"
 #include "Traductor/UControlIdiomasTRV.h"
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -20,12 +22,13 @@ public:
     struct TLlamada {
         std::string Texto;
         bool EsError;
+        std::thread::id Hilo;
     };
     int MostrarMensaje(const std::string& Texto, bool EsError) override
     {
         if (Fallar)
             throw std::runtime_error("sin ventana");
-        Llamadas.push_back({Texto, EsError});
+        Llamadas.push_back({Texto, EsError, std::this_thread::get_id()});
         return Respuesta;
     }
     void PedirTerminar() override { ++Terminar; }
@@ -328,6 +331,31 @@ TEST_F(UMensaje, MostrarMensajeDaLaRespuestaDelPuerto)
     EXPECT_FALSE(FPuerto.Llamadas[0].EsError);
     FPuerto.Fallar = true;
     EXPECT_EQ(MostrarMensaje("hola", true), 0);
+}
+
+TEST_F(UMensaje, DesdeUnHiloDeCalculoLoMuestraElPrincipal)
+{
+    std::thread calculo([] {
+        MostrarError(1022, "Nivel_1");
+        for (int i = 0; i < 5; ++i)
+            MostrarError(1055, "");
+        EXPECT_EQ(MostrarMensaje("aviso", false), 0);
+    });
+    calculo.join();
+    // Nothing was shown, logged or counted on the run thread.
+    EXPECT_TRUE(FPuerto.Llamadas.empty());
+    EXPECT_FALSE(std::filesystem::exists(Log()));
+
+    InvocadorPrincipal().AtenderPendientes();
+    ASSERT_EQ(FPuerto.Llamadas.size(), 7u);
+    for (const auto& llamada : FPuerto.Llamadas)
+        EXPECT_EQ(llamada.Hilo, std::this_thread::get_id());
+    EXPECT_EQ(FPuerto.Llamadas[0].Texto,
+              "Error matem\xE1tico durante la simulaci\xF3n al evaluar \r\nNivel_1");
+    EXPECT_EQ(FPuerto.Llamadas[5].Texto, "Demasiados Errores consulte al programador");
+    EXPECT_EQ(FPuerto.Llamadas[6].Texto, "aviso");
+    EXPECT_EQ(FPuerto.Terminar, 1);
+    EXPECT_EQ(LineasLog().back(), "  5) {[1055]Error Desconocido!}");
 }
 
 TEST_F(UMensaje, ElMensajeSigueElIdioma)
