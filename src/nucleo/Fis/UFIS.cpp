@@ -1,7 +1,6 @@
 #include "Fis/UFIS.h"
 
 #include "Comunes/UDatosMemoria.h"
-#include "Comunes/UMensaje.h"
 #include "Comunes/UUtilidades.h"
 #include "Fis/UExpresionRegular.h"
 #include "Fis/UTextoFis.h"
@@ -237,7 +236,7 @@ bool TFIS::Cargar(TDatosEnMemoria& S)
             if (const std::optional<TErrorFis> error =
                     FBaseDeReglas->AgregarReglaGuardada(r.Texto, r.Peso)) {
                 todas = false;
-                MostrarMensaje(error->what(), true);
+                AvisarFis(error->what());
             }
     } catch (const std::exception&) {
         return false;

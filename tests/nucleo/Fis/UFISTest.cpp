@@ -3,6 +3,7 @@
 #include "ApoyoFis.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <algorithm>
@@ -370,6 +371,19 @@ TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
     EXPECT_EQ(salida.Count(), 0);  // the variable is left out
     ASSERT_EQ(puerto.Mensajes.size(), 1u);
     EXPECT_EQ(puerto.Mensajes[0].rfind("ErrorTErrorFismsj: ", 0), 0u) << puerto.Mensajes[0];
+
+    // On a run thread the report waits for the main thread, which shows it.
+    TInvocadorConCola principal(std::this_thread::get_id());
+    InstalarInvocadorPrincipal(&principal);
+    bool evaluado = false;
+    std::thread hilo([&] { evaluado = f.Evaluar({"X"}, {0.5}, salida); });
+    hilo.join();
+    EXPECT_TRUE(evaluado);
+    EXPECT_EQ(puerto.Mensajes.size(), 1u);
+    principal.AtenderPendientes();
+    InstalarInvocadorPrincipal(nullptr);
+    ASSERT_EQ(puerto.Mensajes.size(), 2u);
+    EXPECT_EQ(puerto.Mensajes[1], puerto.Mensajes[0]);
 }
 
 TEST(UFIS, EvaluaIgualDesdeVariosHilos)
