@@ -99,6 +99,9 @@ TEST(UFIS, VentiladorConLosTresMetodos)
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
     EXPECT_NEAR(Evaluar(f, 45, 60), 5.75, 1e-12);  // peaks 2, 5, 5, 8
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    // LENTO cut at 0.25, MEDIO at 0.625, RAPIDO at 0.75: the exact centroid of that outline is
+    // 5116/903; Simpson's rule with 400 intervals comes within 1e-5 of it.
+    EXPECT_NEAR(Evaluar(f, 45, 60), 5116.0 / 903, 2e-5);
     for (const auto& [t, h] : {std::pair{45.0, 60.0}, {10.0, 90.0}, {80.0, 20.0}, {33.3, 51.7}})
         EXPECT_NEAR(Evaluar(f, t, h), CentroDeMasaDirecto(t, h), 1e-9) << t << " " << h;
 
