@@ -233,6 +233,14 @@ TEST_F(UReglas, RenombresEnLasFormasLlanaYNegada)
     for (int i = 0; i < b.Count(); ++i)
         EXPECT_TRUE(b.getElemento(i)->EsValida()) << i;
     EXPECT_FALSE(F.ModificarVariableLinguistica("NADA", true, "X", "[0,1]"));
+
+    // A universe that is no pair of numbers leaves the variable, its name and its rules alone.
+    EXPECT_EQ(CodigoDe([&] { (void)F.ModificarVariableLinguistica("T", true, "CALOR", "[0,x]"); }),
+              1074);
+    EXPECT_NE(F.VariablesDeEntrada().get("T"), nullptr);
+    EXPECT_EQ(b.getElemento(1)->DefinicionRegla(), "T NO ES CALIENTE ENTONCES SALIDA ES NO PLENA");
+    TListaUnidad salida;
+    EXPECT_TRUE(F.Evaluar({"T", "PRESION", "TUBERIA"}, {62.5, 3.5, 0.5}, salida));
 }
 
 TEST_F(UReglas, LasPalabrasClaveInglesas)
