@@ -492,6 +492,9 @@ bool TFIS::ModificarConjunto(const std::string& varLing, bool VarEntrada,
     TConjunto* c = v->getConjunto(ViejoConjunto);
     if (!c)
         return false;
+    // Two sets of one name could not be told apart by the rules.
+    if (const TConjunto* otro = v->getConjunto(NuevoNombreConjunto); otro && otro != c)
+        throw TErrorFis(1076);
     TDatosEnMemoria copia;
     (void)c->Guardar(copia);
     try {

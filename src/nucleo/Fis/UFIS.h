@@ -95,8 +95,9 @@ public:
     bool ModificarVariableLinguistica(const std::string& varLing, bool VarEntrada,
                                       const std::string& NuevoNombre, const std::string& Dominio);
     /// Rebuilds the set from a kind name, parameters and a new name; the rules follow a new
-    /// name. False when the variable or the set is absent. When the set cannot be built it is
-    /// restored and the error passes on.
+    /// name. False when the variable or the set is absent; raises TErrorFis 1076, changing
+    /// nothing, when another set of the variable has the new name. When the set cannot be built
+    /// it is restored and the error passes on.
     bool ModificarConjunto(const std::string& varLing, bool VarEntrada,
                            const std::string& ViejoConjunto,
                            const std::string& TipoFuncionMembresia, const std::string& Parametros,

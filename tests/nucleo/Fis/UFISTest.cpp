@@ -169,6 +169,20 @@ TEST(UFIS, UnConjuntoDeSalidaCambiadoSeVuelveAPreparar)
                  TErrorFis);
     EXPECT_EQ(f.VariablesDeSalida().get(0)->getConjunto("RAPIDO")->Parametros(), "[6,8,10]");
     EXPECT_FALSE(f.ModificarConjunto("VENTILADOR", false, "NADA", "Triangular", "[1,2,3]", "X"));
+
+    // The name of another set of the variable is refused; the set and the rules stay.
+    const std::vector<uint8_t> antes = Registro(f);
+    EXPECT_EQ(CodigoDe([&] {
+                  (void)f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[5,8,10]",
+                                            "LENTO");
+              }),
+              1076);
+    EXPECT_EQ(Registro(f), antes);
+    EXPECT_EQ(f.VariablesDeSalida().get(0)->ListaConjuntoBorroso().Count(), 3);
+    EXPECT_NEAR(Evaluar(f, 45, 60), (34.0 / 3 + 0.75 * (8 - 23.0 / 3)) / 2, 1e-9);
+    // Its own name, with other parameters, is no clash.
+    EXPECT_TRUE(
+        f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[5,8,10]", "RAPIDO"));
 }
 
 TEST(UFIS, ModificarReglaSoloSiLaNuevaSirve)
