@@ -452,9 +452,13 @@ bool TFIS::ModificarVariableLinguistica(const std::string& varLing, bool VarEntr
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
     const std::string nuevo = MayusculasFis(RecortarFis(NuevoNombre));
     const std::string viejo = MayusculasFis(RecortarFis(varLing));
-    TVariableLinguistica* v = (VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida).get(viejo);
+    TListaVariableLinguistica& lista = VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida;
+    TVariableLinguistica* v = lista.get(viejo);
     if (!v)
         return false;
+    // Two variables of one name could not be told apart by the inputs or the rules.
+    if (const TVariableLinguistica* otra = lista.get(nuevo); otra && otra != v)
+        throw TErrorFis(1075);
     (void)v->crear(nuevo, RecortarFis(Dominio));
     TListaConjuntoBorroso& conjuntos = v->ListaConjuntoBorroso();
     for (int i = 0; i < conjuntos.Count(); ++i) {

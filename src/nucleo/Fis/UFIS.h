@@ -90,8 +90,9 @@ public:
     bool BorrarConjunto(const std::string& varLing, const std::string& Conjunto);
     /// Renames the variable and sets its universe (text of two numbers); its sets are built
     /// again over their full domain, and the rules follow the new name. False when the variable
-    /// is absent; raises TErrorFis 1075 or 1074, and the error of a rule that no longer parses
-    /// (which stays, invalid).
+    /// is absent; raises TErrorFis, changing nothing, 1075 for an empty name or one that another
+    /// variable of the list has and 1074 for the universe; and the error of a rule that no
+    /// longer parses (which stays, invalid).
     bool ModificarVariableLinguistica(const std::string& varLing, bool VarEntrada,
                                       const std::string& NuevoNombre, const std::string& Dominio);
     /// Rebuilds the set from a kind name, parameters and a new name; the rules follow a new

@@ -238,6 +238,11 @@ TEST_F(UReglas, RenombresEnLasFormasLlanaYNegada)
     EXPECT_EQ(CodigoDe([&] { (void)F.ModificarVariableLinguistica("T", true, "CALOR", "[0,x]"); }),
               1074);
     EXPECT_NE(F.VariablesDeEntrada().get("T"), nullptr);
+    // Nor does the name of another input.
+    EXPECT_EQ(
+        CodigoDe([&] { (void)F.ModificarVariableLinguistica("T", true, "presion", "[0,1]"); }),
+        1075);
+    EXPECT_EQ(F.VariablesDeEntrada().get("T")->dominio().LimiteSuperior(), 100);
     EXPECT_EQ(b.getElemento(1)->DefinicionRegla(), "T NO ES CALIENTE ENTONCES SALIDA ES NO PLENA");
     TListaUnidad salida;
     EXPECT_TRUE(F.Evaluar({"T", "PRESION", "TUBERIA"}, {62.5, 3.5, 0.5}, salida));
