@@ -172,6 +172,7 @@ bool TFIS::Guardar(TDatosEnMemoria& S)
 bool TFIS::Cargar(TDatosEnMemoria& S)
 {
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    FRegistroLeidoEntero = false;
     uint8_t b[7];
     if (!S.LeerPuntero(b, 7))
         return false;
@@ -241,6 +242,7 @@ bool TFIS::Cargar(TDatosEnMemoria& S)
     } catch (const std::exception&) {
         return false;
     }
+    FRegistroLeidoEntero = true;
     return todas;
 }
 

@@ -49,6 +49,9 @@ public:
     /// damaged record. A rule that no longer parses is kept (its text is written back) as an
     /// invalid rule, reported through the message port, and the answer is false.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    /// Whether the last Cargar took its record whole, every rule kept (those that did not
+    /// parse as invalid rules): the system then writes back what it read.
+    bool RegistroLeidoEntero() const { return FRegistroLeidoEntero; }
 
     const TPropiedadesFIS& PropiedadesFis() const { return FPropiedadesFis; }
     /// Takes the record's choices and copies its variables, rules and values (lists of this
@@ -150,4 +153,5 @@ private:
     TipoIdioma FIdiomaReglas = TipoIdioma::Esp;
     TPropiedadesFIS FPropiedadesFis;
     bool FEsFisPreparado = false;
+    bool FRegistroLeidoEntero = false;
 };

@@ -284,6 +284,7 @@ TEST(UFIS, RegistroConReglaRotaSeLeeEntero)
     TPuertoFis puerto;
     TFIS f;
     EXPECT_FALSE(f.Cargar(s));
+    EXPECT_TRUE(f.RegistroLeidoEntero());
     EXPECT_EQ(s.BytesRestantes(), 4);
     EXPECT_EQ(s.LeerEntero(), 0x12345678);
     ASSERT_EQ(puerto.Mensajes.size(), 1u);
@@ -316,6 +317,7 @@ TEST(UFIS, RegistroDanadoNoCambiaNada)
         TDatosEnMemoria s;
         LlenarCon(s, std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte));
         EXPECT_FALSE(g.Cargar(s));
+        EXPECT_FALSE(g.RegistroLeidoEntero());
         EXPECT_EQ(Registro(g), previo);
     }
     std::vector<uint8_t> malo = bytes;
