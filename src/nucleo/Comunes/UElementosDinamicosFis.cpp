@@ -5,7 +5,6 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Fis/UFIS.h"
 
-#include <algorithm>
 #include <exception>
 
 // ---------------------------------------------------------------------------------------------
@@ -82,14 +81,9 @@ bool TFisDinamico::LeerSistema(TDatosEnMemoria& S)
     try {
         if (!FComponenteFIS->Guardar(antes))
             return false;
-        if (FComponenteFIS->Cargar(S))
-            return true;
         // The system also answers false when it took the record whole but some rule no longer
-        // parses, which it keeps to be written back: it then writes exactly what it read.
-        TDatosEnMemoria ahora;
-        const int64_t leidos = S.Position() - inicio;
-        if (FComponenteFIS->Guardar(ahora) && ahora.Size() == leidos &&
-            std::equal(ahora.Datos().begin(), ahora.Datos().end(), S.Datos().begin() + inicio))
+        // parses, which it keeps to be written back.
+        if (FComponenteFIS->Cargar(S) || FComponenteFIS->RegistroLeidoEntero())
             return true;
     } catch (const std::exception&) {
     }

@@ -298,9 +298,12 @@ int TListaConjuntoBorroso::Add(TObjeto* Item)
 {
     auto* conjunto = dynamic_cast<TConjunto*>(Item);
     Asegurar(conjunto != nullptr, "TListaConjuntoBorroso: sólo conjuntos");
+    // A set already held is never taken for a newcomer of its name, and so never freed.
+    if (const int i = IndexOf(conjunto); i >= 0)
+        return i;
     for (int i = 0; i < Count(); ++i)
-        if (Get(i) == conjunto || Get(i)->nombreConjunto() == conjunto->nombreConjunto()) {
-            if (PoseeElementos() && Get(i) != conjunto)
+        if (Get(i)->nombreConjunto() == conjunto->nombreConjunto()) {
+            if (PoseeElementos())
                 delete conjunto;
             return i;
         }

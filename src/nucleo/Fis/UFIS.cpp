@@ -1,7 +1,6 @@
 #include "Fis/UFIS.h"
 
 #include "Comunes/UDatosMemoria.h"
-#include "Comunes/UMensaje.h"
 #include "Comunes/UUtilidades.h"
 #include "Fis/UExpresionRegular.h"
 #include "Fis/UTextoFis.h"
@@ -173,6 +172,7 @@ bool TFIS::Guardar(TDatosEnMemoria& S)
 bool TFIS::Cargar(TDatosEnMemoria& S)
 {
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    FRegistroLeidoEntero = false;
     uint8_t b[7];
     if (!S.LeerPuntero(b, 7))
         return false;
@@ -237,11 +237,12 @@ bool TFIS::Cargar(TDatosEnMemoria& S)
             if (const std::optional<TErrorFis> error =
                     FBaseDeReglas->AgregarReglaGuardada(r.Texto, r.Peso)) {
                 todas = false;
-                MostrarMensaje(error->what(), true);
+                AvisarFis(error->what());
             }
     } catch (const std::exception&) {
         return false;
     }
+    FRegistroLeidoEntero = true;
     return todas;
 }
 
@@ -453,9 +454,13 @@ bool TFIS::ModificarVariableLinguistica(const std::string& varLing, bool VarEntr
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
     const std::string nuevo = MayusculasFis(RecortarFis(NuevoNombre));
     const std::string viejo = MayusculasFis(RecortarFis(varLing));
-    TVariableLinguistica* v = (VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida).get(viejo);
+    TListaVariableLinguistica& lista = VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida;
+    TVariableLinguistica* v = lista.get(viejo);
     if (!v)
         return false;
+    // Two variables of one name could not be told apart by the inputs or the rules.
+    if (const TVariableLinguistica* otra = lista.get(nuevo); otra && otra != v)
+        throw TErrorFis(1075);
     (void)v->crear(nuevo, RecortarFis(Dominio));
     TListaConjuntoBorroso& conjuntos = v->ListaConjuntoBorroso();
     for (int i = 0; i < conjuntos.Count(); ++i) {
@@ -493,6 +498,9 @@ bool TFIS::ModificarConjunto(const std::string& varLing, bool VarEntrada,
     TConjunto* c = v->getConjunto(ViejoConjunto);
     if (!c)
         return false;
+    // Two sets of one name could not be told apart by the rules.
+    if (const TConjunto* otro = v->getConjunto(NuevoNombreConjunto); otro && otro != c)
+        throw TErrorFis(1076);
     TDatosEnMemoria copia;
     (void)c->Guardar(copia);
     try {

@@ -49,6 +49,9 @@ public:
     /// damaged record. A rule that no longer parses is kept (its text is written back) as an
     /// invalid rule, reported through the message port, and the answer is false.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    /// Whether the last Cargar took its record whole, every rule kept (those that did not
+    /// parse as invalid rules): the system then writes back what it read.
+    bool RegistroLeidoEntero() const { return FRegistroLeidoEntero; }
 
     const TPropiedadesFIS& PropiedadesFis() const { return FPropiedadesFis; }
     /// Takes the record's choices and copies its variables, rules and values (lists of this
@@ -90,13 +93,15 @@ public:
     bool BorrarConjunto(const std::string& varLing, const std::string& Conjunto);
     /// Renames the variable and sets its universe (text of two numbers); its sets are built
     /// again over their full domain, and the rules follow the new name. False when the variable
-    /// is absent; raises TErrorFis 1075 or 1074, and the error of a rule that no longer parses
-    /// (which stays, invalid).
+    /// is absent; raises TErrorFis, changing nothing, 1075 for an empty name or one that another
+    /// variable of the list has and 1074 for the universe; and the error of a rule that no
+    /// longer parses (which stays, invalid).
     bool ModificarVariableLinguistica(const std::string& varLing, bool VarEntrada,
                                       const std::string& NuevoNombre, const std::string& Dominio);
     /// Rebuilds the set from a kind name, parameters and a new name; the rules follow a new
-    /// name. False when the variable or the set is absent. When the set cannot be built it is
-    /// restored and the error passes on.
+    /// name. False when the variable or the set is absent; raises TErrorFis 1076, changing
+    /// nothing, when another set of the variable has the new name. When the set cannot be built
+    /// it is restored and the error passes on.
     bool ModificarConjunto(const std::string& varLing, bool VarEntrada,
                            const std::string& ViejoConjunto,
                            const std::string& TipoFuncionMembresia, const std::string& Parametros,
@@ -148,4 +153,5 @@ private:
     TipoIdioma FIdiomaReglas = TipoIdioma::Esp;
     TPropiedadesFIS FPropiedadesFis;
     bool FEsFisPreparado = false;
+    bool FRegistroLeidoEntero = false;
 };

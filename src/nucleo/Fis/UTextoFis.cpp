@@ -1,6 +1,8 @@
 #include "Fis/UTextoFis.h"
 
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UMensaje.h"
 
 #include <algorithm>
 
@@ -51,4 +53,13 @@ bool LeerExtendedCompleto(TDatosEnMemoria& S, double& Valor)
 bool LeerByte(TDatosEnMemoria& S, uint8_t& Valor)
 {
     return S.LeerPuntero(&Valor, 1);
+}
+
+void AvisarFis(const std::string& Texto)
+{
+    IInvocadorPrincipal& invocador = InvocadorPrincipal();
+    if (invocador.EsHiloPrincipal())
+        (void)MostrarMensaje(Texto, true);
+    else
+        invocador.Invocar([Texto] { (void)MostrarMensaje(Texto, true); });
 }

@@ -22,7 +22,8 @@ bool TVariableLinguistica::crear(const std::string& nombre, const std::string& d
 {
     if (nombre.empty())
         throw TErrorFis(1075);
-    FnombreVariableLinguistica = nombre;
+    // The name changes only with a sound universe: a rename refused half done would leave the
+    // rules naming a variable that is no longer there.
     ArrayOfExtended limites;
     for (const std::string& item : ExpandirVector(dominio)) {
         double v = 0.0;
@@ -32,6 +33,7 @@ bool TVariableLinguistica::crear(const std::string& nombre, const std::string& d
     }
     if (limites.size() < 2)
         throw TErrorFis(1074);
+    FnombreVariableLinguistica = nombre;
     setDominio(limites[0], limites[1]);
     return true;
 }

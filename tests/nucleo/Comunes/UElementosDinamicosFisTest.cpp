@@ -204,3 +204,33 @@ TEST(UElementosDinamicosFis, LaInstantaneaDevuelveElSistemaYSusSalidas)
     ASSERT_TRUE(riesgo.CargarPropiedadesAnteriores());
     EXPECT_EQ(riesgo.ElementosDeSalida()->Count(), 3);
 }
+
+TEST(UElementosDinamicosFis, UnaReglaRotaJuntoAUnConjuntoSinFiguraSeLee)
+{
+    // An output set added after the last preparation is stored without its figure, which the
+    // loaded system then computes: the element loads all the same, and writes back its record.
+    TMensajesPrueba mensajes;
+    TFisDinamico riesgo("Riesgo");
+    ConstruirRiesgo(*riesgo.ComponenteFIS());
+    riesgo.ComponenteFIS()->AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,2,4]",
+                                                   "T", "ALTO", false);
+    riesgo.actualizar();
+    TDatosEnMemoria s;
+    ASSERT_TRUE(riesgo.Guardar(s));
+    std::vector<uint8_t> registro = BytesDe(s);
+    const std::string regla = "X ES A ENTONCES ALTO ES S";
+    const auto donde = std::search(registro.begin(), registro.end(), regla.begin(), regla.end());
+    ASSERT_NE(donde, registro.end());
+    *(donde + static_cast<std::ptrdiff_t>(regla.size()) - 1) = 'Z'; // no such set
+    registro.push_back(0x5A);                                       // what follows the element
+
+    TFisDinamico leido("Huerfano");
+    LlenarCon(s, registro);
+    ASSERT_TRUE(leido.Cargar(s));
+    EXPECT_EQ(s.BytesRestantes(), 1);
+    EXPECT_EQ(mensajes.Textos.size(), 1u);
+    EXPECT_EQ(leido.Identificador(), "Riesgo");
+    EXPECT_EQ(NombresSalidas(leido), NombresSalidas(riesgo));
+    EXPECT_EQ(leido.ComponenteFIS()->BaseDeReglas().Count(), 1);
+    EXPECT_FALSE(leido.ComponenteFIS()->BaseDeReglas().getElemento(0)->EsValida());
+}

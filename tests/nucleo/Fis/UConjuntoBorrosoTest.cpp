@@ -172,6 +172,12 @@ TEST(UConjuntoBorroso, ListaPorNombre)
     EXPECT_EQ(lista.getConjunto("A")->Parametros(), "[0,10,20]");
     EXPECT_EQ(lista.getConjunto("a"), nullptr);
     EXPECT_EQ(&lista.getConjunto("B")->dominio(), &universo);
+    // A set already held, renamed like another, is found as itself and stays alive.
+    TConjunto* b = lista.getConjunto("B");
+    b->SetNombreConjunto("A");
+    EXPECT_EQ(lista.Add(b), 1);
+    EXPECT_EQ(lista.Count(), 2);
+    b->SetNombreConjunto("B");
 
     const TListaPertenencia hechos = lista.calcularPertenencia(15, "V");
     ASSERT_EQ(hechos.Count(), 2);

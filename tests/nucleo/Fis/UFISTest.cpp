@@ -3,6 +3,7 @@
 #include "ApoyoFis.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <algorithm>
@@ -98,6 +99,9 @@ TEST(UFIS, VentiladorConLosTresMetodos)
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
     EXPECT_NEAR(Evaluar(f, 45, 60), 5.75, 1e-12);  // peaks 2, 5, 5, 8
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    // LENTO cut at 0.25, MEDIO at 0.625, RAPIDO at 0.75: the exact centroid of that outline is
+    // 5116/903; Simpson's rule with 400 intervals comes within 1e-5 of it.
+    EXPECT_NEAR(Evaluar(f, 45, 60), 5116.0 / 903, 2e-5);
     for (const auto& [t, h] : {std::pair{45.0, 60.0}, {10.0, 90.0}, {80.0, 20.0}, {33.3, 51.7}})
         EXPECT_NEAR(Evaluar(f, t, h), CentroDeMasaDirecto(t, h), 1e-9) << t << " " << h;
 
@@ -165,6 +169,20 @@ TEST(UFIS, UnConjuntoDeSalidaCambiadoSeVuelveAPreparar)
                  TErrorFis);
     EXPECT_EQ(f.VariablesDeSalida().get(0)->getConjunto("RAPIDO")->Parametros(), "[6,8,10]");
     EXPECT_FALSE(f.ModificarConjunto("VENTILADOR", false, "NADA", "Triangular", "[1,2,3]", "X"));
+
+    // The name of another set of the variable is refused; the set and the rules stay.
+    const std::vector<uint8_t> antes = Registro(f);
+    EXPECT_EQ(CodigoDe([&] {
+                  (void)f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[5,8,10]",
+                                            "LENTO");
+              }),
+              1076);
+    EXPECT_EQ(Registro(f), antes);
+    EXPECT_EQ(f.VariablesDeSalida().get(0)->ListaConjuntoBorroso().Count(), 3);
+    EXPECT_NEAR(Evaluar(f, 45, 60), (34.0 / 3 + 0.75 * (8 - 23.0 / 3)) / 2, 1e-9);
+    // Its own name, with other parameters, is no clash.
+    EXPECT_TRUE(
+        f.ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[5,8,10]", "RAPIDO"));
 }
 
 TEST(UFIS, ModificarReglaSoloSiLaNuevaSirve)
@@ -266,6 +284,7 @@ TEST(UFIS, RegistroConReglaRotaSeLeeEntero)
     TPuertoFis puerto;
     TFIS f;
     EXPECT_FALSE(f.Cargar(s));
+    EXPECT_TRUE(f.RegistroLeidoEntero());
     EXPECT_EQ(s.BytesRestantes(), 4);
     EXPECT_EQ(s.LeerEntero(), 0x12345678);
     ASSERT_EQ(puerto.Mensajes.size(), 1u);
@@ -298,6 +317,7 @@ TEST(UFIS, RegistroDanadoNoCambiaNada)
         TDatosEnMemoria s;
         LlenarCon(s, std::vector<uint8_t>(bytes.begin(), bytes.begin() + corte));
         EXPECT_FALSE(g.Cargar(s));
+        EXPECT_FALSE(g.RegistroLeidoEntero());
         EXPECT_EQ(Registro(g), previo);
     }
     std::vector<uint8_t> malo = bytes;
@@ -370,6 +390,19 @@ TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
     EXPECT_EQ(salida.Count(), 0);  // the variable is left out
     ASSERT_EQ(puerto.Mensajes.size(), 1u);
     EXPECT_EQ(puerto.Mensajes[0].rfind("ErrorTErrorFismsj: ", 0), 0u) << puerto.Mensajes[0];
+
+    // On a run thread the report waits for the main thread, which shows it.
+    TInvocadorConCola principal(std::this_thread::get_id());
+    InstalarInvocadorPrincipal(&principal);
+    bool evaluado = false;
+    std::thread hilo([&] { evaluado = f.Evaluar({"X"}, {0.5}, salida); });
+    hilo.join();
+    EXPECT_TRUE(evaluado);
+    EXPECT_EQ(puerto.Mensajes.size(), 1u);
+    principal.AtenderPendientes();
+    InstalarInvocadorPrincipal(nullptr);
+    ASSERT_EQ(puerto.Mensajes.size(), 2u);
+    EXPECT_EQ(puerto.Mensajes[1], puerto.Mensajes[0]);
 }
 
 TEST(UFIS, EvaluaIgualDesdeVariosHilos)

@@ -233,6 +233,50 @@ TEST_F(UReglas, RenombresEnLasFormasLlanaYNegada)
     for (int i = 0; i < b.Count(); ++i)
         EXPECT_TRUE(b.getElemento(i)->EsValida()) << i;
     EXPECT_FALSE(F.ModificarVariableLinguistica("NADA", true, "X", "[0,1]"));
+
+    // A universe that is no pair of numbers leaves the variable, its name and its rules alone.
+    EXPECT_EQ(CodigoDe([&] { (void)F.ModificarVariableLinguistica("T", true, "CALOR", "[0,x]"); }),
+              1074);
+    EXPECT_NE(F.VariablesDeEntrada().get("T"), nullptr);
+    // Nor does the name of another input.
+    EXPECT_EQ(
+        CodigoDe([&] { (void)F.ModificarVariableLinguistica("T", true, "presion", "[0,1]"); }),
+        1075);
+    EXPECT_EQ(F.VariablesDeEntrada().get("T")->dominio().LimiteSuperior(), 100);
+    EXPECT_EQ(b.getElemento(1)->DefinicionRegla(), "T NO ES CALIENTE ENTONCES SALIDA ES NO PLENA");
+    TListaUnidad salida;
+    EXPECT_TRUE(F.Evaluar({"T", "PRESION", "TUBERIA"}, {62.5, 3.5, 0.5}, salida));
+}
+
+TEST_F(UReglas, LasPalabrasClaveInglesas)
+{
+    struct Caso {
+        const char* Texto;
+        const char* Antecedente;
+        bool Negado;
+    };
+    const Caso casos[] = {
+        {"TEMP IS ALTA AND PRESION NOT IS BAJA THEN VALVULA IS NOT ABIERTA",
+         "MIN(TEMP IS ALTA ,(1-( ( PRESION  IS BAJA ) )))", true},
+        {"TEMP IS BAJA OR TEMP IS MEDIA THEN VALVULA IS ABIERTA",
+         "MAX(TEMP IS BAJA , TEMP IS MEDIA )", false},
+    };
+    const TListaPertenencia hechos = Hechos(62.5, 3.5);
+    F.BaseDeReglas().setIdioma(TipoIdioma::Ing);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        F.AgregarRegla(c.Texto);
+        TRegla& r = *F.BaseDeReglas().getElemento(F.BaseDeReglas().Count() - 1);
+        EXPECT_EQ(r.idioma(), TipoIdioma::Ing);
+        EXPECT_EQ(r.AntecedenteReglaTransformada(), c.Antecedente);
+        ASSERT_EQ(r.Consecuentes().size(), 1u);
+        EXPECT_EQ(r.Consecuentes()[0].Conjunto, &Salida("ABIERTA"));
+        EXPECT_EQ(r.Consecuentes()[0].Negado, c.Negado);
+        r.EvaluarRegla(hechos);
+        EXPECT_NEAR(r.Antecedente(), 0.5, 1e-12);
+    }
+    // The Spanish words mean nothing in English.
+    EXPECT_EQ(CodigoDe([&] { F.AgregarRegla("TEMP ES ALTA ENTONCES VALVULA ES ABIERTA"); }), 1070);
 }
 
 TEST(UTEM, TransformaPorPrecedencia)

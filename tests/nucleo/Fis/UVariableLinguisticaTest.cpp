@@ -25,6 +25,9 @@ TEST(UVariableLinguistica, NombreYUniverso)
     EXPECT_EQ(CodigoDe([&] { (void)v->crear("TEMP", "100,0"); }), 1074);
     EXPECT_EQ(CodigoDe([&] { (void)v->crear("TEMP", "[1,x]"); }), 1074);
     EXPECT_EQ(CodigoDe([&] { (void)v->crear("", "[0,1]"); }), 1075);
+    EXPECT_EQ(CodigoDe([&] { (void)v->crear("OTRA", "[5]"); }), 1074);
+    EXPECT_EQ(v->nombreVariableLinguistica(), "TEMP"); // a refused universe renames nothing
+    EXPECT_EQ(v->dominio().LimiteSuperior(), 100);
     EXPECT_FALSE(v->esCompleta());
 }
 
