@@ -459,6 +459,10 @@ public:
     std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override;
     /// The model list reads no older link record: nullptr.
     virtual std::unique_ptr<TLineaDinamico> CargarElementoTrv20(TDatosEnMemoria& S);
+
+private:
+    // Only connections come in, through the Add above that joins their ends.
+    using TLista::Add;
 };
 
 /// Rewrites scenario contents for renaming; the scenario list implements it.
