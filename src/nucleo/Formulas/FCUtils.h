@@ -24,7 +24,7 @@ constexpr int fcVariableDesconocida = -5;
 constexpr int fcFuncionDesconocida = -6;
 
 /// Parentheses (of groups and calls) open at once in a text; one more is a syntax error.
-constexpr int kAnidamientoMaximo = 1000;
+constexpr int kAnidamientoMaximo = 256;
 /// Bytes of a text after alias expansion; a longer one is an internal error.
 constexpr size_t kLongitudMaximaExpandida = size_t{1} << 20;
 
