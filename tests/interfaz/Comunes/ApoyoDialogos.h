@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -158,4 +159,18 @@ inline QStringList TextosCortados(const QWidget& W)
             cortados << TextosCortados(*w);
     }
     return cortados;
+}
+
+/// A new dialog of type T, at the default font and at 12 and 16 points, shows cut just what
+/// Cortados names.
+template <class T> void EsperarCortados(const QStringList& Cortados = {})
+{
+    for (const int puntos : {0, 12, 16}) { // 0: the default font
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        T dialogo;
+        EXPECT_EQ(TextosCortados(dialogo), Cortados);
+    }
 }

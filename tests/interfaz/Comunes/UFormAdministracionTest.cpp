@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -301,12 +300,5 @@ TEST_F(UFormAdministracion, ElArranqueLoInstala)
 
 TEST_F(UFormAdministracion, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFormAdministracion f;
-        EXPECT_EQ(TextosCortados(f), QStringList{});
-    }
+    EsperarCortados<TFormAdministracion>();
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -101,12 +100,5 @@ TEST(UFormEstadisticas, LosBotones)
 
 TEST(UFormEstadisticas, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFormEstadisticas f;
-        EXPECT_EQ(TextosCortados(f), QStringList{});
-    }
+    EsperarCortados<TFormEstadisticas>();
 }

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <optional>
 
 #include <tuple>
 
@@ -147,12 +146,5 @@ TEST(UFormProteger, NoPermitirVerArrastraLasOtrasDos)
 
 TEST(UFormProteger, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFormProteger f;
-        EXPECT_EQ(TextosCortados(f), QStringList{});
-    }
+    EsperarCortados<TFormProteger>();
 }

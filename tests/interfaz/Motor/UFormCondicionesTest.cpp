@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <optional>
 
 #include <array>
 
@@ -442,12 +441,5 @@ TEST(UFormCondiciones, LaConfirmacionEnSuCaja)
 
 TEST(UFormCondiciones, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFCondiciones f;
-        EXPECT_EQ(TextosCortados(f), QStringList{});
-    }
+    EsperarCortados<TFCondiciones>();
 }

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -113,14 +112,7 @@ TEST_F(UFormModificarVariables, LosControlesYUnaFilaPorComponente)
 
 TEST_F(UFormModificarVariables, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFormModificarVariables f;
-        EXPECT_EQ(TextosCortados(f), QStringList{});
-    }
+    EsperarCortados<TFormModificarVariables>();
 }
 
 TEST_F(UFormModificarVariables, UnTextoQueNoEsNumeroMuestra1024YDevuelveElValor)

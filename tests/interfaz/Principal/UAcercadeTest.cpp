@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -39,7 +38,7 @@ protected:
             if (QTest::qWaitForWindowActive(&Caja))
                 Accion();
         });
-        QTimer::singleShot(5000, &Caja, [&Caja] { Caja.done(-1); });  // a failure must not hang
+        QTimer::singleShot(5000, &Caja, [&Caja] { Caja.done(-1); }); // a failure must not hang
         return Caja.exec();
     }
 
@@ -51,7 +50,7 @@ QLabel* Etiqueta(const QWidget& W, const char* Nombre)
     return W.findChild<QLabel*>(QString::fromLatin1(Nombre));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(UAcercade, MuestraLaVersion)
 {
@@ -156,7 +155,7 @@ TEST_F(UAcercade, LaImagenOculta)
                 return;
             vista = imagen->isVisible() && imagen->window() == dialogo;
             tamano = dialogo->size();
-            QTest::mouseClick(imagen, Qt::LeftButton);  // closes it
+            QTest::mouseClick(imagen, Qt::LeftButton); // closes it
         });
         // A double click: press and release, then the double click itself.
         QTest::mousePress(zona, Qt::LeftButton, c.Teclas);
@@ -174,13 +173,6 @@ TEST_F(UAcercade, LaImagenOculta)
 
 TEST_F(UAcercade, NadaSeCortaConLetraMayor)
 {
-    for (const int puntos : {0, 12, 16}) { // 0: the default font
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFAcercade caja;
-        // The credits are taller than their panel: they scroll through it.
-        EXPECT_EQ(TextosCortados(caja), QStringList{QStringLiteral("lblCreditos (fuera)")});
-    }
+    // The credits are taller than their panel: they scroll through it.
+    EsperarCortados<TFAcercade>({QStringLiteral("lblCreditos (fuera)")});
 }
