@@ -248,6 +248,7 @@ void ProporcionesCadena(benchmark::State& Estado)
 } // namespace
 
 BENCHMARK(CadenaDeNiveles)
+    ->Args({1000, 200})
     ->Args({10, 1000})
     ->Args({100, 200})
     ->Args({1000, 20})

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -44,6 +45,34 @@ void TElementoEvaluacion::SetDefinicion(const std::string& Value)
     FPreparado = false;
     YaFueEvaluado = false;
     FCompilada.reset();
+    CambiarGeneracionEvaluacion();
+}
+
+void TElementoEvaluacion::SetEvaluador(TEvaluador* Value)
+{
+    FEvaluador = Value;
+    CambiarGeneracionEvaluacion();
+}
+
+const double* TElementoEvaluacion::DireccionComponente(int32_t Indice) const
+{
+    if (FVerificandoEcuaciones || Indice < 0 || static_cast<size_t>(Indice) >= Valores.size())
+        return nullptr;
+    return &Valores[static_cast<size_t>(Indice)].Valor;
+}
+
+// Only the kinds whose GetValor is this one's: a derived kind that reads elsewhere says so.
+const double* TElementoEvaluacion::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacion) &&
+        typeid(*this) != typeid(TElementoEvaluacionParametro))
+        return nullptr;
+    return DireccionComponente(Indice);
+}
+
+TElementoEvaluacion::TFormaEnPlan TElementoEvaluacion::FormaEnPlan() const
+{
+    return typeid(*this) == typeid(TElementoEvaluacion) ? fpFormula : fpPropia;
 }
 
 double TElementoEvaluacion::GetValor(int32_t Indice) const
@@ -184,6 +213,7 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
             break;
         }
     FPreparado = true;
+    CambiarGeneracionEvaluacion();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "Comunes/UErrorProgramacion.h"
 
 #include <algorithm>
+#include <atomic>
 
 static_assert(kNumeroTiposElemento == teFlujoOutRM + 1,
               "an evaluation kind for every model element kind");
@@ -12,6 +13,20 @@ static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
 
 static const char* const kFueraDeLimites =
     "El Index suministrado sobrepasa los limites de la lista";
+
+// Shared by every engine: a change on one makes the others' plans rebuild once, which is cheap,
+// while a change missed would leave a plan reading freed memory.
+static std::atomic<uint64_t> gGeneracionEvaluacion{0};
+
+uint64_t GeneracionEvaluacion()
+{
+    return gGeneracionEvaluacion.load(std::memory_order_relaxed);
+}
+
+void CambiarGeneracionEvaluacion()
+{
+    gGeneracionEvaluacion.fetch_add(1, std::memory_order_relaxed);
+}
 
 TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 {
@@ -24,6 +39,13 @@ TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 void TCustomElementoEvaluacion::SetDimension(int32_t Value)
 {
     Tiene_valor_inicial.resize(static_cast<size_t>(std::max<int32_t>(Value, 0)), false);
+    CambiarGeneracionEvaluacion();
+}
+
+void TCustomElementoEvaluacion::SetVerificandoEcuaciones(bool Value)
+{
+    FVerificandoEcuaciones = Value;
+    CambiarGeneracionEvaluacion();
 }
 
 void TCustomElementoEvaluacion::QuitarValorInicial()
@@ -76,6 +98,7 @@ void TCustomListaElementosEvaluacion::Delete(int Index)
 {
     Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
     FElementos.erase(FElementos.begin() + Index);
+    CambiarGeneracionEvaluacion();
 }
 
 int TCustomListaElementosEvaluacion::Remove(const TCustomElementoEvaluacion* Elemento)
@@ -83,6 +106,7 @@ int TCustomListaElementosEvaluacion::Remove(const TCustomElementoEvaluacion* Ele
     const int indice = IndexOf(Elemento);
     if (indice >= 0)
         FElementos.erase(FElementos.begin() + indice);
+    CambiarGeneracionEvaluacion();
     return indice;
 }
 
@@ -91,12 +115,14 @@ void TCustomListaElementosEvaluacion::PonerElemento(int Index, TCustomElementoEv
     Asegurar(Index >= 0 && Index < Count(), kFueraDeLimites);
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos[static_cast<size_t>(Index)] = Elemento;
+    CambiarGeneracionEvaluacion();
 }
 
 int TCustomListaElementosEvaluacion::AgregarElemento(TCustomElementoEvaluacion* Elemento)
 {
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos.push_back(Elemento);
+    CambiarGeneracionEvaluacion();
     return Count() - 1;
 }
 
@@ -106,4 +132,5 @@ void TCustomListaElementosEvaluacion::InsertarElemento(int Index,
     Asegurar(Index >= 0 && Index <= Count(), kFueraDeLimites);
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos.insert(FElementos.begin() + Index, Elemento);
+    CambiarGeneracionEvaluacion();
 }

@@ -82,7 +82,7 @@ public:
     virtual void SetDimension(int32_t Value);
     virtual void SetValor(int32_t Indice, double Value) = 0;
     virtual void SetNombre(const std::string& Value) = 0;
-    virtual void SetVerificandoEcuaciones(bool Value) { FVerificandoEcuaciones = Value; }
+    virtual void SetVerificandoEcuaciones(bool Value);
 
     /// Forgets every initial value set from outside.
     void QuitarValorInicial();
@@ -101,6 +101,12 @@ protected:
     /// Per component: an initial value was set from outside.
     std::vector<bool> Tiene_valor_inicial;
 };
+
+/// Grows at every change to what a run plan is built from (UPlanEvaluacion): an evaluation list's
+/// entries, an element's dimension, definition, preparation, evaluator or check mode, a level's
+/// method or flow reader. A plan built at one generation holds while the generation stays.
+uint64_t GeneracionEvaluacion();
+void CambiarGeneracionEvaluacion();
 
 /// The run variables the engine writes into its evaluation list.
 struct TVariablesSimulacion {
@@ -150,7 +156,11 @@ public:
     /// Takes Elemento's first entry out; its former index, or -1.
     int Remove(const TCustomElementoEvaluacion* Elemento);
     /// Empties the list; the elements are not freed.
-    void Clear() { FElementos.clear(); }
+    void Clear()
+    {
+        FElementos.clear();
+        CambiarGeneracionEvaluacion();
+    }
 
     /// Written by the engine; zero when the list is created.
     TVariablesSimulacion VariablesSimulacion;

@@ -1,6 +1,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
 #include "Motor/UElementosEvaluacionVariasSalidas.h"
+#include "Motor/UPlanEvaluacion.h"
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UErrorProgramacion.h"
@@ -116,6 +117,22 @@ void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
     for (int i = 0; i < FListaElementos.Count(); ++i)
         if (auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(FListaElementos.Get(i)))
             nivel->SetMetodo(Value);
+}
+
+void TManejadorEvaluacion::SetUsarPlan(bool Value)
+{
+    FUsarPlan = Value;
+    if (!Value)
+        FPlan.reset();
+}
+
+TPlanEvaluacion& TManejadorEvaluacion::PlanVigente()
+{
+    if (!FPlan || !FPlan->Vigente()) {
+        FPlan.reset();
+        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador);
+    }
+    return *FPlan;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -255,6 +272,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     }
     resultado = EvaluarTodosElementos(fallido) && resultado;
     Reiniciar();
+    // Built now, with the equations just compiled, rather than within the run.
+    if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado)
+        (void)PlanVigente();
     return resultado;
 }
 
@@ -317,6 +337,9 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FPasoPendiente = false;
     FNumeroAcumulados = 0;
     FCerrandoPaso = false;
+    if (!porEtapas && FUsarPlan && FIniciado && !FVerificandoEcuaciones &&
+        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo())
+        return PlanVigente().Ejecutar(Elemento_ERROR);
     if (porEtapas) {
         for (int i = 0; i < FListaElementos.Count(); ++i) {
             TElementoEvaluacion* e = FListaElementos.Get(i);

@@ -1,0 +1,374 @@
+#include "Motor/UPlanEvaluacion.h"
+
+#include "Formulas/FCAritmetica.h"
+#include "Formulas/UEvaluador.h"
+#include "Formulas/UFunciones.h"
+#include "Motor/UElementosEvaluacion.h"
+#include "Motor/UEvaluacionCompilada.h"
+#include "Motor/UManejadorEvaluacion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace FCAritmetica;
+
+namespace {
+
+// The plan's own instructions, beside the formula instructions it keeps as they are (copies,
+// reductions, arithmetic, comparisons and built-in functions).
+enum TOperacionPlan : uint8_t {
+    plElemento = 200,  // the element A begins: the manager's when it is not evaluated yet
+    plPropio,          // the manager evaluates the element
+    plCargar,          // pushes *P, a feeder's value, which must be finite
+    plCargarReservado, // pushes *P, a reserved value as it stands
+    plCargarIteracion, // pushes *N, the step number
+    plCargarVirtual,   // pushes the value of read A, which must be finite
+    plConstante,       // pushes K
+    plGuardar,         // pops the component's value, which must be finite, into *D
+    plNivel,           // the Euler step of level A
+    plFin,
+};
+
+constexpr int32_t kReservados = 5; // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
+
+} // namespace
+
+struct TPlanEvaluacion::TInstruccion {
+    uint8_t Op;
+    int32_t A = 0;
+    union {
+        const double* P;
+        double* D;
+        const int32_t* N;
+        double K;
+    };
+    TInstruccion(uint8_t O, int32_t Arg = 0) : Op(O), A(Arg), K(0) {}
+};
+
+TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
+                                 const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador)
+    : FManejador(Manejador), FEvaluador(Evaluador), FGeneracion(GeneracionEvaluacion()),
+      FVersionRegistro(VersionRegistroFunciones())
+{
+    FPila.resize(1);
+    FUnidades.reserve(static_cast<size_t>(Lista.Count()));
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElementoEvaluacion* e = Lista.Get(i);
+        FCodigo.emplace_back(plElemento, i);
+        const size_t inicio = FCodigo.size();
+        const size_t virtuales = FVirtuales.size();
+        bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
+                        !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
+        if (planeado) {
+            switch (e->FormaEnPlan()) {
+            case TElementoEvaluacion::fpFija:
+                break;
+            case TElementoEvaluacion::fpFormula:
+                planeado = PlanearFormula(*e);
+                break;
+            case TElementoEvaluacion::fpNivel:
+                planeado = PlanearNivel(static_cast<TElementoEvaluacionNivel&>(*e));
+                break;
+            default:
+                planeado = false;
+                break;
+            }
+        }
+        if (planeado) {
+            ++FPlaneados;
+        } else {
+            FCodigo.resize(inicio, TInstruccion(plFin));
+            FVirtuales.resize(virtuales);
+            FCodigo.emplace_back(plPropio);
+        }
+        FUnidades.push_back({e, static_cast<uint32_t>(FCodigo.size())});
+    }
+    FCodigo.emplace_back(plFin);
+}
+
+TPlanEvaluacion::~TPlanEvaluacion() = default;
+
+bool TPlanEvaluacion::Vigente() const
+{
+    return GeneracionEvaluacion() == FGeneracion && VersionRegistroFunciones() == FVersionRegistro;
+}
+
+void TPlanEvaluacion::Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma)
+{
+    const double* p = Suma ? nullptr : Alimentador.DireccionValor(Componente);
+    if (p != nullptr) {
+        TInstruccion& i = FCodigo.emplace_back(plCargar);
+        i.P = p;
+        return;
+    }
+    FCodigo.emplace_back(plCargarVirtual, static_cast<int32_t>(FVirtuales.size()));
+    FVirtuales.push_back({&Alimentador, Componente, Suma});
+}
+
+// Each component's program, its reserved values and slots read in place.
+bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
+{
+    if (Elemento.FDefinicion.empty() || !Elemento.AdmiteRutaCompilada() || !Elemento.FCompilada ||
+        !Elemento.FCompilada->Vigente(Elemento.Dimension(),
+                                      Elemento.TenerEnCuentaElementosObligatorios))
+        return false;
+    std::vector<TEvaluacionCompilada::TLecturaRanura> ranuras;
+    for (int32_t k = 0; k < Elemento.Dimension(); ++k) {
+        const TFormulaCompilerE* programa = Elemento.FCompilada->ProgramaDirecto(k, ranuras);
+        if (programa == nullptr)
+            return false;
+        for (const auto& r : ranuras)
+            if (r.Alimentador == &Elemento) // it would read what it writes
+                return false;
+        FPila.resize(std::max(FPila.size(), programa->ProfundidadPila()));
+        const std::vector<double>& constantes = programa->Constantes();
+        for (const TInstruccionFC& ins : programa->Codigo()) {
+            switch (ins.Op) {
+            case opRetorno: {
+                TInstruccion& i = FCodigo.emplace_back(plGuardar);
+                i.D = &Elemento.Valores[static_cast<size_t>(k)].Valor;
+                break;
+            }
+            case opConstante: {
+                TInstruccion& i = FCodigo.emplace_back(plConstante);
+                i.K = constantes.at(static_cast<size_t>(ins.A));
+                break;
+            }
+            case opArgumento: {
+                const int32_t a = ins.A;
+                if (a == 4) {
+                    FCodigo.emplace_back(plCargarIteracion).N = &FEvaluador.VNI;
+                } else if (a >= 0 && a < 4) {
+                    const double* reservados[] = {&FEvaluador.VT, &FEvaluador.VDT,
+                                                  &FEvaluador.VINICIAL, &FEvaluador.VFINAL};
+                    FCodigo.emplace_back(plCargarReservado).P = reservados[a];
+                } else if (a >= kReservados &&
+                           static_cast<size_t>(a - kReservados) < ranuras.size()) {
+                    const auto& r = ranuras[static_cast<size_t>(a - kReservados)];
+                    Lectura(*r.Alimentador, r.Componente, r.Suma);
+                } else {
+                    return false;
+                }
+                break;
+            }
+            case opVariable:
+            case opFuncion:
+                return false;
+            default:
+                FCodigo.emplace_back(ins.Op, ins.A);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// The terms of EulerCalcularFlujos in its order: per component, the inflows added, then the
+// outflows subtracted, each flow's components as RecorrerFlujo takes them.
+bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
+{
+    if (Nivel.FMetodo != mi_Euler || Nivel.FLectorFlujo || Nivel.Resultado.empty())
+        return false;
+    TNivel n{Nivel.Resultado.data(), static_cast<uint32_t>(Nivel.Resultado.size()),
+             static_cast<uint32_t>(FRangos.size())};
+    FRangos.push_back(static_cast<uint32_t>(FTerminos.size()));
+    for (uint32_t k = 0; k < n.Componentes; ++k) {
+        const auto i = static_cast<int32_t>(k);
+        for (const bool resta : {false, true}) {
+            const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
+            for (int f = 0; f < flujos.Count(); ++f) {
+                const TElementoEvaluacion* flujo = flujos.Get(f);
+                const int32_t dimension = flujo->Dimension();
+                if (dimension < 1)
+                    continue;
+                const int32_t desde = n.Componentes == 1 ? 0 : std::min(i, dimension - 1);
+                const int32_t hasta = n.Componentes == 1 ? dimension : desde + 1;
+                for (int32_t c = desde; c < hasta; ++c)
+                    FTerminos.push_back({flujo->DireccionValor(c), flujo, c, resta});
+            }
+        }
+        FRangos.push_back(static_cast<uint32_t>(FTerminos.size()));
+    }
+    FCodigo.emplace_back(plNivel, static_cast<int32_t>(FNiveles.size()));
+    FNiveles.push_back(n);
+    if (n.Componentes > 1)
+        FNuevo.resize(std::max<size_t>(FNuevo.size(), n.Componentes));
+    return true;
+}
+
+bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
+{
+    const double dt = FEvaluador.VDT;
+    const uint32_t* rangos = FRangos.data() + Nivel.Rangos;
+    for (uint32_t k = 0; k < Nivel.Componentes; ++k) {
+        double r = Nivel.Stock[k];
+        for (uint32_t t = rangos[k]; t < rangos[k + 1]; ++t) {
+            const TTerminoNivel& termino = FTerminos[t];
+            const double v = termino.Direccion ? *termino.Direccion
+                                               : termino.Flujo->GetValor(termino.Componente);
+            if (termino.Resta)
+                r -= v * dt;
+            else
+                r += v * dt;
+        }
+        if (!std::isfinite(r))
+            return false;
+        if (Nivel.Componentes == 1) {
+            Nivel.Stock[0] = r;
+            return true;
+        }
+        FNuevo[k] = r;
+    }
+    std::copy_n(FNuevo.begin(), Nivel.Componentes, Nivel.Stock);
+    return true;
+}
+
+int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
+{
+    const TInstruccion* ip = FCodigo.data() + Pc;
+    double* const pila = FPila.data();
+    double* s = pila; // the next free slot; the top is s[-1]
+    int32_t unidad = -1;
+    try {
+        for (;; ++ip) {
+            switch (ip->Op) {
+            case plElemento:
+                unidad = ip->A;
+                s = pila;
+                if (!FUnidades[static_cast<size_t>(unidad)].Elemento->FueEvaluado())
+                    goto Propio;
+                break;
+            case plPropio:
+                goto Propio;
+            case plCargar: {
+                const double v = *ip->P;
+                if (!std::isfinite(v))
+                    goto Propio;
+                *s++ = v;
+                break;
+            }
+            case plCargarReservado:
+                *s++ = *ip->P;
+                break;
+            case plCargarIteracion:
+                *s++ = static_cast<double>(*ip->N);
+                break;
+            case plCargarVirtual: {
+                const TLecturaVirtual& l = FVirtuales[static_cast<size_t>(ip->A)];
+                const double v = l.Suma ? l.Elemento->SumaRetardo(l.Componente)
+                                        : l.Elemento->GetValor(l.Componente);
+                if (!std::isfinite(v))
+                    goto Propio;
+                *s++ = v;
+                break;
+            }
+            case plConstante:
+                *s++ = ip->K;
+                break;
+            case plGuardar: {
+                const double v = *--s;
+                if (!std::isfinite(v))
+                    goto Propio;
+                *ip->D = v;
+                break;
+            }
+            case plNivel:
+                if (!PasoNivel(FNiveles[static_cast<size_t>(ip->A)]))
+                    goto Propio;
+                break;
+            case plFin:
+                return -1;
+            case opCopia:
+                *s = pila[ip->A];
+                ++s;
+                break;
+            case opReducir:
+                s[-1 - ip->A] = s[-1];
+                s -= ip->A;
+                break;
+            case opSumar: {
+                --s;
+                const double r = s[-1] + s[0];
+                if (!std::isfinite(r))
+                    goto Propio;
+                s[-1] = r;
+                break;
+            }
+            case opRestar: {
+                --s;
+                const double r = s[-1] - s[0];
+                if (!std::isfinite(r))
+                    goto Propio;
+                s[-1] = r;
+                break;
+            }
+            case opMultiplicar: {
+                --s;
+                const double r = s[-1] * s[0];
+                if (!std::isfinite(r))
+                    goto Propio;
+                s[-1] = r;
+                break;
+            }
+            case opDividir:
+                --s;
+                if (s[0] == 0)
+                    goto Propio;
+                s[-1] = Dividir(s[-1], s[0]);
+                break;
+            case opPotencia:
+                --s;
+                s[-1] = Potencia(s[-1], s[0]);
+                break;
+            case opMayor:
+                --s;
+                s[-1] = s[-1] > s[0] ? 1.0 : 0.0;
+                break;
+            case opMenor:
+                --s;
+                s[-1] = s[-1] < s[0] ? 1.0 : 0.0;
+                break;
+            case opMayorIgual:
+                --s;
+                s[-1] = s[-1] >= s[0] ? 1.0 : 0.0;
+                break;
+            case opMenorIgual:
+                --s;
+                s[-1] = s[-1] <= s[0] ? 1.0 : 0.0;
+                break;
+            case opIgual:
+                --s;
+                s[-1] = s[-1] == s[0] ? 1.0 : 0.0;
+                break;
+            case opDistinto:
+                --s;
+                s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
+                break;
+            default:
+                OperacionInterna(ip->Op, ip->A, s);
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        // the manager's evaluation meets the same failure and reports it
+    }
+Propio:
+    Pc = FUnidades[static_cast<size_t>(unidad)].Siguiente;
+    return unidad;
+}
+
+bool TPlanEvaluacion::Ejecutar(std::string& Elemento_ERROR)
+{
+    uint32_t pc = 0;
+    for (;;) {
+        const int32_t unidad = Correr(pc);
+        if (unidad < 0)
+            return true;
+        TElementoEvaluacion* e = FUnidades[static_cast<size_t>(unidad)].Elemento;
+        if (!FManejador.Evaluar(e)) {
+            Elemento_ERROR = e->Nombre();
+            return false;
+        }
+    }
+}
