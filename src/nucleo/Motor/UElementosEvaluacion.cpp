@@ -48,6 +48,12 @@ void TElementoEvaluacion::SetDefinicion(const std::string& Value)
     CambiarGeneracionEvaluacion();
 }
 
+void TElementoEvaluacion::Reiniciar()
+{
+    YaFueEvaluado = false;
+    CambiarGeneracionEvaluacion(); // a plan takes only elements past their first evaluation
+}
+
 void TElementoEvaluacion::SetEvaluador(TEvaluador* Value)
 {
     FEvaluador = Value;

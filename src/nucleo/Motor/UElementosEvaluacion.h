@@ -90,7 +90,7 @@ public:
     /// kDimensionMaximaEvaluacion (nothing changed then).
     virtual bool Asignar(TElemento* Elemento);
     /// Forgets that it was evaluated: the next evaluation is a run's first.
-    virtual void Reiniciar() { YaFueEvaluado = false; }
+    virtual void Reiniciar();
     /// What SUMARETARDO of this element gives; raises TErrorProgramacion for a kind that is
     /// not a delay.
     virtual double SumaRetardo(int32_t Posicion) const;

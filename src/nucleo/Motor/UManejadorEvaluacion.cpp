@@ -126,11 +126,11 @@ void TManejadorEvaluacion::SetUsarPlan(bool Value)
         FPlan.reset();
 }
 
-TPlanEvaluacion& TManejadorEvaluacion::PlanVigente()
+TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
 {
     if (!FPlan || !FPlan->Vigente()) {
         FPlan.reset();
-        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador);
+        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida);
     }
     return *FPlan;
 }
@@ -274,7 +274,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     Reiniciar();
     // Built now, with the equations just compiled, rather than within the run.
     if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado)
-        (void)PlanVigente();
+        (void)PlanVigente(false);
     return resultado;
 }
 
@@ -339,7 +339,7 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FCerrandoPaso = false;
     if (!porEtapas && FUsarPlan && FIniciado && !FVerificandoEcuaciones &&
         Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo())
-        return PlanVigente().Ejecutar(Elemento_ERROR);
+        return PlanVigente(true).Ejecutar(Elemento_ERROR);
     if (porEtapas) {
         for (int i = 0; i < FListaElementos.Count(); ++i) {
             TElementoEvaluacion* e = FListaElementos.Get(i);
@@ -541,8 +541,12 @@ void TManejadorEvaluacion::Reiniciar()
         Evaluador.VNI = 0;
         Evaluador.VT = FVInicial - Evaluador.VDT;
     }
+    // Until the first point is past, no plan runs: then every element is evaluated again.
+    const uint64_t antes = GeneracionEvaluacion();
     for (int i = 0; i < FListaElementos.Count(); ++i)
         FListaElementos.Get(i)->Reiniciar();
+    if (FPlan)
+        FPlan->Revalidar(antes);
     FIniciado = false;
     FPasoPendiente = false;
 }

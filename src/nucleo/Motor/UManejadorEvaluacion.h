@@ -162,7 +162,7 @@ private:
     /// The stock's record in the step being closed, nullptr when it has none.
     TAcumuladoPaso* AcumuladoDe(const TElementoEvaluacion* Elemento);
     /// The plan of the list as it stands, built again when something it was built from changed.
-    TPlanEvaluacion& PlanVigente();
+    TPlanEvaluacion& PlanVigente(bool EnCorrida);
 
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);

@@ -16,19 +16,25 @@ using namespace FCAritmetica;
 namespace {
 
 // The plan's own instructions, beside the formula instructions it keeps as they are (copies,
-// reductions, arithmetic, comparisons and built-in functions).
+// reductions, arithmetic, comparisons and built-in functions): numbered right after the formula
+// operators, below the built-in functions, so that one jump table dispatches them all.
 enum TOperacionPlan : uint8_t {
-    plElemento = 200,  // the element A begins: the manager's when it is not evaluated yet
-    plPropio,          // the manager evaluates the element
-    plCargar,          // pushes *P, a feeder's value, which must be finite
-    plCargarReservado, // pushes *P, a reserved value as it stands
-    plCargarIteracion, // pushes *N, the step number
-    plCargarVirtual,   // pushes the value of read A, which must be finite
-    plConstante,       // pushes K
-    plGuardar,         // pops the component's value, which must be finite, into *D
-    plNivel,           // the Euler step of level A
+    plElemento = opDistinto + 1, // the element A begins
+    plPropio,                    // the manager evaluates the element
+    plCargar,                    // pushes *P, a feeder's value, which must be finite
+    plCargarReservado,           // pushes *P, a reserved value as it stands
+    plCargarIteracion,           // pushes *N, the step number
+    plCargarVirtual,             // pushes the value of read A, which must be finite
+    plConstante,                 // pushes K
+    plGuardar,                   // pops the component's value, which must be finite, into *D
+    plNivel,                     // the Euler step of level A
+    plNivelInicio,               // a scalar level's stock: r := *P
+    plNivelSumar,                // r += *P * DT
+    plNivelRestar,               // r -= *P * DT
+    plNivelFin,                  // r, which must be finite, into *D
     plFin,
 };
+static_assert(plFin < kOpInterna);
 
 constexpr int32_t kReservados = 5; // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
 
@@ -47,7 +53,8 @@ struct TPlanEvaluacion::TInstruccion {
 };
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
-                                 const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador)
+                                 const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
+                                 bool EnCorrida)
     : FManejador(Manejador), FEvaluador(Evaluador), FGeneracion(GeneracionEvaluacion()),
       FVersionRegistro(VersionRegistroFunciones())
 {
@@ -60,6 +67,10 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         const size_t virtuales = FVirtuales.size();
         bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
                         !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
+        if (planeado && EnCorrida && !e->FueEvaluado()) {
+            planeado = false;
+            FProvisional = true;
+        }
         if (planeado) {
             switch (e->FormaEnPlan()) {
             case TElementoEvaluacion::fpFija:
@@ -89,9 +100,16 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
 
 TPlanEvaluacion::~TPlanEvaluacion() = default;
 
+void TPlanEvaluacion::Revalidar(uint64_t Antes)
+{
+    if (FGeneracion == Antes)
+        FGeneracion = GeneracionEvaluacion();
+}
+
 bool TPlanEvaluacion::Vigente() const
 {
-    return GeneracionEvaluacion() == FGeneracion && VersionRegistroFunciones() == FVersionRegistro;
+    return !FProvisional && GeneracionEvaluacion() == FGeneracion &&
+           VersionRegistroFunciones() == FVersionRegistro;
 }
 
 void TPlanEvaluacion::Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma)
@@ -170,6 +188,8 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
 {
     if (Nivel.FMetodo != mi_Euler || Nivel.FLectorFlujo || Nivel.Resultado.empty())
         return false;
+    if (PlanearNivelEscalar(Nivel))
+        return true;
     TNivel n{Nivel.Resultado.data(), static_cast<uint32_t>(Nivel.Resultado.size()),
              static_cast<uint32_t>(FRangos.size())};
     FRangos.push_back(static_cast<uint32_t>(FTerminos.size()));
@@ -194,6 +214,31 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
     FNiveles.push_back(n);
     if (n.Componentes > 1)
         FNuevo.resize(std::max<size_t>(FNuevo.size(), n.Componentes));
+    return true;
+}
+
+// A scalar level whose flows are all read in place: its sum written out in the code.
+bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
+{
+    if (Nivel.Resultado.size() != 1)
+        return false;
+    const size_t inicio = FCodigo.size();
+    FCodigo.emplace_back(plNivelInicio).P = Nivel.Resultado.data();
+    for (const bool resta : {false, true}) {
+        const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
+        for (int f = 0; f < flujos.Count(); ++f) {
+            const TElementoEvaluacion* flujo = flujos.Get(f);
+            for (int32_t c = 0; c < flujo->Dimension(); ++c) {
+                const double* p = flujo->DireccionValor(c);
+                if (p == nullptr) {
+                    FCodigo.resize(inicio, TInstruccion(plFin));
+                    return false;
+                }
+                FCodigo.emplace_back(resta ? plNivelRestar : plNivelSumar).P = p;
+            }
+        }
+    }
+    FCodigo.emplace_back(plNivelFin).D = Nivel.Resultado.data();
     return true;
 }
 
@@ -230,14 +275,14 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     double* const pila = FPila.data();
     double* s = pila; // the next free slot; the top is s[-1]
     int32_t unidad = -1;
+    const double dt = FEvaluador.VDT;
+    double r = 0; // a scalar level's sum
     try {
         for (;; ++ip) {
             switch (ip->Op) {
             case plElemento:
                 unidad = ip->A;
                 s = pila;
-                if (!FUnidades[static_cast<size_t>(unidad)].Elemento->FueEvaluado())
-                    goto Propio;
                 break;
             case plPropio:
                 goto Propio;
@@ -276,6 +321,20 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
             case plNivel:
                 if (!PasoNivel(FNiveles[static_cast<size_t>(ip->A)]))
                     goto Propio;
+                break;
+            case plNivelInicio:
+                r = *ip->P;
+                break;
+            case plNivelSumar:
+                r += *ip->P * dt;
+                break;
+            case plNivelRestar:
+                r -= *ip->P * dt;
+                break;
+            case plNivelFin:
+                if (!std::isfinite(r))
+                    goto Propio;
+                *ip->D = r;
                 break;
             case plFin:
                 return -1;

@@ -26,15 +26,21 @@ class TManejadorEvaluacion;
 class TPlanEvaluacion {
 public:
     /// The plan of Lista's elements as they stand, for Manejador (borrowed; it evaluates the
-    /// elements the plan does not take) and Evaluador (the elements' evaluator).
+    /// elements the plan does not take) and Evaluador (the elements' evaluator). EnCorrida: the
+    /// run's first point is past, so that an element not evaluated yet is due its first
+    /// evaluation (the manager's; the plan is then built again at the next step). Otherwise the
+    /// plan is for after the coming first point.
     TPlanEvaluacion(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
-                    TEvaluador& Evaluador);
+                    TEvaluador& Evaluador, bool EnCorrida);
     ~TPlanEvaluacion();
     TPlanEvaluacion(const TPlanEvaluacion&) = delete;
     TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
 
     /// Nothing it was built from has changed since.
     bool Vigente() const;
+    /// The manager has reset its elements, which changes nothing the plan is built from: the
+    /// plan, still valid, stays so.
+    void Revalidar(uint64_t Antes);
     /// Every element in list order as a plain step evaluates them; false, with Elemento_ERROR
     /// naming it, at the first that fails. Raises what the manager's evaluation raises.
     bool Ejecutar(std::string& Elemento_ERROR);
@@ -67,6 +73,7 @@ private:
 
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
+    bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);
     void Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma);
     /// Runs from instruction Pc to the end (-1) or to an element the manager must evaluate (its
     /// index; Pc is then the instruction after it).
@@ -77,6 +84,7 @@ private:
     TEvaluador& FEvaluador;
     uint64_t FGeneracion;
     uint64_t FVersionRegistro;
+    bool FProvisional = false; // left an element to its first evaluation
     int FPlaneados = 0;
     std::vector<TInstruccion> FCodigo;
     std::vector<TUnidad> FUnidades;
