@@ -16,32 +16,72 @@ using namespace FCAritmetica;
 namespace {
 
 // The plan's own instructions, beside the formula instructions it keeps as they are (copies,
-// reductions, arithmetic, comparisons and built-in functions): numbered right after the formula
-// operators, below the built-in functions, so that one jump table dispatches them all.
+// reductions, arithmetic, comparisons): numbered right after the formula operators, so that one
+// jump table dispatches them all.
 enum TOperacionPlan : uint8_t {
-    plElemento = opDistinto + 1, // the element A begins
-    plPropio,                    // the manager evaluates the element
-    plCargar,                    // pushes *P, a feeder's value, which must be finite
-    plCargarReservado,           // pushes *P, a reserved value as it stands
-    plCargarIteracion,           // pushes *N, the step number
-    plCargarVirtual,             // pushes the value of read A, which must be finite
-    plConstante,                 // pushes K
-    plGuardar,                   // pops the component's value, which must be finite, into *D
-    plNivel,                     // the Euler step of level A
-    plNivelInicio,               // a scalar level's stock: r := *P
-    plNivelSumar,                // r += *P * DT
-    plNivelRestar,               // r -= *P * DT
-    plNivelFin,                  // r, which must be finite, into *D
+    plPropio = opDistinto + 1, // the manager evaluates element A
+    plCargar,                  // pushes *P, a feeder's value, which must be finite
+    plCargarReservado,         // pushes *P, a reserved value as it stands
+    plCargarIteracion,         // pushes *N, the step number
+    plCargarVirtual,           // pushes the value of read A, which must be finite
+    plConstante,               // pushes K
+    plGuardar,                 // pops the component's value, which must be finite, into *D
+    plNivel,                   // the Euler step of level A
+    plNivelInicio,             // a scalar level's stock: r := *P
+    plNivelSumar,              // r += *P * DT
+    plNivelRestar,             // r -= *P * DT
+    plNivelFin,                // r, which must be finite, into *D
+    plNivelSumarFin,           // plNivelSumar, then plNivelFin into the D of the next instruction
+    plNivelRestarFin,          // plNivelRestar, then plNivelFin into the D of the next instruction
+    plCopiar,                  // plCargar, then plGuardar into the D of the next instruction
+    // The arithmetic operator on the top of the stack and *P (a feeder's value, which must be
+    // finite) or K: plCargar or plConstante followed by the operator.
+    plSumarCargado,
+    plRestarCargado,
+    plMultiplicarCargado,
+    plDividirCargado,
+    plSumarConstante,
+    plRestarConstante,
+    plMultiplicarConstante,
+    plDividirConstante,
+    plInterna, // the built-in function whose formula instruction is B
     plFin,
 };
-static_assert(plFin < kOpInterna);
 
 constexpr int32_t kReservados = 5; // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
+
+// A := A op B for op 0 to 3 (+, -, *, /) as the formula interpreter computes it; false where
+// that raises.
+inline bool Operar(int Op, double& A, double B)
+{
+    double r = 0;
+    switch (Op) {
+    case 0:
+        r = A + B;
+        break;
+    case 1:
+        r = A - B;
+        break;
+    case 2:
+        r = A * B;
+        break;
+    default:
+        if (B == 0)
+            return false;
+        r = A / B;
+        break;
+    }
+    if (!std::isfinite(r))
+        return false;
+    A = r;
+    return true;
+}
 
 } // namespace
 
 struct TPlanEvaluacion::TInstruccion {
     uint8_t Op;
+    uint8_t B = 0;
     int32_t A = 0;
     union {
         const double* P;
@@ -62,7 +102,6 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
-        FCodigo.emplace_back(plElemento, i);
         const size_t inicio = FCodigo.size();
         const size_t virtuales = FVirtuales.size();
         bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
@@ -91,7 +130,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         } else {
             FCodigo.resize(inicio, TInstruccion(plFin));
             FVirtuales.resize(virtuales);
-            FCodigo.emplace_back(plPropio);
+            FCodigo.emplace_back(plPropio, i);
         }
         FUnidades.push_back({e, static_cast<uint32_t>(FCodigo.size())});
     }
@@ -140,14 +179,33 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
         FPila.resize(std::max(FPila.size(), programa->ProfundidadPila()));
+        const size_t componente = FCodigo.size(); // the component's first instruction
         const std::vector<double>& constantes = programa->Constantes();
         for (const TInstruccionFC& ins : programa->Codigo()) {
             switch (ins.Op) {
             case opRetorno: {
-                TInstruccion& i = FCodigo.emplace_back(plGuardar);
-                i.D = &Elemento.Valores[static_cast<size_t>(k)].Valor;
+                double* destino = &Elemento.Valores[static_cast<size_t>(k)].Valor;
+                if (FCodigo.size() == componente + 1 && FCodigo.back().Op == plCargar) {
+                    FCodigo.back().Op = plCopiar; // the component is one feeder's value
+                    FCodigo.emplace_back(plFin).D = destino;
+                } else {
+                    FCodigo.emplace_back(plGuardar).D = destino;
+                }
                 break;
             }
+            case opSumar:
+            case opRestar:
+            case opMultiplicar:
+            case opDividir:
+                if (FCodigo.size() > componente &&
+                    (FCodigo.back().Op == plCargar || FCodigo.back().Op == plConstante)) {
+                    const bool cargado = FCodigo.back().Op == plCargar;
+                    FCodigo.back().Op = static_cast<uint8_t>(
+                        (cargado ? plSumarCargado : plSumarConstante) + (ins.Op - opSumar));
+                } else {
+                    FCodigo.emplace_back(ins.Op, ins.A);
+                }
+                break;
             case opConstante: {
                 TInstruccion& i = FCodigo.emplace_back(plConstante);
                 i.K = constantes.at(static_cast<size_t>(ins.A));
@@ -174,7 +232,10 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
             case opFuncion:
                 return false;
             default:
-                FCodigo.emplace_back(ins.Op, ins.A);
+                if (ins.Op >= kOpInterna)
+                    FCodigo.emplace_back(plInterna, ins.A).B = ins.Op;
+                else
+                    FCodigo.emplace_back(ins.Op, ins.A);
                 break;
             }
         }
@@ -238,7 +299,12 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
             }
         }
     }
-    FCodigo.emplace_back(plNivelFin).D = Nivel.Resultado.data();
+    if (FCodigo.back().Op == plNivelSumar || FCodigo.back().Op == plNivelRestar) {
+        FCodigo.back().Op = FCodigo.back().Op == plNivelSumar ? plNivelSumarFin : plNivelRestarFin;
+        FCodigo.emplace_back(plFin).D = Nivel.Resultado.data();
+    } else {
+        FCodigo.emplace_back(plNivelFin).D = Nivel.Resultado.data();
+    }
     return true;
 }
 
@@ -274,16 +340,11 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     const TInstruccion* ip = FCodigo.data() + Pc;
     double* const pila = FPila.data();
     double* s = pila; // the next free slot; the top is s[-1]
-    int32_t unidad = -1;
     const double dt = FEvaluador.VDT;
     double r = 0; // a scalar level's sum
     try {
         for (;; ++ip) {
             switch (ip->Op) {
-            case plElemento:
-                unidad = ip->A;
-                s = pila;
-                break;
             case plPropio:
                 goto Propio;
             case plCargar: {
@@ -335,6 +396,44 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
                 if (!std::isfinite(r))
                     goto Propio;
                 *ip->D = r;
+                break;
+            case plNivelSumarFin:
+                r += *ip->P * dt;
+                if (!std::isfinite(r))
+                    goto Propio;
+                ++ip;
+                *ip->D = r;
+                break;
+            case plNivelRestarFin:
+                r -= *ip->P * dt;
+                if (!std::isfinite(r))
+                    goto Propio;
+                ++ip;
+                *ip->D = r;
+                break;
+            case plCopiar: {
+                const double v = *ip->P;
+                if (!std::isfinite(v))
+                    goto Propio;
+                ++ip;
+                *ip->D = v;
+                break;
+            }
+            case plSumarCargado:
+            case plRestarCargado:
+            case plMultiplicarCargado:
+            case plDividirCargado: {
+                const double v = *ip->P;
+                if (!std::isfinite(v) || !Operar(ip->Op - plSumarCargado, s[-1], v))
+                    goto Propio;
+                break;
+            }
+            case plSumarConstante:
+            case plRestarConstante:
+            case plMultiplicarConstante:
+            case plDividirConstante:
+                if (!Operar(ip->Op - plSumarConstante, s[-1], ip->K))
+                    goto Propio;
                 break;
             case plFin:
                 return -1;
@@ -404,17 +503,24 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
                 --s;
                 s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
                 break;
-            default:
-                OperacionInterna(ip->Op, ip->A, s);
+            case plInterna:
+                OperacionInterna(ip->B, ip->A, s);
                 break;
+            default:
+                throw TErrorProgramacion("Error Programacion: instruccion de plan invalida");
             }
         }
     } catch (const std::exception&) {
         // the manager's evaluation meets the same failure and reports it
     }
 Propio:
-    Pc = FUnidades[static_cast<size_t>(unidad)].Siguiente;
-    return unidad;
+    // The element whose instructions hold ip: the first to end after it.
+    const auto posicion = static_cast<uint32_t>(ip - FCodigo.data());
+    const auto u = std::upper_bound(
+        FUnidades.begin(), FUnidades.end(), posicion,
+        [](uint32_t Posicion, const TUnidad& Unidad) { return Posicion < Unidad.Siguiente; });
+    Pc = u->Siguiente;
+    return static_cast<int32_t>(u - FUnidades.begin());
 }
 
 bool TPlanEvaluacion::Ejecutar(std::string& Elemento_ERROR)

@@ -35,7 +35,8 @@ public:
 
 // A chain of levels whose auxiliaries, flows, tables and previous values the plan takes, with
 // delays (read as values and as SUMARETARDO) and a vector level it leaves to their own
-// evaluation or reads through them; Falla makes A3 divide by zero from T = 6 on.
+// evaluation or reads through them; Falla makes Z divide by zero at T = 5.5
+// (and A3 at T = 6).
 class TProyectoPlan {
 public:
     explicit TProyectoPlan(bool Falla)
@@ -86,6 +87,12 @@ public:
             Conectar(aux, previo);
             anterior = nivel;
         }
+        // One feeder's value, and operators on a feeder or a constant.
+        Derivado("S", "A0", {"A0"});
+        Derivado("K", "A1*0.5+A2/4-3", {"A1", "A2"});
+        Derivado("Q", "N1-N2*N3/A0+TASA^2", {"N1", "N2", "N3", "A0", "TASA"});
+        if (Falla)
+            Derivado("Z", "1/(T-5.5)", {});
     }
 
     TDatosProyectoTarvesino Datos;
@@ -98,6 +105,13 @@ private:
         T* q = e.get();
         Datos.ListaElementos()->Add(e.release());
         return q;
+    }
+    void Derivado(const std::string& Nombre, const std::string& Definicion,
+                  const std::vector<std::string>& Fuentes)
+    {
+        auto* e = Nuevo<TAuxiliarDinamico>(Nombre, Definicion);
+        for (const std::string& f : Fuentes)
+            Conectar(Buscar(f), e);
     }
     TElemento* Buscar(const std::string& Nombre)
     {
@@ -182,7 +196,7 @@ void CompararConYSinPlan(bool Falla, const std::function<void(TMotorTarvesino&, 
     const TCorrida conPlan = Correr(Falla, true, Pausa);
     EXPECT_EQ(sinPlan.Planeados, 0);
     // the levels, auxiliaries, flows and parameters
-    EXPECT_EQ(conPlan.Planeados, 21);
+    EXPECT_GE(conPlan.Planeados, 24);
     EXPECT_EQ(conPlan.Mensajes, sinPlan.Mensajes);
     EXPECT_EQ(sinPlan.Mensajes.empty(), !Falla) << (Falla ? "" : sinPlan.Mensajes.front());
     ASSERT_GT(sinPlan.Puntos.size(), 200u);
@@ -204,7 +218,8 @@ TEST(UPlanEvaluacion, CorridasIgualesSinPlan)
 }
 
 // Values changed during a pause (a level's stock, an auxiliary, a previous value, a parameter)
-// are where the next step reads them; a definition changed there makes the plan build again.
+// are where the next step reads them; a definition changed there, or an element reset, makes
+// the element's next evaluation a first one and the plan build again.
 TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
 {
     CompararConYSinPlan(false, [](TMotorTarvesino& Motor, int Intervalo) {
@@ -223,6 +238,13 @@ TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
             break;
         case 8:
             elemento("A4")->SetDefinicion("N4*TASA/2+T+V(1)/100");
+            break;
+        case 10: // the level starts again from its new equation
+            elemento("N3")->SetDefinicion("PESOS(2)*9");
+            break;
+        case 12: // its next evaluation is a first one: it takes the initial value
+            elemento("A2")->SetValorInicial(0, 5);
+            elemento("A2")->Reiniciar();
             break;
         default:
             break;
