@@ -23,6 +23,8 @@
 
 class TElemento;
 class TEvaluacionCompilada;
+class TElementoEvaluacionNivel;
+class TElementoEvaluacionRetardo;
 class TEvaluador;
 class TPlanEvaluacion;
 
@@ -119,6 +121,11 @@ public:
     /// otherwise.
     enum TFormaEnPlan : uint8_t { fpPropia, fpFormula, fpFija, fpNivel };
     virtual TFormaEnPlan FormaEnPlan() const;
+    /// This element as a level or an information delay (a material delay too), nullptr when
+    /// it is not one: what a dynamic_cast answers, at the price of a call, for the checks the
+    /// engine makes over every element at every start.
+    virtual TElementoEvaluacionNivel* ComoNivel() { return nullptr; }
+    virtual const TElementoEvaluacionRetardo* ComoRetardo() const { return nullptr; }
 
 protected:
     friend class TPlanEvaluacion;
@@ -213,6 +220,7 @@ public:
     void SetLectorFlujo(TLectorFlujo Lector);
     const double* DireccionValor(int32_t Indice) const override;
     TFormaEnPlan FormaEnPlan() const override;
+    TElementoEvaluacionNivel* ComoNivel() override { return this; }
 
     const std::vector<std::string>& FlujosEntrada() const { return AlimentadoresMas; }
     const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
@@ -293,6 +301,7 @@ public:
     void SetValor(int32_t Indice, double Value) override;
     bool Evaluarse() override;
     double SumaRetardo(int32_t Posicion) const override { return SumaNiveles(Posicion); }
+    const TElementoEvaluacionRetardo* ComoRetardo() const override { return this; }
 
     /// The stages of component Posicion added up, the input slot left out; 0 without stages.
     double SumaNiveles(int32_t Posicion) const;

@@ -115,7 +115,7 @@ void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
 {
     FMetodo = Value;
     for (int i = 0; i < FListaElementos.Count(); ++i)
-        if (auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(FListaElementos.Get(i)))
+        if (TElementoEvaluacionNivel* nivel = FListaElementos.Get(i)->ComoNivel())
             nivel->SetMetodo(Value);
 }
 
@@ -490,8 +490,7 @@ bool TManejadorEvaluacion::DTAdecuado() const
 {
     const double dt = Evaluador.VDT;
     for (int i = 0; i < FListaElementos.Count(); ++i) {
-        const auto* retardo =
-            dynamic_cast<const TElementoEvaluacionRetardo*>(FListaElementos.Get(i));
+        const TElementoEvaluacionRetardo* retardo = FListaElementos.Get(i)->ComoRetardo();
         if (retardo == nullptr)
             continue;
         for (int32_t c = 0; c < retardo->ComponentesCalculados(); ++c) {
