@@ -106,6 +106,7 @@ void TElementoEvaluacion::SetValorInicial(int32_t Indice, double Value)
     FValorInicial[static_cast<size_t>(Indice)] = Value;
     if (static_cast<size_t>(Indice) < Tiene_valor_inicial.size())
         Tiene_valor_inicial[static_cast<size_t>(Indice)] = true;
+    CambiarGeneracionEvaluacion(); // the first evaluation takes it
 }
 
 void TElementoEvaluacion::SetDimension(int32_t Value)

@@ -51,6 +51,7 @@ void TCustomElementoEvaluacion::SetVerificandoEcuaciones(bool Value)
 void TCustomElementoEvaluacion::QuitarValorInicial()
 {
     std::fill(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end(), false);
+    CambiarGeneracionEvaluacion();
 }
 
 // ---------------------------------------------------------------------------------------------

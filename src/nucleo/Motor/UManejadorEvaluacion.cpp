@@ -122,8 +122,20 @@ void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
 void TManejadorEvaluacion::SetUsarPlan(bool Value)
 {
     FUsarPlan = Value;
-    if (!Value)
+    if (!Value) {
         FPlan.reset();
+        FPlanPrimero.reset();
+    }
+}
+
+TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
+{
+    if (!FPlanPrimero || !FPlanPrimero->Vigente()) {
+        FPlanPrimero.reset();
+        FPlanPrimero =
+            std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, false, true);
+    }
+    return *FPlanPrimero;
 }
 
 TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
@@ -273,8 +285,12 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     resultado = EvaluarTodosElementos(fallido) && resultado;
     Reiniciar();
     // Built now, with the equations just compiled, rather than within the run.
-    if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado)
+    FPlan.reset();
+    FPlanPrimero.reset();
+    if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado) {
         (void)PlanVigente(false);
+        (void)PlanPrimeroVigente();
+    }
     return resultado;
 }
 
@@ -337,8 +353,15 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FPasoPendiente = false;
     FNumeroAcumulados = 0;
     FCerrandoPaso = false;
-    if (!porEtapas && FUsarPlan && FIniciado && !FVerificandoEcuaciones &&
-        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo())
+    const bool planes = FUsarPlan && !FVerificandoEcuaciones &&
+                        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
+    if (planes && !FIniciado) {
+        const bool exito = PlanPrimeroVigente().Ejecutar(Elemento_ERROR);
+        if (exito)
+            FIniciado = true;
+        return exito;
+    }
+    if (planes && !porEtapas)
         return PlanVigente(true).Ejecutar(Elemento_ERROR);
     if (porEtapas) {
         for (int i = 0; i < FListaElementos.Count(); ++i) {
@@ -546,6 +569,8 @@ void TManejadorEvaluacion::Reiniciar()
         FListaElementos.Get(i)->Reiniciar();
     if (FPlan)
         FPlan->Revalidar(antes);
+    if (FPlanPrimero)
+        FPlanPrimero->Revalidar(antes);
     FIniciado = false;
     FPasoPendiente = false;
 }

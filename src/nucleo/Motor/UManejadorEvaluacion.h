@@ -163,6 +163,8 @@ private:
     TAcumuladoPaso* AcumuladoDe(const TElementoEvaluacion* Elemento);
     /// The plan of the list as it stands, built again when something it was built from changed.
     TPlanEvaluacion& PlanVigente(bool EnCorrida);
+    /// The same for the plan of a run's first point.
+    TPlanEvaluacion& PlanPrimeroVigente();
 
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
@@ -189,4 +191,5 @@ private:
     size_t FCursorAcumulados = 0;
     bool FUsarPlan = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
+    std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
 };

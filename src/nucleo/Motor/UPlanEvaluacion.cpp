@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 using namespace FCAritmetica;
 
@@ -45,6 +46,8 @@ enum TOperacionPlan : uint8_t {
     plMultiplicarConstante,
     plDividirConstante,
     plInterna, // the built-in function whose formula instruction is B
+    plPrimera, // an element's first evaluation: the manager's when *E says it is past
+    plMarcar,  // *E := true: the element's first evaluation is done
     plFin,
 };
 
@@ -87,6 +90,7 @@ struct TPlanEvaluacion::TInstruccion {
         const double* P;
         double* D;
         const int32_t* N;
+        bool* E;
         double K;
     };
     TInstruccion(uint8_t O, int32_t Arg = 0) : Op(O), A(Arg), K(0) {}
@@ -94,7 +98,7 @@ struct TPlanEvaluacion::TInstruccion {
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
-                                 bool EnCorrida)
+                                 bool EnCorrida, bool Primero)
     : FManejador(Manejador), FEvaluador(Evaluador), FGeneracion(GeneracionEvaluacion()),
       FVersionRegistro(VersionRegistroFunciones())
 {
@@ -106,11 +110,13 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         const size_t virtuales = FVirtuales.size();
         bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
                         !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
-        if (planeado && EnCorrida && !e->FueEvaluado()) {
+        if (planeado && !Primero && EnCorrida && !e->FueEvaluado()) {
             planeado = false;
             FProvisional = true;
         }
-        if (planeado) {
+        if (planeado && Primero) {
+            planeado = PlanearPrimera(*e);
+        } else if (planeado) {
             switch (e->FormaEnPlan()) {
             case TElementoEvaluacion::fpFija:
                 break;
@@ -240,6 +246,36 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
             }
         }
     }
+    return true;
+}
+
+// A run's first evaluation of a plain equation, a parameter or a level with no initial value set
+// from outside: the equation's program, then a level's stock from it.
+bool TPlanEvaluacion::PlanearPrimera(TElementoEvaluacion& Elemento)
+{
+    const bool nivel = typeid(Elemento) == typeid(TElementoEvaluacionNivel);
+    if (!nivel && typeid(Elemento) != typeid(TElementoEvaluacion) &&
+        typeid(Elemento) != typeid(TElementoEvaluacionParametro))
+        return false;
+    for (int32_t k = 0; k < Elemento.Dimension(); ++k)
+        if (Elemento.TieneValorInicialFijado(k))
+            return false;
+    if (!Elemento.FCompilada) { // compiled at its first evaluation: planned at the next build
+        FProvisional = true;
+        return false;
+    }
+    FCodigo.emplace_back(plPrimera).E = &Elemento.YaFueEvaluado;
+    if (!PlanearFormula(Elemento))
+        return false;
+    if (nivel) {
+        auto& n = static_cast<TElementoEvaluacionNivel&>(Elemento);
+        const size_t componentes = std::min(n.Resultado.size(), n.Valores.size());
+        for (size_t i = 0; i < componentes; ++i) {
+            FCodigo.emplace_back(plCopiar).P = &n.Valores[i].Valor;
+            FCodigo.emplace_back(plFin).D = &n.Resultado[i];
+        }
+    }
+    FCodigo.emplace_back(plMarcar).E = &Elemento.YaFueEvaluado;
     return true;
 }
 
@@ -502,6 +538,13 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
             case opDistinto:
                 --s;
                 s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
+                break;
+            case plPrimera:
+                if (*ip->E)
+                    goto Propio;
+                break;
+            case plMarcar:
+                *ip->E = true;
                 break;
             case plInterna:
                 OperacionInterna(ip->B, ip->A, s);

@@ -29,9 +29,10 @@ public:
     /// elements the plan does not take) and Evaluador (the elements' evaluator). EnCorrida: the
     /// run's first point is past, so that an element not evaluated yet is due its first
     /// evaluation (the manager's; the plan is then built again at the next step). Otherwise the
-    /// plan is for after the coming first point.
+    /// plan is for after the coming first point. Primero: the plan of a run's first point
+    /// instead, where each element takes its first evaluation.
     TPlanEvaluacion(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
-                    TEvaluador& Evaluador, bool EnCorrida);
+                    TEvaluador& Evaluador, bool EnCorrida, bool Primero = false);
     ~TPlanEvaluacion();
     TPlanEvaluacion(const TPlanEvaluacion&) = delete;
     TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
@@ -74,6 +75,7 @@ private:
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
     bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);
+    bool PlanearPrimera(TElementoEvaluacion& Elemento);
     void Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma);
     /// Runs from instruction Pc to the end (-1) or to an element the manager must evaluate (its
     /// index; Pc is then the instruction after it).

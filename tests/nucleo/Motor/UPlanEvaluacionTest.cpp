@@ -165,6 +165,10 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
         c.SetTiempoInicialGrabacion(0);
         motor.SetDatosProyecto(&proyecto.Datos);
         EXPECT_TRUE(motor.PuedeIniciar());
+        // Initial values set from outside, which the first point takes instead of equations.
+        TListaElementosEvaluacion& elementos = motor.ManejadorEvaluacion().ListaElementos();
+        elementos.Get(elementos.IndiceDe("N2"))->SetValorInicial(0, 123);
+        elementos.Get(elementos.IndiceDe("A5"))->SetValorInicial(0, 4);
         for (int intervalo = 0; intervalo < 100; ++intervalo) {
             motor.Paso();
             const TCustomListaElementosEvaluacion* lista = motor.ListaElementos();
@@ -245,6 +249,10 @@ TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
         case 12: // its next evaluation is a first one: it takes the initial value
             elemento("A2")->SetValorInicial(0, 5);
             elemento("A2")->Reiniciar();
+            break;
+        case 14:
+            elemento("N1")->SetValorInicial(0, 77);
+            elemento("N1")->Reiniciar();
             break;
         default:
             break;
