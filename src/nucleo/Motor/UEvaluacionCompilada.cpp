@@ -195,8 +195,7 @@ TEvaluacionCompilada::ProgramaDirecto(int32_t Componente, std::vector<TLecturaRa
         return nullptr;
     const TComponente& c = FComponentes[static_cast<size_t>(Componente)];
     const TBloque& raiz = c.Forma->Raiz;
-    if (raiz.Fallido || !raiz.Programa || !raiz.Acciones.empty() || !raiz.Si.empty() ||
-        !raiz.Programa->NameList().empty())
+    if (raiz.Fallido || !raiz.Programa || !raiz.Acciones.empty() || !raiz.Si.empty())
         return nullptr;
     Ranuras.resize(static_cast<size_t>(c.Forma->Ranuras - kPrimeraRanura));
     for (const TLectura& l : FLecturas)

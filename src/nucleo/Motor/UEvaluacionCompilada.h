@@ -72,9 +72,9 @@ public:
         bool Suma = false;      // SUMARETARDO of a delay rather than the value
     };
     /// The program of component Componente when computing the component is running that program
-    /// alone over the reserved values and the slots: no rewritten call, no name or function
-    /// left to the evaluator, a substitution that succeeds. Ranuras then tells what each
-    /// argument from %5 on reads. nullptr otherwise.
+    /// alone over the reserved values and the slots (and the evaluator for the names and
+    /// functions left to it): no rewritten call, a substitution that succeeds. Ranuras then
+    /// tells what each argument from %5 on reads. nullptr otherwise.
     const TFormulaCompilerE* ProgramaDirecto(int32_t Componente,
                                              std::vector<TLecturaRanura>& Ranuras) const;
 

@@ -1,5 +1,6 @@
 #include "Motor/UPlanEvaluacion.h"
 
+#include "Comunes/UUtilidades.h"
 #include "Formulas/FCAritmetica.h"
 #include "Formulas/UEvaluador.h"
 #include "Formulas/UFunciones.h"
@@ -46,6 +47,7 @@ enum TOperacionPlan : uint8_t {
     plMultiplicarConstante,
     plDividirConstante,
     plInterna, // the built-in function whose formula instruction is B
+    plFuncion, // the evaluator's function A (FFunciones) replaces the values it takes
     plPrimera, // an element's first evaluation: the manager's when *E says it is past
     plMarcar,  // *E := true: the element's first evaluation is done
     plFin,
@@ -234,9 +236,27 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 }
                 break;
             }
-            case opVariable:
-            case opFuncion:
-                return false;
+            case opVariable: {
+                // The evaluator knows TRUE and FALSE; any other name makes the equation fail.
+                const std::string& nombre = programa->NameList().at(static_cast<size_t>(ins.A));
+                if (IgualesSinMayusculas(nombre, "TRUE"))
+                    FCodigo.emplace_back(plConstante).K = 1;
+                else if (IgualesSinMayusculas(nombre, "FALSE"))
+                    FCodigo.emplace_back(plConstante).K = 0;
+                else
+                    return false;
+                break;
+            }
+            case opFuncion: {
+                // A function that draws at random is left out: a failure after it would draw
+                // again when the manager evaluates the element.
+                const std::string& nombre = programa->NameList().at(static_cast<size_t>(ins.A));
+                if (ins.B < 1 || !TEvaluador::FuncionSinAzar(nombre, static_cast<size_t>(ins.B)))
+                    return false;
+                FCodigo.emplace_back(plFuncion, static_cast<int32_t>(FFunciones.size()));
+                FFunciones.push_back({nombre, ins.B});
+                break;
+            }
             default:
                 if (ins.Op >= kOpInterna)
                     FCodigo.emplace_back(plInterna, ins.A).B = ins.Op;
@@ -539,6 +559,18 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
                 --s;
                 s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
                 break;
+            case plFuncion: {
+                const TFuncion& f = FFunciones[static_cast<size_t>(ip->A)];
+                double* argumentos = s - f.Aridad;
+                FEvaluador.ErrorEvaluacion = false;
+                const double v = FEvaluador.ValorDeFuncion(
+                    f.Nombre, std::span<const double>(argumentos, static_cast<size_t>(f.Aridad)));
+                if (FEvaluador.ErrorEvaluacion || !std::isfinite(v))
+                    goto Propio;
+                *argumentos = v;
+                s = argumentos + 1;
+                break;
+            }
             case plPrimera:
                 if (*ip->E)
                     goto Propio;

@@ -60,6 +60,10 @@ private:
         int32_t Componente;
         bool Suma;
     };
+    struct TFuncion {
+        std::string Nombre;
+        int32_t Aridad;
+    };
     struct TTerminoNivel {
         const double* Direccion; // nullptr: read through the flow
         const TElementoEvaluacion* Flujo;
@@ -91,6 +95,7 @@ private:
     std::vector<TInstruccion> FCodigo;
     std::vector<TUnidad> FUnidades;
     std::vector<TLecturaVirtual> FVirtuales;
+    std::vector<TFuncion> FFunciones;
     std::vector<TNivel> FNiveles;
     std::vector<uint32_t> FRangos;
     std::vector<TTerminoNivel> FTerminos;

@@ -6,6 +6,7 @@
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UUtilidades.h"
 #include "Formulas/UEvaluador.h"
 #include "Motor/UMotorTarvesino.h"
 
@@ -91,6 +92,9 @@ public:
         Derivado("S", "A0", {"A0"});
         Derivado("K", "A1*0.5+A2/4-3", {"A1", "A2"});
         Derivado("Q", "N1-N2*N3/A0+TASA^2", {"N1", "N2", "N3", "A0", "TASA"});
+        // The evaluator's functions and names; a random draw stays with the element.
+        Derivado("W", "STEP(2, 3, T)+PULSE(1, 2, 5, T, DT)*TRUE+MOD(NITERACION, 3)-FALSE", {});
+        Derivado("X", "RANDOM(0, 1)+N4", {"N4"});
         if (Falla)
             Derivado("Z", "1/(T-5.5)", {});
     }
@@ -152,6 +156,7 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
 {
     TPuertoCallado puerto;
     InstalarPuertoMensajes(&puerto);
+    SembrarGeneradorAleatorio(7); // the same draws in both runs, on this thread
     TProyectoPlan proyecto(Falla);
     TCorrida r;
     {
@@ -200,7 +205,7 @@ void CompararConYSinPlan(bool Falla, const std::function<void(TMotorTarvesino&, 
     const TCorrida conPlan = Correr(Falla, true, Pausa);
     EXPECT_EQ(sinPlan.Planeados, 0);
     // the levels, auxiliaries, flows and parameters
-    EXPECT_GE(conPlan.Planeados, 24);
+    EXPECT_EQ(conPlan.Planeados, Falla ? 26 : 25); // X draws at random
     EXPECT_EQ(conPlan.Mensajes, sinPlan.Mensajes);
     EXPECT_EQ(sinPlan.Mensajes.empty(), !Falla) << (Falla ? "" : sinPlan.Mensajes.front());
     ASSERT_GT(sinPlan.Puntos.size(), 200u);
