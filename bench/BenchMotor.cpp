@@ -126,8 +126,9 @@ void Correr(benchmark::State& Estado, bool ConRetardos, TModoEvaluacion Modo = m
     Estado.counters["pasos"] = static_cast<double>(motor.ContadorIteraciones());
     Estado.counters["s_por_elemento_paso"] = benchmark::Counter(
         elementoPasos, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    Estado.counters["nivel_final"] =
-        motor.ValoresElementosCadena("N" + std::to_string(niveles - 1), 0);
+    std::string ultimo = "N"; // appended: "N" + a temporary makes g++ 12 warn of an overlap
+    ultimo += std::to_string(niveles - 1);
+    Estado.counters["nivel_final"] = motor.ValoresElementosCadena(ultimo, 0);
 }
 
 void CadenaDeNiveles(benchmark::State& Estado)
@@ -248,6 +249,7 @@ void ProporcionesCadena(benchmark::State& Estado)
 } // namespace
 
 BENCHMARK(CadenaDeNiveles)
+    ->Args({1000, 200})
     ->Args({10, 1000})
     ->Args({100, 200})
     ->Args({1000, 20})

@@ -64,6 +64,11 @@ public:
     /// How many times NewFunction has compiled a text, successfully or not, since creation:
     /// tells whether setting the same source again was free.
     int64_t Compilaciones() const { return FCompilaciones; }
+    /// The program as Ejecutar runs it (instructions of FCAritmetica.h), its constants and the
+    /// depth of value stack it needs: for whoever runs the same program over other operands.
+    const std::vector<TInstruccionFC>& Codigo() const { return FCode; }
+    const std::vector<double>& Constantes() const { return FConst; }
+    size_t ProfundidadPila() const { return FPila.size(); }
 
 protected:
     explicit TCustomFormula(int Options);

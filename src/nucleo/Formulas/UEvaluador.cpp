@@ -461,6 +461,15 @@ double TEvaluador::ValorDeVariable(const std::string& Nombre)
     return ValorAleatorioPrueba(); // keeps the rest of the formula computable
 }
 
+bool TEvaluador::FuncionSinAzar(const std::string& Nombre, size_t Aridad)
+{
+    for (const TDatosFuncionSD& f : kFuncionesSD)
+        if (f.Aridad == Aridad && IgualesSinMayusculas(Nombre, f.Nombre))
+            return f.Funcion != TFuncionSD::Exprnd && f.Funcion != TFuncionSD::Normal &&
+                   f.Funcion != TFuncionSD::Random && f.Funcion != TFuncionSD::NumeroAciertos;
+    return false;
+}
+
 double TEvaluador::ValorDeFuncion(const std::string& Nombre, std::span<const double> X)
 {
     for (const TDatosFuncionSD& f : kFuncionesSD)

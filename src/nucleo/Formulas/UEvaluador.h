@@ -59,6 +59,10 @@ public:
     TModoEvaluacion ModoEvaluacion() const { return FModoEvaluacion; }
     void SetModoEvaluacion(TModoEvaluacion Value) { FModoEvaluacion = Value; }
 
+    /// Whether a call of Nombre (any case) with Aridad arguments is one of the evaluator's
+    /// functions and draws nothing at random: its value depends on its arguments alone.
+    static bool FuncionSinAzar(const std::string& Nombre, size_t Aridad);
+
     /// Set while a formula runs when a name or function could not be resolved.
     bool ErrorEvaluacion = false;
     // The values of T, DT, VINICIAL, VFINAL and NITERACION, set by the owner before each run.
@@ -71,6 +75,7 @@ public:
 private:
     // The compiled path rewrites the same calls once and computes with these handlers.
     friend class TEvaluacionCompilada;
+    friend class TPlanEvaluacion;
     enum class TClaseLlamada { And, Or, If, Retardo, SumaRetardo, RetardoMat, Usuario };
     struct TFuncionInterna {
         TEFuncion Funcion;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -44,6 +45,40 @@ void TElementoEvaluacion::SetDefinicion(const std::string& Value)
     FPreparado = false;
     YaFueEvaluado = false;
     FCompilada.reset();
+    CambiarGeneracionEvaluacion();
+}
+
+void TElementoEvaluacion::Reiniciar()
+{
+    YaFueEvaluado = false;
+    CambiarGeneracionEvaluacion(); // a plan takes only elements past their first evaluation
+}
+
+void TElementoEvaluacion::SetEvaluador(TEvaluador* Value)
+{
+    FEvaluador = Value;
+    CambiarGeneracionEvaluacion();
+}
+
+const double* TElementoEvaluacion::DireccionComponente(int32_t Indice) const
+{
+    if (FVerificandoEcuaciones || Indice < 0 || static_cast<size_t>(Indice) >= Valores.size())
+        return nullptr;
+    return &Valores[static_cast<size_t>(Indice)].Valor;
+}
+
+// Only the kinds whose GetValor is this one's: a derived kind that reads elsewhere says so.
+const double* TElementoEvaluacion::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacion) &&
+        typeid(*this) != typeid(TElementoEvaluacionParametro))
+        return nullptr;
+    return DireccionComponente(Indice);
+}
+
+TElementoEvaluacion::TFormaEnPlan TElementoEvaluacion::FormaEnPlan() const
+{
+    return typeid(*this) == typeid(TElementoEvaluacion) ? fpFormula : fpPropia;
 }
 
 double TElementoEvaluacion::GetValor(int32_t Indice) const
@@ -71,6 +106,7 @@ void TElementoEvaluacion::SetValorInicial(int32_t Indice, double Value)
     FValorInicial[static_cast<size_t>(Indice)] = Value;
     if (static_cast<size_t>(Indice) < Tiene_valor_inicial.size())
         Tiene_valor_inicial[static_cast<size_t>(Indice)] = true;
+    CambiarGeneracionEvaluacion(); // the first evaluation takes it
 }
 
 void TElementoEvaluacion::SetDimension(int32_t Value)
@@ -179,6 +215,7 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
         if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Nombre))
             (a.Tipo == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
     FPreparado = true;
+    CambiarGeneracionEvaluacion();
     return true;
 }
 

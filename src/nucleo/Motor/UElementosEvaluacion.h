@@ -23,7 +23,10 @@
 
 class TElemento;
 class TEvaluacionCompilada;
+class TElementoEvaluacionNivel;
+class TElementoEvaluacionRetardo;
 class TEvaluador;
+class TPlanEvaluacion;
 
 /// A mandatory feeder must appear in the equation; an optional one may.
 enum TTipoAlimentador : uint8_t { taObligatorio, taOpcional };
@@ -77,7 +80,7 @@ public:
     /// component texts then hold the substituted Cadena.
     virtual bool Resolver(const std::string& Cadena);
     /// Borrowed; the evaluation manager's.
-    virtual void SetEvaluador(TEvaluador* Value) { FEvaluador = Value; }
+    virtual void SetEvaluador(TEvaluador* Value);
     /// Computes every component; false (the element then counts as evaluated) when the
     /// substitution or a component fails, false and nothing changed without definition or
     /// evaluator.
@@ -89,7 +92,7 @@ public:
     /// kDimensionMaximaEvaluacion (nothing changed then).
     virtual bool Asignar(TElemento* Elemento);
     /// Forgets that it was evaluated: the next evaluation is a run's first.
-    virtual void Reiniciar() { YaFueEvaluado = false; }
+    virtual void Reiniciar();
     /// What SUMARETARDO of this element gives; raises TErrorProgramacion for a kind that is
     /// not a delay.
     virtual double SumaRetardo(int32_t Posicion) const;
@@ -108,7 +111,26 @@ public:
     TElementoEvaluacion* BuscarAlimentador(const std::string& Nombre) const;
     void NotificarErrorMatematico(const std::string& Mensaje);
 
+    /// Where GetValor(Indice) reads when it is a plain read of memory that stays in place until
+    /// the element's dimension changes; nullptr when GetValor computes its answer (check mode,
+    /// an index outside the components, a kind that does not say).
+    virtual const double* DireccionValor(int32_t Indice) const;
+    /// How a run plan (UPlanEvaluacion) may stand for this element's evaluations after a run's
+    /// first: by its compiled equation, by nothing (a value computed once), by a level's Euler
+    /// step, or only by Evaluarse itself. A derived kind answers fpPropia unless it says
+    /// otherwise.
+    enum TFormaEnPlan : uint8_t { fpPropia, fpFormula, fpFija, fpNivel };
+    virtual TFormaEnPlan FormaEnPlan() const;
+    /// This element as a level or an information delay (a material delay too), nullptr when
+    /// it is not one: what a dynamic_cast answers, at the price of a call, for the checks the
+    /// engine makes over every element at every start.
+    virtual TElementoEvaluacionNivel* ComoNivel() { return nullptr; }
+    virtual const TElementoEvaluacionRetardo* ComoRetardo() const { return nullptr; }
+
 protected:
+    friend class TPlanEvaluacion;
+    /// Where component Indice's value is kept; nullptr in check mode or outside the components.
+    const double* DireccionComponente(int32_t Indice) const;
     /// Adds Elemento as a feeder of kind Tipo, once per name; a submodel adds its elements and
     /// a fuzzy system (or its clone) its outputs instead, as optional feeders.
     void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo);
@@ -189,13 +211,16 @@ public:
     bool Asignar(TElemento* Elemento) override;
 
     TMetodoIntegracion Metodo() const { return FMetodo; }
-    void SetMetodo(TMetodoIntegracion Value) { FMetodo = Value; }
+    void SetMetodo(TMetodoIntegracion Value);
     /// One step of the method; false when a stock would not be a finite number (the stock is
     /// then left as it was).
     bool Integrar();
     /// Replaces the flows' current values as the source of the stage values; an empty reader
     /// goes back to them.
-    void SetLectorFlujo(TLectorFlujo Lector) { FLectorFlujo = std::move(Lector); }
+    void SetLectorFlujo(TLectorFlujo Lector);
+    const double* DireccionValor(int32_t Indice) const override;
+    TFormaEnPlan FormaEnPlan() const override;
+    TElementoEvaluacionNivel* ComoNivel() override { return this; }
 
     const std::vector<std::string>& FlujosEntrada() const { return AlimentadoresMas; }
     const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
@@ -208,6 +233,7 @@ public:
     bool CerrarPaso(const std::vector<double>& Estado) override;
 
 protected:
+    friend class TPlanEvaluacion;
     virtual bool EulerCalcularFlujos();
     virtual bool RungeKuttaCalcularFlujos();
     virtual double ValorDeArranque() const;
@@ -251,6 +277,7 @@ public:
     bool Asignar(TElemento* Elemento) override;
 
     const TDataTabla& Tabla() const { return *FTabla; }
+    const double* DireccionValor(int32_t Indice) const override;
 
 protected:
     virtual bool EvaluarTabla();
@@ -274,6 +301,7 @@ public:
     void SetValor(int32_t Indice, double Value) override;
     bool Evaluarse() override;
     double SumaRetardo(int32_t Posicion) const override { return SumaNiveles(Posicion); }
+    const TElementoEvaluacionRetardo* ComoRetardo() const override { return this; }
 
     /// The stages of component Posicion added up, the input slot left out; 0 without stages.
     double SumaNiveles(int32_t Posicion) const;
@@ -344,6 +372,7 @@ protected:
 class TElementoEvaluacionParametro : public TElementoEvaluacion {
 public:
     bool Evaluarse() override;
+    TFormaEnPlan FormaEnPlan() const override;
 };
 
 /// A previous value: what its input had at the previous step; its equation gives the value of
@@ -360,6 +389,7 @@ public:
     bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
 
     const TElementoEvaluacion* Entrada() const { return ElementoRetardado; }
+    const double* DireccionValor(int32_t Indice) const override;
 
 protected:
     TElementoEvaluacion* ElementoRetardado = nullptr;

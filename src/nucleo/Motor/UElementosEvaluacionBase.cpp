@@ -4,6 +4,7 @@
 #include "Comunes/UErrorProgramacion.h"
 
 #include <algorithm>
+#include <atomic>
 
 static_assert(kNumeroTiposElemento == teFlujoOutRM + 1,
               "an evaluation kind for every model element kind");
@@ -12,6 +13,20 @@ static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
 
 static const char* const kFueraDeLimites =
     "El Index suministrado sobrepasa los limites de la lista";
+
+// Shared by every engine: a change on one makes the others' plans rebuild once, which is cheap,
+// while a change missed would leave a plan reading freed memory.
+static std::atomic<uint64_t> gGeneracionEvaluacion{0};
+
+uint64_t GeneracionEvaluacion()
+{
+    return gGeneracionEvaluacion.load(std::memory_order_relaxed);
+}
+
+void CambiarGeneracionEvaluacion()
+{
+    gGeneracionEvaluacion.fetch_add(1, std::memory_order_relaxed);
+}
 
 TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 {
@@ -24,11 +39,19 @@ TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 void TCustomElementoEvaluacion::SetDimension(int32_t Value)
 {
     Tiene_valor_inicial.resize(static_cast<size_t>(std::max<int32_t>(Value, 0)), false);
+    CambiarGeneracionEvaluacion();
+}
+
+void TCustomElementoEvaluacion::SetVerificandoEcuaciones(bool Value)
+{
+    FVerificandoEcuaciones = Value;
+    CambiarGeneracionEvaluacion();
 }
 
 void TCustomElementoEvaluacion::QuitarValorInicial()
 {
     std::fill(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end(), false);
+    CambiarGeneracionEvaluacion();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -83,7 +83,7 @@ public:
     virtual void SetDimension(int32_t Value);
     virtual void SetValor(int32_t Indice, double Value) = 0;
     virtual void SetNombre(const std::string& Value) = 0;
-    virtual void SetVerificandoEcuaciones(bool Value) { FVerificandoEcuaciones = Value; }
+    virtual void SetVerificandoEcuaciones(bool Value);
 
     /// Forgets every initial value set from outside.
     void QuitarValorInicial();
@@ -102,6 +102,12 @@ protected:
     /// Per component: an initial value was set from outside.
     std::vector<bool> Tiene_valor_inicial;
 };
+
+/// Grows at every change to what a run plan is built from (UPlanEvaluacion): an evaluation list's
+/// entries, an element's dimension, definition, preparation, evaluator or check mode, a level's
+/// method or flow reader. A plan built at one generation holds while the generation stays.
+uint64_t GeneracionEvaluacion();
+void CambiarGeneracionEvaluacion();
 
 /// The run variables the engine writes into its evaluation list.
 struct TVariablesSimulacion {
@@ -177,7 +183,12 @@ protected:
 private:
     /// The position of the first element named Nombre, by the index or by walking the list.
     int Posicion(const std::string& Nombre) const;
-    void Cambiada() { FIndexada = false; }
+    /// Drops the name index and tells every run plan that the lists changed.
+    void Cambiada()
+    {
+        FIndexada = false;
+        CambiarGeneracionEvaluacion();
+    }
 
     std::vector<TCustomElementoEvaluacion*> FElementos;
     /// Each name's first position, valid while FIndexada.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -69,6 +70,33 @@ void TElementoEvaluacionNivel::SetValor(int32_t Indice, double Value)
     TElementoEvaluacion::SetValor(Indice, Value);
     if (static_cast<size_t>(Indice) < Resultado.size())
         Resultado[static_cast<size_t>(Indice)] = Value;
+}
+
+void TElementoEvaluacionNivel::SetMetodo(TMetodoIntegracion Value)
+{
+    if (Value == FMetodo)
+        return;
+    FMetodo = Value;
+    CambiarGeneracionEvaluacion();
+}
+
+void TElementoEvaluacionNivel::SetLectorFlujo(TLectorFlujo Lector)
+{
+    FLectorFlujo = std::move(Lector);
+    CambiarGeneracionEvaluacion();
+}
+
+const double* TElementoEvaluacionNivel::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacionNivel) || FVerificandoEcuaciones ||
+        Indice < 0 || static_cast<size_t>(Indice) >= Resultado.size())
+        return nullptr;
+    return &Resultado[static_cast<size_t>(Indice)];
+}
+
+TElementoEvaluacion::TFormaEnPlan TElementoEvaluacionNivel::FormaEnPlan() const
+{
+    return typeid(*this) == typeid(TElementoEvaluacionNivel) ? fpNivel : fpPropia;
 }
 
 double TElementoEvaluacionNivel::ValorDeArranque() const
@@ -172,7 +200,7 @@ bool TElementoEvaluacionNivel::EulerCalcularFlujos()
             return false;
         nuevo[k] = r;
     }
-    Resultado.swap(nuevo);
+    std::copy(nuevo.begin(), nuevo.end(), Resultado.begin()); // in place: plans read it there
     return true;
 }
 
@@ -213,7 +241,7 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
             return false;
         nuevo[c] = r;
     }
-    Resultado.swap(nuevo);
+    std::copy(nuevo.begin(), nuevo.end(), Resultado.begin()); // in place: plans read it there
     return true;
 }
 
@@ -269,6 +297,6 @@ bool TElementoEvaluacionEntradaRM::EulerCalcularFlujos()
             return false;
         nuevo[k] = r;
     }
-    Resultado.swap(nuevo);
+    std::copy(nuevo.begin(), nuevo.end(), Resultado.begin()); // in place: plans read it there
     return true;
 }

@@ -10,6 +10,7 @@
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -138,6 +139,16 @@ bool TElementoEvaluacionTabla::Preparar(const TListaElementosEvaluacion& ListaEl
     return EstaPreparado;
 }
 
+// Once an evaluation has sized the values to the components, later ones keep them in place.
+const double* TElementoEvaluacionTabla::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacionTabla) || FVerificandoEcuaciones ||
+        Indice < 0 || Resultado.size() != Valores.size() ||
+        static_cast<size_t>(Indice) >= Resultado.size())
+        return nullptr;
+    return &Resultado[static_cast<size_t>(Indice)];
+}
+
 bool TElementoEvaluacionTabla::Evaluarse()
 {
     const bool exito = EstaPreparado && EvaluarTabla();
@@ -175,6 +186,11 @@ bool TElementoEvaluacionTabla::EvaluarTabla()
 // ---------------------------------------------------------------------------------------------
 // TElementoEvaluacionParametro
 
+TElementoEvaluacion::TFormaEnPlan TElementoEvaluacionParametro::FormaEnPlan() const
+{
+    return typeid(*this) == typeid(TElementoEvaluacionParametro) ? fpFija : fpPropia;
+}
+
 bool TElementoEvaluacionParametro::Evaluarse()
 {
     if (YaFueEvaluado)
@@ -192,6 +208,14 @@ double TElementoEvaluacionInicial::GetValor(int32_t Indice) const
     if (FVerificandoEcuaciones)
         return ValorAleatorioPrueba();
     return ValorAnterior[static_cast<size_t>(Indice)];
+}
+
+const double* TElementoEvaluacionInicial::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacionInicial) || FVerificandoEcuaciones ||
+        Indice < 0 || static_cast<size_t>(Indice) >= ValorAnterior.size())
+        return nullptr;
+    return &ValorAnterior[static_cast<size_t>(Indice)];
 }
 
 void TElementoEvaluacionInicial::SetValor(int32_t Indice, double Value)

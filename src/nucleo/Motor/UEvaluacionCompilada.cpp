@@ -186,6 +186,28 @@ int TEvaluacionCompilada::Programas() const
     return static_cast<int>(FFormas.size());
 }
 
+const TFormulaCompilerE*
+TEvaluacionCompilada::ProgramaDirecto(int32_t Componente, std::vector<TLecturaRanura>& Ranuras) const
+{
+    Ranuras.clear();
+    if (!FCompilable || FSustitucionFallida || Componente < 0 ||
+        static_cast<size_t>(Componente) >= FComponentes.size())
+        return nullptr;
+    const TComponente& c = FComponentes[static_cast<size_t>(Componente)];
+    const TBloque& raiz = c.Forma->Raiz;
+    if (raiz.Fallido || !raiz.Programa || !raiz.Acciones.empty() || !raiz.Si.empty())
+        return nullptr;
+    Ranuras.resize(static_cast<size_t>(c.Forma->Ranuras - kPrimeraRanura));
+    for (const TLectura& l : FLecturas)
+        if (l.Destino == Componente)
+            Ranuras[static_cast<size_t>(l.Ranura - kPrimeraRanura)] = {l.Alimentador,
+                                                                       l.Componente, l.Suma};
+    for (const TLecturaRanura& r : Ranuras)
+        if (r.Alimentador == nullptr)
+            return nullptr;
+    return raiz.Programa.get();
+}
+
 bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios) const
 {
     if (Dimension != FDimension || ExigirObligatorios != FExigirObligatorios ||

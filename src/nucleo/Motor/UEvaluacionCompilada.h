@@ -65,6 +65,19 @@ public:
     /// The number of programs compiled (components of equal text share theirs).
     int Programas() const;
 
+    /// What an argument slot of a component's program reads.
+    struct TLecturaRanura {
+        const TElementoEvaluacion* Alimentador = nullptr;
+        int32_t Componente = 0; // the feeder's
+        bool Suma = false;      // SUMARETARDO of a delay rather than the value
+    };
+    /// The program of component Componente when computing the component is running that program
+    /// alone over the reserved values and the slots (and the evaluator for the names and
+    /// functions left to it): no rewritten call, a substitution that succeeds. Ranuras then
+    /// tells what each argument from %5 on reads. nullptr otherwise.
+    const TFormulaCompilerE* ProgramaDirecto(int32_t Componente,
+                                             std::vector<TLecturaRanura>& Ranuras) const;
+
 private:
     struct TBloque;
     struct TAccion;

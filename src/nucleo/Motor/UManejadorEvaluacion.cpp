@@ -1,6 +1,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
 #include "Motor/UElementosEvaluacionVariasSalidas.h"
+#include "Motor/UPlanEvaluacion.h"
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UErrorProgramacion.h"
@@ -114,8 +115,36 @@ void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
 {
     FMetodo = Value;
     for (int i = 0; i < FListaElementos.Count(); ++i)
-        if (auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(FListaElementos.Get(i)))
+        if (TElementoEvaluacionNivel* nivel = FListaElementos.Get(i)->ComoNivel())
             nivel->SetMetodo(Value);
+}
+
+void TManejadorEvaluacion::SetUsarPlan(bool Value)
+{
+    FUsarPlan = Value;
+    if (!Value) {
+        FPlan.reset();
+        FPlanPrimero.reset();
+    }
+}
+
+TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
+{
+    if (!FPlanPrimero || !FPlanPrimero->Vigente()) {
+        FPlanPrimero.reset();
+        FPlanPrimero =
+            std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, false, true);
+    }
+    return *FPlanPrimero;
+}
+
+TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
+{
+    if (!FPlan || !FPlan->Vigente()) {
+        FPlan.reset();
+        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida);
+    }
+    return *FPlan;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +281,13 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     }
     resultado = EvaluarTodosElementos(fallido) && resultado;
     Reiniciar();
+    // Built now, with the equations just compiled, rather than within the run.
+    FPlan.reset();
+    FPlanPrimero.reset();
+    if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado) {
+        (void)PlanVigente(false);
+        (void)PlanPrimeroVigente();
+    }
     return resultado;
 }
 
@@ -311,6 +347,16 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FPasoPendiente = false;
     FNumeroAcumulados = 0;
     FCerrandoPaso = false;
+    const bool planes = FUsarPlan && !FVerificandoEcuaciones &&
+                        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
+    if (planes && !FIniciado) {
+        const bool exito = PlanPrimeroVigente().Ejecutar(Elemento_ERROR);
+        if (exito)
+            FIniciado = true;
+        return exito;
+    }
+    if (planes && !porEtapas)
+        return PlanVigente(true).Ejecutar(Elemento_ERROR);
     if (porEtapas) {
         for (int i = 0; i < FListaElementos.Count(); ++i) {
             TElementoEvaluacion* e = FListaElementos.Get(i);
@@ -461,8 +507,7 @@ bool TManejadorEvaluacion::DTAdecuado() const
 {
     const double dt = Evaluador.VDT;
     for (int i = 0; i < FListaElementos.Count(); ++i) {
-        const auto* retardo =
-            dynamic_cast<const TElementoEvaluacionRetardo*>(FListaElementos.Get(i));
+        const TElementoEvaluacionRetardo* retardo = FListaElementos.Get(i)->ComoRetardo();
         if (retardo == nullptr)
             continue;
         for (int32_t c = 0; c < retardo->ComponentesCalculados(); ++c) {
@@ -520,8 +565,14 @@ void TManejadorEvaluacion::Reiniciar()
         Evaluador.VNI = 0;
         Evaluador.VT = FVInicial - Evaluador.VDT;
     }
+    // Until the first point is past, no plan runs: then every element is evaluated again.
+    const uint64_t antes = GeneracionEvaluacion();
     for (int i = 0; i < FListaElementos.Count(); ++i)
         FListaElementos.Get(i)->Reiniciar();
+    if (FPlan)
+        FPlan->Revalidar(antes);
+    if (FPlanPrimero)
+        FPlanPrimero->Revalidar(antes);
     FIniciado = false;
     FPasoPendiente = false;
 }

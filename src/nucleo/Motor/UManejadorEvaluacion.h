@@ -17,6 +17,7 @@
 class TElemento;
 class TEscenario;
 class TListaElementosDinamico;
+class TPlanEvaluacion;
 
 /// Builds the evaluation element of a model element whose kind this unit does not build itself
 /// (fuzzy systems and their outputs); nullptr when it cannot.
@@ -98,6 +99,16 @@ public:
     /// itself: an Evaluar override sees each element once per step). A stage that fails names its
     /// element and leaves the stocks, the time and the step number as Avanzar left them.
     bool EvaluarTodosElementos(std::string& Elemento_ERROR);
+    /// Whether the plain steps of a run go through a run plan (UPlanEvaluacion) where they can:
+    /// true when created. The results are the same either way; false is for comparing.
+    bool UsarPlan() const { return FUsarPlan; }
+    void SetUsarPlan(bool Value);
+    /// The plan of the last plain step, nullptr before one; for tests.
+    const TPlanEvaluacion* Plan() const { return FPlan.get(); }
+    /// An element whose evaluation an override of Evaluar watches: a run plan leaves its
+    /// evaluation to Evaluar. None here.
+    virtual bool EvaluacionVigilada(const TElementoEvaluacion& /*Elemento*/) const { return false; }
+
     /// False when, for some worked-out component of some delay, DT exceeds the adjustment time
     /// divided by the order; true otherwise, also without delays.
     bool DTAdecuado() const;
@@ -150,6 +161,10 @@ private:
     void RestaurarInicio();
     /// The stock's record in the step being closed, nullptr when it has none.
     TAcumuladoPaso* AcumuladoDe(const TElementoEvaluacion* Elemento);
+    /// The plan of the list as it stands, built again when something it was built from changed.
+    TPlanEvaluacion& PlanVigente(bool EnCorrida);
+    /// The same for the plan of a run's first point.
+    TPlanEvaluacion& PlanPrimeroVigente();
 
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
@@ -176,4 +191,7 @@ private:
     /// order from FCursorAcumulados.
     bool FCerrandoPaso = false;
     size_t FCursorAcumulados = 0;
+    bool FUsarPlan = true;
+    std::unique_ptr<TPlanEvaluacion> FPlan;
+    std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
 };

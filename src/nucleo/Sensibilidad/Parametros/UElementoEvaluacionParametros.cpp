@@ -1,6 +1,21 @@
 #include "Sensibilidad/Parametros/UElementoEvaluacionParametros.h"
 
 #include <cmath>
+#include <typeinfo>
+
+// After the run's first evaluation it is a plain parameter: nothing to compute, the value where
+// it keeps it.
+const double* TElementoEvaluacionParametroAnalizado::DireccionValor(int32_t Indice) const
+{
+    if (typeid(*this) != typeid(TElementoEvaluacionParametroAnalizado))
+        return nullptr;
+    return DireccionComponente(Indice);
+}
+
+TElementoEvaluacion::TFormaEnPlan TElementoEvaluacionParametroAnalizado::FormaEnPlan() const
+{
+    return typeid(*this) == typeid(TElementoEvaluacionParametroAnalizado) ? fpFija : fpPropia;
+}
 
 bool TElementoEvaluacionParametroAnalizado::Evaluarse()
 {

@@ -24,6 +24,8 @@ public:
 
     /// False also when a shifted component is not a finite number.
     bool Evaluarse() override;
+    const double* DireccionValor(int32_t Indice) const override;
+    TFormaEnPlan FormaEnPlan() const override;
 
 private:
     double FDesplazamiento = 0.0;

@@ -46,6 +46,8 @@ public:
     /// "ValorDeseado" criterion, its component PosicionVector is compared with the desired value
     /// (a component outside the element is not watched).
     bool Evaluar(TElementoEvaluacion* Elemento) override;
+    /// The watched variable, while the criterion watches it.
+    bool EvaluacionVigilada(const TElementoEvaluacion& Elemento) const override;
 
 protected:
     std::unique_ptr<TElementoEvaluacion> CrearElementoDeTipo(TElemento& Elemento) override;

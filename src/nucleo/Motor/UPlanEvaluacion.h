@@ -1,0 +1,104 @@
+#pragma once
+
+// The run plan of an evaluation list: the plain steps of a run (after its first point, Euler's
+// method, the compiled path's default mode) as one flat program instead of one virtual
+// evaluation per element. Each element whose compiled equation is a program alone becomes that
+// program, its feeders read where they keep their values; a level becomes its Euler sum over
+// precomputed flow reads; a parameter becomes nothing. Every other element, and every element
+// the plan meets not yet evaluated in this run, is evaluated by the manager in its place in the
+// order. Where a planned element fails (a value not finite, an arithmetic error, a read that
+// raises) nothing of it is kept: the manager evaluates it again its own way, which gives the
+// same values and reports the same failure, as the plan only ever takes computations that do
+// not depend on when they are made.
+//
+// Used by the manager's thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TElementoEvaluacion;
+class TElementoEvaluacionNivel;
+class TEvaluador;
+class TListaElementosEvaluacion;
+class TManejadorEvaluacion;
+
+class TPlanEvaluacion {
+public:
+    /// The plan of Lista's elements as they stand, for Manejador (borrowed; it evaluates the
+    /// elements the plan does not take) and Evaluador (the elements' evaluator). EnCorrida: the
+    /// run's first point is past, so that an element not evaluated yet is due its first
+    /// evaluation (the manager's; the plan is then built again at the next step). Otherwise the
+    /// plan is for after the coming first point. Primero: the plan of a run's first point
+    /// instead, where each element takes its first evaluation.
+    TPlanEvaluacion(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
+                    TEvaluador& Evaluador, bool EnCorrida, bool Primero = false);
+    ~TPlanEvaluacion();
+    TPlanEvaluacion(const TPlanEvaluacion&) = delete;
+    TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
+
+    /// Nothing it was built from has changed since.
+    bool Vigente() const;
+    /// The manager has reset its elements, which changes nothing the plan is built from: the
+    /// plan, still valid, stays so.
+    void Revalidar(uint64_t Antes);
+    /// Every element in list order as a plain step evaluates them; false, with Elemento_ERROR
+    /// naming it, at the first that fails. Raises what the manager's evaluation raises.
+    bool Ejecutar(std::string& Elemento_ERROR);
+    /// The elements the plan takes itself.
+    int ElementosPlaneados() const { return FPlaneados; }
+
+    struct TInstruccion;
+
+private:
+    struct TUnidad {
+        TElementoEvaluacion* Elemento;
+        uint32_t Siguiente; // the first instruction after the element's
+    };
+    struct TLecturaVirtual {
+        const TElementoEvaluacion* Elemento;
+        int32_t Componente;
+        bool Suma;
+    };
+    struct TFuncion {
+        std::string Nombre;
+        int32_t Aridad;
+    };
+    struct TTerminoNivel {
+        const double* Direccion; // nullptr: read through the flow
+        const TElementoEvaluacion* Flujo;
+        int32_t Componente;
+        bool Resta;
+    };
+    struct TNivel {
+        double* Stock;
+        uint32_t Componentes;
+        uint32_t Rangos; // Componentes + 1 entries of FRangos: each component's terms
+    };
+
+    bool PlanearFormula(TElementoEvaluacion& Elemento);
+    bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
+    bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);
+    bool PlanearPrimera(TElementoEvaluacion& Elemento);
+    void Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma);
+    /// Runs from instruction Pc to the end (-1) or to an element the manager must evaluate (its
+    /// index; Pc is then the instruction after it).
+    int32_t Correr(uint32_t& Pc);
+    bool PasoNivel(const TNivel& Nivel);
+
+    TManejadorEvaluacion& FManejador;
+    TEvaluador& FEvaluador;
+    uint64_t FGeneracion;
+    uint64_t FVersionRegistro;
+    bool FProvisional = false; // left an element to its first evaluation
+    int FPlaneados = 0;
+    std::vector<TInstruccion> FCodigo;
+    std::vector<TUnidad> FUnidades;
+    std::vector<TLecturaVirtual> FVirtuales;
+    std::vector<TFuncion> FFunciones;
+    std::vector<TNivel> FNiveles;
+    std::vector<uint32_t> FRangos;
+    std::vector<TTerminoNivel> FTerminos;
+    std::vector<double> FPila;
+    std::vector<double> FNuevo; // a vector level's new stock, until every component is finite
+};

@@ -1,0 +1,266 @@
+// Runs on the compiled path with the run plan against the same runs without it: every recorded
+// point of every element to the bit, where a run stops, and values set from outside at a pause.
+#include "Motor/UPlanEvaluacion.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UUtilidades.h"
+#include "Formulas/UEvaluador.h"
+#include "Motor/UMotorTarvesino.h"
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TPuertoCallado : public IPuertoMensajes {
+public:
+    int MostrarMensaje(const std::string& Texto, bool) override
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        Textos.push_back(Texto);
+        return 1;
+    }
+    void PedirTerminar() override {}
+    std::mutex FCerrojo;
+    std::vector<std::string> Textos;
+};
+
+// A chain of levels whose auxiliaries, flows, tables and previous values the plan takes, with
+// delays (read as values and as SUMARETARDO) and a vector level it leaves to their own
+// evaluation or reads through them; Falla makes Z divide by zero at T = 5.5
+// (and A3 at T = 6).
+class TProyectoPlan {
+public:
+    explicit TProyectoPlan(bool Falla)
+    {
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        auto* tasa = Nuevo<TParametroDinamico>("TASA", "1/30");
+        auto* pesos = Nuevo<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
+        pesos->SetDimension(3);
+        auto* vector = Nuevo<TNivelDinamico>("V", "PESOS*10");
+        vector->SetDimension(3);
+        Conectar(pesos, vector);
+        auto* entrada = Flujo(nullptr, vector, "FV", "V*TASA*(-0.1)+PESOS/7");
+        entrada->SetDimension(3);
+        Conectar(vector, entrada);
+        Conectar(tasa, entrada);
+        Conectar(pesos, entrada);
+        TNivelDinamico* anterior = nullptr;
+        std::string a, m, p, r;
+        for (int i = 0; i < 6; ++i) {
+            const std::string n = std::to_string(i);
+            auto* nivel =
+                Nuevo<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
+            Conectar(pesos, nivel);
+            if (anterior) {
+                auto* f = Flujo(anterior, nivel, "F" + n,
+                                a + "+" + m + "*0.01+" + p + "/1E3+SUMARETARDO(" + r +
+                                    ")/1E4-(NITERACION>3)*0.001+V(2)/1E3");
+                for (const std::string& fuente : {a, m, p, r})
+                    Conectar(Buscar(fuente), f);
+                Conectar(vector, f);
+            }
+            a = "A" + n, m = "M" + n, p = "P" + n, r = "R" + n;
+            auto* aux = Nuevo<TAuxiliarDinamico>(a, "N" + n + "*TASA+SQRT(N" + n +
+                                                        "+1)/(2+T)+MAX(V[1], 2)^0.5-DT*VFINAL/1E3" +
+                                                        (Falla && i == 3 ? "/(6-INT(T))" : ""));
+            Conectar(nivel, aux);
+            Conectar(tasa, aux);
+            Conectar(vector, aux);
+            auto* retardo = Nuevo<TRetardoDinamico>(r, "RETARDO(" + a + ", 4, 2)");
+            Conectar(aux, retardo);
+            auto* tabla = Nuevo<TMultiplicadorDinamico>(m, "INTLINEAL(2,0,25,0,5,10,20,40)");
+            Conectar(retardo, tabla);
+            auto* previo = Nuevo<TValorAnteriorDinamico>(p, "7");
+            Conectar(aux, previo);
+            anterior = nivel;
+        }
+        // One feeder's value, and operators on a feeder or a constant.
+        Derivado("S", "A0", {"A0"});
+        Derivado("K", "A1*0.5+A2/4-3", {"A1", "A2"});
+        Derivado("Q", "N1-N2*N3/A0+TASA^2", {"N1", "N2", "N3", "A0", "TASA"});
+        // The evaluator's functions and names; a random draw stays with the element.
+        Derivado("W", "STEP(2, 3, T)+PULSE(1, 2, 5, T, DT)*TRUE+MOD(NITERACION, 3)-FALSE", {});
+        Derivado("X", "RANDOM(0, 1)+N4", {"N4"});
+        if (Falla)
+            Derivado("Z", "1/(T-5.5)", {});
+    }
+
+    TDatosProyectoTarvesino Datos;
+
+private:
+    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
+    {
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* q = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return q;
+    }
+    void Derivado(const std::string& Nombre, const std::string& Definicion,
+                  const std::vector<std::string>& Fuentes)
+    {
+        auto* e = Nuevo<TAuxiliarDinamico>(Nombre, Definicion);
+        for (const std::string& f : Fuentes)
+            Conectar(Buscar(f), e);
+    }
+    TElemento* Buscar(const std::string& Nombre)
+    {
+        for (int i = 0; i < Datos.ListaElementos()->Count(); ++i)
+            if (Datos.ListaElementos()->Get(i)->Identificador() == Nombre)
+                return Datos.ListaElementos()->Get(i);
+        return nullptr;
+    }
+    TFlujoDinamico* Flujo(TNivelDinamico* Origen, TNivelDinamico* Destino,
+                          const std::string& Nombre, const std::string& Definicion)
+    {
+        auto f = std::make_unique<TFlujoDinamico>(Origen, Nombre);
+        f->SetDefinicion(Definicion);
+        TFlujoDinamico* q = f.get();
+        Datos.ListaElementos()->Add(f.release());
+        if (Origen)
+            Origen->InsOrigFlow(q);
+        q->SetDestino(Destino);
+        Destino->InsDestFlow(q);
+        return q;
+    }
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
+};
+
+struct TCorrida {
+    std::vector<uint64_t> Puntos; // every element's components at every recorded point, as bits
+    std::vector<std::string> Mensajes;
+    int Planeados = 0;
+};
+
+// The run interval by interval on this thread; Pausa is called at every pause.
+TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesino&, int)>& Pausa)
+{
+    TPuertoCallado puerto;
+    InstalarPuertoMensajes(&puerto);
+    SembrarGeneradorAleatorio(7); // the same draws in both runs, on this thread
+    TProyectoPlan proyecto(Falla);
+    TCorrida r;
+    {
+        TMotorTarvesino motor;
+        motor.ManejadorEvaluacion().SetUsarPlan(ConPlan);
+        TCondiciones& c = motor.CondicionesIniciales();
+        c.SetTiempoInicial(0);
+        c.SetTiempoFinal(20);
+        c.SetPaso(0.125);
+        c.SetPasoGrabacion(0.5);
+        c.SetTiempoInicialGrabacion(0);
+        motor.SetDatosProyecto(&proyecto.Datos);
+        EXPECT_TRUE(motor.PuedeIniciar());
+        // Initial values set from outside, which the first point takes instead of equations.
+        TListaElementosEvaluacion& elementos = motor.ManejadorEvaluacion().ListaElementos();
+        elementos.Get(elementos.IndiceDe("N2"))->SetValorInicial(0, 123);
+        elementos.Get(elementos.IndiceDe("A5"))->SetValorInicial(0, 4);
+        for (int intervalo = 0; intervalo < 100; ++intervalo) {
+            motor.Paso();
+            const TCustomListaElementosEvaluacion* lista = motor.ListaElementos();
+            for (int i = 0; i < lista->Count(); ++i)
+                for (int32_t k = 0; k < lista->Get(i)->Dimension(); ++k) {
+                    r.Puntos.push_back(std::bit_cast<uint64_t>(motor.ValoresElementos(i, k)));
+                    r.Puntos.push_back(std::bit_cast<uint64_t>(lista->Get(i)->Valor(k)));
+                }
+            if (motor.EstadoSimulacion() != esPausa)
+                break;
+            if (Pausa)
+                Pausa(motor, intervalo);
+        }
+        if (const TPlanEvaluacion* plan = motor.ManejadorEvaluacion().Plan())
+            r.Planeados = plan->ElementosPlaneados();
+        InvocadorPrincipal().AtenderPendientes();
+    }
+    InvocadorPrincipal().AtenderPendientes();
+    InstalarPuertoMensajes(nullptr);
+    ReiniciarAnilloErrores();
+    std::lock_guard<std::mutex> l(puerto.FCerrojo);
+    r.Mensajes = puerto.Textos;
+    return r;
+}
+
+void CompararConYSinPlan(bool Falla, const std::function<void(TMotorTarvesino&, int)>& Pausa)
+{
+    const TCorrida sinPlan = Correr(Falla, false, Pausa);
+    const TCorrida conPlan = Correr(Falla, true, Pausa);
+    EXPECT_EQ(sinPlan.Planeados, 0);
+    // the levels, auxiliaries, flows and parameters
+    EXPECT_EQ(conPlan.Planeados, Falla ? 26 : 25); // X draws at random
+    EXPECT_EQ(conPlan.Mensajes, sinPlan.Mensajes);
+    EXPECT_EQ(sinPlan.Mensajes.empty(), !Falla) << (Falla ? "" : sinPlan.Mensajes.front());
+    ASSERT_GT(sinPlan.Puntos.size(), 200u);
+    ASSERT_EQ(conPlan.Puntos.size(), sinPlan.Puntos.size());
+    for (size_t i = 0; i < sinPlan.Puntos.size(); ++i)
+        ASSERT_EQ(conPlan.Puntos[i], sinPlan.Puntos[i]) << "valor " << i;
+}
+
+} // namespace
+
+TEST(UPlanEvaluacion, CorridasIgualesSinPlan)
+{
+    for (const bool falla : {false, true}) {
+        SCOPED_TRACE(falla ? "con falla" : "sin falla");
+        CompararConYSinPlan(falla, nullptr);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Values changed during a pause (a level's stock, an auxiliary, a previous value, a parameter)
+// are where the next step reads them; a definition changed there, or an element reset, makes
+// the element's next evaluation a first one and the plan build again.
+TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
+{
+    CompararConYSinPlan(false, [](TMotorTarvesino& Motor, int Intervalo) {
+        TManejadorEvaluacion& m = Motor.ManejadorEvaluacion();
+        auto* lista = &m.ListaElementos();
+        auto elemento = [&](const char* Nombre) { return lista->Get(lista->IndiceDe(Nombre)); };
+        switch (Intervalo) {
+        case 3:
+            elemento("N2")->SetValor(0, 555.5);
+            elemento("V")->SetValor(1, -3.25);
+            break;
+        case 5:
+            elemento("A1")->SetValor(0, 3.5);
+            elemento("P4")->SetValor(0, 42);
+            elemento("TASA")->SetValor(0, 0.04);
+            break;
+        case 8:
+            elemento("A4")->SetDefinicion("N4*TASA/2+T+V(1)/100");
+            break;
+        case 10: // the level starts again from its new equation
+            elemento("N3")->SetDefinicion("PESOS(2)*9");
+            break;
+        case 12: // its next evaluation is a first one: it takes the initial value
+            elemento("A2")->SetValorInicial(0, 5);
+            elemento("A2")->Reiniciar();
+            break;
+        case 14:
+            elemento("N1")->SetValorInicial(0, 77);
+            elemento("N1")->Reiniciar();
+            break;
+        default:
+            break;
+        }
+    });
+}
