@@ -49,7 +49,7 @@ void ExpandirDefinicionVectorial(benchmark::State& estado)
 {
     std::string texto = "A*[";
     for (int i = 0; i < estado.range(0); ++i)
-        texto += (i ? "," : "") + std::to_string(i) + ".5";
+        texto.append(i ? "," : "").append(std::to_string(i)).append(".5");
     texto += "]+B/2";
     size_t elementos = 0;
     for (auto _ : estado) {

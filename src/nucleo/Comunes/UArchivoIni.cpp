@@ -239,7 +239,9 @@ void TArchivoIni::EscribirCadena(std::string_view Seccion, std::string_view Clav
         TSeccion nueva;
         nueva.Nombre = Minusculas(SinBlancos(Seccion));
         nueva.TieneCabecera = true;
-        nueva.Lineas.push_back({"[" + std::string(SinBlancos(Seccion)) + "]", FFinLinea});
+        std::string cabecera = "[";
+        cabecera.append(SinBlancos(Seccion)).append("]");
+        nueva.Lineas.push_back({std::move(cabecera), FFinLinea});
         nueva.DespuesUltimaClave = 1;
         FSecciones.push_back(std::move(nueva));
         FIndiceSecciones.try_emplace(FSecciones.back().Nombre, FSecciones.size() - 1);

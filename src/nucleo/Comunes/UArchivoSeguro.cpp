@@ -61,7 +61,8 @@ static int CrearNuevo(const fs::path& Base, mode_t Modo, fs::path& Creado)
 {
     for (int intento = 0; intento < 100; ++intento) {
         Creado = Base;
-        Creado += "." + SufijoAleatorio();
+        Creado += '.';
+        Creado += SufijoAleatorio();
         const int fd = ::open(Creado.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Modo);
         if (fd >= 0 || errno != EEXIST)
             return fd;
