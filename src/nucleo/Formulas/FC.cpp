@@ -1,8 +1,8 @@
 #include "Formulas/FC.h"
 
 #include "Comunes/UErrorProgramacion.h"
-#include "Formulas/FCLib.h"
 #include "Formulas/FCAritmetica.h"
+#include "Formulas/FCLib.h"
 #include "Formulas/FCUtils.h"
 
 #include <algorithm>
@@ -395,28 +395,13 @@ double TCustomFormula::Correr(std::span<const double> X, double* Pila)
             s[-1] = Potencia(s[-1], s[0]);
             break;
         case opMayor:
-            --s;
-            s[-1] = s[-1] > s[0] ? 1.0 : 0.0;
-            break;
         case opMenor:
-            --s;
-            s[-1] = s[-1] < s[0] ? 1.0 : 0.0;
-            break;
         case opMayorIgual:
-            --s;
-            s[-1] = s[-1] >= s[0] ? 1.0 : 0.0;
-            break;
         case opMenorIgual:
-            --s;
-            s[-1] = s[-1] <= s[0] ? 1.0 : 0.0;
-            break;
         case opIgual:
-            --s;
-            s[-1] = s[-1] == s[0] ? 1.0 : 0.0;
-            break;
         case opDistinto:
             --s;
-            s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
+            s[-1] = Comparar(ip->Op, s[-1], s[0]);
             break;
         default:
             OperacionInterna(ip->Op, ip->A, s);

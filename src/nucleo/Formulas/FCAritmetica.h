@@ -67,6 +67,25 @@ inline double Comprobado(double R)
     return R;
 }
 
+/// The comparisons opMayor to opDistinto: 1 where the comparison holds, otherwise 0.
+inline double Comparar(uint8_t Op, double A, double B)
+{
+    switch (Op) {
+    case opMayor:
+        return A > B ? 1.0 : 0.0;
+    case opMenor:
+        return A < B ? 1.0 : 0.0;
+    case opMayorIgual:
+        return A >= B ? 1.0 : 0.0;
+    case opMenorIgual:
+        return A <= B ? 1.0 : 0.0;
+    case opIgual:
+        return A == B ? 1.0 : 0.0;
+    default:
+        return A != B ? 1.0 : 0.0;
+    }
+}
+
 inline double Dividir(double A, double B)
 {
     if (B == 0) [[unlikely]] {

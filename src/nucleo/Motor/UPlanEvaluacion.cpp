@@ -536,28 +536,13 @@ int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
                 s[-1] = Potencia(s[-1], s[0]);
                 break;
             case opMayor:
-                --s;
-                s[-1] = s[-1] > s[0] ? 1.0 : 0.0;
-                break;
             case opMenor:
-                --s;
-                s[-1] = s[-1] < s[0] ? 1.0 : 0.0;
-                break;
             case opMayorIgual:
-                --s;
-                s[-1] = s[-1] >= s[0] ? 1.0 : 0.0;
-                break;
             case opMenorIgual:
-                --s;
-                s[-1] = s[-1] <= s[0] ? 1.0 : 0.0;
-                break;
             case opIgual:
-                --s;
-                s[-1] = s[-1] == s[0] ? 1.0 : 0.0;
-                break;
             case opDistinto:
                 --s;
-                s[-1] = s[-1] != s[0] ? 1.0 : 0.0;
+                s[-1] = Comparar(ip->Op, s[-1], s[0]);
                 break;
             case plFuncion: {
                 const TFuncion& f = FFunciones[static_cast<size_t>(ip->A)];
