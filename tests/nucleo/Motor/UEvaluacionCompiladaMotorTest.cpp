@@ -7,6 +7,7 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Formulas/UEvaluador.h"
 #include "Motor/UMotorTarvesino.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,82 +23,43 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TPuertoCallado : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        std::lock_guard<std::mutex> l(FCerrojo);
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    std::mutex FCerrojo;
-    std::vector<std::string> Textos;
-};
-
 // A chain of levels drained by flows read from auxiliaries, with delays, tables, IF, AND and
 // a vector; Falla makes one auxiliary divide by zero from T = 6 on.
-class TProyectoCadena {
+class TProyectoCadena : public TProyectoMotores {
 public:
     explicit TProyectoCadena(bool Falla)
     {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-        auto* tasa = Nuevo<TParametroDinamico>("TASA", "1/30");
-        auto* pesos = Nuevo<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
+        auto* tasa = Elemento<TParametroDinamico>("TASA", "1/30");
+        auto* pesos = Elemento<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
         pesos->SetDimension(3);
         TNivelDinamico* anterior = nullptr;
         for (int i = 0; i < 12; ++i) {
             const std::string n = std::to_string(i);
-            auto* nivel = Nuevo<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
+            auto* nivel =
+                Elemento<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
             Conectar(pesos, nivel);
-            auto* aux = Nuevo<TAuxiliarDinamico>(
+            auto* aux = Elemento<TAuxiliarDinamico>(
                 "A" + n, "IF(AND(N" + n + ">1, T>2), N" + n + "*TASA, N" + n + "/3)*PESOS[" +
                              std::to_string(i % 3 + 1) + "]" +
                              (Falla && i == 7 ? "/(6-INT(T))" : ""));
             Conectar(nivel, aux);
             Conectar(tasa, aux);
             Conectar(pesos, aux);
-            auto* retardo = Nuevo<TRetardoDinamico>("R" + n, "RETARDO(A" + n + ", 4, 2)");
+            auto* retardo = Elemento<TRetardoDinamico>("R" + n, "RETARDO(A" + n + ", 4, 2)");
             Conectar(aux, retardo);
-            auto* tabla = Nuevo<TMultiplicadorDinamico>("M" + n, "INTLINEAL(2,0,25,0,5,10,20,40)");
+            auto* tabla =
+                Elemento<TMultiplicadorDinamico>("M" + n, "INTLINEAL(2,0,25,0,5,10,20,40)");
             Conectar(retardo, tabla);
             if (anterior) {
-                auto f = std::make_unique<TFlujoDinamico>(anterior, "F" + n);
-                f->SetDefinicion(aux->Identificador() + "+M" + n + "*0.01+SUMARETARDO(R" + n +
-                                 ")/1E3");
-                TFlujoDinamico* p = f.get();
-                Datos.ListaElementos()->Add(f.release());
-                anterior->InsOrigFlow(p);
-                p->SetDestino(nivel);
-                nivel->InsDestFlow(p);
+                auto* p = Flujo(
+                    "F" + n, aux->Identificador() + "+M" + n + "*0.01+SUMARETARDO(R" + n + ")/1E3",
+                    anterior, nivel);
                 Conectar(aux, p);
                 Conectar(tabla, p);
                 Conectar(retardo, p);
             }
             anterior = nivel;
         }
-    }
-
-    TDatosProyectoTarvesino Datos;
-
-private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
     }
 };
 
@@ -108,8 +70,7 @@ struct TCorrida {
 
 TCorrida Correr(bool Falla, TModoEvaluacion Modo)
 {
-    TPuertoCallado puerto;
-    InstalarPuertoMensajes(&puerto);
+    TPuertoMotores puerto;
     TProyectoCadena proyecto(Falla);
     TCorrida r;
     {
@@ -138,10 +99,8 @@ TCorrida Correr(bool Falla, TModoEvaluacion Modo)
         InvocadorPrincipal().AtenderPendientes();
     }
     InvocadorPrincipal().AtenderPendientes();
-    InstalarPuertoMensajes(nullptr);
     ReiniciarAnilloErrores();
-    std::lock_guard<std::mutex> l(puerto.FCerrojo);
-    r.Mensajes = puerto.Textos;
+    r.Mensajes = puerto.Textos();
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UEvaluador.h"
 #include "Motor/UMotorTarvesino.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <bit>
 #include <cstdint>
@@ -21,39 +22,21 @@
 
 namespace {
 
-class TPuertoCallado : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        std::lock_guard<std::mutex> l(FCerrojo);
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    std::mutex FCerrojo;
-    std::vector<std::string> Textos;
-};
-
 // A chain of levels whose auxiliaries, flows, tables and previous values the plan takes, with
 // delays (read as values and as SUMARETARDO) and a vector level it leaves to their own
 // evaluation or reads through them; Falla makes Z divide by zero at T = 5.5
 // (and A3 at T = 6).
-class TProyectoPlan {
+class TProyectoPlan : public TProyectoMotores {
 public:
     explicit TProyectoPlan(bool Falla)
     {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-        auto* tasa = Nuevo<TParametroDinamico>("TASA", "1/30");
-        auto* pesos = Nuevo<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
+        auto* tasa = Elemento<TParametroDinamico>("TASA", "1/30");
+        auto* pesos = Elemento<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
         pesos->SetDimension(3);
-        auto* vector = Nuevo<TNivelDinamico>("V", "PESOS*10");
+        auto* vector = Elemento<TNivelDinamico>("V", "PESOS*10");
         vector->SetDimension(3);
         Conectar(pesos, vector);
-        auto* entrada = Flujo(nullptr, vector, "FV", "V*TASA*(-0.1)+PESOS/7");
+        auto* entrada = Flujo("FV", "V*TASA*(-0.1)+PESOS/7", nullptr, vector);
         entrada->SetDimension(3);
         Conectar(vector, entrada);
         Conectar(tasa, entrada);
@@ -63,28 +46,29 @@ public:
         for (int i = 0; i < 6; ++i) {
             const std::string n = std::to_string(i);
             auto* nivel =
-                Nuevo<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
+                Elemento<TNivelDinamico>("N" + n, i == 0 ? "PESOS(1)*3000/7" : "PESOS(2)*" + n);
             Conectar(pesos, nivel);
             if (anterior) {
-                auto* f = Flujo(anterior, nivel, "F" + n,
+                auto* f = Flujo("F" + n,
                                 a + "+" + m + "*0.01+" + p + "/1E3+SUMARETARDO(" + r +
-                                    ")/1E4-(NITERACION>3)*0.001+V(2)/1E3");
+                                    ")/1E4-(NITERACION>3)*0.001+V(2)/1E3",
+                                anterior, nivel);
                 for (const std::string& fuente : {a, m, p, r})
                     Conectar(Buscar(fuente), f);
                 Conectar(vector, f);
             }
             a = "A" + n, m = "M" + n, p = "P" + n, r = "R" + n;
-            auto* aux = Nuevo<TAuxiliarDinamico>(a, "N" + n + "*TASA+SQRT(N" + n +
-                                                        "+1)/(2+T)+MAX(V[1], 2)^0.5-DT*VFINAL/1E3" +
-                                                        (Falla && i == 3 ? "/(6-INT(T))" : ""));
+            auto* aux = Elemento<TAuxiliarDinamico>(
+                a, "N" + n + "*TASA+SQRT(N" + n + "+1)/(2+T)+MAX(V[1], 2)^0.5-DT*VFINAL/1E3" +
+                       (Falla && i == 3 ? "/(6-INT(T))" : ""));
             Conectar(nivel, aux);
             Conectar(tasa, aux);
             Conectar(vector, aux);
-            auto* retardo = Nuevo<TRetardoDinamico>(r, "RETARDO(" + a + ", 4, 2)");
+            auto* retardo = Elemento<TRetardoDinamico>(r, "RETARDO(" + a + ", 4, 2)");
             Conectar(aux, retardo);
-            auto* tabla = Nuevo<TMultiplicadorDinamico>(m, "INTLINEAL(2,0,25,0,5,10,20,40)");
+            auto* tabla = Elemento<TMultiplicadorDinamico>(m, "INTLINEAL(2,0,25,0,5,10,20,40)");
             Conectar(retardo, tabla);
-            auto* previo = Nuevo<TValorAnteriorDinamico>(p, "7");
+            auto* previo = Elemento<TValorAnteriorDinamico>(p, "7");
             Conectar(aux, previo);
             anterior = nivel;
         }
@@ -99,21 +83,11 @@ public:
             Derivado("Z", "1/(T-5.5)", {});
     }
 
-    TDatosProyectoTarvesino Datos;
-
 private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* q = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return q;
-    }
     void Derivado(const std::string& Nombre, const std::string& Definicion,
                   const std::vector<std::string>& Fuentes)
     {
-        auto* e = Nuevo<TAuxiliarDinamico>(Nombre, Definicion);
+        auto* e = Elemento<TAuxiliarDinamico>(Nombre, Definicion);
         for (const std::string& f : Fuentes)
             Conectar(Buscar(f), e);
     }
@@ -123,25 +97,6 @@ private:
             if (Datos.ListaElementos()->Get(i)->Identificador() == Nombre)
                 return Datos.ListaElementos()->Get(i);
         return nullptr;
-    }
-    TFlujoDinamico* Flujo(TNivelDinamico* Origen, TNivelDinamico* Destino,
-                          const std::string& Nombre, const std::string& Definicion)
-    {
-        auto f = std::make_unique<TFlujoDinamico>(Origen, Nombre);
-        f->SetDefinicion(Definicion);
-        TFlujoDinamico* q = f.get();
-        Datos.ListaElementos()->Add(f.release());
-        if (Origen)
-            Origen->InsOrigFlow(q);
-        q->SetDestino(Destino);
-        Destino->InsDestFlow(q);
-        return q;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
     }
 };
 
@@ -154,8 +109,7 @@ struct TCorrida {
 // The run interval by interval on this thread; Pausa is called at every pause.
 TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesino&, int)>& Pausa)
 {
-    TPuertoCallado puerto;
-    InstalarPuertoMensajes(&puerto);
+    TPuertoMotores puerto;
     SembrarGeneradorAleatorio(7); // the same draws in both runs, on this thread
     TProyectoPlan proyecto(Falla);
     TCorrida r;
@@ -192,10 +146,8 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
         InvocadorPrincipal().AtenderPendientes();
     }
     InvocadorPrincipal().AtenderPendientes();
-    InstalarPuertoMensajes(nullptr);
     ReiniciarAnilloErrores();
-    std::lock_guard<std::mutex> l(puerto.FCerrojo);
-    r.Mensajes = puerto.Textos;
+    r.Mensajes = puerto.Textos();
     return r;
 }
 
