@@ -232,8 +232,9 @@ TElementoEvaluacion* TElementoEvaluacion::BuscarAlimentador(const std::string& N
 // ---------------------------------------------------------------------------------------------
 // Substitution
 
-bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alimentador,
-                                                Arrayofstring& Tokens, int32_t Componente) const
+bool ReemplazarReferencias(
+    const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens, int32_t Componente,
+    const std::function<bool(std::string& Token, int32_t Componente, bool SumaRetardo)>& Escribir)
 {
     const std::string& nombre = Alimentador.Nombre();
     const int32_t dimension = Alimentador.Dimension();
@@ -264,35 +265,41 @@ bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alime
         } else if (componente >= dimension) {
             componente = dimension - 1; // a shorter vector lends its last value
         }
-        if (componente < 0)
+        if (componente < 0 || !Escribir(Tokens[c], componente, sumaRetardo))
             return false;
-        double valor = 0.0;
-        try {
-            if (sumaRetardo) {
-                valor = Alimentador.SumaRetardo(componente);
-                // SUMARETARDO(N) becomes the one token of its value.
-                if (c + 1 < Tokens.size())
-                    Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1);
-                Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) - 2,
-                             Tokens.begin() + static_cast<ptrdiff_t>(c));
-                c -= 2;
-            } else {
-                valor = Alimentador.GetValor(componente);
-            }
-            // Written before the token changes, so that a failure leaves the name; appended
-            // in place, as "(" + a temporary string makes g++ 12 warn of an overlap.
-            const std::string texto = ExtendedACadena(valor);
-            std::string& token = Tokens[c];
-            token.assign(1, '(');
-            token += texto;
-            token += ')';
-        } catch (const std::exception&) {
-            return false;
+        if (sumaRetardo) {
+            // SUMARETARDO(NAME) becomes the one token written.
+            if (c + 1 < Tokens.size())
+                Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1);
+            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) - 2,
+                         Tokens.begin() + static_cast<ptrdiff_t>(c));
+            c -= 2;
         }
         reemplazado = true;
         ++c;
     }
     return reemplazado;
+}
+
+bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alimentador,
+                                                Arrayofstring& Tokens, int32_t Componente) const
+{
+    return ReemplazarReferencias(
+        Alimentador, Tokens, Componente,
+        [&Alimentador](std::string& Token, int32_t Componente, bool SumaRetardo) {
+            try {
+                const double valor = SumaRetardo ? Alimentador.SumaRetardo(Componente)
+                                                 : Alimentador.GetValor(Componente);
+                // Appended in place: "(" + a temporary string makes g++ 12 warn of an overlap.
+                const std::string texto = ExtendedACadena(valor);
+                Token.assign(1, '(');
+                Token += texto;
+                Token += ')';
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        });
 }
 
 bool TElementoEvaluacion::TransformarDefiniciones()

@@ -168,6 +168,17 @@ protected:
     bool EvaluarseCompilado(bool& Exito);
 };
 
+/// Walks the references to Alimentador in Tokens: its name in any case of a-z, with an index
+/// form "(k)" or "[k]", or as the argument of SUMARETARDO when it is a delay. Escribir rewrites
+/// the name's token for the component read (Componente, the index given, or a shorter vector's
+/// last) and answers false on failure, leaving the token as it was. An index form is taken out
+/// and SUMARETARDO(NAME) collapses to the token written. True when a reference was rewritten;
+/// false at an index outside 1 to the feeder's dimension or when Escribir fails. The textual
+/// and the compiled substitution both go through here, so that both read the same references.
+bool ReemplazarReferencias(
+    const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens, int32_t Componente,
+    const std::function<bool(std::string& Token, int32_t Componente, bool SumaRetardo)>& Escribir);
+
 /// A stock whose numbers the evaluation manager moves through the stages of a Runge-Kutta step:
 /// a level's components, a delay's stages. The manager reads them at the step's start, puts each
 /// stage's numbers in, has the other elements evaluated and reads the rates; the step's result

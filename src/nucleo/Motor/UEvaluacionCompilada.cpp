@@ -78,9 +78,9 @@ std::vector<int32_t> Marcados(const std::string& Texto, char Marca)
 // rewriting of its calls (Acciones, in the textual order), then its program.
 struct TEvaluacionCompilada::TAccion {
     TTipoAccion Tipo = acFalla;
-    uint8_t Clase = 0;     // TEvaluador::TClaseLlamada
-    int32_t Usuario = -1;  // the user function's index in the registry
-    int32_t Ranura = -1;   // the call's value (AND, OR, user); the node of an IF
+    uint8_t Clase = 0;            // TEvaluador::TClaseLlamada
+    int32_t Usuario = -1;         // the user function's index in the registry
+    int32_t Ranura = -1;          // the call's value (AND, OR, user); the node of an IF
     std::vector<TBloque> Bloques; // the arguments; IF: condition, then and else
     std::vector<double> Valores;  // the arguments' values
 };
@@ -90,8 +90,8 @@ struct TEvaluacionCompilada::TBloque {
     std::vector<TAccion> Acciones;
     bool Fallido = false; // the rewriting fails at its last action: no program
     std::unique_ptr<TFormulaCompilerE> Programa; // nullptr: the text does not compile
-    std::vector<int32_t> Ranuras; // slots the text reads
-    std::vector<int32_t> Si;      // IF nodes whose chosen branch the text holds
+    std::vector<int32_t> Ranuras;                // slots the text reads
+    std::vector<int32_t> Si;                     // IF nodes whose chosen branch the text holds
 };
 
 // The compiled form of one substituted text; components of equal text share it.
@@ -103,8 +103,8 @@ struct TEvaluacionCompilada::TForma {
 
 struct TEvaluacionCompilada::TComponente {
     TForma* Forma = nullptr;
-    std::vector<double> X;       // the arguments: reserved values, then slots
-    std::vector<uint8_t> Valida; // the slot's value can be written into a text
+    std::vector<double> X;         // the arguments: reserved values, then slots
+    std::vector<uint8_t> Valida;   // the slot's value can be written into a text
     std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
     bool HayInvalidas = false;
 };
@@ -187,7 +187,8 @@ int TEvaluacionCompilada::Programas() const
 }
 
 const TFormulaCompilerE*
-TEvaluacionCompilada::ProgramaDirecto(int32_t Componente, std::vector<TLecturaRanura>& Ranuras) const
+TEvaluacionCompilada::ProgramaDirecto(int32_t Componente,
+                                      std::vector<TLecturaRanura>& Ranuras) const
 {
     Ranuras.clear();
     if (!FCompilable || FSustitucionFallida || Componente < 0 ||
@@ -200,8 +201,8 @@ TEvaluacionCompilada::ProgramaDirecto(int32_t Componente, std::vector<TLecturaRa
     Ranuras.resize(static_cast<size_t>(c.Forma->Ranuras - kPrimeraRanura));
     for (const TLectura& l : FLecturas)
         if (l.Destino == Componente)
-            Ranuras[static_cast<size_t>(l.Ranura - kPrimeraRanura)] = {l.Alimentador,
-                                                                       l.Componente, l.Suma};
+            Ranuras[static_cast<size_t>(l.Ranura - kPrimeraRanura)] = {l.Alimentador, l.Componente,
+                                                                       l.Suma};
     for (const TLecturaRanura& r : Ranuras)
         if (r.Alimentador == nullptr)
             return nullptr;
@@ -227,50 +228,13 @@ bool TEvaluacionCompilada::Sustituir(const TElementoEvaluacion& Alimentador,
                                      std::vector<std::string>& Tokens, int32_t Componente,
                                      int32_t Destino, int32_t& Siguiente)
 {
-    const std::string& nombre = Alimentador.Nombre();
-    const int32_t dimension = Alimentador.Dimension();
-    const bool esRetardo =
-        Alimentador.Tipo() == teRetardo || Alimentador.Tipo() == teRetardoMaterial;
-    bool reemplazado = false;
-    size_t c = 0;
-    while (c < Tokens.size()) {
-        if (MayusculasAZ(Tokens[c]) != nombre) {
-            ++c;
-            continue;
-        }
-        const bool sumaRetardo = esRetardo && c >= 2 &&
-                                 MayusculasAZ(Tokens[c - 2]) == "SUMARETARDO" &&
-                                 Tokens[c - 1] == "(";
-        int32_t componente = Componente;
-        const bool conIndice = c + 3 < Tokens.size() &&
-                               ((Tokens[c + 1] == "(" && Tokens[c + 3] == ")") ||
-                                (Tokens[c + 1] == "[" && Tokens[c + 3] == "]"));
-        if (conIndice) {
-            int32_t k = 0;
-            if (!EsNumeroEntero(Tokens[c + 2], k) || k < 1 || k > dimension)
-                return false;
-            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1,
-                         Tokens.begin() + static_cast<ptrdiff_t>(c) + 4);
-            componente = k - 1;
-        } else if (componente >= dimension) {
-            componente = dimension - 1;
-        }
-        if (componente < 0)
-            return false;
-        if (sumaRetardo) {
-            if (c + 1 < Tokens.size())
-                Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1);
-            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) - 2,
-                         Tokens.begin() + static_cast<ptrdiff_t>(c));
-            c -= 2;
-        }
-        const int32_t ranura = Siguiente++;
-        FLecturas.push_back({&Alimentador, componente, sumaRetardo, Destino, ranura});
-        Tokens[c] = "(%" + Entero(ranura) + ")";
-        reemplazado = true;
-        ++c;
-    }
-    return reemplazado;
+    return ReemplazarReferencias(
+        Alimentador, Tokens, Componente, [&](std::string& Token, int32_t Leido, bool SumaRetardo) {
+            const int32_t ranura = Siguiente++;
+            FLecturas.push_back({&Alimentador, Leido, SumaRetardo, Destino, ranura});
+            Token = "(%" + Entero(ranura) + ")";
+            return true;
+        });
 }
 
 TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& Texto,
@@ -289,8 +253,7 @@ TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& T
 
 // ExpandirFunciones: the internal functions in the evaluator's order, then the user functions
 // in the registry's. False when the rewriting fails for certain (its last action fails).
-bool TEvaluacionCompilada::Expandir(std::string& Texto, TBloque& Bloque, int Nivel,
-                                    TForma& Forma)
+bool TEvaluacionCompilada::Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma)
 {
     if (Nivel > kAnidamientoMaximoLlamadas) {
         Bloque.Acciones.push_back({});
@@ -474,8 +437,7 @@ TEvaluacionCompilada::TResultadoLectura TEvaluacionCompilada::LeerAlimentadores(
             const double v = l.Suma ? l.Alimentador->SumaRetardo(l.Componente)
                                     : l.Alimentador->GetValor(l.Componente);
             if (!FSustitucionFallida)
-                Escribir(FComponentes[static_cast<size_t>(l.Destino)], l.Ranura, v,
-                         Reproduccion);
+                Escribir(FComponentes[static_cast<size_t>(l.Destino)], l.Ranura, v, Reproduccion);
         }
     } catch (const std::exception&) {
         return rlTextual;
