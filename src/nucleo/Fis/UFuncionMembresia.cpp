@@ -55,16 +55,6 @@ constexpr std::array<TConstruccion, kNumTiposFuncionMembresia> kConstruccion{{
      "[c-b,c+b]", "[c]"},
 }};
 
-std::string EntreParentesis(const std::string& Texto)
-{
-    std::string r;
-    r.reserve(Texto.size() + 2);
-    r += '(';
-    r += Texto;
-    r += ')';
-    return r;
-}
-
 bool ContieneSinMayusculas(const std::string& Texto, const std::string& Palabra)
 {
     return !Palabra.empty() && ReemplazarTexto(Texto, Palabra, "") != Texto;

@@ -254,18 +254,6 @@ double Calcular(TFuncionSD Funcion, std::span<const double> x)
     throw TErrorProgramacion("Error Programacion: funcion del evaluador sin calculo");
 }
 
-// ---- Rewriting ----
-
-std::string EntreParentesis(std::string_view Texto)
-{
-    std::string r;
-    r.reserve(Texto.size() + 2);
-    r += '(';
-    r += Texto;
-    r += ')';
-    return r;
-}
-
 } // namespace
 
 TEvaluador::TEvaluador() : FRegistro(RegistroFunciones())

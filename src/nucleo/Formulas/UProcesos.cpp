@@ -135,6 +135,16 @@ private:
 
 }  // namespace
 
+std::string EntreParentesis(std::string_view Texto)
+{
+    std::string r;
+    r.reserve(Texto.size() + 2);
+    r += '(';
+    r += Texto;
+    r += ')';
+    return r;
+}
+
 std::string ExtendedACadena(double Valor)
 {
     if (!std::isfinite(Valor))

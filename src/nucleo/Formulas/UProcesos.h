@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// A list of texts: tokens, arguments, vector elements.
@@ -17,6 +18,9 @@ inline constexpr const char* kMarcaErrorEcuacion = "+-*/";
 /// "1.5E-7"). Zero of either sign is "0". A value that is not finite gives kMarcaErrorEcuacion,
 /// so that the equation it is written into fails.
 std::string ExtendedACadena(double Valor);
+
+/// Texto between "(" and ")", as a value or a branch is written into an equation text.
+std::string EntreParentesis(std::string_view Texto);
 
 /// Line feed, carriage return, blank and % & ( ) * + , - . / : ; < = > [ ] ^.
 bool EsDelimitador(char c);

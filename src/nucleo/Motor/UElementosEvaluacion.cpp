@@ -290,11 +290,7 @@ bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alime
             try {
                 const double valor = SumaRetardo ? Alimentador.SumaRetardo(Componente)
                                                  : Alimentador.GetValor(Componente);
-                // Appended in place: "(" + a temporary string makes g++ 12 warn of an overlap.
-                const std::string texto = ExtendedACadena(valor);
-                Token.assign(1, '(');
-                Token += texto;
-                Token += ')';
+                Token = EntreParentesis(ExtendedACadena(valor));
                 return true;
             } catch (const std::exception&) {
                 return false;
