@@ -3,6 +3,7 @@
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UFunciones.h"
 #include "Formulas/UProcesos.h"
+#include "nucleo/Formulas/ApoyoBiblioteca.h"
 
 #include <cfenv>
 #include <cmath>
@@ -22,6 +23,22 @@ struct CasoEcuacion {
     double T;
     double Valor; // kFalla: answers false with 0
 };
+
+/// Solves the case's text at its time with E, from a result of 42 that must not survive.
+void Comprobar(TEvaluador& E, const CasoEcuacion& c)
+{
+    SCOPED_TRACE(c.Texto);
+    E.VT = c.T;
+    double r = 42;
+    const bool bien = E.ResolverEcuacion(c.Texto, r);
+    if (std::isnan(c.Valor)) {
+        EXPECT_FALSE(bien);
+        EXPECT_EQ(r, 0);
+    } else {
+        EXPECT_TRUE(bien);
+        EXPECT_DOUBLE_EQ(r, c.Valor);
+    }
+}
 
 std::string Anidado(const std::string& Abre, int Veces, const std::string& Centro,
                     const std::string& Cierra)
@@ -150,19 +167,8 @@ TEST(UEvaluador, CadaEcuacionDaSuValorOFalla)
     };
     SembrarGeneradorAleatorio(7);
     TEvaluador e;
-    for (const CasoEcuacion& c : casos) {
-        SCOPED_TRACE(c.Texto);
-        e.VT = c.T;
-        double r = 42;
-        const bool bien = e.ResolverEcuacion(c.Texto, r);
-        if (std::isnan(c.Valor)) {
-            EXPECT_FALSE(bien);
-            EXPECT_EQ(r, 0);
-        } else {
-            EXPECT_TRUE(bien);
-            EXPECT_DOUBLE_EQ(r, c.Valor);
-        }
-    }
+    for (const CasoEcuacion& c : casos)
+        Comprobar(e, c);
 }
 
 TEST(UEvaluador, LasVariablesReservadas)
@@ -270,17 +276,7 @@ class UEvaluadorBiblioteca : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto lista = std::make_shared<TListaFunciones>();
-        for (const char* nombre : {"Sumar", "Dividir", "Lanzar", "SumarHaciaArriba"}) {
-            TEFuncion f(nombre, 0, "( )");
-            f.NombreArchivo = TARVESINO_BIBLIOTECA_FUNCIONES;
-            f.Handle = TBibliotecaUsuario::Cargar(f.NombreArchivo);
-            ASSERT_NE(f.Handle, nullptr);
-            f.Funcion = f.Handle->Buscar(nombre);
-            ASSERT_NE(f.Funcion, nullptr);
-            lista->Add(std::move(f));
-        }
-        InstalarRegistroFunciones(std::move(lista));
+        InstalarFuncionesDePrueba({"Sumar", "Dividir", "Lanzar", "SumarHaciaArriba"});
     }
     void TearDown() override { InstalarRegistroFunciones(nullptr); }
 };
@@ -300,18 +296,8 @@ TEST_F(UEvaluadorBiblioteca, LaFuncionDeUsuarioDaSuValor)
         {"Sumar(1, 2)", 0, kFalla}, // the equations hold names in capitals
     };
     for (const CasoEcuacion& c : casos) {
-        SCOPED_TRACE(c.Texto);
         TEvaluador e;
-        e.VT = c.T;
-        double r = 42;
-        const bool bien = e.ResolverEcuacion(c.Texto, r);
-        if (std::isnan(c.Valor)) {
-            EXPECT_FALSE(bien);
-            EXPECT_EQ(r, 0);
-        } else {
-            EXPECT_TRUE(bien);
-            EXPECT_DOUBLE_EQ(r, c.Valor);
-        }
+        Comprobar(e, c);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Formulas/FCUtils.h"
 #include "Formulas/UEvaluador.h"
 #include "Formulas/UFunciones.h"
+#include "nucleo/Formulas/ApoyoBiblioteca.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <algorithm>
@@ -534,20 +535,7 @@ TEST(UEvaluacionCompilada, UnaDefinicionNuevaSeCompilaDeNuevo)
 // A user library function called through the registry, and a registry installed mid-run.
 class UEvaluacionCompiladaBiblioteca : public ::testing::Test {
 protected:
-    void Instalar()
-    {
-        auto lista = std::make_shared<TListaFunciones>();
-        for (const char* nombre : {"Sumar", "Dividir"}) {
-            TEFuncion f(nombre, 0, "( )");
-            f.NombreArchivo = TARVESINO_BIBLIOTECA_FUNCIONES;
-            f.Handle = TBibliotecaUsuario::Cargar(f.NombreArchivo);
-            ASSERT_NE(f.Handle, nullptr);
-            f.Funcion = f.Handle->Buscar(nombre);
-            ASSERT_NE(f.Funcion, nullptr);
-            lista->Add(std::move(f));
-        }
-        InstalarRegistroFunciones(std::move(lista));
-    }
+    static void Instalar() { InstalarFuncionesDePrueba({"Sumar", "Dividir"}); }
     void TearDown() override { InstalarRegistroFunciones(nullptr); }
 };
 
