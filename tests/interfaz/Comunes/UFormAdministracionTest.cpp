@@ -11,6 +11,7 @@
 #include "Comunes/UPuertoContrasena.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UArranque.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -25,10 +26,7 @@ namespace {
 std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
+    PonerListasVacias(*p);
     TAdministracion a;
     a.Titulo = "Poblaci\xF3n";
     a.Descripcion = "Crece\r\ny decrece";

@@ -8,6 +8,7 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UArranque.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -104,15 +105,7 @@ TEST(UFormContrasena, ElDialogoPideLaContrasena)
 
 TEST(UFormContrasena, UnProyectoProtegidoSeAbreConLaContrasenaTecleada)
 {
-    auto proyecto = [] {
-        auto p = std::make_unique<TDatosProyectoTarvesino>();
-        p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        p->SetListaSector(std::make_unique<TLista>(true));
-        p->SetPausaContrasena(std::chrono::milliseconds(0));
-        return p;
-    };
+    const auto proyecto = ProyectoVacio;
     auto p = proyecto();
     p->ListaElementos()->Add(new TParametroDinamico("Tasa"));
     TAdministracion a = p->Administracion();

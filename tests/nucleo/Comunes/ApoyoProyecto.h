@@ -59,14 +59,20 @@ public:
     std::vector<std::string> Textos;
 };
 
+/// Gives P its four model lists, empty.
+inline void PonerListasVacias(TDatosProyectoTarvesino& P)
+{
+    P.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    P.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    P.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    P.SetListaSector(std::make_unique<TLista>(true));
+}
+
 /// Project data with its four model lists and no wait after a wrong password.
 inline std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
+    PonerListasVacias(*p);
     p->SetPausaContrasena(std::chrono::milliseconds(0));
     return p;
 }

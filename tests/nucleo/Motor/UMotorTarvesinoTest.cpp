@@ -1,4 +1,5 @@
 #include "Motor/UMotorTarvesino.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
@@ -25,50 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A project with the default scenario, built element by element.
-class TProyectoMotor {
-public:
-    TProyectoMotor()
-    {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-    }
-    template <class T = TAuxiliarDinamico>
-    T* Elemento(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
-    TFlujoDinamico* Flujo(const std::string& Nombre, const std::string& Definicion,
-                          TNivelDinamico* Origen, TNivelDinamico* Destino)
-    {
-        auto f = std::make_unique<TFlujoDinamico>(Origen, Nombre);
-        f->SetDefinicion(Definicion);
-        TFlujoDinamico* p = f.get();
-        Datos.ListaElementos()->Add(f.release());
-        if (Origen)
-            Origen->InsOrigFlow(p);
-        if (Destino) {
-            p->SetDestino(Destino);
-            Destino->InsDestFlow(p);
-        }
-        return p;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
-    }
-
-    TDatosProyectoTarvesino Datos;
-};
+using TProyectoMotor = TProyectoMotores;
 
 class TPuertoGrabador : public IPuertoMensajes {
 public:

@@ -8,6 +8,7 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Motor/UMotor.h"
 #include "Motor/UMotorTarvesino.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,7 @@ class TProyectoMotores {
 public:
     TProyectoMotores()
     {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
+        PonerListasVacias(Datos);
         Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
     }
     template <class T = TAuxiliarDinamico>
