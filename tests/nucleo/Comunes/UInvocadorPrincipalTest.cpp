@@ -4,6 +4,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Traductor/UError.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TPuertoGrabador : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    std::vector<std::string> Textos;
-};
-
 /// A queue served by the test's thread, and a recording message port.
 class UInvocadorPrincipal : public ::testing::Test {
 protected:
-    void SetUp() override { InstalarPuertoMensajes(&FPuerto); }
-    void TearDown() override
-    {
-        InstalarPuertoMensajes(nullptr);
-        ReiniciarAnilloErrores();
-    }
+    void TearDown() override { ReiniciarAnilloErrores(); }
     TInvocadorConCola FInvocador{std::this_thread::get_id()};
-    TPuertoGrabador FPuerto;
+    TMensajesPrueba FPuerto; // installed for the test
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Traductor/UError.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class TPuertoGrabador : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string& Texto, bool) override
-    {
-        Textos.push_back(Texto);
-        return 1;
-    }
-    void PedirTerminar() override {}
-    std::vector<std::string> Textos;
-};
-
 /// The queue of the program without an event loop, counting what is queued.
 class TInvocadorGrabador : public TInvocadorConCola {
 public:
@@ -46,13 +36,8 @@ public:
 /// Messages go to a recording port; nothing is left installed afterwards.
 class UHiloEvento : public ::testing::Test {
 protected:
-    void SetUp() override { InstalarPuertoMensajes(&FPuerto); }
-    void TearDown() override
-    {
-        InstalarPuertoMensajes(nullptr);
-        ReiniciarAnilloErrores();
-    }
-    TPuertoGrabador FPuerto;
+    void TearDown() override { ReiniciarAnilloErrores(); }
+    TMensajesPrueba FPuerto; // installed for the test
 };
 
 /// Waits that must succeed get a minute: on a loaded machine the 2.1 s of the stop wait may be
