@@ -108,22 +108,26 @@ void TFormModificarVariables::ValidarCelda(QTableWidgetItem* Celda)
     }
     if (codigo == 0)
         return;
-    FCelda1024 = true;
     // The cell's editor is still closing: a message box opened now would take its focus and
-    // have it commit the same text again.
+    // have it commit the same text again. Until the box is shown, OK keeps the dialog open.
+    FErrorPendiente = true;
     QMetaObject::invokeMethod(
-        this, [nombre = v.Nombre, codigo] { MostrarError(static_cast<uint16_t>(codigo), nombre); },
+        this,
+        [this, nombre = v.Nombre, codigo] {
+            FErrorPendiente = false;
+            MostrarError(static_cast<uint16_t>(codigo), nombre);
+        },
         Qt::QueuedConnection);
 }
 
 bool TFormModificarVariables::TerminarEdicion()
 {
-    FCelda1024 = false;
-    // Leaving the current cell commits its editor, which validates through itemChanged.
+    // Leaving the current cell commits its editor, which validates through itemChanged. A cell
+    // refused before OK was handled (a mouse click on OK ends the editing first) counts too.
     const QModelIndex actual = SGVariables->currentIndex();
     SGVariables->setCurrentIndex(QModelIndex());
     SGVariables->setCurrentIndex(actual);
-    return !FCelda1024;
+    return !FErrorPendiente;
 }
 
 void TFormModificarVariables::BBAceptarClick()

@@ -49,11 +49,12 @@ private:
     /// Checks the value typed in Celda: a number is kept (and shown as the model writes it),
     /// anything else shows message 1024 with the variable's name and the stored value again.
     void ValidarCelda(QTableWidgetItem* Celda);
-    /// Ends the editing of the current cell, which checks what was typed. False when it was not
-    /// a number.
+    /// Ends the editing of the current cell, which checks what was typed. False when it, or a
+    /// cell left just before, was not a number.
     bool TerminarEdicion();
 
     TModificadorVariables FModificador;
-    bool FCelda1024 = false;
+    /// A refused cell whose message 1024 is still to be shown.
+    bool FErrorPendiente = false;
     bool FCancelado = false;
 };

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -176,22 +177,47 @@ TEST_F(UFormModificarVariables, ElCuadroDelError1024SaleUnaSolaVezSobreElDialogo
 
 TEST_F(UFormModificarVariables, AceptarConUnTextoSinTerminarNoCierraSiNoEsNumero)
 {
-    auto m = Motor(10, 0);
-    TFormModificarVariables f;
-    ASSERT_TRUE(f.SetMotor(m.get()));
-    f.show();
-    Editor(f, 0)->setText(QStringLiteral("x"));
-    Hijo<QPushButton>(f, "BBAceptar")->click();
-    Atender();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(FMensajes.Textos.size(), 1);
+    // A click by program leaves the editor open; a mouse click takes its focus first, which
+    // ends the editing before OK is handled.
+    struct Caso {
+        const char* Nombre;
+        std::function<void(QPushButton*)> Pulsar;
+    };
+    const Caso casos[] = {
+        {"click", [](QPushButton* b) { b->click(); }},
+        {"raton", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+    };
+    (void)Motor(10, 0); // the model
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        FMensajes.Textos.clear();
+        auto m = MotorPreparado(FProyecto, 10, 0);
+        TFormModificarVariables f;
+        ASSERT_TRUE(f.SetMotor(m.get()));
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto* aceptar = Hijo<QPushButton>(f, "BBAceptar");
+        QLineEdit* editor = Editor(f, 0);
+        editor->setFocus();
+        editor->setText(QStringLiteral("x"));
+        c.Pulsar(aceptar);
+        Atender();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_EQ(FMensajes.Textos.size(), 1);
 
-    Editor(f, 0)->setText(QStringLiteral("7"));
-    Hijo<QPushButton>(f, "BBAceptar")->click();
-    EXPECT_EQ(f.result(), QDialog::Accepted);
-    m->Iniciar();
-    EsperarEstado(*m, esParado);
-    EXPECT_EQ(m->ValoresElementosCadena("N", 0), 17) << "the run started from 7";
+        editor = Editor(f, 0);
+        editor->setFocus();
+        editor->setText(QStringLiteral("7"));
+        c.Pulsar(aceptar);
+        Atender();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(FMensajes.Textos.size(), 1);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        EXPECT_EQ(m->ValoresElementosCadena("N", 0), 17) << "the run started from 7";
+    }
 }
 
 TEST_F(UFormModificarVariables, ParadoEscribeValoresInicialesYEnPausaValoresActuales)
