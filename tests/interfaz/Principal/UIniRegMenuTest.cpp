@@ -1,6 +1,7 @@
 #include "Principal/UIniRegMenu.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +54,12 @@ protected:
         QFile f(Archivo());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Texto);
+        f.flush(); // the time is set after the last write
+        // QSettings keeps what it read of a file until the file's time or size changes: a
+        // rewrite of the same size within the same second would go unseen.
+        static qint64 escrituras = 0;
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1000000 + ++escrituras),
+                                  QFileDevice::FileModificationTime));
     }
 
     QTemporaryDir FCarpeta;
