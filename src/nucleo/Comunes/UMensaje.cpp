@@ -138,7 +138,7 @@ int MostrarMensaje(const std::string& Texto, bool EsError)
 
 void MostrarError(uint16_t Codigo, const std::string& Extra)
 {
-    const std::string texto = TextoMensaje(Codigo);
+    const std::string texto = TextoMensaje(Codigo); // a wrong code raises where it was given
     IInvocadorPrincipal& invocador = InvocadorPrincipal();
     if (!invocador.EsHiloPrincipal()) {
         // Logged, counted and shown by the main thread, in the order the errors came.
@@ -156,6 +156,14 @@ void MostrarError(uint16_t Codigo, const std::string& Extra)
         return;
     }
     MostrarMensaje(texto + "\r\n" + Extra, true);
+}
+
+void MostrarExcepcion(const std::exception* Error)
+{
+    if (dynamic_cast<const TErrorFis*>(Error) != nullptr)
+        (void)MostrarMensaje(Error->what(), true);
+    else
+        MostrarError(1055, Error ? Error->what() : "");
 }
 
 void RegistrarEvento(const std::string& Texto)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +35,10 @@ int MostrarMensaje(const std::string& Texto, bool EsError);
 /// 1001..1095 raises TErrorProgramacion. Off the main thread the whole of it is queued to the
 /// main thread through the invoker.
 void MostrarError(uint16_t Codigo, const std::string& Extra);
+
+/// What a run thread's body caught: a coded error (TErrorFis) shows its own text as an error,
+/// anything else is message 1055 with its text (Error null: with none). From any thread.
+void MostrarExcepcion(const std::exception* Error);
 
 /// Appends one entry (a carriage-return line, the date and time, and "  " Texto when Texto is not
 /// empty) to the event log. A log that cannot be written is skipped.

@@ -1,5 +1,6 @@
 #include "Fis/UBorrosificacion.h"
 
+#include "Comunes/UMensaje.h"
 #include "Fis/UOperadoresFIS.h"
 #include "Fis/UTextoFis.h"
 #include "Fis/UVariableLinguistica.h"
@@ -225,8 +226,9 @@ std::optional<TListaUnidad> TDeborrosificador::desBorrosificar() const
             if (FnombreBorrosificador != TTipoDeBorrosificador::Media_D_Centros)
                 return std::nullopt;
             const bool fis = dynamic_cast<const TErrorFis*>(&e) != nullptr;
-            AvisarFis(std::string("Error") + (fis ? "TErrorFis" : "Exception") +
-                      "msj: " + e.what());
+            MostrarMensaje(std::string("Error") + (fis ? "TErrorFis" : "Exception") +
+                               "msj: " + e.what(),
+                           true);
         }
     }
     return r;

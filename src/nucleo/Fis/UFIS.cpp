@@ -1,6 +1,7 @@
 #include "Fis/UFIS.h"
 
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UMensaje.h"
 #include "Comunes/UUtilidades.h"
 #include "Fis/UExpresionRegular.h"
 #include "Fis/UTextoFis.h"
@@ -237,7 +238,7 @@ bool TFIS::Cargar(TDatosEnMemoria& S)
             if (const std::optional<TErrorFis> error =
                     FBaseDeReglas->AgregarReglaGuardada(r.Texto, r.Peso)) {
                 todas = false;
-                AvisarFis(error->what());
+                MostrarMensaje(error->what(), true);
             }
     } catch (const std::exception&) {
         return false;

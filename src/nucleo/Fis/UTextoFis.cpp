@@ -1,8 +1,6 @@
 #include "Fis/UTextoFis.h"
 
 #include "Comunes/UDatosMemoria.h"
-#include "Comunes/UInvocadorPrincipal.h"
-#include "Comunes/UMensaje.h"
 
 #include <algorithm>
 
@@ -55,11 +53,3 @@ bool LeerByte(TDatosEnMemoria& S, uint8_t& Valor)
     return S.LeerPuntero(&Valor, 1);
 }
 
-void AvisarFis(const std::string& Texto)
-{
-    IInvocadorPrincipal& invocador = InvocadorPrincipal();
-    if (invocador.EsHiloPrincipal())
-        (void)MostrarMensaje(Texto, true);
-    else
-        invocador.Invocar([Texto] { (void)MostrarMensaje(Texto, true); });
-}

@@ -16,6 +16,3 @@ bool LeerCadenaCompleta(TDatosEnMemoria& S, std::string& Texto);
 bool LeerExtendedCompleto(TDatosEnMemoria& S, double& Valor);
 /// Reads one byte only when it is there.
 bool LeerByte(TDatosEnMemoria& S, uint8_t& Valor);
-/// Shows an error text through the message port: at once on the main thread, queued for it
-/// from any other (a run thread evaluating a system never opens a window itself).
-void AvisarFis(const std::string& Texto);

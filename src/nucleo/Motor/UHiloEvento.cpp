@@ -15,7 +15,7 @@ thread_local const THiloEvento* tHiloActual = nullptr;
 void Reportar(const std::string& Texto) noexcept
 {
     try {
-        InvocadorPrincipal().Invocar([Texto] { MostrarError(1055, Texto); });
+        MostrarError(1055, Texto); // queued to the main thread
     } catch (...) {
         // nothing is left to tell it with
     }

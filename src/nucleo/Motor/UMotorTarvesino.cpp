@@ -23,17 +23,6 @@ std::mutex& CerrojoPreparacion()
     return cerrojo;
 }
 
-// A message shown from wherever it arises: at once on the main thread, queued from another.
-void MostrarEnPrincipal(int Codigo, const std::string& Extra)
-{
-    IInvocadorPrincipal& invocador = InvocadorPrincipal();
-    const auto codigo = static_cast<uint16_t>(Codigo);
-    if (invocador.EsHiloPrincipal())
-        MostrarError(codigo, Extra);
-    else
-        invocador.Invocar([codigo, Extra] { MostrarError(codigo, Extra); });
-}
-
 } // namespace
 
 void TListaOrdenEvaluacion::Vaciar()
@@ -110,7 +99,7 @@ bool TMotorTarvesino::PrepararModelo()
 
     TListaEscenarios* escenarios = datos->ListaEscenarios();
     if (escenarios == nullptr || escenarios->Count() == 0) {
-        MostrarEnPrincipal(1032, "No es posible Cargar datos del animador");
+        MostrarError(1032, "No es posible Cargar datos del animador");
         return false;
     }
     TCondiciones& condiciones = CondicionesIniciales();
@@ -353,7 +342,7 @@ void TMotorTarvesino::DetenerConMensaje(int Codigo, bool Mostrar, const std::str
 {
     Detener();
     if (Mostrar)
-        MostrarEnPrincipal(Codigo, Extra);
+        MostrarError(static_cast<uint16_t>(Codigo), Extra);
 }
 
 void TMotorTarvesino::EnPrincipal(const std::function<void()>& Metodo)
@@ -403,7 +392,7 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
             Interno__Ultimo_Elemento_ERROR = "Animador";
             MostrarErrorMatematico();
             // A failing view gets a second notice with no element named.
-            MostrarEnPrincipal(1022, "[]");
+            MostrarError(1022, "[]");
             return TResultadoIntervalo::Fallo;
         }
         FManejador->Avanzar();
@@ -456,14 +445,10 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))
                 break;
         } while (FManejador->VT() < CondicionesIniciales().TiempoFinal() && !CriterioCumplido());
-    } catch (const TErrorFis& e) {
-        const std::string texto = e.what();
-        InvocadorPrincipal().Invocar([texto] { (void)MostrarMensaje(texto, true); });
     } catch (const std::exception& e) {
-        const std::string texto = e.what();
-        InvocadorPrincipal().Invocar([texto] { MostrarError(1055, texto); });
+        MostrarExcepcion(&e);
     } catch (...) {
-        InvocadorPrincipal().Invocar([] { MostrarError(1055, ""); });
+        MostrarExcepcion(nullptr);
     }
 }
 

@@ -43,18 +43,6 @@ void RestaurarValoresIniciales(TManejadorEvaluacion& Manejador,
     }
 }
 
-/// What a preparation on the run thread raised, shown on the main thread.
-void ReportarEnPrincipal(const std::exception* Error)
-{
-    if (const auto* fis = dynamic_cast<const TErrorFis*>(Error)) {
-        const std::string texto = fis->what();
-        InvocadorPrincipal().Invocar([texto] { (void)MostrarMensaje(texto, true); });
-        return;
-    }
-    const std::string texto = Error ? Error->what() : "";
-    InvocadorPrincipal().Invocar([texto] { MostrarError(1055, texto); });
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -137,9 +125,9 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
         try {
             listo = Preparar();
         } catch (const std::exception& e) {
-            ReportarEnPrincipal(&e);
+            MostrarExcepcion(&e);
         } catch (...) {
-            ReportarEnPrincipal(nullptr);
+            MostrarExcepcion(nullptr);
         }
         if (!listo) {
             Detener(); // on its own thread: no wait
