@@ -355,21 +355,13 @@ bool TElementoEvaluacion::Evaluarse()
         YaFueEvaluado = true;
         return false;
     }
-    bool exito = true;
-    for (int32_t i = 0; i < GetDimension(); ++i) {
-        const auto k = static_cast<size_t>(i);
-        double valor = 0.0;
-        if (!YaFueEvaluado && k < Tiene_valor_inicial.size() && Tiene_valor_inicial[k] &&
-            TomaValorInicial(FTipo)) {
-            valor = GetValorInicial(i);
-            exito = true;
-        } else {
-            exito = FEvaluador->ResolverEcuacion(Valores[k].Definicion, valor);
-        }
-        SetValor(i, valor);
-        if (!exito)
-            break;
-    }
-    YaFueEvaluado = true;
-    return exito;
+    return CalcularComponentes([this](int32_t i, double& Valor) {
+        return FEvaluador->ResolverEcuacion(Valores[static_cast<size_t>(i)].Definicion, Valor);
+    });
+}
+
+bool TElementoEvaluacion::UsaValorInicial(size_t Componente) const
+{
+    return !YaFueEvaluado && Componente < Tiene_valor_inicial.size() &&
+           Tiene_valor_inicial[Componente] && TomaValorInicial(FTipo);
 }

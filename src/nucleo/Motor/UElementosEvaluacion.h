@@ -166,7 +166,34 @@ protected:
     /// Evaluarse on the compiled path. False when the textual path must do this evaluation
     /// (a text the compiled path does not take); otherwise Exito is Evaluarse's answer.
     bool EvaluarseCompilado(bool& Exito);
+    /// Component Componente is due its initial value set from outside: the element has not been
+    /// evaluated in this run yet and its kind takes one.
+    bool UsaValorInicial(size_t Componente) const;
+    /// Sets every component from Calcular(i, valor), or from its initial value where
+    /// UsaValorInicial; stops at the first failure and marks the element evaluated. Both the
+    /// textual and the compiled path end here.
+    template <class F> bool CalcularComponentes(F Calcular);
 };
+
+template <class F> bool TElementoEvaluacion::CalcularComponentes(F Calcular)
+{
+    bool exito = true;
+    const int32_t dimension = GetDimension();
+    for (int32_t i = 0; i < dimension; ++i) {
+        double valor = 0.0;
+        if (UsaValorInicial(static_cast<size_t>(i))) {
+            valor = GetValorInicial(i);
+            exito = true;
+        } else {
+            exito = Calcular(i, valor);
+        }
+        SetValor(i, valor);
+        if (!exito)
+            break;
+    }
+    YaFueEvaluado = true;
+    return exito;
+}
 
 /// Walks the references to Alimentador in Tokens: its name in any case of a-z, with an index
 /// form "(k)" or "[k]", or as the argument of SUMARETARDO when it is a delay. Escribir rewrites

@@ -30,11 +30,6 @@ constexpr size_t kLongitudValorEscrito = 25; // "(-1.23456789012345E-300)" and s
 
 enum TTipoAccion : uint8_t { acFalla, acLlamada, acSi };
 
-bool TomaValorInicial(TTipoElementoEvaluador Tipo)
-{
-    return Tipo == teParametro || Tipo == teNivel || Tipo == teAuxiliar || Tipo == teInicial;
-}
-
 std::string Entero(int32_t N)
 {
     char texto[16];
@@ -603,22 +598,8 @@ bool TElementoEvaluacion::EvaluarseCompilado(bool& Exito)
     case TEvaluacionCompilada::rlLeidos:
         break;
     }
-    bool exito = true;
-    for (int32_t i = 0; i < dimension; ++i) {
-        const auto k = static_cast<size_t>(i);
-        double valor = 0.0;
-        if (!YaFueEvaluado && k < Tiene_valor_inicial.size() && Tiene_valor_inicial[k] &&
-            TomaValorInicial(FTipo)) {
-            valor = GetValorInicial(i);
-            exito = true;
-        } else {
-            exito = FCompilada->Calcular(*FEvaluador, i, reproduccion, valor);
-        }
-        SetValor(i, valor);
-        if (!exito)
-            break;
-    }
-    YaFueEvaluado = true;
-    Exito = exito;
+    Exito = CalcularComponentes([this, reproduccion](int32_t i, double& Valor) {
+        return FCompilada->Calcular(*FEvaluador, i, reproduccion, Valor);
+    });
     return true;
 }
