@@ -350,34 +350,15 @@ bool TEvaluador::ExpandirFunciones(std::string& Texto)
 
 bool TEvaluador::ExpandirFuncion(std::string& Texto, const TEFuncion& Funcion, TClaseLlamada Clase)
 {
-    const std::string nombre = Funcion.NombreFuncionMayusculas();
-    if (nombre.empty() || Texto.find(nombre) == std::string::npos)
+    const TLlamadas hecho =
+        ReescribirLlamadas(Texto, Funcion.NombreFuncionMayusculas(),
+                           [&](std::vector<std::string>& Argumentos, std::string& Reemplazo) {
+                               return ReemplazoDeLlamada(Funcion, Clase, Argumentos, Reemplazo);
+                           });
+    if (hecho == TLlamadas::Reescritas)
         return true;
-    const std::vector<std::string_view> tokens = Tokens(Texto);
-    std::string salida;
-    salida.reserve(Texto.size());
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        // Only the name followed by "(" is a call; the bare name is left to the compiler.
-        if (tokens[i] != nombre || i + 1 == tokens.size() || tokens[i + 1] != "(") {
-            Agregar(salida, tokens[i]);
-            continue;
-        }
-        const size_t cierre = Cierre(tokens, i + 1);
-        if (cierre == std::string::npos) {
-            Texto = kMarcaErrorEcuacion;
-            return false;
-        }
-        std::vector<std::string> argumentos = Argumentos(tokens, i + 2, cierre);
-        std::string reemplazo;
-        if (!ReemplazoDeLlamada(Funcion, Clase, argumentos, reemplazo)) {
-            Texto = kMarcaErrorEcuacion;
-            return false;
-        }
-        Agregar(salida, reemplazo);
-        i = cierre;
-    }
-    Texto = std::move(salida);
-    return true;
+    Texto = kMarcaErrorEcuacion;
+    return false;
 }
 
 bool TEvaluador::ReemplazoDeLlamada(const TEFuncion& Funcion, TClaseLlamada Clase,

@@ -70,6 +70,34 @@ std::vector<std::string> Argumentos(const std::vector<std::string_view>& Tokens,
     return argumentos;
 }
 
+TLlamadas ReescribirLlamadas(std::string& Texto, const std::string& Nombre,
+                             const std::function<bool(std::vector<std::string>& Argumentos,
+                                                      std::string& Reemplazo)>& Reemplazo)
+{
+    if (Nombre.empty() || Texto.find(Nombre) == std::string::npos)
+        return TLlamadas::Reescritas;
+    const std::vector<std::string_view> tokens = Tokens(Texto);
+    std::string salida;
+    salida.reserve(Texto.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] != Nombre || i + 1 == tokens.size() || tokens[i + 1] != "(") {
+            Agregar(salida, tokens[i]);
+            continue;
+        }
+        const size_t cierre = Cierre(tokens, i + 1);
+        if (cierre == std::string::npos)
+            return TLlamadas::SinCierre;
+        std::vector<std::string> argumentos = Argumentos(tokens, i + 2, cierre);
+        std::string reemplazo;
+        if (!Reemplazo(argumentos, reemplazo))
+            return TLlamadas::Fallida;
+        Agregar(salida, reemplazo);
+        i = cierre;
+    }
+    Texto = std::move(salida);
+    return TLlamadas::Reescritas;
+}
+
 bool TieneIF(const std::string& Texto)
 {
     for (size_t i = 0; i + 1 < Texto.size(); ++i) {

@@ -5,6 +5,7 @@
 // same way.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,16 @@ size_t Cierre(const std::vector<std::string_view>& Tokens, size_t Abre);
 /// for an empty range, a last empty one after a trailing comma.
 std::vector<std::string> Argumentos(const std::vector<std::string_view>& Tokens, size_t Desde,
                                     size_t Hasta);
+
+/// What ReescribirLlamadas did.
+enum class TLlamadas { Reescritas, SinCierre, Fallida };
+
+/// Replaces each call of Nombre (the name followed by "(") in Texto by the text Reemplazo gives
+/// for its arguments; the bare name is left to the compiler. Texto changes only when every call
+/// was replaced: SinCierre for a call never closed, Fallida when Reemplazo answers false.
+TLlamadas ReescribirLlamadas(std::string& Texto, const std::string& Nombre,
+                             const std::function<bool(std::vector<std::string>& Argumentos,
+                                                      std::string& Reemplazo)>& Reemplazo);
 
 /// A run "IF" of any case standing alone: a call that was not rewritten.
 bool TieneIF(const std::string& Texto);

@@ -270,31 +270,14 @@ bool TEvaluacionCompilada::ExpandirLlamadas(std::string& Texto, const TEFuncion&
                                             uint8_t Clase, int32_t Usuario, TBloque& Bloque,
                                             int Nivel, TForma& Forma)
 {
-    const std::string nombre = Funcion.NombreFuncionMayusculas();
-    if (nombre.empty() || Texto.find(nombre) == std::string::npos)
-        return true;
-    const std::vector<std::string_view> tokens = Tokens(Texto);
-    std::string salida;
-    salida.reserve(Texto.size());
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i] != nombre || i + 1 == tokens.size() || tokens[i + 1] != "(") {
-            Agregar(salida, tokens[i]);
-            continue;
-        }
-        const size_t cierre = Cierre(tokens, i + 1);
-        if (cierre == std::string::npos) {
-            Bloque.Acciones.push_back({});
-            return false;
-        }
-        std::vector<std::string> argumentos = Argumentos(tokens, i + 2, cierre);
-        std::string reemplazo;
-        if (!Reemplazo(Clase, Usuario, argumentos, reemplazo, Bloque, Nivel, Forma))
-            return false;
-        Agregar(salida, reemplazo);
-        i = cierre;
-    }
-    Texto = std::move(salida);
-    return true;
+    const TLlamadas hecho = ReescribirLlamadas(
+        Texto, Funcion.NombreFuncionMayusculas(),
+        [&](std::vector<std::string>& Argumentos, std::string& Reemplazo) {
+            return this->Reemplazo(Clase, Usuario, Argumentos, Reemplazo, Bloque, Nivel, Forma);
+        });
+    if (hecho == TLlamadas::SinCierre)
+        Bloque.Acciones.push_back({}); // as the evaluator's failure marker would
+    return hecho == TLlamadas::Reescritas;
 }
 
 // ReemplazoDeLlamada: the action that computes the call, and the text that stands for it.
