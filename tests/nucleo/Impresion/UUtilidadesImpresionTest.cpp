@@ -9,7 +9,7 @@ namespace {
 
 // Every character 10 units wide; a line from x 100 to 130 holds three.
 struct UUtilidadesImpresion : ::testing::Test {
-    Memo()
+    UUtilidadesImpresion()
     {
         lienzo.AnchoCaracter = 10;
         u.SetCual_Canvas(&lienzo);
