@@ -91,7 +91,8 @@ bool TMotorTarvesino::PrepararModelo()
 
     FListaOrden.Vaciar();
     std::vector<TElemento*> orden;
-    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden);
+    std::vector<TElemento*> ordenInicial;
+    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
     for (TElemento* e : orden)
         FListaOrden.Add(e);
     if (!ordenado)
@@ -107,7 +108,9 @@ bool TMotorTarvesino::PrepararModelo()
         condiciones.SetEscenario(escenarios->Get(0));
 
     FManejador->BorrarListaElementos();
-    bool resultado = FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario());
+    // The first point names the same elements, renamed by the order list where repeated.
+    bool resultado =
+        FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario(), ordenInicial);
     if (resultado) {
         IteracionesEnviadas = 0;
         FContador = 0;
