@@ -165,6 +165,14 @@ private:
     std::string Interno__Ultimo_Elemento_ERROR;
     std::unique_ptr<TManejadorEvaluacion> FManejador;
     TValoresCorrida FCorrida;
+    /// The steps of a recording interval after the first, for the step and recording step
+    /// they were counted for (the run thread's).
+    struct TPasosIntervalo {
+        double DT = 0.0;
+        double PG = 0.0;
+        int32_t Pasos = 1;
+    };
+    mutable TPasosIntervalo FPasosIntervalo;
     std::atomic<bool> FCondicionesPendientes{false};
     std::atomic<double> FTiempo{0.0};
     int32_t FContador = 0;
