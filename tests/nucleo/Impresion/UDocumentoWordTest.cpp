@@ -1,6 +1,7 @@
 #include "Impresion/UDocumentoWord.h"
 
 #include "Comunes/UErrorProgramacion.h"
+#include "Editor/ULienzo.h"
 #include "Traductor/UError.h"
 
 #include <algorithm>
@@ -295,7 +296,7 @@ TEST(UDocumentoWord, TablasYColumnasQueNoExistenSonErroresDelPrograma)
     EXPECT_THROW(d.AgregarTabla(0, 1), TErrorProgramacion);
     EXPECT_THROW(d.AgregarTabla(1, TDocumentoWord::kMaximoColumnas + 1), TErrorProgramacion);
     EXPECT_THROW(d.AgregarTabla(TDocumentoWord::kMaximoFilas + 1, 1), TErrorProgramacion);
-    EXPECT_THROW(d.AgregarImagen({1, 2, 3}, 0, 0), TErrorProgramacion);
+    EXPECT_THROW(d.AgregarImagen(std::vector<uint8_t>{1, 2, 3}, 0, 0), TErrorProgramacion);
 }
 
 TEST(UDocumentoWord, ImagenesConSuTamanoOElPedido)
@@ -336,6 +337,14 @@ TEST(UDocumentoWord, ImagenesConSuTamanoOElPedido)
     const std::vector<uint8_t> icono = Png(10, 10);
     EXPECT_EQ(partes.at("word/media/imagen5.png"), std::string(icono.begin(), icono.end()));
     EXPECT_EQ(Todas(xml, R"~(<wp:docPr id="(\d+)")~").size(), 5u);
+
+    // A picture drawn on a canvas goes in as a PNG of its own size.
+    TDocumentoWord dibujo("x.docx");
+    dibujo.AgregarImagen(TImagen(96, 48), 0, 0);
+    const std::map<std::string, std::string> partesDibujo = Partes(dibujo.Contenido());
+    EXPECT_EQ(Parrafos(partesDibujo.at("word/document.xml")),
+              std::vector<std::string>{"left: {imagen 914400 457200}"});
+    EXPECT_EQ(partesDibujo.at("word/media/imagen1.png").substr(1, 3), "PNG");
 }
 
 TEST(UDocumentoWord, PaginaMargenesYNumerosDePagina)
