@@ -5,10 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPalette>
 #include <QPainter>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -110,10 +111,22 @@ static void Render(benchmark::State& Estado, size_t N, bool Tres, double Objetiv
     Estado.counters["objetivo_ms"] = ObjetivoMs;
 }
 
-static void BM_Render2D_3x100000(benchmark::State& s) { Render(s, 100000, false, 30); }
-static void BM_Render3D_3x100000(benchmark::State& s) { Render(s, 100000, true, 40); }
-static void BM_Render2D_3x500000(benchmark::State& s) { Render(s, 500000, false, 80); }
-static void BM_Render3D_3x500000(benchmark::State& s) { Render(s, 500000, true, 80); }
+static void BM_Render2D_3x100000(benchmark::State& s)
+{
+    Render(s, 100000, false, 30);
+}
+static void BM_Render3D_3x100000(benchmark::State& s)
+{
+    Render(s, 100000, true, 40);
+}
+static void BM_Render2D_3x500000(benchmark::State& s)
+{
+    Render(s, 500000, false, 80);
+}
+static void BM_Render3D_3x500000(benchmark::State& s)
+{
+    Render(s, 500000, true, 80);
+}
 BENCHMARK(BM_Render2D_3x100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render3D_3x100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render2D_3x500000)->Unit(benchmark::kMillisecond);
@@ -149,9 +162,8 @@ static void BM_EnVivo_3x100000(benchmark::State& Estado)
         QElapsedTimer latido;
         latido.start();
         QTimer tic;
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            pausaMayor = std::max(pausaMayor, latido.restart());
-        });
+        QObject::connect(&tic, &QTimer::timeout,
+                         [&] { pausaMayor = std::max(pausaMayor, latido.restart()); });
         tic.start(5);
         while (!fin)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -204,7 +216,9 @@ static int Ventana(const char* Modo)
     for (int s = 0; s < 3; ++s) {
         TSerieChart* serie = chart.AgregarSerie(tres);
         TAspectoSerie a = serie->Aspecto();
-        a.Titulo = QString::fromUtf8(s == 0 ? "Población" : s == 1 ? "Nacimientos por año" : "Muertes");
+        a.Titulo = QString::fromUtf8(s == 0   ? "Población"
+                                     : s == 1 ? "Nacimientos por año"
+                                              : "Muertes");
         a.Color = kColores[s];
         a.Grosor = 2;
         a.VerPuntero = true;
@@ -229,6 +243,14 @@ int main(int argc, char** argv)
         QApplication aplicacion(argc, argv);
         if (argc >= 4)
             QApplication::setFont(QFont(QApplication::font().family(), std::atoi(argv[3])));
+        if (argc >= 5 && std::strcmp(argv[4], "oscuro") == 0) {
+            QPalette oscura;
+            oscura.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+            oscura.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            oscura.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+            oscura.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+            QApplication::setPalette(oscura);
+        }
         return Ventana(argv[2]);
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

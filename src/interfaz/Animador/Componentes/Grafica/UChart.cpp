@@ -183,8 +183,9 @@ QImage TChart::Imagen(QSize Tamano) const
 void TChart::SolicitarRepintado()
 {
     if (FRepintadoPedido.exchange(true))
-        return;  // one is on its way
-    QMetaObject::invokeMethod(this, [this] { ProgramarRepintado(); }, Qt::QueuedConnection);
+        return; // one is on its way
+    QMetaObject::invokeMethod(
+        this, [this] { ProgramarRepintado(); }, Qt::QueuedConnection);
 }
 
 void TChart::ProgramarRepintado()
@@ -256,7 +257,7 @@ void TChart::mouseReleaseEvent(QMouseEvent* Evento)
     const QPointF fin = Evento->position();
     const QPointF d = fin - FInicioArrastre;
     if (std::abs(d.x()) < 4 && std::abs(d.y()) < 4)
-        return;  // a click, not a drag
+        return; // a click, not a drag
     if (d.x() < 0 && d.y() < 0) {
         DeshacerZoom();
         return;

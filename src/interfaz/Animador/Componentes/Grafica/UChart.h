@@ -82,13 +82,13 @@ struct TAspectoSerie {
     bool Visible = true;
     bool EnLeyenda = true;
     bool VerLinea = true;
-    int Grosor = 1;  // line width in pixels
+    int Grosor = 1; // line width in pixels
     bool VerPuntero = false;
     TEstiloPuntero Estilo = TEstiloPuntero::Rectangulo;
-    int TamanoPuntero = 4;  // half the marker's side, in pixels
+    int TamanoPuntero = 4; // half the marker's side, in pixels
     bool Puntero3D = false;
-    bool LadosOscuros = false;  // darker sides of 3-D markers
-    bool VerMarcas = false;     // a label with the value at each point
+    bool LadosOscuros = false; // darker sides of 3-D markers
+    bool VerMarcas = false;    // a label with the value at each point
     QColor ColorMarcas = Qt::white;
     bool MarcasTransparentes = false;
 };
@@ -98,35 +98,35 @@ struct TEjeChart {
     QString Titulo;
     bool Visible = true;
     bool VerEtiquetas = true;
-    QColor Color;  // the line; invalid: the text colour
+    QColor Color; // the line; invalid: the text colour
     int Grosor = 1;
     bool VerCuadricula = false;
     QColor ColorCuadricula = QColor(0xA0, 0xA0, 0xA0);
-    bool Automatico = true;  // the range of the data, else Minimo..Maximo
-    double Minimo = 0;       // a minimum above the maximum draws the swapped range
+    bool Automatico = true; // the range of the data, else Minimo..Maximo
+    double Minimo = 0;      // a minimum above the maximum draws the swapped range
     double Maximo = 100;
-    double Incremento = 0;  // step between marks; 0 chooses one
-    int DesplazamientoMinimo = 0;  // pixels kept free inside the plot before the minimum
-    int DesplazamientoMaximo = 0;  // and after the maximum
+    double Incremento = 0;        // step between marks; 0 chooses one
+    int DesplazamientoMinimo = 0; // pixels kept free inside the plot before the minimum
+    int DesplazamientoMaximo = 0; // and after the maximum
 };
 
 /// The chart as a whole.
 struct TAspectoChart {
-    QString Titulo;  // lines separated by '\n'
+    QString Titulo; // lines separated by '\n'
     bool VerTitulo = true;
     QString Pie;
     bool VerPie = true;
     bool VerLeyenda = true;
-    QColor ColorLeyenda;  // invalid: the window colour
-    QColor Fondo;         // invalid: the window colour; the gradient's start colour
+    QColor ColorLeyenda; // invalid: the window colour
+    QColor Fondo;        // invalid: the window colour; the gradient's start colour
     bool Degradado = false;
     QColor FondoFin = QColor(0xC0, 0xC0, 0xC0);
     TDireccionDegradado Direccion = TDireccionDegradado::ArribaAbajo;
     bool Vista3D = false;  // the pseudo-3-D box with walls and depth
-    int Porcentaje3D = 15;  // depth of the box against its smaller side, 0 to 100
+    int Porcentaje3D = 15; // depth of the box against its smaller side, 0 to 100
     QColor ParedIzquierda = QColor(0xE0, 0xE0, 0xE0);
     QColor ParedAbajo = QColor(0xE0, 0xE0, 0xE0);
-    QColor ParedFondo;  // invalid: the window colour; white: transparent
+    QColor ParedFondo; // invalid: the window colour; white: transparent
 };
 
 /// What lies under a pixel, front to back: a series (and its nearest point), a legend item, an
@@ -134,9 +134,9 @@ struct TAspectoChart {
 enum class TParteChart : uint8_t { Nada, Serie, Leyenda, Eje, Titulo, Pie, AreaGrafica, Fondo };
 struct TGolpeChart {
     TParteChart Parte = TParteChart::Nada;
-    int Serie = -1;        // for Serie and Leyenda: the series' index
-    long long Punto = -1;  // for Serie: the point nearest the pixel
-    int ItemLeyenda = -1;  // for Leyenda
+    int Serie = -1;       // for Serie and Leyenda: the series' index
+    long long Punto = -1; // for Serie: the point nearest the pixel
+    int ItemLeyenda = -1; // for Leyenda
     TTipoEje Eje = TTipoEje::Inferior;
 };
 
@@ -149,7 +149,7 @@ public:
     /// A 3-D point series: its points carry Z, shown on the depth axis in the 3-D view.
     bool Es3D() const { return FPuntos.ConZ(); }
     const TAspectoSerie& Aspecto() const { return FAspecto; }
-    void SetAspecto(const TAspectoSerie& Aspecto);  // main thread
+    void SetAspecto(const TAspectoSerie& Aspecto); // main thread
 
     /// Any thread; O(1); the chart repaints soon after, at most about every 20 ms.
     void Agregar(double X, double Y, double Z = 0);
@@ -248,9 +248,18 @@ public:
 
     // --- events: a handler returning true takes the mouse from the chart's own zoom and
     // rotation ---
-    void SetOnRatonPulsado(std::function<bool(TChart&, QMouseEvent&)> F) { FOnRatonPulsado = std::move(F); }
-    void SetOnRatonMovido(std::function<bool(TChart&, QMouseEvent&)> F) { FOnRatonMovido = std::move(F); }
-    void SetOnRatonSoltado(std::function<bool(TChart&, QMouseEvent&)> F) { FOnRatonSoltado = std::move(F); }
+    void SetOnRatonPulsado(std::function<bool(TChart&, QMouseEvent&)> F)
+    {
+        FOnRatonPulsado = std::move(F);
+    }
+    void SetOnRatonMovido(std::function<bool(TChart&, QMouseEvent&)> F)
+    {
+        FOnRatonMovido = std::move(F);
+    }
+    void SetOnRatonSoltado(std::function<bool(TChart&, QMouseEvent&)> F)
+    {
+        FOnRatonSoltado = std::move(F);
+    }
     void SetOnDobleClic(std::function<void(TChart&, QPointF)> F) { FOnDobleClic = std::move(F); }
 
 protected:

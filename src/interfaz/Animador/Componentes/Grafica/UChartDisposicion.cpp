@@ -52,7 +52,8 @@ static double AnchoEtiquetas(const QFontMetricsF& Fm, const TEjeDispuesto& E)
 {
     double ancho = 0;
     for (const double m : E.Marcas)
-        ancho = std::max(ancho, Fm.horizontalAdvance(QString::fromStdString(TextoMarca(m, E.Paso))));
+        ancho =
+            std::max(ancho, Fm.horizontalAdvance(QString::fromStdString(TextoMarca(m, E.Paso))));
     return ancho;
 }
 
@@ -76,7 +77,8 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
     D.FuenteTitulo.setBold(true);
     if (D.FuenteTitulo.pointSizeF() > 0)
         D.FuenteTitulo.setPointSizeF(D.FuenteTitulo.pointSizeF() * 1.2);
-    const QFontMetricsF fm = dispositivo ? QFontMetricsF(D.Fuente, dispositivo) : QFontMetricsF(D.Fuente);
+    const QFontMetricsF fm =
+        dispositivo ? QFontMetricsF(D.Fuente, dispositivo) : QFontMetricsF(D.Fuente);
     const QFontMetricsF fmt =
         dispositivo ? QFontMetricsF(D.FuenteTitulo, dispositivo) : QFontMetricsF(D.FuenteTitulo);
     D.ColorVentana = palette().color(QPalette::Base);
@@ -121,8 +123,8 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
             const double h = series.size() * altoItem + 2 * m;
             D.Leyenda = QRectF(r.right() - w, r.center().y() - h / 2, w, h);
             for (size_t k = 0; k < series.size(); ++k)
-                D.ItemsLeyenda.emplace_back(D.Leyenda.left() + m, D.Leyenda.top() + m + k * altoItem,
-                                            w - 2 * m, altoItem);
+                D.ItemsLeyenda.emplace_back(
+                    D.Leyenda.left() + m, D.Leyenda.top() + m + k * altoItem, w - 2 * m, altoItem);
             D.SerieDeItem = series;
             r.setRight(r.right() - w - m);
         }
@@ -173,13 +175,18 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
             arriba = renglon / 2;
         }
         if (D.Ejes[0].Visible) {
-            abajo = marca + (ex.VerEtiquetas ? renglon : 0) + (ex.Titulo.isEmpty() ? 0 : renglon + m);
+            abajo =
+                marca + (ex.VerEtiquetas ? renglon : 0) + (ex.Titulo.isEmpty() ? 0 : renglon + m);
             derecha = ex.VerEtiquetas ? AnchoEtiquetas(fm, D.Ejes[0]) / 2 : 0;
         }
         if (D.Ejes[2].Visible) {
-            derecha = std::max(derecha, marca + (ez.VerEtiquetas ? AnchoEtiquetas(fm, D.Ejes[2]) + m : 0) +
-                                            (ez.Titulo.isEmpty() ? 0 : fm.horizontalAdvance(ez.Titulo) + m));
+            derecha = std::max(derecha,
+                               marca + (ez.VerEtiquetas ? AnchoEtiquetas(fm, D.Ejes[2]) + m : 0));
             arriba = std::max(arriba, renglon / 2);
+            // Its title goes on a row of its own under the plot, to the right, so that a long
+            // title does not narrow the box.
+            if (!ez.Titulo.isEmpty())
+                abajo += (D.Ejes[0].Visible ? 0 : marca + renglon) + renglon + m;
         }
         area = QRectF(r.left() + izquierda, r.top() + arriba, r.width() - izquierda - derecha,
                       r.height() - arriba - abajo);
@@ -189,14 +196,15 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
             area.setHeight(10);
 
         if (D.Tres) {
-            const double fondo = FAspecto.Porcentaje3D / 100.0 * std::min(area.width(), area.height());
-            const TProyeccion p =
-                FRotada ? ProyeccionRotada(area.width(), area.height(), fondo, FRotacion, FElevacion)
-                        : ProyeccionOblicua(area.width(), area.height(), fondo);
+            const double fondo =
+                FAspecto.Porcentaje3D / 100.0 * std::min(area.width(), area.height());
+            const TProyeccion p = FRotada ? ProyeccionRotada(area.width(), area.height(), fondo,
+                                                             FRotacion, FElevacion)
+                                          : ProyeccionOblicua(area.width(), area.height(), fondo);
             D.Proy = AjustarProyeccion(p, area.left(), area.top(), area.width(), area.height());
         } else {
-            D.Proy = AjustarProyeccion(ProyeccionOblicua(area.width(), area.height(), 0), area.left(),
-                                       area.top(), area.width(), area.height());
+            D.Proy = AjustarProyeccion(ProyeccionOblicua(area.width(), area.height(), 0),
+                                       area.left(), area.top(), area.width(), area.height());
         }
         largoX = std::hypot(D.Proy.Ex.X, D.Proy.Ex.Y);
         largoY = std::hypot(D.Proy.Ey.X, D.Proy.Ey.Y);
@@ -222,10 +230,12 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
     const QPointF o = D.Pixel(0, 0, 0);
     D.Ejes[1].Zona = QRectF(QPointF(r.left(), D.Pixel(0, 1, 0).y() - renglon / 2),
                             QPointF(o.x() + 2 * D.Escala, o.y() + renglon / 2));
-    D.Ejes[0].Zona = QRectF(QPointF(o.x(), o.y() - 2 * D.Escala),
-                            QPointF(D.Pixel(1, 0, 0).x(), r.bottom()));
+    D.Ejes[0].Zona =
+        QRectF(QPointF(o.x(), o.y() - 2 * D.Escala), QPointF(D.Pixel(1, 0, 0).x(), r.bottom()));
     const QPointF z0 = D.Pixel(1, 0, 0), z1 = D.Pixel(1, 0, 1);
-    D.Ejes[2].Zona = QRectF(z0, z1).normalized().adjusted(-2 * D.Escala, -renglon / 2, 0, renglon / 2);
+    D.Ejes[2].Zona =
+        QRectF(z0, z1).normalized().adjusted(-2 * D.Escala, -renglon / 2, 0, renglon / 2);
     D.Ejes[2].Zona.setRight(r.right() + m);
+    D.TituloZ = QRectF(r.left(), r.bottom() - renglon, r.width(), renglon);
     return D;
 }

@@ -13,25 +13,26 @@ struct TEjeDispuesto {
     TEscalaChart Escala;
     std::vector<double> Marcas;
     double Paso = 1;
-    double A = 0, B = 1;  // unit coordinate = A + B * value
-    QRectF Zona;          // line, marks and title: what a click on the axis hits
+    double A = 0, B = 1; // unit coordinate = A + B * value
+    QRectF Zona;         // line, marks and title: what a click on the axis hits
     double Unidad(double Valor) const { return A + B * Valor; }
 };
 
 struct TDisposicionChart {
     QRectF Total;
-    double Escala = 1;  // device pixels per pixel at 96 dots per inch
+    double Escala = 1; // device pixels per pixel at 96 dots per inch
     QFont Fuente, FuenteTitulo;
     QColor ColorTexto, ColorFondo, ColorVentana;
     QStringList LineasTitulo, LineasPie;
     QRectF Titulo, Pie, Leyenda;
     std::vector<QRectF> ItemsLeyenda;
     std::vector<int> SerieDeItem;
-    bool Tres = false;  // the 3-D box
+    bool Tres = false; // the 3-D box
     TProyeccion Proy;
-    QRectF Caja;  // around the projected box
+    QRectF Caja; // around the projected box
+    QRectF TituloZ; // the row of the depth axis's title
     std::array<TEjeDispuesto, 3> Ejes;
-    std::vector<double> Ranura;  // depth of each 2-D series in the 3-D view, as w
+    std::vector<double> Ranura; // depth of each 2-D series in the 3-D view, as w
 
     QPointF Pixel(double U, double V, double W) const
     {

@@ -16,8 +16,8 @@ static double DistanciaASegmento(QPointF P, QPointF A, QPointF B)
 
 /// The series hit at Pixel, front to back, with its nearest point.
 static int SerieEnDisposicion(const TDisposicionChart& D,
-                              const std::vector<std::unique_ptr<TSerieChart>>& Series, QPointF Pixel,
-                              long long* Punto)
+                              const std::vector<std::unique_ptr<TSerieChart>>& Series,
+                              QPointF Pixel, long long* Punto)
 {
     if (!D.Caja.adjusted(-8, -8, 8, 8).contains(Pixel))
         return -1;

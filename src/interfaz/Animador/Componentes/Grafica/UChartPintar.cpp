@@ -82,9 +82,11 @@ static void DibujarPuntero(QPainter& P, const TAspectoSerie& A, QPointF C, const
         if (A.Estilo == TEstiloPuntero::Rectangulo) {
             const double x = C.x(), y = C.y();
             P.setBrush(lado.lighter(115));
-            P.drawPolygon(QPolygonF({{x - r, y - r}, {x - r + d, y - r - d}, {x + r + d, y - r - d}, {x + r, y - r}}));
+            P.drawPolygon(QPolygonF(
+                {{x - r, y - r}, {x - r + d, y - r - d}, {x + r + d, y - r - d}, {x + r, y - r}}));
             P.setBrush(lado);
-            P.drawPolygon(QPolygonF({{x + r, y - r}, {x + r + d, y - r - d}, {x + r + d, y + r - d}, {x + r, y + r}}));
+            P.drawPolygon(QPolygonF(
+                {{x + r, y - r}, {x + r + d, y - r - d}, {x + r + d, y + r - d}, {x + r, y + r}}));
         } else {
             P.setBrush(lado);
             P.drawPolygon(frente.translated(atras));
@@ -117,15 +119,33 @@ void TChart::PintarFondo(QPainter& P, const TDisposicionChart& D) const
         P.fillRect(t, g);
     };
     switch (FAspecto.Direccion) {
-    case TDireccionDegradado::ArribaAbajo: lineal(t.topLeft(), t.bottomLeft()); break;
-    case TDireccionDegradado::AbajoArriba: lineal(t.bottomLeft(), t.topLeft()); break;
-    case TDireccionDegradado::IzquierdaDerecha: lineal(t.topLeft(), t.topRight()); break;
-    case TDireccionDegradado::DerechaIzquierda: lineal(t.topRight(), t.topLeft()); break;
-    case TDireccionDegradado::DesdeArribaIzquierda: radial(t.topLeft(), diagonal); break;
-    case TDireccionDegradado::DesdeAbajoIzquierda: radial(t.bottomLeft(), diagonal); break;
-    case TDireccionDegradado::Radial: radial(t.center(), diagonal / 2); break;
-    case TDireccionDegradado::DiagonalArriba: lineal(t.bottomLeft(), t.topRight()); break;
-    case TDireccionDegradado::DiagonalAbajo: lineal(t.topLeft(), t.bottomRight()); break;
+    case TDireccionDegradado::ArribaAbajo:
+        lineal(t.topLeft(), t.bottomLeft());
+        break;
+    case TDireccionDegradado::AbajoArriba:
+        lineal(t.bottomLeft(), t.topLeft());
+        break;
+    case TDireccionDegradado::IzquierdaDerecha:
+        lineal(t.topLeft(), t.topRight());
+        break;
+    case TDireccionDegradado::DerechaIzquierda:
+        lineal(t.topRight(), t.topLeft());
+        break;
+    case TDireccionDegradado::DesdeArribaIzquierda:
+        radial(t.topLeft(), diagonal);
+        break;
+    case TDireccionDegradado::DesdeAbajoIzquierda:
+        radial(t.bottomLeft(), diagonal);
+        break;
+    case TDireccionDegradado::Radial:
+        radial(t.center(), diagonal / 2);
+        break;
+    case TDireccionDegradado::DiagonalArriba:
+        lineal(t.bottomLeft(), t.topRight());
+        break;
+    case TDireccionDegradado::DiagonalAbajo:
+        lineal(t.topLeft(), t.bottomRight());
+        break;
     case TDireccionDegradado::DesdeCentro: {
         // Nested rectangles, the start colour in the middle.
         constexpr int kPasos = 48;
@@ -151,7 +171,8 @@ void TChart::PintarParedes(QPainter& P, const TDisposicionChart& D) const
     QColor arista = D.ColorTexto;
     arista.setAlpha(90);
     P.setPen(QPen(arista, D.Escala));
-    auto cara = [&](std::array<std::array<double, 3>, 4> Esquinas, const QColor& Color, bool Llena) {
+    auto cara = [&](std::array<std::array<double, 3>, 4> Esquinas, const QColor& Color,
+                    bool Llena) {
         QPolygonF q;
         for (const auto& e : Esquinas)
             q << D.Pixel(e[0], e[1], e[2]);
@@ -258,14 +279,9 @@ void TChart::PintarEjes(QPainter& P, const TDisposicionChart& D) const
                    FEjes[0].Titulo);
     }
     if (D.Ejes[2].Visible && !FEjes[2].Titulo.isEmpty()) {
-        const QPointF a = D.Pixel(1, 0, 0), b = D.Pixel(1, 0, 1);
-        double ancho = 0;
-        for (const double valor : D.Ejes[2].Marcas)
-            ancho = std::max(ancho, fm.horizontalAdvance(QString::fromStdString(TextoMarca(valor, D.Ejes[2].Paso))));
-        const QPointF c = (a + b) / 2;
-        P.drawText(QRectF(std::max(a.x(), b.x()) + marca + m + (FEjes[2].VerEtiquetas ? ancho + m : 0),
-                          c.y() - renglon / 2, fm.horizontalAdvance(FEjes[2].Titulo) + 2, renglon),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, FEjes[2].Titulo);
+        // The last row above the foot, flush right.
+        P.drawText(D.TituloZ, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
+                   FEjes[2].Titulo);
     }
 }
 
@@ -299,19 +315,22 @@ void TChart::PintarSeries(QPainter& P, const TDisposicionChart& D) const
         const int dim = s.Es3D() ? 3 : 2;
         // Each point's pixel, with the projection written out: this loop meets every point.
         auto recorrer = [&](auto&& Hacer) {
-            s.Puntos().ParaCadaBloque([&](const double* d, const uint32_t* c, size_t n, size_t primero) {
-                for (size_t j = 0; j < n; ++j, d += dim) {
-                    const double u = ex.A + ex.B * d[0], v = ey.A + ey.B * d[1];
-                    const double w = conZ ? ez.A + ez.B * d[2] : ranura;
-                    Hacer(pr.Origen.X + u * pr.Ex.X + v * pr.Ey.X + w * pr.Ez.X,
-                          pr.Origen.Y + u * pr.Ex.Y + v * pr.Ey.Y + w * pr.Ez.Y, c ? c[j] : 0u,
-                          primero + j, d[1]);
-                }
-            });
+            s.Puntos().ParaCadaBloque(
+                [&](const double* d, const uint32_t* c, size_t n, size_t primero) {
+                    for (size_t j = 0; j < n; ++j, d += dim) {
+                        const double u = ex.A + ex.B * d[0], v = ey.A + ey.B * d[1];
+                        const double w = conZ ? ez.A + ez.B * d[2] : ranura;
+                        Hacer(pr.Origen.X + u * pr.Ex.X + v * pr.Ey.X + w * pr.Ez.X,
+                              pr.Origen.Y + u * pr.Ex.Y + v * pr.Ey.Y + w * pr.Ez.Y, c ? c[j] : 0u,
+                              primero + j, d[1]);
+                    }
+                });
         };
         if (a.VerLinea && a.Grosor > 0) {
             decimador.Reiniciar();
-            recorrer([&](double x, double y, uint32_t c, size_t, double) { decimador.Agregar(x, y, c); });
+            recorrer([&](double x, double y, uint32_t c, size_t, double) {
+                decimador.Agregar(x, y, c);
+            });
             decimador.Terminar();
             const auto& puntos = decimador.Puntos();
             const double grosor = a.Grosor * D.Escala;
@@ -335,11 +354,13 @@ void TChart::PintarSeries(QPainter& P, const TDisposicionChart& D) const
             recorrer([&](double x, double y, uint32_t c, size_t, double) {
                 if (!std::isfinite(x) || !std::isfinite(y) || !visible.contains(x, y))
                     return;
-                const long long clave = (static_cast<long long>(std::lrint(x)) << 32) ^ std::lrint(y);
+                const long long clave =
+                    (static_cast<long long>(std::lrint(x)) << 32) ^ std::lrint(y);
                 if (clave == ultimo)
                     return;
                 ultimo = clave;
-                DibujarPuntero(P, a, QPointF(x, y), (c >> 24) ? QColor::fromRgba(c) : color, D.Escala);
+                DibujarPuntero(P, a, QPointF(x, y), (c >> 24) ? QColor::fromRgba(c) : color,
+                               D.Escala);
             });
         }
     }
@@ -395,12 +416,14 @@ void TChart::PintarLeyenda(QPainter& P, const TDisposicionChart& D) const
     for (size_t k = 0; k < D.ItemsLeyenda.size(); ++k) {
         const QRectF item = D.ItemsLeyenda[k];
         const TAspectoSerie& a = FSeries[D.SerieDeItem[k]]->Aspecto();
-        const QRectF caja(item.left(), item.center().y() - fm.height() * 0.35, cuadro, fm.height() * 0.7);
+        const QRectF caja(item.left(), item.center().y() - fm.height() * 0.35, cuadro,
+                          fm.height() * 0.7);
         P.setPen(QPen(borde, D.Escala));
         P.setBrush(a.Color.isValid() ? a.Color : texto);
         P.drawRect(caja);
         P.setPen(texto);
-        const QRectF zona(caja.right() + m, item.top(), item.right() - caja.right() - m, item.height());
+        const QRectF zona(caja.right() + m, item.top(), item.right() - caja.right() - m,
+                          item.height());
         P.drawText(zona, Qt::AlignLeft | Qt::AlignVCenter,
                    fm.elidedText(a.Titulo, Qt::ElideRight, zona.width()));
     }

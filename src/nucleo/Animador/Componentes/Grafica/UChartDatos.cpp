@@ -22,10 +22,10 @@ double* TPuntosSerie::Direccion(size_t Indice) const
 void TPuntosSerie::Ampliar(const double* V)
 {
     if (!FRangosValidos)
-        return;  // recomputed in full when next asked
+        return; // recomputed in full when next asked
     for (int d = 0; d < FDimension; ++d) {
         if (!std::isfinite(V[d]))
-            return;  // a point with a hole counts in no range
+            return; // a point with a hole counts in no range
     }
     for (int d = 0; d < FDimension; ++d) {
         if (!FRangos.HayDatos || V[d] < FRangos.Minimo[d])
@@ -91,7 +91,7 @@ void TPuntosSerie::CambiarPunto(size_t Indice, const TPuntoChart& Punto)
     p[1] = Punto.Y;
     if (FDimension == 3)
         p[2] = Punto.Z;
-    FRangosValidos = false;  // the old value may have been an end of a range
+    FRangosValidos = false; // the old value may have been an end of a range
 }
 
 void TPuntosSerie::QuitarPunto(size_t Indice)

@@ -82,7 +82,7 @@ private:
     mutable std::mutex FCerrojo;
     std::vector<std::unique_ptr<double[]>> FBloques;
     size_t FCuenta = 0;
-    std::vector<uint32_t> FColores;  // empty until a point has its own colour
+    std::vector<uint32_t> FColores; // empty until a point has its own colour
     mutable TRangosChart FRangos;
     mutable bool FRangosValidos = true;
 };
@@ -96,8 +96,8 @@ struct TPixelChart {
 
 /// One unbroken piece of a decimated line, with the colour its segments take.
 struct TTramoChart {
-    size_t Inicio = 0;  // into TDecimador::Puntos()
-    size_t Fin = 0;     // one past the last
+    size_t Inicio = 0; // into TDecimador::Puntos()
+    size_t Fin = 0;    // one past the last
     uint32_t Color = 0;
 };
 
@@ -124,7 +124,7 @@ private:
     double FColMin, FColMax;
     std::vector<TPixelChart> FPuntos;
     std::vector<TTramoChart> FTramos;
-    bool FAbierto = false;  // a tramo is open
+    bool FAbierto = false; // a tramo is open
     uint32_t FColor = 0;
     // The column being gathered.
     long long FColumna = 0;

@@ -12,7 +12,7 @@ TEscalaChart RangoUtil(double Minimo, double Maximo, TEscalaChart Reserva)
     if (Minimo > Maximo)
         std::swap(Minimo, Maximo);
     if (!std::isfinite(Maximo - Minimo))
-        return {Minimo / 2, Maximo / 2};  // spans more than a double holds
+        return {Minimo / 2, Maximo / 2}; // spans more than a double holds
     if (Maximo > Minimo)
         return {Minimo, Maximo};
     const double margen = Minimo == 0 ? 1.0 : std::abs(Minimo) * 0.1;
@@ -43,7 +43,7 @@ std::vector<double> MarcasEje(const TEscalaChart& Escala, double Incremento, int
     double paso = PasoAgradable(rango, MaxMarcas);
     if (Incremento > 0 && std::isfinite(Incremento)) {
         paso = Incremento;
-        if (rango / paso > MaxMarcas)  // too dense: every k-th multiple
+        if (rango / paso > MaxMarcas) // too dense: every k-th multiple
             paso *= std::ceil(rango / paso / MaxMarcas);
     }
     std::vector<double> marcas;
@@ -82,7 +82,8 @@ std::string TextoMarca(double Valor, double Paso)
         // Enough digits to tell neighbouring marks apart.
         int digitos = 3;
         if (Paso > 0)
-            digitos = std::clamp(static_cast<int>(std::ceil(std::log10(magnitud / Paso))) + 1, 1, 15);
+            digitos =
+                std::clamp(static_cast<int>(std::ceil(std::log10(magnitud / Paso))) + 1, 1, 15);
         fin = std::to_chars(b.data(), b.data() + b.size(), Valor, std::chars_format::scientific,
                             digitos)
                   .ptr;
@@ -97,9 +98,16 @@ std::string TextoMarca(double Valor, double Paso)
         return texto.substr(0, corte) + texto.substr(e);
     }
     int decimales = 0;
-    if (Paso > 0)
+    if (Paso > 0) {
+        // As many decimals as the step itself needs (0.025 needs three).
         decimales = std::clamp(static_cast<int>(std::ceil(-std::log10(Paso) - 1e-9)), 0, 15);
-    else
+        while (decimales < 15) {
+            const double escalado = Paso * std::pow(10.0, decimales);
+            if (std::abs(escalado - std::nearbyint(escalado)) <= 1e-6 * escalado)
+                break;
+            ++decimales;
+        }
+    } else
         decimales = 6;
     fin = std::to_chars(b.data(), b.data() + b.size(), Valor, std::chars_format::fixed, decimales)
               .ptr;
@@ -120,7 +128,8 @@ std::string TextoValor(double Valor)
     if (!std::isfinite(Valor))
         return TextoMarca(Valor, 1);
     std::array<char, 64> b{};
-    const auto r = std::to_chars(b.data(), b.data() + b.size(), Valor, std::chars_format::general, 6);
+    const auto r =
+        std::to_chars(b.data(), b.data() + b.size(), Valor, std::chars_format::general, 6);
     std::string texto(b.data(), r.ptr);
     return texto == "-0" ? "0" : texto;
 }

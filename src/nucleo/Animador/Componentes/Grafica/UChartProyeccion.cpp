@@ -9,7 +9,9 @@ bool TProyeccion::Invertir(TPixelChart Pixel, double W, double& U, double& V) co
     const double px = Pixel.X - Origen.X - W * Ez.X;
     const double py = Pixel.Y - Origen.Y - W * Ez.Y;
     const double det = Ex.X * Ey.Y - Ey.X * Ex.Y;
-    if (std::abs(det) < 1e-12)
+    const double mayor =
+        std::max({std::hypot(Ex.X, Ex.Y), std::hypot(Ey.X, Ey.Y), std::hypot(Ez.X, Ez.Y)});
+    if (std::abs(det) <= 1e-9 * mayor * mayor)
         return false;
     U = (px * Ey.Y - Ey.X * py) / det;
     V = (Ex.X * py - px * Ex.Y) / det;

@@ -8,7 +8,7 @@
 struct TProyeccion {
     TPixelChart Origen;
     TPixelChart Ex, Ey, Ez;
-    double Pu = 0, Pv = 0, Pw = 1;  // depth per unit of u, v, w
+    double Pu = 0, Pv = 0, Pw = 1; // depth per unit of u, v, w
 
     TPixelChart Aplicar(double U, double V, double W) const
     {
