@@ -18,6 +18,9 @@ struct TMensaje {
     int32_t Parametro1;
     int32_t Parametro2;
     TObjeto* ObjetoGenerador;  // not owned
+    /// The text of the messages that carry one in a parameter: the status-bar text of message 8
+    /// (Parametro1 unused), the extra text of the error of message 10 (Parametro2 unused).
+    std::string Texto{};
 };
 
 using TEventoMensaje = std::function<void(TMensaje&)>;
