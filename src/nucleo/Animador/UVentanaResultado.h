@@ -111,6 +111,8 @@ public:
     };
     virtual TLugar Lugar() const { return FLugar; }
     virtual void SetLugar(const TLugar& Value) { FLugar = Value; }
+    /// The place last set (read from the record), for a host that places the window later.
+    const TLugar& LugarGuardado() const { return FLugar; }
 
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
