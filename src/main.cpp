@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         TFormPrincipal ventana(fabrica);
+        fabrica.SetAreaResultados(ventana.AreaHijas());
         ventana.showMaximized();
         QStringList argumentos = QApplication::arguments();
         argumentos.removeFirst();
