@@ -3,6 +3,8 @@
 #include "Principal/UVentanasProvisionales.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 int main(int argc, char** argv)
@@ -19,6 +21,9 @@ int main(int argc, char** argv)
     {
         TFormPrincipal ventana(fabrica);
         fabrica.SetAreaResultados(ventana.AreaHijas());
+        // Maximized; without a window manager the screen's size stands in for it.
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+            ventana.setGeometry(pantalla->availableGeometry());
         ventana.showMaximized();
         QStringList argumentos = QApplication::arguments();
         argumentos.removeFirst();
