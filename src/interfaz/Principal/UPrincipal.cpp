@@ -499,6 +499,7 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("Imprimir1", "&Imprimir Reporte...", QKeySequence("Ctrl+I"));
     a->setIcon(IconoEstandar(QStyle::SP_FileDialogDetailedView));
     a->setEnabled(false);
+    al(a, [this] { FTarvesino->ImprimirProyecto(this); });
     al(NuevaAccion("Salir1", "&Salir", QKeySequence("Ctrl+Alt+Q")), [this] { close(); });
     for (int i = 0; i < 5; ++i) {
         a = NuevaAccion(QStringLiteral("F%1").arg(i + 1), QString());
@@ -702,10 +703,10 @@ void TFormPrincipal::CrearAcciones()
 
     // Sector tool bar
     FGrupoFormas = new QActionGroup(this);
-    const struct { const char* Nombre; const char* Texto; TFormaSector Forma; } formas[] = {
-        {"TBnCirculo", "Elipse", TFormaSector::dtEllipse},
-        {"TBnRectBorde", "Rectángulo con bordes curvos", TFormaSector::dtRoundRect},
-        {"TBnCuadrado", "Rectángulo", TFormaSector::dtRectangle}};
+    const struct { const char* Nombre; const char* Texto; TDrawingTool Forma; } formas[] = {
+        {"TBnCirculo", "Elipse", TDrawingTool::dtEllipse},
+        {"TBnRectBorde", "Rectángulo con bordes curvos", TDrawingTool::dtRoundRect},
+        {"TBnCuadrado", "Rectángulo", TDrawingTool::dtRectangle}};
     for (const auto& f : formas) {
         a = NuevaAccion(f.Nombre, QString::fromUtf8(f.Texto));
         a->setCheckable(true);
@@ -1245,7 +1246,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
             Accion(QString::fromLatin1(n))->setEnabled(false);
     for (const char* n : {"Administracin1", "Cerrar1"})
         Accion(QString::fromLatin1(n))->setEnabled(proyecto);
-    Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FImpresionDisponible);
+    // Only a stock-and-flow window that can print itself makes the project printable.
+    Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FTarvesino->PuedeImprimir());
     Accion(QStringLiteral("AgregarFuncin1"))->setEnabled(forrester || resultados);
     Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
@@ -1341,14 +1343,16 @@ void TFormPrincipal::ActualizarBarraSector(int Mostrar)
         return;
     }
     switch (FTarvesino->FormaSectorSector()) {
-    case TFormaSector::dtEllipse:
+    case TDrawingTool::dtEllipse:
         Accion(QStringLiteral("TBnCirculo"))->setChecked(true);
         break;
-    case TFormaSector::dtRoundRect:
+    case TDrawingTool::dtRoundRect:
         Accion(QStringLiteral("TBnRectBorde"))->setChecked(true);
         break;
-    case TFormaSector::dtRectangle:
+    case TDrawingTool::dtRectangle:
         Accion(QStringLiteral("TBnCuadrado"))->setChecked(true);
+        break;
+    case TDrawingTool::dtNinguno:
         break;
     }
     PCsSector->SetSelection(static_cast<int>(FTarvesino->TipoPlumaSector()));
