@@ -1,6 +1,7 @@
 #include "Principal/UPrincipal.h"
 
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UFormReporteError.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UPuertoAyuda.h"
@@ -684,6 +685,13 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("Contenido1", "Contenido ...", QKeySequence("F1"));
     a->setIcon(IconoEstandar(QStyle::SP_DialogHelpButton));
     al(a, [] { MostrarAyuda(1000); });
+    al(NuevaAccion("mnuReporteErrores", "Reporte de errores ..."), [this] {
+        TArchivoIni ini;
+        if (!RutaConfiguracion().empty())
+            (void)ini.Cargar(RutaConfiguracion());
+        TReporte reporte(CarpetaReportes(), LeerConfiguracionCorreo(ini), this);
+        reporte.exec();
+    });
     al(NuevaAccion("Acercade1", "Acerca de ...", QKeySequence("Shift+Ctrl+F1")), [this] {
         TFAcercade acerca(this);
         acerca.exec();
@@ -784,7 +792,7 @@ void TFormPrincipal::CrearMenus()
     QMenu* idioma = menu("Idioma1", "&Idioma");
     poner(idioma, {"mnuEspanol", "mnuIngles"});
     QMenu* ayuda = menu("Ayuda1", "A&yuda");
-    poner(ayuda, {"Contenido1", "-", "Acercade1"});
+    poner(ayuda, {"Contenido1", "-", "mnuReporteErrores", "-", "Acercade1"});
 }
 
 void TFormPrincipal::ActualizarMenuVentana()
