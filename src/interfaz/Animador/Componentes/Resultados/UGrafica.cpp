@@ -151,7 +151,7 @@ void TGrafica::AplicarPropiedadesChart()
         e.ColorCuadricula = ColorQt(E.ColorCuadricula);
         e.VerCuadricula = E.VerCuadricula;
         e.Grosor = std::clamp(E.Grosor, 0, 20);
-        e.Automatico = E.AutoEscala;
+        e.SetAutomatico(E.AutoEscala);
         if (!E.AutoEscala) {
             e.Minimo = E.Minimo;
             e.Maximo = E.Maximo;
