@@ -87,10 +87,24 @@ public:
     std::optional<TRegion> ObtenerRegion() const override;
 };
 
+class TFlujo;
+
 class TNivel : public TElementoGrafico<TNivelDinamico> {
 public:
     TNivel(int32_t X, int32_t Y, const std::string& Nombre);
     void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    /// After the level moved by (dx, dy): its outflows' origins, then its inflows' destinations
+    /// follow it.
+    void CalcularRectEnFlujos(int32_t dx, int32_t dy);
+    /// An inflow's end on this level moves by (dx, dy); a cloud at its other end travels along,
+    /// an element there keeps the end on it.
+    void MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy);
+    void MoverOrigenFlujoSalida(TFlujo& Flujo, int32_t dx, int32_t dy);
+    /// Places the valve of every inflow and outflow.
+    void CentrarFlujos();
+    /// The union (corners) of the clouds at the free ends of the level's flows; empty when none.
+    void SeleccionDeFlujosConNil(TRectangulo& R) const;
 };
 
 class TRetardo : public TElementoGrafico<TRetardoDinamico> {
@@ -129,4 +143,105 @@ public:
 protected:
     /// Its graphic block travels whatever object the stream carries.
     bool BloqueGraficoSiempre() const override { return true; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Flows and their pipes
+
+/// A flow's pipe: a horizontal or vertical run from O (POrig) to D (PDest) that bends at most
+/// once, with a cloud at each end that has no element. Its rectangles are X, Y, W, H.
+class TNube : public TElementoGrafico<TNubeDinamico>, public ICanalGrafico {
+public:
+    /// Half the thickness of the pipe's bars and of its hot spots.
+    static constexpr int32_t AnchoCanal = 3;
+
+    /// A pipe of Parent (a flow) from Origen (may be nullptr), its graphic state at (X, Y); both
+    /// clouds there and both click points at the cloud's centre.
+    TNube(int32_t X, int32_t Y, TElemento* Parent, TElemento* Origen);
+
+    TRectangulo RSEsquina, FRDest, FROrig;
+    bool Horizontal = false, Arriba = false, Derecha = false;
+    TPunto POrig, PDest, PosClickOrig, PosClickDest;
+    TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+
+    /// The owning flow; TErrorProgramacion "Error en tipo de padre de la nube" when the owner
+    /// is no TFlujo.
+    TFlujo& FlujoPadre() const;
+    /// A straight pipe has no bend.
+    bool Recto() const;
+
+    /// The model's change; an end left without an element gets a cloud of the base size.
+    void CambiarDestino(TElemento* Des) override;
+    void CambiarOrigen(TElemento* Org) override;
+    void ChangePosClickOrig(TPunto P) { PosClickOrig = P; }
+    void ChangePosClickDest(TPunto P) { PosClickDest = P; }
+    /// Moves O (D) and its cloud.
+    void MoverOrigen(int32_t dx, int32_t dy);
+    void MoverDestino(int32_t dx, int32_t dy);
+    void MoverClickOrigen(int32_t dx, int32_t dy);
+    void MoverClickDestino(int32_t dx, int32_t dy);
+
+    /// Direction flags from the click points (or free ends); the flow's FlujoHor follows.
+    void CalcFlagsDir() override;
+    /// Puts the ends on the edges of their elements, lines a free end up with the origin
+    /// cloud's band, then places the clouds.
+    void AjustarExtremos();
+    void UbicarNubes();
+    /// The 9 x 9 hot spots and the hit areas of the segments.
+    void CalcularPuntosCalientes();
+    void HacerCalculosInternos(bool CalcularHotSpots);
+    TCuadroEnNube EnCuadroDeSeleccion(TPunto P) const;
+
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    TRectangulo PuntoCalienteOrigen() const override { return RSOrig; }
+    TRectangulo PuntoCalienteDestino() const override { return RSDest; }
+    bool MarcaOrigen() const override;
+
+    /// The model record; its graphic block always; its own 131 bytes only with project data.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+};
+
+/// Four half-ellipse lobes in R (X, Y, W, H, model pixels) scaled by Zoom.
+void DibujarNube(TLienzo& Canvas, const TRectangulo& R, float Zoom);
+
+/// A flow's valve: a circle with a handle across its pipe.
+class TFlujo : public TElementoGrafico<TFlujoDinamico>, public IFlujoGrafico {
+public:
+    /// Its pipe starts at (X, Y) on Origen (may be nullptr).
+    TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre);
+
+    TNube& Canal() const;
+    /// Only a TNube: TErrorProgramacion "Error en tipo de canal" otherwise.
+    void SetCanal(std::unique_ptr<TNubeDinamico> Valor) override;
+    using TFlujoDinamico::SetDestino;
+    using TFlujoDinamico::SetOrigen;
+    /// The model's origin (destination) and O (D) := Donde.
+    void SetOrigen(TElemento* Elemento, TPunto Donde);
+    void SetDestino(TElemento* Elemento, TPunto Donde);
+
+    bool Espejo() const override { return FEspejo; }
+    void SetEspejo(bool Valor) { FEspejo = Valor; }
+    bool FlujoHor() const override { return FFlujoHor; }
+    void SetFlujoHor(bool Valor) { FFlujoHor = Valor; }
+    TPunto ExtremoOrigenCanal() const override { return Canal().POrig; }
+    TPunto ExtremoDestinoCanal() const override { return Canal().PDest; }
+
+    /// Places the valve beside the middle of its segment.
+    void Centrar();
+    /// Direction flags, ends, clouds and hot spots, then the valve.
+    void ArregloVisual();
+
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+    std::optional<TRegion> ObtenerRegion() const override;
+
+    /// The model record (with the pipe's record inside), then with project data the graphic
+    /// block, Espejo and FlujoHor.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    bool FEspejo = false;
+    bool FFlujoHor = false;
 };
