@@ -245,3 +245,40 @@ private:
     bool FEspejo = false;
     bool FFlujoHor = false;
 };
+
+// ---------------------------------------------------------------------------------------------
+// The diagram's element list
+
+/// The element list of a stock-and-flow diagram: the model's list whose items are graphic
+/// elements. Later items lie on top of earlier ones. Points are model pixels.
+class TListaElementos : public TListaElementosDinamico {
+public:
+    /// The graphic element of kind Tipo ("Huerfano" until its record names it) read from S;
+    /// nullptr for a kind the list does not hold. Raises TErrorFis "Error leyendo archivo" for
+    /// a damaged record.
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override;
+    /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
+    /// and down until no item has its top-left corner.
+    void RenombrarSiRepetido(TElemento* Elemento) override;
+    /// One element of the older format; nullptr (the stream right after the name) for a kind
+    /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
+    /// short, a negative count or a flow whose pipe record is not a pipe's.
+    std::unique_ptr<TElemento> CargarElementoTrv20(TDatosEnMemoria& S) override;
+
+    /// The topmost element under the point: in its rectangle and, when it has one, its region.
+    TElemento* ElementoClic(int32_t X, int32_t Y) const;
+    /// The pipe of the topmost flow whose segments, or whose cloud at a free end, hold the point.
+    TNube* NubeClic(TPunto Punto) const;
+    /// The first element whose name label holds the point.
+    virtual TElemento* SobreNombreElemento(TPunto Donde) const;
+    void SeleccionarTodo();
+    void DeSeleccionarTodo();
+    /// Selected elements; a flow counts also when only its pipe is selected.
+    virtual int NumeroElementosSeleccionados() const;
+    TElemento* PrimerElementoSeleccionado() const;
+    /// The selected element when exactly one is (pipes not looked at), else nullptr.
+    TElemento* UnicoElementoSeleccionado() const;
+
+private:
+    std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
+};
