@@ -282,3 +282,70 @@ public:
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
 };
+
+// ---------------------------------------------------------------------------------------------
+// Sectors
+
+/// A sector's look as the factory, the commands and the window pass it along.
+struct TPropiedadesSector {
+    TEstiloPluma EstiloSector = TEstiloPluma::psSolid;
+    TDrawingTool FormaSector = TDrawingTool::dtNinguno;
+    TColor ColorSector = 0;
+    int32_t AnchoSector = 0;
+    bool Seleccionado = false;
+};
+
+/// A labelled frame around a part of the diagram. Its Rct holds its two corners; it is never
+/// smaller than 50 x 50.
+class TSector : public TElementoGrafico<TElemento> {
+public:
+    TSector(int32_t X, int32_t Y, const std::string& Nombre, const TPropiedadesSector& Propiedades);
+
+    TPunto OrigenSector() const;
+    TPunto MovePtSector() const;
+    /// The top-left corner moves, the bottom-right one stays (the sector changes size).
+    void SetOrigenSector(TPunto P);
+    /// At least 50 right of and below the top-left corner.
+    void SetMovePtSector(TPunto P);
+    TColor Color() const { return VariablesGraficas().IndexCol; }
+    void SetColor(TColor Valor) { GetVariablesGraficas().IndexCol = Valor; }
+    bool Selected() const { return VariablesGraficas().IsSelected; }
+    void SetSelected(bool Valor) { GetVariablesGraficas().IsSelected = Valor; }
+    TEstiloPluma TipoPluma = TEstiloPluma::psSolid;
+    int32_t AnchoPluma = 0;
+    TDrawingTool FormaSector = TDrawingTool::dtNinguno;
+    /// Not stored.
+    bool MostrarDescripcion = false;
+    bool SeCambioAreaDescripcion = false;
+    TRectangulo RectDescripcion;
+
+    /// Unless the user moved it, the description area follows the sector's rectangle.
+    virtual void RestablecerAreaDescripcion();
+    TPropiedadesSector PropiedadesSector() const;
+    /// Corners (origin first), name label, look, selection, description area, name and text.
+    void Asignar(const TSector& Otro);
+    /// On the resize grip: the triangle with 11-pixel legs in the bottom-right corner.
+    bool EnCuadroDeSeleccion(TPunto Punto) const;
+
+    std::optional<TRegion> ObtenerRegion() const override;
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    /// The model record, then with project data the graphic block and the sector's own 55
+    /// bytes; a description area of four zeros is the sector's rectangle.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    void DibujarNombreSector(TLienzo& Canvas, float Zoom, bool Borrando);
+    void DibujarDescripcion(TLienzo& Canvas, float Zoom, bool Borrando);
+};
+
+/// The project's sectors.
+class TListaSector : public TListaElementos {
+public:
+    TSector* Sector(int Index) const;
+    /// Whatever the kind code, a sector read from S.
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override;
+    /// The first sector whose region holds the point; a sector without shape is never found.
+    TSector* EnSector(int32_t X, int32_t Y) const;
+};

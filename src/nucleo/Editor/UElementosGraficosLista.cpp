@@ -148,10 +148,16 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
     for (int i = 0; i < Count(); ++i)
         if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
             ocupadas.insert({w->Rct.Left, w->Rct.Top});
+    // A sector keeps its corners in Rct: both move, so it never shrinks.
+    const bool sector = v->Tipo() == TTipoElemento::Sector;
     while (ocupadas.count({v->Rct.Left, v->Rct.Top}) && v->Rct.Left < kLimiteCoordenada &&
            v->Rct.Top < kLimiteCoordenada) {
         v->Rct.Left += 5;
         v->Rct.Top += 5;
+        if (sector) {
+            v->Rct.Right += 5;
+            v->Rct.Bottom += 5;
+        }
     }
 }
 
