@@ -1,7 +1,10 @@
 #include "Editor/UElementosGraficos.h"
 
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyecto.h"
 #include "Comunes/UExtended.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
 #include "Traductor/UError.h"
 
 #include <cfloat>
@@ -16,27 +19,9 @@ const char* const kArchivoNoValido = "Archivo no valido";
 
 std::unique_ptr<TElemento> CrearElementoGrafico(int32_t Tipo)
 {
-    static const std::string kHuerfano = "Huerfano";
-    switch (TTipoElemento(Tipo)) {
-    case TTipoElemento::Parametro:
-        return std::make_unique<TParametro>(0, 0, kHuerfano);
-    case TTipoElemento::Nivel:
-        return std::make_unique<TNivel>(0, 0, kHuerfano);
-    case TTipoElemento::Flujo:
-        return std::make_unique<TFlujo>(0, 0, nullptr, kHuerfano);
-    case TTipoElemento::Retardo:
-        return std::make_unique<TRetardo>(0, 0, kHuerfano);
-    case TTipoElemento::Multiplicador:
-        return std::make_unique<TMultiplicador>(0, 0, kHuerfano);
-    case TTipoElemento::Auxiliar:
-        return std::make_unique<TAuxiliar>(0, 0, kHuerfano);
-    case TTipoElemento::Exogena:
-        return std::make_unique<TExogena>(0, 0, kHuerfano);
-    case TTipoElemento::Valor_Anterior:
-        return std::make_unique<TValorAnterior>(0, 0, kHuerfano);
-    default:
+    if (Tipo < 0 || Tipo >= kNumeroTiposElemento)
         return nullptr;
-    }
+    return CrearElementoDiagrama(TTipoElemento(Tipo), 0, 0, "Huerfano");
 }
 
 TVariablesGraficas& Graficas(TElemento& E)
@@ -353,4 +338,36 @@ TElemento* TListaElementos::UnicoElementoSeleccionado() const
             ++cuenta;
         }
     return cuenta == 1 ? unico : nullptr;
+}
+
+void CrearListasDiagrama(TDatosProyecto& Datos)
+{
+    Datos.SetListaElementos(std::make_unique<TListaElementos>());
+    Datos.SetListaLinea(std::make_unique<TListaLinea>());
+    Datos.SetListaSector(std::make_unique<TListaSector>());
+}
+
+std::unique_ptr<TElemento> CrearElementoDiagrama(TTipoElemento Tipo, int32_t X, int32_t Y,
+                                                 const std::string& Nombre)
+{
+    switch (Tipo) {
+    case TTipoElemento::Parametro:
+        return std::make_unique<TParametro>(X, Y, Nombre);
+    case TTipoElemento::Nivel:
+        return std::make_unique<TNivel>(X, Y, Nombre);
+    case TTipoElemento::Flujo:
+        return std::make_unique<TFlujo>(X, Y, nullptr, Nombre);
+    case TTipoElemento::Retardo:
+        return std::make_unique<TRetardo>(X, Y, Nombre);
+    case TTipoElemento::Multiplicador:
+        return std::make_unique<TMultiplicador>(X, Y, Nombre);
+    case TTipoElemento::Auxiliar:
+        return std::make_unique<TAuxiliar>(X, Y, Nombre);
+    case TTipoElemento::Exogena:
+        return std::make_unique<TExogena>(X, Y, Nombre);
+    case TTipoElemento::Valor_Anterior:
+        return std::make_unique<TValorAnterior>(X, Y, Nombre);
+    default:
+        return nullptr;
+    }
 }
