@@ -236,6 +236,8 @@ public:
     /// The output elements of an element with several outputs (a fuzzy system); nullptr for
     /// every other kind.
     virtual TListaElementosDinamico* ElementosDeSalida() const { return nullptr; }
+    /// A material delay's output flow; nullptr for every other kind.
+    virtual TElemento* FlujoSalidaRetardo() const { return nullptr; }
 
     void InsOrigLine(TLineaDinamico* Line);
     void InsDestLine(TLineaDinamico* Line);
