@@ -1,18 +1,29 @@
 #include "Principal/UArranque.h"
+#include "Principal/UPrincipal.h"
+#include "Principal/UVentanasProvisionales.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QByteArray>
+#include <QStringList>
 
 int main(int argc, char** argv)
 {
-    QApplication aplicacion(argc, argv);
+    TAplicacion aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvesino"));
     PrepararAplicacion();
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Tarvesino"));
-    ventana.resize(1024, 700);
-    ventana.show();
-    const int resultado = QApplication::exec();
+    // The start-up picture stays 5 seconds unless TARVESINO_PRESENTACION_MS says otherwise.
+    bool numero = false;
+    const int espera = qEnvironmentVariableIntValue("TARVESINO_PRESENTACION_MS", &numero);
+    MostrarPresentacion(numero ? espera : 5000);
+    TFabricaVentanasProvisionales fabrica;
+    int resultado = 0;
+    {
+        TFormPrincipal ventana(fabrica);
+        ventana.showMaximized();
+        QStringList argumentos = QApplication::arguments();
+        argumentos.removeFirst();
+        ventana.AbrirParametros(argumentos);
+        resultado = QApplication::exec();
+    }
     TerminarAplicacion();
     return resultado;
 }

@@ -19,5 +19,5 @@ void LlenarCon(TDatosEnMemoria& S, const std::vector<uint8_t>& Bytes)
 std::filesystem::path RutaDatos(const std::string& Nombre)
 {
     const char* raiz = std::getenv("TARVESINO_DATOS_PRUEBA");
-    return std::filesystem::path(raiz ? raiz : "tests/datos") / Nombre;
+    return std::filesystem::path(raiz ? raiz : TARVESINO_DATOS_PRUEBA_FUENTE) / Nombre;
 }

@@ -6,14 +6,15 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UArranque.h"
+#include "Principal/UPrincipal.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
+    // The program's own application, so that tests see what reaches its event loop.
+    TAplicacion aplicacion(argc, argv);
     PrepararAplicacion();
     // No test may hang on a modal message box, password prompt or administration dialog, or
     // write a log or settings beside the test program; a test that looks at them installs its

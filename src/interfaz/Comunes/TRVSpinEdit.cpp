@@ -160,12 +160,12 @@ bool TTRVSpinEdit::Paso(int Pasos)
 
 void TTRVSpinEdit::AlSoltarEnter()
 {
-    bool rechazado;
     {
         TGuardaValidando guarda(FValidando);
-        rechazado = FReglas.Validar(TextoWin1252());
+        (void)FReglas.Validar(TextoWin1252());
     }
-    if (!rechazado && FOnUpdate)
+    // Also after a refused text: the owner reads the value, which the refusal kept.
+    if (FOnUpdate)
         FOnUpdate(*this);
 }
 

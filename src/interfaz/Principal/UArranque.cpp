@@ -10,6 +10,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
+#include "Editor/ULienzoQt.h"
 #include "Formulas/UFunciones.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <clocale>
+
+/// The canvas labels are measured on; it lives while the application does (its fonts need it).
+static std::unique_ptr<TLienzoImagenQt> gImagenAuxiliar;
+
+static void LiberarImagenAuxiliar()
+{
+    InstalarImagenAuxiliar(nullptr);
+    gImagenAuxiliar.reset();
+}
 
 /// A file "beside the program": its folder when writable, otherwise the user's configuration
 /// folder.
@@ -45,6 +55,9 @@ void PrepararAplicacion()
     InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
     static TInvocadorPrincipalQt invocador;
     InstalarInvocadorPrincipal(&invocador);
+    gImagenAuxiliar = std::make_unique<TLienzoImagenQt>(1, 1, EsquemaPantalla());
+    InstalarImagenAuxiliar(gImagenAuxiliar.get());
+    qAddPostRoutine(LiberarImagenAuxiliar);
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);

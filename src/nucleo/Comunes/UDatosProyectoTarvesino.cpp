@@ -76,7 +76,21 @@ private:
 bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
                                     TErrorCarga& TipoErrorProducido, bool LiberandoContrasena)
 {
+    std::string causa;
+    const bool resultado = AbrirSinMensajes(Archivo, TipoErrorProducido, LiberandoContrasena, causa);
+    if (!resultado && TipoErrorProducido == TErrorCarga::NoSeAbre)
+        MostrarError(1006, causa);
+    else if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena)
+        MostrarError(1042, causa);
+    return resultado;
+}
+
+bool TDatosProyectoTarvesino::AbrirSinMensajes(const std::filesystem::path& Archivo,
+                                               TErrorCarga& TipoErrorProducido,
+                                               bool LiberandoContrasena, std::string& Causa)
+{
     TipoErrorProducido = TErrorCarga::NoSeAbre;
+    Causa.clear();
     TDatosEnMemoria espacio;
     try {
         // The directory's offsets are 32-bit: no model stream is larger.
@@ -84,7 +98,7 @@ bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
         espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
         espacio.SetPosition(0);
     } catch (const TErrorFis& e) {
-        MostrarError(1006, e.what());
+        Causa = e.what();
         return false;
     }
     bool resultado = CargarDesdeEspacio(espacio, TipoErrorProducido, LiberandoContrasena);
@@ -97,7 +111,7 @@ bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
         if (resultado)
             TipoErrorProducido = TErrorCarga::Ninguno;
         else
-            MostrarError(1042, kFormatoNoValido);
+            Causa = kFormatoNoValido;
     }
     return resultado;
 }

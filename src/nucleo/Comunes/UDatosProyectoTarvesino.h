@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class TDatosEnMemoria;
 class TEmpaquetadorDeListas;
@@ -20,6 +21,11 @@ public:
     /// no model; none when the password was not given.
     [[nodiscard]] bool Abrir(const std::filesystem::path& Archivo, TErrorCarga& TipoErrorProducido,
                              bool LiberandoContrasena) override;
+    /// Abrir without its messages, for a caller that shows one of its own: Causa gets the
+    /// text Abrir would show (the system's text, or "Formato de archivo no valido").
+    [[nodiscard]] bool AbrirSinMensajes(const std::filesystem::path& Archivo,
+                                        TErrorCarga& TipoErrorProducido, bool LiberandoContrasena,
+                                        std::string& Causa);
     /// Reads a model stream at Cual_Espacio's position. The lists, the administration record
     /// and the restrictions change only when the whole model was read and fixed up, and only
     /// then; no message is shown but the password request's. With LiberandoContrasena the

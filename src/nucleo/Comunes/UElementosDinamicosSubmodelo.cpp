@@ -27,6 +27,21 @@ public:
 
 constexpr const char* kEntradaModelo = "ArchivoModelo";
 
+/// Opens Archivo as a model file of its own; a failure shows one message 1042 with the file's
+/// name and the cause (CausaPrevia when given: why the file was not read as a project).
+bool AbrirConUnMensaje(TDatosProyectoTarvesino& Datos, const std::filesystem::path& Archivo,
+                       TErrorCarga& TipoErrorProducido, const std::string& CausaPrevia)
+{
+    std::string causa;
+    if (Datos.AbrirSinMensajes(Archivo, TipoErrorProducido, true, causa))
+        return true;
+    if (!CausaPrevia.empty() && TipoErrorProducido != TErrorCarga::SinContrasena)
+        causa = CausaPrevia;
+    const std::string nombre = Utf8AWin1252(Archivo.string());
+    MostrarError(1042, causa.empty() ? nombre : nombre + "\r\n" + causa);
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -83,10 +98,8 @@ bool TSubmodeloDinamico::CargarModeloInterno(const std::filesystem::path& Archiv
     if (!FDatosProyecto)
         return false;
     // A project that fails to load keeps what it held: so does the submodel.
-    if (!FDatosProyecto->Abrir(Archivo, TipoErrorProducido, true)) {
-        MostrarError(1042, Utf8AWin1252(Archivo.string()));
+    if (!AbrirConUnMensaje(*FDatosProyecto, Archivo, TipoErrorProducido, ""))
         return false;
-    }
     FCargado = true;
     FModeloNoCargado.reset();
     ActualizarDefinicion();
@@ -114,18 +127,32 @@ bool TSubmodeloDinamico::CargarModeloDeProyecto(const std::filesystem::path& Arc
         return false;
     TDatosEnMemoria modelo;
     bool hayContenedor = true;
+    std::string causa;  // why the file gave no model as a project
     try {
         TCompresor contenedor(Archivo);
         contenedor.SacarEspacio(modelo, kEntradaModelo);
         contenedor.Cerrar();
-    } catch (const TErrorFis&) {
+    } catch (const TErrorContenedor& e) {
         hayContenedor = false; // not a project file: perhaps a model file of its own
+        causa = TextoCausa(e.Causa());
+    } catch (const TErrorFis& e) {
+        hayContenedor = false;
+        causa = e.what();
     }
     if (hayContenedor && CargarModeloInternoDeEspacio(modelo, TipoErrorProducido))
         return true;
     if (TipoErrorProducido == TErrorCarga::SinContrasena)
         return false;
-    return CargarModeloInterno(Archivo, TipoErrorProducido);
+    if (!FDatosProyecto)
+        return false;
+    // Not a project after all when the container refused it; otherwise its model entry is
+    // what failed, and the file cannot be a model of its own either.
+    if (!AbrirConUnMensaje(*FDatosProyecto, Archivo, TipoErrorProducido, causa))
+        return false;
+    FCargado = true;
+    FModeloNoCargado.reset();
+    ActualizarDefinicion();
+    return true;
 }
 
 void TSubmodeloDinamico::DescargarSubmodelo()

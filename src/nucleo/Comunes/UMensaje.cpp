@@ -1,5 +1,7 @@
 #include "Comunes/UMensaje.h"
 
+#include <utility>
+
 #include "Comunes/UArchivoSeguro.h"
 
 #include "Comunes/UDatosMemoria.h"
@@ -114,9 +116,9 @@ void RegistrarEventoBloqueado(const std::string& Texto)
 }  // namespace
 
 TMensaje CrearMensaje(int32_t IDMensaje, int32_t Parametro1, int32_t Parametro2,
-                      TObjeto* ObjetoGenerador)
+                      TObjeto* ObjetoGenerador, std::string Texto)
 {
-    return TMensaje{IDMensaje, Parametro1, Parametro2, ObjetoGenerador};
+    return TMensaje{IDMensaje, Parametro1, Parametro2, ObjetoGenerador, std::move(Texto)};
 }
 
 int MostrarMensaje(const std::string& Texto, bool EsError)

@@ -18,12 +18,15 @@ struct TMensaje {
     int32_t Parametro1;
     int32_t Parametro2;
     TObjeto* ObjetoGenerador;  // not owned
+    /// The text of a status-bar message (8) or the extra text of an error (10), carried by
+    /// value so that it outlives its sender.
+    std::string Texto;
 };
 
 using TEventoMensaje = std::function<void(TMensaje&)>;
 
 TMensaje CrearMensaje(int32_t IDMensaje, int32_t Parametro1, int32_t Parametro2,
-                      TObjeto* ObjetoGenerador);
+                      TObjeto* ObjetoGenerador, std::string Texto = {});
 
 /// Shows Texto (Windows-1252) through the message port in the error or the information look;
 /// answers the window's result, 0 when showing failed. Off the main thread the box is queued to

@@ -99,9 +99,7 @@ private:
         } else if (!Cierra) {
             FActual = kElementoVacio;  // the element goes on, and fails
         } else {
-            if (FPosicion > 0)
-                Agregar(kElementoVacio);  // "[1,]" fails as "[1,,2]" does
-            FActual.clear();
+            FActual.clear();  // a trailing comma ends the list: "[1,]" is the one value
         }
         if (Cierra)
             FPosicion = -1;

@@ -133,7 +133,7 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
     if (!FPlanPrimero || !FPlanPrimero->Vigente()) {
         FPlanPrimero.reset();
         FPlanPrimero =
-            std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, false, true);
+            std::make_unique<TPlanEvaluacion>(*this, ListaPrimerPunto(), Evaluador, false, true);
     }
     return *FPlanPrimero;
 }
@@ -199,6 +199,8 @@ TElementoEvaluacion* TManejadorEvaluacion::Agregar(std::unique_ptr<TElementoEval
     TElementoEvaluacion* e = Elemento.get();
     FPropios.push_back(std::move(Elemento));
     FListaElementos.Add(e);
+    if (FListaPrimero.Count() > 0)
+        FListaPrimero.Add(e);
     return e;
 }
 
@@ -268,11 +270,41 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
     return sano;
 }
 
+void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& OrdenInicial)
+{
+    FListaPrimero.Clear();
+    if (OrdenInicial.empty())
+        return;
+    std::vector<TElementoEvaluacion*> orden;
+    orden.reserve(static_cast<size_t>(FListaElementos.Count()));
+    auto agregar = [&orden](TElementoEvaluacion* e) {
+        if (e != nullptr && std::find(orden.begin(), orden.end(), e) == orden.end())
+            orden.push_back(e);
+    };
+    for (TElemento* elemento : OrdenInicial) {
+        if (elemento == nullptr || EsClonOSubmodelo(*elemento))
+            continue;
+        agregar(FListaElementos.Buscar(MayusculasAZ(elemento->Identificador())));
+        // A fuzzy system's outputs follow it, as they do in the list.
+        if (const TListaElementosDinamico* salidas = elemento->ElementosDeSalida())
+            for (int s = 0; s < salidas->Count(); ++s)
+                if (const TElemento* salida = salidas->Get(s))
+                    agregar(FListaElementos.Buscar(MayusculasAZ(salida->Identificador())));
+    }
+    // Whatever the order did not name keeps its place in the list's order, at the end.
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        agregar(FListaElementos.Get(i));
+    for (TElementoEvaluacion* e : orden)
+        FListaPrimero.Add(e);
+}
+
 bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AListaElementos,
-                                            TEscenario* Escenario)
+                                            TEscenario* Escenario,
+                                            const std::vector<TElemento*>& OrdenInicial)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
     bool resultado = Construir(*AListaElementos, Escenario);
+    FijarOrdenInicial(OrdenInicial);
     std::string fallido;
     if (FVerificandoEcuaciones) {
         Reiniciar(); // test values for the time and the step number
@@ -296,6 +328,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
 
 void TManejadorEvaluacion::BorrarListaElementos()
 {
+    FListaPrimero.Clear();
     FListaElementos.Clear();
     FPropios.clear();
     FSinConstruir.clear();
@@ -309,6 +342,7 @@ void TManejadorEvaluacion::EliminarElemento(TElementoEvaluacion* Elemento)
     if (propio == FPropios.end())
         return;
     FListaElementos.Remove(Elemento);
+    FListaPrimero.Remove(Elemento);
     FPropios.erase(propio);
 }
 
@@ -374,9 +408,10 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
         FCursorAcumulados = 0;
     }
     bool exito = true;
+    const TListaElementosEvaluacion& lista = FIniciado ? FListaElementos : ListaPrimerPunto();
     try {
-        for (int i = 0; i < FListaElementos.Count() && exito; ++i) {
-            TElementoEvaluacion* e = FListaElementos.Get(i);
+        for (int i = 0; i < lista.Count() && exito; ++i) {
+            TElementoEvaluacion* e = lista.Get(i);
             if (porEtapas && EsValorAnterior(e))
                 continue;
             if (!Evaluar(e)) {

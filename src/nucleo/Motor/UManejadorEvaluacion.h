@@ -60,8 +60,11 @@ public:
     /// evaluates them all once as a trial: at the run's first point (start time, first step) in
     /// normal mode, with test values in check mode. True when no submodel is flawed and the
     /// trial succeeded; the elements are reset afterwards either way. Raises TErrorProgramacion
-    /// for a missing list.
-    bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario);
+    /// for a missing list. OrdenInicial, when not empty, is the order of the run's first point
+    /// (the model elements of AListaElementos in another order): the first evaluation after every
+    /// reset follows it, the steps follow the list.
+    bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario,
+                          const std::vector<TElemento*>& OrdenInicial = {});
     /// Builds or rebinds the element of one model element with its own definition; clones and
     /// submodels are skipped.
     void AgregarElemento(TElemento* Elemento);
@@ -166,6 +169,15 @@ private:
     /// The same for the plan of a run's first point.
     TPlanEvaluacion& PlanPrimeroVigente();
 
+    /// The elements in the order of the run's first point, from the model elements in that
+    /// order; empty when it is the list's own.
+    void FijarOrdenInicial(const std::vector<TElemento*>& OrdenInicial);
+    /// The list the run's first point evaluates.
+    const TListaElementosEvaluacion& ListaPrimerPunto() const
+    {
+        return FListaPrimero.Count() > 0 ? FListaPrimero : FListaElementos;
+    }
+
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
@@ -175,6 +187,8 @@ private:
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;
+    /// The same elements in the order of the run's first point; empty when it is the list's.
+    TListaElementosEvaluacion FListaPrimero;
     double FVInicial = 0.0;
     TMetodoIntegracion FMetodo = mi_Euler;
     bool FVerificandoEcuaciones = false;

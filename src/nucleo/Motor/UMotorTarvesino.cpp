@@ -18,6 +18,18 @@ namespace {
 // A recording interval is complete when its steps add up to the recording step within this.
 constexpr double kToleranciaGrabacion = 0.0000000000001;
 
+// The steps of a recording interval after the first, as AvanzarGrabacion sums them.
+int32_t PasosPorIntervalo(double DT, double PG)
+{
+    double suma = 0.0;
+    int32_t pasos = 0;
+    do {
+        suma += DT;
+        ++pasos;
+    } while (suma < PG - kToleranciaGrabacion && pasos < std::numeric_limits<int32_t>::max());
+    return pasos;
+}
+
 // Preparing reads the model, which engines do side by side; renaming elements of submodels
 // writes to it, which one engine does alone.
 std::shared_mutex& CerrojoPreparacion()
@@ -129,10 +141,13 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     TEvaluador& evaluador = FManejador->AEvaluador();
     evaluador.VNI = 0;
     evaluador.VT = CondicionesIniciales().TiempoInicial();
+    // Until a run records, the time shown is the start.
+    FTiempo.store(evaluador.VT, std::memory_order_relaxed);
 
     FListaOrden.Vaciar();
     std::vector<TElemento*> orden;
-    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden);
+    std::vector<TElemento*> ordenInicial;
+    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
     if (!Exclusivo && TListaOrdenEvaluacion::Renombraria(orden)) {
         Renombra = true;
         return false;
@@ -152,7 +167,9 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         condiciones.SetEscenario(escenarios->Get(0));
 
     FManejador->BorrarListaElementos();
-    bool resultado = FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario());
+    // The first point names the same elements, renamed by the order list where repeated.
+    bool resultado =
+        FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario(), ordenInicial);
     if (resultado) {
         IteracionesEnviadas = 0;
         FContador = 0;
@@ -407,11 +424,24 @@ void TMotorTarvesino::MostrarErrorMatematico()
 // ---------------------------------------------------------------------------------------------
 // The run
 
-bool TMotorTarvesino::PausarEnQuiebre(double PuntoQuiebra, double VT, double /*DT*/,
+bool TMotorTarvesino::PausarEnQuiebre(double PuntoQuiebra, double /*VT*/, double DT,
                                       double PG) const
 {
-    // The last recorded point not after the breakpoint.
-    return VT + PG <= PuntoQuiebra && PuntoQuiebra < VT + 2 * PG;
+    // The coming interval ends at the last recorded point not after the breakpoint. Times are
+    // those of the steps (start + step number x DT), as the run computes them.
+    if (!(DT > 0) || !(PG > 0))
+        return false;
+    const TEvaluador& evaluador = FManejador->AEvaluador();
+    const double hechos = evaluador.VNI;
+    if (FPasosIntervalo.DT != DT || FPasosIntervalo.PG != PG)
+        FPasosIntervalo = {DT, PG, PasosPorIntervalo(DT, PG)};
+    const double porIntervalo = FPasosIntervalo.Pasos;
+    const double proximo = IteracionesEnviadas == 0 ? 1.0 : porIntervalo;
+    const double fin = evaluador.VINICIAL + (hechos + proximo - 1.0) * DT;
+    const double siguiente = evaluador.VINICIAL + (hechos + proximo + porIntervalo - 1.0) * DT;
+    // A breakpoint on a point, within the last bits of its computed time, is that point.
+    const double margen = DT * 1e-9;
+    return fin <= PuntoQuiebra + margen && PuntoQuiebra + margen < siguiente;
 }
 
 bool TMotorTarvesino::DebeDetenerse() const

@@ -19,15 +19,21 @@
 
 class THiloEvento;
 
-/// The elements of a model in the order in which a run evaluates them: clones left out, a
-/// submodel's elements in its place; previous values first (one that reads another before the
-/// one it reads), then the elements that read nothing, then each element once what its incoming
-/// connections name is ordered. Every level comes before the flows attached to it, so that it
-/// integrates their values of the previous step. False when a loop that no previous value breaks
-/// (or a ring of previous values) is left; Orden then holds what could be ordered. Reads the
-/// model only.
+/// The elements of a model in the order in which the steps of a run evaluate them: clones left
+/// out, a submodel's elements in its place; previous values first (one that reads another before
+/// the one it reads), then the elements that read nothing, then each element once what its
+/// incoming connections name is ordered. Every level and material delay comes before the flows
+/// attached to it, so that it integrates their values of the previous step, even where its
+/// initial value reads one of them. False when a loop that no previous value breaks (or a ring of
+/// previous values) is left; Orden then holds what could be ordered. Reads the model only.
+///
+/// With OrdenInicial: also the order of the run's first point, where every element comes after
+/// what its connections name (initial values included); left empty when it is Orden itself.
+/// False as well when the first point has such a loop (a level initialised from a flow that reads
+/// the level).
 bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
-                             std::vector<TElemento*>& Orden);
+                             std::vector<TElemento*>& Orden,
+                             std::vector<TElemento*>* OrdenInicial = nullptr);
 
 /// The model's elements in evaluation order; it borrows them. Adding renames an element whose
 /// name is taken in the list (only elements of submodels collide).
@@ -165,6 +171,14 @@ private:
     std::string Interno__Ultimo_Elemento_ERROR;
     std::unique_ptr<TManejadorEvaluacion> FManejador;
     TValoresCorrida FCorrida;
+    /// The steps of a recording interval after the first, for the step and recording step
+    /// they were counted for (the run thread's).
+    struct TPasosIntervalo {
+        double DT = 0.0;
+        double PG = 0.0;
+        int32_t Pasos = 1;
+    };
+    mutable TPasosIntervalo FPasosIntervalo;
     std::atomic<bool> FCondicionesPendientes{false};
     std::atomic<double> FTiempo{0.0};
     int32_t FContador = 0;

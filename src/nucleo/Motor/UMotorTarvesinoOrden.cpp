@@ -1,11 +1,15 @@
-// The evaluation order of a model.
+// The evaluation orders of a model.
 //
 // Hard needs are the incoming connections: an element is evaluated after the elements its
 // equation reads. Levels never wait for their flows: a level integrates the flow values of the
 // previous step, so every level is evaluated before the flows attached to it (and a material
 // delay after the levels its output flows fill, which read its output rate of the previous step).
-// Those are soft needs: they keep material conserved and give way, one element at a time, only
-// where a level's initial value depends on one of its own flows.
+// Those are soft needs.
+//
+// A stock (level or material delay) reads what its connections name only for its initial value,
+// at the run's first point. So the steps' order may give up a stock's hard needs, never its soft
+// ones, where the two cannot both be met (a level initialised from one of its own flows); the
+// first point then has an order of its own, where every hard need holds and soft needs give way.
 
 #include "Motor/UMotorTarvesino.h"
 
@@ -19,6 +23,11 @@ namespace {
 
 // Deeper nests of submodels or chains of clones are damaged models.
 constexpr int kProfundidadMaxima = 100;
+
+bool EsStock(const TElemento& E)
+{
+    return E.Tipo() == TTipoElemento::Nivel || E.Tipo() == TTipoElemento::RetardoMaterial;
+}
 
 bool EsFlujo(const TElemento& E)
 {
@@ -62,7 +71,8 @@ std::vector<const TElemento*> ElementosDe(const TColeccion& Flujos)
 
 class TOrdenador {
 public:
-    explicit TOrdenador(const TListaElementosDinamico& Elementos)
+    /// Pasos: the order of the steps of a run; otherwise the order of its first point.
+    TOrdenador(const TListaElementosDinamico& Elementos, bool Pasos) : FPasos(Pasos)
     {
         Recorrer(Elementos, FPendientes, 0);
         FEnRecorrido.insert(FPendientes.begin(), FPendientes.end());
@@ -110,10 +120,13 @@ private:
             if (nivel->Tipo() != TTipoElemento::RetardoMaterial)
                 continue;
             for (const TElemento* f : ElementosDe(nivel->FlujosSalen()))
-                if (f->Tipo() == TTipoElemento::FlujoOutRM)
+                if (f->Tipo() == TTipoElemento::FlujoOutRM) {
+                    // Its output flow's value is the delay's rate, computed when the delay is.
+                    FDurasPrimerPunto[f].push_back(nivel);
                     for (const TElemento* destino : destinos[f])
                         if (destino != nivel)
                             FBlandas[nivel].push_back(destino);
+                }
         }
     }
 
@@ -143,6 +156,10 @@ private:
                 if (const TLineaDinamico* l = llegan->Get(i);
                     l && l->Origen() && !Listo(l->Origen()))
                     return false;
+        if (!FPasos)
+            if (const auto d = FDurasPrimerPunto.find(&E); d != FDurasPrimerPunto.end())
+                return std::all_of(d->second.begin(), d->second.end(),
+                                   [this](const TElemento* n) { return Listo(n); });
         return true;
     }
 
@@ -204,29 +221,63 @@ private:
                     alguno = true;
                 }
             if (!alguno) {
-                // Only soft needs hold the rest: the first that its connections allow goes.
-                const auto e = std::find_if(FPendientes.begin(), FPendientes.end(),
-                                            [this](TElemento* p) { return NecesidadesDuras(*p); });
-                if (e == FPendientes.end())
+                TElemento* e = FPasos ? StockQueCede() : PrimeroSinNecesidadesDuras();
+                if (e == nullptr)
                     return false;
-                Agregar(*e);
+                Agregar(e);
             }
             QuitarOrdenados();
         }
         return true;
     }
 
+    // At the first point soft needs give way: the first that its connections allow goes.
+    TElemento* PrimeroSinNecesidadesDuras() const
+    {
+        const auto e = std::find_if(FPendientes.begin(), FPendientes.end(),
+                                    [this](TElemento* p) { return NecesidadesDuras(*p); });
+        return e == FPendientes.end() ? nullptr : *e;
+    }
+
+    // In the steps a stock gives up the connections of its initial value: one whose soft needs
+    // hold goes first; failing that (a ring of material delays filling each other) the stock of
+    // least name, so that the order never depends on where the model lists its elements.
+    TElemento* StockQueCede() const
+    {
+        TElemento* anillo = nullptr;
+        for (TElemento* e : FPendientes) {
+            if (!EsStock(*e))
+                continue;
+            if (NecesidadesBlandas(*e))
+                return e;
+            if (anillo == nullptr || e->Identificador() < anillo->Identificador())
+                anillo = e;
+        }
+        return anillo;
+    }
+
     std::vector<TElemento*> FPendientes;
     std::unordered_set<const TElemento*> FEnRecorrido;
     std::unordered_set<const TElemento*> FOrdenados;
     std::unordered_map<const TElemento*, std::vector<const TElemento*>> FBlandas;
+    std::unordered_map<const TElemento*, std::vector<const TElemento*>> FDurasPrimerPunto;
     std::vector<TElemento*> FOrden;
+    bool FPasos;
 };
 
 } // namespace
 
 bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
-                             std::vector<TElemento*>& Orden)
+                             std::vector<TElemento*>& Orden, std::vector<TElemento*>* OrdenInicial)
 {
-    return TOrdenador(Elementos).Ordenar(Orden);
+    const bool exito = TOrdenador(Elementos, true).Ordenar(Orden);
+    if (OrdenInicial == nullptr)
+        return exito;
+    OrdenInicial->clear();
+    std::vector<TElemento*> inicial;
+    if (!exito || !TOrdenador(Elementos, false).Ordenar(inicial))
+        return false;
+    if (inicial != Orden)
+        *OrdenInicial = std::move(inicial);
+    return true;
 }

@@ -3,7 +3,7 @@
 #include "Comunes/UArchivoSeguro.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
-#include "Traductor/UError.h"
+#include "Comunes/UWin1252.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,14 +16,52 @@ namespace fs = std::filesystem;
 static constexpr int64_t kBytesPorLectura = int64_t{1} << 16;
 static constexpr int64_t kReservaMaxima = int64_t{64} << 20;
 
-[[noreturn]] static void FallarOperacion(const std::string& Texto)
+std::string TextoCausa(TCausaContenedor Causa)
 {
-    throw TErrorFis(std::string(kNoSePudoCompletar) + "\r\n" + Texto);
+    switch (Causa) {
+    case TCausaContenedor::NoSeLee: return "No se puede leer el archivo";
+    case TCausaContenedor::NoEsProyecto: return "No es un archivo de proyecto";
+    case TCausaContenedor::Contrasena: return Utf8AWin1252("Contraseña de archivo incorrecta");
+    case TCausaContenedor::EntradaDanada: return Utf8AWin1252("Entrada dañada");
+    case TCausaContenedor::Otra: break;
+    }
+    return "Error del archivo de proyecto";
 }
 
-[[noreturn]] static void FallarZip(zip_error_t* Error)
+static std::string Detallado(TCausaContenedor Causa, const std::string& Detalle)
 {
-    FallarOperacion(zip_error_strerror(Error));
+    return Detalle.empty() ? TextoCausa(Causa) : TextoCausa(Causa) + ": " + Detalle;
+}
+
+/// Opening the archive: the cause and the archive's own text, as the file is what failed.
+[[noreturn]] static void FallarApertura(TCausaContenedor Causa, const std::string& Detalle)
+{
+    throw TErrorContenedor(Causa, Detallado(Causa, Detalle));
+}
+
+[[noreturn]] static void FallarOperacion(TCausaContenedor Causa, const std::string& Detalle)
+{
+    throw TErrorContenedor(Causa, std::string(kNoSePudoCompletar) + "\r\n" + Detallado(Causa, Detalle));
+}
+
+/// The cause of a failure of the archive: a password that does not open an entry and a
+/// shortage of memory are what they are wherever they come; anything else is Resto.
+static TCausaContenedor CausaZip(const zip_error_t* Error, TCausaContenedor Resto)
+{
+    switch (zip_error_code_zip(Error)) {
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_NOPASSWD: return TCausaContenedor::Contrasena;
+    case ZIP_ER_MEMORY:
+    case ZIP_ER_WRITE:
+    case ZIP_ER_INTERNAL: return TCausaContenedor::Otra;
+    default: return Resto;
+    }
+}
+
+[[noreturn]] static void FallarZip(zip_error_t* Error,
+                                   TCausaContenedor Causa = TCausaContenedor::Otra)
+{
+    FallarOperacion(CausaZip(Error, Causa), zip_error_strerror(Error));
 }
 
 static char Mayuscula(char c)
@@ -60,13 +98,18 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
 {
     std::error_code ec;
     if (AArchivo.empty())
-        throw TErrorFis(std::generic_category().message(ENOENT));
+        FallarApertura(TCausaContenedor::NoSeLee, std::generic_category().message(ENOENT));
     // The archive is written back into the memory it is read from, partly in place: it gets
     // memory of its own to keep and free.
     void* copia = nullptr;
     size_t tamano = 0;
     if (fs::exists(AArchivo, ec) || ec) {
-        const std::vector<uint8_t> bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
+        } catch (const TErrorFis& e) {
+            FallarApertura(TCausaContenedor::NoSeLee, e.what());
+        }
         tamano = bytes.size();
         if (tamano > 0) {
             copia = std::malloc(tamano);
@@ -81,14 +124,15 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
     if (!FFuente) {  // only short of memory; whether the copy was freed is not told
         const std::string texto = zip_error_strerror(&error);
         zip_error_fini(&error);
-        throw TErrorFis(texto);
+        FallarApertura(TCausaContenedor::Otra, texto);
     }
     // An empty buffer opens as a new archive, as does an empty file.
     zip* z = zip_open_from_source(FFuente.get(), 0, &error);
     if (!z) {
+        const TCausaContenedor causa = CausaZip(&error, TCausaContenedor::NoEsProyecto);
         const std::string texto = zip_error_strerror(&error);
         zip_error_fini(&error);
-        throw TErrorFis(texto);
+        FallarApertura(causa, texto);
     }
     zip_error_fini(&error);
     zip_source_keep(FFuente.get());  // read back after the archive is written into it
@@ -185,7 +229,7 @@ void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& Con
         const std::string texto = zip_error_strerror(zip_get_error(z));
         zip_source_free(fuente);
         deshacer();
-        FallarOperacion(texto);
+        FallarOperacion(TCausaContenedor::Otra, texto);
     }
     const auto indice = static_cast<zip_uint64_t>(nueva);
     const uint16_t metodo = FContrasena.empty() ? ZIP_EM_NONE : ZIP_EM_TRAD_PKWARE;
@@ -194,7 +238,7 @@ void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& Con
         const std::string texto = zip_error_strerror(zip_get_error(z));
         zip_delete(z, indice);
         deshacer();
-        FallarOperacion(texto);
+        FallarOperacion(TCausaContenedor::Otra, texto);
     }
     FEntradasAgregadas.emplace_back(indice, &contenido);
     FModificado = true;
@@ -213,7 +257,7 @@ void TCompresor::AgregarArchivo(const fs::path& ArchivoOrigen, std::string ConNo
     try {
         bytes = LeerArchivoEntero(ArchivoOrigen, FTamanoMaximo);
     } catch (const TErrorFis& e) {
-        FallarOperacion(e.what());
+        FallarOperacion(TCausaContenedor::NoSeLee, e.what());
     }
     AgregarBytes(std::move(bytes), ConNombre);
 }
@@ -229,9 +273,14 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, Indice, 0, &st) < 0)
-        FallarZip(zip_get_error(z));
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(FTamanoMaximo))
-        FallarOperacion("Entrada demasiado grande");
+        FallarZip(zip_get_error(z), TCausaContenedor::EntradaDanada);
+    // A bomb is refused by the size it declares, before a byte of it is inflated.
+    const int64_t limite = TamanoMaximoEntrada();
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(limite))
+        FallarOperacion(TCausaContenedor::EntradaDanada,
+                        "La entrada declara " +
+                            ((st.valid & ZIP_STAT_SIZE) ? std::to_string(st.size) : "?") +
+                            " bytes, mas de los " + std::to_string(limite) + " permitidos");
     const auto declarado = static_cast<int64_t>(st.size);
     // Refused before opening: libzip 1.7 keeps the whole archive alive, never to be freed,
     // when asked to open an entry of an encryption it does not know.
@@ -241,7 +290,7 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
         zip_error_init_with_code(&error, ZIP_ER_ENCRNOTSUPP);
         const std::string texto = zip_error_strerror(&error);
         zip_error_fini(&error);
-        FallarOperacion(texto);
+        FallarOperacion(TCausaContenedor::Contrasena, texto);
     }
 
     struct TCerrarEntrada {
@@ -249,7 +298,7 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     };
     const std::unique_ptr<zip_file_t, TCerrarEntrada> entrada(zip_fopen_index(z, Indice, 0));
     if (!entrada)
-        FallarZip(zip_get_error(z));
+        FallarZip(zip_get_error(z), TCausaContenedor::EntradaDanada);
 
     // The declared size may lie: read in bounded pieces and never past one byte beyond it.
     std::vector<uint8_t> bytes;
@@ -263,16 +312,43 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
         const zip_int64_t n =
             zip_fread(entrada.get(), bytes.data() + antes, static_cast<zip_uint64_t>(hueco));
         if (n < 0)
-            FallarZip(zip_file_get_error(entrada.get()));
+            FallarZip(zip_file_get_error(entrada.get()), TCausaContenedor::EntradaDanada);
         bytes.resize(antes + static_cast<size_t>(n));
         if (static_cast<int64_t>(bytes.size()) > declarado)
-            FallarOperacion("La entrada es mayor de lo que declara");
+            FallarOperacion(TCausaContenedor::EntradaDanada,
+                            "La entrada es mayor de lo que declara");
         if (n == 0)
             break;
     }
     if (static_cast<int64_t>(bytes.size()) != declarado)
-        FallarOperacion("La entrada es menor de lo que declara");
+        FallarOperacion(TCausaContenedor::EntradaDanada, "La entrada es menor de lo que declara");
     return bytes;
+}
+
+int64_t TCompresor::TamanoMaximoEntrada() const
+{
+    return std::min(FTamanoMaximo, kTamanoMaximoEntrada);
+}
+
+bool TCompresor::AbreConLaContrasena(uint64_t Indice) const
+{
+    zip* z = Zip();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, Indice, 0, &st) < 0 || !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+        st.encryption_method == ZIP_EM_NONE)
+        return true;  // nothing to open: the entry is written as it is
+    if (!zip_encryption_method_supported(st.encryption_method, 0))
+        return false;
+    // Opening checks the password against the entry's encryption header; no byte is inflated.
+    zip_file_t* entrada = zip_fopen_index(z, Indice, 0);
+    if (entrada) {
+        zip_fclose(entrada);
+        return true;
+    }
+    const int codigo = zip_error_code_zip(zip_get_error(z));
+    zip_error_clear(z);
+    return codigo != ZIP_ER_WRONGPASSWD && codigo != ZIP_ER_NOPASSWD;
 }
 
 void TCompresor::SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre)
@@ -296,13 +372,24 @@ void TCompresor::SacarArchivo(const fs::path& ArchivoDestino, std::string ConNom
     try {
         EscribirArchivoSeguro(ArchivoDestino, bytes);
     } catch (const TErrorFis& e) {
-        FallarOperacion(e.what());
+        FallarOperacion(TCausaContenedor::Otra, e.what());
     }
 }
 
 void TCompresor::Cerrar()
 {
     Zip();
+    if (FModificado) {
+        // An entry kept from the file that the password does not open would sit unreadable
+        // beside the new ones: the file is written with the entries that open only.
+        for (const uint64_t i : Entradas()) {
+            const bool agregada =
+                std::any_of(FEntradasAgregadas.begin(), FEntradasAgregadas.end(),
+                            [i](const auto& a) { return a.first == i; });
+            if (!agregada && !AbreConLaContrasena(i) && zip_delete(Zip(), i) < 0)
+                FallarZip(zip_get_error(Zip()));
+        }
+    }
     const bool escribir = FModificado && CuantosArchivosCompresos() > 0;
     // Closed whatever happens below; what is not written is dropped.
     std::unique_ptr<zip, TLiberarZip> z = std::move(FZip);
@@ -328,7 +415,7 @@ void TCompresor::Cerrar()
     try {
         EscribirArchivoSeguro(FArchivoOriginal, bytes);
     } catch (const TErrorFis& e) {
-        FallarOperacion(e.what());
+        FallarOperacion(TCausaContenedor::Otra, e.what());
     }
 }
 

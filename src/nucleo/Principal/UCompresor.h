@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Traductor/UError.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,19 +27,50 @@ inline const char* const kContrasenaArchivo = "QWHBNMLuva";
 /// archive's own text follow.
 inline const char* const kNoSePudoCompletar = "No se pudo completar la operacion";
 
+/// Why a project file or one of its entries could not be read or written.
+enum class TCausaContenedor : uint8_t {
+    Otra,           // the archive's own failure (short of memory, a full disk...)
+    NoSeLee,        // the file cannot be read
+    NoEsProyecto,   // not a zip archive, or one too damaged to list its entries
+    Contrasena,     // the entry does not open with the archive password
+    EntradaDanada,  // the entry's bytes are damaged, or larger than it says or than allowed
+};
+
+/// The cause in words (Windows-1252), for the extra text of a message.
+std::string TextoCausa(TCausaContenedor Causa);
+
+/// What the container raises: a TErrorFis whose text tells the cause in words, then the
+/// archive's own text; Causa tells it to the program.
+class TErrorContenedor : public TErrorFis {
+public:
+    TErrorContenedor(TCausaContenedor Causa, const std::string& Mensaje)
+        : TErrorFis(Mensaje), FCausa(Causa)
+    {
+    }
+    TCausaContenedor Causa() const { return FCausa; }
+
+private:
+    TCausaContenedor FCausa;
+};
+
 /// A project file: a zip archive of named entries encrypted with the fixed password
 /// (traditional PKWARE), found by name without regard to letter case or folders. Changes stay
 /// in memory until Cerrar writes the whole archive beside the file and puts it in the file's
-/// place, so the file is either as it was or complete. Main thread only.
+/// place, so the file is either as it was or complete. Every failure is a TErrorContenedor.
+/// Main thread only.
 class TCompresor {
 public:
-    /// Neither the archive nor any entry may be larger: a damaged or hostile file cannot
-    /// make the container hold more.
+    /// No archive may be larger: a damaged or hostile file cannot make the container hold
+    /// more.
     static constexpr int64_t kTamanoMaximo = int64_t{1} << 30;
+    /// No entry may inflate to more (nor to more than the archive's limit): far above any
+    /// model, and checked against the size an entry declares before any byte is inflated.
+    static constexpr int64_t kTamanoMaximoEntrada = int64_t{256} << 20;
 
     /// Opens AArchivo; a name with no file behind it starts a new, empty archive (written
-    /// only by Cerrar). Raises TErrorFis when the file cannot be read, is not a zip archive or
-    /// is larger than TamanoMaximo. Reads the file and nothing else.
+    /// only by Cerrar). Raises TErrorContenedor (NoSeLee, NoEsProyecto) when the file cannot
+    /// be read, is not a zip archive or is larger than TamanoMaximo. Reads the file and nothing
+    /// else.
     explicit TCompresor(const std::filesystem::path& AArchivo,
                         int64_t TamanoMaximo = kTamanoMaximo);
     /// Drops every change that Cerrar did not write; never writes and never raises.
@@ -69,7 +102,9 @@ public:
     TArchivoCompreso GetListaArchivos(int Indice) const;
 
     /// Writes the changes, if any, into the file and closes the container, which is closed
-    /// afterwards whatever happens. Raises TErrorFis (kNoSePudoCompletar...) when the file
+    /// afterwards whatever happens. Every entry written opens with the password: an entry of
+    /// the file that does not (another archive password) is not carried over, as nobody could
+    /// read it beside the new ones. Raises TErrorFis (kNoSePudoCompletar...) when the file
     /// could not be written; it is then as it was before.
     void Cerrar();
 
@@ -86,6 +121,8 @@ private:
     std::vector<uint64_t> Buscar(const std::string& ConNombre) const;
     void AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre);
     std::vector<uint8_t> LeerEntrada(uint64_t Indice) const;
+    bool AbreConLaContrasena(uint64_t Indice) const;
+    int64_t TamanoMaximoEntrada() const;
 
     std::filesystem::path FArchivoOriginal;
     int64_t FTamanoMaximo;

@@ -117,20 +117,22 @@ TEST_F(TRVSpinEdit, EnterFueraDeRangoConservaElValor)
     EXPECT_EQ(FPuerto.Textos, QStringList{kFueraDeRango});
     EXPECT_EQ(FSpin->Value(), 5.0);
     EXPECT_EQ(FSpin->GetText(), QStringLiteral("12")) << "the typed text stays";
-    EXPECT_EQ(FActualizaciones, 0) << "a rejected text is no update";
+    EXPECT_EQ(FActualizaciones, 1) << "a refused text is an update all the same";
 
-    // The Enter that closed the box is released in the edit: no second box.
+    // The Enter that closed the box is released in the edit: no second box, no update.
     QTest::keyRelease(Edit(), Qt::Key_Return);
     EXPECT_EQ(FPuerto.Textos.size(), 1);
+    EXPECT_EQ(FActualizaciones, 1);
     // A further Enter shows it again.
     QTest::keyClick(Edit(), Qt::Key_Enter);
     EXPECT_EQ(FPuerto.Textos.size(), 2);
+    EXPECT_EQ(FActualizaciones, 2);
 
     // Accepted: the value and one update; the text is left as typed.
     Escribir(QStringLiteral("7.0"));
     QTest::keyClick(Edit(), Qt::Key_Return);
     EXPECT_EQ(FSpin->Value(), 7.0);
-    EXPECT_EQ(FActualizaciones, 1);
+    EXPECT_EQ(FActualizaciones, 3);
     EXPECT_EQ(FSpin->GetText(), QStringLiteral("7.0"));
     // The box was closed some other way, then a good Enter: a bad one still shows its box.
     Escribir(QStringLiteral("-1"));

@@ -5,14 +5,17 @@
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UWin1252.h"
 #include "Principal/UCompresor.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -321,7 +324,7 @@ TEST_F(UElementosDinamicosSubmodeloArchivos, CargarDeUnArchivoDeProyectoODeModel
     std::ofstream(texto) << "no es un modelo";
     EXPECT_FALSE(sub.CargarModeloDeProyecto(texto, error));
     EXPECT_EQ(error, TErrorCarga::NoEsModelo);
-    ASSERT_EQ(FMensajes.Cuantos(1042), 2);
+    ASSERT_EQ(FMensajes.Cuantos(1042), 1);
     EXPECT_NE(FMensajes.Textos.back().find(texto.string()), std::string::npos);
 
     // Without its password the file is not tried again as a model of its own.
@@ -334,6 +337,73 @@ TEST_F(UElementosDinamicosSubmodeloArchivos, CargarDeUnArchivoDeProyectoODeModel
 
     EXPECT_TRUE(sub.Cargado());
     EXPECT_EQ(GuardadoElemento(sub), cargado);
+}
+
+TEST_F(UElementosDinamicosSubmodeloArchivos, UnProyectoDanadoDaUnMensajeConSuCausa)
+{
+    TSubmodeloDinamico sub("S");
+    TErrorCarga error = TErrorCarga::Ninguno;
+    struct Caso {
+        const char* Archivo;  // in tests/datos/proyectos
+        const char* Causa;    // UTF-8
+    };
+    const Caso casos[] = {
+        {"no_es_proyecto.trm", "No es un archivo de proyecto"},
+        {"otra_contrasena.trm", "Contraseña de archivo incorrecta"},
+        {"entrada_danada.trm", "Entrada dañada"},
+        {"modelo_danado.trm", "Formato de archivo no valido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Archivo);
+        FMensajes.Textos.clear();
+        const fs::path archivo = RutaDatos(std::string("proyectos/") + c.Archivo);
+        ASSERT_TRUE(fs::is_regular_file(archivo));
+        EXPECT_FALSE(sub.CargarModeloDeProyecto(archivo, error));
+        EXPECT_EQ(error, TErrorCarga::NoEsModelo);
+        ASSERT_EQ(FMensajes.Textos.size(), 1u);
+        EXPECT_EQ(FMensajes.Cuantos(1042), 1);
+        const std::string& texto = FMensajes.Textos[0];
+        EXPECT_NE(texto.find(archivo.string()), std::string::npos) << texto;
+        EXPECT_NE(texto.find(Utf8AWin1252(c.Causa)), std::string::npos) << texto;
+        EXPECT_FALSE(sub.Cargado());
+    }
+    // The sound fixture beside them loads.
+    EXPECT_TRUE(sub.CargarModeloDeProyecto(RutaDatos("proyectos/proyecto.trm"), error));
+    EXPECT_EQ(sub.Definicion(), "Proyecto de prueba");
+}
+
+// Writes the project files of tests/datos/proyectos: run with --gtest_also_run_disabled_tests
+// and TARVESINO_DATOS_PRUEBA=<tests/datos>.
+TEST_F(UElementosDinamicosSubmodeloArchivos, DISABLED_GenerarDatos)
+{
+    const fs::path carpeta = RutaDatos("proyectos");
+    fs::create_directories(carpeta);
+    const std::vector<uint8_t> modelo = Guardado(*ModeloInterno("Proyecto de prueba"));
+    const auto proyecto = [&](const fs::path& Archivo, const std::string& Contrasena,
+                              const std::vector<uint8_t>& Modelo) {
+        fs::remove(Archivo);
+        TCompresor c(Archivo);
+        c.SetContrasena(Contrasena);
+        TDatosEnMemoria s;
+        LlenarCon(s, std::vector<uint8_t>(28, 1));
+        c.AgregarEspacio(s, "VersionTarvesino");
+        LlenarCon(s, Modelo);
+        c.AgregarEspacio(s, "ArchivoModelo");
+        c.Cerrar();
+    };
+    proyecto(carpeta / "proyecto.trm", kContrasenaArchivo, modelo);
+    proyecto(carpeta / "otra_contrasena.trm", "otra", modelo);
+    proyecto(carpeta / "modelo_danado.trm", kContrasenaArchivo, {'n', 'o', ' ', 'e', 's'});
+    std::ofstream(carpeta / "no_es_proyecto.trm") << "no soy un proyecto";
+    // The model entry's bytes with one of them changed: the entry no longer checks.
+    std::ifstream f(carpeta / "proyecto.trm", std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(f), {}};
+    const std::string nombre = "ArchivoModelo";
+    const auto en = std::search(bytes.begin(), bytes.end(), nombre.begin(), nombre.end());
+    ASSERT_NE(en, bytes.end());
+    *(en + long(nombre.size()) + 40) ^= 0x20;
+    std::ofstream(carpeta / "entrada_danada.trm", std::ios::binary)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 TEST(UElementosDinamicosClon, TomaElNombreYSigueAlOriginal)

@@ -191,3 +191,68 @@ TEST(UMotorTarvesinoOrden, SubmodelosSeAbrenYClonesCuentanComoSuOriginal)
     EXPECT_EQ(o.Orden(exito), (std::vector<std::string>{"X", "INTERNO", "A"}));
     EXPECT_TRUE(exito);
 }
+
+TEST(UMotorTarvesinoOrden, UnNivelQueLeeSuFlujoTieneUnPrimerPuntoPropio)
+{
+    // B starts from the flow that fills it, which reads A: the steps integrate B before F (its
+    // previous value), the first point computes F before B.
+    for (const bool alReves : {false, true}) {
+        SCOPED_TRACE(alReves ? "al reves" : "en orden");
+        TOrdenPrueba o;
+        TNivelDinamico *a = nullptr, *b = nullptr;
+        if (alReves) {
+            b = o.m.Elemento<TNivelDinamico>("B", "F*2");
+            a = o.m.Elemento<TNivelDinamico>("A", "100");
+        } else {
+            a = o.m.Elemento<TNivelDinamico>("A", "100");
+            b = o.m.Elemento<TNivelDinamico>("B", "F*2");
+        }
+        auto* f = o.m.Flujo("F", "A*0.1", a, b);
+        o.m.Conectar(a, f);
+        o.m.Conectar(f, b);
+        std::vector<TElemento*> pasos, inicial;
+        ASSERT_TRUE(CalcularOrdenEvaluacion(*o.m.FProyecto.FElementos, pasos, &inicial));
+        auto nombres = [](const std::vector<TElemento*>& v) {
+            std::vector<std::string> r;
+            for (const TElemento* e : v)
+                r.push_back(e->Identificador());
+            return r;
+        };
+        EXPECT_EQ(nombres(pasos), (std::vector<std::string>{"A", "B", "F"}));
+        EXPECT_EQ(nombres(inicial), (std::vector<std::string>{"A", "F", "B"}));
+    }
+
+    // Where both orders agree the first point has none of its own.
+    TOrdenPrueba simple;
+    auto* n = simple.m.Elemento<TNivelDinamico>("N", "1");
+    auto* f = simple.m.Flujo("F", "N", n, nullptr);
+    simple.m.Conectar(n, f);
+    std::vector<TElemento*> pasos, inicial;
+    ASSERT_TRUE(CalcularOrdenEvaluacion(*simple.m.FProyecto.FElementos, pasos, &inicial));
+    EXPECT_EQ(pasos.size(), 2u);
+    EXPECT_TRUE(inicial.empty());
+}
+
+TEST(UMotorTarvesinoOrden, UnAnilloDeRetardosMaterialesCedeSegunLosNombres)
+{
+    for (const bool alReves : {false, true}) {
+        TOrdenPrueba anillo;
+        const char* primero = alReves ? "B" : "A";
+        const char* segundo = alReves ? "A" : "B";
+        auto* x = anillo.m.Elemento<TRetardoMaterialPrueba>(primero, "RETARDOMAT(2, 1, 0)");
+        auto* y = anillo.m.Elemento<TRetardoMaterialPrueba>(segundo, "RETARDOMAT(2, 1, 0)");
+        auto* sx = anillo.m.Nuevo<TFlujoSalidaRMPrueba>(x, std::string("S") + primero);
+        auto* sy = anillo.m.Nuevo<TFlujoSalidaRMPrueba>(y, std::string("S") + segundo);
+        x->InsOrigFlow(sx);
+        y->InsDestFlow(sx);
+        y->InsOrigFlow(sy);
+        x->InsDestFlow(sy);
+        bool exito = false;
+        const std::vector<std::string> orden = anillo.Orden(exito);
+        EXPECT_TRUE(exito);
+        // A gives way; B, whose output fills A, integrates after it, each before its output.
+        ASSERT_EQ(orden.size(), 4u);
+        EXPECT_EQ(orden[0], "A");
+        EXPECT_EQ(orden[1], "B");
+    }
+}

@@ -577,3 +577,57 @@ TEST_F(UMotorTarvesino, DatosEntregadosDuranteLaCorridaSePreparanAlDetener)
     EXPECT_TRUE(FMotor->PuedeIniciar());
     EXPECT_EQ(FMotor->GetElementos(0)->Definicion(), "2");
 }
+
+TEST_F(UMotorTarvesino, UnPuntoDeQuiebrePausaEnElUltimoPuntoGrabadoNoPosterior)
+{
+    struct Caso {
+        double Quiebre, DT, PG;
+        double Pausado; // the recorded time at which the run pauses
+    };
+    const Caso casos[] = {
+        {3.5, 0.25, 1, 3},
+        {3, 0.25, 1, 3},
+        {0.5, 0.25, 1, 0}, // within the first recording interval
+        {0.1, 1, 1, 0},
+        {2.3, 0.3, 1, 1.2}, // the step does not divide the recording step
+        {2.4, 0.3, 1, 2.4}, // on a point, whose computed time is a hair above
+        {4.79, 0.3, 1, 3.5999999999999996},
+        {7, 0.5, 2, 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("quiebre " + std::to_string(c.Quiebre) + " DT " + std::to_string(c.DT) +
+                     " PG " + std::to_string(c.PG));
+        FMotor = std::make_unique<TMotorTarvesino>();
+        FPuntos.clear();
+        FProyecto.Datos.ListaElementos()->Clear();
+        FProyecto.Elemento("A", "T");
+        Condiciones(0, 10, c.DT, c.PG);
+        FMotor->CondicionesIniciales().SetPuntoQuiebra(c.Quiebre);
+        FMotor->SetDatosProyecto(&FProyecto.Datos);
+        Grabar("A");
+        FMotor->Iniciar();
+        Esperar(esPausa);
+        ASSERT_TRUE(FMotor->EsperarEstacionado());
+        const std::vector<double> tiempos = Tiempos();
+        ASSERT_FALSE(tiempos.empty());
+        EXPECT_DOUBLE_EQ(tiempos.back(), c.Pausado);
+        EXPECT_DOUBLE_EQ(FMotor->ListaElementos()->VariablesSimulacion.Tiempo, c.Pausado);
+        FMotor->Detener();
+    }
+}
+
+TEST_F(UMotorTarvesino, TiempoSimulacionTrasPrepararEsElInicio)
+{
+    FProyecto.Elemento("A", "T");
+    Condiciones(5, 8, 0.5, 1);
+    EXPECT_EQ(FMotor->TiempoSimulacion(), 0);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    EXPECT_EQ(FMotor->TiempoSimulacion(), 5);
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(FMotor->TiempoSimulacion(), 8.5);
+    // Prepared again, for a run that starts elsewhere.
+    FMotor->CondicionesIniciales().SetTiempoInicial(2);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    EXPECT_EQ(FMotor->TiempoSimulacion(), 2);
+}

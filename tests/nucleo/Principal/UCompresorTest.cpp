@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -98,6 +99,85 @@ void CrearZip(const fs::path& Archivo, const std::vector<TEntrada>& Entradas,
         }
     }
     ASSERT_EQ(zip_close(z), 0);
+}
+
+void Poner16(std::vector<uint8_t>& B, uint32_t V)
+{
+    B.push_back(uint8_t(V));
+    B.push_back(uint8_t(V >> 8));
+}
+
+void Poner32(std::vector<uint8_t>& B, uint32_t V)
+{
+    Poner16(B, V & 0xFFFF);
+    Poner16(B, V >> 16);
+}
+
+// A project file of one unencrypted entry "ArchivoModelo" that inflates to Mebibytes MiB of
+// zeros and declares Declarado bytes. One fully flushed deflate block of a MiB is repeated, so a
+// 1 GiB bomb is made in memory from about a megabyte and without deflating a gigabyte.
+std::vector<uint8_t> Bomba(uint32_t Mebibytes, uint32_t Declarado)
+{
+    const std::vector<uint8_t> ceros(size_t{1} << 20, 0);
+    std::vector<uint8_t> bloque(size_t{1} << 16);
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_RLE), Z_OK);
+    z.next_in = const_cast<uint8_t*>(ceros.data());
+    z.avail_in = uInt(ceros.size());
+    z.next_out = bloque.data();
+    z.avail_out = uInt(bloque.size());
+    EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+    EXPECT_EQ(z.avail_in, 0u);
+    bloque.resize(bloque.size() - z.avail_out);
+    deflateEnd(&z);
+
+    std::vector<uint8_t> datos;
+    uLong crc = crc32(0, nullptr, 0);
+    const uLong crcBloque = crc32(0, ceros.data(), uInt(ceros.size()));
+    for (uint32_t i = 0; i < Mebibytes; ++i) {
+        datos.insert(datos.end(), bloque.begin(), bloque.end());
+        crc = crc32_combine(crc, crcBloque, z_off_t(ceros.size()));
+    }
+    datos.push_back(0x03);  // an empty final block
+    datos.push_back(0x00);
+
+    const std::string nombre = "ArchivoModelo";
+    const auto cabecera = [&](std::vector<uint8_t>& b) {
+        Poner16(b, 20);  // version needed
+        Poner16(b, 0);   // flags
+        Poner16(b, 8);   // deflate
+        Poner16(b, 0);   // time
+        Poner16(b, 0x21);  // 1 January 1980
+        Poner32(b, uint32_t(crc));
+        Poner32(b, uint32_t(datos.size()));
+        Poner32(b, Declarado);
+        Poner16(b, uint32_t(nombre.size()));
+        Poner16(b, 0);  // extra field
+    };
+    std::vector<uint8_t> zip;
+    Poner32(zip, 0x04034b50);
+    cabecera(zip);
+    zip.insert(zip.end(), nombre.begin(), nombre.end());
+    zip.insert(zip.end(), datos.begin(), datos.end());
+    const auto central = uint32_t(zip.size());
+    Poner32(zip, 0x02014b50);
+    Poner16(zip, 20);  // made by
+    cabecera(zip);
+    for (int i = 0; i < 3; ++i)
+        Poner16(zip, 0);  // comment, disk, internal attributes
+    Poner32(zip, 0);      // external attributes
+    Poner32(zip, 0);      // local header at 0
+    zip.insert(zip.end(), nombre.begin(), nombre.end());
+    const auto tamanoCentral = uint32_t(zip.size()) - central;
+    Poner32(zip, 0x06054b50);
+    Poner16(zip, 0);
+    Poner16(zip, 0);
+    Poner16(zip, 1);
+    Poner16(zip, 1);
+    Poner32(zip, tamanoCentral);
+    Poner32(zip, central);
+    Poner16(zip, 0);
+    return zip;
 }
 
 bool EmpiezaConNoSePudo(const TErrorFis& e)
@@ -386,6 +466,126 @@ TEST_F(UCompresor, TamanosQueMientenOQuePasanElLimite)
             TErrorFis);
     }
     EXPECT_EQ(Sacar(bueno, "Grande"), grande);
+}
+
+TEST_F(UCompresor, UnaBombaSeRechazaAntesDeInflarla)
+{
+    // The fixture is a true deflate stream: a small one reads back whole.
+    const fs::path f = Ruta("bomba.trm");
+    Escribir(f, Bomba(3, 3u << 20));
+    EXPECT_EQ(Sacar(f, "ArchivoModelo"), std::string(size_t{3} << 20, '\0'));
+
+    struct Caso {
+        const char* Nombre;
+        uint32_t Declarado;
+        const char* Motivo;
+    };
+    const Caso casos[] = {
+        // Refused by the size it declares: nothing is inflated.
+        {"declara su giga", 1u << 30, "declara"},
+        // Inflating stops one byte past what it declares.
+        {"declara mil bytes", 1000, "mayor de lo que declara"},
+    };
+    const std::vector<uint8_t> giga = Bomba(1024, 0);
+    EXPECT_LT(giga.size(), size_t{2} << 20);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        std::vector<uint8_t> b = giga;
+        for (int i = 0; i < 4; ++i)  // the declared size in both headers
+            for (const size_t en : {size_t{22}, giga.size() - 22 - 46 - 13 + 24})
+                b[en + size_t(i)] = uint8_t(c.Declarado >> (8 * i));
+        Escribir(f, b);
+        TCompresor z(f);
+        TDatosEnMemoria s = Espacio("previo");
+        try {
+            z.SacarEspacio(s, "ArchivoModelo");
+            ADD_FAILURE() << "leyó la bomba";
+        } catch (const TErrorContenedor& e) {
+            EXPECT_EQ(e.Causa(), TCausaContenedor::EntradaDanada);
+            EXPECT_NE(std::string(e.what()).find(c.Motivo), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Texto(s), "previo");
+    }
+}
+
+TEST_F(UCompresor, CadaFallaDiceSuCausa)
+{
+    Guardar(Ruta("bueno.trm"), {{"ArchivoModelo", Ruido(5000, 4)}});
+    std::vector<uint8_t> danado = Leer(Ruta("bueno.trm"));
+    danado[danado.size() / 2] ^= 0x55;  // inside the entry's bytes: the check of its CRC fails
+    Guardar(Ruta("otra.trm"), {{"ArchivoModelo", "secreto"}}, "otra");
+    struct Caso {
+        const char* Nombre;
+        fs::path Archivo;
+        std::vector<uint8_t> Bytes;  // written to Archivo unless empty
+        TCausaContenedor Causa;
+        bool AlAbrir;
+    };
+    const Caso casos[] = {
+        {"una carpeta", FCarpeta, {}, TCausaContenedor::NoSeLee, true},
+        {"texto", Ruta("texto.trm"), Bytes("no soy un archivo zip"),
+         TCausaContenedor::NoEsProyecto, true},
+        {"otra contraseña", Ruta("otra.trm"), {}, TCausaContenedor::Contrasena, false},
+        {"entrada dañada", Ruta("danado.trm"), danado, TCausaContenedor::EntradaDanada, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        if (!c.Bytes.empty())
+            Escribir(c.Archivo, c.Bytes);
+        bool abierto = false;
+        try {
+            TCompresor z(c.Archivo);
+            abierto = true;
+            TDatosEnMemoria s;
+            z.SacarEspacio(s, "ArchivoModelo");
+            ADD_FAILURE() << "no falló";
+        } catch (const TErrorContenedor& e) {
+            EXPECT_EQ(e.Causa(), c.Causa) << e.what();
+            EXPECT_EQ(abierto, !c.AlAbrir);
+            // The cause in words leads the text (after the operation's own words).
+            EXPECT_NE(std::string(e.what()).find(TextoCausa(c.Causa)), std::string::npos)
+                << e.what();
+            EXPECT_EQ(EmpiezaConNoSePudo(e), !c.AlAbrir) << e.what();
+        }
+    }
+}
+
+TEST_F(UCompresor, GuardarSobreEntradasDeOtraContrasenaNoLasDejaIlegibles)
+{
+    // A file by another archive password, with one entry of ours and one unencrypted.
+    const fs::path f = Ruta("mezcla.trm");
+    {
+        TCompresor c(f);
+        c.SetContrasena("otra");
+        c.AgregarEspacio(Espacio("ajeno modelo"), "ArchivoModelo");
+        c.AgregarEspacio(Espacio("ajeno influencias"), "ArchivoInfluencias");
+        c.SetContrasena(kContrasenaArchivo);
+        c.AgregarEspacio(Espacio("nuestro"), "PropiedadesModelo");
+        c.SetContrasena("");
+        c.AgregarEspacio(Espacio("sin cifrar"), "VersionTarvesino");
+        c.Cerrar();
+    }
+    {
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio("nuevo modelo"), "ArchivoModelo");
+        c.Cerrar();
+    }
+    // Every entry the file holds opens with the program's password; the foreign one that was
+    // not replaced is gone, the others are kept.
+    TCompresor c(f);
+    std::vector<std::string> nombres;
+    for (int i = 0; i < c.CuantosArchivosCompresos(); ++i) {
+        const std::string nombre = c.GetListaArchivos(i).Nombre;
+        nombres.push_back(nombre);
+        TDatosEnMemoria s;
+        EXPECT_NO_THROW(c.SacarEspacio(s, nombre)) << nombre;
+    }
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(nombres, (std::vector<std::string>{"ArchivoModelo", "PropiedadesModelo",
+                                                 "VersionTarvesino"}));
+    EXPECT_EQ(Sacar(f, "ArchivoModelo"), "nuevo modelo");
+    EXPECT_EQ(Sacar(f, "PropiedadesModelo"), "nuestro");
+    EXPECT_EQ(Sacar(f, "VersionTarvesino"), "sin cifrar");
 }
 
 TEST_F(UCompresor, UnGuardadoInterrumpidoDejaElArchivoComoEstaba)

@@ -1,0 +1,135 @@
+// Reads an element graphic block, a link block and an older link record from hostile bytes.
+// The input is one selector byte, then the bytes the chosen reader reads. What loads must
+// survive save, load, save with the same bytes; a link read is then attached to two icons
+// (their own graphic blocks read from the input too) and computed and painted.
+#include "Comunes/UDatosMemoria.h"
+#include "Editor/ULienzoGrabador.h"
+#include "Editor/ULinea.h"
+#include "Editor/UPropiedadesGraficas.h"
+#include "Traductor/UError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+class TIcono : public TParametroDinamico, public IPropiedadesGraficas {
+public:
+    explicit TIcono(bool ConRegion) : TParametroDinamico("I"), FConRegion(ConRegion) {}
+    TVariablesGraficas& GetVariablesGraficas() override { return FGraficas.GetVariablesGraficas(); }
+    void SetVariablesGraficas(const TVariablesGraficas& V) override { FGraficas.SetVariablesGraficas(V); }
+    std::optional<TRegion> ObtenerRegion() const override
+    {
+        if (!FConRegion)
+            return std::nullopt;
+        const TRectangulo& r = FGraficas.GetVariablesGraficas().Rct;
+        return TRegion::Elipse({r.Left + 1, r.Top + 1, r.Left + r.Right - 1, r.Top + r.Bottom - 1});
+    }
+    void EstablecerColorFondo(TColor) override {}
+    void Pintar(TLienzo&, float, bool, bool) override {}
+    bool FuePintado() const override { return true; }
+
+private:
+    TPropiedadesGraficas FGraficas{0, 0, TTipoElemento::Parametro};
+    bool FConRegion;
+};
+
+std::vector<uint8_t> GuardarBloque(const TVariablesGraficas& V)
+{
+    TDatosEnMemoria s;
+    GuardarPropiedadesGraficas(V, s);
+    return s.Datos();
+}
+
+void ProbarBloque(TDatosEnMemoria& S, uint8_t Tipo)
+{
+    TVariablesGraficas v;
+    v.SetTipo(TTipoElemento(Tipo % kNumeroTiposElemento));
+    if (!CargarPropiedadesGraficas(v, S))
+        return;
+    const std::vector<uint8_t> primero = GuardarBloque(v);
+    TDatosEnMemoria s2;
+    s2.EscribirPuntero(primero.data(), int64_t(primero.size()));
+    s2.SetPosition(0);
+    TVariablesGraficas w;
+    w.SetTipo(v.Tipo());
+    if (!CargarPropiedadesGraficas(w, s2) || GuardarBloque(w) != primero)
+        __builtin_trap();
+}
+
+void UsarLinea(TLinea& Linea, TDatosEnMemoria& S, bool Antigua)
+{
+    TIcono origen(false), destino(true);
+    if (!CargarPropiedadesGraficas(&origen, S) || !CargarPropiedadesGraficas(&destino, S))
+        return;
+    Linea.SetOrigen(&origen);
+    Linea.TLineaDinamico::SetDestino(&destino);
+    TLienzoGrabador lienzo;
+    Linea.Pintar(lienzo, 1.5f, true, false);
+    if (Linea.NRect() > kRectangulosLinea)
+        __builtin_trap();
+    Linea.SetSelected(true);
+    Linea.Pintar(lienzo, 0.5f, false, true);
+    (void)Linea.PtInLine(10, 10);
+    (void)Linea.EnCuadroDeSeleccion({10, 10});
+    if (!Antigua) {
+        Linea.CalcDraw();
+        Linea.CalcDrawSelect();
+    }
+    Linea.SetOrigen(nullptr);
+    Linea.TLineaDinamico::SetDestino(nullptr);
+}
+
+void ProbarLinea(TDatosEnMemoria& S)
+{
+    TLinea linea(nullptr, {});
+    if (!linea.Cargar(S))
+        return;
+    TDatosEnMemoria primero;
+    (void)linea.Guardar(primero);
+    primero.SetPosition(0);
+    TLinea otra(nullptr, {});
+    TDatosEnMemoria segundo;
+    if (!otra.Cargar(primero) || !otra.Guardar(segundo) || segundo.Datos() != primero.Datos())
+        __builtin_trap();
+    UsarLinea(linea, S, false);
+}
+
+void ProbarLineaAntigua(TDatosEnMemoria& S)
+{
+    TListaLinea lista;
+    std::unique_ptr<TLineaDinamico> leida;
+    try {
+        leida = lista.CargarElementoTrv20(S);
+    } catch (const TErrorFis&) {
+        return;
+    }
+    auto* linea = dynamic_cast<TLinea*>(leida.get());
+    if (!linea)
+        __builtin_trap();
+    UsarLinea(*linea, S, true);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
+{
+    if (Tamano < 2)
+        return 0;
+    TDatosEnMemoria s;
+    s.EscribirPuntero(Datos + 2, int64_t(Tamano - 2));
+    s.SetPosition(0);
+    switch (Datos[0] % 3) {
+    case 0:
+        ProbarBloque(s, Datos[1]);
+        break;
+    case 1:
+        ProbarLinea(s);
+        break;
+    default:
+        ProbarLineaAntigua(s);
+        break;
+    }
+    return 0;
+}

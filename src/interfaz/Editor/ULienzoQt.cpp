@@ -1,0 +1,541 @@
+#include "Editor/ULienzoQt.h"
+
+#include "Comunes/UTextoQt.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+// ---------------------------------------------------------------------------------------------
+// Colours and pictures
+
+bool EsPaletaOscura(const QPalette& Paleta)
+{
+    return Paleta.color(QPalette::Base).lightness() < 128;
+}
+
+TEsquemaColores EsquemaPantalla()
+{
+    return {QGuiApplication::palette(), true};
+}
+
+TEsquemaColores EsquemaImpresion()
+{
+    QPalette claro(QColor(0xF0, 0xF0, 0xF0), QColor(0xFF, 0xFF, 0xFF));
+    claro.setColor(QPalette::Base, Qt::white);
+    claro.setColor(QPalette::Text, Qt::black);
+    claro.setColor(QPalette::WindowText, Qt::black);
+    claro.setColor(QPalette::ButtonText, Qt::black);
+    return {claro, false};
+}
+
+static QColor ColorSistema(int Indice, const QPalette& P)
+{
+    switch (Indice) {
+    case 0:   // scroll bar
+    case 15:  // button face
+        return P.color(QPalette::Button);
+    case 1:   // desktop
+    case 4:   // menu
+    case 30:  // menu bar
+        return P.color(QPalette::Window);
+    case 2:   // active caption
+    case 13:  // highlight
+    case 27:
+    case 29:
+        return P.color(QPalette::Highlight);
+    case 3:   // inactive caption
+    case 10:  // borders
+    case 11:
+    case 28:
+        return P.color(QPalette::Mid);
+    case 5:  // window
+        return P.color(QPalette::Base);
+    case 9:   // caption text
+    case 14:  // highlighted text
+        return P.color(QPalette::HighlightedText);
+    case 12:  // application workspace
+    case 16:  // button shadow
+        return P.color(QPalette::Dark);
+    case 17:  // grey text
+        return P.color(QPalette::Disabled, QPalette::Text);
+    case 18:  // button text
+        return P.color(QPalette::ButtonText);
+    case 20:  // button highlight
+        return P.color(QPalette::Light);
+    case 21:  // dark 3-D shadow
+        return P.color(QPalette::Shadow);
+    case 22:  // 3-D light
+        return P.color(QPalette::Midlight);
+    case 23:
+        return P.color(QPalette::ToolTipText);
+    case 24:
+        return P.color(QPalette::ToolTipBase);
+    case 26:  // hot light
+        return P.color(QPalette::Link);
+    case 6:  // window frame
+    case 7:  // menu text
+    case 19:
+        return P.color(QPalette::WindowText);
+    case 8:  // window text
+    default:
+        return P.color(QPalette::Text);
+    }
+}
+
+QColor ColorQt(TColor Color, const TEsquemaColores& Esquema)
+{
+    if (EsColorSistema(Color))
+        return ColorSistema(int(Color & 0xFF), Esquema.Paleta);
+    if (Esquema.AdaptarOscuro && EsPaletaOscura(Esquema.Paleta)) {
+        if ((Color & 0xFFFFFF) == clBlack)
+            return Esquema.Paleta.color(QPalette::Text);
+        if ((Color & 0xFFFFFF) == clWhite)
+            return Esquema.Paleta.color(QPalette::Base);
+    }
+    return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+}
+
+QImage ImagenQt(const TImagen& Imagen)
+{
+    if (Imagen.Vacia() || Imagen.Pixeles.size() != size_t(Imagen.Ancho) * size_t(Imagen.Alto))
+        return {};
+    QImage imagen(Imagen.Ancho, Imagen.Alto, QImage::Format_ARGB32);
+    for (int32_t y = 0; y < Imagen.Alto; ++y)
+        std::copy_n(Imagen.Pixeles.data() + size_t(y) * Imagen.Ancho, Imagen.Ancho,
+                    reinterpret_cast<uint32_t*>(imagen.scanLine(y)));
+    return imagen;
+}
+
+TImagen ImagenDeQt(const QImage& Imagen)
+{
+    const QImage argb = Imagen.convertToFormat(QImage::Format_ARGB32);
+    TImagen imagen(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y)
+        std::copy_n(reinterpret_cast<const uint32_t*>(argb.constScanLine(y)), argb.width(),
+                    imagen.Pixeles.data() + size_t(y) * argb.width());
+    return imagen;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The canvas
+
+namespace {
+
+/// The centre of the pixel: a one-pixel pen through it covers exactly that pixel.
+QPointF Centro(int32_t X, int32_t Y)
+{
+    return {X + 0.5, Y + 0.5};
+}
+
+/// The path through the centres of pixels L..R-1, T..B-1.
+QRectF Caja(int32_t L, int32_t T, int32_t R, int32_t B)
+{
+    if (R < L)
+        std::swap(L, R);
+    if (B < T)
+        std::swap(T, B);
+    return QRectF(L + 0.5, T + 0.5, std::max(R - L - 1, 0), std::max(B - T - 1, 0));
+}
+
+/// The angle, in sixteenths of a degree counter-clockwise from three o'clock, of the ray from
+/// the box's centre through (X, Y), in the ellipse's own parameter.
+int Angulo16(const QRectF& Caja, int32_t X, int32_t Y)
+{
+    const double rx = std::max(Caja.width() / 2, 0.5), ry = std::max(Caja.height() / 2, 0.5);
+    const double dx = (X + 0.5 - Caja.center().x()) / rx;
+    const double dy = (Caja.center().y() - (Y + 0.5)) / ry;
+    if (dx == 0 && dy == 0)
+        return 0;
+    return int(std::lround(std::atan2(dy, dx) * 180 / std::numbers::pi * 16));
+}
+
+/// From the first ray counter-clockwise to the second; equal rays make the whole ellipse.
+int Recorrido16(int Inicio, int Fin)
+{
+    int recorrido = (Fin - Inicio) % (360 * 16);
+    if (recorrido <= 0)
+        recorrido += 360 * 16;
+    return recorrido;
+}
+
+QPolygonF PoligonoQt(const std::vector<TPunto>& Puntos)
+{
+    QPolygonF poligono;
+    poligono.reserve(qsizetype(Puntos.size()));
+    for (const TPunto& p : Puntos)
+        poligono << Centro(p.X, p.Y);
+    return poligono;
+}
+
+}  // namespace
+
+TLienzoQt::TLienzoQt(QPainter& Pintor, TEsquemaColores Esquema) : FEsquema(std::move(Esquema))
+{
+    PonerPintor(Pintor);
+}
+
+TLienzoQt::TLienzoQt(TEsquemaColores Esquema) : FEsquema(std::move(Esquema)) {}
+
+void TLienzoQt::PonerPintor(QPainter& Pintor)
+{
+    FPintor = &Pintor;
+    FPintor->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+}
+
+QFont TLienzoQt::FuenteQt() const
+{
+    QFont fuente = Font.Nombre.empty() ? QFont() : QFont(DeWin1252(Font.Nombre));
+    if (Font.Nombre.empty())
+        fuente.setStyleHint(QFont::SansSerif);
+    fuente.setPointSize(std::clamp(Font.Tamano, 1, 500));
+    fuente.setBold(Font.Negrita);
+    fuente.setItalic(Font.Cursiva);
+    fuente.setUnderline(Font.Subrayada);
+    return fuente;
+}
+
+void TLienzoQt::Aplicar(TUso Uso)
+{
+    QPainter& p = *FPintor;
+    const bool rasterOps =
+        p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    QColor colorPluma = Color(Pen.Color);
+    QPainter::CompositionMode modo = QPainter::CompositionMode_SourceOver;
+    switch (Pen.Modo) {
+    case TModoPluma::pmCopy:
+        break;
+    case TModoPluma::pmBlack:
+        colorPluma = Color(clBlack);
+        break;
+    case TModoPluma::pmWhite:
+        colorPluma = Color(clWhite);
+        break;
+    case TModoPluma::pmNot:
+        if (rasterOps)
+            modo = QPainter::RasterOp_NotDestination;
+        break;
+    case TModoPluma::pmXor:
+        if (rasterOps)
+            modo = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case TModoPluma::pmNotXor:
+        if (rasterOps)
+            modo = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    }
+    p.setCompositionMode(modo);
+    // Inverting modes combine bit by bit: blended edges would leave traces when drawn twice.
+    p.setRenderHint(QPainter::Antialiasing, modo == QPainter::CompositionMode_SourceOver);
+
+    if (Uso == TUso::Relleno || Pen.Estilo == TEstiloPluma::psClear) {
+        p.setPen(Qt::NoPen);
+    } else {
+        QPen pluma(colorPluma);
+        pluma.setWidth(std::max(Pen.Ancho, 1));
+        pluma.setCapStyle(Pen.Ancho > 1 ? Qt::RoundCap : Qt::FlatCap);
+        pluma.setJoinStyle(Pen.Ancho > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+        switch (Pen.Estilo) {
+        case TEstiloPluma::psDash:
+            pluma.setStyle(Qt::DashLine);
+            break;
+        case TEstiloPluma::psDot:
+            pluma.setStyle(Qt::DotLine);
+            break;
+        case TEstiloPluma::psDashDot:
+            pluma.setStyle(Qt::DashDotLine);
+            break;
+        case TEstiloPluma::psDashDotDot:
+            pluma.setStyle(Qt::DashDotDotLine);
+            break;
+        default:
+            pluma.setStyle(Qt::SolidLine);
+            break;
+        }
+        p.setPen(pluma);
+    }
+
+    if (Uso == TUso::Trazo || Brush.Estilo == TEstiloPincel::bsClear) {
+        p.setBrush(Qt::NoBrush);
+        return;
+    }
+    Qt::BrushStyle estilo = Qt::SolidPattern;
+    switch (Brush.Estilo) {
+    case TEstiloPincel::bsHorizontal:
+        estilo = Qt::HorPattern;
+        break;
+    case TEstiloPincel::bsVertical:
+        estilo = Qt::VerPattern;
+        break;
+    case TEstiloPincel::bsFDiagonal:
+        estilo = Qt::FDiagPattern;
+        break;
+    case TEstiloPincel::bsBDiagonal:
+        estilo = Qt::BDiagPattern;
+        break;
+    case TEstiloPincel::bsCross:
+        estilo = Qt::CrossPattern;
+        break;
+    case TEstiloPincel::bsDiagCross:
+        estilo = Qt::DiagCrossPattern;
+        break;
+    default:
+        break;
+    }
+    p.setBrush(QBrush(Color(Brush.Color), estilo));
+}
+
+void TLienzoQt::Linea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+{
+    Aplicar(TUso::Trazo);
+    if (X1 == X2 || Y1 == Y2) {
+        // Straight along an axis: whole pixels, the last one left out.
+        FPintor->setRenderHint(QPainter::Antialiasing, false);
+        if (X1 == X2 && Y1 == Y2)
+            return;
+        const int dx = (X2 > X1) - (X2 < X1), dy = (Y2 > Y1) - (Y2 < Y1);
+        FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
+        return;
+    }
+    FPintor->drawLine(Centro(X1, Y1), Centro(X2, Y2));
+}
+
+void TLienzoQt::Rectangle(int32_t L, int32_t T, int32_t R, int32_t B)
+{
+    Aplicar(TUso::Figura);
+    // Straight edges look best on whole pixels.
+    FPintor->setRenderHint(QPainter::Antialiasing, false);
+    if (R < L)
+        std::swap(L, R);
+    if (B < T)
+        std::swap(T, B);
+    if (R - L < 1 || B - T < 1)
+        return;
+    FPintor->drawRect(QRect(L, T, R - L - 1, B - T - 1));
+}
+
+void TLienzoQt::FillRect(const TRectangulo& R)
+{
+    if (Brush.Estilo == TEstiloPincel::bsClear)
+        return;
+    Aplicar(TUso::Relleno);
+    FPintor->setRenderHint(QPainter::Antialiasing, false);
+    const TRectangulo n = NormalizarRect(R);
+    FPintor->drawRect(QRectF(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top));
+}
+
+void TLienzoQt::Ellipse(int32_t L, int32_t T, int32_t R, int32_t B)
+{
+    Aplicar(TUso::Figura);
+    FPintor->drawEllipse(Caja(L, T, R, B));
+}
+
+void TLienzoQt::RoundRect(int32_t L, int32_t T, int32_t R, int32_t B, int32_t AnchoEsquina,
+                          int32_t AltoEsquina)
+{
+    Aplicar(TUso::Figura);
+    FPintor->drawRoundedRect(Caja(L, T, R, B), std::abs(AnchoEsquina) / 2.0,
+                             std::abs(AltoEsquina) / 2.0, Qt::AbsoluteSize);
+}
+
+void TLienzoQt::Arc(int32_t L, int32_t T, int32_t R, int32_t B, int32_t X3, int32_t Y3, int32_t X4,
+                    int32_t Y4)
+{
+    Aplicar(TUso::Trazo);
+    const QRectF caja = Caja(L, T, R, B);
+    const int inicio = Angulo16(caja, X3, Y3);
+    FPintor->drawArc(caja, inicio, Recorrido16(inicio, Angulo16(caja, X4, Y4)));
+}
+
+void TLienzoQt::Pie(int32_t L, int32_t T, int32_t R, int32_t B, int32_t X3, int32_t Y3, int32_t X4,
+                    int32_t Y4)
+{
+    Aplicar(TUso::Figura);
+    const QRectF caja = Caja(L, T, R, B);
+    const int inicio = Angulo16(caja, X3, Y3);
+    FPintor->drawPie(caja, inicio, Recorrido16(inicio, Angulo16(caja, X4, Y4)));
+}
+
+void TLienzoQt::Polygon(const std::vector<TPunto>& Puntos)
+{
+    if (Puntos.empty())
+        return;
+    Aplicar(TUso::Figura);
+    FPintor->drawPolygon(PoligonoQt(Puntos), Qt::OddEvenFill);
+}
+
+void TLienzoQt::Polyline(const std::vector<TPunto>& Puntos)
+{
+    if (Puntos.size() < 2)
+        return;
+    Aplicar(TUso::Trazo);
+    FPintor->drawPolyline(PoligonoQt(Puntos));
+}
+
+void TLienzoQt::PolyBezier(const std::vector<TPunto>& Puntos)
+{
+    if (Puntos.size() < 4 || (Puntos.size() - 1) % 3 != 0)
+        return;
+    Aplicar(TUso::Trazo);
+    QPainterPath camino(Centro(Puntos[0].X, Puntos[0].Y));
+    for (size_t i = 1; i + 2 < Puntos.size(); i += 3)
+        camino.cubicTo(Centro(Puntos[i].X, Puntos[i].Y), Centro(Puntos[i + 1].X, Puntos[i + 1].Y),
+                       Centro(Puntos[i + 2].X, Puntos[i + 2].Y));
+    FPintor->drawPath(camino);
+}
+
+void TLienzoQt::TextOut(int32_t X, int32_t Y, const std::string& Texto)
+{
+    QPainter& p = *FPintor;
+    const QFont fuente = FuenteQt();
+    p.setFont(fuente);
+    const QFontMetrics medidas(fuente, p.device());
+    const QString texto = DeWin1252(Texto);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (Brush.Estilo != TEstiloPincel::bsClear)
+        p.fillRect(QRect(X, Y, medidas.horizontalAdvance(texto), medidas.height()),
+                   Color(Brush.Color));
+    p.setPen(Color(Font.Color));
+    p.drawText(QPointF(X, Y + medidas.ascent()), texto);
+}
+
+int32_t TLienzoQt::TextWidth(const std::string& Texto)
+{
+    return QFontMetrics(FuenteQt(), FPintor->device()).horizontalAdvance(DeWin1252(Texto));
+}
+
+int32_t TLienzoQt::TextHeight(const std::string&)
+{
+    return QFontMetrics(FuenteQt(), FPintor->device()).height();
+}
+
+void TLienzoQt::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
+{
+    QImage imagen = ImagenQt(Imagen);
+    if (imagen.isNull())
+        return;
+    QPainter& p = *FPintor;
+    const TRectangulo n = NormalizarRect(R);
+    if (CopyMode == TModoCopia::cmSrcAnd) {
+        if (p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes)) {
+            // Darken is AND for black and white and keeps smoothed letters smooth; on a
+            // dark theme the letters are light, and lighten does what AND did.
+            const bool oscuro = FEsquema.AdaptarOscuro && EsPaletaOscura(FEsquema.Paleta);
+            p.setCompositionMode(oscuro ? QPainter::CompositionMode_Lighten
+                                        : QPainter::CompositionMode_Darken);
+        } else {
+            // Printers blend nothing: the white background becomes transparent instead.
+            const uint32_t fondo = ColorQt(clWhite, FEsquema).rgb();
+            for (int y = 0; y < imagen.height(); ++y) {
+                auto* fila = reinterpret_cast<uint32_t*>(imagen.scanLine(y));
+                for (int x = 0; x < imagen.width(); ++x)
+                    if (fila[x] == fondo)
+                        fila[x] = 0;
+            }
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    } else {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    p.drawImage(QRectF(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top), imagen);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+TRectangulo TLienzoQt::ClipRect() const
+{
+    const QRect dispositivo(0, 0, Ancho(), Alto());
+    const QRect r = FPintor->hasClipping()
+                        ? FPintor->clipBoundingRect().toAlignedRect().intersected(dispositivo)
+                        : dispositivo;
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void TLienzoQt::EstablecerRecorte(const TRectangulo& R)
+{
+    const TRectangulo n = NormalizarRect(R);
+    FPintor->setClipRect(QRect(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top));
+}
+
+void TLienzoQt::QuitarRecorte()
+{
+    FPintor->setClipping(false);
+}
+
+int32_t TLienzoQt::PixelesPorPulgadaX() const
+{
+    return FPintor->device() ? FPintor->device()->logicalDpiX() : 96;
+}
+
+int32_t TLienzoQt::PixelesPorPulgadaY() const
+{
+    return FPintor->device() ? FPintor->device()->logicalDpiY() : 96;
+}
+
+int32_t TLienzoQt::Ancho() const
+{
+    return FPintor->device() ? FPintor->device()->width() : 0;
+}
+
+int32_t TLienzoQt::Alto() const
+{
+    return FPintor->device() ? FPintor->device()->height() : 0;
+}
+
+TImagen TLienzoQt::Imagen() const
+{
+    if (auto* imagen = dynamic_cast<QImage*>(FPintor->device()))
+        return ImagenDeQt(*imagen);
+    return {};
+}
+
+std::unique_ptr<TLienzoImagen> TLienzoQt::CrearLienzoImagen(int32_t Ancho, int32_t Alto)
+{
+    return std::make_unique<TLienzoImagenQt>(Ancho, Alto, FEsquema, PixelesPorPulgadaX());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A canvas over a picture of its own
+
+TLienzoImagenQt::TLienzoImagenQt(int32_t Ancho, int32_t Alto, TEsquemaColores Esquema,
+                                 int32_t PixelesPorPulgada)
+    : TLienzoQt(std::move(Esquema)), FPixelesPorPulgada(std::max(PixelesPorPulgada, 1))
+{
+    Empezar(Ancho, Alto);
+}
+
+TLienzoImagenQt::~TLienzoImagenQt()
+{
+    if (FPintorPropio.isActive())
+        FPintorPropio.end();
+}
+
+void TLienzoImagenQt::Empezar(int32_t Ancho, int32_t Alto)
+{
+    if (FPintorPropio.isActive())
+        FPintorPropio.end();
+    // A painter cannot work on a null picture: the smallest is one pixel.
+    FImagen = QImage(std::max(Ancho, 1), std::max(Alto, 1), QImage::Format_ARGB32);
+    const int puntosPorMetro = int(std::lround(FPixelesPorPulgada / 0.0254));
+    FImagen.setDotsPerMeterX(puntosPorMetro);
+    FImagen.setDotsPerMeterY(puntosPorMetro);
+    FImagen.fill(Qt::white);
+    FPintorPropio.begin(&FImagen);
+    PonerPintor(FPintorPropio);
+}
+
+void TLienzoImagenQt::Redimensionar(int32_t Ancho, int32_t Alto)
+{
+    Empezar(Ancho, Alto);
+}
+
+TImagen TLienzoImagenQt::Imagen() const
+{
+    return ImagenDeQt(FImagen);
+}

@@ -1,0 +1,1266 @@
+#include "Principal/UPrincipal.h"
+
+#include "Comunes/UArchivoIni.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UPuertoPortapapeles.h"
+#include "Comunes/UTextoQt.h"
+#include "Comunes/UVersiones.h"
+#include "Comunes/UWin1252.h"
+#include "Formulas/UFormFunciones.h"
+#include "Principal/UAcercade.h"
+#include "Principal/UCombos.h"
+#include "Principal/UFrameUtilidades.h"
+#include "Principal/UIniRegMenu.h"
+#include "Principal/UManejadorProyectos.h"
+#include "Traductor/UControlIdiomasTRV.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+#include <exception>
+
+std::string& RelacionInfluencia()
+{
+    static std::string relacion = "Informacion";
+    return relacion;
+}
+
+// The application and its start ------------------------------------------------------------------
+
+TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TAplicacion::notify(QObject* Receptor, QEvent* Evento)
+{
+    try {
+        return QApplication::notify(Receptor, Evento);
+    } catch (const std::exception& e) {
+        ManejarExcepcion(e.what());
+    } catch (...) {
+        ManejarExcepcion({});
+    }
+    return false;
+}
+
+void ManejarExcepcion(const std::string& Mensaje)
+{
+    MostrarError(1055, "Error Interno de tarvesino con mensaje \"" + Mensaje + "\"");
+}
+
+namespace {
+
+/// The start-up picture: the program's name and version on the palette's colours.
+class TFormSplash : public QWidget {
+public:
+    TFormSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("FormSplash"));
+        setFixedSize(481, 387);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPalette pal = palette();
+        p.fillRect(rect(), pal.color(QPalette::Window));
+        p.setPen(QPen(pal.color(QPalette::Highlight), 3));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+        QFont grande = font();
+        grande.setPointSizeF(grande.pointSizeF() * 3);
+        grande.setBold(true);
+        p.setFont(grande);
+        p.setPen(pal.color(QPalette::WindowText));
+        p.drawText(rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, QStringLiteral("Tarvesino"));
+        p.setFont(font());
+        p.drawText(rect().adjusted(0, 80, 0, 0), Qt::AlignCenter,
+                   QStringLiteral("Dinámica de sistemas\nVersión ") +
+                       DeWin1252(Version().VersionNumeroMMRB()));
+    }
+};
+
+}  // namespace
+
+void MostrarPresentacion(int Milisegundos)
+{
+    if (Milisegundos <= 0)
+        return;
+    TFormSplash splash;
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
+        splash.move(pantalla->geometry().center() - splash.rect().center());
+    splash.show();
+    QEventLoop espera;
+    QTimer::singleShot(Milisegundos, &espera, &QEventLoop::quit);
+    espera.exec();
+}
+
+bool IdiomaEsEspanol(const std::string& Valor)
+{
+    return Valor == Utf8AWin1252("Español") || Valor == "Español";
+}
+
+// Dialogs ----------------------------------------------------------------------------------------
+
+TRespuesta TServicioDialogosQt::Preguntar(const std::string& Texto, bool ConCancelar)
+{
+    QString texto = DeWin1252(Texto);
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(u'\r', u'\n');
+    QMessageBox caja(QMessageBox::Question, QStringLiteral("Tarvesino"), texto,
+                     QMessageBox::Yes | QMessageBox::No |
+                         (ConCancelar ? QMessageBox::Cancel : QMessageBox::NoButton),
+                     FPadre);
+    const bool espanol = ControlIdiomas().idiomaActual() == TIdiomas::IEspanol;
+    caja.button(QMessageBox::Yes)->setText(espanol ? QStringLiteral("&Sí") : QStringLiteral("&Yes"));
+    caja.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    if (ConCancelar)
+        caja.button(QMessageBox::Cancel)
+            ->setText(espanol ? QStringLiteral("&Cancelar") : QStringLiteral("&Cancel"));
+    caja.setDefaultButton(QMessageBox::Yes);
+    switch (caja.exec()) {
+    case QMessageBox::Yes:
+        return TRespuesta::Si;
+    case QMessageBox::No:
+        return TRespuesta::No;
+    default:
+        return ConCancelar ? TRespuesta::Cancelar : TRespuesta::No;
+    }
+}
+
+std::filesystem::path TServicioDialogosQt::GuardarProyectoComo(const QString& Sugerido)
+{
+    const QString archivo = FrameUtilidades().GuardarProyectoComo(FPadre, Sugerido);
+    return archivo.isEmpty() ? std::filesystem::path() : std::filesystem::path(archivo.toStdString());
+}
+
+std::filesystem::path TServicioDialogosQt::AbrirProyecto()
+{
+    const QString archivo = FrameUtilidades().AbrirProyecto(FPadre);
+    return archivo.isEmpty() ? std::filesystem::path() : std::filesystem::path(archivo.toStdString());
+}
+
+std::optional<uint32_t> TServicioDialogosQt::ElegirColor(uint32_t Inicial)
+{
+    const QColor inicial(Inicial & 0xFF, (Inicial >> 8) & 0xFF, (Inicial >> 16) & 0xFF);
+    const QColor color = QColorDialog::getColor(inicial, FPadre);
+    if (!color.isValid())
+        return std::nullopt;
+    return static_cast<uint32_t>(color.red()) | (static_cast<uint32_t>(color.green()) << 8) |
+           (static_cast<uint32_t>(color.blue()) << 16);
+}
+
+std::filesystem::path TServicioDialogosQt::ArchivoExportar(const QString& Titulo,
+                                                           const QStringList& Filtros,
+                                                           int& IndiceFiltro)
+{
+    QFileDialog dialogo(FPadre, Titulo);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilters(Filtros);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    IndiceFiltro = static_cast<int>(Filtros.indexOf(dialogo.selectedNameFilter())) + 1;
+    return std::filesystem::path(dialogo.selectedFiles().first().toStdString());
+}
+
+std::optional<int> TServicioDialogosQt::PedirZoom(int Porcentaje)
+{
+    QDialog dialogo(FPadre);
+    dialogo.setObjectName(QStringLiteral("FormZoom"));
+    dialogo.setWindowTitle(QStringLiteral("Cambiar Zoom"));
+    auto* caja = new QVBoxLayout(&dialogo);
+    auto* fila = new QHBoxLayout;
+    auto* valor = new QSpinBox(&dialogo);
+    valor->setObjectName(QStringLiteral("ValorZoom"));
+    valor->setRange(25, 400);
+    valor->setValue(Porcentaje);
+    fila->addWidget(valor);
+    fila->addWidget(new QLabel(QStringLiteral("%"), &dialogo));
+    caja->addLayout(fila);
+    auto* botones = new QDialogButtonBox(&dialogo);
+    botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    caja->addWidget(botones);
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return valor->value();
+}
+
+// The tables of commands -------------------------------------------------------------------------
+
+namespace {
+
+struct THerramienta {
+    const char* Boton;
+    const char* Texto;
+    int Tipo;
+    int Icono;
+};
+
+// The stock-and-flow tools in tool-bar order; the icons are ILModelo's.
+const THerramienta kHerramientasModelo[] = {
+    {"TBnFlecha", "Cursor", 12, 3},
+    {"TBnParametro", "Parámetro", 0, 4},
+    {"TBnNivel", "Nivel", 1, 5},
+    {"TBnFlujo", "Flujo", 2, 6},
+    {"TBnFis", "Fis", 20, 31},
+    {"TBnRetardo", "Retardo", 3, 7},
+    {"TBnRetardoMaterial", "Retardo de Material", 22, 32},
+    {"TBnMultiplicador", "Tabla", 4, 8},
+    {"TBnAuxiliar", "Variable Auxiliar", 5, 9},
+    {"TBnExogena", "Variable Exógena", 6, 10},
+    {"TBnInicial", "Valor Anterior", 7, 11},
+    {"TBnSubmodelo", "Submodelo", 8, 12},
+    {"TBnClon", "Clon", 9, 13},
+    {"TBnSector", "Sector", 10, 14},
+    {"TBnRelacion", "Relación", 11, 15},
+};
+
+// The influence tools; the icons are ILInfluencias'.
+const THerramienta kHerramientasInfluencia[] = {
+    {"TBnFlechaI", "Cursor", 12, 5},
+    {"TBnElementoI", "Elemento", 14, 9},
+    {"TBnClonI", "Clon", 15, 10},
+    {"TBnSectorI", "Sector", 16, 11},
+    {"TBnCicloI", "Ciclo", 17, 12},
+    {"TBnInformacionI", "Relación de Información", 18, 13},
+    {"TBnMaterialI", "Relación de Material", 19, 14},
+};
+
+// What only one window kind may use: the rest stays disabled, so that no two enabled actions
+// share a shortcut.
+const char* const kSoloForrester[] = {
+    "Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "Animadores1", "Zoom1",
+    "TBnZoomIn", "TBnZoomOut", "TBnOne", "Escenario1", "Exportar1", "Exportar2"};
+const char* const kSoloInfluencias[] = {
+    "DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2", "MapadeSectores2",
+    "GenerarForrester2", "TBnZooMasI", "TBnZooMenosI", "TBnZoomUnoI", "TBNPropiedadesEI",
+    "TBnFormatoElementoI", "Exportarcomoimgen1", "Exportarcomotexto1"};
+const char* const kSimulacion[] = {"Ejecutar1", "Pausar1", "Parar1", "Paso1",
+                                   "CondicionesdeSimulacin1", "ModificarVariables1"};
+
+QIcon IconoEstandar(QStyle::StandardPixmap Cual)
+{
+    return QApplication::style()->standardIcon(Cual);
+}
+
+}  // namespace
+
+// Creation ---------------------------------------------------------------------------------------
+
+TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
+                               IServicioDialogosPrincipal* Dialogos, const QString& ArchivoMenus)
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    if (!Dialogos) {
+        FDialogosPropios = std::make_unique<TServicioDialogosQt>(this);
+        Dialogos = FDialogosPropios.get();
+    }
+    FDialogos = Dialogos;
+    setWindowTitle(QStringLiteral("Tarvesino"));
+    FArea = new QMdiArea(this);
+    FArea->setObjectName(QStringLiteral("AreaHijas"));
+    FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(FArea);
+    connect(FArea, &QMdiArea::subWindowActivated, this, &TFormPrincipal::SubVentanaActivada);
+
+    CrearAcciones();
+    CrearMenus();
+    CrearBarras();
+    CrearBarraEstado();
+
+    TListaMenus menus;
+    for (int i = 1; i <= 5; ++i)
+        menus.Add(Accion(QStringLiteral("F%1").arg(i)));
+    MMenus = ArchivoMenus.isEmpty() ? std::make_unique<TManejadorMenu>(std::move(menus))
+                                    : std::make_unique<TManejadorMenu>(std::move(menus), ArchivoMenus);
+
+    FTarvesino = std::make_unique<TManejadorProyectos>(TContextoProyecto{&Fabrica, this, FDialogos});
+    FTarvesino->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    PuedeActualizarEscenario = true;
+    TMensaje inicial = CrearMensaje(2, 0, 0, nullptr);
+    RecibirMensaje(inicial);
+    qApp->installEventFilter(this);
+
+    TArchivoIni ini;
+    if (!RutaConfiguracion().empty() && ini.Cargar(RutaConfiguracion()))
+        FIdioma = ini.LeerCadena("Configuracion", "Idioma", Utf8AWin1252("Español"));
+    else
+        FIdioma = Utf8AWin1252("Español");
+    const bool espanol = IdiomaEsEspanol(FIdioma);
+    ControlIdiomas().SetIdiomaActual(espanol ? TIdiomas::IEspanol : TIdiomas::IIngles);
+    Accion(espanol ? QStringLiteral("mnuEspanol") : QStringLiteral("mnuIngles"))->setChecked(true);
+    resize(1024, 700);
+}
+
+TFormPrincipal::~TFormPrincipal()
+{
+    qApp->removeEventFilter(this);
+    // The children die after this part of the window: their signals must not reach it.
+    for (QObject* hijo : findChildren<QObject*>())
+        QObject::disconnect(hijo, nullptr, this, nullptr);
+    FTarvesino.reset();
+}
+
+QAction* TFormPrincipal::NuevaAccion(const QString& Nombre, const QString& Texto,
+                                     const QKeySequence& Atajo)
+{
+    auto* accion = new QAction(Texto, this);
+    accion->setObjectName(Nombre);
+    if (!Atajo.isEmpty())
+        accion->setShortcut(Atajo);
+    addAction(accion);  // its shortcut works wherever the focus is in this window
+    FAcciones[Nombre] = accion;
+    return accion;
+}
+
+QAction* TFormPrincipal::Accion(const QString& Nombre) const
+{
+    auto it = FAcciones.find(Nombre);
+    return it == FAcciones.end() ? nullptr : it->second;
+}
+
+QMenu* TFormPrincipal::Menu(const QString& Nombre) const
+{
+    auto it = FMenus.find(Nombre);
+    return it == FMenus.end() ? nullptr : it->second;
+}
+
+QToolBar* TFormPrincipal::BarraHerramientas(const QString& Nombre) const
+{
+    auto it = FBarras.find(Nombre);
+    return it == FBarras.end() ? nullptr : it->second;
+}
+
+QLabel* TFormPrincipal::PanelEstado(int Indice) const
+{
+    return Indice >= 0 && Indice < 4 ? FPaneles[Indice] : nullptr;
+}
+
+void TFormPrincipal::CrearAcciones()
+{
+    auto al = [this](QAction* A, auto Funcion) { connect(A, &QAction::triggered, this, Funcion); };
+    const TListaImagenes& modelo = FrameUtilidades().ILModelo();
+    const TListaImagenes& influencias = FrameUtilidades().ILInfluencias();
+
+    // File
+    QAction* a = NuevaAccion("Nuevoproyecto1", "&Nuevo Proyecto Tarvesino", QKeySequence("Ctrl+N"));
+    a->setIcon(IconoEstandar(QStyle::SP_FileIcon));
+    al(a, [this] { FTarvesino->CrearNuevoProyecto(); });
+    a = NuevaAccion("Abrirproyecto1", "&Abrir Proyecto ...", QKeySequence("Ctrl+A"));
+    a->setIcon(IconoEstandar(QStyle::SP_DialogOpenButton));
+    al(a, [this] {
+        const std::filesystem::path archivo = FDialogos->AbrirProyecto();
+        if (!archivo.empty())
+            AbrirArchivo(archivo);
+    });
+    a = NuevaAccion("Guardarproyecto1", "&Guardar Proyecto", QKeySequence("Ctrl+G"));
+    a->setIcon(IconoEstandar(QStyle::SP_DialogSaveButton));
+    al(a, [this] { GuardarProyecto(); });
+    al(NuevaAccion("Guardarcomo1", "G&uardar Como ..."), [this] { GuardarComo(); });
+    al(NuevaAccion("Cerrar1", "Cerrar Proyecto"), [this] { (void)FTarvesino->CerrarProyecto(); });
+    al(NuevaAccion("Administracin1", "A&dministración ...", QKeySequence("Ctrl+D")),
+       [this] { FTarvesino->VerAdministracion(); });
+    al(NuevaAccion("AgregarFuncin1", "Agregar Funciones...", QKeySequence("Ctrl+S")), [this] {
+        TFormFunciones dialogo(this);
+        dialogo.exec();
+    });
+    a = NuevaAccion("Imprimir1", "&Imprimir Reporte...", QKeySequence("Ctrl+I"));
+    a->setIcon(IconoEstandar(QStyle::SP_FileDialogDetailedView));
+    a->setEnabled(false);
+    al(NuevaAccion("Salir1", "&Salir", QKeySequence("Ctrl+Alt+Q")), [this] { close(); });
+    for (int i = 0; i < 5; ++i) {
+        a = NuevaAccion(QStringLiteral("F%1").arg(i + 1), QString());
+        a->setVisible(false);
+        al(a, [this, i] { EjecutarUltimoArchivo(i); });
+    }
+
+    // Edit
+    a = NuevaAccion("Deshacer1", "Deshacer", QKeySequence("Ctrl+Z"));
+    a->setIcon(IconoEstandar(QStyle::SP_ArrowBack));
+    al(a, [this] { FTarvesino->DesHacer(); });
+    a = NuevaAccion("Rehacer1", "Rehacer", QKeySequence("Shift+Ctrl+Z"));
+    a->setIcon(IconoEstandar(QStyle::SP_ArrowForward));
+    al(a, [this] { FTarvesino->ReHacer(); });
+    a = NuevaAccion("mnuCortar", "Cortar", QKeySequence("Ctrl+X"));
+    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    al(a, [this] { FTarvesino->Cortar(); RefrescarEdicionActiva(); });
+    a = NuevaAccion("mnuCopiar", "Copiar", QKeySequence("Ctrl+C"));
+    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    al(a, [this] { FTarvesino->Copiar(); RefrescarEdicionActiva(); });
+    a = NuevaAccion("mnuPegar", "Pegar", QKeySequence("Ctrl+V"));
+    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    al(a, [this] { FTarvesino->Pegar(); RefrescarEdicionActiva(); });
+    al(NuevaAccion("Eliminar1", "Eliminar"),
+       [this] { EnviarTeclaVentanaActiva(Qt::Key_Delete, Qt::NoModifier); });
+    al(NuevaAccion("SeleccionarTodo1", "Seleccionar Todo", QKeySequence("Ctrl+E")),
+       [this] { EnviarTeclaVentanaActiva(Qt::Key_E, Qt::ControlModifier); });
+    al(NuevaAccion("mnuBuscarElemento", "Buscar ...", QKeySequence("Ctrl+B")),
+       [this] { FTarvesino->BuscarElemento(); });
+    a = NuevaAccion("Editarelemento1", "Editar Elemento", QKeySequence("Ctrl+R"));
+    a->setIcon(modelo.Icono(19));
+    al(a, [this] { EnviarTeclaVentanaActiva(Qt::Key_E, Qt::NoModifier); });
+    a = NuevaAccion("EditarFormato1", "Editar Formato", QKeySequence("Ctrl+O"));
+    a->setIcon(modelo.Icono(20));
+    al(a, [this] { EnviarTeclaVentanaActiva(Qt::Key_F, Qt::ControlModifier); });
+
+    // Stock-and-flow views, zoom, scenarios and export
+    FGrupoVistas = new QActionGroup(this);
+    const struct { const char* Nombre; const char* Texto; const char* Atajo; } vistas[] = {
+        {"Ecuaciones1", "Ecuaciones", "Ctrl+Alt+E"},
+        {"DiagramadeForrester2", "Diagrama Flujo-Nivel", "Ctrl+Alt+D"},
+        {"MapadeSectores1", "Mapa de Sectores", "Ctrl+Alt+M"}};
+    for (int i = 0; i < 3; ++i) {
+        a = NuevaAccion(vistas[i].Nombre, QString::fromUtf8(vistas[i].Texto),
+                        QKeySequence(vistas[i].Atajo));
+        a->setCheckable(true);
+        a->setIcon(modelo.Icono(i));
+        a->setData(i);
+        FGrupoVistas->addAction(a);
+        al(a, [this, i] { FTarvesino->SetTipoVistaForrester(static_cast<uint8_t>(i)); });
+    }
+    Accion("DiagramadeForrester2")->setChecked(true);
+    al(NuevaAccion("Animadores1", "Animadores"), [this] { FTarvesino->VerListaAnimadores(); });
+    al(NuevaAccion("Zoom1", "Zoom ... "), [this] { CambiarZoom(); });
+    for (const char* nombre : {"TBnZoomIn", "TBnZooMasI"}) {
+        a = NuevaAccion(nombre, "Zoom In");
+        al(a, [this] { FTarvesino->ZoomMas(); });
+    }
+    for (const char* nombre : {"TBnZoomOut", "TBnZooMenosI"}) {
+        a = NuevaAccion(nombre, "Zoom Out");
+        al(a, [this] { FTarvesino->ZoomMenos(); });
+    }
+    for (const char* nombre : {"TBnOne", "TBnZoomUnoI"}) {
+        a = NuevaAccion(nombre, "Zoom 1:1");
+        al(a, [this] { FTarvesino->SetZoomValor(1.0f); });
+    }
+    Accion("TBnZoomIn")->setIcon(modelo.Icono(16));
+    Accion("TBnZoomOut")->setIcon(modelo.Icono(17));
+    Accion("TBnOne")->setIcon(modelo.Icono(18));
+    Accion("TBnZooMasI")->setIcon(influencias.Icono(6));
+    Accion("TBnZooMenosI")->setIcon(influencias.Icono(7));
+    Accion("TBnZoomUnoI")->setIcon(influencias.Icono(8));
+    al(NuevaAccion("Escenario1", "Escenarios ...", QKeySequence("Ctrl+Alt+S")),
+       [this] { FTarvesino->EditarEscenarios(); });
+    al(NuevaAccion("Exportar1", "Exportar como imágen...", QKeySequence("Ctrl+Alt+I")),
+       [this] { Exportar(false, false); });
+    al(NuevaAccion("Exportar2", "Exportar como texto", QKeySequence("Ctrl+Alt+T")),
+       [this] { Exportar(false, true); });
+
+    // Stock-and-flow tools
+    FGrupoModelo = new QActionGroup(this);
+    for (const THerramienta& h : kHerramientasModelo) {
+        a = NuevaAccion(h.Boton, QString::fromUtf8(h.Texto));
+        a->setCheckable(true);
+        a->setIcon(modelo.Icono(h.Icono));
+        a->setData(h.Tipo);
+        FGrupoModelo->addAction(a);
+        al(a, [this, t = h.Tipo] { SeleccionElemento(t); });
+    }
+    Accion("TBnFlecha")->setChecked(true);
+
+    // Influence views, tools and commands
+    FGrupoVistasI = new QActionGroup(this);
+    const struct { const char* Nombre; const char* Texto; const char* Atajo; int Tag; } vistasI[] = {
+        {"DiagramadeInfluencias1", "Diagrama de Influencias", "Ctrl+Alt+E", 20},
+        {"MatrizdeRelaciones1", "Matriz de Relaciones", "Ctrl+Alt+D", 30},
+        {"Descripcion2", "Descripcion", "", 40},
+        {"MapadeSectores2", "Mapa de Sectores", "Ctrl+Alt+M", 50},
+        {"GenerarForrester2", "Generar Forrester", "", 60}};
+    for (int i = 0; i < 5; ++i) {
+        a = NuevaAccion(vistasI[i].Nombre, QString::fromUtf8(vistasI[i].Texto),
+                        QKeySequence(vistasI[i].Atajo));
+        a->setCheckable(true);
+        a->setIcon(influencias.Icono(i));
+        FGrupoVistasI->addAction(a);
+        al(a, [this, t = vistasI[i].Tag] { FTarvesino->SetTipoVistaInfluencia(static_cast<uint8_t>(t)); });
+    }
+    Accion("DiagramadeInfluencias1")->setChecked(true);
+    FGrupoInfluencias = new QActionGroup(this);
+    for (const THerramienta& h : kHerramientasInfluencia) {
+        a = NuevaAccion(h.Boton, QString::fromUtf8(h.Texto));
+        a->setCheckable(true);
+        a->setIcon(influencias.Icono(h.Icono));
+        FGrupoInfluencias->addAction(a);
+        al(a, [this, t = h.Tipo] { SeleccionElementoInf(t); });
+    }
+    Accion("TBnFlechaI")->setChecked(true);
+    a = NuevaAccion("TBNPropiedadesEI", "Propiedades del Elemento");
+    a->setIcon(influencias.Icono(15));
+    al(a, [this] { FTarvesino->EditarElemento(); });
+    a = NuevaAccion("TBnFormatoElementoI", "Formato del Elemento");
+    a->setIcon(influencias.Icono(16));
+    al(a, [this] { FTarvesino->EditarFormatoElemento(); });
+    al(NuevaAccion("Exportarcomoimgen1", "Exportar como imágen...", QKeySequence("Ctrl+Alt+I")),
+       [this] { Exportar(true, false); });
+    al(NuevaAccion("Exportarcomotexto1", "Exportar como texto", QKeySequence("Ctrl+Alt+T")),
+       [this] { Exportar(true, true); });
+
+    // Results and simulation
+    al(NuevaAccion("NuevaVentana1", "Nuevo Graficador"),
+       [this] { FTarvesino->CrearNuevaVentanaGraficador(); });
+    al(NuevaAccion("NuevoAnimador1", "Nuevo Animador"),
+       [this] { FTarvesino->CrearNuevaVentanaAnimador(); });
+    al(NuevaAccion("VariaciondeParmetros1", "Variacion de Parámetros"),
+       [this] { FTarvesino->CrearNuevaVentanaGraficadorParametros(); });
+    al(NuevaAccion("VariaciondeEscenarios1", "Variacion de Escenarios"),
+       [this] { FTarvesino->CrearNuevaVentanaGraficadorEscenarios(); });
+    al(NuevaAccion("Propiedadesdelapresentacin1", "Propiedades de la presentación"),
+       [this] { FTarvesino->PropiedadesFormPresentacionResultados(); });
+    al(NuevaAccion("EliminarVentana1", "Eliminar Ventana"),
+       [this] { FTarvesino->EliminarFormPresentacionResultados(); });
+    a = NuevaAccion("Ejecutar1", "Ejecutar", QKeySequence("F9"));
+    a->setIcon(IconoEstandar(QStyle::SP_MediaPlay));
+    a->setToolTip(QStringLiteral("Iniciar/Reanudar"));
+    al(a, [this] { FTarvesino->Iniciar(); });
+    a = NuevaAccion("Pausar1", "Pausar", QKeySequence("F10"));
+    a->setIcon(IconoEstandar(QStyle::SP_MediaPause));
+    al(a, [this] { FTarvesino->Pausa(); });
+    a = NuevaAccion("Parar1", "Parar", QKeySequence("F11"));
+    a->setIcon(IconoEstandar(QStyle::SP_MediaStop));
+    al(a, [this] { FTarvesino->Detener(); });
+    a = NuevaAccion("Paso1", "Paso", QKeySequence("F12"));
+    a->setIcon(IconoEstandar(QStyle::SP_MediaSeekForward));
+    a->setToolTip(QStringLiteral("Paso de simulación"));
+    al(a, [this] { FTarvesino->Paso(); });
+    al(NuevaAccion("CondicionesdeSimulacin1", "Condiciones de Simulación"),
+       [this] { FTarvesino->CondicionesSimulacion(); });
+    al(NuevaAccion("ModificarVariables1", "Modificar Variables"),
+       [this] { FTarvesino->ModificarVariables(); });
+
+    // Windows
+    al(NuevaAccion("Horizontal1", "&Horizontal", QKeySequence("Shift+F4")),
+       [this] { MosaicoHorizontal(); });
+    al(NuevaAccion("Vertical1", "&Vertical", QKeySequence("Shift+F3")),
+       [this] { MosaicoVertical(); });
+    al(NuevaAccion("Cascada1", "&Cascada", QKeySequence("Shift+F5")),
+       [this] { FArea->cascadeSubWindows(); });
+    al(NuevaAccion("mnuCerrarVentana", "Ce&rrar Ventana", QKeySequence("Ctrl+F4")),
+       [this] { FArea->closeActiveSubWindow(); });
+    al(NuevaAccion("Siguiente1", "&Siguiente Ventana", QKeySequence("F6")),
+       [this] { FArea->activateNextSubWindow(); });
+    al(NuevaAccion("Anterior1", "&Anterior Ventana", QKeySequence("Shift+F6")),
+       [this] { FArea->activatePreviousSubWindow(); });
+
+    // Help and language
+    a = NuevaAccion("Contenido1", "Contenido ...", QKeySequence("F1"));
+    a->setIcon(IconoEstandar(QStyle::SP_DialogHelpButton));
+    al(a, [] { MostrarAyuda(1000); });
+    al(NuevaAccion("Acercade1", "Acerca de ...", QKeySequence("Shift+Ctrl+F1")), [this] {
+        TFAcercade acerca(this);
+        acerca.exec();
+    });
+    auto* idiomas = new QActionGroup(this);
+    a = NuevaAccion("mnuEspanol", "Español");
+    a->setCheckable(true);
+    idiomas->addAction(a);
+    al(a, [this] { ElegirIdioma(true); });
+    a = NuevaAccion("mnuIngles", "Inglés");
+    a->setCheckable(true);
+    idiomas->addAction(a);
+    al(a, [this] { ElegirIdioma(false); });
+    a = NuevaAccion("ToolButton2", "Depurador");
+    a->setIcon(IconoEstandar(QStyle::SP_MessageBoxInformation));
+    al(a, [] { MostrarMensaje("Depurador deshabilitado", false); });
+
+    // Sector tool bar
+    FGrupoFormas = new QActionGroup(this);
+    const struct { const char* Nombre; const char* Texto; TFormaSector Forma; } formas[] = {
+        {"TBnCirculo", "Elipse", TFormaSector::dtEllipse},
+        {"TBnRectBorde", "Rectángulo con bordes curvos", TFormaSector::dtRoundRect},
+        {"TBnCuadrado", "Rectángulo", TFormaSector::dtRectangle}};
+    for (const auto& f : formas) {
+        a = NuevaAccion(f.Nombre, QString::fromUtf8(f.Texto));
+        a->setCheckable(true);
+        FGrupoFormas->addAction(a);
+        al(a, [this, forma = f.Forma] { FTarvesino->SetFormaSectorSector(forma); });
+    }
+    Accion("TBnRectBorde")->setChecked(true);
+    al(NuevaAccion("TBnColor", "Color Sector"), [this] {
+        if (std::optional<uint32_t> color = FDialogos->ElegirColor(FTarvesino->ColorSector()))
+            FTarvesino->SetColorSector(*color);
+    });
+    al(NuevaAccion("ToolButton1", "Descripccion del sector"),
+       [this] { FTarvesino->DescripcionSector(); });
+}
+
+void TFormPrincipal::CrearMenus()
+{
+    QMenuBar* barra = menuBar();
+    auto menu = [&](const char* Nombre, const char* Texto) {
+        QMenu* m = barra->addMenu(QString::fromUtf8(Texto));
+        m->setObjectName(QString::fromLatin1(Nombre));
+        FMenus[QString::fromLatin1(Nombre)] = m;
+        return m;
+    };
+    auto poner = [this](QMenu* M, std::initializer_list<const char*> Nombres) {
+        for (const char* n : Nombres) {
+            if (*n == '-')
+                M->addSeparator();
+            else
+                M->addAction(Accion(QString::fromLatin1(n)));
+        }
+    };
+    QMenu* archivo = menu("Archivo1", "&Archivo");
+    poner(archivo, {"Nuevoproyecto1", "Abrirproyecto1", "Guardarproyecto1", "Guardarcomo1",
+                    "Cerrar1", "-", "Administracin1", "AgregarFuncin1", "-", "Imprimir1", "-",
+                    "Salir1", "-", "F1", "F2", "F3", "F4", "F5"});
+    QMenu* edicion = menu("Edicion1", "&Edición");
+    poner(edicion, {"Deshacer1", "Rehacer1", "-", "mnuCortar", "mnuCopiar", "mnuPegar",
+                    "Eliminar1", "SeleccionarTodo1", "-", "mnuBuscarElemento", "Editarelemento1",
+                    "EditarFormato1"});
+    connect(edicion, &QMenu::aboutToShow, this, [this] {
+        QWidget* activa = VentanaActiva();
+        if (!activa)
+            return;
+        if (TagDeVentana(activa) == 1)
+            ActualizarMenuEdicionInfluencias();
+        else
+            ActualizarMenuEdicion();
+    });
+    QMenu* ver = menu("Ver1", "&Ver");
+    poner(ver, {"Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "-", "Animadores1",
+                "Zoom1"});
+    QMenu* ver2 = menu("Ver2", "&Ver");
+    poner(ver2, {"DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2",
+                 "MapadeSectores2", "GenerarForrester2"});
+    QMenu* modelo = menu("Modelo1", "&Modelo");
+    for (const THerramienta& h : kHerramientasModelo)
+        modelo->addAction(Accion(QString::fromLatin1(h.Boton)));
+    poner(modelo, {"-", "Escenario1", "Exportar1", "Exportar2"});
+    QMenu* modelo2 = menu("Modelo2", "&Modelo");
+    for (const THerramienta& h : kHerramientasInfluencia)
+        modelo2->addAction(Accion(QString::fromLatin1(h.Boton)));
+    poner(modelo2, {"-", "TBNPropiedadesEI", "TBnFormatoElementoI", "-", "Exportarcomoimgen1",
+                    "Exportarcomotexto1"});
+    QMenu* presentacion = menu("Presentacion1", "&Presentación");
+    poner(presentacion, {"NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
+                         "VariaciondeEscenarios1", "-", "Propiedadesdelapresentacin1",
+                         "EliminarVentana1"});
+    QMenu* simulacion = menu("Simulacion1", "&Simulación");
+    poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
+                       "ModificarVariables1"});
+    QMenu* ventana = menu("Ventana1", "Ve&ntana");
+    connect(ventana, &QMenu::aboutToShow, this, &TFormPrincipal::ActualizarMenuVentana);
+    ActualizarMenuVentana();
+    QMenu* idioma = menu("Idioma1", "&Idioma");
+    poner(idioma, {"mnuEspanol", "mnuIngles"});
+    QMenu* ayuda = menu("Ayuda1", "A&yuda");
+    poner(ayuda, {"Contenido1", "-", "Acercade1"});
+}
+
+void TFormPrincipal::ActualizarMenuVentana()
+{
+    QMenu* ventana = Menu(QStringLiteral("Ventana1"));
+    ventana->clear();
+    for (const char* n : {"Horizontal1", "Vertical1", "Cascada1", "-", "mnuCerrarVentana",
+                          "Siguiente1", "Anterior1"}) {
+        if (*n == '-')
+            ventana->addSeparator();
+        else
+            ventana->addAction(Accion(QString::fromLatin1(n)));
+    }
+    const QList<QMdiSubWindow*> hijas = FArea->subWindowList();
+    if (!hijas.isEmpty())
+        ventana->addSeparator();
+    int i = 0;
+    for (QMdiSubWindow* sub : hijas) {
+        QAction* a = ventana->addAction(QStringLiteral("&%1 %2").arg(++i).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == FArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { FArea->setActiveSubWindow(sub); });
+    }
+}
+
+void TFormPrincipal::CrearBarras()
+{
+    auto barra = [this](const char* Nombre, const char* Titulo) {
+        QToolBar* b = addToolBar(QString::fromUtf8(Titulo));
+        b->setObjectName(QString::fromLatin1(Nombre));
+        b->setMovable(false);
+        b->setIconSize(QSize(16, 16));
+        FBarras[QString::fromLatin1(Nombre)] = b;
+        return b;
+    };
+    auto poner = [this](QToolBar* B, std::initializer_list<const char*> Nombres) {
+        for (const char* n : Nombres) {
+            if (*n == '-')
+                B->addSeparator();
+            else
+                B->addAction(Accion(QString::fromLatin1(n)));
+        }
+    };
+    QToolBar* estandar = barra("TBrEstandar", "Estándar");
+    poner(estandar, {"Nuevoproyecto1", "Abrirproyecto1", "Guardarproyecto1", "Imprimir1", "-",
+                     "mnuCortar", "mnuCopiar", "mnuPegar", "-", "Deshacer1", "Rehacer1", "-",
+                     "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
+                     "VariaciondeEscenarios1", "Animadores1", "-", "Contenido1", "ToolButton2"});
+    addToolBarBreak();
+    QToolBar* modelo = barra("TBrModelo", "Modelo");
+    poner(modelo, {"Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "-"});
+    for (const THerramienta& h : kHerramientasModelo)
+        modelo->addAction(Accion(QString::fromLatin1(h.Boton)));
+    poner(modelo, {"-", "TBnZoomIn", "TBnZoomOut", "TBnOne", "-", "Editarelemento1",
+                   "EditarFormato1", "-"});
+    FCBEscenarioBM = new QComboBox(modelo);
+    FCBEscenarioBM->setObjectName(QStringLiteral("CBEscenarioBM"));
+    FCBEscenarioBM->setMinimumContentsLength(16);
+    FCBEscenarioBM->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    modelo->addWidget(FCBEscenarioBM);
+    connect(FCBEscenarioBM, &QComboBox::currentIndexChanged, this, [this] {
+        if (!PuedeActualizarEscenario || FCBEscenarioBM->currentIndex() < 0)
+            return;
+        FTarvesino->SetEscenarioActualForrester(AWin1252(FCBEscenarioBM->currentText()));
+        FArea->setFocus();
+    });
+
+    QToolBar* simulacion = barra("TBrSimulacion", "Simulación");
+    poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
+                       "ModificarVariables1", "-"});
+    FCBEscenario = new QComboBox(simulacion);
+    FCBEscenario->setObjectName(QStringLiteral("CBEscenario"));
+    FCBEscenario->setMinimumContentsLength(16);
+    FCBEscenario->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    simulacion->addWidget(FCBEscenario);
+    connect(FCBEscenario, &QComboBox::currentIndexChanged, this, [this] {
+        if (!PuedeActualizarEscenario || FCBEscenario->currentIndex() < 0)
+            return;
+        FTarvesino->SetEscenarioActualAnimador(AWin1252(FCBEscenario->currentText()));
+        FArea->setFocus();
+    });
+
+    QToolBar* influencias = barra("TBrInfluencias", "Influencias");
+    poner(influencias, {"DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2",
+                        "MapadeSectores2", "GenerarForrester2", "-"});
+    for (const THerramienta& h : kHerramientasInfluencia)
+        influencias->addAction(Accion(QString::fromLatin1(h.Boton)));
+    poner(influencias, {"-", "TBnZooMasI", "TBnZooMenosI", "TBnZoomUnoI", "-", "TBNPropiedadesEI",
+                        "TBnFormatoElementoI"});
+
+    QToolBar* sector = barra("TBSector", "Sector");
+    poner(sector, {"TBnCirculo", "TBnRectBorde", "TBnCuadrado", "-", "TBnColor", "ToolButton1",
+                   "-"});
+    PCsSector = new Tpenstylecombo(sector);
+    PCsSector->setObjectName(QStringLiteral("PCsSector"));
+    PCsSector->setFixedWidth(109);
+    sector->addWidget(PCsSector);
+    PWcSector = new Tpenwidthcombo(sector);
+    PWcSector->setObjectName(QStringLiteral("PWcSector"));
+    PWcSector->setFixedWidth(109);
+    sector->addWidget(PWcSector);
+    connect(PCsSector, &QComboBox::activated, this, &TFormPrincipal::CambioEstiloPluma);
+    connect(PWcSector, &QComboBox::activated, this, &TFormPrincipal::CambioAnchoPluma);
+    sector->hide();
+}
+
+void TFormPrincipal::CrearBarraEstado()
+{
+    const int anchos[4] = {380, 100, 300, 50};
+    for (int i = 0; i < 4; ++i) {
+        FPaneles[i] = new QLabel(this);
+        FPaneles[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        FPaneles[i]->setMinimumWidth(anchos[i]);
+        FPaneles[i]->setTextFormat(Qt::PlainText);
+        statusBar()->addWidget(FPaneles[i], i == 2 ? 1 : 0);
+    }
+    FPaneles[0]->setText(QStringLiteral("Tarvesino %1 - dinámica de sistemas")
+                             .arg(DeWin1252(Version().VersionNumeroMMR())));
+}
+
+// Child windows ----------------------------------------------------------------------------------
+
+QWidget* TFormPrincipal::VentanaActiva() const
+{
+    QMdiSubWindow* sub = FArea->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+void TFormPrincipal::Mostrar(QWidget* Ventana)
+{
+    QMdiSubWindow* sub = FArea->addSubWindow(Ventana);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->resize(640, 420);
+    Ventana->show();
+    sub->show();
+    FArea->setActiveSubWindow(sub);
+}
+
+void TFormPrincipal::Activar(QWidget* Ventana)
+{
+    for (QMdiSubWindow* sub : FArea->subWindowList())
+        if (sub->widget() == Ventana)
+            FArea->setActiveSubWindow(sub);
+}
+
+void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
+{
+    if (!FTarvesino)
+        return;
+    QWidget* w = Ventana ? Ventana->widget() : nullptr;
+    FTarvesino->VentanaActivada(w);
+    if (!w)
+        return;
+    // The window kind follows the active child: its tag, or a result window of a project.
+    TProyecto* p = FTarvesino->ProyectoActivo();
+    int tipo = 4;
+    if (p) {
+        if (p->Influencias() && p->Influencias()->Ventana() == w)
+            tipo = 3;
+        else if (p->Forrester() && p->Forrester()->Ventana() == w)
+            tipo = 0;
+        else
+            tipo = 1;
+    }
+    TMensaje m = CrearMensaje(2, tipo, 0, nullptr);
+    RecibirMensaje(m);
+}
+
+/// The child windows that are shown and not minimized, in the area's order.
+static QList<QMdiSubWindow*> HijasVisibles(QMdiArea* Area)
+{
+    QList<QMdiSubWindow*> hijas;
+    for (QMdiSubWindow* sub : Area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            hijas.append(sub);
+    return hijas;
+}
+
+void TFormPrincipal::MosaicoHorizontal()
+{
+    const QList<QMdiSubWindow*> hijas = HijasVisibles(FArea);
+    if (hijas.isEmpty())
+        return;
+    const QRect r = FArea->viewport()->rect();
+    const int n = static_cast<int>(hijas.size());
+    for (int i = 0; i < n; ++i) {
+        hijas[i]->showNormal();
+        const int y0 = r.height() * i / n, y1 = r.height() * (i + 1) / n;
+        hijas[i]->setGeometry(0, y0, r.width(), y1 - y0);
+    }
+}
+
+void TFormPrincipal::MosaicoVertical()
+{
+    const QList<QMdiSubWindow*> hijas = HijasVisibles(FArea);
+    if (hijas.isEmpty())
+        return;
+    const QRect r = FArea->viewport()->rect();
+    const int n = static_cast<int>(hijas.size());
+    for (int i = 0; i < n; ++i) {
+        hijas[i]->showNormal();
+        const int x0 = r.width() * i / n, x1 = r.width() * (i + 1) / n;
+        hijas[i]->setGeometry(x0, 0, x1 - x0, r.height());
+    }
+}
+
+// Commands ---------------------------------------------------------------------------------------
+
+void TFormPrincipal::AbrirParametros(const QStringList& Archivos)
+{
+    if (AbrioParametros)
+        return;
+    for (const QString& a : Archivos)
+        AbrirArchivo(std::filesystem::path(a.toStdString()));
+    AbrioParametros = true;
+}
+
+void TFormPrincipal::AbrirArchivo(const std::filesystem::path& Archivo)
+{
+    const int antes = FTarvesino->CuantosProyectos();
+    FTarvesino->AbrirProyecto(Archivo);
+    // The new project's window is the active child when the file gave a project.
+    if (FTarvesino->CuantosProyectos() > antes)
+        RegistrarReciente();
+}
+
+void TFormPrincipal::RegistrarReciente()
+{
+    const std::filesystem::path nombre = FTarvesino->NombreArchivoUsuarioActual();
+    if (!nombre.empty())
+        MMenus->Nuevo(QString::fromStdString(std::filesystem::absolute(nombre).string()));
+}
+
+void TFormPrincipal::GuardarProyecto()
+{
+    if (FTarvesino->GuardarProyecto())
+        RegistrarReciente();
+}
+
+void TFormPrincipal::GuardarComo()
+{
+    const std::filesystem::path anterior = FTarvesino->NombreArchivoUsuarioActual();
+    const std::filesystem::path archivo =
+        FDialogos->GuardarProyectoComo(QString::fromStdString(anterior.stem().string()));
+    if (archivo.empty())
+        return;
+    if (FTarvesino->GuardarProyectoComo(archivo))
+        RegistrarReciente();
+}
+
+void TFormPrincipal::EjecutarUltimoArchivo(int Indice)
+{
+    const QString archivo = MMenus->GetValor(Indice).trimmed();
+    if (!archivo.isEmpty())
+        AbrirArchivo(std::filesystem::path(archivo.toStdString()));
+}
+
+void TFormPrincipal::Exportar(bool Influencias, bool ComoTexto)
+{
+    const QStringList filtros =
+        ComoTexto ? QStringList{QStringLiteral("Rich Text Files (*.rtf)"),
+                                QStringLiteral("Text Files (*.txt)")}
+                  : QStringList{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Metafiles (*.wmf)")};
+    int indice = 1;
+    const std::filesystem::path archivo =
+        FDialogos->ArchivoExportar(QStringLiteral("Exportar Proyecto Como"), filtros, indice);
+    if (archivo.empty())
+        return;
+    if (Influencias && ComoTexto)
+        FTarvesino->ExportarModeloTextoInfluencias(archivo, indice);
+    else if (Influencias)
+        FTarvesino->ExportarModeloGraficoInfluencias(archivo, indice);
+    else if (ComoTexto)
+        FTarvesino->ExportarModeloTexto(archivo, indice);
+    else
+        FTarvesino->ExportarModeloGrafico(archivo, indice);
+}
+
+void TFormPrincipal::CambiarZoom()
+{
+    const int actual = static_cast<int>(std::nearbyint(FTarvesino->ZoomValor() * 100.0f));
+    if (std::optional<int> valor = FDialogos->PedirZoom(actual))
+        FTarvesino->SetZoomValor(static_cast<float>(*valor) / 100.0f);
+}
+
+void TFormPrincipal::ElegirIdioma(bool Espanol)
+{
+    MostrarMensaje(Espanol ? Utf8AWin1252("Los cambios se aplicaran al reiniciar Tarvesino")
+                           : "The changes will apply to restart Tarvesino",
+                   false);
+    FIdioma = Espanol ? Utf8AWin1252("Español") : "Ingles";
+    if (!RutaConfiguracion().empty()) {
+        TArchivoIni ini;
+        if (ini.Cargar(RutaConfiguracion())) {
+            ini.EscribirCadena("Configuracion", "Idioma", FIdioma);
+            (void)ini.Guardar(RutaConfiguracion());
+        }
+    }
+    Accion(Espanol ? QStringLiteral("mnuEspanol") : QStringLiteral("mnuIngles"))->setChecked(true);
+}
+
+void TFormPrincipal::SeleccionElemento(int Tipo)
+{
+    if (Tipo == static_cast<int>(TTipoElemento::Flecha))
+        FControlActivado = false;
+    FTarvesino->SetElementoSeleccionado(static_cast<uint8_t>(Tipo));
+    FTarvesino->SetMantenerTipoElemento(FControlActivado);
+}
+
+void TFormPrincipal::SeleccionElementoInf(int Tipo)
+{
+    if (Tipo == static_cast<int>(TTipoElemento::InformacionI))
+        RelacionInfluencia() = "Informacion";
+    else if (Tipo == static_cast<int>(TTipoElemento::MaterialI))
+        RelacionInfluencia() = "Material";
+    SeleccionElemento(Tipo);
+}
+
+void TFormPrincipal::EnviarTeclaVentanaActiva(int Tecla, Qt::KeyboardModifiers Modificadores)
+{
+    QWidget* activa = VentanaActiva();
+    if (!activa)
+        return;
+    QKeyEvent evento(QEvent::KeyPress, Tecla, Modificadores);
+    QApplication::sendEvent(activa, &evento);
+}
+
+bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    // Ctrl held while a tool is chosen keeps the tool; any key released forgets it.
+    if (Evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Control)
+        FControlActivado = true;
+    else if (Evento->type() == QEvent::KeyRelease &&
+             !static_cast<QKeyEvent*>(Evento)->isAutoRepeat())
+        FControlActivado = false;
+    return QMainWindow::eventFilter(Objeto, Evento);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* Evento)
+{
+    if (FTarvesino->CerrarTodo())
+        Evento->accept();
+    else
+        Evento->ignore();
+}
+
+// Dispatch ---------------------------------------------------------------------------------------
+
+void TFormPrincipal::RecibirMensaje(TMensaje& Mensaje)
+{
+    switch (Mensaje.IDMensaje) {
+    case 2:
+        CambiarTipoVentana(Mensaje.Parametro1 & 0xFF);
+        break;
+    case 3:
+        MostrarHerramienta(Mensaje.Parametro1);
+        break;
+    case 4:
+        ActualizarBotonesSimulacion();
+        break;
+    case 5:
+        Accion(QStringLiteral("Guardarproyecto1"))->setEnabled(!FTarvesino->Guardado());
+        break;
+    case 6:
+        ActualizarEscenarios();
+        break;
+    case 8:
+        MostrarTextoEstado(DeWin1252(Mensaje.Texto), Mensaje.Parametro2);
+        break;
+    case 9:
+        ActualizarBarraSector(Mensaje.Parametro1);
+        break;
+    case 10:
+        MostrarError(static_cast<uint16_t>(Mensaje.Parametro1 & 0xFFFF), Mensaje.Texto);
+        break;
+    case 11: {
+        const bool simulacion = FTipoVentana == 1;
+        const bool deshacer = Mensaje.Parametro1 > 0 && !simulacion;
+        const bool rehacer = Mensaje.Parametro2 > 0 && !simulacion;
+        Accion(QStringLiteral("Deshacer1"))->setEnabled(deshacer);
+        Accion(QStringLiteral("Rehacer1"))->setEnabled(rehacer);
+        break;
+    }
+    default:
+        break;
+    }
+    RefrescarEdicionActiva();
+}
+
+void TFormPrincipal::RefrescarEdicionActiva()
+{
+    QWidget* activa = VentanaActiva();
+    if (!activa)
+        return;
+    if (TagDeVentana(activa) == 1)
+        ActualizarMenuEdicionInfluencias();
+    else
+        ActualizarMenuEdicion();
+}
+
+void TFormPrincipal::ActualizarMenuEdicion()
+{
+    // A result window keeps the edit commands of the window-kind table: they act on no diagram
+    // there.
+    const bool diagrama = FTipoVentana == 0;
+    const bool seleccion = diagrama && FTarvesino->ExisteAlgunElementoSeleccionado();
+    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1", "Editarelemento1",
+                          "EditarFormato1"})
+        Accion(QString::fromLatin1(n))->setEnabled(seleccion);
+    Accion(QStringLiteral("mnuPegar"))
+        ->setEnabled(diagrama && PuertoPortapapeles().HayDatos(kFormatoTRV35));
+}
+
+void TFormPrincipal::ActualizarMenuEdicionInfluencias()
+{
+    const bool seleccion = FTarvesino->ExisteAlgunElementoSeleccionadoInfluencias();
+    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1"})
+        Accion(QString::fromLatin1(n))->setEnabled(seleccion);
+    Accion(QStringLiteral("mnuPegar"))->setEnabled(PuertoPortapapeles().HayDatos(kFormatoTRV35I));
+}
+
+void TFormPrincipal::CambiarTipoVentana(int Tipo)
+{
+    FTipoVentana = Tipo;
+    const bool forrester = Tipo == 0, resultados = Tipo == 1, influencias = Tipo == 3;
+    const bool proyecto = forrester || resultados || influencias;
+    Menu(QStringLiteral("Ver2"))->menuAction()->setVisible(influencias);
+    Menu(QStringLiteral("Modelo2"))->menuAction()->setVisible(influencias);
+    BarraHerramientas(QStringLiteral("TBrInfluencias"))->setVisible(influencias);
+    BarraHerramientas(QStringLiteral("TBrModelo"))->setVisible(forrester);
+    Menu(QStringLiteral("Ver1"))->menuAction()->setVisible(forrester);
+    Menu(QStringLiteral("Modelo1"))->menuAction()->setVisible(forrester);
+    BarraHerramientas(QStringLiteral("TBrSimulacion"))->setVisible(resultados);
+    Menu(QStringLiteral("Simulacion1"))->menuAction()->setVisible(resultados);
+    Menu(QStringLiteral("Edicion1"))->menuAction()->setVisible(proyecto);
+
+    // Only the commands of the visible kind are enabled, so that each shortcut has one owner.
+    for (const char* n : kSoloForrester)
+        Accion(QString::fromLatin1(n))->setEnabled(forrester);
+    for (const THerramienta& h : kHerramientasModelo)
+        Accion(QString::fromLatin1(h.Boton))->setEnabled(forrester);
+    for (const char* n : kSoloInfluencias)
+        Accion(QString::fromLatin1(n))->setEnabled(influencias);
+    for (const THerramienta& h : kHerramientasInfluencia)
+        Accion(QString::fromLatin1(h.Boton))->setEnabled(influencias);
+    if (!resultados)
+        for (const char* n : kSimulacion)
+            Accion(QString::fromLatin1(n))->setEnabled(false);
+    for (const char* n : {"Administracin1", "Cerrar1"})
+        Accion(QString::fromLatin1(n))->setEnabled(proyecto);
+    Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FImpresionDisponible);
+    Accion(QStringLiteral("AgregarFuncin1"))->setEnabled(forrester || resultados);
+    Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
+    Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
+    for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1"})
+        Accion(QString::fromLatin1(n))->setEnabled(proyecto);
+    if (!forrester && !influencias) {
+        for (const char* n : {"Deshacer1", "Rehacer1", "mnuCortar", "mnuCopiar", "mnuPegar"})
+            Accion(QString::fromLatin1(n))->setEnabled(false);
+    }
+    if (!proyecto)
+        for (int i = 1; i <= 3; ++i)
+            FPaneles[i]->clear();
+    MostrarHerramienta(FTarvesino->ElementoSeleccionado());
+    Accion(QStringLiteral("Guardarproyecto1"))->setEnabled(!FTarvesino->Guardado());
+    ActualizarEscenarios();
+    if (resultados)
+        ActualizarBotonesSimulacion();
+}
+
+void TFormPrincipal::MostrarHerramienta(int Tipo)
+{
+    for (const THerramienta& h : kHerramientasModelo)
+        if (h.Tipo == Tipo)
+            Accion(QString::fromLatin1(h.Boton))->setChecked(true);
+    for (const THerramienta& h : kHerramientasInfluencia)
+        if (h.Tipo == Tipo && Tipo != 16 && Tipo != 18 && Tipo != 19)
+            Accion(QString::fromLatin1(h.Boton))->setChecked(true);
+}
+
+void TFormPrincipal::ActualizarBotonesSimulacion()
+{
+    const uint8_t estado = FTarvesino->EstadoSimulacion();
+    // esNinguno, esReproduccion, esPausa, esParado
+    const bool iniciar = estado == 2 || estado == 3;
+    const bool pausar = estado == 1;
+    const bool parar = estado == 1 || estado == 2;
+    const bool paso = estado == 2 || estado == 3;
+    const bool resultados = FTipoVentana == 1;
+    Accion(QStringLiteral("Ejecutar1"))->setEnabled(resultados && iniciar);
+    Accion(QStringLiteral("Pausar1"))->setEnabled(resultados && pausar);
+    Accion(QStringLiteral("Parar1"))->setEnabled(resultados && parar);
+    Accion(QStringLiteral("Paso1"))->setEnabled(resultados && paso);
+    Accion(QStringLiteral("CondicionesdeSimulacin1"))->setEnabled(resultados);
+    Accion(QStringLiteral("ModificarVariables1"))->setEnabled(resultados);
+}
+
+void TFormPrincipal::LlenarComboEscenarios(QComboBox* Combo)
+{
+    Combo->clear();
+    TListaEscenarios* lista = FTarvesino->ListaEscenarios();
+    if (!lista)
+        return;
+    const TListaImagenes& modelo = FrameUtilidades().ILModelo();
+    for (int i = 0; i < lista->Count(); ++i)
+        if (const TEscenario* e = lista->Get(i))
+            Combo->addItem(modelo.Icono(e->EsValido() ? 21 : 22), DeWin1252(e->Nombre()),
+                           e->EsValido());
+}
+
+static int BuscarSinMayusculas(QComboBox* Combo, const QString& Texto)
+{
+    for (int i = 0; i < Combo->count(); ++i)
+        if (Combo->itemText(i).compare(Texto, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void TFormPrincipal::ActualizarEscenarios()
+{
+    PuedeActualizarEscenario = false;
+    LlenarComboEscenarios(FCBEscenario);
+    LlenarComboEscenarios(FCBEscenarioBM);
+    const int posicion =
+        BuscarSinMayusculas(FCBEscenarioBM, DeWin1252(FTarvesino->EscenarioActualForrester()));
+    FCBEscenarioBM->setCurrentIndex(posicion);
+    // A diagram scenario that is not among the items leaves the result windows' one unset.
+    if (FTarvesino->EscenarioActualAnimador().empty() && posicion >= 0 &&
+        posicion < FCBEscenario->count())
+        FTarvesino->SetEscenarioActualAnimador(
+            AWin1252(FCBEscenario->itemText(posicion).toUpper()));
+    FCBEscenario->setCurrentIndex(
+        BuscarSinMayusculas(FCBEscenario, DeWin1252(FTarvesino->EscenarioActualAnimador())));
+    PuedeActualizarEscenario = true;
+}
+
+void TFormPrincipal::ActualizarBarraSector(int Mostrar)
+{
+    QToolBar* sector = BarraHerramientas(QStringLiteral("TBSector"));
+    if (QWidget* foco = QApplication::focusWidget())
+        foco->clearFocus();
+    if (Mostrar == 0) {
+        sector->hide();
+        return;
+    }
+    switch (FTarvesino->FormaSectorSector()) {
+    case TFormaSector::dtEllipse:
+        Accion(QStringLiteral("TBnCirculo"))->setChecked(true);
+        break;
+    case TFormaSector::dtRoundRect:
+        Accion(QStringLiteral("TBnRectBorde"))->setChecked(true);
+        break;
+    case TFormaSector::dtRectangle:
+        Accion(QStringLiteral("TBnCuadrado"))->setChecked(true);
+        break;
+    }
+    PCsSector->SetSelection(static_cast<int>(FTarvesino->TipoPlumaSector()));
+    const int ancho = FTarvesino->AnchoPlumaSector();
+    PWcSector->SetSelection(static_cast<int8_t>(ancho >= 1 && ancho <= 10 ? ancho : 1));
+    PCsSector->setEnabled(PWcSector->Selection() == 1);
+    sector->show();
+}
+
+void TFormPrincipal::CambioEstiloPluma()
+{
+    if (PCsSector->Selection() >= 0)
+        FTarvesino->SetTipoPlumaSector(static_cast<TEstiloPluma>(PCsSector->Selection()));
+}
+
+void TFormPrincipal::CambioAnchoPluma()
+{
+    const int ancho = PWcSector->Selection();
+    FTarvesino->SetAnchoPlumaSector(ancho);
+    PCsSector->setEnabled(ancho == 1);
+    if (ancho != 1) {
+        PCsSector->SetSelection(0);
+        CambioEstiloPluma();
+    }
+}
+
+void TFormPrincipal::MostrarTextoEstado(const QString& Texto, int Panel)
+{
+    if (Panel <= 0) {
+        for (int i = 1; i <= 3; ++i)
+            FPaneles[i]->clear();
+    } else if (Panel <= 3) {
+        FPaneles[Panel]->setText(Texto);
+    }
+}

@@ -1,0 +1,706 @@
+#include "Principal/UProyecto.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UVersiones.h"
+#include "Comunes/UWin1252.h"
+#include "Principal/UCompresor.h"
+#include "Traductor/UControlIdiomasTRV.h"
+#include "Traductor/UError.h"
+
+#include <QWidget>
+#include <random>
+#include <system_error>
+
+int TagDeVentana(const QWidget* Ventana)
+{
+    return Ventana ? Ventana->property(kPropiedadTag).toInt() : 0;
+}
+
+void PonerTagVentana(QWidget* Ventana, int Tag)
+{
+    Ventana->setProperty(kPropiedadTag, Tag);
+}
+
+std::unique_ptr<TDatosProyectoTarvesino> CrearDatosProyecto()
+{
+    auto datos = std::make_unique<TDatosProyectoTarvesino>();
+    datos->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    datos->SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    datos->SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    datos->SetListaSector(std::make_unique<TLista>(true));
+    auto porDefecto = std::make_unique<TEscenario>();
+    porDefecto->SetNombre("Por Defecto");
+    datos->ListaEscenarios()->Add(std::move(porDefecto));
+    return datos;
+}
+
+TProyecto::TProyecto(const TContextoProyecto& Contexto)
+    : FContexto(Contexto), FDatosProyecto(CrearDatosProyecto())
+{
+}
+
+TProyecto::~TProyecto()
+{
+    FManejadorResultados.reset();
+    FForrester.reset();
+    FInfluencias.reset();
+    FDatosProyecto.reset();
+    Enviar(CrearMensaje(1, 0, 0, this));
+}
+
+void TProyecto::Enviar(TMensaje Mensaje)
+{
+    if (FOnMensaje)
+        FOnMensaje(Mensaje);
+}
+
+void TProyecto::RecibirMensaje(TMensaje& Mensaje)
+{
+    Enviar(Mensaje);
+}
+
+void TProyecto::CrearForrester()
+{
+    if (FForrester)
+        return;
+    FForrester = FContexto.Fabrica->CrearForrester(*FDatosProyecto);
+    FForrester->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    FForrester->SetOnCerrar([this] {
+        if (FOnCerrarPedido)
+            FOnCerrarPedido();
+    });
+    PonerTagVentana(FForrester->Ventana(), 0);
+    FContexto.Area->Mostrar(FForrester->Ventana());
+    FManejadorResultados = FContexto.Fabrica->CrearManejadorResultados();
+    FManejadorResultados->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    FManejadorResultados->SetDatos(FDatosProyecto.get());
+}
+
+void TProyecto::CrearDInfluencias()
+{
+    if (FInfluencias)
+        return;
+    FInfluencias = FContexto.Fabrica->CrearInfluencias(*FDatosProyecto);
+    FInfluencias->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    PonerTagVentana(FInfluencias->Ventana(), 1);
+    FContexto.Area->Mostrar(FInfluencias->Ventana());
+}
+
+void TProyecto::LiberarInfluencias()
+{
+    FInfluencias.reset();
+}
+
+// Files ------------------------------------------------------------------------------------------
+
+/// Whether the stored version record is missing, unreadable or not the running program's.
+static bool VersionDiferente(TDatosEnMemoria& Espacio)
+{
+    if (Espacio.Size() == 0)
+        return true;
+    Espacio.SetPosition(0);
+    TTRVVersion leida;
+    std::array<uint8_t, TTRVVersion::kBytes> bytes{};
+    if (Espacio.Size() < TTRVVersion::kBytes || !Espacio.LeerPuntero(bytes.data(), bytes.size()))
+        return true;
+    leida = TTRVVersion::DeBytes(bytes);
+    return !(leida == Version().TRVVersion());
+}
+
+bool TProyecto::Abrir(const std::filesystem::path& Archivo)
+{
+    CrearDInfluencias();
+    CrearForrester();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Archivo, error))
+        return false;
+    bool enTemporales = false;
+    FNombreArchivo = VerificarArchivoEscribible(Archivo, enTemporales);
+    if (FNombreArchivo.empty()) {
+        // No copy could be made: read the file where it is, and ask a name at the next save.
+        FNombreArchivo = Archivo;
+        enTemporales = true;
+    }
+    FArchivoCargadoEnArchivosTemporales = enTemporales;
+    FNombreUsuario = Archivo;
+
+    TDatosEnMemoria modelo, propiedades, resultados, version, influencias, propiedadesI;
+    try {
+        {
+            TCompresor compresor(FNombreArchivo);
+            compresor.SacarEspacio(modelo, kEntradaModelo);
+            compresor.SacarEspacio(propiedades, kEntradaPropiedades);
+            compresor.SacarEspacio(resultados, kEntradaResultados);
+            compresor.SacarEspacio(version, kEntradaVersion);
+            compresor.SacarEspacio(influencias, kEntradaInfluencias);
+            compresor.SacarEspacio(propiedadesI, kEntradaPropiedadesI);
+            compresor.Cerrar();
+        }
+        if (VersionDiferente(version) &&
+            FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) != TRespuesta::Si)
+            return false;
+        for (TDatosEnMemoria* e : {&modelo, &propiedades, &resultados, &influencias, &propiedadesI})
+            e->SetPosition(0);
+        if (!FForrester->CargarDesdeEspacio(modelo) ||
+            !FForrester->CargarPropiedadesForrester(propiedades))
+            return false;
+        (void)FManejadorResultados->CargarDesdeEspacio(resultados);
+        if (FInfluencias && (!FInfluencias->CargarDesdeEspacio(influencias) ||
+                             !FInfluencias->CargarPropiedadesInfluencia(propiedadesI)))
+            (void)CerrarI(false);
+        return true;
+    } catch (...) {
+        // Not a readable project container: the older single-file reader, on the file the
+        // user chose.
+        FNombreArchivo = Archivo;
+        FArchivoCargadoEnArchivosTemporales = false;
+        return FForrester->Abrir(Archivo);
+    }
+}
+
+/// A name beside Archivo that no file has yet, for building a new file before it replaces
+/// Archivo.
+static std::filesystem::path NombreTemporalJunto(const std::filesystem::path& Archivo)
+{
+    static std::mt19937 generador{std::random_device{}()};
+    std::uniform_int_distribution<int> letra('A', 'V');
+    for (;;) {
+        std::string nombre = Archivo.filename().string() + ".";
+        for (int i = 0; i < 8; ++i)
+            nombre += static_cast<char>(letra(generador));
+        std::filesystem::path p = Archivo.parent_path() / nombre;
+        std::error_code error;
+        if (!std::filesystem::exists(p, error))
+            return p;
+    }
+}
+
+bool TProyecto::Escribir()
+{
+    TDatosEnMemoria modelo, propiedades, resultados, version, influencias, propiedadesI;
+    if (!FForrester->GuardarEnEspacio(modelo) || modelo.Size() == 0 ||
+        !FForrester->GuardarPropiedadesForrester(propiedades) ||
+        !FManejadorResultados->GuardarEnEspacio(resultados))
+        return false;
+    Version().GuardarDatosAStream(version);
+    const bool conInfluencias = FInfluencias != nullptr;
+    if (conInfluencias && (!FInfluencias->GuardarEnEspacio(influencias) ||
+                           !FInfluencias->GuardarPropiedadesInfluencia(propiedadesI)))
+        return false;
+
+    // Every entry goes in through one opening of the container, so that the file is either
+    // the old one or the whole new one. A file that is no container is replaced only once
+    // the new one beside it is complete.
+    std::filesystem::path destino = FNombreArchivo;
+    std::unique_ptr<TCompresor> compresor;
+    try {
+        compresor = std::make_unique<TCompresor>(FNombreArchivo);
+    } catch (const TErrorFis&) {
+        destino = NombreTemporalJunto(FNombreArchivo);
+        compresor = std::make_unique<TCompresor>(destino);
+    }
+    compresor->AgregarEspacio(version, kEntradaVersion);
+    compresor->AgregarEspacio(modelo, kEntradaModelo);
+    compresor->AgregarEspacio(propiedades, kEntradaPropiedades);
+    compresor->AgregarEspacio(resultados, kEntradaResultados);
+    if (conInfluencias && influencias.Size() > 0) {
+        compresor->AgregarEspacio(influencias, kEntradaInfluencias);
+        compresor->AgregarEspacio(propiedadesI, kEntradaPropiedadesI);
+    }
+    compresor->Cerrar();
+    if (destino != FNombreArchivo) {
+        std::error_code error;
+        std::filesystem::rename(destino, FNombreArchivo, error);
+        if (error) {
+            std::filesystem::remove(destino, error);
+            throw TErrorFis(std::string(kNoSePudoCompletar) + "\n" + error.message());
+        }
+    }
+    return true;
+}
+
+bool TProyecto::Guardar()
+{
+    if (FNombreArchivo.empty() || FArchivoCargadoEnArchivosTemporales) {
+        const QString sugerido =
+            QString::fromStdString(FNombreArchivo.stem().string());
+        std::filesystem::path elegido = FContexto.Dialogos->GuardarProyectoComo(sugerido);
+        if (elegido.empty())
+            return false;
+        FNombreArchivo = elegido;
+        FNombreUsuario = elegido;
+        FArchivoCargadoEnArchivosTemporales = false;
+    }
+    if (!FForrester)
+        return true;
+    std::string extra;
+    bool escrito = false;
+    try {
+        escrito = Escribir();
+    } catch (const std::exception& e) {
+        extra = e.what();
+    }
+    if (!escrito) {
+        MostrarError(1029, extra);
+        return false;
+    }
+    FForrester->MarcarGuardado();
+    FManejadorResultados->MarcarGuardado();
+    if (FInfluencias)
+        FInfluencias->MarcarGuardado();
+    return true;
+}
+
+bool TProyecto::GuardarComo(const std::filesystem::path& Archivo)
+{
+    FNombreArchivo = Archivo;
+    FNombreUsuario = Archivo;
+    FArchivoCargadoEnArchivosTemporales = false;
+    return Guardar();
+}
+
+bool TProyecto::Cerrar(bool Preguntar)
+{
+    if (!FForrester)
+        return true;
+    TRespuesta respuesta = TRespuesta::No;
+    if (!Guardado() && Preguntar)
+        respuesta = FContexto.Dialogos->Preguntar(
+            TextoMensaje(1001) + " " + FDatosProyecto->Administracion().Titulo, true);
+    if (respuesta == TRespuesta::Si && !Guardar())
+        respuesta = TRespuesta::Cancelar;
+    if (respuesta == TRespuesta::Cancelar)
+        return false;
+    FForrester.reset();
+    LiberarInfluencias();
+    return true;
+}
+
+bool TProyecto::CerrarI(bool Preguntar)
+{
+    if (!FInfluencias)
+        return true;
+    TRespuesta respuesta = TRespuesta::No;
+    if (!FInfluencias->Guardado() && Preguntar)
+        respuesta = FContexto.Dialogos->Preguntar(TextoMensaje(1001), true);
+    // A save that failed keeps the window: its changes would be lost otherwise.
+    if (respuesta == TRespuesta::Si && !Guardar())
+        respuesta = TRespuesta::Cancelar;
+    if (respuesta == TRespuesta::Cancelar)
+        return false;
+    LiberarInfluencias();
+    return true;
+}
+
+bool TProyecto::VerificarVentana(const QWidget* Ventana) const
+{
+    if (!Ventana)
+        return false;
+    return (FForrester && FForrester->Ventana() == Ventana) ||
+           (FInfluencias && FInfluencias->Ventana() == Ventana) ||
+           (FManejadorResultados && FManejadorResultados->PoseeVentana(Ventana));
+}
+
+bool TProyecto::Guardado() const
+{
+    if (!FForrester)
+        return true;
+    return FForrester->Guardado() && (!FInfluencias || FInfluencias->Guardado()) &&
+           (!FManejadorResultados || FManejadorResultados->Guardado());
+}
+
+TListaEscenarios* TProyecto::ListaEscenarios() const
+{
+    return FForrester ? FDatosProyecto->ListaEscenarios() : nullptr;
+}
+
+// Routing ----------------------------------------------------------------------------------------
+
+IVentanaDiagrama* TProyecto::DiagramaActivo() const
+{
+    const int tag = TagDeVentana(FContexto.Area->VentanaActiva());
+    if (FForrester && FContexto.Area->VentanaActiva() && tag == 0)
+        return FForrester.get();
+    if (FInfluencias && tag == 1)
+        return FInfluencias.get();
+    return nullptr;
+}
+
+float TProyecto::ZoomValor() const
+{
+    return FForrester ? FForrester->Zoom() : 0.0f;
+}
+
+void TProyecto::SetZoomValor(float Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetZoom(Valor);
+}
+
+uint8_t TProyecto::ElementoSeleccionado() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d ? d->ElementoSeleccionado() : static_cast<uint8_t>(TTipoElemento::Flecha);
+}
+
+void TProyecto::SetElementoSeleccionado(uint8_t Tipo)
+{
+    constexpr auto flecha = static_cast<uint8_t>(TTipoElemento::Flecha);
+    if (Tipo == flecha && FInfluencias)
+        FInfluencias->SetElementoSeleccionado(flecha);
+    const bool deForrester = Tipo < static_cast<uint8_t>(TTipoElemento::ElementoI) ||
+                             Tipo >= static_cast<uint8_t>(TTipoElemento::FIS);
+    if (deForrester) {
+        if (FForrester)
+            FForrester->SetElementoSeleccionado(Tipo);
+    } else if (FInfluencias) {
+        FInfluencias->SetElementoSeleccionado(Tipo);
+    }
+}
+
+bool TProyecto::MantenerTipoElemento() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d && d->MantenerTipoElemento();
+}
+
+void TProyecto::SetMantenerTipoElemento(bool Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetMantenerTipoElemento(Valor);
+}
+
+TEstiloPluma TProyecto::TipoPlumaSector() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d ? d->TipoPlumaSector() : TEstiloPluma::Solido;
+}
+
+void TProyecto::SetTipoPlumaSector(TEstiloPluma Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetTipoPlumaSector(Valor);
+}
+
+int TProyecto::AnchoPlumaSector() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d ? d->AnchoPlumaSector() : 0;
+}
+
+void TProyecto::SetAnchoPlumaSector(int Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetAnchoPlumaSector(Valor);
+}
+
+TFormaSector TProyecto::FormaSectorSector() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d ? d->FormaSectorSector() : TFormaSector::dtRoundRect;
+}
+
+void TProyecto::SetFormaSectorSector(TFormaSector Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetFormaSectorSector(Valor);
+}
+
+uint32_t TProyecto::ColorSector() const
+{
+    const IVentanaDiagrama* d = DiagramaActivo();
+    return d ? d->ColorSector() : 0;
+}
+
+void TProyecto::SetColorSector(uint32_t Valor)
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->SetColorSector(Valor);
+}
+
+void TProyecto::Copiar()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->Copiar();
+}
+
+void TProyecto::Cortar()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->Cortar();
+}
+
+void TProyecto::Pegar()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->Pegar();
+}
+
+void TProyecto::BuscarElemento()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->BuscarElemento();
+}
+
+void TProyecto::DescripcionSector()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->DescripcionSector();
+}
+
+void TProyecto::ZoomMas()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->ZoomMas();
+}
+
+void TProyecto::ZoomMenos()
+{
+    if (IVentanaDiagrama* d = DiagramaActivo())
+        d->ZoomMenos();
+}
+
+// Scenarios, views and the other commands --------------------------------------------------------
+
+std::string TProyecto::EscenarioActual() const
+{
+    return FForrester ? FForrester->EscenarioActual() : std::string();
+}
+
+void TProyecto::SetEscenarioActual(const std::string& Nombre)
+{
+    if (FForrester)
+        FForrester->SetEscenarioActual(Nombre);
+}
+
+std::string TProyecto::EscenarioActualAnimador() const
+{
+    return FManejadorResultados ? FManejadorResultados->Escenario() : std::string();
+}
+
+/// ASCII letters only, as element and scenario names are compared.
+static bool IgualSinMayusculas(const std::string& A, const std::string& B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        auto baja = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (baja(A[i]) != baja(B[i]))
+            return false;
+    }
+    return true;
+}
+
+void TProyecto::SetEscenarioActualAnimador(const std::string& Nombre)
+{
+    TListaEscenarios* lista = FDatosProyecto->ListaEscenarios();
+    if (!FManejadorResultados || !lista)
+        return;
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TEscenario* e = lista->Get(i); e && IgualSinMayusculas(e->Nombre(), Nombre)) {
+            FManejadorResultados->SetEscenario(e->Nombre());
+            return;
+        }
+}
+
+uint8_t TProyecto::EstadoSimulacion() const
+{
+    return FManejadorResultados ? FManejadorResultados->EstadoSimulacion() : 0;
+}
+
+uint8_t TProyecto::TipoVistaForrester() const
+{
+    return FForrester ? FForrester->TipoVista() : 0;
+}
+
+void TProyecto::SetTipoVistaForrester(uint8_t Valor)
+{
+    if (FForrester)
+        FForrester->SetTipoVista(Valor);
+}
+
+uint8_t TProyecto::TipoVistaInfluencia() const
+{
+    return FInfluencias ? FInfluencias->TipoVista() : 0;
+}
+
+void TProyecto::SetTipoVistaInfluencia(uint8_t Valor)
+{
+    if (FInfluencias)
+        FInfluencias->SetTipoVista(Valor);
+}
+
+void TProyecto::DesHacer()
+{
+    if (FForrester)
+        FForrester->DesHacer();
+}
+
+void TProyecto::ReHacer()
+{
+    if (FForrester)
+        FForrester->ReHacer();
+}
+
+bool TProyecto::ExisteAlgunElementoSeleccionado() const
+{
+    return FForrester && FForrester->ExisteAlgunElementoSeleccionado();
+}
+
+bool TProyecto::ExisteAlgunElementoSeleccionadoInfluencias() const
+{
+    return FInfluencias && FInfluencias->ExisteAlgunElementoSeleccionado();
+}
+
+void TProyecto::ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro)
+{
+    if (FForrester)
+        FForrester->ExportarModeloGrafico(En_donde, Filtro);
+}
+
+void TProyecto::ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro)
+{
+    if (FForrester)
+        FForrester->ExportarModeloTexto(En_donde, Filtro);
+}
+
+void TProyecto::ExportarModeloGraficoInfluencias(const std::filesystem::path& En_donde,
+                                                 int Filtro)
+{
+    if (FInfluencias)
+        FInfluencias->ExportarModeloGrafico(En_donde, Filtro);
+}
+
+void TProyecto::ExportarModeloTextoInfluencias(const std::filesystem::path& En_donde, int Filtro)
+{
+    if (FInfluencias)
+        FInfluencias->ExportarModeloTexto(En_donde, Filtro);
+}
+
+void TProyecto::EditarElemento()
+{
+    if (FInfluencias)
+        FInfluencias->EditarElemento();
+}
+
+void TProyecto::EditarFormatoElemento()
+{
+    if (FInfluencias)
+        FInfluencias->EditarFormatoElemento();
+}
+
+void TProyecto::EditarEscenarios()
+{
+    if (FForrester)
+        FForrester->EditarEscenarios();
+}
+
+void TProyecto::GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x,
+                                              int y, int& contador)
+{
+    if (FForrester)
+        FForrester->GenerarForresterDeInfluencias(nombre, tipo, x, y, contador);
+}
+
+void TProyecto::VerAdministracion()
+{
+    if (!FForrester)
+        return;
+    (void)FForrester->VerAdministracion();
+    if (FManejadorResultados)
+        FManejadorResultados->SetDatos(FDatosProyecto.get());
+    if (FInfluencias)
+        FInfluencias->ColocarPropiedades();
+}
+
+void TProyecto::Iniciar()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->Iniciar();
+}
+
+void TProyecto::Pausa()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->Pausa();
+}
+
+void TProyecto::Paso()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->Paso();
+}
+
+void TProyecto::Detener()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->Detener();
+}
+
+void TProyecto::CondicionesSimulacion()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->CondicionesSimulacion();
+}
+
+void TProyecto::ModificarVariables()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->ModificarVariables();
+}
+
+/// The description every classic result window starts with.
+static std::string DescripcionGraficador()
+{
+    return Utf8AWin1252("ventana clasica de graficación");
+}
+
+void TProyecto::CrearGraficador()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->CrearVentana(TTipoVentanaResultados::Graficador, "Graficador",
+                                           DescripcionGraficador(), false);
+}
+
+void TProyecto::CrearVentanaAnimador()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->CrearVentana(TTipoVentanaResultados::Animador, "", "", false);
+}
+
+void TProyecto::CrearGraficadorEscenarios()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->CrearVentana(TTipoVentanaResultados::SensibilidadEscenarios,
+                                           "Sensibilidad_Escenarios",
+                                           DescripcionGraficador(), false);
+}
+
+void TProyecto::CrearGraficadorParametros()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->CrearVentana(TTipoVentanaResultados::SensibilidadParametros,
+                                           "Sensibilidad_Parametros",
+                                           DescripcionGraficador(), false);
+}
+
+void TProyecto::EliminarFormPresentacionResultados()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->EliminarFormPresentacionResultados();
+}
+
+void TProyecto::PropiedadesFormPresentacionResultados()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->PropiedadesFormPresentacionResultados();
+}
+
+void TProyecto::VerListaDeAnimadores()
+{
+    if (FManejadorResultados)
+        FManejadorResultados->VerListaDeAnimadores();
+}

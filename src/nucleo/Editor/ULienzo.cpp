@@ -1,0 +1,53 @@
+#include "Editor/ULienzo.h"
+
+#include "Editor/ULienzoGrabador.h"
+
+#include <algorithm>
+#include <cmath>
+
+TImagen::TImagen(int32_t AAncho, int32_t AAlto, uint32_t Pixel)
+    : Ancho(std::max(AAncho, 0)), Alto(std::max(AAlto, 0)),
+      Pixeles(size_t(Ancho) * size_t(Alto), Pixel)
+{
+}
+
+int32_t Rnd(double X)
+{
+    if (std::isnan(X))
+        return 0;
+    if (X >= 2147483647.0)
+        return INT32_MAX;
+    if (X <= -2147483648.0)
+        return INT32_MIN;
+    // The default rounding mode rounds halves to the even neighbour.
+    return int32_t(std::nearbyint(X));
+}
+
+TRectangulo Escalar(const TRectangulo& R, float Zoom)
+{
+    return {Escalar(R.Left, Zoom), Escalar(R.Top, Zoom), Escalar(R.Right, Zoom),
+            Escalar(R.Bottom, Zoom)};
+}
+
+void TLienzo::LineTo(int32_t X, int32_t Y)
+{
+    Linea(FPenPos.X, FPenPos.Y, X, Y);
+    FPenPos = {X, Y};
+}
+
+namespace {
+
+TLienzo* gImagenAuxiliar = nullptr;
+
+}  // namespace
+
+TLienzo& ImagenAuxiliar()
+{
+    static TLienzoGrabador porDefecto(2000, 2000);
+    return gImagenAuxiliar ? *gImagenAuxiliar : porDefecto;
+}
+
+void InstalarImagenAuxiliar(TLienzo* Lienzo)
+{
+    gImagenAuxiliar = Lienzo;
+}

@@ -1,0 +1,753 @@
+#include "Editor/ULinea.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UMensaje.h"
+#include "Editor/ULienzo.h"
+#include "Editor/UTrazador.h"
+#include "Traductor/UError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+/// An element's place and outline as the link sees them.
+struct TGeometria {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+    std::optional<TRegion> Region;
+    TPunto Esquina() const { return {X, Y}; }
+    TPunto Centro() const { return {X + W / 2, Y + H / 2}; }
+};
+
+std::optional<TGeometria> GeometriaDe(TElemento* El)
+{
+    auto* propiedades = dynamic_cast<IPropiedadesGraficas*>(El);
+    if (!propiedades)
+        return std::nullopt;
+    const TRectangulo& r = propiedades->GetVariablesGraficas().Rct;
+    return TGeometria{r.Left, r.Top, r.Right, r.Bottom, propiedades->ObtenerRegion()};
+}
+
+TPunto Esquina(TElemento* El)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(El);
+    return v ? TPunto{v->Rct.Left, v->Rct.Top} : TPunto{};
+}
+
+TPunto Mas(TPunto A, TPunto B)
+{
+    return {A.X + B.X, A.Y + B.Y};
+}
+
+TPunto Menos(TPunto A, TPunto B)
+{
+    return {A.X - B.X, A.Y - B.Y};
+}
+
+TPunto Medio(TPunto A, TPunto B)
+{
+    return {(A.X + B.X) / 2, (A.Y + B.Y) / 2};
+}
+
+TRectangulo Cuadro(TPunto P, int32_t Medio)
+{
+    return {P.X - Medio, P.Y - Medio, P.X + Medio, P.Y + Medio};
+}
+
+bool EsVacio(const TRectangulo& R)
+{
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
+/// The union; an empty rectangle adds nothing.
+TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
+{
+    if (EsVacio(B))
+        return A;
+    if (EsVacio(A))
+        return B;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+/// The arrow head on the border at B, pointing into the element whose centre is C.
+TTresPnt PuntaFlechaBorde(TPunto B, TPunto C)
+{
+    double ux = double(B.X) - C.X, uy = double(B.Y) - C.Y;
+    double largo = std::sqrt(ux * ux + uy * uy);
+    if (largo == 0)
+        largo = 0.00001;
+    ux /= largo;
+    uy /= largo;
+    const double bx = B.X + LargoFlecha * ux, by = B.Y + LargoFlecha * uy;
+    const double nx = -uy, ny = ux;
+    return {TPunto{Rnd(bx + AnchoFlecha * nx), Rnd(by + AnchoFlecha * ny)},
+            TPunto{Rnd(bx), Rnd(by)},
+            TPunto{Rnd(bx - AnchoFlecha * nx), Rnd(by - AnchoFlecha * ny)}};
+}
+
+}  // namespace
+
+TTresPnt CalcularPuntaFlecha(TPunto P, TPunto Q)
+{
+    double ux = double(Q.X) - P.X, uy = double(Q.Y) - P.Y;
+    double largo = std::sqrt(ux * ux + uy * uy);
+    if (largo == 0)
+        largo = 0.00001;
+    ux /= largo;
+    uy /= largo;
+    TTresPnt pt;
+    const int32_t anchos[3] = {AnchoFlecha, 0, -AnchoFlecha};
+    for (int i = 0; i < 3; ++i) {
+        const double w = anchos[i];
+        pt[i] = {P.X + Rnd(LargoFlecha * ux - w * uy), P.Y + Rnd(w * ux + LargoFlecha * uy)};
+    }
+    return pt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction and the points' writers
+
+TLinea::TLinea(TElemento* Origen, TPunto PuntoOrigen) : TLineaDinamico(Origen, nullptr)
+{
+    POrg = Origen ? Menos(PuntoOrigen, Esquina(Origen)) : PuntoOrigen;
+    PDest = PuntoOrigen;
+}
+
+void TLinea::SetDestino(TElemento* Elemento, TPunto P)
+{
+    TLineaDinamico::SetDestino(Elemento);
+    PDest = Elemento ? Menos(P, Esquina(Elemento)) : P;
+}
+
+void TLinea::SetBOrg(TPunto P)
+{
+    BOrg = Menos(P, Esquina(Origen()));
+    TanOrgCalc = false;
+}
+
+void TLinea::SetBDest(TPunto P)
+{
+    BDest = Menos(P, Esquina(Destino()));
+    TanDestCalc = false;
+}
+
+void TLinea::SetTOrg(TPunto P)
+{
+    TOrg = Menos(P, Esquina(Origen()));
+    TanOrgCalc = true;
+}
+
+void TLinea::SetTDest(TPunto P)
+{
+    TDest = Menos(P, Esquina(Destino()));
+    TanDestCalc = true;
+}
+
+static int32_t Distancia(TPunto A, TPunto B)
+{
+    const double dx = double(A.X) - B.X, dy = double(A.Y) - B.Y;
+    return std::max(Rnd(std::sqrt(dx * dx + dy * dy)), DistanciaMinimaTangente);
+}
+
+int32_t TLinea::CalcDTOrg()
+{
+    DOrg = Distancia(BOrg, TOrg);
+    return DOrg;
+}
+
+int32_t TLinea::CalcDTDest()
+{
+    DDest = Distancia(BDest, TDest);
+    return DDest;
+}
+
+int32_t TLinea::CalcDist(int32_t t)
+{
+    const TPunto origen = Esquina(Origen());
+    const TPunto destino = Destino() ? Esquina(Destino()) : PDest;
+    const double dx = double(destino.X) - origen.X + 1, dy = double(destino.Y) - origen.Y + 1;
+    const int32_t d = std::max(Rnd(std::sqrt(dx * dx + dy * dy) * 2 / 5), DistanciaMinimaTangente);
+    if (t == 1)
+        DOrg = d;
+    else if (t == 2)
+        DDest = d;
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Border and tangent points
+
+TPunto TLinea::CalcularPuntoTangente(TElemento& El, int32_t D, TPunto B)
+{
+    const std::optional<TGeometria> g = GeometriaDe(&El);
+    if (!g)
+        return {};
+    const TPunto c = g->Centro();
+    const double vx = double(B.X) - c.X, vy = double(B.Y) - c.Y;
+    double largo = std::sqrt(vx * vx + vy * vy);
+    // A border point on the centre (an element of size 0) gives no direction.
+    if (largo == 0)
+        largo = 0.00001;
+    const TPunto p = {c.X + Rnd(D * vx / largo), c.Y + Rnd(D * vy / largo)};
+    return Menos(p, g->Esquina());
+}
+
+TPunto TLinea::CalcPtInBorde(TElemento& El, int32_t xf, int32_t yf, TTresPnt* Pt)
+{
+    const std::optional<TGeometria> geometria = GeometriaDe(&El);
+    if (!geometria)
+        return {};
+    const TGeometria& g = *geometria;
+    const TPunto c = g.Centro();
+    const TRectangulo exterior = {g.X, g.Y, g.X + g.W, g.Y + g.H};
+    const TRectangulo interior = {g.X + 1, g.Y + 1, g.X + g.W - 1, g.Y + g.H - 1};
+    auto dentro = [&](const TRectangulo& Caja, int32_t x, int32_t y) {
+        return g.Region ? g.Region->contains(x, y) : PuntoEnRectangulo(Caja, x, y);
+    };
+    auto relativo = [&](TTresPnt p) {
+        for (TPunto& q : p)
+            q = Menos(q, g.Esquina());
+        return p;
+    };
+
+    TPunto b;
+    TTresPnt flecha{};
+    if (xf == c.X) {
+        const bool arriba = yf <= c.Y;
+        b = {c.X, arriba ? g.Y + 1 : g.Y + g.H};
+        const int32_t base = arriba ? b.Y - LargoFlecha : g.Y + g.H + 7;
+        flecha = {TPunto{c.X - AnchoFlecha, base}, TPunto{c.X, base}, TPunto{c.X + AnchoFlecha, base}};
+    } else if (yf == c.Y) {
+        const bool izquierda = xf < c.X;
+        b = {izquierda ? g.X + 1 : g.X + g.W, c.Y};
+        const int32_t base = izquierda ? b.X - LargoFlecha : g.X + g.W + 7;
+        flecha = {TPunto{base, c.Y - AnchoFlecha}, TPunto{base, c.Y}, TPunto{base, c.Y + AnchoFlecha}};
+    } else {
+        double dx = double(xf) - c.X, dy = double(c.Y) - yf;
+        const double s = dy / dx;
+        const bool pocaPendiente = std::fabs(s) < 1;
+        const bool espejo = (pocaPendiente && dx < 0) || (!pocaPendiente && dy < 0);
+        const int32_t signo = espejo ? -1 : 1;
+        if (espejo) {
+            dx = -dx;
+            dy = -dy;
+        }
+        double x = 0, y = 0;
+        if (dentro(exterior, xf, yf)) {
+            x = dx;
+            y = dy;
+        }
+        // The point of the walk in diagram coordinates, mirrored back.
+        auto punto = [&](double px, double py) {
+            return pocaPendiente ? TPunto{c.X + signo * int32_t(px), c.Y - signo * Rnd(py)}
+                                 : TPunto{c.X + signo * Rnd(px), c.Y - signo * int32_t(py)};
+        };
+        // Every step leaves the centre by a pixel: past the outline's box the walk is out.
+        const int64_t pasos = int64_t(std::abs(g.W)) + std::abs(g.H) + 4;
+        TPunto p = punto(x, y);
+        for (int64_t i = 0; i < pasos && dentro(interior, p.X, p.Y); ++i) {
+            if (pocaPendiente) {
+                x += 1;
+                y += s;
+            } else {
+                y += 1;
+                x += 1 / s;
+            }
+            p = punto(x, y);
+        }
+        b = p;
+        flecha = PuntaFlechaBorde(b, c);
+    }
+    if (b == g.Esquina())
+        b.X += 1;
+    if (Pt)
+        *Pt = relativo(flecha);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curve
+
+TPunto TLinea::TangenteOrigen()
+{
+    if (!TanOrgCalc && Origen()) {
+        TOrg = CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(BOrg, Esquina(Origen())));
+        TanOrgCalc = true;
+    }
+    return Mas(TOrg, Esquina(Origen()));
+}
+
+TPunto TLinea::TangenteDestino()
+{
+    if (!TanDestCalc && Destino()) {
+        TDest = CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(BDest, Esquina(Destino())));
+        TanDestCalc = true;
+    }
+    return Mas(TDest, Esquina(Destino()));
+}
+
+void TLinea::AgregarSegmento(TPunto A, TPunto B)
+{
+    if (FNRect >= kRectangulosLinea)
+        return;
+    const TRectangulo r = {std::min(A.X, B.X) - 3, std::min(A.Y, B.Y) - 3,
+                           std::max(A.X, B.X) + 3, std::max(A.Y, B.Y) + 3};
+    FArrRect[size_t(FNRect++)] = r;
+    FRect = Unir(FRect, r);
+}
+
+void TLinea::Trazar(TLienzo* Canvas, float Zoom)
+{
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    const TPunto esquinaOrigen = Esquina(origen);
+    const TPunto p0 = Mas(BOrg, esquinaOrigen);
+    const TPunto p1 = TangenteOrigen();
+    TPunto p2, p3, bDest;
+    if (destino) {
+        const TPunto esquinaDestino = Esquina(destino);
+        p3 = Mas(PFlDest[1], esquinaDestino);
+        p2 = TangenteDestino();
+        bDest = Mas(BDest, esquinaDestino);
+    } else {
+        p2 = Medio(p0, PDest);
+        PFlDest = CalcularPuntaFlecha(PDest, p2);
+        p3 = Medio(PFlDest[0], PFlDest[2]);
+    }
+    TTrazador curva;
+    curva.CoeficientesBezier(p0.X, p0.Y, p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
+
+    FNRect = 0;
+    FRect = {};
+    auto escalado = [Zoom](TPunto p) { return TPunto{Escalar(p.X, Zoom), Escalar(p.Y, Zoom)}; };
+    TPunto anterior = p0;
+    if (Canvas) {
+        const TPunto e = escalado(p0);
+        Canvas->MoveTo(e.X, e.Y);
+    }
+    // 25 samples, t = 0, 0.04, ..., 0.96.
+    for (int i = 0; i * 0.04 < 1; ++i) {
+        const double t = i * 0.04;
+        const TPunto muestra = {int32_t(std::trunc(curva.BezierX(t))),
+                                int32_t(std::trunc(curva.BezierY(t)))};
+        if (muestra == anterior)
+            continue;
+        AgregarSegmento(anterior, muestra);
+        if (Canvas) {
+            const TPunto e = escalado(muestra);
+            Canvas->LineTo(e.X, e.Y);
+        }
+        anterior = muestra;
+    }
+    AgregarSegmento(anterior, p3);
+    if (Canvas) {
+        const TPunto e = escalado(p3);
+        Canvas->LineTo(e.X, e.Y);
+    }
+    AgregarSegmento(p3, destino ? bDest : anterior);
+    if (!Canvas)
+        return;
+
+    Canvas->Pen.Estilo = TEstiloPluma::psSolid;
+    std::vector<TPunto> punta;
+    if (destino) {
+        const TPunto esquinaDestino = Esquina(destino);
+        punta = {p3, Mas(PFlDest[2], esquinaDestino), bDest, Mas(PFlDest[0], esquinaDestino),
+                 Mas(PFlDest[1], esquinaDestino)};
+    } else {
+        punta = {PDest, PFlDest[0], PFlDest[2], PDest};
+    }
+    const TPunto e = escalado(punta[0]);
+    Canvas->MoveTo(e.X, e.Y);
+    for (size_t i = 1; i < punta.size(); ++i) {
+        const TPunto q = escalado(punta[i]);
+        Canvas->LineTo(q.X, q.Y);
+    }
+}
+
+void TLinea::CalcDraw()
+{
+    TElemento* origen = Origen();
+    if (!origen)
+        return;
+    const TPunto eo = Esquina(origen);
+    // An end without graphic state gives no border point: (0, 0) stays, and is reported.
+    if (BOrg == TPunto{}) {
+        const TPunto p = Mas(POrg, eo);
+        BOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
+    }
+    if (BOrg == TPunto{} || !GeometriaDe(origen)) {
+        MostrarError(1009, "");
+        return;
+    }
+    (void)TangenteOrigen();
+    TElemento* destino = Destino();
+    if (destino) {
+        const TPunto ed = Esquina(destino);
+        if (BDest == TPunto{}) {
+            const TPunto p = Mas(PDest, ed);
+            BDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &PFlDest), ed);
+        }
+    } else {
+        BDest = PDest;
+    }
+    if (BDest == TPunto{} || (destino && !GeometriaDe(destino))) {
+        MostrarError(1010, "");
+        return;
+    }
+    Trazar(nullptr, 1);
+}
+
+void TLinea::CalcDrawSelect()
+{
+    if (!Origen() || !Destino())
+        return;
+    const TPunto eo = Esquina(Origen()), ed = Esquina(Destino());
+    const TPunto to = TanOrgCalc ? Mas(TOrg, eo)
+                                 : Mas(CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(BOrg, eo)), eo);
+    const TPunto td = TanDestCalc
+                          ? Mas(TDest, ed)
+                          : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(BDest, ed)), ed);
+    for (const TPunto p : {Mas(BOrg, eo), to, td, Mas(BDest, ed)})
+        FRect = Unir(FRect, Cuadro(p, TamanoCuadroLinea));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
+
+bool TLinea::PtInLine(int32_t X, int32_t Y) const
+{
+    for (int32_t i = 0; i < FNRect; ++i)
+        if (PuntoEnRectangulo(FArrRect[size_t(i)], X, Y))
+            return true;
+    return false;
+}
+
+TTipoPunto TLinea::InRctSelect(TPunto P)
+{
+    switch (EnCuadroDeSeleccion(P)) {
+    case TCuadroLinea::clBordeOrigen:
+        return TTipoPunto::BordeOrg;
+    case TCuadroLinea::clBordeDestino:
+        return TTipoPunto::BordeDest;
+    case TCuadroLinea::clTangOrigen:
+        return TTipoPunto::TangOrg;
+    case TCuadroLinea::clTangDestino:
+        return TTipoPunto::TangDest;
+    default:
+        return TTipoPunto::Ninguno;
+    }
+}
+
+TCuadroLinea TLinea::EnCuadroDeSeleccion(TPunto P)
+{
+    if (!Origen() || !Destino())
+        return TCuadroLinea::clNinguno;
+    const TPunto eo = Esquina(Origen()), ed = Esquina(Destino());
+    auto en = [&](TPunto centro) {
+        return PuntoEnRectangulo(Cuadro(centro, TamanoCuadroLinea), P.X, P.Y);
+    };
+    if (en(Mas(BOrg, eo)))
+        return TCuadroLinea::clBordeOrigen;
+    if (en(Mas(BDest, ed)))
+        return TCuadroLinea::clBordeDestino;
+    if (en(TangenteOrigen()))
+        return TCuadroLinea::clTangOrigen;
+    if (en(TangenteDestino()))
+        return TCuadroLinea::clTangDestino;
+    return TCuadroLinea::clNinguno;
+}
+
+bool TLinea::EstaDentroDe(const TRectangulo& R) const
+{
+    const TRectangulo n = NormalizarRectangulo(R);
+    for (int32_t i = 0; i < std::max(FNRect, 1); ++i) {
+        const TRectangulo& r = FArrRect[size_t(i)];
+        if (r == TRectangulo{})
+            continue;
+        if (r.Left < n.Left || r.Top < n.Top || r.Right > n.Right || r.Bottom > n.Bottom)
+            return false;
+    }
+    return true;
+}
+
+bool TLinea::SeIntersectaCon(const TRectangulo& R, float Zoom) const
+{
+    for (int32_t i = 0; i < std::max(FNRect, 1); ++i) {
+        const TRectangulo& r = FArrRect[size_t(i)];
+        if (r == TRectangulo{} || IntersectanRectangulos(Escalar(r, Zoom), R))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando)
+{
+    FFuePintado = false;
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    if (!origen || !FVisible || !GeometriaDe(origen) || (destino && !GeometriaDe(destino)))
+        return;
+    Canvas.Pen.Ancho = 1;
+    if (VerificarAreaCliente && !SeIntersectaCon(Canvas.ClipRect(), Zoom))
+        return;
+    FFuePintado = true;
+    Canvas.Pen.Color = clBlue;
+    Canvas.Pen.Estilo = TEstiloPluma::psSolid;
+    if (dynamic_cast<TNivelDinamico*>(destino)) {
+        Canvas.Pen.Color = clRed;
+        Canvas.Pen.Estilo = TEstiloPluma::psDot;
+        Canvas.Brush.Estilo = TEstiloPincel::bsClear;
+    }
+    if (Borrando) {
+        Canvas.Brush = {ColorFondo, TEstiloPincel::bsSolid};
+        Canvas.Pen.Color = Canvas.Brush.Color;
+    }
+
+    const TPunto eo = Esquina(origen);
+    if (!YaBOrg) {
+        const TPunto p = Mas(POrg, eo);
+        BOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
+        YaBOrg = true;
+    }
+    if (destino) {
+        if (!YaBDest) {
+            const TPunto ed = Esquina(destino);
+            const TPunto p = Mas(PDest, ed);
+            BDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &PFlDest), ed);
+            YaBDest = true;
+        }
+    } else {
+        BDest = PDest;
+    }
+    Trazar(&Canvas, Zoom);
+    if (FSelected && destino)
+        DibujarSeleccion(Canvas, Borrando, Zoom);
+}
+
+void TLinea::DibujarSeleccion(TLienzo& Canvas, bool Borrando, float Zoom)
+{
+    if (!Origen() || !Destino())
+        return;
+    const TColor color = Borrando ? ColorFondo : clBlack;
+    const TPunto eo = Esquina(Origen()), ed = Esquina(Destino());
+    const TPunto bo = Mas(BOrg, eo), bd = Mas(BDest, ed);
+    const TPunto to = TanOrgCalc ? Mas(TOrg, eo)
+                                 : Mas(CalcularPuntoTangente(*Origen(), CalcDist(1), bo), eo);
+    const TPunto td = TanDestCalc ? Mas(TDest, ed)
+                                  : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), bd), ed);
+    auto linea = [&](TPunto a, TPunto b) {
+        Canvas.MoveTo(Escalar(a.X, Zoom), Escalar(a.Y, Zoom));
+        Canvas.LineTo(Escalar(b.X, Zoom), Escalar(b.Y, Zoom));
+    };
+    Canvas.Pen.Color = color;
+    Canvas.Pen.Estilo = TEstiloPluma::psDot;
+    Canvas.Brush.Estilo = TEstiloPincel::bsClear;
+    linea(bo, to);
+    linea(td, bd);
+    Canvas.Pen.Estilo = TEstiloPluma::psSolid;
+    Canvas.Brush = {color, TEstiloPincel::bsSolid};
+    for (const TPunto p : {bo, to, td, bd}) {
+        const TRectangulo cuadro = Cuadro(p, TamanoCuadroLinea);
+        Canvas.Rectangle(Escalar(cuadro, Zoom));
+        FRect = Unir(FRect, cuadro);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+namespace {
+
+int32_t Acotar(int32_t Valor)
+{
+    return std::clamp(Valor, -kLimiteCoordenada, kLimiteCoordenada);
+}
+
+TPunto LeerPunto(TDatosEnMemoria& S)
+{
+    const int32_t x = S.LeerEntero();
+    return {Acotar(x), Acotar(S.LeerEntero())};
+}
+
+void EscribirPunto(TDatosEnMemoria& S, TPunto P)
+{
+    S.EscribirEntero(P.X);
+    S.EscribirEntero(P.Y);
+}
+
+uint8_t LeerByte(TDatosEnMemoria& S)
+{
+    uint8_t b = 0;
+    (void)S.LeerPuntero(&b, 1);
+    return b;
+}
+
+int16_t LeerEntero16(TDatosEnMemoria& S)
+{
+    uint8_t b[2] = {};
+    (void)S.LeerPuntero(b, 2);
+    return int16_t(uint16_t(b[0] | (b[1] << 8)));
+}
+
+TPunto LeerPuntoEmpacado(TDatosEnMemoria& S)
+{
+    return EnteroAPunto(S.LeerEntero());
+}
+
+}  // namespace
+
+bool TLinea::Guardar(TDatosEnMemoria& S)
+{
+    const bool resultado = TLineaDinamico::Guardar(S);
+    EscribirPunto(S, POrg);
+    EscribirPunto(S, PDest);
+    for (const TPunto& p : PFlDest)
+        EscribirPunto(S, p);
+    const uint8_t visible = FVisible;
+    S.EscribirPuntero(&visible, 1);
+    S.EscribirEntero(FNRect);
+    const uint8_t banderas[3] = {uint8_t(FSelected), uint8_t(TanOrgCalc), uint8_t(TanDestCalc)};
+    S.EscribirPuntero(banderas, 3);
+    for (const TPunto& p : {BOrg, BDest, TOrg, TDest})
+        EscribirPunto(S, p);
+    S.EscribirEntero(DOrg);
+    S.EscribirEntero(DDest);
+    S.EscribirEntero(FRect.Left);
+    S.EscribirEntero(FRect.Top);
+    S.EscribirEntero(FRect.Right);
+    S.EscribirEntero(FRect.Bottom);
+    S.Escribir_Blancos(16);
+    return resultado;
+}
+
+bool TLinea::Cargar(TDatosEnMemoria& S)
+{
+    if (S.BytesRestantes() < 24 + 120)  // the connection's record and the link block
+        return false;
+    if (!TLineaDinamico::Cargar(S))
+        return false;
+    POrg = LeerPunto(S);
+    PDest = LeerPunto(S);
+    for (TPunto& p : PFlDest)
+        p = LeerPunto(S);
+    FVisible = LeerByte(S) != 0;
+    // The rectangles are not stored: only their count, which must stay within the array.
+    FNRect = std::clamp(S.LeerEntero(), 0, kRectangulosLinea);
+    FSelected = LeerByte(S) != 0;
+    TanOrgCalc = LeerByte(S) != 0;
+    TanDestCalc = LeerByte(S) != 0;
+    BOrg = LeerPunto(S);
+    BDest = LeerPunto(S);
+    TOrg = LeerPunto(S);
+    TDest = LeerPunto(S);
+    DOrg = S.LeerEntero();
+    DDest = S.LeerEntero();
+    const TPunto a = LeerPunto(S), b = LeerPunto(S);
+    FRect = {a.X, a.Y, b.X, b.Y};
+    S.Leer_Blancos(16);
+    FArrRect = {};
+    YaBOrg = true;
+    YaBDest = true;
+    return true;
+}
+
+bool TLinea::CargarTrv20(TDatosEnMemoria& S)
+{
+    if (S.BytesRestantes() < 52)
+        return false;
+    S.Leer_Blancos(2);
+    const int32_t origen = LeerEntero16(S);
+    const int32_t destino = LeerEntero16(S);
+    PonerIndices(origen, destino);
+    POrg = LeerPuntoEmpacado(S);
+    PDest = LeerPuntoEmpacado(S);
+    for (TPunto& p : PFlDest)
+        p = LeerPuntoEmpacado(S);
+    FVisible = LeerByte(S) != 0;
+    FNRect = std::clamp<int32_t>(LeerEntero16(S), 0, kRectangulosLinea);
+    FSelected = LeerByte(S) != 0;
+    TanOrgCalc = LeerByte(S) != 0;
+    TanDestCalc = LeerByte(S) != 0;
+    BOrg = LeerPuntoEmpacado(S);
+    BDest = LeerPuntoEmpacado(S);
+    TOrg = LeerPuntoEmpacado(S);
+    TDest = LeerPuntoEmpacado(S);
+    DOrg = LeerEntero16(S);
+    DDest = LeerEntero16(S);
+    FArrRect = {};
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TListaLinea
+
+TLinea* TListaLinea::Linea(int Index) const
+{
+    return dynamic_cast<TLinea*>(TColeccion::Get(Index));
+}
+
+TLinea* TListaLinea::InLinea(int32_t X, int32_t Y) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TLinea* l = Linea(i); l && l->PtInLine(X, Y))
+            return l;
+    return nullptr;
+}
+
+void TListaLinea::SeleccionarTodo()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TLinea* l = Linea(i))
+            l->SetSelected(true);
+}
+
+void TListaLinea::DeSeleccionarTodo()
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TLinea* l = Linea(i))
+            l->SetSelected(false);
+}
+
+int TListaLinea::NumeroElementosSeleccionados() const
+{
+    int cuenta = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (TLinea* l = Linea(i); l && l->Selected())
+            ++cuenta;
+    return cuenta;
+}
+
+TLinea* TListaLinea::AnSelected() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (TLinea* l = Linea(i); l && l->Selected())
+            return l;
+    return nullptr;
+}
+
+TLinea* TListaLinea::TheSelected() const
+{
+    return NumeroElementosSeleccionados() == 1 ? AnSelected() : nullptr;
+}
+
+std::unique_ptr<TObjeto> TListaLinea::CargarElemento(int32_t, TDatosEnMemoria& S)
+{
+    auto linea = std::make_unique<TLinea>(nullptr, TPunto{});
+    if (!linea->Cargar(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return linea;
+}
+
+std::unique_ptr<TLineaDinamico> TListaLinea::CargarElementoTrv20(TDatosEnMemoria& S)
+{
+    auto linea = std::make_unique<TLinea>(nullptr, TPunto{});
+    if (!linea->CargarTrv20(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return linea;
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UUtilidades.h"
+#include "Editor/ULienzo.h"
+#include "Editor/URegion.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class TDatosEnMemoria;
+class TObjeto;
+
+// ---------------------------------------------------------------------------------------------
+// Sizes and constants
+
+struct TTamanoBase {
+    int32_t Ancho;
+    int32_t Alto;
+};
+/// The base icon size of each kind in model pixels at Tamano 100, in kind order. Kinds sized by
+/// something else (a clone by what it copies, a sector by its corners) have 0 x 0.
+extern const std::array<TTamanoBase, kNumeroTiposElemento> TamanosElementos;
+
+/// Side of a selection mark in model pixels.
+inline constexpr int32_t TamanoMarcaSeleccion = 4;
+/// What a failing element's body is filled with (red 213, green 43, blue 43).
+inline constexpr TColor ColorElementoFallido = 2829269;
+/// Stored coordinates and sizes are kept within this distance of 0, so that sums of a position
+/// and a size, and their zoomed values, never overflow.
+inline constexpr int32_t kLimiteCoordenada = 100000000;
+
+// ---------------------------------------------------------------------------------------------
+// The graphic state of an element
+
+/// Where an element keeps its place, size, label and colour. Rct holds X, Y, W, H for an icon
+/// (left, top, width and height in model pixels) and the two corners for a sector.
+class TVariablesGraficas {
+public:
+    TColor IndexCol = 0;
+    bool IsSelected = false;
+    TLocacion LocatName = TLocacion::ln_Arriba;
+    bool PorDefecto = false;
+    TOrientacion OrientName = TOrientacion::on_Horizontal;
+    /// The label's rectangle in model pixels, recomputed at every paint.
+    TRectangulo RctName;
+    TRectangulo Rct;
+    /// Carried through the graphic block only.
+    uint32_t Rgn = 0;
+
+    uint8_t Tamano() const { return FTamano; }
+    /// A sector is widened to at least 50 x 50 and keeps its percentage; any other kind gets
+    /// W, H := Rnd(Valor / 100 x base size) of its row (the copied kind's for a clone).
+    void SetTamano(uint8_t Valor);
+    TTipoElemento Tipo() const { return FTipo; }
+    /// Sets both the kind and the copied kind.
+    void SetTipo(TTipoElemento Valor);
+    TTipoElemento Tipo_de_Clon() const { return FTipo_de_Clon; }
+    /// Only for a clone: it takes the copied kind and, at its own percentage, that kind's size.
+    void SetTipo_de_Clon(TTipoElemento Valor);
+
+private:
+    uint8_t FTamano = 0;
+    TTipoElemento FTipo_de_Clon = TTipoElemento::Parametro;
+    TTipoElemento FTipo = TTipoElemento::Parametro;
+};
+
+/// The holder of an element's graphic state (FGraficas of every graphic element).
+class TPropiedadesGraficas : public TObjeto {
+public:
+    /// At (X, Y), each raised to 5 when below 5, at Tamano 100, label below and horizontal,
+    /// PorDefecto true, colour black, not selected.
+    TPropiedadesGraficas(int32_t X, int32_t Y, TTipoElemento ATipo);
+
+    TTipoElemento Tipo;
+
+    TVariablesGraficas& GetVariablesGraficas() { return FVariables; }
+    const TVariablesGraficas& GetVariablesGraficas() const { return FVariables; }
+    /// Copies Valor: the holder keeps owning its own state.
+    void SetVariablesGraficas(const TVariablesGraficas& Valor) { FVariables = Valor; }
+    bool FuePintado() const { return true; }
+
+private:
+    TVariablesGraficas FVariables;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The painting contracts
+
+/// Anything the diagram paints: elements, links, sector arrows.
+class IObjetoPintable {
+public:
+    virtual ~IObjetoPintable() = default;
+    /// The colour erasing paints with.
+    virtual void EstablecerColorFondo(TColor Color) = 0;
+    /// Paints at Zoom (model pixels x Zoom, Rnd); Borrando paints the same figure in the
+    /// background colour. VerificarAreaCliente asks a link to skip itself when it lies outside
+    /// the canvas's clip rectangle; icons ignore it.
+    virtual void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) = 0;
+    /// Whether the last Pintar really drew.
+    virtual bool FuePintado() const = 0;
+};
+
+/// A diagram element with graphic state.
+class IPropiedadesGraficas : public IObjetoPintable {
+public:
+    virtual TVariablesGraficas& GetVariablesGraficas() = 0;
+    virtual void SetVariablesGraficas(const TVariablesGraficas& Valor) = 0;
+    /// The icon's outline in model pixels; nothing when the rectangle is the outline.
+    virtual std::optional<TRegion> ObtenerRegion() const = 0;
+};
+
+/// What the label, selection and visibility routines need of a flow's valve.
+class IFlujoGrafico {
+public:
+    virtual ~IFlujoGrafico() = default;
+    /// The valve sits beside a horizontal segment of the pipe.
+    virtual bool FlujoHor() const = 0;
+    /// The valve sits on the other side of the pipe.
+    virtual bool Espejo() const = 0;
+    /// The pipe's two ends, absolute model pixels.
+    virtual TPunto ExtremoOrigenCanal() const = 0;
+    virtual TPunto ExtremoDestinoCanal() const = 0;
+};
+
+/// What the selection marks need of a flow's pipe: its two hot spots (X, Y, W, H).
+class ICanalGrafico {
+public:
+    virtual ~ICanalGrafico() = default;
+    virtual TRectangulo PuntoCalienteOrigen() const = 0;
+    virtual TRectangulo PuntoCalienteDestino() const = 0;
+    /// False when the origin hot spot is not offered (the pipe of a material delay's outflow).
+    virtual bool MarcaOrigen() const = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Shared routines
+
+/// The graphic state of Obj when it has one; nullptr otherwise.
+TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj);
+
+/// The 45-byte element graphic block: Rct (16), Rgn (4), IsSelected, LocatName, OrientName,
+/// PorDefecto, Tamano (a byte each), IndexCol (4), 16 zero bytes.
+void GuardarPropiedadesGraficas(const TVariablesGraficas& V, TDatosEnMemoria& S);
+/// Reads the block into V; Tamano goes through SetTamano, which recomputes an icon's W and H
+/// from its kind. Coordinates are kept within kLimiteCoordenada, an unknown label place or
+/// direction reads as ln_Ninguna / on_Ninguna. False, V and S unchanged, when the 45 bytes are
+/// not all there.
+[[nodiscard]] bool CargarPropiedadesGraficas(TVariablesGraficas& V, TDatosEnMemoria& S);
+/// The block of Elemento when it has graphic state; false otherwise.
+bool GuardarPropiedadesGraficas(TObjeto* Elemento, TDatosEnMemoria& S);
+[[nodiscard]] bool CargarPropiedadesGraficas(TObjeto* Elemento, TDatosEnMemoria& S);
+/// Whether the stream carries project data (its graphic blocks follow the model records).
+bool LlevaDatosProyecto(const TDatosEnMemoria& S);
+
+/// Width and height of Texto on ImagenAuxiliar in its current font, each x Zoom, Rnd.
+void MedirTexto(const std::string& Texto, int32_t& Ancho, int32_t& Alto, float Zoom);
+
+/// A quarter turn of the picture: 270 clockwise (text then reads downwards), 90
+/// counter-clockwise (upwards); any other angle leaves it.
+void RotarImagen(TImagen& Imagen, int32_t Angulo);
+
+/// Writes Texto with its top-left corner at (X, Y) (device pixels) as a picture measured on
+/// ImagenAuxiliar at zoom 1, drawn opaque on the brush colour, turned by Angulo and stretched by
+/// Zoom under an AND copy, so a white background leaves the diagram as it was. Borrando fills
+/// the rectangle the text would cover with the pen and brush instead.
+void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string& Texto,
+                        float Zoom, bool Borrando, int32_t Angulo);
+
+/// The label rectangle in model pixels of an icon at Rct (X, Y, W, H) for a text Ancho x Alto
+/// (already swapped for a vertical label at the side), with the gap on each side and, for a
+/// centred label, the text's width on the diagram's own canvas. ln_Ninguna gives the empty
+/// rectangle at (X, Y).
+struct THuecosNombre {
+    int32_t Arriba = 2, Abajo = 2, Izquierda = 2, Derecha = 2;
+};
+TRectangulo RectanguloNombre(const TRectangulo& Rct, TLocacion Locacion, int32_t Ancho,
+                             int32_t Alto, const THuecosNombre& Huecos, int32_t AnchoEnLienzo);
+/// The gaps of an element: 2 on every side, 10 on the pipe's side of a flow.
+THuecosNombre HuecosNombre(const TElemento& Elemento);
+
+/// Computes RctName of Elemento from its name measured on ImagenAuxiliar.
+void UbicarNombre(TElemento& Elemento, TLienzo& Canvas, bool Borrando, TColor ColorFondo,
+                  float Zoom);
+/// Places and draws (or erases) the name label; the canvas's brush comes back as it was.
+void DibujarNombre(TElemento& Elemento, TLienzo& Canvas, bool Borrando, TColor ColorFondo,
+                   float Zoom);
+/// Four filled squares on the icon's corners; a pipe marks its hot spots instead.
+void DibujarMarcasSeleccion(TObjeto& Elemento, TLienzo& Canvas, bool Borrando, TColor ColorFondo,
+                            float Zoom);
+/// Whether the element, scaled by Zoom, shows in R (device pixels): its rectangle meets R or,
+/// for a flow, one of its pipe's ends lies in R. False for an object without graphic state.
+bool ElementoEnRectangulo(TObjeto* Elemento, const TRectangulo& R, float Zoom);
+
+/// Left <= Right and Top <= Bottom.
+TRectangulo NormalizarRectangulo(const TRectangulo& R);
+/// Whether the normalized rectangles share at least one pixel.
+bool IntersectanRectangulos(const TRectangulo& A, const TRectangulo& B);
+/// Whether the pixel (X, Y) lies in R (L..R-1, T..B-1).
+bool PuntoEnRectangulo(const TRectangulo& R, int32_t X, int32_t Y);
+
+/// The fill of an icon's body: the window colour, or ColorElementoFallido when its equation
+/// failed the last check.
+TColor ColorRelleno(const TElemento& Elemento);

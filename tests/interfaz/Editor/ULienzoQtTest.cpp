@@ -1,0 +1,127 @@
+#include "Editor/ULienzoQt.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A white 60 x 60 picture with a canvas on it that keeps stored colours.
+struct Hoja {
+    QImage Imagen{60, 60, QImage::Format_ARGB32};
+    QPainter Pintor;
+    std::unique_ptr<TLienzoQt> Lienzo;
+    Hoja()
+    {
+        Imagen.fill(Qt::white);
+        Pintor.begin(&Imagen);
+        Lienzo = std::make_unique<TLienzoQt>(Pintor, EsquemaImpresion());
+    }
+    QRgb Pixel(int X, int Y)
+    {
+        Pintor.end();
+        const QRgb p = Imagen.pixel(X, Y);
+        Pintor.begin(&Imagen);
+        Lienzo = std::make_unique<TLienzoQt>(Pintor, Lienzo->Esquema());
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(ULienzoQt, UnRectanguloCubreDeLaIzquierdaALaDerechaMenosUno)
+{
+    Hoja h;
+    h.Lienzo->Pen.Color = clBlack;
+    h.Lienzo->Brush.Color = clRed;
+    h.Lienzo->Rectangle(10, 10, 20, 15);
+    struct Caso {
+        int X, Y;
+        QRgb Esperado;
+    };
+    const Caso casos[] = {{10, 10, qRgb(0, 0, 0)},       {19, 14, qRgb(0, 0, 0)},
+                          {19, 10, qRgb(0, 0, 0)},       {15, 12, qRgb(255, 0, 0)},
+                          {20, 15, qRgb(255, 255, 255)}, {20, 12, qRgb(255, 255, 255)},
+                          {9, 12, qRgb(255, 255, 255)},  {15, 15, qRgb(255, 255, 255)}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+        EXPECT_EQ(h.Pixel(c.X, c.Y), c.Esperado);
+    }
+}
+
+TEST(ULienzoQt, LosArcosVanEnContraDelReloj)
+{
+    Hoja h;
+    h.Lienzo->Pen.Ancho = 3;
+    // From three o'clock to twelve o'clock on a circle centred at (30, 30): the upper right
+    // quarter only.
+    h.Lienzo->Arc(10, 10, 51, 51, 50, 30, 30, 10);
+    EXPECT_LT(qRed(h.Pixel(44, 16)), 128);   // upper right
+    EXPECT_EQ(h.Pixel(16, 44), qRgb(255, 255, 255));  // lower left
+    EXPECT_EQ(h.Pixel(16, 16), qRgb(255, 255, 255));  // upper left
+}
+
+TEST(ULienzoQt, ElTextoSeAnclaArribaALaIzquierdaYConPincelSolidoLlenaSuCelda)
+{
+    Hoja h;
+    h.Lienzo->Brush.Color = clYellow;
+    h.Lienzo->Font.Color = clBlack;
+    const int32_t ancho = h.Lienzo->TextWidth("Wm");
+    const int32_t alto = h.Lienzo->TextHeight("Wm");
+    ASSERT_GT(ancho, 4);
+    ASSERT_GT(alto, 4);
+    h.Lienzo->TextOut(5, 7, "Wm");
+    EXPECT_EQ(h.Pixel(5, 7), qRgb(255, 255, 0));
+    EXPECT_EQ(h.Pixel(5 + ancho - 1, 7), qRgb(255, 255, 0));
+    EXPECT_EQ(h.Pixel(4, 7), qRgb(255, 255, 255));
+    EXPECT_EQ(h.Pixel(5, 6), qRgb(255, 255, 255));
+    EXPECT_EQ(h.Pixel(5, 7 + alto), qRgb(255, 255, 255));
+}
+
+TEST(ULienzoQt, CopiarConYSoloOscurece)
+{
+    Hoja h;
+    h.Lienzo->Brush.Color = clRed;
+    h.Lienzo->FillRect({0, 0, 60, 60});
+    TImagen imagen(2, 1, 0xFFFFFFFF);
+    imagen.PonerPixel(1, 0, 0xFF000000);
+    h.Lienzo->CopyMode = TModoCopia::cmSrcAnd;
+    h.Lienzo->StretchDraw({0, 0, 20, 10}, imagen);
+    EXPECT_EQ(h.Pixel(3, 5), qRgb(255, 0, 0));  // white left the red
+    EXPECT_EQ(h.Pixel(17, 5), qRgb(0, 0, 0));   // black darkened it
+}
+
+TEST(ULienzoQt, LosColoresDelSistemaSiguenLaPaleta)
+{
+    QPalette oscura;
+    oscura.setColor(QPalette::Base, QColor(30, 30, 30));
+    oscura.setColor(QPalette::Text, QColor(220, 220, 220));
+    oscura.setColor(QPalette::Button, QColor(50, 50, 50));
+    const TEsquemaColores pantalla{oscura, true};
+    EXPECT_EQ(ColorQt(clWindow, pantalla), QColor(30, 30, 30));
+    EXPECT_EQ(ColorQt(clWindowText, pantalla), QColor(220, 220, 220));
+    EXPECT_EQ(ColorQt(clBtnFace, pantalla), QColor(50, 50, 50));
+    EXPECT_EQ(ColorQt(clBlack, pantalla), QColor(220, 220, 220));  // black drawings read
+    EXPECT_EQ(ColorQt(ColorRGB(213, 43, 43), pantalla), QColor(213, 43, 43));
+    const TEsquemaColores papel{oscura, false};
+    EXPECT_EQ(ColorQt(clBlack, papel), QColor(0, 0, 0));
+    EXPECT_EQ(ColorQt(ColorRGB(1, 2, 3), EsquemaImpresion()), QColor(1, 2, 3));
+    EXPECT_EQ(ColorQt(clWindow, EsquemaImpresion()), QColor(255, 255, 255));
+}
+
+TEST(ULienzoQt, ElLienzoDeImagenGuardaLoDibujadoYSuResolucion)
+{
+    TLienzoImagenQt lienzo(8, 4, EsquemaImpresion(), 300);
+    EXPECT_EQ(lienzo.PixelesPorPulgadaX(), 300);
+    lienzo.Brush.Color = clBlue;
+    lienzo.FillRect({2, 1, 4, 3});
+    const TImagen i = lienzo.Imagen();
+    ASSERT_EQ(i.Ancho, 8);
+    ASSERT_EQ(i.Alto, 4);
+    EXPECT_EQ(i.Pixel(2, 1), 0xFF0000FFu);
+    EXPECT_EQ(i.Pixel(3, 2), 0xFF0000FFu);
+    EXPECT_EQ(i.Pixel(4, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(lienzo.ClipRect(), (TRectangulo{0, 0, 8, 4}));
+    lienzo.Redimensionar(3, 5);
+    EXPECT_EQ(lienzo.Imagen().Pixel(2, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(lienzo.Alto(), 5);
+}

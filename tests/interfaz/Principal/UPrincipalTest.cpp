@@ -1,0 +1,492 @@
+#include "ApoyoVentanasProyecto.h"
+
+#include "Comunes/UArchivoIni.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UVersiones.h"
+#include "Comunes/UWin1252.h"
+#include "Principal/UCompresor.h"
+#include "Principal/UIniRegMenu.h"
+#include "Principal/UManejadorProyectos.h"
+#include "Principal/UPrincipal.h"
+#include "Principal/UVentanasProvisionales.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+class UPrincipal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FCarpeta.isValid());
+        Ventana = std::make_unique<TFormPrincipal>(Fabrica, &Dialogos,
+                                                   QDir(FCarpeta.path()).filePath("menus.ini"));
+        Ventana->resize(1000, 700);
+        Ventana->show();
+    }
+    void TearDown() override
+    {
+        Ventana.reset();
+        FijarRutaConfiguracion({});
+    }
+    std::filesystem::path Ruta(const char* Nombre) const
+    {
+        return std::filesystem::path(FCarpeta.path().toStdString()) / Nombre;
+    }
+    bool Habilitada(const char* Nombre) const
+    {
+        QAction* a = Ventana->Accion(QString::fromLatin1(Nombre));
+        EXPECT_NE(a, nullptr) << Nombre;
+        return a && a->isEnabled();
+    }
+    void Enviar(int Id, int P1, int P2 = 0, std::string Texto = {})
+    {
+        TMensaje m = CrearMensaje(Id, P1, P2, nullptr, std::move(Texto));
+        Ventana->RecibirMensaje(m);
+    }
+    /// The recent files as the menu holds them.
+    QStringList Recientes() const
+    {
+        TManejadorMenu menus(TListaMenus{}, QDir(FCarpeta.path()).filePath("menus.ini"));
+        return menus.Leer();
+    }
+    void EscribirProyecto(const std::filesystem::path& Archivo)
+    {
+        TCompresor c(Archivo);
+        TDatosEnMemoria v, m;
+        Version().GuardarDatosAStream(v);
+        c.AgregarEspacio(v, kEntradaVersion);
+        m.EscribirCadena("modelo");
+        c.AgregarEspacio(m, kEntradaModelo);
+        c.Cerrar();
+    }
+
+    QTemporaryDir FCarpeta;
+    TFabricaFalsa Fabrica;
+    TDialogosFalsos Dialogos;
+    TCajasFalsas Cajas;
+    std::unique_ptr<TFormPrincipal> Ventana;
+};
+
+TEST_F(UPrincipal, ArchivoNuevoGuardarYAbrir)
+{
+    EXPECT_EQ(Ventana->TipoVentana(), 0);  // the stock-and-flow look before any project
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_EQ(Ventana->AreaHijas()->subWindowList().size(), 2);
+    // A new project is saved: the save button follows message 5.
+    Fabrica.Forrester->EstaGuardado = false;
+    Enviar(5, 2);
+    EXPECT_TRUE(Habilitada("Guardarproyecto1"));
+    Ventana->Activar(Fabrica.Forrester->Ventana());
+    Dialogos.NombresGuardar = {Ruta("uno.trm")};
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Ruta("uno.trm")));
+    EXPECT_EQ(Recientes(), QStringList{QString::fromStdString(Ruta("uno.trm").string())});
+    Enviar(5, 1);
+    EXPECT_FALSE(Habilitada("Guardarproyecto1"));
+
+    // Save as with Cancel changes nothing; with a name, the new name is recorded.
+    Ventana->Accion("Guardarcomo1")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(Ruta("dos.trm")));
+    Dialogos.NombresGuardar = {Ruta("dos.trm")};
+    Ventana->Accion("Guardarcomo1")->trigger();
+    EXPECT_TRUE(std::filesystem::exists(Ruta("dos.trm")));
+    EXPECT_EQ(Recientes().size(), 2);
+
+    // Close, then open through the dialog and through a recent-file item.
+    Ventana->Accion("Cerrar1")->trigger();
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    EXPECT_EQ(Ventana->TipoVentana(), 4);
+    Dialogos.NombresAbrir = {Ruta("uno.trm")};
+    Ventana->Accion("Abrirproyecto1")->trigger();
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_EQ(Ventana->TipoVentana(), 0);
+    // Opening moved it to the newest place: the first item is now the other file.
+    Ventana->Accion("F1")->trigger();
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+    EXPECT_EQ(Ventana->Tarvesino().NombreArchivoActual(), Ruta("dos.trm"));
+}
+
+TEST_F(UPrincipal, LosArgumentosSeAbrenEnOrden)
+{
+    EscribirProyecto(Ruta("a.trm"));
+    EscribirProyecto(Ruta("b.trm"));
+    Ventana->AbrirParametros({QString::fromStdString(Ruta("a.trm").string()),
+                              QString::fromStdString(Ruta("falta.trm").string()),
+                              QString::fromStdString(Ruta("b.trm").string())});
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+    EXPECT_EQ(Ventana->Tarvesino().Proyecto(0)->NombreArchivo(), Ruta("a.trm"));
+    EXPECT_EQ(Ventana->Tarvesino().Proyecto(1)->NombreArchivo(), Ruta("b.trm"));
+    EXPECT_EQ(Recientes(), (QStringList{QString::fromStdString(Ruta("a.trm").string()),
+                                        QString::fromStdString(Ruta("b.trm").string())}));
+    EXPECT_TRUE(Cajas.Textos.empty());
+    // Only once.
+    Ventana->AbrirParametros({QString::fromStdString(Ruta("a.trm").string())});
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+}
+
+TEST_F(UPrincipal, TablaDeTiposDeVentana)
+{
+    struct Caso {
+        int Tipo;
+        bool Modelo, Simulacion, Influencias, Edicion, Proyecto, Funciones, EditarElemento;
+    };
+    const Caso casos[] = {
+        {0, true, false, false, true, true, true, true},
+        {1, false, true, false, true, true, true, false},
+        {3, false, false, true, true, true, false, false},
+        {4, false, false, false, false, false, false, false},
+        {7, false, false, false, false, false, false, false},
+    };
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Tipo);
+        Enviar(11, 3, 2);
+        Enviar(2, c.Tipo);
+        EXPECT_EQ(Ventana->BarraHerramientas("TBrModelo")->isVisible(), c.Modelo);
+        EXPECT_EQ(Ventana->Menu("Ver1")->menuAction()->isVisible(), c.Modelo);
+        EXPECT_EQ(Ventana->Menu("Modelo1")->menuAction()->isVisible(), c.Modelo);
+        EXPECT_EQ(Ventana->BarraHerramientas("TBrSimulacion")->isVisible(), c.Simulacion);
+        EXPECT_EQ(Ventana->Menu("Simulacion1")->menuAction()->isVisible(), c.Simulacion);
+        EXPECT_EQ(Ventana->BarraHerramientas("TBrInfluencias")->isVisible(), c.Influencias);
+        EXPECT_EQ(Ventana->Menu("Ver2")->menuAction()->isVisible(), c.Influencias);
+        EXPECT_EQ(Ventana->Menu("Modelo2")->menuAction()->isVisible(), c.Influencias);
+        EXPECT_EQ(Ventana->Menu("Edicion1")->menuAction()->isVisible(), c.Edicion);
+        EXPECT_EQ(Habilitada("Administracin1"), c.Proyecto);
+        EXPECT_EQ(Habilitada("Cerrar1"), c.Proyecto);
+        EXPECT_FALSE(Habilitada("Imprimir1"));  // until printing exists
+        EXPECT_EQ(Habilitada("AgregarFuncin1"), c.Funciones);
+        EXPECT_EQ(Habilitada("Editarelemento1"), c.EditarElemento);
+        // A result window keeps the edit commands off, whatever message comes next.
+        if (c.Tipo == 1) {
+            Enviar(11, 3, 2);
+            Enviar(7, 0);
+            for (const char* n : {"Deshacer1", "Rehacer1", "mnuCortar", "mnuCopiar", "mnuPegar"})
+                EXPECT_FALSE(Habilitada(n)) << n;
+        }
+    }
+    Enviar(2, 0);
+    Enviar(11, 3, 0);
+    EXPECT_TRUE(Habilitada("Deshacer1"));
+    EXPECT_FALSE(Habilitada("Rehacer1"));
+    // The low byte of the kind counts.
+    Enviar(2, 0x103);
+    EXPECT_EQ(Ventana->TipoVentana(), 3);
+}
+
+TEST_F(UPrincipal, MensajesDeEstadoErrorYBarraSector)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    const QString banner = Ventana->PanelEstado(0)->text();
+    EXPECT_FALSE(banner.isEmpty());
+    Enviar(8, 0, 1, "t = 5");
+    Enviar(8, 0, 3, "x");
+    EXPECT_EQ(Ventana->PanelEstado(1)->text(), "t = 5");
+    Enviar(8, 0, 4, "fuera");  // ignored
+    EXPECT_EQ(Ventana->PanelEstado(3)->text(), "x");
+    Enviar(8, 0, 0);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(Ventana->PanelEstado(i)->text().isEmpty());
+    EXPECT_EQ(Ventana->PanelEstado(0)->text(), banner);
+
+    Enviar(10, 0x10000 + 1029, 0, "detalle");
+    ASSERT_EQ(Cajas.Cuantos(1029), 1);
+    EXPECT_NE(Cajas.Textos.back().find("detalle"), std::string::npos);
+
+    Enviar(9, 1);
+    EXPECT_TRUE(Ventana->BarraHerramientas("TBSector")->isVisible());
+    Enviar(9, 0);
+    EXPECT_FALSE(Ventana->BarraHerramientas("TBSector")->isVisible());
+}
+
+TEST_F(UPrincipal, BotonesDeSimulacionSegunElEstado)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Activar(Fabrica.Forrester->Ventana());
+    // esNinguno, esReproduccion, esPausa, esParado: run, pause, stop, step.
+    const bool tabla[4][4] = {{false, false, false, false},
+                              {false, true, true, false},
+                              {true, false, true, true},
+                              {true, false, false, true}};
+    for (uint8_t estado = 0; estado < 4; ++estado) {
+        Fabrica.Resultados->Estado = estado;
+        Enviar(2, 1);
+        Enviar(4, 0);
+        EXPECT_EQ(Habilitada("Ejecutar1"), tabla[estado][0]) << int(estado);
+        EXPECT_EQ(Habilitada("Pausar1"), tabla[estado][1]) << int(estado);
+        EXPECT_EQ(Habilitada("Parar1"), tabla[estado][2]) << int(estado);
+        EXPECT_EQ(Habilitada("Paso1"), tabla[estado][3]) << int(estado);
+    }
+}
+
+TEST_F(UPrincipal, NingunAtajoRepetidoEntreAccionesHabilitadas)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    for (int tipo : {0, 1, 3, 4}) {
+        Enviar(2, tipo);
+        Enviar(11, 1, 1);
+        Enviar(4, 0);
+        std::map<QString, QString> duenos;
+        for (QAction* a : Ventana->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+            if (!a->isEnabled() || a->shortcut().isEmpty())
+                continue;
+            const QString atajo = a->shortcut().toString();
+            auto [it, nuevo] = duenos.emplace(atajo, a->objectName());
+            EXPECT_TRUE(nuevo) << "kind " << tipo << ": " << atajo.toStdString() << " of "
+                               << it->second.toStdString() << " and "
+                               << a->objectName().toStdString();
+        }
+    }
+    // Each window kind's own views answer Ctrl+Alt+E.
+    Enviar(2, 0);
+    EXPECT_TRUE(Habilitada("Ecuaciones1"));
+    EXPECT_FALSE(Habilitada("DiagramadeInfluencias1"));
+    Enviar(2, 3);
+    EXPECT_FALSE(Habilitada("Ecuaciones1"));
+    EXPECT_TRUE(Habilitada("DiagramadeInfluencias1"));
+}
+
+TEST_F(UPrincipal, ControlMantieneLaHerramienta)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Activar(Fabrica.Forrester->Ventana());
+    QWidget* diagrama = Fabrica.Forrester->Ventana();
+    struct Caso {
+        bool Control;       // Ctrl held while the tool is chosen
+        bool Soltar;        // a key released after pressing Ctrl
+        const char* Boton;
+        bool Mantiene;
+    };
+    const Caso casos[] = {
+        {true, false, "TBnNivel", true},
+        {true, true, "TBnNivel", false},
+        {false, false, "TBnNivel", false},
+        {true, false, "TBnFlecha", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Boton);
+        if (c.Control)
+            QTest::keyPress(diagrama, Qt::Key_Control, Qt::ControlModifier);
+        if (c.Soltar)
+            QTest::keyRelease(diagrama, Qt::Key_A);
+        EXPECT_EQ(Ventana->ControlActivado(), c.Control && !c.Soltar);
+        Ventana->Accion(c.Boton)->trigger();
+        EXPECT_EQ(Ventana->ControlActivado(), c.Control && !c.Soltar &&
+                                                  std::string(c.Boton) != "TBnFlecha");
+        QTest::keyRelease(diagrama, Qt::Key_Control);
+        EXPECT_FALSE(Ventana->ControlActivado());
+    }
+}
+
+TEST_F(UPrincipal, EscenariosEnLosCombos)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Activar(Fabrica.Forrester->Ventana());
+    TListaEscenarios* lista = Ventana->Tarvesino().ListaEscenarios();
+    ASSERT_NE(lista, nullptr);
+    auto otro = std::make_unique<TEscenario>();
+    otro->SetNombre("Optimista");
+    lista->Add(std::move(otro));
+    Enviar(6, 0);
+    EXPECT_EQ(Ventana->ComboEscenarioBM()->count(), 2);
+    EXPECT_EQ(Ventana->ComboEscenario()->itemText(1), "Optimista");
+    // No scenario of the diagram among the items: nothing selected, nothing read past them.
+    EXPECT_EQ(Ventana->ComboEscenarioBM()->currentIndex(), -1);
+}
+
+TEST_F(UPrincipal, UnaExcepcionEnUnManejadorEsEl1055)
+{
+    ASSERT_NE(dynamic_cast<TAplicacion*>(QCoreApplication::instance()), nullptr);
+    ReiniciarAnilloErrores();
+    // A slot of the window called from the event loop, as every handler is.
+    QMetaObject::invokeMethod(
+        Ventana.get(), [] { throw std::runtime_error("sin memoria"); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Cajas.Cuantos(1055), 1);
+    EXPECT_NE(Cajas.Textos.back().find("Error Interno de tarvesino con mensaje \"sin memoria\""),
+              std::string::npos);
+    ReiniciarAnilloErrores();
+}
+
+TEST_F(UPrincipal, ElIdiomaSeLeeEnCualquierCodificacionYSeGuardaAlElegirlo)
+{
+    struct Caso {
+        std::string Valor;
+        bool Espanol;
+    };
+    const Caso casos[] = {{"Espa\xF1ol", true}, {"Español", true}, {"español", false},
+                          {"Ingles", false}, {"", false}};
+    const std::filesystem::path ini = Ruta("Tarvesino.ini");
+    for (const Caso& c : casos) {
+        std::ofstream(ini, std::ios::binary) << "[Configuracion]\r\nIdioma=" << c.Valor << "\r\n";
+        FijarRutaConfiguracion(ini);
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        EXPECT_EQ(v.Accion("mnuEspanol")->isChecked(), c.Espanol) << c.Valor;
+        EXPECT_EQ(v.Accion("mnuIngles")->isChecked(), !c.Espanol) << c.Valor;
+    }
+    FijarRutaConfiguracion(Ruta("falta.ini"));
+    {
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        EXPECT_TRUE(v.Accion("mnuEspanol")->isChecked());
+        v.Accion("mnuIngles")->trigger();
+        EXPECT_EQ(Cajas.Textos.back(), "The changes will apply to restart Tarvesino");
+    }
+    TArchivoIni leido;
+    ASSERT_TRUE(leido.Cargar(Ruta("falta.ini")));
+    EXPECT_EQ(leido.LeerCadena("Configuracion", "Idioma", ""), "Ingles");
+    ControlIdiomas().SetIdiomaActual(TIdiomas::IEspanol);
+}
+
+TEST_F(UPrincipal, MosaicosHorizontalYVertical)
+{
+    for (int i = 0; i < 3; ++i)
+        Ventana->Mostrar(new QWidget);
+    const QRect area = Ventana->AreaHijas()->viewport()->rect();
+    Ventana->MosaicoHorizontal();
+    const QList<QMdiSubWindow*> hijas = Ventana->AreaHijas()->subWindowList();
+    for (QMdiSubWindow* h : hijas)
+        EXPECT_EQ(h->width(), area.width());
+    EXPECT_EQ(hijas[0]->y(), 0);
+    EXPECT_EQ(hijas[2]->geometry().bottom(), area.height() - 1);
+    Ventana->MosaicoVertical();
+    for (QMdiSubWindow* h : hijas)
+        EXPECT_EQ(h->height(), area.height());
+    EXPECT_EQ(hijas[2]->geometry().right(), area.width() - 1);
+}
+
+// The windows of the program until the real ones exist -------------------------------------------
+
+class UVentanasProvisionales : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FCarpeta.isValid()); }
+    std::filesystem::path Ruta(const char* Nombre) const
+    {
+        return std::filesystem::path(FCarpeta.path().toStdString()) / Nombre;
+    }
+    QTemporaryDir FCarpeta;
+    TFabricaVentanasProvisionales Fabrica;
+    TDialogosFalsos Dialogos;
+    TCajasFalsas Cajas;
+};
+
+std::string EntradaDe(const std::filesystem::path& Archivo, const char* Nombre)
+{
+    TCompresor c(Archivo);
+    TDatosEnMemoria s;
+    c.SacarEspacio(s, Nombre);
+    s.SetPosition(0);
+    return Resto(s);
+}
+
+TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
+{
+    // A model with two elements, and entries of other parts the program cannot read yet.
+    auto datos = CrearDatosProyecto();
+    auto* nivel = new TNivelDinamico("Poblacion");
+    nivel->SetDefinicion("1000");
+    datos->ListaElementos()->Add(nivel);
+    auto* tasa = new TParametroDinamico("Tasa");
+    tasa->SetDefinicion("0.02");
+    datos->ListaElementos()->Add(tasa);
+    TDatosEnMemoria modelo;
+    ASSERT_TRUE(datos->GuardarAEspacio(modelo));
+    const std::string bytesModelo(modelo.Datos().begin(), modelo.Datos().end());
+    {
+        TCompresor c(Ruta("a.trm"));
+        TDatosEnMemoria v;
+        Version().GuardarDatosAStream(v);
+        c.AgregarEspacio(v, kEntradaVersion);
+        c.AgregarEspacio(modelo, kEntradaModelo);
+        for (const char* e : {kEntradaPropiedades, kEntradaResultados, kEntradaInfluencias,
+                              kEntradaPropiedadesI, "OtraEntrada"}) {
+            TDatosEnMemoria s;
+            const std::string contenido = std::string("\x01\x00\xFF", 3) + e;
+            s.EscribirPuntero(contenido.data(), static_cast<int64_t>(contenido.size()));
+            c.AgregarEspacio(s, e);
+        }
+        c.Cerrar();
+    }
+    TAreaFalsa area;
+    TProyecto p({&Fabrica, &area, &Dialogos});
+    ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+    auto* tabla = p.Forrester()->Ventana()->findChild<QTableWidget*>("Elementos");
+    ASSERT_NE(tabla, nullptr);
+    ASSERT_EQ(tabla->rowCount(), 2);
+    EXPECT_EQ(tabla->item(0, 0)->text(), "Poblacion");
+    EXPECT_EQ(tabla->item(1, 2)->text(), "0.02");
+
+    std::filesystem::copy_file(Ruta("a.trm"), Ruta("b.trm"));
+    ASSERT_TRUE(p.GuardarComo(Ruta("b.trm")));
+    EXPECT_EQ(EntradaDe(Ruta("b.trm"), kEntradaModelo), bytesModelo);
+    for (const char* e : {kEntradaPropiedades, kEntradaResultados, kEntradaInfluencias,
+                          kEntradaPropiedadesI, "OtraEntrada"})
+        EXPECT_EQ(EntradaDe(Ruta("b.trm"), e), EntradaDe(Ruta("a.trm"), e)) << e;
+
+    // New administration data: the header changes, the lists stay as they were.
+    InstalarDialogoAdministracion([](TDatosProyecto&, TAdministracion& Datos) {
+        Datos.Titulo = "Demografia";
+        return true;
+    });
+    p.VerAdministracion();
+    InstalarDialogoAdministracion(nullptr);
+    EXPECT_FALSE(p.Guardado());
+    ASSERT_TRUE(p.Guardar());
+    EXPECT_TRUE(p.Guardado());
+    TProyecto q({&Fabrica, &area, &Dialogos});
+    ASSERT_TRUE(q.Abrir(Ruta("b.trm")));
+    EXPECT_EQ(q.DatosProyecto().Administracion().Titulo, "Demografia");
+    ASSERT_EQ(q.DatosProyecto().ListaElementos()->Count(), 2);
+    EXPECT_EQ(q.DatosProyecto().ListaElementos()->Get(0)->Definicion(), "1000");
+}
+
+TEST_F(UVentanasProvisionales, UnProyectoNuevoSeGuardaYSeVuelveAAbrir)
+{
+    TAreaFalsa area;
+    TProyecto p({&Fabrica, &area, &Dialogos});
+    p.CrearForrester();
+    p.CrearDInfluencias();
+    ASSERT_TRUE(p.GuardarComo(Ruta("n.trm")));
+    TProyecto q({&Fabrica, &area, &Dialogos});
+    ASSERT_TRUE(q.Abrir(Ruta("n.trm")));
+    EXPECT_TRUE(Dialogos.Preguntas.empty());
+    ASSERT_NE(q.ListaEscenarios(), nullptr);
+    EXPECT_EQ(q.ListaEscenarios()->Count(), 1);
+}
+
+TEST_F(UVentanasProvisionales, UnModeloIlegibleNoAbreYLoDice)
+{
+    {
+        TCompresor c(Ruta("m.trm"));
+        TDatosEnMemoria v, m;
+        Version().GuardarDatosAStream(v);
+        c.AgregarEspacio(v, kEntradaVersion);
+        m.EscribirCadena("no es un modelo");
+        c.AgregarEspacio(m, kEntradaModelo);
+        c.Cerrar();
+    }
+    TAreaFalsa area;
+    TProyecto p({&Fabrica, &area, &Dialogos});
+    EXPECT_FALSE(p.Abrir(Ruta("m.trm")));
+    EXPECT_EQ(Cajas.Cuantos(1042), 1);
+}
+
+}  // namespace
