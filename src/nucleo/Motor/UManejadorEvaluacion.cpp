@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -277,8 +278,10 @@ void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& Orde
         return;
     std::vector<TElementoEvaluacion*> orden;
     orden.reserve(static_cast<size_t>(FListaElementos.Count()));
-    auto agregar = [&orden](TElementoEvaluacion* e) {
-        if (e != nullptr && std::find(orden.begin(), orden.end(), e) == orden.end())
+    std::unordered_set<const TElementoEvaluacion*> puestos;
+    puestos.reserve(static_cast<size_t>(FListaElementos.Count()));
+    auto agregar = [&orden, &puestos](TElementoEvaluacion* e) {
+        if (e != nullptr && puestos.insert(e).second)
             orden.push_back(e);
     };
     for (TElemento* elemento : OrdenInicial) {
