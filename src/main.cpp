@@ -3,6 +3,8 @@
 #include "Principal/UVentanasProvisionales.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 int main(int argc, char** argv)
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         TFormPrincipal ventana(fabrica);
+        // Maximized; without a window manager the screen's size stands in for it.
+        if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+            ventana.setGeometry(pantalla->availableGeometry());
         ventana.showMaximized();
         QStringList argumentos = QApplication::arguments();
         argumentos.removeFirst();

@@ -114,7 +114,8 @@ TProteccion TFormProteger::Proteccion() const
 void TFormProteger::BitBtn1Click()
 {
     if (const int codigo = ErrorEnContrasenas(Contrasena(), AWin1252(Edit2->text()))) {
-        MostrarError(static_cast<uint16_t>(codigo), "");
+        MostrarError(static_cast<uint16_t>(codigo),
+                     codigo == 1054 ? TextoContrasenaNoAdmitida() : std::string());
         return; // stays open
     }
     accept();

@@ -92,13 +92,18 @@ QColor ColorQt(TColor Color, const TEsquemaColores& Esquema)
 {
     if (EsColorSistema(Color))
         return ColorSistema(int(Color & 0xFF), Esquema.Paleta);
+    QColor color(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
     if (Esquema.AdaptarOscuro && EsPaletaOscura(Esquema.Paleta)) {
         if ((Color & 0xFFFFFF) == clBlack)
             return Esquema.Paleta.color(QPalette::Text);
         if ((Color & 0xFFFFFF) == clWhite)
             return Esquema.Paleta.color(QPalette::Base);
+        // Dark colours (the blue and red links) are lightened to read on a dark window.
+        const int h = color.hslHue(), s = color.hslSaturation(), l = color.lightness();
+        if (l < 160)
+            color.setHsl(h, s, 160 + l / 4);
     }
-    return QColor(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
+    return color;
 }
 
 QImage ImagenQt(const TImagen& Imagen)

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -270,6 +272,105 @@ QIcon IconoEstandar(QStyle::StandardPixmap Cual)
     return QApplication::style()->standardIcon(Cual);
 }
 
+/// A picture drawn on a 16 x 16 grid in the palette's text colour, at the sizes tool bars use.
+QIcon IconoDibujado(void (*Dibujo)(QPainter&, const QColor&))
+{
+    QIcon icono;
+    const QColor tinta = QApplication::palette().color(QPalette::WindowText);
+    for (int lado : {16, 24, 32, 48}) {
+        QPixmap imagen(lado, lado);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(lado / 16.0, lado / 16.0);
+        p.setPen(QPen(tinta, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        Dibujo(p, tinta);
+        icono.addPixmap(imagen);
+    }
+    return icono;
+}
+
+void DibujoCortar(QPainter& P, const QColor&)
+{
+    P.drawLine(QPointF(4, 1.5), QPointF(10.5, 10));
+    P.drawLine(QPointF(12, 1.5), QPointF(5.5, 10));
+    P.setBrush(QColor(0xD9, 0x53, 0x4F));
+    P.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+    P.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+}
+
+void DibujoCopiar(QPainter& P, const QColor&)
+{
+    P.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    P.drawRect(QRectF(1.5, 1.5, 8, 10));
+    P.setBrush(QColor(0xDC, 0xEB, 0xFA));
+    P.drawRect(QRectF(6.5, 4.5, 8, 10));
+}
+
+void DibujoPegar(QPainter& P, const QColor&)
+{
+    P.setBrush(QColor(0xC8, 0x9A, 0x5B));
+    P.drawRoundedRect(QRectF(2, 2.5, 10, 12), 1.2, 1.2);
+    P.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    P.drawRect(QRectF(4.5, 1, 5, 3));
+    P.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    P.drawRect(QRectF(7, 7, 7.5, 8));
+}
+
+void Ejes(QPainter& P)
+{
+    P.drawLine(QPointF(1.5, 1.5), QPointF(1.5, 14.5));
+    P.drawLine(QPointF(1.5, 14.5), QPointF(14.5, 14.5));
+}
+
+void DibujoGraficador(QPainter& P, const QColor&)
+{
+    Ejes(P);
+    P.setPen(QPen(QColor(0x4A, 0x90, 0xD9), 1.6));
+    QPainterPath curva(QPointF(2.5, 12));
+    curva.cubicTo(QPointF(7, 12), QPointF(8, 3), QPointF(14, 3));
+    P.drawPath(curva);
+}
+
+void DibujoAnimador(QPainter& P, const QColor& Tinta)
+{
+    P.setBrush(QColor(0xFF, 0xE0, 0x8A));
+    P.drawPie(QRectF(1.5, 3.5, 13, 13), 0, 180 * 16);
+    P.setPen(QPen(QColor(0xD9, 0x53, 0x4F), 1.6));
+    P.drawLine(QPointF(8, 10), QPointF(11.5, 5.5));
+    P.setPen(QPen(Tinta, 1));
+    P.drawLine(QPointF(1.5, 10), QPointF(14.5, 10));
+}
+
+void DibujoParametros(QPainter& P, const QColor&)
+{
+    Ejes(P);
+    const QColor colores[3] = {QColor(0x5C, 0xB8, 0x5C), QColor(0x4A, 0x90, 0xD9),
+                               QColor(0x9B, 0x7F, 0xD4)};
+    for (int i = 0; i < 3; ++i) {
+        P.setPen(QPen(colores[i], 1.3));
+        P.drawLine(QPointF(2.5, 12.5), QPointF(14, 3.5 + 3.5 * i));
+    }
+}
+
+void DibujoEscenarios(QPainter& P, const QColor&)
+{
+    Ejes(P);
+    P.setPen(QPen(QColor(0xD9, 0x53, 0x4F), 1.3));
+    P.drawPolyline(QPolygonF{{2.5, 11}, {6, 6}, {10, 8}, {14, 3}});
+    P.setPen(QPen(QColor(0x4A, 0x90, 0xD9), 1.3));
+    P.drawPolyline(QPolygonF{{2.5, 13}, {6, 10}, {10, 12}, {14, 8}});
+}
+
+void DibujoListaAnimadores(QPainter& P, const QColor&)
+{
+    for (qreal y : {3.0, 8.0, 13.0}) {
+        P.setBrush(QColor(0xFF, 0xE0, 0x8A));
+        P.drawRect(QRectF(1.5, y - 1.5, 3, 3));
+        P.drawLine(QPointF(6.5, y), QPointF(14.5, y));
+    }
+}
+
 }  // namespace
 
 // Creation ---------------------------------------------------------------------------------------
@@ -288,6 +389,9 @@ TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
     FArea->setObjectName(QStringLiteral("AreaHijas"));
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area's own grey reads badly on a dark palette: a shade of the window colour.
+    const QColor fondo = palette().color(QPalette::Window);
+    FArea->setBackground(fondo.lightness() < 128 ? fondo.darker(150) : fondo.darker(135));
     setCentralWidget(FArea);
     connect(FArea, &QMdiArea::subWindowActivated, this, &TFormPrincipal::SubVentanaActivada);
 
@@ -410,13 +514,13 @@ void TFormPrincipal::CrearAcciones()
     a->setIcon(IconoEstandar(QStyle::SP_ArrowForward));
     al(a, [this] { FTarvesino->ReHacer(); });
     a = NuevaAccion("mnuCortar", "Cortar", QKeySequence("Ctrl+X"));
-    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
+    a->setIcon(IconoDibujado(DibujoCortar));
     al(a, [this] { FTarvesino->Cortar(); RefrescarEdicionActiva(); });
     a = NuevaAccion("mnuCopiar", "Copiar", QKeySequence("Ctrl+C"));
-    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    a->setIcon(IconoDibujado(DibujoCopiar));
     al(a, [this] { FTarvesino->Copiar(); RefrescarEdicionActiva(); });
     a = NuevaAccion("mnuPegar", "Pegar", QKeySequence("Ctrl+V"));
-    a->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    a->setIcon(IconoDibujado(DibujoPegar));
     al(a, [this] { FTarvesino->Pegar(); RefrescarEdicionActiva(); });
     al(NuevaAccion("Eliminar1", "Eliminar"),
        [this] { EnviarTeclaVentanaActiva(Qt::Key_Delete, Qt::NoModifier); });
@@ -447,7 +551,9 @@ void TFormPrincipal::CrearAcciones()
         al(a, [this, i] { FTarvesino->SetTipoVistaForrester(static_cast<uint8_t>(i)); });
     }
     Accion("DiagramadeForrester2")->setChecked(true);
-    al(NuevaAccion("Animadores1", "Animadores"), [this] { FTarvesino->VerListaAnimadores(); });
+    a = NuevaAccion("Animadores1", "Animadores");
+    a->setIcon(IconoDibujado(DibujoListaAnimadores));
+    al(a, [this] { FTarvesino->VerListaAnimadores(); });
     al(NuevaAccion("Zoom1", "Zoom ... "), [this] { CambiarZoom(); });
     for (const char* nombre : {"TBnZoomIn", "TBnZooMasI"}) {
         a = NuevaAccion(nombre, "Zoom In");
@@ -524,14 +630,18 @@ void TFormPrincipal::CrearAcciones()
        [this] { Exportar(true, true); });
 
     // Results and simulation
-    al(NuevaAccion("NuevaVentana1", "Nuevo Graficador"),
-       [this] { FTarvesino->CrearNuevaVentanaGraficador(); });
-    al(NuevaAccion("NuevoAnimador1", "Nuevo Animador"),
-       [this] { FTarvesino->CrearNuevaVentanaAnimador(); });
-    al(NuevaAccion("VariaciondeParmetros1", "Variacion de Parámetros"),
-       [this] { FTarvesino->CrearNuevaVentanaGraficadorParametros(); });
-    al(NuevaAccion("VariaciondeEscenarios1", "Variacion de Escenarios"),
-       [this] { FTarvesino->CrearNuevaVentanaGraficadorEscenarios(); });
+    a = NuevaAccion("NuevaVentana1", "Nuevo Graficador");
+    a->setIcon(IconoDibujado(DibujoGraficador));
+    al(a, [this] { FTarvesino->CrearNuevaVentanaGraficador(); });
+    a = NuevaAccion("NuevoAnimador1", "Nuevo Animador");
+    a->setIcon(IconoDibujado(DibujoAnimador));
+    al(a, [this] { FTarvesino->CrearNuevaVentanaAnimador(); });
+    a = NuevaAccion("VariaciondeParmetros1", "Variacion de Parámetros");
+    a->setIcon(IconoDibujado(DibujoParametros));
+    al(a, [this] { FTarvesino->CrearNuevaVentanaGraficadorParametros(); });
+    a = NuevaAccion("VariaciondeEscenarios1", "Variacion de Escenarios");
+    a->setIcon(IconoDibujado(DibujoEscenarios));
+    al(a, [this] { FTarvesino->CrearNuevaVentanaGraficadorEscenarios(); });
     al(NuevaAccion("Propiedadesdelapresentacin1", "Propiedades de la presentación"),
        [this] { FTarvesino->PropiedadesFormPresentacionResultados(); });
     al(NuevaAccion("EliminarVentana1", "Eliminar Ventana"),
@@ -705,7 +815,10 @@ void TFormPrincipal::CrearBarras()
         QToolBar* b = addToolBar(QString::fromUtf8(Titulo));
         b->setObjectName(QString::fromLatin1(Nombre));
         b->setMovable(false);
-        b->setIconSize(QSize(16, 16));
+        // Icons grow with a large font, in steps the pictures are drawn for.
+        const int alto = fontMetrics().height();
+        const int lado = alto >= 30 ? 32 : alto >= 22 ? 24 : 16;
+        b->setIconSize(QSize(lado, lado));
         FBarras[QString::fromLatin1(Nombre)] = b;
         return b;
     };
@@ -806,7 +919,14 @@ void TFormPrincipal::Mostrar(QWidget* Ventana)
 {
     QMdiSubWindow* sub = FArea->addSubWindow(Ventana);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->resize(640, 420);
+    // Each new window a step below and right of the last, two thirds of the area in size.
+    const QSize area = FArea->viewport()->size();
+    const int paso = fontMetrics().height() + 8;
+    const int n = static_cast<int>(FArea->subWindowList().size()) - 1;
+    const int ancho = std::max(480, area.width() * 2 / 3);
+    const int alto = std::max(320, area.height() * 2 / 3);
+    const int desplazamiento = (n % 6) * paso;
+    sub->setGeometry(desplazamiento, desplazamiento, ancho, alto);
     Ventana->show();
     sub->show();
     FArea->setActiveSubWindow(sub);

@@ -4,6 +4,7 @@
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEmpaquetadorDeListas.h"
+#include "Comunes/UEscenarios.h"
 #include "Comunes/UTextoQt.h"
 
 #include <QCloseEvent>
@@ -149,6 +150,15 @@ void TFormForresterProvisional::Mostrar()
         FTabla->setItem(i, 2, new QTableWidgetItem(DeWin1252(e->Definicion())));
     }
     FTabla->resizeColumnsToContents();
+}
+
+std::string TFormForresterProvisional::EscenarioActual() const
+{
+    if (!FEscenario.empty())
+        return FEscenario;
+    const TListaEscenarios* lista = FDatos.ListaEscenarios();
+    const TEscenario* primero = lista && lista->Count() > 0 ? lista->Get(0) : nullptr;
+    return primero ? primero->Nombre() : std::string();
 }
 
 bool TFormForresterProvisional::CargarDesdeEspacio(TDatosEnMemoria& Espacio)

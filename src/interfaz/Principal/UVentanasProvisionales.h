@@ -36,6 +36,9 @@ public:
     void SetOnCerrar(std::function<void()> Evento) override { FOnCerrar = std::move(Evento); }
     bool VerAdministracion() override;
     float Zoom() const override { return 1.0f; }
+    /// The scenario chosen in the diagram's combo; the project's first one until one is chosen.
+    std::string EscenarioActual() const override;
+    void SetEscenarioActual(const std::string& Nombre) override { FEscenario = Nombre; }
 
     /// The rows shown: the elements' names, kinds and definitions.
     void Mostrar();
@@ -49,6 +52,7 @@ private:
     QTableWidget* FTabla = nullptr;
     std::vector<uint8_t> FModelo;       // the model stream as read
     std::vector<uint8_t> FPropiedades;  // the window block as read
+    std::string FEscenario;
     bool FCabeceraCambiada = false;
     bool FGuardado = true;
     TEventoMensaje FOnMensaje;

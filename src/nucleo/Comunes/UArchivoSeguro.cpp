@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 
 static constexpr int64_t kBytesPorEscritura = int64_t{1} << 20;
 static constexpr int64_t kBytesPorLectura = int64_t{1} << 20;
+static constexpr int64_t kBytesPorBloque = int64_t{1} << 16;
 
 static int gPasoQueFalla = 0;
 static int gPasosDados = 0;
@@ -56,19 +59,67 @@ static fs::path Carpeta(const fs::path& Archivo)
     return carpeta.empty() ? fs::path(".") : carpeta;
 }
 
+// What the name of a file of ours in the making ends with, before six random letters or digits.
+static constexpr const char* kMarcaTemporal = ".tarvesino-";
+static constexpr size_t kLargoSufijo = 6;
+
+// Whether Nombre is Base followed by our mark and a suffix: nothing else is ever removed.
+static bool EsTemporalDe(const std::string& Nombre, const std::string& Base)
+{
+    const std::string prefijo = Base + kMarcaTemporal;
+    if (Nombre.size() != prefijo.size() + kLargoSufijo || Nombre.compare(0, prefijo.size(), prefijo))
+        return false;
+    return std::all_of(Nombre.end() - kLargoSufijo, Nombre.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 // A new file of ours that did not exist: O_EXCL never opens, and so never truncates, another.
+// It is locked at once: a file of our pattern that nobody holds locked is a leftover.
 static int CrearNuevo(const fs::path& Base, mode_t Modo, fs::path& Creado)
 {
     for (int intento = 0; intento < 100; ++intento) {
         Creado = Base;
-        Creado += '.';
+        Creado += kMarcaTemporal;
         Creado += SufijoAleatorio();
         const int fd = ::open(Creado.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Modo);
+        if (fd >= 0)
+            (void)::flock(fd, LOCK_EX);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Removes the files of ours beside Archivo (of its name, or probes of its folder) that a killed
+// save or check left: those that nobody holds locked any more.
+static void QuitarHuerfanos(const fs::path& Archivo)
+{
+    const fs::path carpeta = Archivo.parent_path().empty() ? fs::path(".") : Archivo.parent_path();
+    const std::string base = Archivo.filename().string();
+    DIR* d = ::opendir(carpeta.c_str());
+    if (!d)
+        return;
+    const uid_t yo = ::geteuid();
+    while (const dirent* e = ::readdir(d)) {
+        const std::string nombre = e->d_name;
+        if (!EsTemporalDe(nombre, base) && !EsTemporalDe(nombre, ""))
+            continue;
+        const fs::path ruta = carpeta / nombre;
+        const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // The name may have been taken over meanwhile: only the file that was locked goes.
+        struct stat sr {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == yo &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(ruta.c_str(), &sr) == 0 &&
+            sr.st_ino == st.st_ino && sr.st_dev == st.st_dev)
+            (void)::unlink(ruta.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
 }
 
 static void EscribirTodo(int Fd, const uint8_t* Bytes, int64_t Cuantos)
@@ -95,17 +146,18 @@ struct TDescriptor {
     }
 };
 
-// The new file until it takes the target's place: closed and removed on any failure.
+// The new file until it takes the target's place: closed and removed on any failure. Without a
+// name (Ruta empty) nothing of it outlives the process, however it ends.
 struct TArchivoTemporal {
     fs::path Ruta;
     int Fd = -1;
     bool Colocado = false;
     ~TArchivoTemporal()
     {
-        if (Fd >= 0)
-            ::close(Fd);
         if (!Colocado && !Ruta.empty())
             ::unlink(Ruta.c_str());
+        if (Fd >= 0)
+            ::close(Fd);  // after the unlink: the lock keeps others off until the name is gone
     }
 };
 
@@ -133,14 +185,48 @@ void EscribirArchivoSeguro(const fs::path& Archivo, const std::vector<uint8_t>& 
                                                     Bytes.size()));
 }
 
+// A file without a name in Carpeta, or -1 where the file system cannot make one or it could not
+// be named afterwards (no /proc).
+static int CrearSinNombre(const fs::path& Carpeta, mode_t Modo)
+{
+    static const bool hayProc = ::access("/proc/self/fd", X_OK) == 0;
+    return hayProc ? ::open(Carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, Modo) : -1;
+}
+
+// Gives the unnamed file Fd a name of our pattern beside Destino, locked first, so that only the
+// instant between this and the rename can leave it behind, and then as a leftover the next save
+// removes. False (errno set) when it cannot be named.
+static bool Nombrar(int Fd, const fs::path& Destino, fs::path& Nombre)
+{
+    (void)::flock(Fd, LOCK_EX);
+    const std::string propio = "/proc/self/fd/" + std::to_string(Fd);
+    for (int intento = 0; intento < 100; ++intento) {
+        Nombre = Destino;
+        Nombre += kMarcaTemporal;
+        Nombre += SufijoAleatorio();
+        if (::linkat(AT_FDCWD, propio.c_str(), AT_FDCWD, Nombre.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    Nombre.clear();
+    return false;
+}
+
 void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
 {
     const fs::path destino = Destino(Archivo);
     struct stat previo {};
     const bool existe = ::stat(destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
+    QuitarHuerfanos(destino);
 
+    // Unnamed while it is written: a save killed meanwhile leaves nothing behind.
+    const mode_t modo = existe ? 0600 : 0666;
     TArchivoTemporal nuevo;
-    nuevo.Fd = CrearNuevo(destino, existe ? 0600 : 0666, nuevo.Ruta);
+    nuevo.Fd = CrearSinNombre(Carpeta(destino), modo);
+    const bool sinNombre = nuevo.Fd >= 0;
+    if (!sinNombre)
+        nuevo.Fd = CrearNuevo(destino, modo, nuevo.Ruta);
     if (nuevo.Fd < 0) {
         const int error = errno;
         nuevo.Ruta.clear();
@@ -159,14 +245,15 @@ void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
     if (::fsync(nuevo.Fd) != 0)
         Fallar(errno);
     DarPaso();
-    const int fd = nuevo.Fd;
-    nuevo.Fd = -1;
-    if (::close(fd) != 0)
+    if (sinNombre && !Nombrar(nuevo.Fd, destino, nuevo.Ruta))
         Fallar(errno);
     DarPaso();
     if (::rename(nuevo.Ruta.c_str(), destino.c_str()) != 0)
         Fallar(errno);
     nuevo.Colocado = true;
+    const int fd = nuevo.Fd;
+    nuevo.Fd = -1;
+    ::close(fd);  // flushed already: the file is complete in its place
 
     // The new name is made durable too; the file is already complete in its place, so a
     // failure here is not a failed save.
@@ -192,19 +279,17 @@ std::vector<uint8_t> LeerArchivoEntero(const fs::path& Archivo, int64_t TamanoMa
     std::vector<uint8_t> bytes;
     if (st.st_size > 0 && st.st_size <= TamanoMaximo)
         bytes.reserve(static_cast<size_t>(st.st_size));
-    // Read in bounded pieces: the size the system reports may be 0 or may change meanwhile.
+    // Read in bounded pieces through a block of our own, so that nothing is zero-filled only to
+    // be overwritten: the size the system reports may be 0 or may change meanwhile.
+    uint8_t bloque[kBytesPorBloque];
     for (;;) {
-        const int64_t hueco = Hueco(TamanoMaximo, int64_t(bytes.size()), kBytesPorLectura);
-        const size_t antes = bytes.size();
-        bytes.resize(antes + static_cast<size_t>(hueco));
-        const ssize_t n = ::read(fd, bytes.data() + antes, static_cast<size_t>(hueco));
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(antes);
+        const int64_t hueco = Hueco(TamanoMaximo, int64_t(bytes.size()), kBytesPorBloque);
+        const ssize_t n = ::read(fd, bloque, static_cast<size_t>(hueco));
+        if (n < 0 && errno == EINTR)
             continue;
-        }
         if (n < 0)
             Fallar(errno);
-        bytes.resize(antes + static_cast<size_t>(n));
+        bytes.insert(bytes.end(), bloque, bloque + n);
         if (static_cast<int64_t>(bytes.size()) > TamanoMaximo)
             throw TErrorFis("El archivo es demasiado grande");
         if (n == 0)
@@ -227,11 +312,12 @@ bool SePuedeReemplazar(const fs::path& ArchivoDado)
             return false;
     }
     fs::path sonda;
-    const int fd = CrearNuevo(carpeta / ".tarvesino", 0600, sonda);
+    const int fd = CrearNuevo(carpeta / "", 0600, sonda);  // ".tarvesino-" and a suffix
     if (fd < 0)
         return false;
+    const bool quitada = ::unlink(sonda.c_str()) == 0;
     ::close(fd);
-    return ::unlink(sonda.c_str()) == 0;
+    return quitada;
 }
 
 void CopiarArchivoNuevo(const fs::path& Origen, const fs::path& Destino)

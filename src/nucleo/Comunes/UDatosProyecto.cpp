@@ -10,8 +10,9 @@
 
 static constexpr int kIntentosContrasena = 3;
 
-/// What DatosAdministracion shows in place of the stored password.
-static const TPassWord kContrasenaOculta = {'*', '*', '*', '*', '*', '*', '*', '*', 0, 0};
+/// What DatosAdministracion shows in place of the stored password: the byte after the zero
+/// keeps any typed text from looking like it.
+static const TPassWord kContrasenaOculta = {'*', '*', '*', '*', '*', '*', '*', '*', 0, 1};
 
 TPassWord CodificarContrasena(const std::string& Texto)
 {
@@ -31,6 +32,16 @@ TPassWord CodificarContrasena(const std::string& Texto)
 std::string TextoDeContrasena(const TPassWord& Campo)
 {
     return std::string(Campo.begin(), std::find(Campo.begin(), Campo.end(), 0));
+}
+
+bool ContrasenaAdmitida(const std::string& Texto)
+{
+    return Texto.empty() || CodificarContrasena(Texto)[0] != 0;
+}
+
+std::string TextoContrasenaNoAdmitida()
+{
+    return Utf8AWin1252("Esta contraseña no protegería el modelo: elija otra");
 }
 
 static TDialogoAdministracion& DialogoAdministracion()
@@ -138,8 +149,13 @@ bool TDatosProyecto::PedirContrasena(bool AlCargar, const TProteccion& Proteccio
     return false;
 }
 
-void TDatosProyecto::TomarDatosAdministracion(const TAdministracion& Datos)
+bool TDatosProyecto::TomarDatosAdministracion(const TAdministracion& Datos)
 {
+    if (Datos.Proteccion.PassWord != kContrasenaOculta &&
+        !ContrasenaAdmitida(TextoDeContrasena(Datos.Proteccion.PassWord))) {
+        MostrarError(1054, TextoContrasenaNoAdmitida());
+        return false;
+    }
     const TPassWord anterior = FAdministracion.Proteccion.PassWord;
     FAdministracion = Datos;
     // A dialog confirmed without a new password hands back the field as it was shown.
@@ -147,6 +163,7 @@ void TDatosProyecto::TomarDatosAdministracion(const TAdministracion& Datos)
         Datos.Proteccion.PassWord == kContrasenaOculta
             ? anterior
             : CodificarContrasena(TextoDeContrasena(Datos.Proteccion.PassWord));
+    return true;
 }
 
 bool TDatosProyecto::SolicitarDatosAdministracion()
@@ -157,13 +174,11 @@ bool TDatosProyecto::SolicitarDatosAdministracion()
         FOnSolicitarDatosAdministracion(*this, datos, cancelado);
         if (cancelado)
             return false;
-        TomarDatosAdministracion(datos);
-        return true;
+        return TomarDatosAdministracion(datos);
     }
     TAdministracion datos = DatosAdministracion();
     const TDialogoAdministracion& dialogo = DialogoAdministracion();
     if (!dialogo || !dialogo(*this, datos))
         return false;
-    TomarDatosAdministracion(datos);
-    return true;
+    return TomarDatosAdministracion(datos);
 }

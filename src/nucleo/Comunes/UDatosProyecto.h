@@ -48,6 +48,12 @@ struct TAdministracion {
 TPassWord CodificarContrasena(const std::string& Texto);
 /// The plain text held in a password field: up to its first zero byte.
 std::string TextoDeContrasena(const TPassWord& Campo);
+/// Whether Texto may be set as the project password: no text (no password), or one whose
+/// character codes do not sum to a multiple of 256, which the scrambling would store as no
+/// password at all.
+bool ContrasenaAdmitida(const std::string& Texto);
+/// The extra text of message 1054 when a password is refused (Windows-1252).
+std::string TextoContrasenaNoAdmitida();
 
 /// Why a load failed (the stored codes of the project's callers).
 enum class TErrorCarga : uint8_t {
@@ -101,7 +107,9 @@ public:
     void SetAdministracion(const TAdministracion& Valor) { FAdministracion = Valor; }
     /// The restrictions in force while the project is open.
     const TProteccion& InternoProteccion() const { return FInternoProteccion; }
-    /// A copy of Administracion whose password field holds "********" and two zero bytes.
+    /// A copy of Administracion whose password field holds "********", a zero byte and a byte
+    /// 1: no typed text gives that field, so a password typed as "********" is set like any
+    /// other, and only a field handed back as it was shown keeps the stored password.
     TAdministracion DatosAdministracion() const;
     bool SoloLectura() const { return FInternoProteccion.Escritura; }
     bool PermitirCrearAnimadores() const { return !FInternoProteccion.CrearAnimadores; }
@@ -134,8 +142,9 @@ protected:
     bool PedirContrasena(bool AlCargar, const TProteccion& Proteccion);
     /// Stores Datos (its password field holding the plain text) as the administration record,
     /// encoding the password; the field as DatosAdministracion shows it keeps the stored one.
-    void TomarDatosAdministracion(const TAdministracion& Datos);
-    /// The event, else the installed dialog; true when the user confirmed.
+    /// A password ContrasenaAdmitida refuses stores nothing: message 1054, and false.
+    bool TomarDatosAdministracion(const TAdministracion& Datos);
+    /// The event, else the installed dialog; true when the user confirmed and it was stored.
     bool SolicitarDatosAdministracion();
 
     TAdministracion FAdministracion;

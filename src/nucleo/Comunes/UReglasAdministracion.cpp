@@ -4,7 +4,9 @@
 
 int ErrorEnContrasenas(const std::string& Contrasena, const std::string& Confirmacion)
 {
-    return Contrasena == Confirmacion ? 0 : 1035;
+    if (Contrasena != Confirmacion)
+        return 1035;
+    return ContrasenaAdmitida(Contrasena) ? 0 : 1054;
 }
 
 TProteccion ProteccionConfirmada(const std::string& Contrasena, bool Ver, bool Escritura,

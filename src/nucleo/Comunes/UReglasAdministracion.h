@@ -17,7 +17,8 @@ class TListaElementosDinamico;
 inline constexpr const char* kContrasenaMostrada = "**********";
 
 /// The protection dialog's check: 0 when the password and its confirmation are the same text
-/// (both empty means no password), otherwise 1035.
+/// (both empty means no password), 1035 when they differ, 1054 (with the extra text
+/// TextoContrasenaNoAdmitida) for a password that would protect nothing.
 int ErrorEnContrasenas(const std::string& Contrasena, const std::string& Confirmacion);
 
 /// The protection the protection dialog hands back: the three restrictions, and a password field

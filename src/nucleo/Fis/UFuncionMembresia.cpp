@@ -104,7 +104,7 @@ std::string SustituirValores(const std::string& texto, const Arrayofstring& nomb
 std::string SustituirParametros(const std::string& texto, const TListaParametros& lista)
 {
     std::string r = texto;
-    for (const TParametro& p : lista)
+    for (const TParametroMembresia& p : lista)
         r = ReemplazarTexto(r, p.Nombre, EntreParentesis(p.Valor));
     return r;
 }

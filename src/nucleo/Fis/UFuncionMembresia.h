@@ -14,11 +14,11 @@ using ArrayOfInteger = std::vector<int32_t>;
 using ArrayOfBoolean = std::vector<bool>;
 
 /// A name and the text of its value.
-struct TParametro {
+struct TParametroMembresia {
     std::string Nombre;
     std::string Valor;
 };
-using TListaParametros = std::vector<TParametro>;
+using TListaParametros = std::vector<TParametroMembresia>;
 
 /// A number as formula text: up to 15 significant digits, "." as decimal point, "E" exponent.
 std::string NumeroATexto(double x);

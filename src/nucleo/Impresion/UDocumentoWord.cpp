@@ -3,6 +3,8 @@
 #include "Comunes/UArchivoSeguro.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UWin1252.h"
+#include "Editor/ULienzo.h"
+#include "Impresion/UImagenPng.h"
 #include "Traductor/UError.h"
 
 #include <algorithm>
@@ -513,6 +515,11 @@ void TDocumentoWord::AgregarImagen(std::vector<uint8_t> Png, double AnchoImagen,
     t.AnchoEmu = Redondear(ancho * kEmuPorPunto);
     t.AltoEmu = Redondear(alto * kEmuPorPunto);
     F->Agregar(std::move(t));
+}
+
+void TDocumentoWord::AgregarImagen(const TImagen& Imagen, double AnchoImagen, double AltoImagen)
+{
+    AgregarImagen(CodificarPng(Imagen), AnchoImagen, AltoImagen);
 }
 
 void TDocumentoWord::PaginarDocumento()

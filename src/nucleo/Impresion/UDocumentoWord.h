@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct TImagen;
+
 /// A word-processor report built in memory and written as a .docx file (WordprocessingML in a
 /// zip) by Guardar. The operations act at an insertion point, as a user typing would: text,
 /// paragraphs, page breaks, tables filled cell by cell and pictures go where the point is, and
@@ -78,6 +80,9 @@ public:
     /// A size above 0 replaces the picture's own size (its pixels at 96 per inch) in that
     /// direction only. Raises TErrorProgramacion when Png is not a PNG image.
     void AgregarImagen(std::vector<uint8_t> Png, double AnchoImagen, double AltoImagen);
+    /// The same with a picture drawn on a canvas (its pixels at 96 per inch unless a size is
+    /// given).
+    void AgregarImagen(const TImagen& Imagen, double AnchoImagen, double AltoImagen);
     /// Page numbers at the right of the header of every page, the first included.
     void PaginarDocumento();
 

@@ -209,6 +209,43 @@ TEST_F(UFormAdministracion, AceptarGuardaLosDatosYLaContrasenaCodificada)
     EXPECT_FALSE(a.Proteccion.Ver || a.Proteccion.CrearAnimadores);
 }
 
+TEST_F(UFormAdministracion, UnaContrasenaDeOchoEstrellasProtegeElProyecto)
+{
+    auto p = Proyecto();
+    TGuion guion({
+        [](QDialog& d) { PulsarDespues(d, "BBPassword"); },
+        [](QDialog& d) {
+            Edit(d, "Edit1")->selectAll();
+            QTest::keyClicks(Edit(d, "Edit1"), QStringLiteral("********"));
+            QTest::keyClicks(Edit(d, "Edit2"), QStringLiteral("********"));
+            Hijo<QCheckBox>(d, "CB1")->click();  // the model may not be viewed
+            Pulsar(d, "BitBtn1");
+        },
+        [](QDialog& d) { Pulsar(d, "BBAceptar"); },
+    });
+    EXPECT_TRUE(p->VerAdministracion());
+    EXPECT_EQ(guion.Hechos(), 3u);
+    EXPECT_EQ(p->Administracion().Proteccion.PassWord, CodificarContrasena("********"));
+
+    // Loading it asks for the stars and nothing else opens it.
+    TDatosEnMemoria s;
+    ASSERT_TRUE(p->GuardarAEspacio(s));
+    TContrasenasPrueba contrasenas;
+    TMensajesPrueba mensajes;
+    using TRespuestas = std::vector<std::optional<std::string>>;
+    for (const auto& [respuestas, abre] :
+         {std::pair{TRespuestas{"abc", "", "*******"}, false},
+          std::pair{TRespuestas{"********"}, true}}) {
+        auto q = std::make_unique<TDatosProyectoTarvesino>();
+        PonerListasVacias(*q);
+        q->SetPausaContrasena(std::chrono::milliseconds(0));
+        contrasenas.Respuestas = respuestas;
+        s.SetPosition(0);
+        TErrorCarga error = TErrorCarga::Ninguno;
+        EXPECT_EQ(q->CargarDesdeEspacio(s, error, false), abre);
+    }
+}
+
 TEST_F(UFormAdministracion, SinAbrirLaProteccionLaContrasenaSeQueda)
 {
     auto p = Proyecto();

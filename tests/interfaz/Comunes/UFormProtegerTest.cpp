@@ -13,7 +13,8 @@
 
 namespace {
 
-const QString kNoCoinciden = QString::fromUtf8("Contraseñas no coinciden");
+const char* const kNoCoinciden = "Contraseñas no coinciden";
+const char* const kNoProtege = "Valor no válido\r\nEsta contraseña no protegería el modelo";
 
 /// Replaces the text of Edit as the user does: select all and type (nothing clears it).
 void Teclear(QLineEdit& Edit, const QString& Texto)
@@ -69,17 +70,22 @@ TEST(UFormProteger, SoloCierraCuandoLasContrasenasCoinciden)
         const char* Contrasena;
         const char* Confirmacion;
         bool Cierra;
-        TPassWord Campo; // when it closes
+        TPassWord Campo;       // when it closes
+        const char* Mensaje;   // the start of the message when it stays open
     };
     const Caso casos[] = {
-        {"sin teclear", false, "", "", false, {}},
-        {"sin teclear, las estrellas que muestra", false, "", "********", false, {}},
-        {"distintas", true, "abc", "abd", false, {}},
-        {"solo la primera", true, "abc", "", false, {}},
-        {"mayúsculas", true, "abc", "ABC", false, {}},
-        {"iguales", true, "clave", "clave", true, {'c', 'l', 'a', 'v', 'e', 0, 0, 0, 0, 0}},
-        {"eñe", true, "año", "año", true, {'a', 0xF1, 'o', 0, 0, 0, 0, 0, 0, 0}},
-        {"ninguna", true, "", "", true, {}},
+        {"sin teclear", false, "", "", false, {}, kNoCoinciden},
+        {"sin teclear, las estrellas que muestra", false, "", "********", false, {}, kNoCoinciden},
+        {"distintas", true, "abc", "abd", false, {}, kNoCoinciden},
+        {"solo la primera", true, "abc", "", false, {}, kNoCoinciden},
+        {"mayúsculas", true, "abc", "ABC", false, {}, kNoCoinciden},
+        {"iguales", true, "clave", "clave", true, {'c', 'l', 'a', 'v', 'e', 0, 0, 0, 0, 0}, ""},
+        {"eñe", true, "año", "año", true, {'a', 0xF1, 'o', 0, 0, 0, 0, 0, 0, 0}, ""},
+        {"estrellas tecleadas", true, "********", "********", true,
+         {'*', '*', '*', '*', '*', '*', '*', '*', 0, 0}, ""},
+        {"ninguna", true, "", "", true, {}, ""},
+        // 4 x 64: the stored scrambling would read it as no password.
+        {"suma múltiplo de 256", true, "@@@@", "@@@@", false, {}, kNoProtege},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
@@ -98,7 +104,7 @@ TEST(UFormProteger, SoloCierraCuandoLasContrasenasCoinciden)
             EXPECT_EQ(f.Proteccion().PassWord, c.Campo);
         } else {
             ASSERT_EQ(mensajes.Textos.size(), 1);
-            EXPECT_TRUE(mensajes.Textos[0].startsWith(kNoCoinciden))
+            EXPECT_TRUE(mensajes.Textos[0].startsWith(QString::fromUtf8(c.Mensaje)))
                 << mensajes.Textos[0].toStdString();
             EXPECT_TRUE(mensajes.Errores[0]);
         }

@@ -101,7 +101,9 @@ TEST(ULienzoQt, LosColoresDelSistemaSiguenLaPaleta)
     EXPECT_EQ(ColorQt(clWindowText, pantalla), QColor(220, 220, 220));
     EXPECT_EQ(ColorQt(clBtnFace, pantalla), QColor(50, 50, 50));
     EXPECT_EQ(ColorQt(clBlack, pantalla), QColor(220, 220, 220));  // black drawings read
-    EXPECT_EQ(ColorQt(ColorRGB(213, 43, 43), pantalla), QColor(213, 43, 43));
+    EXPECT_GE(ColorQt(clBlue, pantalla).lightness(), 160);  // dark colours are lightened
+    EXPECT_EQ(ColorQt(ColorRGB(255, 255, 128), pantalla), QColor(255, 255, 128));
+    EXPECT_EQ(ColorQt(ColorRGB(213, 43, 43), EsquemaImpresion()), QColor(213, 43, 43));
     const TEsquemaColores papel{oscura, false};
     EXPECT_EQ(ColorQt(clBlack, papel), QColor(0, 0, 0));
     EXPECT_EQ(ColorQt(ColorRGB(1, 2, 3), EsquemaImpresion()), QColor(1, 2, 3));

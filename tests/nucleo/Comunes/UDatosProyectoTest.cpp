@@ -261,7 +261,9 @@ TEST_F(UDatosProyecto, ValoresInicialesYCabecera)
                               .Bytes());
     // What dialogs are shown never holds the stored bytes.
     const TAdministracion visto = p->DatosAdministracion();
-    EXPECT_EQ(visto.Proteccion.PassWord, (TPassWord{'*', '*', '*', '*', '*', '*', '*', '*', 0, 0}));
+    EXPECT_EQ(TextoDeContrasena(visto.Proteccion.PassWord), "********");
+    EXPECT_NE(visto.Proteccion.PassWord, CodificarContrasena("********"));
+    EXPECT_NE(visto.Proteccion.PassWord, p->Administracion().Proteccion.PassWord);
     EXPECT_EQ(visto.Titulo, "T");
     EXPECT_TRUE(visto.Proteccion.Escritura);
 }
@@ -669,7 +671,10 @@ TEST_F(UDatosProyecto, VerAdministracion)
         TPassWord Guardada;
     };
     const Caso casos[] = {
-        {"oculta", {'*', '*', '*', '*', '*', '*', '*', '*', 0, 0}, abc},
+        {"oculta", q->DatosAdministracion().Proteccion.PassWord, abc},
+        // Typed, the display's eight stars are a password like any other.
+        {"estrellas", {'*', '*', '*', '*', '*', '*', '*', '*', 0, 0},
+         CodificarContrasena("********")},
         {"nueva", {'x', 'y', 0, 0, 0, 0, 0, 0, 0, 0}, CodificarContrasena("xy")},
         {"ninguna", {}, {}},
     };
@@ -689,6 +694,14 @@ TEST_F(UDatosProyecto, VerAdministracion)
         EXPECT_TRUE(q->Administracion().Proteccion.Ver);
         EXPECT_EQ(q->Administracion().Proteccion.PassWord, c.Guardada);
     }
+
+    // A password that would be stored as none is refused, and nothing of the data is stored.
+    const TAdministracion antes = q->Administracion();
+    respuesta.Titulo = "rechazada";
+    respuesta.Proteccion.PassWord = {'@', '@', '@', '@', 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(q->VerAdministracion());
+    EXPECT_EQ(FMensajes.Cuantos(1054), 1);
+    EXPECT_EQ(q->Administracion(), antes);
 
     // Without the event, the installed dialog is shown what DatosAdministracion gives.
     q->SetOnSolicitarDatosAdministracion(nullptr);

@@ -24,6 +24,12 @@ TEST(UReglasAdministracion, LasContrasenasDebenCoincidir)
         {"abc", "abc ", 1035},
         // What the dialog shows until the password is typed: no 8 characters confirm it.
         {kContrasenaMostrada, "********", 1035},
+        {"********", "********", 0},
+        // Codes summing to a multiple of 256 would be stored as no password.
+        {"@@@@", "@@@@", 1054},
+        {"\x80\x80", "\x80\x80", 1054},
+        {"@@@@", "@@@A", 1035},
+        {"@@@A", "@@@A", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.Contrasena) + " / " + c.Confirmacion);

@@ -1,6 +1,8 @@
 #include "Impresion/UDocumentoWord.h"
 
 #include "Comunes/UErrorProgramacion.h"
+#include "nucleo/Impresion/ApoyoDocx.h"
+#include "Editor/ULienzo.h"
 #include "Traductor/UError.h"
 
 #include <algorithm>
@@ -19,33 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every entry of a .docx by name.
-std::map<std::string, std::string> Partes(const std::vector<uint8_t>& Docx)
-{
-    std::map<std::string, std::string> partes;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source* fuente = zip_source_buffer_create(Docx.data(), Docx.size(), 0, &error);
-    zip* z = fuente ? zip_open_from_source(fuente, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!z) {
-        zip_source_free(fuente);
-        ADD_FAILURE() << "no es un zip";
-        return partes;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
-        std::string bytes(static_cast<size_t>(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-        EXPECT_EQ(zip_fread(f, bytes.data(), bytes.size()), static_cast<zip_int64_t>(st.size));
-        zip_fclose(f);
-        partes[st.name] = bytes;
-    }
-    zip_close(z);
-    return partes;
-}
 
 // Whether Xml is well formed as far as a word processor cares: balanced tags, quoted
 // attributes, known entities and no control characters.
@@ -295,7 +270,7 @@ TEST(UDocumentoWord, TablasYColumnasQueNoExistenSonErroresDelPrograma)
     EXPECT_THROW(d.AgregarTabla(0, 1), TErrorProgramacion);
     EXPECT_THROW(d.AgregarTabla(1, TDocumentoWord::kMaximoColumnas + 1), TErrorProgramacion);
     EXPECT_THROW(d.AgregarTabla(TDocumentoWord::kMaximoFilas + 1, 1), TErrorProgramacion);
-    EXPECT_THROW(d.AgregarImagen({1, 2, 3}, 0, 0), TErrorProgramacion);
+    EXPECT_THROW(d.AgregarImagen(std::vector<uint8_t>{1, 2, 3}, 0, 0), TErrorProgramacion);
 }
 
 TEST(UDocumentoWord, ImagenesConSuTamanoOElPedido)
@@ -336,6 +311,14 @@ TEST(UDocumentoWord, ImagenesConSuTamanoOElPedido)
     const std::vector<uint8_t> icono = Png(10, 10);
     EXPECT_EQ(partes.at("word/media/imagen5.png"), std::string(icono.begin(), icono.end()));
     EXPECT_EQ(Todas(xml, R"~(<wp:docPr id="(\d+)")~").size(), 5u);
+
+    // A picture drawn on a canvas goes in as a PNG of its own size.
+    TDocumentoWord dibujo("x.docx");
+    dibujo.AgregarImagen(TImagen(96, 48), 0, 0);
+    const std::map<std::string, std::string> partesDibujo = Partes(dibujo.Contenido());
+    EXPECT_EQ(Parrafos(partesDibujo.at("word/document.xml")),
+              std::vector<std::string>{"left: {imagen 914400 457200}"});
+    EXPECT_EQ(partesDibujo.at("word/media/imagen1.png").substr(1, 3), "PNG");
 }
 
 TEST(UDocumentoWord, PaginaMargenesYNumerosDePagina)

@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <chrono>
+#include <csignal>
+#include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -633,6 +639,61 @@ TEST_F(UCompresor, UnGuardadoInterrumpidoDejaElArchivoComoEstaba)
     }
     FallarEscrituraEnPaso(0);
     EXPECT_EQ(Sacar(g, "ArchivoModelo"), nuevo);
+}
+
+TEST_F(UCompresor, UnGuardadoMuertoEnCualquierMomentoNoDejaNadaAMedias)
+{
+    const fs::path f = Ruta("modelo.trm");
+    constexpr size_t kBytes = size_t{256} << 10;
+    const auto guardar = [&](int Version) {
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio(Ruido(kBytes, uint32_t(Version))), "ArchivoModelo");
+        c.Cerrar();
+    };
+    // How long a save takes, so that the kills fall all along one, from its start to its end.
+    FallarEscrituraEnPaso(0, 4096);
+    guardar(0);
+    const auto inicio = std::chrono::steady_clock::now();
+    guardar(1);
+    const auto duracion = std::chrono::steady_clock::now() - inicio;
+    std::mt19937 azar(20261212);
+    std::uniform_real_distribution<double> fraccion(0.0, 1.2);
+
+    const auto esRestoNuestro = [](const std::string& Nombre) {
+        return Nombre.rfind("modelo.trm.tarvesino-", 0) == 0;
+    };
+    for (int version = 2; version < 32; ++version) {
+        SCOPED_TRACE(version);
+        const std::vector<uint8_t> antes = Leer(f);
+        const auto espera = std::chrono::duration_cast<std::chrono::microseconds>(
+            duracion * fraccion(azar));
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            try {
+                guardar(version);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(espera);
+        ::kill(hijo, SIGKILL);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+
+        // The old file byte for byte, or the new one whole.
+        if (Leer(f) != antes) {
+            ASSERT_EQ(Sacar(f, "ArchivoModelo"), Ruido(kBytes, uint32_t(version)));
+        }
+        // Beside it at most a file of ours that was being put in its place: the next save
+        // takes it away.
+        std::vector<std::string> archivos = Archivos();
+        archivos.erase(std::remove_if(archivos.begin(), archivos.end(), esRestoNuestro),
+                       archivos.end());
+        ASSERT_EQ(archivos, std::vector<std::string>{"modelo.trm"});
+    }
+    guardar(99);
+    EXPECT_EQ(Archivos(), std::vector<std::string>{"modelo.trm"});
 }
 
 TEST_F(UCompresor, SinCerrarNadaSeEscribe)

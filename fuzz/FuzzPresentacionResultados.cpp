@@ -1,0 +1,91 @@
+// Hostile bytes read as the project file entry of the result windows; what loads must save,
+// load and save again to the same bytes, and what does not load must be written back as it came.
+#include "Animador/UManejadorResultados.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UPuertoMensajes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class TAnfitrionMudo : public IAnfitrionResultados {
+public:
+    void Agregar(IVentanaResultado&) override {}
+    void Quitar(IVentanaResultado&) override {}
+    void Activar(IVentanaResultado&) override {}
+    bool EsActiva(const IVentanaResultado&) const override { return false; }
+};
+
+class TMensajesMudos : public IPuertoMensajes {
+public:
+    int MostrarMensaje(const std::string&, bool) override { return 1; }
+    void PedirTerminar() override {}
+};
+
+std::unique_ptr<TManejadorResultados> Manejador(TAnfitrionMudo& Anfitrion,
+                                                TDatosProyecto& Datos)
+{
+    auto m = std::make_unique<TManejadorResultados>(Anfitrion, nullptr);
+    m->RegistrarCreador(
+        tvAnimadorDisenable,
+        [] {
+            return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimadorDisenable>(),
+                                                      tvAnimadorDisenable);
+        },
+        &TAnimadorDisenable::RegistroSinControles);
+    m->SetDatos(&Datos);
+    return m;
+}
+
+std::vector<uint8_t> Guardar(TManejadorResultados& M)
+{
+    TDatosEnMemoria s;
+    if (!M.GuardarEnEspacio(s))
+        std::abort();
+    return s.Datos();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Tamano)
+{
+    static TMensajesMudos mensajes;
+    InstalarPuertoMensajes(&mensajes);
+    TDatosProyectoTarvesino datos;
+    datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    datos.SetListaSector(std::make_unique<TLista>(true));
+    datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+    TAnfitrionMudo anfitrion;
+
+    TDatosEnMemoria s;
+    s.EscribirPuntero(Bytes, static_cast<int64_t>(Tamano));
+    s.SetPosition(0);
+    auto m = Manejador(anfitrion, datos);
+    const bool leido = m->CargarDesdeEspacio(s);
+    const std::vector<uint8_t> primera = Guardar(*m);
+    if (!leido) {
+        // Unreadable: back as it came; a stream without lists: the empty set.
+        if (m->NumVentanas() != 0)
+            std::abort();
+        return 0;
+    }
+    (void)m->LlenarVecItem();
+    TDatosEnMemoria r;
+    r.EscribirPuntero(primera.data(), static_cast<int64_t>(primera.size()));
+    r.SetPosition(0);
+    auto otro = Manejador(anfitrion, datos);
+    if (!otro->CargarDesdeEspacio(r) || otro->NumVentanas() != m->NumVentanas())
+        std::abort();
+    if (Guardar(*otro) != primera)
+        std::abort();
+    return 0;
+}

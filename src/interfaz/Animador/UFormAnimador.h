@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Animador/UVentanaResultado.h"
+
+#include <QWidget>
+#include <memory>
+
+/// The panel that shows an animator: the animated controls are its children, handed to the
+/// animator in child order.
+class TPanelAnimador : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The animator is borrowed: the window that owns both frees the animator first.
+    TPanelAnimador(TAnimador& Animador, QWidget* Padre);
+    TAnimador& Animador() const { return FAnimador; }
+
+private:
+    TAnimador& FAnimador;
+};
+
+/// The child window around one animator: caption "title - name [Presentacion de Resultados]",
+/// the panel filling it, its place stored in front of the animator's record. The area that
+/// hosts it minimizes it instead of closing it; the result-window manager frees it.
+class TFormAnimador : public QWidget, public TVentanaAnimador {
+    Q_OBJECT
+
+public:
+    /// Takes the animator.
+    TFormAnimador(std::unique_ptr<TAnimador> Animador, int32_t Tipo, QWidget* Padre = nullptr);
+    /// A designed animator with no controls yet.
+    static std::unique_ptr<TFormAnimador> NuevoAnimadorDisenable();
+    /// Stops the run and frees the animator while the panel's controls still live.
+    ~TFormAnimador() override;
+
+    TPanelAnimador* Panel() const { return FPanel; }
+    void ActualizarTitulo() override;
+    /// The place of the frame that hosts the window (its own without one).
+    TLugar Lugar() const override;
+    void SetLugar(const TLugar& Value) override;
+
+private:
+    TPanelAnimador* FPanel;
+};

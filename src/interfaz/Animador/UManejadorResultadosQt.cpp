@@ -1,0 +1,236 @@
+#include "Animador/UManejadorResultadosQt.h"
+
+#include "Animador/UFormAnimador.h"
+#include "Animador/UFormCondicionesAnimador.h"
+#include "Animador/UFormNombreAnim.h"
+#include "Animador/UFormProyectosAnim.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UTextoQt.h"
+#include "Motor/UFormCondiciones.h"
+#include "Motor/UFormModificarVariables.h"
+#include "Motor/UMotorTarvesino.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A new result window's frame, before the user sizes it.
+const QSize kTamanoInicial(420, 320);
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The host
+
+TAnfitrionMdi::TAnfitrionMdi(QMdiArea& Area) : FArea(Area)
+{
+    connect(&FArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Marco) {
+        if (Marco)
+            if (auto* v = dynamic_cast<TFormAnimador*>(Marco->widget()))
+                v->AlActivarse();
+    });
+}
+
+QMdiSubWindow* TAnfitrionMdi::Marco(const IVentanaResultado& Ventana) const
+{
+    const auto* w = dynamic_cast<const QWidget*>(&Ventana);
+    if (!w)
+        return nullptr;
+    for (QMdiSubWindow* m : FArea.subWindowList())
+        if (m->widget() == w)
+            return m;
+    return nullptr;
+}
+
+void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
+{
+    auto* w = dynamic_cast<QWidget*>(&Ventana);
+    if (!w || Marco(Ventana))
+        return; // a window kept as bytes has nothing to show
+    QMdiSubWindow* marco = FArea.addSubWindow(w);
+    marco->setAttribute(Qt::WA_DeleteOnClose, false);
+    marco->installEventFilter(this);
+    marco->resize(kTamanoInicial);
+    if (auto* v = dynamic_cast<TFormAnimador*>(w))
+        v->SetLugar(v->LugarGuardado());
+    marco->show();
+}
+
+void TAnfitrionMdi::Quitar(IVentanaResultado& Ventana)
+{
+    QMdiSubWindow* marco = Marco(Ventana);
+    if (!marco)
+        return;
+    marco->removeEventFilter(this);
+    // The manager frees the window: the frame lets it go first.
+    marco->setWidget(nullptr);
+    FArea.removeSubWindow(marco);
+    delete marco;
+}
+
+void TAnfitrionMdi::Activar(IVentanaResultado& Ventana)
+{
+    QMdiSubWindow* marco = Marco(Ventana);
+    if (!marco)
+        return;
+    if (marco->isMinimized())
+        marco->showNormal();
+    marco->show();
+    FArea.setActiveSubWindow(marco);
+    marco->widget()->setFocus();
+}
+
+bool TAnfitrionMdi::EsActiva(const IVentanaResultado& Ventana) const
+{
+    const QMdiSubWindow* activa = FArea.currentSubWindow();
+    return activa && activa == Marco(Ventana);
+}
+
+bool TAnfitrionMdi::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Evento->type() == QEvent::Close) {
+        // A result window is not closed: it is minimized, stays listed and keeps running.
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(Objeto)) {
+            Evento->ignore();
+            marco->showMinimized();
+            return true;
+        }
+    }
+    return QObject::eventFilter(Objeto, Evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dialogs
+
+TDialogosResultadosQt::TDialogosResultadosQt(TAnfitrionMdi& Anfitrion) : FAnfitrion(Anfitrion) {}
+
+TDialogosResultadosQt::~TDialogosResultadosQt()
+{
+    CerrarListaAnimadores();
+}
+
+bool TDialogosResultadosQt::EditarCondicionesSimulacion(TCondiciones& Condiciones)
+{
+    TFCondiciones dialogo(FAnfitrion.Area().window());
+    dialogo.SetCondiciones(Condiciones);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    Condiciones.Asignar(dialogo.Condiciones());
+    return true;
+}
+
+bool TDialogosResultadosQt::EditarCondicionesAnimador(TCondicionesAnimador& Condiciones)
+{
+    TFCondicionesAnimador dialogo(FAnfitrion.Area().window());
+    dialogo.SetCondicionesA(Condiciones);
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    Condiciones.Asignar(dialogo.CondicionesA());
+    return true;
+}
+
+bool TDialogosResultadosQt::EditarDatosAnimador(std::string& Nombre, std::string& Descripcion)
+{
+    TFormNombreAnim dialogo(FAnfitrion.Area().window());
+    dialogo.EditNombre->setText(DeWin1252(Nombre));
+    dialogo.EditDescripcion->setPlainText(DeWin1252(Descripcion));
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    Nombre = AWin1252(dialogo.EditNombre->text());
+    Descripcion = AWin1252(dialogo.EditDescripcion->toPlainText());
+    return true;
+}
+
+void TDialogosResultadosQt::ModificarVariables(IVentanaResultado& Ventana)
+{
+    auto* v = dynamic_cast<TVentanaAnimador*>(&Ventana);
+    if (!v || !v->Animador().Motor())
+        return;
+    TFormModificarVariables dialogo(FAnfitrion.Area().window());
+    if (!dialogo.SetMotor(v->Animador().Motor()))
+        return;
+    if (dialogo.NumeroDeVariablesDisponibles() == 0) {
+        MostrarError(1047, "");
+        return;
+    }
+    dialogo.exec();
+}
+
+void TDialogosResultadosQt::MostrarListaAnimadores(const TVecItem& Filas)
+{
+    if (!FLista) {
+        FLista = new TFormProyectosAnim(nullptr, Filas);
+        if (TManejadorResultados* m = FManejador) {
+            FLista->OnCrearForm = [m](const std::string& n, const std::string& d) {
+                m->CrearFormDesdeLista(n, d);
+            };
+            FLista->PuedeAnexarItem = [m](const TItem& i, bool& v, std::string& s) {
+                m->PuedeAnexarItem(i, v, s);
+            };
+            FLista->OnAnimarForm = [m](const std::string& n) {
+                m->MostrarFormAnimEnEstadoEjecucion(n);
+            };
+            FLista->OnDisenarForm = [m](const std::string& n) {
+                m->MostrarFormAnimEnEstadoDiseno(n);
+            };
+            FLista->OnCambioDatosForm = [m](const std::string& n, const std::string& nuevo,
+                                            const std::string& d) {
+                m->CambioDatosForm(n, nuevo, d);
+            };
+            FLista->OnEliminarForm = [m](const std::string& n) { m->EliminarFormAnimador(n); };
+        }
+        QMdiSubWindow* marco = FAnfitrion.Area().addSubWindow(FLista);
+        // The frame goes with the window when the user closes it.
+        QObject::connect(FLista, &QObject::destroyed, marco, &QObject::deleteLater);
+        marco->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        const QSize deseado = FLista->size();
+        marco->show();
+        // The frame around the size the window asked for, within the area.
+        marco->resize((marco->size() + deseado - FLista->size())
+                          .boundedTo(FAnfitrion.Area().viewport()->size()));
+    } else {
+        FLista->ActualizarLista(Filas);
+    }
+    if (QWidget* marco = FLista->parentWidget()) {
+        const QRect area = FAnfitrion.Area().viewport()->rect();
+        marco->move(std::max(0, (area.width() - marco->width()) / 2),
+                    std::max(0, (area.height() - marco->height()) / 2));
+        marco->show();
+        FAnfitrion.Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(marco));
+    }
+}
+
+void TDialogosResultadosQt::ActualizarListaAnimadores(const TVecItem& Filas)
+{
+    if (FLista)
+        FLista->ActualizarLista(Filas);
+}
+
+void TDialogosResultadosQt::CerrarListaAnimadores()
+{
+    if (FLista) {
+        QWidget* marco = FLista->parentWidget();
+        delete FLista.data();
+        delete marco;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The manager on the main window
+
+TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
+    : FAnfitrion(Area), FDialogos(FAnfitrion),
+      FManejador(std::make_unique<TManejadorResultados>(FAnfitrion, &FDialogos))
+{
+    FDialogos.SetManejador(FManejador.get());
+    FManejador->RegistrarCreador(
+        tvAnimadorDisenable,
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return TFormAnimador::NuevoAnimadorDisenable();
+        },
+        &TAnimadorDisenable::RegistroSinControles);
+}

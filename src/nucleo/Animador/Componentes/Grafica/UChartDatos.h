@@ -1,0 +1,134 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+/// One point of a chart series; Z is 0 in a series without depth.
+struct TPuntoChart {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
+
+/// Least and greatest finite value of each coordinate.
+struct TRangosChart {
+    std::array<double, 3> Minimo{};
+    std::array<double, 3> Maximo{};
+    bool HayDatos = false;
+};
+
+/// The points of one chart series, kept in insertion order (a trajectory may go back along X).
+/// Storage grows in fixed blocks, so an append never moves earlier points: 16 bytes a point
+/// (24 with depth), 4 more only once some point carries its own colour. Every operation takes
+/// the series' own lock, so a run thread may append while the main thread paints.
+class TPuntosSerie {
+public:
+    static constexpr size_t kPuntosPorBloque = 4096;
+
+    explicit TPuntosSerie(bool ConZ = false);
+    TPuntosSerie(const TPuntosSerie&) = delete;
+    TPuntosSerie& operator=(const TPuntosSerie&) = delete;
+
+    bool ConZ() const { return FDimension == 3; }
+    size_t Cuenta() const;
+
+    /// Appends in O(1). Z is ignored by a series without depth. Non-finite values are kept:
+    /// they break the line where they stand and count in no range.
+    void Agregar(double X, double Y, double Z = 0);
+    /// Appends a point with its own colour (0xAARRGGBB). A colour with alpha 0 means the series'
+    /// colour. The segment that ends at a point is drawn in that point's colour.
+    void AgregarConColor(double X, double Y, double Z, uint32_t Color);
+
+    /// Throws TErrorProgramacion for an index at or past Cuenta().
+    TPuntoChart Punto(size_t Indice) const;
+    uint32_t ColorPunto(size_t Indice) const;
+    void CambiarPunto(size_t Indice, const TPuntoChart& Punto);
+    void QuitarPunto(size_t Indice);
+    void Vaciar();
+    /// The first point whose X equals X exactly; -1 when none.
+    long long BuscarX(double X) const;
+
+    TRangosChart Rangos() const;
+    bool TieneColores() const;
+    /// Bytes held by the points (blocks and colours), for measuring.
+    size_t BytesOcupados() const;
+
+    /// Calls F(datos, colores, cuenta, primerIndice) for each block under the lock; datos holds
+    /// cuenta points of ConZ() ? 3 : 2 doubles; colores is null while no point has a colour.
+    /// F must not touch this series.
+    template <class F> void ParaCadaBloque(F&& Funcion) const
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        for (size_t b = 0; b < FBloques.size(); ++b) {
+            const size_t primero = b * kPuntosPorBloque;
+            const size_t cuenta = std::min(kPuntosPorBloque, FCuenta - primero);
+            Funcion(FBloques[b].get(), FColores.empty() ? nullptr : FColores.data() + primero,
+                    cuenta, primero);
+        }
+    }
+
+private:
+    double* Direccion(size_t Indice) const;
+    void AgregarSinCerrojo(double X, double Y, double Z);
+    void Ampliar(const double* V);
+    void RecalcularRangos() const;
+
+    const int FDimension;
+    mutable std::mutex FCerrojo;
+    std::vector<std::unique_ptr<double[]>> FBloques;
+    size_t FCuenta = 0;
+    std::vector<uint32_t> FColores; // empty until a point has its own colour
+    mutable TRangosChart FRangos;
+    mutable bool FRangosValidos = true;
+};
+
+/// A point on the screen, in device pixels.
+struct TPixelChart {
+    double X = 0;
+    double Y = 0;
+    bool operator==(const TPixelChart&) const = default;
+};
+
+/// One unbroken piece of a decimated line, with the colour its segments take.
+struct TTramoChart {
+    size_t Inicio = 0; // into TDecimador::Puntos()
+    size_t Fin = 0;    // one past the last
+    uint32_t Color = 0;
+};
+
+/// Thins a polyline given point by point in screen pixels, keeping its look: of the run of
+/// consecutive points that fall in one pixel column it keeps the first, the lowest, the highest
+/// and the last, so that 500,000 points draw as a few thousand. Points left or right of the
+/// visible columns share one column on each side, so the segments entering the view stay exact.
+class TDecimador {
+public:
+    TDecimador(double ColumnaMinima, double ColumnaMaxima);
+    /// A non-finite coordinate breaks the line there.
+    void Agregar(double X, double Y, uint32_t Color = 0);
+    void Cortar();
+    /// Ends the line; call before reading.
+    void Terminar();
+    const std::vector<TPixelChart>& Puntos() const { return FPuntos; }
+    const std::vector<TTramoChart>& Tramos() const { return FTramos; }
+    void Reiniciar();
+
+private:
+    void VaciarColumna();
+    void Emitir(const TPixelChart& P);
+
+    double FColMin, FColMax;
+    std::vector<TPixelChart> FPuntos;
+    std::vector<TTramoChart> FTramos;
+    bool FAbierto = false; // a tramo is open
+    uint32_t FColor = 0;
+    // The column being gathered.
+    long long FColumna = 0;
+    int FEnColumna = 0;
+    TPixelChart FPrimero, FUltimo, FBajo, FAlto;
+    int FOrdenBajo = 0, FOrdenAlto = 0, FOrden = 0;
+};

@@ -1,0 +1,407 @@
+#include "Animador/UAnimador.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Motor/UElementosEvaluacionBase.h"
+#include "Motor/UMotorTarvesino.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+// Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
+constexpr double kDiasHasta1970 = 25569.0;
+constexpr double kSegundosDia = 86400.0;
+
+} // namespace
+
+double FechaHoraActual()
+{
+    const std::time_t ahora = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&ahora, &local);
+    // The stored date counts local time.
+    const double segundos = static_cast<double>(ahora) + static_cast<double>(local.tm_gmtoff);
+    return kDiasHasta1970 + segundos / kSegundosDia;
+}
+
+std::string FechaCortaTexto(double Fecha)
+{
+    if (!std::isfinite(Fecha) || Fecha < -693593.0 || Fecha > 2958465.0)
+        return std::string();
+    const std::time_t t =
+        static_cast<std::time_t>(std::floor(Fecha - kDiasHasta1970)) * static_cast<std::time_t>(86400);
+    std::tm fecha{};
+    gmtime_r(&t, &fecha);
+    std::array<char, 32> texto{};
+    const int n = std::snprintf(texto.data(), texto.size(), "%02d/%02d/%04d", fecha.tm_mday,
+                                fecha.tm_mon + 1, fecha.tm_year + 1900);
+    return std::string(texto.data(), n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::string TextoTiempoSimulacion(double Tiempo)
+{
+    std::array<char, 64> texto{};
+    const auto r = std::to_chars(texto.data(), texto.data() + texto.size(), Tiempo);
+    return "T = " + std::string(texto.data(), r.ptr);
+}
+
+TAnimador::TAnimador() : TAnimador(SinMotor{})
+{
+    FMotor = std::make_unique<TMotorTarvesino>();
+    FCondiciones.SetCondicionesSimulacion(&FMotor->CondicionesIniciales());
+    Conectar();
+}
+
+TAnimador::TAnimador(SinMotor)
+    : FFechaCreacion(FechaHoraActual()), FVivo(std::make_shared<TAnimador*>(this))
+{
+}
+
+TAnimador::~TAnimador()
+{
+    // Work queued for the main thread finds the animator gone; the run's pending drawing does
+    // nothing; then the engine joins its thread while every control still lives.
+    FVivo.reset();
+    FControlesEnCorrida = false;
+    FMotor.reset();
+    FCondiciones.SetCondicionesSimulacion(nullptr);
+}
+
+void TAnimador::Conectar()
+{
+    FMotor->SetOnCambioEstado([this](TMotor& m) { CambioEstadoMotor(m); });
+    FMotor->SetOnPasoSimulacion([this](TMotor& m) { PasoMotor(m); });
+    FMotor->SetOnPreparar([this](TMotor& m, bool& error) { PrepararMotor(m, error); });
+}
+
+void TAnimador::SetDatos(TDatosProyecto* Value)
+{
+    if (Value == nullptr)
+        return;
+    FDatos = Value;
+    if (FMotor)
+        FMotor->SetDatosProyecto(Value);
+}
+
+uint8_t TAnimador::EstadoSimulacion() const
+{
+    if (!FMotor)
+        return 0;
+    switch (FMotor->EstadoSimulacion()) {
+    case esReproduccion:
+        return 1;
+    case esPausa:
+        return 2;
+    case esParado:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+TEscenario* TAnimador::Escenario() const
+{
+    return FMotor ? FMotor->CondicionesIniciales().Escenario() : nullptr;
+}
+
+void TAnimador::SetEscenario(TEscenario* Value)
+{
+    if (Value == nullptr || !FMotor)
+        return;
+    FMotor->CondicionesIniciales().SetEscenario(Value);
+    if (FDatos)
+        SetDatos(FDatos);
+}
+
+void TAnimador::EnviarMensaje(TMensaje& Mensaje)
+{
+    if (FOnMensaje)
+        FOnMensaje(Mensaje);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void TAnimador::AgregarControl(ICustomAnim* Control)
+{
+    Asegurar(Control != nullptr, "El control debe ser diferente de nil");
+    if (std::find(FControles.begin(), FControles.end(), Control) == FControles.end())
+        FControles.push_back(Control);
+}
+
+void TAnimador::QuitarControl(ICustomAnim* Control)
+{
+    std::erase(FControles, Control);
+}
+
+void TAnimador::ParaCadaControl(const std::function<void(ICustomAnim&)>& Procedimiento)
+{
+    // A control may remove itself meanwhile.
+    const std::vector<ICustomAnim*> controles = FControles;
+    for (ICustomAnim* c : controles)
+        Procedimiento(*c);
+}
+
+bool TAnimador::IniciarControles()
+{
+    bool todos = true;
+    ParaCadaControl([&todos](ICustomAnim& c) { todos = c.Iniciar() && todos; });
+    return todos;
+}
+
+void TAnimador::DetenerControles()
+{
+    ParaCadaControl([](ICustomAnim& c) { c.Detener(); });
+}
+
+void TAnimador::AnimarControles()
+{
+    ParaCadaControl([](ICustomAnim& c) { c.Animar(); });
+}
+
+void TAnimador::RestaurarControles()
+{
+    ParaCadaControl([](ICustomAnim& c) { c.RestaurarEstadoInicial(); });
+    if (FOnRepintar)
+        FOnRepintar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine's handlers
+
+void TAnimador::PrepararMotor(TMotor&, bool& HuboError)
+{
+    HuboError = !IniciarControles();
+    FControlesEnCorrida = !HuboError;
+}
+
+void TAnimador::PasoMotor(TMotor& Sender)
+{
+    // Raised on the run thread while the engine waits: the values read now are the point's.
+    if (const TCustomListaElementosEvaluacion* lista = Sender.ListaElementos())
+        PublicarTiempo(lista->VariablesSimulacion.Tiempo);
+    if (InvocadorPrincipal().EsHiloPrincipal()) {
+        // A single step: no pacing on the main thread.
+        if (FControlesEnCorrida)
+            AnimarControles();
+        return;
+    }
+    // Controls draw on the main thread while the run waits for them; a stop that waits for
+    // the run serves this call, so neither waits on the other.
+    InvocadorPrincipal().InvocarYEsperar([this] {
+        if (FControlesEnCorrida)
+            AnimarControles();
+    });
+    const int pausa = PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad());
+    if (pausa > 0) {
+        if (FDormir)
+            FDormir(std::chrono::milliseconds(pausa));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+    }
+}
+
+void TAnimador::PublicarTiempo(double Tiempo)
+{
+    FTiempoPunto.store(Tiempo, std::memory_order_relaxed);
+    if (FTiempoPendiente.exchange(true, std::memory_order_acq_rel))
+        return; // the queued update will show the latest point
+    std::weak_ptr<TAnimador*> vivo = FVivo;
+    InvocadorPrincipal().Invocar([vivo] {
+        const std::shared_ptr<TAnimador*> a = vivo.lock();
+        if (!a)
+            return;
+        TAnimador& animador = **a;
+        animador.FTiempoPendiente.store(false, std::memory_order_release);
+        TMensaje m = CrearMensaje(8, 0, 1, &animador);
+        m.Texto =
+            TextoTiempoSimulacion(animador.FTiempoPunto.load(std::memory_order_relaxed));
+        animador.EnviarMensaje(m);
+    });
+}
+
+void TAnimador::CambioEstadoMotor(TMotor&)
+{
+    if (InvocadorPrincipal().EsHiloPrincipal()) {
+        TMensaje m = CrearMensaje(4, 0, 0, this);
+        EnviarMensaje(m);
+        if (EstadoSimulacion() == 3)
+            FinDeCorrida();
+        return;
+    }
+    // A run that ends by itself: its thread tells the main thread and goes on ending.
+    std::weak_ptr<TAnimador*> vivo = FVivo;
+    InvocadorPrincipal().Invocar([vivo] {
+        const std::shared_ptr<TAnimador*> a = vivo.lock();
+        if (!a)
+            return;
+        TAnimador& animador = **a;
+        TMensaje m = CrearMensaje(4, 0, 0, &animador);
+        animador.EnviarMensaje(m);
+        if (animador.EstadoSimulacion() == 3)
+            animador.FinDeCorrida();
+    });
+}
+
+void TAnimador::FinDeCorrida()
+{
+    if (!FControlesEnCorrida)
+        return;
+    FControlesEnCorrida = false;
+    DetenerControles();
+    if (RestaurarEstadoInicialDespuesDeAnimar())
+        RestaurarControles();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run control
+
+bool TAnimador::PuedeIniciarAnim()
+{
+    return FMotor && FMotor->PuedeIniciar();
+}
+
+void TAnimador::IniciarAnimacion()
+{
+    if (!FMotor)
+        return;
+    if (!FMotor->PuedeIniciar()) {
+        MostrarError(1015, kTextoNoIniciar);
+        return;
+    }
+    FMotor->Iniciar();
+    TMensaje texto = CrearMensaje(8, 0, 1, this);
+    EnviarMensaje(texto);
+    TMensaje cambio = CrearMensaje(5, 2, 0, this);
+    EnviarMensaje(cambio);
+}
+
+void TAnimador::PararAnimacion()
+{
+    if (FMotor)
+        FMotor->Detener();
+    // Stopping the engine stopped the controls through its state change; a stop of a stopped
+    // engine raises none.
+    FinDeCorrida();
+}
+
+void TAnimador::PasoAnimacion()
+{
+    if (!FMotor)
+        return;
+    FMotor->Paso();
+    TMensaje cambio = CrearMensaje(5, 2, 0, this);
+    EnviarMensaje(cambio);
+}
+
+void TAnimador::PausaAnimacion()
+{
+    if (FMotor)
+        FMotor->Pausa();
+}
+
+void TAnimador::CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion)
+{
+    if (!FMotor || Posicion < 0)
+        return;
+    TCustomListaElementosEvaluacion* lista = FMotor->ListaElementos();
+    if (lista == nullptr)
+        return;
+    const int i = lista->IndiceDe(Variable);
+    if (i < 0)
+        return;
+    TCustomElementoEvaluacion* e = lista->Get(i);
+    if (Posicion >= e->Dimension())
+        return;
+    e->SetValor(Posicion, NuevoValor);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stored record
+
+bool TAnimador::CargarControles(TDatosEnMemoria&)
+{
+    return true;
+}
+
+bool TAnimador::GuardarControles(TDatosEnMemoria&)
+{
+    return true;
+}
+
+bool TAnimador::Guardar(TDatosEnMemoria& S)
+{
+    try {
+        S.EscribirCadena(FNombre);
+        S.EscribirCadena(FDescripcion);
+        S.EscribirPuntero(&FFechaCreacion, sizeof FFechaCreacion);
+        if (!GuardarControles(S))
+            return false;
+        if (!FMotor)
+            return true;
+        if (!FMotor->Guardar(S))
+            return false;
+        TEscenario::TNombreEsc nombre{};
+        if (const TEscenario* e = Escenario())
+            nombre = e->NombreEsc();
+        S.EscribirPuntero(nombre.data(), nombre.size());
+        S.EscribirEntero(FCondiciones.CondicionesAnimacion().Velocidad());
+        S.EscribirBoolean(FCondiciones.CondicionesAnimacion().VolverEstadoInicial());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TAnimador::Cargar(TDatosEnMemoria& S)
+{
+    try {
+        std::string nombre;
+        std::string descripcion;
+        double fecha = 0;
+        if (!S.LeerCadenaCompleta(nombre) || !S.LeerCadenaCompleta(descripcion) ||
+            !S.LeerPuntero(&fecha, sizeof fecha))
+            return false;
+        FNombre = nombre;
+        FDescripcion = descripcion;
+        FFechaCreacion = fecha;
+        if (!CargarControles(S))
+            return false;
+        if (!FMotor)
+            return true;
+        if (!FMotor->Cargar(S))
+            return false;
+        TEscenario::TNombreEsc buscado{};
+        if (S.BytesRestantes() < static_cast<int64_t>(buscado.size()) + 4 + 1)
+            return false;
+        S.LeerPuntero(buscado.data(), buscado.size());
+        const int32_t velocidad = S.LeerEntero();
+        const bool volver = S.LeerBoolean();
+        if (FDatos && FDatos->ListaEscenarios() && FDatos->ListaEscenarios()->Count() > 0) {
+            const TListaEscenarios& lista = *FDatos->ListaEscenarios();
+            TEscenario* elegido = lista.Get(0);
+            for (int i = 0; i < lista.Count(); ++i)
+                if (lista.Get(i)->NombreEsc() == buscado) {
+                    elegido = lista.Get(i);
+                    break;
+                }
+            FMotor->CondicionesIniciales().SetEscenario(elegido);
+        }
+        FCondiciones.CondicionesAnimacion().SetVelocidad(velocidad);
+        FCondiciones.CondicionesAnimacion().SetVolverEstadoInicial(volver);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

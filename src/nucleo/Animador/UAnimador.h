@@ -1,0 +1,171 @@
+#pragma once
+
+// The animator: the run control at the heart of every result window. It owns one engine and
+// its condition pair, drives the controls placed on it through ICustomAnim while the engine
+// runs, offers run control to those controls through IAnimador, reports state changes, changes
+// and the simulated time upward, and writes and reads its part of a result window's record.
+// The widget that shows it (the panel) hands it its controls in child order.
+
+#include "Animador/UCustomAnim.h"
+#include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UMensaje.h"
+#include "Motor/UCondicionesAnimador.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDatosEnMemoria;
+class TDatosProyecto;
+class TEscenario;
+class TMotor;
+class TMotorTarvesino;
+
+/// The run control an animator offers the controls placed on it. Main thread.
+class IAnimador {
+public:
+    virtual ~IAnimador() = default;
+    virtual bool PuedeIniciarAnim() = 0;
+    virtual void IniciarAnimacion() = 0;
+    virtual void PararAnimacion() = 0;
+    virtual void PasoAnimacion() = 0;
+    virtual void PausaAnimacion() = 0;
+    /// Writes NuevoValor at Posicion (from 0) of the named variable; an unknown name changes
+    /// nothing.
+    virtual void CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion) = 0;
+    virtual bool EstaCorriendo() const = 0;
+    virtual bool EstaParado() const = 0;
+    virtual bool EstaPausado() const = 0;
+};
+
+/// The date and time now as the stored 8-byte date (days since 30 December 1899, local time).
+double FechaHoraActual();
+/// The stored date as short date text, "dd/mm/yyyy".
+std::string FechaCortaTexto(double Fecha);
+/// "T = " and the time in the shortest text that reads back as the same number.
+std::string TextoTiempoSimulacion(double Tiempo);
+
+class TAnimador : public TObjeto, public IElementoAlmacenable, public IAnimador {
+public:
+    /// The milliseconds the run waits after each recorded point at a speed from 0 to 10.
+    static int PausaPorPunto(uint8_t Velocidad) { return 80 - 8 * Velocidad; }
+    static constexpr const char* kTextoNoIniciar =
+        "No se puede iniciar la simulacion es posible que hayan elementos mal definidos";
+
+    /// With its own engine (speed 10, return to the initial state on), named "Animador",
+    /// created now.
+    TAnimador();
+    /// Without an engine: an animator that runs engines of its own kind.
+    struct SinMotor {};
+    explicit TAnimador(SinMotor);
+    /// Stops the run and joins its thread before anything else is freed.
+    ~TAnimador() override;
+    TAnimador(const TAnimador&) = delete;
+    TAnimador& operator=(const TAnimador&) = delete;
+
+    const std::string& Nombre() const { return FNombre; }
+    void SetNombre(const std::string& Value) { FNombre = Value; }
+    const std::string& Descripcion() const { return FDescripcion; }
+    void SetDescripcion(const std::string& Value) { FDescripcion = Value; }
+    double FechaCreacion() const { return FFechaCreacion; }
+
+    TDatosProyecto* Datos() const { return FDatos; }
+    /// nullptr is ignored; otherwise stored and handed to the engine, which prepares the model
+    /// at once when stopped (when the run stops otherwise).
+    virtual void SetDatos(TDatosProyecto* Value);
+    /// 0 none, 1 running, 2 paused, 3 stopped.
+    virtual uint8_t EstadoSimulacion() const;
+    virtual TEscenario* Escenario() const;
+    /// Sets it on the engine's conditions and prepares the model with it; nullptr is ignored.
+    virtual void SetEscenario(TEscenario* Value);
+    TCondicionesAnimador& Condiciones() { return FCondiciones; }
+    /// Copies both parts into the animator's own pair.
+    void SetCondiciones(const TCondicionesAnimador& Value) { FCondiciones.Asignar(Value); }
+    bool RestaurarEstadoInicialDespuesDeAnimar() const
+    {
+        return FCondiciones.CondicionesAnimacion().VolverEstadoInicial();
+    }
+    void SetOnMensaje(TEventoMensaje Value) { FOnMensaje = std::move(Value); }
+    /// The engine; nullptr for an animator without one.
+    TMotorTarvesino* Motor() const { return FMotor.get(); }
+
+    /// The controls placed on the animator, in child order; borrowed: whoever places them
+    /// removes them before freeing them.
+    void AgregarControl(ICustomAnim* Control);
+    void QuitarControl(ICustomAnim* Control);
+    int NumControles() const { return static_cast<int>(FControles.size()); }
+    virtual void ParaCadaControl(const std::function<void(ICustomAnim&)>& Procedimiento);
+    /// Iniciar on every control (all are called); true only when all accepted.
+    virtual bool IniciarControles();
+    virtual void DetenerControles();
+    virtual void AnimarControles();
+    /// RestaurarEstadoInicial on each, then OnRepintar.
+    virtual void RestaurarControles();
+    /// Raised after the controls went back to their first look: the panel repaints.
+    void SetOnRepintar(std::function<void()> Value) { FOnRepintar = std::move(Value); }
+
+    // IAnimador
+    bool PuedeIniciarAnim() override;
+    /// A start the engine refuses shows message 1015 and changes nothing.
+    void IniciarAnimacion() override;
+    void PararAnimacion() override;
+    void PasoAnimacion() override;
+    void PausaAnimacion() override;
+    void CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion) override;
+    bool EstaCorriendo() const override { return EstadoSimulacion() == 1; }
+    bool EstaParado() const override { return EstadoSimulacion() == 3; }
+    bool EstaPausado() const override { return EstadoSimulacion() == 2; }
+
+    /// Name, description, the raw date, the controls block, then with an engine its conditions
+    /// block, the scenario's 21 name bytes, the speed (Int32) and the return flag.
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+    /// The same record. A scenario name that the project does not hold gives its first
+    /// scenario; a speed above 10 gives 10.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+
+    /// How the run thread waits after each recorded point (tests replace it).
+    void SetDormir(std::function<void(std::chrono::milliseconds)> Value)
+    {
+        FDormir = std::move(Value);
+    }
+
+protected:
+    virtual bool CargarControles(TDatosEnMemoria& S);
+    virtual bool GuardarControles(TDatosEnMemoria& S);
+    void EnviarMensaje(TMensaje& Mensaje);
+
+    /// The engine's handlers.
+    virtual void CambioEstadoMotor(TMotor& Sender);
+    virtual void PasoMotor(TMotor& Sender);
+    virtual void PrepararMotor(TMotor& Sender, bool& HuboError);
+
+private:
+    void Conectar();
+    /// On the main thread: once per run, the controls stop (and go back to their first look
+    /// when the conditions say so).
+    void FinDeCorrida();
+    /// Queues the status text of the last recorded point unless one is already queued.
+    void PublicarTiempo(double Tiempo);
+
+    std::string FNombre = "Animador";
+    std::string FDescripcion;
+    double FFechaCreacion;
+    TDatosProyecto* FDatos = nullptr;
+    TEventoMensaje FOnMensaje;
+    std::function<void()> FOnRepintar;
+    std::function<void(std::chrono::milliseconds)> FDormir;
+    std::vector<ICustomAnim*> FControles;
+    /// The controls were started and not yet stopped (main thread only).
+    bool FControlesEnCorrida = false;
+    std::atomic<double> FTiempoPunto{0.0};
+    std::atomic<bool> FTiempoPendiente{false};
+    /// What queued work holds to find out whether the animator still lives when it runs.
+    std::shared_ptr<TAnimador*> FVivo;
+    TCondicionesAnimador FCondiciones;
+    // Declared last: freed first, once its thread was joined, while all it reaches lives.
+    std::unique_ptr<TMotorTarvesino> FMotor;
+};

@@ -1,0 +1,232 @@
+#include "Editor/UElementosGraficos.h"
+
+namespace {
+
+/// A model point on the device.
+TPunto Escala(double X, double Y, float Zoom)
+{
+    return {Rnd(X * Zoom), Rnd(Y * Zoom)};
+}
+
+void Linea(TLienzo& Canvas, TPunto A, TPunto B)
+{
+    Canvas.MoveTo(A.X, A.Y);
+    Canvas.LineTo(B.X, B.Y);
+}
+
+/// The copies behind a boxed vector element: offset (4, -4), then (2, -2).
+void DibujarCajasVector(TLienzo& Canvas, const TRectangulo& R)
+{
+    Canvas.Rectangle(R.Left + 4, R.Top - 4, R.Right + 4, R.Bottom - 4);
+    Canvas.Rectangle(R.Left + 2, R.Top - 2, R.Right + 2, R.Bottom - 2);
+}
+
+/// The element's own ellipse one pixel inside its rectangle.
+TRegion ElipseInterior(const TVariablesGraficas& V)
+{
+    const TRectangulo& r = V.Rct;
+    return TRegion::Elipse({r.Left + 1, r.Top + 1, r.Left + r.Right - 1, r.Top + r.Bottom - 1});
+}
+
+}  // namespace
+
+TRectangulo CajaInterior(const TVariablesGraficas& V, float Zoom)
+{
+    const TRectangulo& r = V.Rct;
+    return {Escalar(r.Left + 1, Zoom), Escalar(r.Top + 1, Zoom), Escalar(r.Left + r.Right - 1, Zoom),
+            Escalar(r.Top + r.Bottom - 1, Zoom)};
+}
+
+void DibujarArcosVector(TLienzo& Canvas, const TRectangulo& R)
+{
+    const int32_t l = R.Left, t = R.Top, r = R.Right, b = R.Bottom;
+    Canvas.Arc(l + 2, t - 2, r + 2, b - 2, r, b - 2, l + 2, t);
+    Canvas.Arc(l + 1, t - 1, r + 1, b - 1, r - 1, b - 1, l + 1, t + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameter
+
+TParametro::TParametro(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Parametro, Nombre)
+{
+}
+
+void TParametro::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
+    const TRectangulo c = CajaInterior(v, Zoom);
+    const TRectangulo elipse = {Escalar(x + w / 3, Zoom), c.Top, Escalar(x + (2 * w) / 3, Zoom),
+                                c.Bottom};
+    Canvas.Ellipse(elipse.Left, elipse.Top, elipse.Right, elipse.Bottom);
+    const int32_t medio = Escalar(y + h / 2, Zoom);
+    Linea(Canvas, {c.Left, medio}, {c.Right, medio});
+    if (Dimension() > 1)
+        DibujarArcosVector(Canvas, elipse);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+std::optional<TRegion> TParametro::ObtenerRegion() const
+{
+    const TRectangulo& r = VariablesGraficas().Rct;
+    return TRegion::Elipse(
+        {r.Left + r.Right / 3, r.Top + 1, r.Left + (2 * r.Right) / 3, r.Top + r.Bottom - 1});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level
+
+TNivel::TNivel(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Nivel, Nombre)
+{
+}
+
+void TNivel::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TRectangulo c = CajaInterior(VariablesGraficas(), Zoom);
+    if (Dimension() > 1)
+        DibujarCajasVector(Canvas, c);
+    Canvas.Rectangle(c);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Information delay
+
+TRetardo::TRetardo(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Retardo, Nombre)
+{
+}
+
+void TRetardo::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
+    const TRectangulo c = CajaInterior(v, Zoom);
+    if (Dimension() > 1)
+        DibujarCajasVector(Canvas, c);
+    Canvas.Rectangle(c);
+    Linea(Canvas, Escala(x + 2, y + h / 2, Zoom), Escala(x + w - 2, y + h / 2, Zoom));
+    Linea(Canvas, Escala(x + w / 3, y + h / 2, Zoom), Escala(x + w / 3, y + h - 1, Zoom));
+    Linea(Canvas, Escala(x + (2 * w) / 3, y + h / 2, Zoom),
+          Escala(x + 2 * (w / 3), y + h - 1, Zoom));
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Previous value
+
+TValorAnterior::TValorAnterior(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Valor_Anterior, Nombre)
+{
+}
+
+void TValorAnterior::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const double y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
+    auto rombo = [&](double x) {
+        Canvas.Polygon({Escala(x + w / 2, y, Zoom), Escala(x, y + h / 2, Zoom),
+                        Escala(x + w / 2, y + h, Zoom), Escala(x + w, y + h / 2, Zoom)});
+        Linea(Canvas, Escala(x, y + h / 2, Zoom), Escala(x + w, y + h / 2, Zoom));
+        Linea(Canvas, Escala(x + w / 2, y + h, Zoom), Escala(x + w / 2, y + h / 2, Zoom));
+    };
+    const double x = v.Rct.Left;
+    if (Dimension() > 1) {
+        rombo(x + 6);
+        rombo(x + 3);
+    }
+    rombo(x);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+std::optional<TRegion> TValorAnterior::ObtenerRegion() const
+{
+    const TRectangulo& r = VariablesGraficas().Rct;
+    const int32_t x = r.Left, y = r.Top, w = r.Right, h = r.Bottom;
+    return TRegion::Poligono({{x + Rnd(w / 2.0), y},
+                              {x, y + Rnd(h / 2.0)},
+                              {x + Rnd(w / 2.0), y + h},
+                              {x + w, y + Rnd(h / 2.0)}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table function
+
+TMultiplicador::TMultiplicador(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Multiplicador, Nombre)
+{
+}
+
+void TMultiplicador::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
+    const TRectangulo c = CajaInterior(v, Zoom);
+    if (Dimension() > 1)
+        DibujarCajasVector(Canvas, c);
+    Canvas.Rectangle(c);
+    const int32_t s = w / 6;
+    const TPunto esquina = Escala(x + s, y + h - s, Zoom);
+    const TPunto arriba = Escala(x + s, y + s, Zoom);
+    Canvas.MoveTo(arriba.X, arriba.Y);
+    Canvas.LineTo(esquina.X, esquina.Y);
+    const TPunto derecha = Escala(x + w - s, y + h - s, Zoom);
+    Canvas.LineTo(derecha.X, derecha.Y);
+    Canvas.PolyBezier({Escala(x + s + 1, y + h - 2 * s, Zoom), Escala(x + w / 2, y + s, Zoom),
+                       Escala(x + w / 2 + s, y + 2 * s, Zoom), Escala(x + w - s, y + s, Zoom)});
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Auxiliary and exogenous variables
+
+TAuxiliar::TAuxiliar(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Auxiliar, Nombre)
+{
+}
+
+void TAuxiliar::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TRectangulo c = CajaInterior(VariablesGraficas(), Zoom);
+    Canvas.Ellipse(c.Left, c.Top, c.Right, c.Bottom);
+    if (Dimension() > 1)
+        DibujarArcosVector(Canvas, c);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+std::optional<TRegion> TAuxiliar::ObtenerRegion() const
+{
+    return ElipseInterior(VariablesGraficas());
+}
+
+TExogena::TExogena(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Exogena, Nombre)
+{
+}
+
+void TExogena::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
+    const TRectangulo c = CajaInterior(v, Zoom);
+    Canvas.Ellipse(c.Left, c.Top, c.Right, c.Bottom);
+    Canvas.Ellipse(Escalar(x + w / 5, Zoom), Escalar(y + h / 5, Zoom), Escalar(x + (4 * w) / 5, Zoom),
+                   Escalar(y + (4 * h) / 5, Zoom));
+    if (Dimension() > 1)
+        DibujarArcosVector(Canvas, c);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+std::optional<TRegion> TExogena::ObtenerRegion() const
+{
+    return ElipseInterior(VariablesGraficas());
+}

@@ -1,0 +1,200 @@
+#include "Animador/Componentes/Grafica/UChartDatos.h"
+
+#include "Comunes/UErrorProgramacion.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <thread>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST(UChartDatos, GuardaLosPuntosEnOrdenDeLlegadaAtravesDeLosBloques)
+{
+    // A trajectory that goes back along X, longer than two blocks.
+    const size_t n = 2 * TPuntosSerie::kPuntosPorBloque + 7;
+    TPuntosSerie s(true);
+    for (size_t i = 0; i < n; ++i)
+        s.Agregar(std::sin(i * 0.01) * 100, static_cast<double>(i), -static_cast<double>(i));
+    ASSERT_EQ(s.Cuenta(), n);
+    for (const size_t i :
+         {size_t{0}, TPuntosSerie::kPuntosPorBloque - 1, TPuntosSerie::kPuntosPorBloque, n - 1}) {
+        const TPuntoChart p = s.Punto(i);
+        EXPECT_EQ(p.X, std::sin(i * 0.01) * 100);
+        EXPECT_EQ(p.Y, static_cast<double>(i));
+        EXPECT_EQ(p.Z, -static_cast<double>(i));
+    }
+    size_t vistos = 0;
+    s.ParaCadaBloque([&](const double* d, const uint32_t* c, size_t cuenta, size_t primero) {
+        EXPECT_EQ(primero, vistos);
+        EXPECT_EQ(c, nullptr);
+        EXPECT_EQ(d[1], static_cast<double>(primero));
+        vistos += cuenta;
+    });
+    EXPECT_EQ(vistos, n);
+    EXPECT_THROW(s.Punto(n), TErrorProgramacion);
+    // Under 40 bytes a point, depth included.
+    EXPECT_LT(s.BytesOcupados(), 40 * n);
+}
+
+TEST(UChartDatos, LosRangosSoloCuentanValoresFinitosYSeRehacenAlCambiarUnPunto)
+{
+    TPuntosSerie s;
+    EXPECT_FALSE(s.Rangos().HayDatos);
+    s.Agregar(kNaN, 1000); // a hole: in no range
+    s.Agregar(1, kInf);
+    s.Agregar(2, -3);
+    s.Agregar(-4, 5);
+    TRangosChart r = s.Rangos();
+    ASSERT_TRUE(r.HayDatos);
+    EXPECT_EQ(r.Minimo[0], -4);
+    EXPECT_EQ(r.Maximo[0], 2);
+    EXPECT_EQ(r.Minimo[1], -3);
+    EXPECT_EQ(r.Maximo[1], 5);
+
+    s.CambiarPunto(3, {0, 1, 0}); // the ends of both ranges move inwards
+    r = s.Rangos();
+    EXPECT_EQ(r.Minimo[0], 0);
+    EXPECT_EQ(r.Maximo[1], 1);
+    s.QuitarPunto(2);
+    r = s.Rangos();
+    EXPECT_EQ(r.Minimo[1], 1);
+    EXPECT_EQ(r.Maximo[1], 1);
+    s.Vaciar();
+    EXPECT_FALSE(s.Rangos().HayDatos);
+    EXPECT_EQ(s.Cuenta(), 0u);
+}
+
+TEST(UChartDatos, QuitarUnPuntoCorreLosDemasYSusColores)
+{
+    TPuntosSerie s;
+    const size_t n = TPuntosSerie::kPuntosPorBloque + 2;
+    for (size_t i = 0; i < n; ++i)
+        s.Agregar(static_cast<double>(i), 0);
+    s.AgregarConColor(-1, -1, 0, 0xFF00FF00);
+    EXPECT_TRUE(s.TieneColores());
+    EXPECT_EQ(s.ColorPunto(0), 0u); // the points before the first coloured one keep the series'
+    s.QuitarPunto(1);
+    EXPECT_EQ(s.Cuenta(), n);
+    EXPECT_EQ(s.Punto(1).X, 2);
+    EXPECT_EQ(s.Punto(TPuntosSerie::kPuntosPorBloque - 1).X,
+              static_cast<double>(TPuntosSerie::kPuntosPorBloque));
+    EXPECT_EQ(s.Punto(n - 1).X, -1);
+    EXPECT_EQ(s.ColorPunto(n - 1), 0xFF00FF00u);
+    EXPECT_EQ(s.BuscarX(-1), static_cast<long long>(n - 1));
+    EXPECT_EQ(s.BuscarX(1), -1);
+}
+
+TEST(UChartDatos, UnHiloAgregaMientrasOtroLee)
+{
+    TPuntosSerie s;
+    constexpr int kPuntos = 50000;
+    std::thread corrida([&] {
+        for (int i = 0; i < kPuntos; ++i)
+            s.Agregar(i, i);
+    });
+    size_t leidos = 0;
+    while (leidos < kPuntos) {
+        size_t vistos = 0;
+        s.ParaCadaBloque([&](const double* d, const uint32_t*, size_t cuenta, size_t primero) {
+            for (size_t j = 0; j < cuenta; ++j)
+                ASSERT_EQ(d[2 * j], static_cast<double>(primero + j));
+            vistos += cuenta;
+        });
+        leidos = vistos;
+    }
+    corrida.join();
+    EXPECT_EQ(s.Rangos().Maximo[0], kPuntos - 1);
+}
+
+// --- decimation ---
+
+namespace {
+
+struct TCasoDecimador {
+    const char* Nombre;
+    std::vector<std::array<double, 3>> Entrada; // x, y, colour
+    std::vector<std::vector<TPixelChart>> Tramos;
+    std::vector<uint32_t> Colores;
+};
+
+const TCasoDecimador kCasosDecimador[] = {
+    {"una columna deja primero, bajo, alto y último en su orden",
+     {{10.1, 5, 0}, {10.2, 9, 0}, {10.3, 1, 0}, {10.4, 4, 0}, {10.5, 6, 0}},
+     {{{10.1, 5}, {10.2, 9}, {10.3, 1}, {10.5, 6}}},
+     {0}},
+    {"un punto por columna pasa entero",
+     {{1, 1, 0}, {2, 3, 0}, {3, 2, 0}},
+     {{{1, 1}, {2, 3}, {3, 2}}},
+     {0}},
+    {"una trayectoria que vuelve atrás en X conserva su orden",
+     {{1, 1, 0}, {5, 1, 0}, {2, 4, 0}},
+     {{{1, 1}, {5, 1}, {2, 4}}},
+     {0}},
+    {"un NaN corta la línea",
+     {{1, 1, 0}, {2, 2, 0}, {kNaN, 3, 0}, {4, 4, 0}, {5, 5, 0}},
+     {{{1, 1}, {2, 2}}, {{4, 4}, {5, 5}}},
+     {0, 0}},
+    {"un color nuevo empieza en el último punto dibujado",
+     {{1, 1, 0}, {2, 2, 0}, {3, 3, 7}, {4, 4, 7}},
+     {{{1, 1}, {2, 2}}, {{2, 2}, {3, 3}, {4, 4}}},
+     {0, 7}},
+    {"los puntos fuera de la vista a la izquierda se juntan sin perder la entrada",
+     {{-500, 1, 0}, {-300, 50, 0}, {-200, -40, 0}, {-100, 2, 0}, {50, 3, 0}},
+     {{{-500, 1}, {-300, 50}, {-200, -40}, {-100, 2}, {50, 3}}},
+     {0}},
+    {"a la izquierda, una corrida larga queda en cuatro puntos",
+     {{-900, 1, 0},
+      {-800, 2, 0},
+      {-700, 9, 0},
+      {-600, 3, 0},
+      {-500, -9, 0},
+      {-400, 4, 0},
+      {20, 0, 0}},
+     {{{-900, 1}, {-700, 9}, {-500, -9}, {-400, 4}, {20, 0}}},
+     {0}},
+};
+
+} // namespace
+
+TEST(UChartDatos, ElDecimadorConservaLaFormaDeLaLinea)
+{
+    for (const TCasoDecimador& c : kCasosDecimador) {
+        SCOPED_TRACE(c.Nombre);
+        TDecimador d(0, 100);
+        for (const auto& p : c.Entrada)
+            d.Agregar(p[0], p[1], static_cast<uint32_t>(p[2]));
+        d.Terminar();
+        ASSERT_EQ(d.Tramos().size(), c.Tramos.size());
+        for (size_t t = 0; t < c.Tramos.size(); ++t) {
+            const TTramoChart& tramo = d.Tramos()[t];
+            const std::vector<TPixelChart> puntos(d.Puntos().begin() + tramo.Inicio,
+                                                  d.Puntos().begin() + tramo.Fin);
+            EXPECT_EQ(puntos, c.Tramos[t]) << "tramo " << t;
+            EXPECT_EQ(tramo.Color, c.Colores[t]);
+        }
+    }
+}
+
+TEST(UChartDatos, QuinientosMilPuntosQuedanEnPocosPorColumna)
+{
+    TDecimador d(0, 999);
+    for (int i = 0; i < 500000; ++i)
+        d.Agregar(i * 1000.0 / 500000, std::sin(i * 0.37) * 300 + 350);
+    d.Terminar();
+    ASSERT_EQ(d.Tramos().size(), 1u);
+    EXPECT_LE(d.Puntos().size(), 4u * 1002);
+    // Every column still reaches the lowest and highest value of its points.
+    double bajo = 1e9, alto = -1e9;
+    for (const TPixelChart& p : d.Puntos()) {
+        bajo = std::min(bajo, p.Y);
+        alto = std::max(alto, p.Y);
+    }
+    EXPECT_NEAR(bajo, 50, 0.01);
+    EXPECT_NEAR(alto, 650, 0.01);
+}
