@@ -1,12 +1,13 @@
 // The chart's speed: full renders of many points, live appending with throttled repaints, bytes
 // per point. With "--ventana 2d|3d" it shows a sample chart instead (for looking at it).
 #include "Animador/Componentes/Grafica/UChart.h"
+#include "Animador/Componentes/Grafica/USuperficie3D.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -206,8 +207,32 @@ static void BM_BytesPorPunto(benchmark::State& Estado)
 }
 BENCHMARK(BM_BytesPorPunto)->Iterations(1);
 
+static int VentanaSuperficie()
+{
+    TSuperficie3D s;
+    s.resize(700, 500);
+    s.Redimensionar(30, 30);
+    s.SetRango(TEjeSuperficie::X, 0, 100);
+    s.SetRango(TEjeSuperficie::Y, -10, 10);
+    double bajo = 1e9, alto = -1e9;
+    for (int i = 1; i <= 30; ++i) {
+        for (int j = 1; j <= 30; ++j) {
+            const double v = 50 + 40 * std::sin(i / 5.0) * std::cos(j / 7.0);
+            bajo = std::min(bajo, v);
+            alto = std::max(alto, v);
+            s.FijarCelda(i, j, v);
+        }
+    }
+    s.SetRango(TEjeSuperficie::Z, bajo, alto);
+    s.SetEscalaColor(bajo, alto);
+    s.show();
+    return QApplication::exec();
+}
+
 static int Ventana(const char* Modo)
 {
+    if (std::strcmp(Modo, "superficie") == 0)
+        return VentanaSuperficie();
     const bool tres = std::strcmp(Modo, "3d") == 0;
     TChart chart;
     chart.resize(900, 600);

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         TFormPrincipal ventana(fabrica);
+        fabrica.SetAreaResultados(ventana.AreaHijas());
         // Maximized; without a window manager the screen's size stands in for it.
         if (const QScreen* pantalla = QGuiApplication::primaryScreen())
             ventana.setGeometry(pantalla->availableGeometry());

@@ -204,6 +204,11 @@ void TDialogosResultadosQt::MostrarListaAnimadores(const TVecItem& Filas)
     }
 }
 
+TFormProyectosAnim* TDialogosResultadosQt::FormListaAnimadores() const
+{
+    return FLista.data();
+}
+
 void TDialogosResultadosQt::ActualizarListaAnimadores(const TVecItem& Filas)
 {
     if (FLista)

@@ -51,7 +51,7 @@ public:
     void MostrarListaAnimadores(const TVecItem& Filas) override;
     void ActualizarListaAnimadores(const TVecItem& Filas) override;
     void CerrarListaAnimadores() override;
-    TFormProyectosAnim* FormListaAnimadores() const { return FLista; }
+    TFormProyectosAnim* FormListaAnimadores() const;
 
 private:
     TAnfitrionMdi& FAnfitrion;

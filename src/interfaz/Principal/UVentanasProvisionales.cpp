@@ -1,5 +1,7 @@
 #include "Principal/UVentanasProvisionales.h"
 
+#include "Animador/UManejadorResultadosProyecto.h"
+
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -321,5 +323,7 @@ std::unique_ptr<IVentanaInfluencias> TFabricaVentanasProvisionales::CrearInfluen
 
 std::unique_ptr<IManejadorResultados> TFabricaVentanasProvisionales::CrearManejadorResultados()
 {
+    if (FAreaResultados)
+        return std::make_unique<TManejadorResultadosProyecto>(*FAreaResultados);
     return std::make_unique<TManejadorResultadosVacio>();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QLabel;
+class QMdiArea;
 class QTableWidget;
 class TDatosProyectoTarvesino;
 
@@ -98,9 +99,15 @@ private:
 /// The factory of these windows.
 class TFabricaVentanasProvisionales : public TFabricaVentanasProyecto {
 public:
+    /// The main window's area, where the projects' result windows live; without it a
+    /// project's result windows are only kept as read.
+    void SetAreaResultados(QMdiArea* Area) { FAreaResultados = Area; }
     std::unique_ptr<IVentanaForrester> CrearForrester(TDatosProyectoTarvesino& Datos) override;
     std::unique_ptr<IVentanaInfluencias> CrearInfluencias(TDatosProyectoTarvesino& Datos) override;
     std::unique_ptr<IManejadorResultados> CrearManejadorResultados() override;
+
+private:
+    QMdiArea* FAreaResultados = nullptr;
 };
 
 /// The bytes of Espacio from its position to its end.

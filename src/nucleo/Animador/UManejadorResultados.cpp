@@ -436,7 +436,8 @@ bool TManejadorResultados::GuardarEnEspacio(TDatosEnMemoria& S)
     if (FEntradaIlegible) {
         // Never read, never changed: it goes back as it came.
         S.EscribirPuntero(FEntradaIlegible->data(), static_cast<int64_t>(FEntradaIlegible->size()));
-        Enviar(5, 1, 0, this);
+        if (FGuardadoAlEscribir)
+            Enviar(5, 1, 0, this);
         return true;
     }
     TEmpaquetadorDeListas empaquetador;
@@ -448,7 +449,8 @@ bool TManejadorResultados::GuardarEnEspacio(TDatosEnMemoria& S)
         lista.Add(v.get());
     if (!empaquetador.AgregarLista(lista) || !empaquetador.GuardarArchivo(S))
         return false;
-    Enviar(5, 1, 0, this);
+    if (FGuardadoAlEscribir)
+        Enviar(5, 1, 0, this);
     return true;
 }
 

@@ -105,6 +105,11 @@ public:
     [[nodiscard]] bool GuardarEnEspacio(TDatosEnMemoria& S);
     /// The set was saved or loaded since its last change.
     bool Guardado() const { return FGuardado; }
+    /// Message 5 (1, 0): the whole project file was written.
+    void MarcarGuardado() { Enviar(5, 1, 0, this); }
+    /// Whether writing the entry counts as saved by itself (the default); a project that
+    /// writes several entries into one file turns it off and calls MarcarGuardado.
+    void SetGuardadoAlEscribir(bool Value) { FGuardadoAlEscribir = Value; }
 
     int NumVentanas() const { return static_cast<int>(FVentanas.size()); }
     IVentanaResultado* Ventana(int Indice) const { return FVentanas.at(Indice).get(); }
@@ -193,6 +198,7 @@ private:
     TDatosProyecto* FDatos = nullptr;
     TEventoMensaje FOnMensaje;
     bool FGuardado = false;
+    bool FGuardadoAlEscribir = true;
     IVentanaResultado* FFormAnimadorActivo = nullptr;
     std::optional<std::vector<uint8_t>> FEntradaIlegible;
     std::vector<std::unique_ptr<IVentanaResultado>> FVentanas;

@@ -29,7 +29,7 @@ struct TDisposicionChart {
     std::vector<int> SerieDeItem;
     bool Tres = false; // the 3-D box
     TProyeccion Proy;
-    QRectF Caja; // around the projected box
+    QRectF Caja;    // around the projected box
     QRectF TituloZ; // the row of the depth axis's title
     std::array<TEjeDispuesto, 3> Ejes;
     std::vector<double> Ranura; // depth of each 2-D series in the 3-D view, as w

@@ -1,0 +1,97 @@
+#include "Animador/UManejadorResultadosProyecto.h"
+
+#include "Animador/UFormProyectosAnim.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+
+#include <QWidget>
+
+TManejadorResultadosProyecto::TManejadorResultadosProyecto(QMdiArea& Area) : FQt(Area)
+{
+    // The project tells when the whole file was written.
+    FQt.Manejador().SetGuardadoAlEscribir(false);
+}
+
+void TManejadorResultadosProyecto::SetOnMensaje(TEventoMensaje Evento)
+{
+    Manejador().SetOnMensaje(std::move(Evento));
+}
+
+void TManejadorResultadosProyecto::SetDatos(TDatosProyectoTarvesino* Datos)
+{
+    Manejador().SetDatos(Datos);
+}
+
+bool TManejadorResultadosProyecto::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+{
+    return Manejador().CargarDesdeEspacio(Espacio);
+}
+
+bool TManejadorResultadosProyecto::GuardarEnEspacio(TDatosEnMemoria& Espacio)
+{
+    return Manejador().GuardarEnEspacio(Espacio);
+}
+
+bool TManejadorResultadosProyecto::Guardado() const
+{
+    return FQt.Manejador().Guardado();
+}
+
+void TManejadorResultadosProyecto::MarcarGuardado()
+{
+    Manejador().MarcarGuardado();
+}
+
+bool TManejadorResultadosProyecto::PoseeVentana(const QWidget* Ventana) const
+{
+    if (Ventana == nullptr)
+        return false;
+    if (Ventana == FQt.Dialogos().FormListaAnimadores())
+        return true;
+    const TManejadorResultados& m = FQt.Manejador();
+    for (int i = 0; i < m.NumVentanas(); ++i)
+        if (dynamic_cast<const QWidget*>(m.Ventana(i)) == Ventana)
+            return true;
+    return false;
+}
+
+uint8_t TManejadorResultadosProyecto::EstadoSimulacion() const
+{
+    return FQt.Manejador().EstadoSimulacion();
+}
+
+void TManejadorResultadosProyecto::CrearVentana(TTipoVentanaResultados Tipo,
+                                                const std::string& Nombre,
+                                                const std::string& Descripcion,
+                                                bool PasarSobreTodaRestriccion)
+{
+    switch (Tipo) {
+    case TTipoVentanaResultados::Animador:
+        Manejador().CrearFormAnimadorParaDisenar(Nombre, Descripcion, PasarSobreTodaRestriccion);
+        break;
+    case TTipoVentanaResultados::Graficador:
+        Manejador().CrearFormGraficador(Nombre, Descripcion, PasarSobreTodaRestriccion);
+        break;
+    case TTipoVentanaResultados::SensibilidadEscenarios:
+        Manejador().CrearFormGraficadorEscenarios(Nombre, Descripcion, PasarSobreTodaRestriccion);
+        break;
+    case TTipoVentanaResultados::SensibilidadParametros:
+        Manejador().CrearFormGraficadorParametros(Nombre, Descripcion, PasarSobreTodaRestriccion);
+        break;
+    }
+}
+
+std::string TManejadorResultadosProyecto::Escenario() const
+{
+    const TEscenario* e = FQt.Manejador().Escenario();
+    return e ? e->Nombre() : std::string();
+}
+
+void TManejadorResultadosProyecto::SetEscenario(const std::string& Nombre)
+{
+    const TDatosProyecto* datos = Manejador().Datos();
+    if (!datos || !datos->ListaEscenarios())
+        return;
+    if (TEscenario* e = datos->ListaEscenarios()->IsIn(Nombre))
+        Manejador().SetEscenario(e);
+}

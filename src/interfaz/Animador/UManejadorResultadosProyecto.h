@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Animador/UManejadorResultadosQt.h"
+#include "Principal/UVentanasProyecto.h"
+
+class QMdiArea;
+
+/// The result-window manager as a project holds it: the manager with its windows in the main
+/// window's area, answering the project's commands.
+class TManejadorResultadosProyecto : public IManejadorResultados {
+public:
+    /// The area is borrowed; the project frees this before the main window goes.
+    explicit TManejadorResultadosProyecto(QMdiArea& Area);
+
+    TManejadorResultados& Manejador() { return FQt.Manejador(); }
+
+    void SetOnMensaje(TEventoMensaje Evento) override;
+    void SetDatos(TDatosProyectoTarvesino* Datos) override;
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
+    bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
+    bool Guardado() const override;
+    void MarcarGuardado() override;
+    bool PoseeVentana(const QWidget* Ventana) const override;
+
+    void Iniciar() override { Manejador().Iniciar(); }
+    void Pausa() override { Manejador().Pausa(); }
+    void Paso() override { Manejador().Paso(); }
+    void Detener() override { Manejador().Detener(); }
+    uint8_t EstadoSimulacion() const override;
+    void CondicionesSimulacion() override { Manejador().CondicionesSimulacion(); }
+    void ModificarVariables() override { Manejador().ModificarVariables(); }
+    void CrearVentana(TTipoVentanaResultados Tipo, const std::string& Nombre,
+                      const std::string& Descripcion, bool PasarSobreTodaRestriccion) override;
+    void EliminarFormPresentacionResultados() override { Manejador().EliminarAnimadorActual(); }
+    void PropiedadesFormPresentacionResultados() override
+    {
+        Manejador().PropiedadesAnimadorActual();
+    }
+    void VerListaDeAnimadores() override { Manejador().VerListaDeAnimadores(); }
+    std::string Escenario() const override;
+    void SetEscenario(const std::string& Nombre) override;
+
+private:
+    mutable TManejadorResultadosQt FQt;
+};
