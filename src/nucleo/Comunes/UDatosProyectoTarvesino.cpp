@@ -233,11 +233,11 @@ static void EscribirProteccion(TDatosEnMemoria& S, const TProteccion& P)
     S.EscribirPuntero(P.PassWord.data(), static_cast<int64_t>(P.PassWord.size()));
 }
 
-/// A flag byte other than 0 or 1 is no header of ours.
+/// Each flag byte is a boolean: any byte but 0 sets it.
 static bool LeerProteccion(TDatosEnMemoria& S, TProteccion& P)
 {
     uint8_t b[TProteccion::kBytes];
-    if (!S.LeerPuntero(b, TProteccion::kBytes) || b[0] > 1 || b[1] > 1 || b[2] > 1)
+    if (!S.LeerPuntero(b, TProteccion::kBytes))
         return false;
     P.Escritura = b[0] != 0;
     P.Ver = b[1] != 0;

@@ -100,17 +100,16 @@ bool TNivelDinamico::Cargar(TDatosEnMemoria& S)
     return true;
 }
 
-/// The flows at the positions, in order; false when a position names no flow.
-static bool ResolverFlujos(const IListasProyecto& Listas, const std::vector<int32_t>& Indices,
+/// The flows at the positions, in order; a position that names no flow is dropped, so that
+/// one wrong reference does not lose the model.
+static void ResolverFlujos(const IListasProyecto& Listas, const std::vector<int32_t>& Indices,
                            std::vector<TElemento*>& Flujos)
 {
     for (const int32_t i : Indices) {
         TElemento* e = ElementoEnIndice(Listas, i);
-        if (!dynamic_cast<TFlujoDinamico*>(e))
-            return false;
-        Flujos.push_back(e);
+        if (dynamic_cast<TFlujoDinamico*>(e))
+            Flujos.push_back(e);
     }
-    return true;
 }
 
 bool TNivelDinamico::ArreglarPunteros(const IListasProyecto& Listas)
@@ -118,9 +117,8 @@ bool TNivelDinamico::ArreglarPunteros(const IListasProyecto& Listas)
     if (!TElemento::ArreglarPunteros(Listas))
         return false;
     std::vector<TElemento*> llegan, salen;
-    if (!ResolverFlujos(Listas, FIndicesLlegan, llegan) ||
-        !ResolverFlujos(Listas, FIndicesSalen, salen))
-        return false;
+    ResolverFlujos(Listas, FIndicesLlegan, llegan);
+    ResolverFlujos(Listas, FIndicesSalen, salen);
     for (TElemento* f : llegan)
         InsDestFlow(f);
     for (TElemento* f : salen)
@@ -341,9 +339,10 @@ bool TExogenaDinamico::Cargar(TDatosEnMemoria& S)
     TModoDefinicion modo = FModoDefinicion;
     if (ListasProyecto(S)) {
         uint8_t b = 0;
-        if (!S.LeerPuntero(&b, 1) || b > static_cast<uint8_t>(TModoDefinicion::md_Tabla))
+        if (!S.LeerPuntero(&b, 1))
             return lectura.Fallar();
-        modo = static_cast<TModoDefinicion>(b);
+        // Any other byte reads as the table, the mode of a new exogenous element.
+        modo = b == 0 ? TModoDefinicion::md_Funcion : TModoDefinicion::md_Tabla;
     }
     AplicarRegistroElemento(std::move(comun));
     FModoDefinicion = modo;

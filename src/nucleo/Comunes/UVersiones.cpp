@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosMemoria.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::array<uint8_t, TTRVVersion::kBytes> TTRVVersion::Bytes() const
@@ -57,9 +58,15 @@ void TVersion::GuardarDatosAStream(TDatosEnMemoria& Cual_Stream) const
 bool TVersion::CargarDatosDeStream(TDatosEnMemoria& Cual_Stream)
 {
     std::array<uint8_t, TTRVVersion::kBytes> b{};
-    if (Cual_Stream.LeerPuntero(b.data(), b.size()))
-        FTRVVersion = TTRVVersion::DeBytes(b);
-    return true;
+    const int64_t leer = std::clamp<int64_t>(Cual_Stream.BytesRestantes(), 0, TTRVVersion::kBytes);
+    const bool completo = leer == TTRVVersion::kBytes;
+    if (leer > 0 && !Cual_Stream.LeerPuntero(b.data(), leer))
+        b.fill(0);
+    // A short entry is no version record: zeros, never the running version by chance.
+    if (!completo)
+        b.fill(0);
+    FTRVVersion = TTRVVersion::DeBytes(b);
+    return completo;
 }
 
 std::string TVersion::Nombre() const

@@ -34,7 +34,8 @@ public:
 
     const TTRVVersion& TRVVersion() const { return FTRVVersion; }
     void GuardarDatosAStream(TDatosEnMemoria& Cual_Stream) const;
-    /// Reads 28 bytes into the record; a shorter stream leaves the record as it was.
+    /// Reads 28 bytes into the record. A shorter stream is read to its end and gives a record
+    /// of zeros (an ID no program writes, so that it compares as another version) and false.
     bool CargarDatosDeStream(TDatosEnMemoria& Cual_Stream);
 
     std::string Nombre() const;

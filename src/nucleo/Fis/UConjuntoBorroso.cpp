@@ -251,10 +251,27 @@ bool TConjunto::Cargar(TDatosEnMemoria& S)
         return false;
     if (tipo >= kNumTiposFuncionMembresia)
         return false;
-    (void)crearConjunto(static_cast<TTipoFuncionMembresia>(tipo), parametros, nombre);
+    CrearGuardado(static_cast<TTipoFuncionMembresia>(tipo), parametros, nombre);
     FCaracteristicaGeoNormales = figura;
     Fpreparado = preparado != 0;
     return true;
+}
+
+void TConjunto::CrearGuardado(TTipoFuncionMembresia Tipo, const std::string& Parametros,
+                              const std::string& Nombre)
+{
+    try {
+        (void)crearConjunto(Tipo, Parametros, Nombre);
+    } catch (const std::exception&) {
+        // A model written by the program always opens again: the set waits, as stored.
+        FnombreConjunto = Nombre;
+        FParametros = Parametros;
+        FFuncionMembresia.reset();
+        FesDefinido = false;
+        Fpreparado = false;
+        FpuntoReferencia = 0.0;
+    }
+    FTipoGuardado = Tipo;
 }
 
 bool TConjunto::Guardar(TDatosEnMemoria& S)
@@ -262,8 +279,7 @@ bool TConjunto::Guardar(TDatosEnMemoria& S)
     S.EscribirCadena(FnombreConjunto);
     S.EscribirCadena(FParametros);
     const auto tipo = static_cast<uint8_t>(
-        FFuncionMembresia ? FFuncionMembresia->TipoFuncionMembresia()
-                          : TTipoFuncionMembresia::Triangular);
+        FFuncionMembresia ? FFuncionMembresia->TipoFuncionMembresia() : FTipoGuardado);
     S.EscribirPuntero(&tipo, 1);
     S.EscribirExtended(FCaracteristicaGeoNormales.Farea);
     S.EscribirExtended(FCaracteristicaGeoNormales.Fcentroide);
@@ -381,12 +397,27 @@ void TDifusor::SetNumeroPuntosEvaluacion(int32_t N)
     if (FuncionMembresia())
         ancho = std::fabs(FuncionMembresia()->dominio().LimiteSuperior() -
                           FuncionMembresia()->dominio().LimiteInferior());
-    FdeltaX = ancho / N;
     if (ancho == 0.0)
         N = 1;
     if (N % 2 == 0)
         ++N;
+    // The step follows the count kept (and stored): built, loaded or copied, the same points.
+    FdeltaX = ancho / N;
     FnumeroPuntosEvaluacion = N;
+    FNumeroValido = true;
+}
+
+void TDifusor::CargarDifusor(TTipoFuncionMembresia funcion, const std::string& parametros,
+                             int32_t numeroPuntosEvaluacion)
+{
+    CrearGuardado(funcion, parametros, "difusor");
+    try {
+        SetNumeroPuntosEvaluacion(numeroPuntosEvaluacion);
+    } catch (const std::exception&) {
+        FnumeroPuntosEvaluacion = numeroPuntosEvaluacion;
+        FdeltaX = 0.0;
+        FNumeroValido = false;
+    }
 }
 
 bool TDifusor::crearDifusor(const TConjunto& conjunto, const std::string& numeroPuntosEvaluacion)

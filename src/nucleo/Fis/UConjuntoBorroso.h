@@ -67,8 +67,9 @@ public:
     /// break the order changes nothing, and a failure is swallowed.
     void trasladarConjunto(int indiceParametro, double nuevoValor);
 
-    /// Rebuilds the set from its record; raises what building the function raises, false for a
-    /// damaged record (the set then unchanged).
+    /// Rebuilds the set from its record; false for a damaged record (the set then unchanged).
+    /// A record whose function cannot be built (values a newer check refuses) is kept as it is
+    /// stored, not defined: the system that uses it reports it, and saving writes it again.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
 
@@ -98,6 +99,12 @@ public:
     /// Asks for the figure to be computed again.
     void Despreparar() { Fpreparado = false; }
 
+protected:
+    /// Builds the set from stored values; one that cannot be built is kept as stored, not
+    /// defined.
+    void CrearGuardado(TTipoFuncionMembresia Tipo, const std::string& Parametros,
+                       const std::string& Nombre);
+
 private:
     void Reconstruir(const ArrayOfExtended& Puntos);
 
@@ -113,6 +120,8 @@ private:
     ArrayOfBoolean FListaEsNegado;
     FiguraGeometrica FCaracteristicaGeoNormales;
     bool Fpreparado = false;
+    /// The kind of a set kept as stored without a function.
+    TTipoFuncionMembresia FTipoGuardado = TTipoFuncionMembresia::Triangular;
 };
 
 /// A variable's sets, unique by exact name.
@@ -160,13 +169,21 @@ public:
     bool crearDifusor(TTipoFuncionMembresia funcion, const std::string& parametros,
                       const std::string& nombre, int32_t numeroPuntosEvaluacion);
 
-    /// An even count becomes odd; 1 when the domain has no width. Raises TErrorFis 1078 for
-    /// a count below 1 or above kMaximoPuntos.
+    /// An even count becomes odd, and the step between points is the width over that count;
+    /// 1 when the domain has no width. Raises TErrorFis 1078 for a count below 1 or above
+    /// kMaximoPuntos.
     void SetNumeroPuntosEvaluacion(int32_t N);
+    /// From a stored record, never raising: a set or a count that cannot be used is kept as
+    /// stored and reported when the fuzzifier is used (Utilizable false).
+    void CargarDifusor(TTipoFuncionMembresia funcion, const std::string& parametros,
+                       int32_t numeroPuntosEvaluacion);
     int32_t numeroPuntosEvaluacion() const { return FnumeroPuntosEvaluacion; }
     double deltaX() const { return FdeltaX; }
+    /// Its set is defined and its count within range.
+    bool Utilizable() const { return esDefinido() && FNumeroValido; }
 
 private:
     int32_t FnumeroPuntosEvaluacion = 1;
     double FdeltaX = 0.0;
+    bool FNumeroValido = true;
 };

@@ -8,7 +8,6 @@
 #include "Formulas/UEvaluador.h"
 #include "Traductor/UError.h"
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -22,6 +21,22 @@ struct TReglaGuardada {
     std::string Texto;
     double Peso = 0.0;
 };
+
+// A set or fuzzifier loaded as stored that cannot be used is reported when the system is.
+void ComprobarUtilizables(const TListaVariableLinguistica& Lista, bool Entradas)
+{
+    for (int i = 0; i < Lista.Count(); ++i) {
+        const TVariableLinguistica& v = *Lista.get(i);
+        if (Entradas && v.difusor() && !v.difusor()->Utilizable())
+            throw TErrorFis(v.difusor()->esDefinido() ? 1078 : 1064,
+                            "difusor, para " + v.nombreVariableLinguistica());
+        const TListaConjuntoBorroso& conjuntos = v.ListaConjuntoBorroso();
+        for (int c = 0; c < conjuntos.Count(); ++c)
+            if (!conjuntos.Get(c)->esDefinido())
+                throw TErrorFis(1064, conjuntos.Get(c)->nombreConjunto() + ", para " +
+                                          v.nombreVariableLinguistica());
+    }
+}
 
 /// Moves every variable of Origen to the end of Destino.
 void Trasladar(TListaVariableLinguistica& Origen, TListaVariableLinguistica& Destino)
@@ -117,6 +132,8 @@ bool TFIS::Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valore
         return false;
     if (Valores.size() != Variables.size())
         throw TErrorFis(1072);
+    ComprobarUtilizables(FVariablesDeEntrada, true);
+    ComprobarUtilizables(FVariablesDeSalida, false);
     TListaUnidad entradas;
     for (size_t i = 0; i < Variables.size(); ++i)
         entradas.Add(TUnidad(Variables[i], Valores[i]));
@@ -135,18 +152,20 @@ bool TFIS::Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valore
 
 void TFIS::PonerHechosDePrueba()
 {
-    std::normal_distribution<double> normal(0.0, 1.0);
-    TListaUnidad valores;
+    // Every set of every input at one degree: a rule is checked on its text alone, the same way
+    // at every load, and not on which sets a chance input happens to reach.
+    constexpr double kGradoPrueba = 0.5;
+    TListaPertenencia hechos;
     for (int i = 0; i < FVariablesDeEntrada.Count(); ++i) {
         const TVariableLinguistica& v = *FVariablesDeEntrada.get(i);
         if (v.nombreVariableLinguistica().empty())
             continue;
-        const double x =
-            v.dominio().LimiteInferior() + v.dominio().LimiteSuperior() * normal(GeneradorAleatorio());
-        valores.Add(TUnidad(v.nombreVariableLinguistica(), x));
+        const TListaConjuntoBorroso& conjuntos = v.ListaConjuntoBorroso();
+        for (int c = 0; c < conjuntos.Count(); ++c)
+            hechos.Add(TPertenencia(v.nombreVariableLinguistica(),
+                                    conjuntos.Get(c)->nombreConjunto(), kGradoPrueba));
     }
     FHechos.Clear();
-    const TListaPertenencia hechos = FBorrosificador.calcularPertenencias(valores);
     FHechos.Add(&hechos);
     FBaseDeReglas->setHecho(FHechos.Count() > 0 ? &FHechos : nullptr);
 }

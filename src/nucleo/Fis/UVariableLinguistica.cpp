@@ -137,8 +137,12 @@ bool TVariableLinguistica::Cargar(TDatosEnMemoria& S)
     FnombreVariableLinguistica = nombre;
     FALTURA_MAXIMA = altura;
     FINFIMO = infimo;
-    if (hayDifusor)
-        setDifusor(static_cast<TTipoFuncionMembresia>(tipoDifusor), parametros, puntos);
+    if (hayDifusor) {
+        auto difusor = std::make_unique<TDifusor>();
+        difusor->CargarDifusor(static_cast<TTipoFuncionMembresia>(tipoDifusor), parametros,
+                               puntos);
+        Fdifusor = std::move(difusor);
+    }
     setDominio(inferior, superior);
     if (!FListaConjuntoBorroso.Cargar(S))
         return false;

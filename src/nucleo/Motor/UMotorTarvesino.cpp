@@ -465,11 +465,14 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             if (FCondicionesPendientes.load(std::memory_order_acquire))
                 AplicarCondiciones();
             const double pq = CondicionesIniciales().PuntoQuiebra();
-            if (pq != 0 &&
-                PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion))
-                Pausa();
+            const bool quiebre =
+                pq != 0 &&
+                PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion);
             if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
                 break;
+            // Paused once the interval is done: whoever sees the pause may read the values.
+            if (quiebre && EstadoSimulacion() == esReproduccion)
+                Pausa();
             if (EstadoSimulacion() == esPausa)
                 Sender.Estacionar();
             if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))
@@ -485,8 +488,17 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+void TMotorTarvesino::EsperarLectura() const
+{
+    // A run paused from another thread finishes its interval first: values are read once the
+    // run thread is parked.
+    if (Hilo && !Hilo->EsHiloPropio() && EstadoSimulacion() == esPausa)
+        (void)Hilo->EsperarEstacionado();
+}
+
 TCustomElementoEvaluacion* TMotorTarvesino::GetElementos(int Indice) const
 {
+    EsperarLectura();
     return FManejador->GetElementos(Indice);
 }
 
@@ -497,11 +509,13 @@ TCustomListaElementosEvaluacion* TMotorTarvesino::GetListaElementos() const
 
 double TMotorTarvesino::GetValoresElementos(int Item, int Posicion) const
 {
+    EsperarLectura();
     return FManejador->GetValoresElementos(Item, Posicion);
 }
 
 double TMotorTarvesino::GetValoresElementosCadena(const std::string& Item, int Posicion) const
 {
+    EsperarLectura();
     return FManejador->GetValoresElementosCadena(Item, Posicion);
 }
 

@@ -153,6 +153,8 @@ private:
     void AplicarCondiciones();
     TResultadoIntervalo AvanzarGrabacion();
     bool DebeDetenerse() const;
+    /// Off the run thread, while paused: waits until the run thread is parked.
+    void EsperarLectura() const;
     /// Runs Metodo on the main thread, waiting for it from a run thread.
     void EnPrincipal(const std::function<void()>& Metodo);
 

@@ -474,9 +474,6 @@ TEST_F(UDatosProyecto, UnStreamDanadoFallaSinTocarLoQueHabia)
     const auto [cabecera, pares] = Desempaquetar(sano);
     ASSERT_EQ(pares.size(), 4u);
     ASSERT_EQ(Empaquetar(cabecera, pares), sano);
-    const size_t banderas = 2 + p->Administracion().Titulo.size() + 2 +
-                            p->Administracion().Descripcion.size() + 2 +
-                            p->Administracion().Autor.size();
 
     struct Caso {
         const char* Nombre;
@@ -496,12 +493,6 @@ TEST_F(UDatosProyecto, UnStreamDanadoFallaSinTocarLoQueHabia)
         {"cabecera corta",
          [&] {
              return Empaquetar(std::vector<uint8_t>(cabecera.begin(), cabecera.end() - 1), pares);
-         }},
-        {"bandera que no es 0 ni 1",
-         [&] {
-             std::vector<uint8_t> c = cabecera;
-             c.at(banderas) = 2;
-             return Empaquetar(c, pares);
          }},
         {"cuenta de elementos negativa",
          [&] {
@@ -559,6 +550,47 @@ TEST_F(UDatosProyecto, UnStreamDanadoFallaSinTocarLoQueHabia)
         EXPECT_FALSE(q->ListaElementos()->Cargado());
     }
     EXPECT_EQ(FContrasenas.Pedidas, 0);
+    EXPECT_TRUE(FMensajes.Textos.empty());
+}
+
+TEST_F(UDatosProyecto, LoQueSeLeeComoSuTipoNoPierdeElModelo)
+{
+    // A flag byte other than 0 or 1, a level whose inflows name a parameter, an exogenous mode
+    // byte other than 0 or 1: each reads as its type reads it, and the model opens.
+    auto p = ProyectoVacio();
+    LlenarModelo(*p, true, false, false);
+    TListaElementosDinamico& e = *p->ListaElementos();
+    auto* poblacion = dynamic_cast<TNivelDinamico*>(e.Get(0));
+    ASSERT_NE(poblacion, nullptr);
+    poblacion->InsDestFlow(e.Get(2)); // Tasa, a parameter
+    auto* exogena = new TExogenaDinamico("Clima");
+    exogena->SetModoDefinicion(static_cast<TModoDefinicion>(2));
+    e.Add(exogena);
+    std::vector<uint8_t> bytes = Guardado(*p);
+    auto [cabecera, pares] = Desempaquetar(bytes);
+    const size_t banderas = 2 + p->Administracion().Titulo.size() + 2 +
+                            p->Administracion().Descripcion.size() + 2 +
+                            p->Administracion().Autor.size();
+    ASSERT_EQ(cabecera.at(banderas), 1); // Escritura
+    cabecera.at(banderas) = 2;
+    bytes = Empaquetar(cabecera, pares);
+
+    auto q = ProyectoVacio();
+    TErrorCarga error = TErrorCarga::NoSeAbre;
+    ASSERT_TRUE(Cargar(*q, bytes, error));
+    EXPECT_EQ(error, TErrorCarga::Ninguno);
+    EXPECT_TRUE(q->Administracion().Proteccion.Escritura);
+    EXPECT_TRUE(q->SoloLectura());
+    const TListaElementosDinamico& l = *q->ListaElementos();
+    ASSERT_EQ(l.Count(), 6);
+    const auto* nivel = dynamic_cast<const TNivelDinamico*>(l.Get(0));
+    ASSERT_NE(nivel, nullptr);
+    // The parameter is dropped; the flow that fills the level stays.
+    ASSERT_EQ(nivel->FlujosLlegan().Count(), 1);
+    EXPECT_EQ(nivel->FlujosLlegan().Get(0), l.Get(3));
+    const auto* clima = dynamic_cast<const TExogenaDinamico*>(l.Get(5));
+    ASSERT_NE(clima, nullptr);
+    EXPECT_EQ(clima->ModoDefinicion(), TModoDefinicion::md_Tabla);
     EXPECT_TRUE(FMensajes.Textos.empty());
 }
 

@@ -146,9 +146,27 @@ TEST(UElementosDinamicosTipos, ExogenaNuevaPorTablaYModoDanado)
     TExogenaDinamico e("E");
     EXPECT_EQ(e.ModoDefinicion(), TModoDefinicion::md_Tabla);
 
+    // A mode byte is read as the mode: 0 the function, any other the table.
+    for (const auto& [byte, modo] : {std::pair{uint8_t{0}, TModoDefinicion::md_Funcion},
+                                     {uint8_t{1}, TModoDefinicion::md_Tabla},
+                                     {uint8_t{2}, TModoDefinicion::md_Tabla},
+                                     {uint8_t{255}, TModoDefinicion::md_Tabla}}) {
+        SCOPED_TRACE(int(byte));
+        TProyectoPrueba proyecto;
+        TDatosEnMemoria s;
+        LlenarCon(s, TBytes().Comun(TTipoElemento::Exogena, "X").Ceros(16).B(byte));
+        s.SetObjetoEspecialAdicional(&proyecto);
+        TExogenaDinamico x("E");
+        EXPECT_TRUE(x.Cargar(s));
+        EXPECT_EQ(x.Identificador(), "X");
+        EXPECT_EQ(x.ModoDefinicion(), modo);
+        EXPECT_EQ(s.BytesRestantes(), 0);
+    }
+
+    // A record without its mode byte is damaged.
     TProyectoPrueba proyecto;
     TDatosEnMemoria s;
-    LlenarCon(s, TBytes().Comun(TTipoElemento::Exogena, "X").Ceros(16).B(2));
+    LlenarCon(s, TBytes().Comun(TTipoElemento::Exogena, "X").Ceros(16));
     s.SetObjetoEspecialAdicional(&proyecto);
     EXPECT_FALSE(e.Cargar(s));
     EXPECT_EQ(e.Identificador(), "E");
@@ -345,10 +363,11 @@ TEST(UElementosDinamicosTipos, ArregloDeNivelesYCanalesConPosicionesMalas)
             .Ceros(32);
     };
     const Caso casos[] = {
-        {"nivel con su propio flujo", [&] { return nivel(1); }, TTipoElemento::Nivel, false},
-        {"nivel cuyo flujo es un parametro", [&] { return nivel(0); }, TTipoElemento::Nivel, false},
+        // A level's wrong reference is dropped, the load going on.
+        {"nivel con su propio flujo", [&] { return nivel(1); }, TTipoElemento::Nivel, true},
+        {"nivel cuyo flujo es un parametro", [&] { return nivel(0); }, TTipoElemento::Nivel, true},
         {"nivel con flujo fuera de la lista", [&] { return nivel(7); }, TTipoElemento::Nivel,
-         false},
+         true},
         {"canal libre", [&] { return flujo(-1, -1); }, TTipoElemento::Flujo, true},
         {"canal desde un parametro", [&] { return flujo(0, -1); }, TTipoElemento::Flujo, true},
         {"canal con origen fuera", [&] { return flujo(9, -1); }, TTipoElemento::Flujo, false},
@@ -370,6 +389,10 @@ TEST(UElementosDinamicosTipos, ArregloDeNivelesYCanalesConPosicionesMalas)
         TElemento* puesto = e.get();
         proyecto.FElementos->Add(std::move(e));
         EXPECT_EQ(puesto->ArreglarPunteros(proyecto), c.Arregla);
+        if (auto* n = dynamic_cast<TNivelDinamico*>(puesto)) {
+            EXPECT_EQ(n->FlujosLlegan().Count(), 0);
+            EXPECT_EQ(n->FlujosSalen().Count(), 0);
+        }
         if (auto* f = dynamic_cast<TFlujoDinamico*>(puesto); f && c.Arregla) {
             EXPECT_EQ(f->Canal()->Origen(), nullptr); // a parameter is no origin
             EXPECT_EQ(f->Canal()->Destino(), nullptr);

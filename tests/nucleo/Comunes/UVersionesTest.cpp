@@ -76,10 +76,16 @@ TEST(UVersiones, Comparacion)
     bytes[9] = 'x';  // the ID is compared whole, past its terminator
     EXPECT_FALSE(TTRVVersion::DeBytes(bytes) == propia);
 
-    TDatosEnMemoria corto;  // a short stream changes nothing
-    corto.EscribirEntero(1);
-    corto.SetPosition(0);
-    TVersion v;
-    ASSERT_TRUE(v.CargarDatosDeStream(corto));
-    EXPECT_TRUE(v.TRVVersion() == propia);
+    // A short entry, even the running record cut short or nothing at all, is another version.
+    const auto completa = propia.Bytes();
+    for (const size_t largo : {size_t{0}, size_t{4}, size_t{27}}) {
+        SCOPED_TRACE(largo);
+        TDatosEnMemoria corto;
+        corto.EscribirPuntero(completa.data(), static_cast<int64_t>(largo));
+        corto.SetPosition(0);
+        TVersion v;
+        EXPECT_FALSE(v.CargarDatosDeStream(corto));
+        EXPECT_FALSE(v.TRVVersion() == propia);
+        EXPECT_EQ(corto.BytesRestantes(), 0);
+    }
 }

@@ -137,7 +137,7 @@ TEST(UConjuntoBorroso, Difusor)
         double Paso;
     };
     const Caso casos[] = {
-        {"[0,10,20]", 10, 11, 2.0},
+        {"[0,10,20]", 10, 11, 20.0 / 11}, // the step follows the odd count kept
         {"[0,10,20]", 9, 9, 20.0 / 9},
         {"[0,10,20]", 1, 1, 20.0},
         {"[5]", 10, 1, 0.0},

@@ -439,3 +439,96 @@ TEST(UFIS, EvaluaIgualDesdeVariosHilos)
 }
 
 } // namespace
+
+TEST(UFIS, UnDifusorDePuntosParesCalculaIgualCargadoYCopiado)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+    f.VariablesDeEntrada().get(0)->setDifusor(TTipoFuncionMembresia::Triangular, "[-10,0,10]", 8);
+    EXPECT_EQ(f.VariablesDeEntrada().get(0)->difusor()->numeroPuntosEvaluacion(), 9);
+    TFIS cargado;
+    TDatosEnMemoria s;
+    LlenarCon(s, Registro(f));
+    ASSERT_TRUE(cargado.Cargar(s));
+    TFIS copia;
+    copia.SetPropiedadesFis(f.PropiedadesFis());
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+            const double t = 12.5 * i, h = 12.5 * j;
+            SCOPED_TRACE(std::to_string(t) + " " + std::to_string(h));
+            const double valor = Evaluar(f, t, h);
+            EXPECT_EQ(Evaluar(cargado, t, h), valor);
+            EXPECT_EQ(Evaluar(copia, t, h), valor);
+        }
+}
+
+TEST(UFIS, LasReglasCargadasSonLasMismasCadaVez)
+{
+    // Sets below the floor give no fact: a check on chance inputs would refuse rules by luck.
+    TFIS f;
+    ConstruirVentilador(f);
+    f.VariablesDeEntrada().get(0)->SetINFIMO(0.3);
+    f.VariablesDeEntrada().get(1)->SetINFIMO(0.3);
+    const std::vector<uint8_t> bytes = Registro(f);
+    TPuertoFis puerto;
+    for (int vez = 0; vez < 200; ++vez) {
+        SCOPED_TRACE(vez);
+        TFIS g;
+        TDatosEnMemoria s;
+        LlenarCon(s, bytes);
+        ASSERT_TRUE(g.Cargar(s));
+        ASSERT_EQ(g.BaseDeReglas().Count(), 4);
+        for (int r = 0; r < 4; ++r)
+            ASSERT_TRUE(g.BaseDeReglas().getElemento(r)->EsValida());
+    }
+    EXPECT_TRUE(puerto.Mensajes.empty());
+}
+
+TEST(UFIS, UnConjuntoQueYaNoSeAdmiteSeCargaYSeAvisaAlUsarlo)
+{
+    // Records as an earlier program wrote them: a Pi set with b = 0, a fuzzifier of 20001 points.
+    TFIS f;
+    ConstruirVentilador(f);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Tipo_Pi, "[4,50]", "TEMPLADA", "TEMP", true);
+    f.VariablesDeEntrada().get(1)->setDifusor(TTipoFuncionMembresia::Triangular, "[-7,0,7]", 9);
+    const std::vector<uint8_t> bueno = Registro(f);
+    const auto buscar = [&bueno](const std::string& Texto) {
+        const auto p = std::search(bueno.begin(), bueno.end(), Texto.begin(), Texto.end());
+        EXPECT_NE(p, bueno.end()) << Texto;
+        return static_cast<size_t>(p - bueno.begin());
+    };
+    std::vector<uint8_t> pi = bueno;
+    pi[buscar("[4,50]") + 1] = '0';
+    std::vector<uint8_t> puntos = bueno;
+    const size_t cuenta = buscar("[-7,0,7]") - 2 - 4;
+    ASSERT_EQ(puntos[cuenta], 9);
+    puntos[cuenta] = 0x21; // 20001 = 0x4E21
+    puntos[cuenta + 1] = 0x4E;
+
+    struct Caso {
+        const char* Nombre;
+        std::vector<uint8_t> Bytes;
+        int Codigo;
+        std::string Aviso;
+    };
+    const Caso casos[] = {
+        {"pi", pi, 1064, "TEMPLADA, para TEMP"},
+        {"difusor", puntos, 1078, "difusor, para HUMEDAD"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TPuertoFis puerto;
+        TFIS g;
+        TDatosEnMemoria s;
+        LlenarCon(s, c.Bytes);
+        ASSERT_TRUE(g.Cargar(s));
+        EXPECT_TRUE(g.RegistroLeidoEntero());
+        EXPECT_EQ(s.BytesRestantes(), 0);
+        EXPECT_TRUE(puerto.Mensajes.empty());
+        EXPECT_EQ(Registro(g), c.Bytes) << "written again as it was read";
+        TListaUnidad salida;
+        EXPECT_EQ(MensajeDe([&] { (void)g.Evaluar({"TEMP", "HUMEDAD"}, {45, 60}, salida); }),
+                  TextoMensaje(c.Codigo) + ": " + c.Aviso);
+    }
+}

@@ -626,6 +626,7 @@ TEST_F(UMotorTarvesino, TiempoSimulacionTrasPrepararEsElInicio)
     FMotor->Iniciar();
     Esperar();
     EXPECT_EQ(FMotor->TiempoSimulacion(), 8.5);
+    FMotor->Detener(); // joins the ended thread, which until then holds off a preparation
     // Prepared again, for a run that starts elsewhere.
     FMotor->CondicionesIniciales().SetTiempoInicial(2);
     FMotor->SetDatosProyecto(&FProyecto.Datos);
