@@ -1,6 +1,9 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 
+#include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UTextoQt.h"
+
+#include <typeinfo>
 
 #include <QMouseEvent>
 
@@ -48,6 +51,27 @@ TGrafica::TGrafica(QWidget* Padre) : TChart(Padre), TGraficaBase(this)
         if (PermitirEdicionDirecta())
             EditarEn(Pixel);
     });
+    TDialogos dialogos;
+    dialogos.Trayectorias = [this](TGraficaBase&) { return EditarTrayectorias(); };
+    SetDialogos(std::move(dialogos));
+}
+
+bool TGrafica::EditarTrayectorias()
+{
+    // Without the engine's list there is nothing to choose from yet.
+    if (!GetListaVariables())
+        return false;
+    // A derived graph (scenarios, sensitivity) keeps its own appearance dialog.
+    TFormTrayectoriasGrafica f(this, typeid(*this) == typeid(TGrafica) ? this : nullptr);
+    if (FOnEditarSerie)
+        f.SetEditarSerie([this](QWidget*, TPropiedadesSerie& P) { return FOnEditarSerie(P); });
+    if (FOnEditarApariencia)
+        f.SetEditarGrafica(FOnEditarApariencia);
+    f.Cargar(&PropiedadesSeries(), GetListaVariables(), EjeX(), EjeZ(), Vista3D());
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    f.Logica().AplicarAGrafica(*this);
+    return true;
 }
 
 TGrafica::~TGrafica()
