@@ -62,4 +62,5 @@ private:
     std::function<bool(TEje&)> FOnEditarEje;
     TEditarApariencia FOnEditarApariencia;
     Qt::MouseButton FBoton = Qt::NoButton;
+    bool FRestablecerZoomRotar = false;
 };
