@@ -105,10 +105,17 @@ TFormPropiedadesEjes::TFormPropiedadesEjes(QWidget* Padre) : QDialog(Padre)
     edTitulo->setMaxLength(TEje::kMaxTitulo);
     arriba->addWidget(Etiqueta(this, "T\xEDtulo del Eje", edTitulo), 0, 0);
     arriba->addWidget(edTitulo, 0, 1);
-    chVerCuadricula = Nombrado(new QCheckBox(DeWin1252("Ver Cuadr\xED" "cula"), this), "chVerCuadricula");
+    chVerCuadricula = Nombrado(new QCheckBox(DeWin1252("Ver Cuadr\xED"
+                                                       "cula"),
+                                             this),
+                               "chVerCuadricula");
     arriba->addWidget(chVerCuadricula, 1, 0, 1, 2);
     btColorCuadricula = new TBotonColor(this, "btColorCuadricula");
-    arriba->addWidget(Etiqueta(this, "Color de la Cuadr\xED" "cula", btColorCuadricula), 2, 0);
+    arriba->addWidget(Etiqueta(this,
+                               "Color de la Cuadr\xED"
+                               "cula",
+                               btColorCuadricula),
+                      2, 0);
     arriba->addWidget(btColorCuadricula, 2, 1, Qt::AlignLeft);
     capas->addLayout(arriba);
 
@@ -210,8 +217,8 @@ void TFormPropiedadesEjes::SetEje(const TEje& Value)
     AutoEscalaClick();
     btColorCuadricula->SetColor(Value.ColorCuadricula);
     btColorLinea->SetColor(Value.Color);
-    PWcSector->SetSelection(static_cast<int8_t>(
-        Value.Grosor >= 1 && Value.Grosor <= 10 ? Value.Grosor : 0));
+    PWcSector->SetSelection(
+        static_cast<int8_t>(Value.Grosor >= 1 && Value.Grosor <= 10 ? Value.Grosor : 0));
     SEMaximo->SetValue(Value.Maximo);
     SEMinimo->SetValue(Value.Minimo);
     FCargando = false;
@@ -233,19 +240,27 @@ void TFormPropiedadesEjes::Aceptar()
 TFormPropiedadesGrafica::TFormPropiedadesGrafica(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
     setObjectName(QStringLiteral("FormPropiedadesGrafica"));
-    setWindowTitle(DeWin1252("Propiedades de la Gr\xE1" "fica"));
+    setWindowTitle(DeWin1252("Propiedades de la Gr\xE1"
+                             "fica"));
     auto* capas = new QGridLayout(this);
 
-    auto* grafica = Nombrado(new QGroupBox(DeWin1252("Gr\xE1" "fica"), this), "GBGrafica");
+    auto* grafica = Nombrado(new QGroupBox(DeWin1252("Gr\xE1"
+                                                     "fica"),
+                                           this),
+                             "GBGrafica");
     auto* gg = new QGridLayout(grafica);
     EdTitulo = Nombrado(new QLineEdit(grafica), "EdTitulo");
     EdTitulo->setMaxLength(40);
-    gg->addWidget(Etiqueta(grafica, "T\xEDtulo de la gr\xE1" "fica", EdTitulo), 0, 0, 1, 2);
+    gg->addWidget(Etiqueta(grafica,
+                           "T\xEDtulo de la gr\xE1"
+                           "fica",
+                           EdTitulo),
+                  0, 0, 1, 2);
     gg->addWidget(EdTitulo, 1, 0, 1, 2);
-    RadioButton2 = Nombrado(new QRadioButton(QStringLiteral("Permitir hacer zoom"), grafica),
-                            "RadioButton2");
-    RadioButton1 = Nombrado(new QRadioButton(QStringLiteral("Permitir Rotar"), grafica),
-                            "RadioButton1");
+    RadioButton2 =
+        Nombrado(new QRadioButton(QStringLiteral("Permitir hacer zoom"), grafica), "RadioButton2");
+    RadioButton1 =
+        Nombrado(new QRadioButton(QStringLiteral("Permitir Rotar"), grafica), "RadioButton1");
     gg->addWidget(RadioButton2, 2, 0);
     gg->addWidget(RadioButton1, 2, 1);
     CBVista = Nombrado(new QCheckBox(QStringLiteral("Vista 3D"), grafica), "CBVista");
@@ -461,7 +476,8 @@ TFormPropiedadesSerie::TFormPropiedadesSerie(QWidget* Padre) : TFormBaseCerrar(P
     SBColorM = new TBotonColor(marcas, "SBColorM");
     gm->addWidget(Etiqueta(marcas, "Color", SBColorM), 1, 0);
     gm->addWidget(SBColorM, 1, 1, Qt::AlignLeft);
-    CBTransparente = Nombrado(new QCheckBox(QStringLiteral("Transparente"), marcas), "CBTransparente");
+    CBTransparente =
+        Nombrado(new QCheckBox(QStringLiteral("Transparente"), marcas), "CBTransparente");
     gm->addWidget(CBTransparente, 2, 0, 1, 2);
     capas->addWidget(marcas);
 
@@ -488,9 +504,8 @@ TFormPropiedadesSerie::TFormPropiedadesSerie(QWidget* Padre) : TFormBaseCerrar(P
     botones->addWidget(BBCerrar);
     capas->addLayout(botones);
 
-    connect(EdTitulo, &QLineEdit::textEdited, this, [this] {
-        Cambiar([this] { RPropiedades->SetTitulo(AWin1252(EdTitulo->text())); });
-    });
+    connect(EdTitulo, &QLineEdit::textEdited, this,
+            [this] { Cambiar([this] { RPropiedades->SetTitulo(AWin1252(EdTitulo->text())); }); });
     auto caja = [this](QCheckBox* C, void (*Poner)(TPropiedadesSerie&, bool)) {
         connect(C, &QCheckBox::toggled, this,
                 [this, Poner](bool V) { Cambiar([this, Poner, V] { Poner(*RPropiedades, V); }); });

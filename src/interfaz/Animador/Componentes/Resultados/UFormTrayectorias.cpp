@@ -37,8 +37,8 @@ QIcon IconoElemento(const TCustomListaElementosEvaluacion* Lista, int Elemento)
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter pintor(&p);
-    FrameUtilidades().dibujarIconoEn(pintor, 0, 0, static_cast<int16_t>(Lista->Get(Elemento)->Tipo()),
-                                     true);
+    FrameUtilidades().dibujarIconoEn(pintor, 0, 0,
+                                     static_cast<int16_t>(Lista->Get(Elemento)->Tipo()), true);
     return QIcon(p);
 }
 
@@ -52,7 +52,8 @@ TFormVectorVariables::TFormVectorVariables(QWidget* Padre) : TFormBaseCerrar(Pad
     setWindowTitle(QStringLiteral("Vector de Variables"));
     auto* capas = new QVBoxLayout(this);
     auto* texto = new QLabel(
-        DeWin1252("Esta variable es un Vector, seleccione la posici\xF3n que desea graficar"), this);
+        DeWin1252("Esta variable es un Vector, seleccione la posici\xF3n que desea graficar"),
+        this);
     texto->setObjectName(QStringLiteral("Label1"));
     texto->setWordWrap(true);
     capas->addWidget(texto);
@@ -314,7 +315,9 @@ TFormTrayectoriasGrafica::TFormTrayectoriasGrafica(QWidget* Padre, TGrafica* Gra
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, CBEjeX, Label2, CBEjeZ, CB3D})
         w->show();
-    BBGrafica = Boton(FilaBotones(), "BBGrafica", DeWin1252("&Gr\xE1" "fica"));
+    BBGrafica = Boton(FilaBotones(), "BBGrafica",
+                      DeWin1252("&Gr\xE1"
+                                "fica"));
     BBVariable = Boton(FilaBotones(), "BBVariable", QStringLiteral("&Variable"));
     BBVariable->setEnabled(false);
     auto* fila = static_cast<QHBoxLayout*>(FilaBotones()->layout());

@@ -105,8 +105,8 @@ public:
     /// The series dialog on a working record, and the appearance dialog on a copy of the
     /// graph's record with a receiver for every change; each answers whether it closed with OK.
     using TEditarSerie = std::function<bool(QWidget* Padre, TPropiedadesSerie&)>;
-    using TEditarGrafica = std::function<bool(
-        QWidget* Padre, TPropiedadesGrafica&, std::function<void(const TPropiedadesGrafica&)>)>;
+    using TEditarGrafica = std::function<bool(QWidget* Padre, TPropiedadesGrafica&,
+                                              std::function<void(const TPropiedadesGrafica&)>)>;
     void SetEditarSerie(TEditarSerie F) { FEditarSerie = std::move(F); }
     void SetEditarGrafica(TEditarGrafica F) { FEditarGrafica = std::move(F); }
 

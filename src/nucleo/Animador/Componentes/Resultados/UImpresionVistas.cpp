@@ -14,7 +14,8 @@ std::string Subtitulo(const std::string& Nombre, const char* Que, int Numero)
     return Nombre + " " + Que + " Vista(" + std::to_string(Numero) + ")";
 }
 
-constexpr const char* kGrafica = "Gr\xE1" "fica";
+constexpr const char* kGrafica = "Gr\xE1"
+                                 "fica";
 constexpr const char* kTabla = "Tabla";
 
 } // namespace
@@ -157,8 +158,7 @@ void TImpresionVistas::HacerReporteGrafica(TDocumentoWord& D, const TImagen& Ima
 void TImpresionVistas::HacerReporteTabla(TDocumentoWord& D, const TCeldasTabla& Celdas, int Numero,
                                          const std::string& NombreAnimador)
 {
-    const double ancho =
-        D.AnchoHoja() - (D.MargenDerechoHoja() + D.MargenIzquierdoHoja() + 20);
+    const double ancho = D.AnchoHoja() - (D.MargenDerechoHoja() + D.MargenIzquierdoHoja() + 20);
     const double k = std::isfinite(ancho) ? std::trunc(ancho / 80) : 0;
     // Each table holds the step column and at least one more.
     if (!(k >= 2))
@@ -202,11 +202,12 @@ void TImpresionVistas::HacerReporteTabla(TDocumentoWord& D, const TCeldasTabla& 
     D.AgregarSaltoPagina();
 }
 
-void TImpresionVistas::ImprimirLibro(TLienzo& Cual_Canvas, const std::vector<TVistaImprimible>& Vistas,
-                                     bool Graficas, bool Tablas, const std::string& NombreAnimador,
-                                     const TMargenes& M, const TTamanoHoja& H, const TFuente& Fuente,
-                                     bool IncluirNroPaginas, int32_t& NumeroPaginaActual,
-                                     bool& PrimeraPagina)
+void TImpresionVistas::ImprimirLibro(TLienzo& Cual_Canvas,
+                                     const std::vector<TVistaImprimible>& Vistas, bool Graficas,
+                                     bool Tablas, const std::string& NombreAnimador,
+                                     const TMargenes& M, const TTamanoHoja& H,
+                                     const TFuente& Fuente, bool IncluirNroPaginas,
+                                     int32_t& NumeroPaginaActual, bool& PrimeraPagina)
 {
     TLienzo* c = &Cual_Canvas;
     auto pagina = [&] {
@@ -235,9 +236,9 @@ void TImpresionVistas::ImprimirLibro(TLienzo& Cual_Canvas, const std::vector<TVi
         }
 }
 
-void TImpresionVistas::HacerReporteLibro(TDocumentoWord& D, const std::vector<TVistaImprimible>& Vistas,
-                                         bool Graficas, bool Tablas,
-                                         const std::string& NombreAnimador)
+void TImpresionVistas::HacerReporteLibro(TDocumentoWord& D,
+                                         const std::vector<TVistaImprimible>& Vistas, bool Graficas,
+                                         bool Tablas, const std::string& NombreAnimador)
 {
     if (Graficas)
         for (const TVistaImprimible& v : Vistas)

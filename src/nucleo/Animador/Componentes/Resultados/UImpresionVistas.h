@@ -28,8 +28,8 @@ public:
     static constexpr int32_t kAltoFila = 48;
     static constexpr int32_t kAnchoColumna = 300;
     static constexpr int32_t kAnchoPaso = 200;
-    static constexpr const char* kHojaPequena =
-        "La hoja es demasiado peque\xF1" "a para una fila o una columna de la tabla";
+    static constexpr const char* kHojaPequena = "La hoja es demasiado peque\xF1"
+                                                "a para una fila o una columna de la tabla";
 
     /// The print job's page break; unset, printing goes on on the same page.
     TNuevaHojaEvent OnNuevaPagina;
@@ -43,8 +43,8 @@ public:
     /// column raises TErrorFis (kHojaPequena) before anything is drawn.
     void ImprimirTabla(TLienzo& Cual_Canvas, const TCeldasTabla& Celdas, int Numero,
                        const std::string& NombreAnimador, const TMargenes& Margenes,
-                       const TTamanoHoja& TamanoHoja, const TFuente& Fuente,
-                       bool IncluirNroPaginas, int32_t& NumeroPaginaActual);
+                       const TTamanoHoja& TamanoHoja, const TFuente& Fuente, bool IncluirNroPaginas,
+                       int32_t& NumeroPaginaActual);
     void HacerReporteGrafica(TDocumentoWord& Documento, const TImagen& Imagen, int Numero,
                              const std::string& NombreAnimador);
     void HacerReporteTabla(TDocumentoWord& Documento, const TCeldasTabla& Celdas, int Numero,

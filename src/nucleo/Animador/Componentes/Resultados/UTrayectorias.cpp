@@ -92,10 +92,9 @@ void TTrayectorias::ActualizarListas()
         if (!elegido)
             FVarModelo.push_back(TItemTrayectoria{e->Nombre(), k});
     }
-    std::stable_sort(FVarModelo.begin(), FVarModelo.end(),
-                     [](const TItemTrayectoria& A, const TItemTrayectoria& B) {
-                         return A.Texto < B.Texto;
-                     });
+    std::stable_sort(
+        FVarModelo.begin(), FVarModelo.end(),
+        [](const TItemTrayectoria& A, const TItemTrayectoria& B) { return A.Texto < B.Texto; });
 }
 
 void TTrayectorias::AgregarVariable(int i)

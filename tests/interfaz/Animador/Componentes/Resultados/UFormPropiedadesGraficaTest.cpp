@@ -53,7 +53,8 @@ TEST(FormPropiedadesGrafica, CadaControlEscribeSuCampoYAvisa)
         {"segundo", [&] { f.SBSegColor->click(); },
          [](auto& P) { return P.FondoDegradado == 0x00123456u; }},
         {"pared", [&] { f.SBIzq->click(); }, [](auto& P) { return P.ParedIzq == 0x00123456u; }},
-        {"tipo", [&] {
+        {"tipo",
+         [&] {
              f.CBTipo->setCurrentIndex(5);
              emit f.CBTipo->activated(5);
          },
@@ -81,9 +82,8 @@ TEST(FormPropiedadesGrafica, CadaControlEscribeSuCampoYAvisa)
     TEje nuevo;
     nuevo.Titulo = "Y nuevo";
     bool acepta = false;
-    f.SetEditarEje([&](QWidget*, const TEje&) {
-        return acepta ? std::optional<TEje>(nuevo) : std::nullopt;
-    });
+    f.SetEditarEje(
+        [&](QWidget*, const TEje&) { return acepta ? std::optional<TEje>(nuevo) : std::nullopt; });
     f.FlatButton3->click();
     EXPECT_EQ(f.Propiedades().EjeY.Titulo, TGraficaBase::kTituloEjeY);
     acepta = true;
@@ -176,13 +176,16 @@ TEST(FormPropiedadesGrafica, LaGraficaMuestraCadaCambioYElEjeVuelveAlCancelar)
     TGrafica g;
     // Appearance: each change reaches the chart while the dialog is open.
     QStringList titulos;
-    TGuion guion({[&](QDialog& D) {
-        auto& f = static_cast<TFormPropiedadesGrafica&>(D);
-        f.EdTitulo->setText(QStringLiteral("Vivo"));
-        titulos << g.Aspecto().Titulo;
-        f.BBCerrar->click();
-    }});
-    g.MostrarPropiedadesAnimacion();
+    {
+        // Each script in its own scope: a script left alive closes later dialogs after 5 s.
+        TGuion guion({[&](QDialog& D) {
+            auto& f = static_cast<TFormPropiedadesGrafica&>(D);
+            f.EdTitulo->setText(QStringLiteral("Vivo"));
+            titulos << g.Aspecto().Titulo;
+            f.BBCerrar->click();
+        }});
+        g.MostrarPropiedadesAnimacion();
+    }
     EXPECT_EQ(titulos, QStringList{QStringLiteral("Vivo")});
     EXPECT_EQ(g.Propiedades().TituloGrafica, "Vivo");
 

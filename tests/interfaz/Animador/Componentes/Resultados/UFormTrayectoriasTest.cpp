@@ -60,45 +60,50 @@ TEST(FormTrayectorias, ElBotonDeLaVentanaDeResultadosEligeVariablesEjesY3D)
     g.SetListaVariables(&m.Lista);
     g.AlNuevaVista();
     TVistaGraficador& vista = *g.VistaQt(0);
-    TGuion guion({
-        [](QDialog& D) {
-            EXPECT_EQ(D.windowTitle(), QStringLiteral("Definir Trayectorias"));
-            auto* modelo = Hijo<QListWidget>(D, "LBVarModelo");
-            QStringList textos;
-            for (int i = 0; i < modelo->count(); ++i)
-                textos << modelo->item(i)->text();
-            EXPECT_EQ(textos, (QStringList{"NIVEL", "V"}));
-            EXPECT_EQ(Hijo<QComboBox>(D, "CBEjeX")->count(), 3);
-            EXPECT_FALSE(Hijo<QComboBox>(D, "CBEjeZ")->isEnabled());
-            Elegir(modelo, QStringLiteral("NIVEL"));
-            Hijo<QPushButton>(D, "BBAgregar")->click();
-            Elegir(modelo, QStringLiteral("V"));
-            // The vector question opens from the click; it is answered by the next step.
-            TGuion::Despues([&D] { Hijo<QPushButton>(D, "BBAgregar")->click(); });
-        },
-        [](QDialog& D) {
-            EXPECT_EQ(D.windowTitle(), QStringLiteral("Vector de Variables"));
-            auto* spin = Hijo<QSpinBox>(D, "SEDimension");
-            EXPECT_EQ(spin->maximum(), 3);
-            EXPECT_FALSE(spin->isEnabled());
-            Hijo<QRadioButton>(D, "RBPosicion")->setChecked(true);
-            EXPECT_TRUE(spin->isEnabled());
-            spin->setValue(2);
-            Hijo<QPushButton>(D, "BBAceptar")->click();
-        },
-        [](QDialog& D) {
-            auto* elegidas = Hijo<QListWidget>(D, "LBVarSeleccionadas");
-            ASSERT_EQ(elegidas->count(), 2);
-            EXPECT_EQ(elegidas->item(1)->text(), QStringLiteral("V[2]"));
-            EXPECT_TRUE(Hijo<QPushButton>(D, "BBVariable")->isEnabled());
-            Hijo<QCheckBox>(D, "CB3D")->setChecked(true);
-            EXPECT_TRUE(Hijo<QComboBox>(D, "CBEjeZ")->isEnabled());
-            Hijo<QComboBox>(D, "CBEjeX")->setCurrentText(QStringLiteral("NIVEL"));
-            Hijo<QPushButton>(D, "BBAceptar")->click();
-        },
-    });
-    g.AlTrayectorias();
-    EXPECT_EQ(guion.Hechos(), 3u);
+    // Each script in its own scope: a script left alive closes later dialogs after 5 s.
+    size_t hechos = 0;
+    {
+        TGuion guion({
+            [](QDialog& D) {
+                EXPECT_EQ(D.windowTitle(), QStringLiteral("Definir Trayectorias"));
+                auto* modelo = Hijo<QListWidget>(D, "LBVarModelo");
+                QStringList textos;
+                for (int i = 0; i < modelo->count(); ++i)
+                    textos << modelo->item(i)->text();
+                EXPECT_EQ(textos, (QStringList{"NIVEL", "V"}));
+                EXPECT_EQ(Hijo<QComboBox>(D, "CBEjeX")->count(), 3);
+                EXPECT_FALSE(Hijo<QComboBox>(D, "CBEjeZ")->isEnabled());
+                Elegir(modelo, QStringLiteral("NIVEL"));
+                Hijo<QPushButton>(D, "BBAgregar")->click();
+                Elegir(modelo, QStringLiteral("V"));
+                // The vector question opens from the click; it is answered by the next step.
+                TGuion::Despues([&D] { Hijo<QPushButton>(D, "BBAgregar")->click(); });
+            },
+            [](QDialog& D) {
+                EXPECT_EQ(D.windowTitle(), QStringLiteral("Vector de Variables"));
+                auto* spin = Hijo<QSpinBox>(D, "SEDimension");
+                EXPECT_EQ(spin->maximum(), 3);
+                EXPECT_FALSE(spin->isEnabled());
+                Hijo<QRadioButton>(D, "RBPosicion")->setChecked(true);
+                EXPECT_TRUE(spin->isEnabled());
+                spin->setValue(2);
+                Hijo<QPushButton>(D, "BBAceptar")->click();
+            },
+            [](QDialog& D) {
+                auto* elegidas = Hijo<QListWidget>(D, "LBVarSeleccionadas");
+                ASSERT_EQ(elegidas->count(), 2);
+                EXPECT_EQ(elegidas->item(1)->text(), QStringLiteral("V[2]"));
+                EXPECT_TRUE(Hijo<QPushButton>(D, "BBVariable")->isEnabled());
+                Hijo<QCheckBox>(D, "CB3D")->setChecked(true);
+                EXPECT_TRUE(Hijo<QComboBox>(D, "CBEjeZ")->isEnabled());
+                Hijo<QComboBox>(D, "CBEjeX")->setCurrentText(QStringLiteral("NIVEL"));
+                Hijo<QPushButton>(D, "BBAceptar")->click();
+            },
+        });
+        g.AlTrayectorias();
+        hechos = guion.Hechos();
+    }
+    EXPECT_EQ(hechos, 3u);
     ASSERT_EQ(vista.PropiedadesSeries().Count(), 2);
     EXPECT_EQ(vista.PropiedadesSeries().Get(1)->Titulo(), "V[2]");
     EXPECT_EQ(vista.Tabla().PropiedadesSeries().Count(), 2);
@@ -107,17 +112,21 @@ TEST(FormTrayectorias, ElBotonDeLaVentanaDeResultadosEligeVariablesEjesY3D)
     EXPECT_EQ(vista.Grafica().EjeX(), "NIVEL");
 
     // Cancel leaves everything as it was; "<<" then OK empties the view and leaves 3-D.
-    TGuion cancelar({[](QDialog& D) {
-        Hijo<QPushButton>(D, "BBEliminartodo")->click();
-        Hijo<QPushButton>(D, "BBCancelar")->click();
-    }});
-    g.AlTrayectorias();
+    {
+        TGuion cancelar({[](QDialog& D) {
+            Hijo<QPushButton>(D, "BBEliminartodo")->click();
+            Hijo<QPushButton>(D, "BBCancelar")->click();
+        }});
+        g.AlTrayectorias();
+    }
     EXPECT_EQ(vista.PropiedadesSeries().Count(), 2);
-    TGuion vaciar({[](QDialog& D) {
-        Hijo<QPushButton>(D, "BBEliminartodo")->click();
-        Hijo<QPushButton>(D, "BBAceptar")->click();
-    }});
-    g.AlTrayectorias();
+    {
+        TGuion vaciar({[](QDialog& D) {
+            Hijo<QPushButton>(D, "BBEliminartodo")->click();
+            Hijo<QPushButton>(D, "BBAceptar")->click();
+        }});
+        g.AlTrayectorias();
+    }
     EXPECT_EQ(vista.PropiedadesSeries().Count(), 0);
     EXPECT_EQ(vista.EjeX(), "");
     EXPECT_FALSE(vista.Vista3D());

@@ -61,9 +61,8 @@ struct TPaginas {
     bool Contiene(size_t i, const std::string& Texto) const
     {
         const auto t = Textos(i);
-        return std::any_of(t.begin(), t.end(), [&](const std::string& s) {
-            return s.substr(0, s.find('@')) == Texto;
-        });
+        return std::any_of(t.begin(), t.end(),
+                           [&](const std::string& s) { return s.substr(0, s.find('@')) == Texto; });
     }
     TLienzoGrabador Lienzo{4000, 4000};
     TImpresionVistas Impresion;
@@ -72,7 +71,10 @@ struct TPaginas {
 
 // Margins 200; Q = (Ancho - 600) / 300 data columns, P = (Alto - 600) / 48 rows per page.
 constexpr TMargenes kMargenes{200, 200, 200, 200};
-TTamanoHoja Hoja(int Q, int P) { return TTamanoHoja{600 + 300 * Q, 600 + 48 * P}; }
+TTamanoHoja Hoja(int Q, int P)
+{
+    return TTamanoHoja{600 + 300 * Q, 600 + 48 * P};
+}
 
 TEST(ImpresionVistas, TablaEnBloquesDeColumnas)
 {
@@ -158,15 +160,16 @@ TEST(ImpresionVistas, CabeceraEnNegritaYCeldasEnCajasSinRelleno)
     }
     // Step column and one data column, for the header and the row.
     EXPECT_EQ(cajas, 4);
-    EXPECT_NE(std::find_if(lienzo.Primitivas().begin(), lienzo.Primitivas().end(),
-                           [](const TPrimitiva& q) { return q.Texto == "Rectangle(400,448,700,496)"; }),
-              lienzo.Primitivas().end());
+    EXPECT_NE(
+        std::find_if(lienzo.Primitivas().begin(), lienzo.Primitivas().end(),
+                     [](const TPrimitiva& q) { return q.Texto == "Rectangle(400,448,700,496)"; }),
+        lienzo.Primitivas().end());
 }
 
 TEST(ImpresionVistas, UnaHojaSinSitioParaUnaFilaOUnaColumnaSeInforma)
 {
-    for (const TTamanoHoja h : {TTamanoHoja{600 + 299, 600 + 480}, TTamanoHoja{1800, 600 + 95},
-                                TTamanoHoja{0, 0}}) {
+    for (const TTamanoHoja h :
+         {TTamanoHoja{600 + 299, 600 + 480}, TTamanoHoja{1800, 600 + 95}, TTamanoHoja{0, 0}}) {
         TPaginas p;
         int32_t pagina = 1;
         const TCeldasTabla celdas = Celdas(3, 4);
@@ -199,10 +202,11 @@ TEST(ImpresionVistas, LaGraficaLlenaLaHojaSinDeformarse)
     }
     TPaginas p;
     int32_t pagina = 1;
-    p.Impresion.ImprimirGrafica(p.Lienzo, TImagen(400, 200), 1, "Anim", kMargenes, hoja,
-                                TFuente{}, false, pagina);
+    p.Impresion.ImprimirGrafica(p.Lienzo, TImagen(400, 200), 1, "Anim", kMargenes, hoja, TFuente{},
+                                false, pagina);
     p.Guardar();
-    EXPECT_TRUE(p.Contiene(0, "Anim Gr\xE1" "fica Vista(1)"));
+    EXPECT_TRUE(p.Contiene(0, "Anim Gr\xE1"
+                              "fica Vista(1)"));
     EXPECT_EQ(p.Hojas[0].back().rfind("StretchDraw(200,420,2200,1420", 0), 0u) << p.Hojas[0].back();
 }
 
@@ -219,8 +223,10 @@ TEST(ImpresionVistas, UnLibroSoloDeGraficasYTablasNoEmpiezaEnBlanco)
                               TFuente{}, true, pagina, primera);
     p.Guardar();
     ASSERT_EQ(p.Hojas.size(), 4u);
-    EXPECT_TRUE(p.Contiene(0, "Anim Gr\xE1" "fica Vista(1)"));
-    EXPECT_TRUE(p.Contiene(1, "Anim Gr\xE1" "fica Vista(2)"));
+    EXPECT_TRUE(p.Contiene(0, "Anim Gr\xE1"
+                              "fica Vista(1)"));
+    EXPECT_TRUE(p.Contiene(1, "Anim Gr\xE1"
+                              "fica Vista(2)"));
     EXPECT_TRUE(p.Contiene(2, "Anim Tabla Vista(1)"));
     EXPECT_TRUE(p.Contiene(3, "Anim Tabla Vista(2)"));
     EXPECT_EQ(pagina, 5);
