@@ -55,8 +55,11 @@ TObjeto* TCreadorElementos::Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TEle
     case TTipoElemento::Valor_Anterior:
         d = {13, 14};
         break;
+    case TTipoElemento::Submodelo:
+        d = {14, 8};
+        break;
     default:
-        // Submodels, clones, fuzzy systems and material delays have no icon yet; links are
+        // Clones, fuzzy systems and material delays have no icon yet; links are
         // made by their drag.
         return nullptr;
     }
