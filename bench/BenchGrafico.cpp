@@ -169,8 +169,10 @@ static void BM_EnVivo_3x100000(benchmark::State& Estado)
         while (!fin)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         corrida.join();
-        // The last points reach the screen with the next throttled paint.
+        // The last points reach the screen with the next throttled paint (asked for here in
+        // case the last paint began after the last point).
         const long long hechos = chart.Repintados();
+        chart.SolicitarRepintado();
         while (chart.Repintados() == hechos)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double ms = reloj.nsecsElapsed() / 1e6;

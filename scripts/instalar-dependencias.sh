@@ -7,6 +7,7 @@ paquetes=(
     cmake ninja-build g++ clang ccache pkg-config
     qt6-base-dev libgl-dev
     libzip-dev libpcre2-dev unzip zip
+    libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libclang-rt-14-dev
     fonts-dejavu-core

@@ -112,8 +112,11 @@ void TFormProyectosAnim::ActualizarLista(const TVecItem& Lista)
                              item.Disenable ? QStringLiteral("Si") : QStringLiteral("No")});
     if (LVFormularios->topLevelItemCount() > 0)
         LVFormularios->setCurrentItem(LVFormularios->topLevelItem(0));
-    for (int c : {0, 1, 3})
+    for (int c : {0, 1, 3}) {
         LVFormularios->resizeColumnToContents(c);
+        // Room between the columns' texts.
+        LVFormularios->setColumnWidth(c, LVFormularios->columnWidth(c) + 12);
+    }
     ActualizarBotones();
 }
 

@@ -55,6 +55,9 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     marco->setAttribute(Qt::WA_DeleteOnClose, false);
     marco->installEventFilter(this);
     marco->resize(kTamanoInicial);
+    // Cascaded inside the area rather than beside the windows already there.
+    const int paso = 24 * static_cast<int>((FArea.subWindowList().size() - 1) % 8);
+    marco->move(paso, paso);
     if (auto* v = dynamic_cast<TFormAnimador*>(w))
         v->SetLugar(v->LugarGuardado());
     marco->show();

@@ -23,8 +23,8 @@ public:
     /// One step of the dots: after three, one again.
     void AnimarPuntos();
 
-    uint8_t Numero_Puntos = 0;  // the number of dots shown next
-    int EsperaAlCerrar = 700;   // ms
+    uint8_t Numero_Puntos = 0;               // the number of dots shown next
+    int EsperaAlCerrar = 700;                // ms
     static constexpr int kPasoPuntos = 500;  // ms
 
 private:

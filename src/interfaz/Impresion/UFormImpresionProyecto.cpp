@@ -9,6 +9,7 @@
 #include "Traductor/UError.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -29,8 +30,8 @@ TServiciosImpresion ServiciosImpresionQt()
     TServiciosImpresion s;
     s.ElegirFuente = [](QWidget* Padre, const QFont& Actual) -> std::optional<QFont> {
         bool aceptada = false;
-        QFont fuente = QFontDialog::getFont(&aceptada, Actual, Padre, QString(),
-                                            QFontDialog::ScalableFonts);
+        QFont fuente =
+            QFontDialog::getFont(&aceptada, Actual, Padre, QString(), QFontDialog::ScalableFonts);
         if (!aceptada)
             return std::nullopt;
         return fuente;
@@ -93,8 +94,8 @@ static QGroupBox* CajaModo(QWidget* Padre, const char* Nombre, QRadioButton* Aju
 
 TFormImpresionProyecto::TFormImpresionProyecto(IImpresionForrester* Forrester,
                                                IImpresionResultados* Resultados,
-                                               IImpresionInfluencias* Influencias,
-                                               QWidget* Padre, TServiciosImpresion Servicios)
+                                               IImpresionInfluencias* Influencias, QWidget* Padre,
+                                               TServiciosImpresion Servicios)
     : TFormBaseCerrar(Padre), FServicios(std::move(Servicios)),
       FImpresion(std::make_unique<TImpresionProyecto>(Forrester, Resultados, Influencias)),
       FImpresora(QPrinter::HighResolution), FFuente(QStringLiteral("Verdana"), 10)
@@ -197,6 +198,9 @@ TFormImpresionProyecto::TFormImpresionProyecto(IImpresionForrester* Forrester,
             [this] { FServicios.OpcionesImpresora(this, FImpresora); });
     connect(imprimir, &QPushButton::clicked, this, &TFormImpresionProyecto::BotonImprimirClick);
     connect(reporte, &QPushButton::clicked, this, &TFormImpresionProyecto::BotonReporteClick);
+    FImpresion->AlTerminarSeccion = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     ActualizarControles();
 }

@@ -8,10 +8,10 @@
 #include "Traductor/UError.h"
 
 #include <QLocale>
-#include <cmath>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <cmath>
 
 TTamanoHoja TamanoHojaDe(const QPrinter& Impresora)
 {
@@ -130,8 +130,8 @@ TImpresoraVirtual::TImpresoraVirtual(TTamanoHoja Tamano)
 {
     Asegurar(Tamano.TamanoX > 0 && Tamano.TamanoY > 0,
              "Error Programacion: página sin tamaño para imprimir a archivos");
-    FImagen = std::make_unique<TLienzoImagenQt>(Tamano.TamanoX, Tamano.TamanoY,
-                                                EsquemaImpresion(), kPuntosPorPulgadaImpresion);
+    FImagen = std::make_unique<TLienzoImagenQt>(Tamano.TamanoX, Tamano.TamanoY, EsquemaImpresion(),
+                                                kPuntosPorPulgadaImpresion);
 }
 
 TImpresoraVirtual::~TImpresoraVirtual() = default;
@@ -154,8 +154,7 @@ void TImpresoraVirtual::LimpiarPagina()
 void TImpresoraVirtual::GuardarPagina()
 {
     const QImage& imagen = FImagen->ImagenQt();
-    Asegurar(imagen.format() == QImage::Format_ARGB32 ||
-                 imagen.format() == QImage::Format_RGB32 ||
+    Asegurar(imagen.format() == QImage::Format_ARGB32 || imagen.format() == QImage::Format_RGB32 ||
                  imagen.format() == QImage::Format_ARGB32_Premultiplied,
              "Error Programacion: página de formato inesperado");
     const std::vector<uint8_t> bmp = CodificarBmp16Colores(

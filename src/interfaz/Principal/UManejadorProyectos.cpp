@@ -212,7 +212,7 @@ void TManejadorProyectos::SetZoomValor(float Valor)
 TEstiloPluma TManejadorProyectos::TipoPlumaSector() const
 {
     TProyecto* p = ProyectoActivo();
-    return p ? p->TipoPlumaSector() : TEstiloPluma::Solido;
+    return p ? p->TipoPlumaSector() : TEstiloPluma::psSolid;
 }
 
 void TManejadorProyectos::SetTipoPlumaSector(TEstiloPluma Valor)
@@ -233,13 +233,13 @@ void TManejadorProyectos::SetAnchoPlumaSector(int Valor)
         p->SetAnchoPlumaSector(Valor);
 }
 
-TFormaSector TManejadorProyectos::FormaSectorSector() const
+TDrawingTool TManejadorProyectos::FormaSectorSector() const
 {
     TProyecto* p = ProyectoActivo();
-    return p ? p->FormaSectorSector() : TFormaSector::dtRoundRect;
+    return p ? p->FormaSectorSector() : TDrawingTool::dtRoundRect;
 }
 
-void TManejadorProyectos::SetFormaSectorSector(TFormaSector Valor)
+void TManejadorProyectos::SetFormaSectorSector(TDrawingTool Valor)
 {
     if (TProyecto* p = ProyectoActivo())
         p->SetFormaSectorSector(Valor);
@@ -355,6 +355,18 @@ void TManejadorProyectos::ExportarModeloTextoInfluencias(const std::filesystem::
 {
     if (TProyecto* p = ProyectoActivo())
         p->ExportarModeloTextoInfluencias(En_donde, Filtro);
+}
+
+bool TManejadorProyectos::PuedeImprimir() const
+{
+    TProyecto* p = ProyectoActivo();
+    return p && p->PuedeImprimir();
+}
+
+void TManejadorProyectos::ImprimirProyecto(QWidget* Padre)
+{
+    if (TProyecto* p = ProyectoActivo())
+        p->ImprimirProyecto(Padre);
 }
 
 bool TManejadorProyectos::GuardarProyecto()

@@ -62,8 +62,8 @@ public:
     void SetTipoPlumaSector(TEstiloPluma Valor);
     int AnchoPlumaSector() const;
     void SetAnchoPlumaSector(int Valor);
-    TFormaSector FormaSectorSector() const;
-    void SetFormaSectorSector(TFormaSector Valor);
+    TDrawingTool FormaSectorSector() const;
+    void SetFormaSectorSector(TDrawingTool Valor);
     uint32_t ColorSector() const;
     void SetColorSector(uint32_t Valor);
     uint8_t TipoVistaForrester() const;
@@ -103,6 +103,8 @@ public:
     bool GuardarProyectoComo(const std::filesystem::path& Archivo);
     void ModificarVariables();
     void VerAdministracion();
+    bool PuedeImprimir() const;
+    void ImprimirProyecto(QWidget* Padre);
     void VerListaAnimadores();
     void ZoomMas();
     void ZoomMenos();

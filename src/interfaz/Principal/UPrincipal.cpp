@@ -1,6 +1,7 @@
 #include "Principal/UPrincipal.h"
 
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UFormReporteError.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UPuertoAyuda.h"
@@ -499,6 +500,7 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("Imprimir1", "&Imprimir Reporte...", QKeySequence("Ctrl+I"));
     a->setIcon(IconoEstandar(QStyle::SP_FileDialogDetailedView));
     a->setEnabled(false);
+    al(a, [this] { FTarvesino->ImprimirProyecto(this); });
     al(NuevaAccion("Salir1", "&Salir", QKeySequence("Ctrl+Alt+Q")), [this] { close(); });
     for (int i = 0; i < 5; ++i) {
         a = NuevaAccion(QStringLiteral("F%1").arg(i + 1), QString());
@@ -683,6 +685,13 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("Contenido1", "Contenido ...", QKeySequence("F1"));
     a->setIcon(IconoEstandar(QStyle::SP_DialogHelpButton));
     al(a, [] { MostrarAyuda(1000); });
+    al(NuevaAccion("mnuReporteErrores", "Reporte de errores ..."), [this] {
+        TArchivoIni ini;
+        if (!RutaConfiguracion().empty())
+            (void)ini.Cargar(RutaConfiguracion());
+        TReporte reporte(CarpetaReportes(), LeerConfiguracionCorreo(ini), this);
+        reporte.exec();
+    });
     al(NuevaAccion("Acercade1", "Acerca de ...", QKeySequence("Shift+Ctrl+F1")), [this] {
         TFAcercade acerca(this);
         acerca.exec();
@@ -702,10 +711,10 @@ void TFormPrincipal::CrearAcciones()
 
     // Sector tool bar
     FGrupoFormas = new QActionGroup(this);
-    const struct { const char* Nombre; const char* Texto; TFormaSector Forma; } formas[] = {
-        {"TBnCirculo", "Elipse", TFormaSector::dtEllipse},
-        {"TBnRectBorde", "Rectángulo con bordes curvos", TFormaSector::dtRoundRect},
-        {"TBnCuadrado", "Rectángulo", TFormaSector::dtRectangle}};
+    const struct { const char* Nombre; const char* Texto; TDrawingTool Forma; } formas[] = {
+        {"TBnCirculo", "Elipse", TDrawingTool::dtEllipse},
+        {"TBnRectBorde", "Rectángulo con bordes curvos", TDrawingTool::dtRoundRect},
+        {"TBnCuadrado", "Rectángulo", TDrawingTool::dtRectangle}};
     for (const auto& f : formas) {
         a = NuevaAccion(f.Nombre, QString::fromUtf8(f.Texto));
         a->setCheckable(true);
@@ -783,7 +792,7 @@ void TFormPrincipal::CrearMenus()
     QMenu* idioma = menu("Idioma1", "&Idioma");
     poner(idioma, {"mnuEspanol", "mnuIngles"});
     QMenu* ayuda = menu("Ayuda1", "A&yuda");
-    poner(ayuda, {"Contenido1", "-", "Acercade1"});
+    poner(ayuda, {"Contenido1", "-", "mnuReporteErrores", "-", "Acercade1"});
 }
 
 void TFormPrincipal::ActualizarMenuVentana()
@@ -1245,7 +1254,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
             Accion(QString::fromLatin1(n))->setEnabled(false);
     for (const char* n : {"Administracin1", "Cerrar1"})
         Accion(QString::fromLatin1(n))->setEnabled(proyecto);
-    Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FImpresionDisponible);
+    // Only a stock-and-flow window that can print itself makes the project printable.
+    Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FTarvesino->PuedeImprimir());
     Accion(QStringLiteral("AgregarFuncin1"))->setEnabled(forrester || resultados);
     Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
@@ -1341,14 +1351,16 @@ void TFormPrincipal::ActualizarBarraSector(int Mostrar)
         return;
     }
     switch (FTarvesino->FormaSectorSector()) {
-    case TFormaSector::dtEllipse:
+    case TDrawingTool::dtEllipse:
         Accion(QStringLiteral("TBnCirculo"))->setChecked(true);
         break;
-    case TFormaSector::dtRoundRect:
+    case TDrawingTool::dtRoundRect:
         Accion(QStringLiteral("TBnRectBorde"))->setChecked(true);
         break;
-    case TFormaSector::dtRectangle:
+    case TDrawingTool::dtRectangle:
         Accion(QStringLiteral("TBnCuadrado"))->setChecked(true);
+        break;
+    case TDrawingTool::dtNinguno:
         break;
     }
     PCsSector->SetSelection(static_cast<int>(FTarvesino->TipoPlumaSector()));

@@ -168,7 +168,6 @@ private:
     bool PuedeActualizarEscenario = true;
     bool AbrioParametros = false;
     bool FControlActivado = false;
-    bool FImpresionDisponible = false;  // printing comes with its own unit
     int FTipoVentana = 0;
     std::string FIdioma;
 };

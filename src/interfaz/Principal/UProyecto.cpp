@@ -6,6 +6,7 @@
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UVersiones.h"
 #include "Comunes/UWin1252.h"
+#include "Impresion/UFormImpresionProyecto.h"
 #include "Principal/UCompresor.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
@@ -376,7 +377,7 @@ void TProyecto::SetMantenerTipoElemento(bool Valor)
 TEstiloPluma TProyecto::TipoPlumaSector() const
 {
     const IVentanaDiagrama* d = DiagramaActivo();
-    return d ? d->TipoPlumaSector() : TEstiloPluma::Solido;
+    return d ? d->TipoPlumaSector() : TEstiloPluma::psSolid;
 }
 
 void TProyecto::SetTipoPlumaSector(TEstiloPluma Valor)
@@ -397,13 +398,13 @@ void TProyecto::SetAnchoPlumaSector(int Valor)
         d->SetAnchoPlumaSector(Valor);
 }
 
-TFormaSector TProyecto::FormaSectorSector() const
+TDrawingTool TProyecto::FormaSectorSector() const
 {
     const IVentanaDiagrama* d = DiagramaActivo();
-    return d ? d->FormaSectorSector() : TFormaSector::dtRoundRect;
+    return d ? d->FormaSectorSector() : TDrawingTool::dtRoundRect;
 }
 
-void TProyecto::SetFormaSectorSector(TFormaSector Valor)
+void TProyecto::SetFormaSectorSector(TDrawingTool Valor)
 {
     if (IVentanaDiagrama* d = DiagramaActivo())
         d->SetFormaSectorSector(Valor);
@@ -614,6 +615,21 @@ void TProyecto::VerAdministracion()
         FManejadorResultados->SetDatos(FDatosProyecto.get());
     if (FInfluencias)
         FInfluencias->ColocarPropiedades();
+}
+
+bool TProyecto::PuedeImprimir() const
+{
+    return dynamic_cast<IImpresionForrester*>(FForrester.get()) != nullptr;
+}
+
+void TProyecto::ImprimirProyecto(QWidget* Padre)
+{
+    if (!PuedeImprimir())
+        return;
+    TFormImpresionProyecto dialogo(dynamic_cast<IImpresionForrester*>(FForrester.get()),
+                                   dynamic_cast<IImpresionResultados*>(FManejadorResultados.get()),
+                                   dynamic_cast<IImpresionInfluencias*>(FInfluencias.get()), Padre);
+    dialogo.exec();
 }
 
 void TProyecto::Iniciar()

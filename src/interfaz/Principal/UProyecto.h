@@ -89,8 +89,8 @@ public:
     void SetTipoPlumaSector(TEstiloPluma Valor);
     int AnchoPlumaSector() const;
     void SetAnchoPlumaSector(int Valor);
-    TFormaSector FormaSectorSector() const;
-    void SetFormaSectorSector(TFormaSector Valor);
+    TDrawingTool FormaSectorSector() const;
+    void SetFormaSectorSector(TDrawingTool Valor);
     uint32_t ColorSector() const;
     void SetColorSector(uint32_t Valor);
     void Copiar();
@@ -125,6 +125,11 @@ public:
     void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
                                        int& contador);
     void VerAdministracion();
+    /// Whether the project's stock-and-flow window can be printed (it implements
+    /// IImpresionForrester); the other windows are printed when they can be.
+    bool PuedeImprimir() const;
+    /// The project print dialog, modal, given each window that can be printed.
+    void ImprimirProyecto(QWidget* Padre);
     void Iniciar();
     void Pausa();
     void Paso();

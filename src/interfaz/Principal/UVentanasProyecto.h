@@ -4,7 +4,9 @@
 // plugged in by its own unit. A project (TProyecto) owns one of each window, made by the
 // factory TFabricaVentanasProyecto, and talks to it only through these interfaces.
 
+#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UMensaje.h"
+#include "Editor/ULienzo.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,10 +26,6 @@ inline constexpr const char* kPropiedadTag = "TagVentana";
 int TagDeVentana(const QWidget* Ventana);
 void PonerTagVentana(QWidget* Ventana, int Tag);
 
-/// Pen styles of a sector's outline (index = style, as the pen-style combo lists them).
-enum class TEstiloPluma : uint8_t { Solido, Rayas, Puntos, RayaPunto, RayaPuntoPunto, Nada };
-/// A sector's shape.
-enum class TFormaSector : uint8_t { dtEllipse, dtRoundRect, dtRectangle };
 
 /// What both diagram windows (stock-and-flow and influence) answer to. Every operation has a
 /// do-nothing default, so a window implements only what it has.
@@ -59,12 +57,12 @@ public:
     virtual void SetElementoSeleccionado(uint8_t) {}
     virtual bool MantenerTipoElemento() const { return false; }
     virtual void SetMantenerTipoElemento(bool) {}
-    virtual TEstiloPluma TipoPlumaSector() const { return TEstiloPluma::Solido; }
+    virtual TEstiloPluma TipoPlumaSector() const { return TEstiloPluma::psSolid; }
     virtual void SetTipoPlumaSector(TEstiloPluma) {}
     virtual int AnchoPlumaSector() const { return 0; }
     virtual void SetAnchoPlumaSector(int) {}
-    virtual TFormaSector FormaSectorSector() const { return TFormaSector::dtRoundRect; }
-    virtual void SetFormaSectorSector(TFormaSector) {}
+    virtual TDrawingTool FormaSectorSector() const { return TDrawingTool::dtRoundRect; }
+    virtual void SetFormaSectorSector(TDrawingTool) {}
     virtual uint32_t ColorSector() const { return 0; }  // 0x00BBGGRR
     virtual void SetColorSector(uint32_t) {}
     virtual uint8_t TipoVista() const { return 0; }

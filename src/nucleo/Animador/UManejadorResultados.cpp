@@ -36,6 +36,8 @@ TManejadorResultados::TManejadorResultados(IAnfitrionResultados& Anfitrion,
 
 TManejadorResultados::~TManejadorResultados()
 {
+    // A window stopped while it is freed tells nobody: the project is going too.
+    FOnMensaje = nullptr;
     if (FDialogos)
         FDialogos->CerrarListaAnimadores();
     VaciarLista();

@@ -73,11 +73,20 @@ std::string Escapar(std::string_view Utf8)
     s.reserve(Utf8.size());
     for (const char c : Utf8) {
         switch (c) {
-        case '&': s += "&amp;"; break;
-        case '<': s += "&lt;"; break;
-        case '>': s += "&gt;"; break;
-        case '"': s += "&quot;"; break;
-        default: s += c;
+        case '&':
+            s += "&amp;";
+            break;
+        case '<':
+            s += "&lt;";
+            break;
+        case '>':
+            s += "&gt;";
+            break;
+        case '"':
+            s += "&quot;";
+            break;
+        default:
+            s += c;
         }
     }
     return s;
@@ -91,7 +100,8 @@ std::string TextoImprimible(std::string_view Win1252)
     limpio.reserve(Win1252.size());
     for (const char c : Win1252) {
         const char32_t codigo = Win1252ACodigo(static_cast<unsigned char>(c));
-        if (codigo == U'\t' || (codigo >= 0x20 && codigo != 0x7F && (codigo < 0x80 || codigo > 0x9F)))
+        if (codigo == U'\t' ||
+            (codigo >= 0x20 && codigo != 0x7F && (codigo < 0x80 || codigo > 0x9F)))
             limpio += c;
     }
     return Win1252AUtf8(limpio);
@@ -100,10 +110,14 @@ std::string TextoImprimible(std::string_view Win1252)
 const char* ValorAlineacion(TAlineacion A)
 {
     switch (A) {
-    case TAlineacion::Centro: return "center";
-    case TAlineacion::Derecha: return "right";
-    case TAlineacion::Justificada: return "both";
-    case TAlineacion::Izquierda: break;
+    case TAlineacion::Centro:
+        return "center";
+    case TAlineacion::Derecha:
+        return "right";
+    case TAlineacion::Justificada:
+        return "both";
+    case TAlineacion::Izquierda:
+        break;
     }
     return "left";
 }
@@ -111,8 +125,8 @@ const char* ValorAlineacion(TAlineacion A)
 void EscribirFormato(std::string& X, const TFormato& F)
 {
     const std::string fuente = Escapar(F.Fuente);
-    X += "<w:rPr><w:rFonts w:ascii=\"" + fuente + "\" w:hAnsi=\"" + fuente + "\" w:cs=\"" +
-         fuente + "\"/>";
+    X += "<w:rPr><w:rFonts w:ascii=\"" + fuente + "\" w:hAnsi=\"" + fuente + "\" w:cs=\"" + fuente +
+         "\"/>";
     if (F.Negrilla)
         X += "<w:b/>";
     if (F.Cursiva)
@@ -167,9 +181,15 @@ void EscribirParrafo(std::string& X, const TParrafo& P)
         X += "<w:r>";
         EscribirFormato(X, t.Formato);
         switch (t.Tipo) {
-        case TTrozo::TTipo::Texto: EscribirTextoDeTrozo(X, t.Texto); break;
-        case TTrozo::TTipo::SaltoPagina: X += "<w:br w:type=\"page\"/>"; break;
-        case TTrozo::TTipo::Imagen: EscribirImagen(X, t); break;
+        case TTrozo::TTipo::Texto:
+            EscribirTextoDeTrozo(X, t.Texto);
+            break;
+        case TTrozo::TTipo::SaltoPagina:
+            X += "<w:br w:type=\"page\"/>";
+            break;
+        case TTrozo::TTipo::Imagen:
+            EscribirImagen(X, t);
+            break;
         }
         X += "</w:r>";
     }
@@ -178,8 +198,7 @@ void EscribirParrafo(std::string& X, const TParrafo& P)
 
 void EscribirTabla(std::string& X, const TTabla& T)
 {
-    const char* linea = T.ConLineas ? "single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000"
-                                    : "nil";
+    const char* linea = T.ConLineas ? "single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000" : "nil";
     X += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>";
     for (const char* lado : {"top", "left", "bottom", "right", "insideH", "insideV"})
         X += std::string("<w:") + lado + " w:val=\"" + linea + "\"/>";
@@ -222,8 +241,9 @@ TPngLeido LeerPng(const std::vector<uint8_t>& Png)
 {
     static const uint8_t kFirma[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Asegurar(Png.size() >= 24 && std::equal(std::begin(kFirma), std::end(kFirma), Png.begin()) &&
-                 LeerBE32(Png, 8) == 13 && std::equal(Png.begin() + 12, Png.begin() + 16,
-                                                      reinterpret_cast<const uint8_t*>("IHDR")),
+                 LeerBE32(Png, 8) == 13 &&
+                 std::equal(Png.begin() + 12, Png.begin() + 16,
+                            reinterpret_cast<const uint8_t*>("IHDR")),
              "Error Programacion: la imagen del documento no es PNG");
     const TPngLeido leido{LeerBE32(Png, 16), LeerBE32(Png, 20)};
     Asegurar(leido.Ancho > 0 && leido.Alto > 0 && leido.Ancho < (1u << 31) &&
@@ -303,7 +323,8 @@ const char* const kEspaciosDocumento =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
 const char* const kCabeceraXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const char* const kRelaciones = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const kRelaciones =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 }  // namespace
 
@@ -339,7 +360,8 @@ struct TDocumentoWord::TModelo {
     {
         TParrafo& p = ParrafoActual();
         if (Trozo.Tipo == TTrozo::TTipo::Texto && !p.Trozos.empty() &&
-            p.Trozos.back().Tipo == TTrozo::TTipo::Texto && p.Trozos.back().Formato == Trozo.Formato)
+            p.Trozos.back().Tipo == TTrozo::TTipo::Texto &&
+            p.Trozos.back().Formato == Trozo.Formato)
             p.Trozos.back().Texto += Trozo.Texto;
         else
             p.Trozos.push_back(std::move(Trozo));
@@ -410,14 +432,35 @@ void TDocumentoWord::AgregarSaltoPagina()
     F->Agregar(std::move(t));
 }
 
-void TDocumentoWord::AlinearIzquierda() { F->Alinear(TAlineacion::Izquierda); }
-void TDocumentoWord::Centrar() { F->Alinear(TAlineacion::Centro); }
-void TDocumentoWord::AlinearDerecha() { F->Alinear(TAlineacion::Derecha); }
-void TDocumentoWord::Justificar() { F->Alinear(TAlineacion::Justificada); }
+void TDocumentoWord::AlinearIzquierda()
+{
+    F->Alinear(TAlineacion::Izquierda);
+}
+void TDocumentoWord::Centrar()
+{
+    F->Alinear(TAlineacion::Centro);
+}
+void TDocumentoWord::AlinearDerecha()
+{
+    F->Alinear(TAlineacion::Derecha);
+}
+void TDocumentoWord::Justificar()
+{
+    F->Alinear(TAlineacion::Justificada);
+}
 
-void TDocumentoWord::Negrilla() { F->Formato.Negrilla = !F->Formato.Negrilla; }
-void TDocumentoWord::Cursiva() { F->Formato.Cursiva = !F->Formato.Cursiva; }
-void TDocumentoWord::Subrayado() { F->Formato.Subrayado = !F->Formato.Subrayado; }
+void TDocumentoWord::Negrilla()
+{
+    F->Formato.Negrilla = !F->Formato.Negrilla;
+}
+void TDocumentoWord::Cursiva()
+{
+    F->Formato.Cursiva = !F->Formato.Cursiva;
+}
+void TDocumentoWord::Subrayado()
+{
+    F->Formato.Subrayado = !F->Formato.Subrayado;
+}
 
 void TDocumentoWord::NombreFuente(const std::string& Fuente)
 {
@@ -434,12 +477,30 @@ void TDocumentoWord::SetTamanoLetra(int Tamano)
     F->Formato.Tamano = std::clamp(Tamano, 1, 255);
 }
 
-void TDocumentoWord::SetAnchoHoja(double Puntos) { FAnchoHoja = Puntos; }
-void TDocumentoWord::SetAltoHoja(double Puntos) { FAltoHoja = Puntos; }
-void TDocumentoWord::SetMargenDerechoHoja(double Puntos) { FMargenDerecho = Puntos; }
-void TDocumentoWord::SetMargenIzquierdoHoja(double Puntos) { FMargenIzquierdo = Puntos; }
-void TDocumentoWord::SetMargenSuperiorHoja(double Puntos) { FMargenSuperior = Puntos; }
-void TDocumentoWord::SetMargenInferiorHoja(double Puntos) { FMargenInferior = Puntos; }
+void TDocumentoWord::SetAnchoHoja(double Puntos)
+{
+    FAnchoHoja = Puntos;
+}
+void TDocumentoWord::SetAltoHoja(double Puntos)
+{
+    FAltoHoja = Puntos;
+}
+void TDocumentoWord::SetMargenDerechoHoja(double Puntos)
+{
+    FMargenDerecho = Puntos;
+}
+void TDocumentoWord::SetMargenIzquierdoHoja(double Puntos)
+{
+    FMargenIzquierdo = Puntos;
+}
+void TDocumentoWord::SetMargenSuperiorHoja(double Puntos)
+{
+    FMargenSuperior = Puntos;
+}
+void TDocumentoWord::SetMargenInferiorHoja(double Puntos)
+{
+    FMargenInferior = Puntos;
+}
 
 int TDocumentoWord::AgregarTabla(int CuantasFilas, int CuantasColumnas)
 {
@@ -501,8 +562,7 @@ void TDocumentoWord::SalirDelaTabla()
     F->Tabla = -1;
 }
 
-void TDocumentoWord::AgregarImagen(std::vector<uint8_t> Png, double AnchoImagen,
-                                   double AltoImagen)
+void TDocumentoWord::AgregarImagen(std::vector<uint8_t> Png, double AnchoImagen, double AltoImagen)
 {
     const TPngLeido png = LeerPng(Png);
     const double ancho = AnchoImagen > 0 ? AnchoImagen : png.Ancho * kPuntosPorPixel;
@@ -531,8 +591,8 @@ std::vector<uint8_t> TDocumentoWord::Contenido() const
 {
     const auto twips = [](double Puntos) { return std::to_string(Redondear(Puntos * 20)); };
 
-    std::string documento = std::string(kCabeceraXml) + "<w:document" + kEspaciosDocumento +
-                            "><w:body>";
+    std::string documento =
+        std::string(kCabeceraXml) + "<w:document" + kEspaciosDocumento + "><w:body>";
     for (const TBloque& b : F->Cuerpo) {
         if (b.Tabla >= 0)
             EscribirTabla(documento, F->Tablas[static_cast<size_t>(b.Tabla)]);
@@ -598,9 +658,9 @@ std::vector<uint8_t> TDocumentoWord::Contenido() const
     if (F->Paginado)
         entradas.push_back({"word/header1.xml", encabezado});
     for (size_t i = 0; i < F->Imagenes.size(); ++i)
-        entradas.push_back(
-            {nombresImagen[i], std::string_view(reinterpret_cast<const char*>(F->Imagenes[i].data()),
-                                                F->Imagenes[i].size())});
+        entradas.push_back({nombresImagen[i],
+                            std::string_view(reinterpret_cast<const char*>(F->Imagenes[i].data()),
+                                             F->Imagenes[i].size())});
     return Empaquetar(entradas);
 }
 

@@ -31,7 +31,8 @@ static void PonerBE32(std::vector<uint8_t>& B, uint32_t V)
         B.push_back(static_cast<uint8_t>(V >> (8 * k)));
 }
 
-static void Trozo(std::vector<uint8_t>& Png, std::string_view Tipo, const std::vector<uint8_t>& Datos)
+static void Trozo(std::vector<uint8_t>& Png, std::string_view Tipo,
+                  const std::vector<uint8_t>& Datos)
 {
     PonerBE32(Png, static_cast<uint32_t>(Datos.size()));
     const size_t inicio = Png.size();

@@ -56,6 +56,8 @@ bool TImpresionProyecto::Imprimir(TImpresora& Impresora, const TOpcionesImpresio
     bool yaEmpezo = false;
     // Every section but the first starts on a page of its own.
     const auto empezarSeccion = [&]() -> TLienzo& {
+        if (yaEmpezo && AlTerminarSeccion)
+            AlTerminarSeccion();
         if (yaEmpezo) {
             TLienzo* lienzo = nullptr;
             int32_t y = 0;
@@ -88,15 +90,13 @@ bool TImpresionProyecto::Imprimir(TImpresora& Impresora, const TOpcionesImpresio
                     empezarSeccion(), Margenes, hoja, "", O.Fuente, O.Paginas, NumeroPaginaActual,
                     ValorRetorno, O.DescripcionProyecto, O.Autor);
             if (O.Diagrama)
-                FForrester->ImprimirDiagramaForresterEnCanvas(empezarSeccion(), Margenes, hoja,
-                                                              O.ModoDiagrama, O.TituloEspecial,
-                                                              O.Fuente, O.Paginas,
-                                                              NumeroPaginaActual);
+                FForrester->ImprimirDiagramaForresterEnCanvas(
+                    empezarSeccion(), Margenes, hoja, O.ModoDiagrama, O.TituloEspecial, O.Fuente,
+                    O.Paginas, NumeroPaginaActual);
             if (O.MapaSectores)
-                FForrester->ImprimirMapaSectoresForresterEnCanvas(empezarSeccion(), Margenes, hoja,
-                                                                  O.ModoDiagrama, O.TituloEspecial,
-                                                                  O.Fuente, O.Paginas,
-                                                                  NumeroPaginaActual);
+                FForrester->ImprimirMapaSectoresForresterEnCanvas(
+                    empezarSeccion(), Margenes, hoja, O.ModoDiagrama, O.TituloEspecial, O.Fuente,
+                    O.Paginas, NumeroPaginaActual);
         }
         if (FResultados && (O.Graficas || O.Tablas))
             FResultados->ImprimirGraficadores(empezarSeccion(), O.Graficas, O.Tablas, Margenes,
@@ -127,34 +127,44 @@ void TImpresionProyecto::HacerReporte(TDocumentoWord& D, const TOpcionesImpresio
     D.SetMargenIzquierdoHoja(85.03);
     D.SetMargenSuperiorHoja(85.03);
     D.SetMargenInferiorHoja(85.03);
+    const auto terminada = [this] {
+        if (AlTerminarSeccion)
+            AlTerminarSeccion();
+    };
 
     if (FInfluencias && O.Influencias) {
         FInfluencias->MostrarVista(IImpresionInfluencias::kVistaDiagrama);
         FInfluencias->HacerReporteDiagramaDeInfluenciasEnCanvas(D, O.ModoInfluencias,
                                                                 O.TituloEspecial);
         D.AgregarSaltoPagina();
+        terminada();
     }
     if (FInfluencias && O.Matriz) {
         FInfluencias->MostrarVista(IImpresionInfluencias::kVistaMatriz);
         FInfluencias->HacerReporteTabla(D, O.TituloEspecial);
+        terminada();
     }
     if (FForrester) {
         if (O.Elementos) {
             FForrester->HacerReporteDescripcionElementosForrester(
                 D, "", O.Ecuaciones, O.Descripcion, O.DescripcionProyecto, O.Autor);
             D.AgregarSaltoPagina();
+            terminada();
         } else if (O.Autor || O.DescripcionProyecto) {
             FForrester->HacerReporteSoloDescripcionYAutor(D, "", O.DescripcionProyecto, O.Autor);
             D.AgregarSaltoPagina();
+            terminada();
         }
         if (O.Diagrama) {
             FForrester->HacerReporteDiagramaForresterEnCanvas(D, O.ModoDiagrama, O.TituloEspecial);
             D.AgregarSaltoPagina();
+            terminada();
         }
         if (O.MapaSectores) {
             FForrester->HacerReporteMapaSectoresForresterEnCanvas(D, O.ModoDiagrama,
                                                                   O.TituloEspecial);
             D.AgregarSaltoPagina();
+            terminada();
         }
     }
     if (FResultados && (O.Graficas || O.Tablas))

@@ -4,6 +4,7 @@
 #include "Impresion/UUtilidadesImpresion.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TDocumentoWord;
@@ -153,6 +154,9 @@ public:
     int32_t ValorRetorno = 50;  // the line step of listings
     /// The page counter of the current or last job, from 1.
     int32_t NumeroPaginaActual = 1;
+    /// Raised after each section of a print or report, so that the screen can keep up (the
+    /// wait window's dots move while the main thread serves events).
+    std::function<void()> AlTerminarSeccion;
 
 private:
     void NuevaPagina(TLienzo*& Cual_Canvas, int32_t& NuevaPosicionArranque);

@@ -19,10 +19,9 @@ void TUtilidadImpresion::ImprimirTextoCentrado(int32_t Y, const std::string& Cad
 {
     TLienzo& lienzo = Lienzo();
     const int32_t ancho = lienzo.TextWidth(Cadena);
-    const int32_t x =
-        std::max(FMinValorHorizontalHoja,
-                 FMinValorHorizontalHoja +
-                     (FMaxValorHorizontalHoja - FMinValorHorizontalHoja - ancho) / 2);
+    const int32_t x = std::max(FMinValorHorizontalHoja,
+                               FMinValorHorizontalHoja +
+                                   (FMaxValorHorizontalHoja - FMinValorHorizontalHoja - ancho) / 2);
     lienzo.TextOut(x, Y, Cadena);
 }
 
@@ -166,8 +165,7 @@ int32_t RepetirEncabezado(TDatosUltimaImpresion& Datos)
     return ImprimirEncabezado(&Datos, *copia.Ultima__ManejadorImpresion, copia.Ultima__Margenes,
                               copia.Ultima__Titulo, copia.Ultima__TituloEspecial,
                               copia.Ultima__Fuente, copia.Ultima__IncluirNroPaginas,
-                              copia.Ultima__NumeroPaginaActual,
-                              copia.Ultima__TamanoTituloEspecial);
+                              copia.Ultima__NumeroPaginaActual, copia.Ultima__TamanoTituloEspecial);
 }
 
 void NuevaPaginaConEncabezado(TDatosUltimaImpresion& Datos, const TNuevaHojaEvent& Exterior,

@@ -12,6 +12,7 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -183,6 +184,14 @@ TEST(UManejadorResultadosQt, LasVentanasVivenEnElAreaYCerrarLasMinimiza)
         EXPECT_EQ(area.subWindowList().size(), 2);
         // With the list active the commands do nothing.
         EXPECT_EQ(m.FormAnimadorActivo(), nullptr);
+
+        // Closed by the user, the list comes back with its rows.
+        qt.Dialogos().FormListaAnimadores()->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m.VerListaDeAnimadores();
+        ASSERT_NE(qt.Dialogos().FormListaAnimadores(), nullptr);
+        EXPECT_TRUE(qt.Dialogos().FormListaAnimadores()->isVisible());
+        EXPECT_EQ(Columna(*qt.Dialogos().FormListaAnimadores()->LVFormularios, 0), QStringList{"Nuevo_1"});
 
         m.EliminarFormAnimador("Nuevo_1");
         EXPECT_EQ(area.subWindowList().size(), 1);

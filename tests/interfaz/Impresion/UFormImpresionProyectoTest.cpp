@@ -38,16 +38,15 @@ struct TSecciones : IImpresionForrester, IImpresionResultados, IImpresionInfluen
     std::string TituloProyecto() const override { return "Poblaci\xF3n"; }
     void SetOnNuevaPagina(TNuevaHojaEvent E) override { Manejador = std::move(E); }
     void MostrarVista(int) override {}
-    void ImprimirDescripcionElementosForrester(TLienzo& L, const TMargenes& M,
-                                               const TTamanoHoja& H, const std::string&,
-                                               const TFuente& F, bool Nro, int32_t& P, int32_t,
-                                               bool, bool, bool, bool) override
+    void ImprimirDescripcionElementosForrester(TLienzo& L, const TMargenes& M, const TTamanoHoja& H,
+                                               const std::string&, const TFuente& F, bool Nro,
+                                               int32_t& P, int32_t, bool, bool, bool, bool) override
     {
         Seccion("ELEMENTOS DEL MODELO", L, M, H, F, Nro, P);
     }
     void ImprimirSoloDescripcionYAutor(TLienzo& L, const TMargenes& M, const TTamanoHoja& H,
-                                       const std::string&, const TFuente& F, bool Nro,
-                                       int32_t& P, int32_t, bool, bool) override
+                                       const std::string&, const TFuente& F, bool Nro, int32_t& P,
+                                       int32_t, bool, bool) override
     {
         Seccion("REPORTE DE MODELO", L, M, H, F, Nro, P);
     }
@@ -57,10 +56,9 @@ struct TSecciones : IImpresionForrester, IImpresionResultados, IImpresionInfluen
     {
         Seccion("DIAGRAMA DE FLUJO - NIVEL", L, M, H, F, Nro, P);
     }
-    void ImprimirMapaSectoresForresterEnCanvas(TLienzo& L, const TMargenes& M,
-                                               const TTamanoHoja& H, TModoImpresion,
-                                               const std::string&, const TFuente& F, bool Nro,
-                                               int32_t& P) override
+    void ImprimirMapaSectoresForresterEnCanvas(TLienzo& L, const TMargenes& M, const TTamanoHoja& H,
+                                               TModoImpresion, const std::string&, const TFuente& F,
+                                               bool Nro, int32_t& P) override
     {
         Seccion("MAPA DE SECTORES", L, M, H, F, Nro, P);
     }
@@ -69,10 +67,9 @@ struct TSecciones : IImpresionForrester, IImpresionResultados, IImpresionInfluen
     {
         Seccion("GRAFICAS", L, M, H, F, Nro, P);
     }
-    void ImprimirDiagramaDeInfluenciasEnCanvas(TLienzo& L, const TMargenes& M,
-                                               const TTamanoHoja& H, TModoImpresion,
-                                               const std::string&, const TFuente& F, bool Nro,
-                                               int32_t& P) override
+    void ImprimirDiagramaDeInfluenciasEnCanvas(TLienzo& L, const TMargenes& M, const TTamanoHoja& H,
+                                               TModoImpresion, const std::string&, const TFuente& F,
+                                               bool Nro, int32_t& P) override
     {
         Seccion("DIAGRAMA DE INFLUENCIAS", L, M, H, F, Nro, P);
     }
@@ -119,8 +116,7 @@ struct TSecciones : IImpresionForrester, IImpresionResultados, IImpresionInfluen
     std::vector<std::string> Impresas;
 };
 
-template <typename T>
-T* Control(const QWidget& W, const char* Nombre)
+template <typename T> T* Control(const QWidget& W, const char* Nombre)
 {
     T* c = W.findChild<T*>(QLatin1String(Nombre));
     EXPECT_NE(c, nullptr) << Nombre;
@@ -234,8 +230,7 @@ TEST_F(UFormImpresionProyecto, ReporteGuardadoAvisaSoloCuandoEstaEnElDisco)
     TFormImpresionProyecto f(&secciones, &secciones, nullptr, nullptr, servicios);
     Archivo = QString::fromStdString((carpeta / "no existe" / "informe.docx").string());
     Control<QPushButton>(f, "BotonReporte")->click();
-    EXPECT_EQ(FiltrosPedidos,
-              (QStringList{"Documentos Word (*.docx)", "Todos los Archivos (*)"}));
+    EXPECT_EQ(FiltrosPedidos, (QStringList{"Documentos Word (*.docx)", "Todos los Archivos (*)"}));
     ASSERT_EQ(mensajes.Textos.size(), 1);
     EXPECT_TRUE(mensajes.Textos[0].startsWith("No fue posible guardar el archivo"));
     EXPECT_TRUE(mensajes.Errores[0]);

@@ -14,8 +14,9 @@ TEST(UImagenPng, QtLeeLosMismosPixeles)
         TImagen imagen(ancho, alto);
         for (int32_t y = 0; y < alto; ++y)
             for (int32_t x = 0; x < ancho; ++x)
-                imagen.PonerPixel(x, y, 0xFF000000u | uint32_t(x * 7 % 256) << 16 |
-                                            uint32_t(y * 13 % 256) << 8 | uint32_t((x + y) % 256));
+                imagen.PonerPixel(x, y,
+                                  0xFF000000u | uint32_t(x * 7 % 256) << 16 |
+                                      uint32_t(y * 13 % 256) << 8 | uint32_t((x + y) % 256));
         imagen.PonerPixel(0, 0, 0x00000000);  // transparent
         const std::vector<uint8_t> png = CodificarPng(imagen);
         QImage leida;

@@ -82,10 +82,10 @@ TEST_F(UImpresoraVirtual, UnArchivoBmpNumeradoPorPagina)
         EXPECT_EQ(Leer32(bmp, 2), bmp.size());
         EXPECT_EQ(Leer32(bmp, 18), 61u);
         EXPECT_EQ(Leer32(bmp, 22), 40u);
-        EXPECT_EQ(bmp[28], 4);            // bits per pixel
-        EXPECT_EQ(Leer32(bmp, 38), 11811u);  // 300 per inch
+        EXPECT_EQ(bmp[28], 4);                            // bits per pixel
+        EXPECT_EQ(Leer32(bmp, 38), 11811u);               // 300 per inch
         EXPECT_EQ(Leer32(bmp, 54 + 9 * 4), 0x00FF0000u);  // palette entry 9: red
-        const int esperado = n == 2 ? 15 : 9;  // the blank page between two marked ones
+        const int esperado = n == 2 ? 15 : 9;             // the blank page between two marked ones
         EXPECT_EQ(Indice(bmp, 0, 0), esperado);
         EXPECT_EQ(Indice(bmp, 9, 9), esperado);
         EXPECT_EQ(Indice(bmp, 10, 10), 15);
@@ -120,8 +120,8 @@ TEST_F(UImpresoraVirtual, UnaPaginaQueNoSePuedeEscribirEsUnError)
 TEST_F(UImpresoraVirtual, PdfATrescientosPuntosPorPulgada)
 {
     QPrinter modelo;
-    modelo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    modelo.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     const fs::path archivo = carpeta / "informe.pdf";
     std::unique_ptr<TImpresoraReal> pdf = CrearImpresoraPdf(archivo, &modelo);
     EXPECT_THROW(pdf->Canvas(), TErrorProgramacion);

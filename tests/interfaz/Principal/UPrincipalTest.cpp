@@ -173,7 +173,7 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         EXPECT_EQ(Ventana->Menu("Edicion1")->menuAction()->isVisible(), c.Edicion);
         EXPECT_EQ(Habilitada("Administracin1"), c.Proyecto);
         EXPECT_EQ(Habilitada("Cerrar1"), c.Proyecto);
-        EXPECT_FALSE(Habilitada("Imprimir1"));  // until printing exists
+        EXPECT_FALSE(Habilitada("Imprimir1"));  // the fake windows cannot print
         EXPECT_EQ(Habilitada("AgregarFuncin1"), c.Funciones);
         EXPECT_EQ(Habilitada("Editarelemento1"), c.EditarElemento);
         // A result window keeps the edit commands off, whatever message comes next.

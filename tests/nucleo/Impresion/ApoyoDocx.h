@@ -33,4 +33,3 @@ inline std::map<std::string, std::string> Partes(const std::vector<uint8_t>& Doc
     zip_close(z);
     return partes;
 }
-

@@ -1,15 +1,15 @@
 #include "Impresion/UDocumentoWord.h"
 
 #include "Comunes/UErrorProgramacion.h"
-#include "nucleo/Impresion/ApoyoDocx.h"
 #include "Editor/ULienzo.h"
 #include "Traductor/UError.h"
+#include "nucleo/Impresion/ApoyoDocx.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <string>
@@ -47,8 +47,7 @@ namespace {
         if (fin == std::string::npos)
             return ::testing::AssertionFailure() << "etiqueta sin cerrar en " << i;
         const std::string etiqueta = Xml.substr(i + 1, fin - i - 1);
-        static const std::regex kApertura(
-            R"~(^[A-Za-z_][\w:.-]*(\s+[\w:.-]+="[^"<]*")*\s*/?$)~");
+        static const std::regex kApertura(R"~(^[A-Za-z_][\w:.-]*(\s+[\w:.-]+="[^"<]*")*\s*/?$)~");
         if (etiqueta[0] == '/') {
             if (abiertas.empty() || abiertas.back() != etiqueta.substr(1))
                 return ::testing::AssertionFailure() << "cierre de " << etiqueta << " en " << i;
@@ -78,8 +77,8 @@ std::string Des(const std::string& Xml)
 std::string DescribirParrafo(const std::string& P)
 {
     std::smatch m;
-    std::string d = std::regex_search(P, m, std::regex(R"~(<w:jc w:val="(\w+)")~")) ? m[1].str()
-                                                                                 : "?";
+    std::string d =
+        std::regex_search(P, m, std::regex(R"~(<w:jc w:val="(\w+)")~")) ? m[1].str() : "?";
     d += ":";
     static const std::regex kTrozo(R"~(<w:r>(.*?)</w:r>)~");
     for (std::sregex_iterator r(P.begin(), P.end(), kTrozo), fin; r != fin; ++r) {
@@ -128,8 +127,8 @@ std::string DocumentoXml(const TDocumentoWord& D)
 // A PNG header of the given pixel size; the document reads no more of it.
 std::vector<uint8_t> Png(uint32_t Ancho, uint32_t Alto)
 {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                              'I',  'H', 'D', 'R'};
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                              0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (const uint32_t v : {Ancho, Alto})
         for (int k = 3; k >= 0; --k)
             b.push_back(static_cast<uint8_t>(v >> (8 * k)));
@@ -210,8 +209,7 @@ TEST(UDocumentoWord, EscapaLosCaracteresDeMarcasYQuitaLosDeControl)
     EXPECT_NE(xml.find("a&lt;b &amp; c&gt;dz"), std::string::npos);
     EXPECT_NE(xml.find("w:ascii=\"A&amp;B &quot;C&quot;\""), std::string::npos);
     EXPECT_EQ(Parrafos(xml), (std::vector<std::string>{"left: a<b & c>dz\te\xC3\xB1uno",
-                                                       "left: dos", "left: tres",
-                                                       "left: cuatro"}));
+                                                       "left: dos", "left: tres", "left: cuatro"}));
 }
 
 TEST(UDocumentoWord, TablaLlenadaCeldaPorCeldaCreceAnchosYLineas)
@@ -240,8 +238,7 @@ TEST(UDocumentoWord, TablaLlenadaCeldaPorCeldaCreceAnchosYLineas)
     // Grown by two rows, filled row after row, with no empty row after the last cell.
     EXPECT_EQ(Todas(tablas[0], "<w:tr>").size(), 3u);
     EXPECT_EQ(Parrafos(tablas[0]), (std::vector<std::string>{"left: a1", "left: b1", "left: a2",
-                                                             "left: b2", "left: a3",
-                                                             "left: b3"}));
+                                                             "left: b2", "left: a3", "left: b3"}));
     // The writing width (442.04 pt) shared by two, then column 2 set to 150 pt.
     EXPECT_EQ(Todas(tablas[0], R"~(<w:gridCol w:w="(\d+)")~"),
               (std::vector<std::string>{"4420", "3000"}));
@@ -306,8 +303,10 @@ TEST(UDocumentoWord, ImagenesConSuTamanoOElPedido)
               (std::vector<std::string>{"rIdImagen1", "rIdImagen2", "rIdImagen3", "rIdImagen4",
                                         "rIdImagen5"}));
     const std::string& rels = partes.at("word/_rels/document.xml.rels");
-    EXPECT_NE(rels.find(R"~(Id="rIdImagen5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/imagen5.png")~"),
-              std::string::npos);
+    EXPECT_NE(
+        rels.find(
+            R"~(Id="rIdImagen5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="media/imagen5.png")~"),
+        std::string::npos);
     const std::vector<uint8_t> icono = Png(10, 10);
     EXPECT_EQ(partes.at("word/media/imagen5.png"), std::string(icono.begin(), icono.end()));
     EXPECT_EQ(Todas(xml, R"~(<wp:docPr id="(\d+)")~").size(), 5u);
@@ -326,9 +325,11 @@ TEST(UDocumentoWord, PaginaMargenesYNumerosDePagina)
     TDocumentoWord sinNumeros("x.docx");
     const std::map<std::string, std::string> simples = Partes(sinNumeros.Contenido());
     EXPECT_EQ(simples.count("word/header1.xml"), 0u);
-    EXPECT_NE(simples.at("word/document.xml")
-                  .find(R"~(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800")~"),
-              std::string::npos);
+    EXPECT_NE(
+        simples.at("word/document.xml")
+            .find(
+                R"~(<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800")~"),
+        std::string::npos);
 
     TDocumentoWord d("x.docx");
     d.SetAnchoHoja(612.1);
@@ -345,8 +346,10 @@ TEST(UDocumentoWord, PaginaMargenesYNumerosDePagina)
     for (const auto& [nombre, xml] : partes)
         EXPECT_TRUE(BienFormado(xml)) << nombre;
     const std::string& xml = partes.at("word/document.xml");
-    EXPECT_NE(xml.find(R"~(<w:sectPr><w:headerReference w:type="default" r:id="rIdEncabezado"/><w:pgSz w:w="12242" w:h="15842"/><w:pgMar w:top="730" w:right="1701" w:bottom="2000" w:left="1400")~"),
-              std::string::npos);
+    EXPECT_NE(
+        xml.find(
+            R"~(<w:sectPr><w:headerReference w:type="default" r:id="rIdEncabezado"/><w:pgSz w:w="12242" w:h="15842"/><w:pgMar w:top="730" w:right="1701" w:bottom="2000" w:left="1400")~"),
+        std::string::npos);
     const std::string& encabezado = partes.at("word/header1.xml");
     EXPECT_NE(encabezado.find(R"~(<w:jc w:val="right"/></w:pPr><w:fldSimple w:instr=" PAGE ">)~"),
               std::string::npos);
@@ -443,8 +446,8 @@ TEST(UDocumentoWord, DISABLED_AbreEnUnProcesadorDeTextos)
     ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
     std::ifstream f(carpeta / "informe.txt");
     const std::string texto{std::istreambuf_iterator<char>(f), {}};
-    for (const char* esperado : {"Informe de prueba <1> & \"dos\"", "Cursiva subrayada",
-                                 "celda 8", "Segunda p\xC3\xA1gina"})
+    for (const char* esperado : {"Informe de prueba <1> & \"dos\"", "Cursiva subrayada", "celda 8",
+                                 "Segunda p\xC3\xA1gina"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\f'), 2) << "two pages";
     std::cout << "PDF en " << (carpeta / "informe.pdf") << "\n";

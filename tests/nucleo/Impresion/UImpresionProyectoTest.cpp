@@ -91,8 +91,8 @@ struct TVentanas : IImpresionForrester, IImpresionResultados, IImpresionInfluenc
         EXPECT_EQ(M.Superior, 200);
         EXPECT_EQ(H.TamanoX, 2550);
         EXPECT_EQ(Especial, "Especial");
-        Seccion(std::string("diagrama") + (Modo == TModoImpresion::miDividirPaginas ? "+" : "-"),
-                L, Nro, P);
+        Seccion(std::string("diagrama") + (Modo == TModoImpresion::miDividirPaginas ? "+" : "-"), L,
+                Nro, P);
     }
     void ImprimirMapaSectoresForresterEnCanvas(TLienzo& L, const TMargenes&, const TTamanoHoja&,
                                                TModoImpresion, const std::string&, const TFuente&,
@@ -111,16 +111,15 @@ struct TVentanas : IImpresionForrester, IImpresionResultados, IImpresionInfluenc
     {
         Seccion("influencias", L, Nro, P);
     }
-    void ImprimirTabla(TLienzo& L, const std::string& Titulo, const TMargenes&,
-                       const TTamanoHoja&, const TFuente&, bool Nro, int32_t& P) override
+    void ImprimirTabla(TLienzo& L, const std::string& Titulo, const TMargenes&, const TTamanoHoja&,
+                       const TFuente&, bool Nro, int32_t& P) override
     {
         EXPECT_EQ(Titulo, "Especial");
         Seccion("matriz", L, Nro, P);
     }
 
-    void HacerReporteDescripcionElementosForrester(TDocumentoWord& D, const std::string&,
-                                                   bool Def, bool Desc, bool DescP,
-                                                   bool Autor) override
+    void HacerReporteDescripcionElementosForrester(TDocumentoWord& D, const std::string&, bool Def,
+                                                   bool Desc, bool DescP, bool Autor) override
     {
         Reporte(D, "elementos" + Banderas({Def, Desc, DescP, Autor}));
     }
@@ -148,10 +147,7 @@ struct TVentanas : IImpresionForrester, IImpresionResultados, IImpresionInfluenc
     {
         Reporte(D, "influencias");
     }
-    void HacerReporteTabla(TDocumentoWord& D, const std::string&) override
-    {
-        Reporte(D, "matriz");
-    }
+    void HacerReporteTabla(TDocumentoWord& D, const std::string&) override { Reporte(D, "matriz"); }
 
     static std::string Banderas(std::initializer_list<bool> B)
     {
@@ -189,15 +185,34 @@ TEST(UImpresionProyecto, SeccionesEnOrdenCadaUnaEnSuPaginaConNumerosCorridos)
         TImpresionProyecto p(&v, &v, &v);
         EXPECT_EQ(v.Instalaciones, 3);
         v.DosPaginas = "mapa";
+        p.AlTerminarSeccion = [&] { r.push_back("~"); };
         EXPECT_TRUE(p.Imprimir(impresora, Todo()));
         EXPECT_EQ(p.NumeroPaginaActual, 8);
     }
     EXPECT_FALSE(v.Manejador);  // removed with the print
     EXPECT_EQ(impresora.Titulo, "Tarvesino 4.0 Modelo");
-    EXPECT_EQ(r, (TRegistro{"BeginDoc", "vista 20", "influencias@1", "vista 30", "NewPage",
-                            "matriz@2", "NewPage", "elementos 1111@3", "NewPage", "diagrama+@4",
-                            "NewPage", "mapa@5", "NewPage", "sigue en y 200", "NewPage",
-                            "graficas 11@7", "EndDoc"}));
+    EXPECT_EQ(r, (TRegistro{"BeginDoc",
+                            "vista 20",
+                            "influencias@1",
+                            "vista 30",
+                            "~",
+                            "NewPage",
+                            "matriz@2",
+                            "~",
+                            "NewPage",
+                            "elementos 1111@3",
+                            "~",
+                            "NewPage",
+                            "diagrama+@4",
+                            "~",
+                            "NewPage",
+                            "mapa@5",
+                            "NewPage",
+                            "sigue en y 200",
+                            "~",
+                            "NewPage",
+                            "graficas 11@7",
+                            "EndDoc"}));
     EXPECT_EQ(impresora.Lienzo.Font.Tamano, 10);
 }
 
@@ -272,9 +287,10 @@ TEST(UImpresionProyecto, ReporteEnOrdenConSaltosYNumerosDePaginaAlFinal)
     TVentanas v(r);
     TImpresionProyecto p(&v, &v, &v);
     TDocumentoWord d("x.docx");
+    p.AlTerminarSeccion = [&] { r.push_back("~"); };
     p.HacerReporte(d, Todo());
-    EXPECT_EQ(r, (TRegistro{"vista 20", "influencias", "vista 30", "matriz", "elementos 1111",
-                            "diagrama", "mapa", "graficas 11"}));
+    EXPECT_EQ(r, (TRegistro{"vista 20", "influencias", "~", "vista 30", "matriz", "~",
+                            "elementos 1111", "~", "diagrama", "~", "mapa", "~", "graficas 11"}));
     EXPECT_DOUBLE_EQ(d.AnchoHoja(), 612.1);
     EXPECT_DOUBLE_EQ(d.AltoHoja(), 792.1);
     EXPECT_DOUBLE_EQ(d.MargenSuperiorHoja(), 85.03);

@@ -22,11 +22,12 @@ TEST(UPaginaBmp, CabeceraPaletaYFilasDeAbajoArriba)
     const std::vector<uint8_t> b = CodificarBmp16Colores(3, 2, pixeles, 4, 300);
 
     const std::vector<uint8_t> cabecera = {
-        'B', 'M', 126, 0, 0, 0, 0, 0, 0, 0, 118, 0, 0, 0,        // file: size, offset
-        40,  0,   0,   0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 4, 0,    // 40 bytes, 3 x 2, 1 plane, 4 bits
-        0,   0,   0,   0, 8, 0, 0, 0,                            // no compression, 8 data bytes
-        0x23, 0x2E, 0, 0, 0x23, 0x2E, 0, 0,                      // 11811 pixels a metre
-        16,  0,   0,   0, 0, 0, 0, 0};                           // 16 colours used
+        'B',  'M',  126, 0, 0,    0,    0, 0, 0, 0, 118, 0, 0, 0,  // file: size, offset
+        40,   0,    0,   0, 3,    0,    0, 0, 2, 0, 0,   0, 1, 0,
+        4,    0,                                // 40 bytes, 3 x 2, 1 plane, 4 bits
+        0,    0,    0,   0, 8,    0,    0, 0,   // no compression, 8 data bytes
+        0x23, 0x2E, 0,   0, 0x23, 0x2E, 0, 0,   // 11811 pixels a metre
+        16,   0,    0,   0, 0,    0,    0, 0};  // 16 colours used
     ASSERT_EQ(b.size(), 126u);
     EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 54), cabecera);
     for (size_t i = 0; i < 16; ++i)
@@ -40,9 +41,8 @@ TEST(UPaginaBmp, CabeceraPaletaYFilasDeAbajoArriba)
 TEST(UPaginaBmp, ColorMasCercano)
 {
     const std::pair<uint32_t, uint8_t> casos[] = {
-        {0xFF000000, 0}, {0xFFFFFFFF, 15}, {0xFFC0C0C0, 7}, {0xFFD0D0D0, 7},
-        {0xFF909090, 8}, {0xFF202020, 0},  {0xFFF0F0F0, 15}, {0xFF00FF00, 10},
-        {0xFF000080, 4}, {0x80FFFF00, 11},
+        {0xFF000000, 0}, {0xFFFFFFFF, 15}, {0xFFC0C0C0, 7},  {0xFFD0D0D0, 7}, {0xFF909090, 8},
+        {0xFF202020, 0}, {0xFFF0F0F0, 15}, {0xFF00FF00, 10}, {0xFF000080, 4}, {0x80FFFF00, 11},
     };
     for (const auto& [pixel, indice] : casos)
         EXPECT_EQ(ColorMasCercano16(pixel), indice) << std::hex << pixel;

@@ -70,10 +70,10 @@ TEST_F(UUtilidadesImpresion, CambiaDePaginaCuandoLaLineaPasaElFondo)
     EXPECT_EQ(paginas, 1);
     // The line at 100 takes the next line to 150, below the bottom: the rest goes on the new
     // page, from where its handler says.
-    EXPECT_EQ(lienzo.Textos(), (std::vector<std::string>{"TextOut(100,50,\"uno\")",
-                                                         "TextOut(100,100,\"dos\")"}));
-    EXPECT_EQ(otraHoja.Textos(), (std::vector<std::string>{"TextOut(100,20,\"tres\")",
-                                                           "TextOut(100,70,\"cuatro\")"}));
+    EXPECT_EQ(lienzo.Textos(),
+              (std::vector<std::string>{"TextOut(100,50,\"uno\")", "TextOut(100,100,\"dos\")"}));
+    EXPECT_EQ(otraHoja.Textos(),
+              (std::vector<std::string>{"TextOut(100,20,\"tres\")", "TextOut(100,70,\"cuatro\")"}));
     EXPECT_EQ(u.Cual_Canvas(), &otraHoja);
 
     TUtilidadImpresion sinManejador;
@@ -89,7 +89,7 @@ TEST_F(UUtilidadesImpresion, CambiaDePaginaCuandoLaLineaPasaElFondo)
 TEST_F(UUtilidadesImpresion, TextoCentradoONoMasALaIzquierdaQueElLimite)
 {
     u.SetMaxValorHorizontalHoja(205);
-    u.ImprimirTextoCentrado(7, "abcd");      // (105 - 40) / 2 = 32
+    u.ImprimirTextoCentrado(7, "abcd");                // (105 - 40) / 2 = 32
     u.ImprimirTextoCentrado(8, std::string(20, 'x'));  // wider than the space
     u.ImprimirTextoNormal(3, 4, "n");
     EXPECT_EQ(lienzo.Textos(),
@@ -111,9 +111,9 @@ TEST_F(UUtilidadesImpresion, EncabezadoYSuRepeticionTrasElSaltoDePagina)
     fuente.Negrita = true;
     int32_t pagina = 1;
     TDatosUltimaImpresion datos;
-    EXPECT_EQ(ImprimirEncabezado(&datos, u, margenes, "Modelo", "Especial", fuente, true, &pagina,
-                                 13),
-              500);
+    EXPECT_EQ(
+        ImprimirEncabezado(&datos, u, margenes, "Modelo", "Especial", fuente, true, &pagina, 13),
+        500);
     EXPECT_EQ(pagina, 2);
     const std::vector<TPrimitiva>& p = lienzo.Primitivas();
     ASSERT_EQ(p.size(), 3u);
@@ -144,10 +144,9 @@ TEST_F(UUtilidadesImpresion, EncabezadoYSuRepeticionTrasElSaltoDePagina)
     EXPECT_EQ(lienzo.Textos().back(), "TextOut(200,550,\"uno\")");
     EXPECT_EQ(nuevas, 1);
     EXPECT_EQ(pagina, 3);
-    EXPECT_EQ(nueva.Textos(),
-              (std::vector<std::string>{"TextOut(200,100,\"2\")", "TextOut(1245,200,\"Modelo\")",
-                                        "TextOut(1235,300,\"Especial\")",
-                                        "TextOut(200,500,\"dos\")"}));
+    EXPECT_EQ(nueva.Textos(), (std::vector<std::string>{
+                                  "TextOut(200,100,\"2\")", "TextOut(1245,200,\"Modelo\")",
+                                  "TextOut(1235,300,\"Especial\")", "TextOut(200,500,\"dos\")"}));
 
     // Without page numbers nothing is counted.
     lienzo.Limpiar();

@@ -203,6 +203,11 @@ void TChart::paintEvent(QPaintEvent*)
     FRepintadoPedido = false;
     QPainter p(this);
     render(p, QRectF(rect()));
+    if (FOnPintarEncima) {
+        p.save();
+        FOnPintarEncima(*this, p);
+        p.restore();
+    }
     if (FArrastre == TArrastre::Zoom) {
         p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);

@@ -10,7 +10,7 @@
 //     TSerieChart* s = chart->AgregarSerie();          // owned by the chart
 //     TAspectoSerie a = s->Aspecto(); a.Titulo = "Stock"; a.Color = Qt::red; s->SetAspecto(a);
 //     s->Agregar(t, y);                                 // any thread; repaint is throttled
-//     TEjeChart eje = chart->Eje(TTipoEje::Izquierdo); eje.Automatico = false; ...
+//     TEjeChart eje = chart->Eje(TTipoEje::Izquierdo); eje.SetAutomatico(false); ...
 //     chart->SetEje(TTipoEje::Izquierdo, eje);
 //     chart->EscalaActual(TTipoEje::Izquierdo);        // the automatic range in use
 //     chart->render(painter, rect);                     // printers, PDF, pictures
@@ -102,12 +102,16 @@ struct TEjeChart {
     int Grosor = 1;
     bool VerCuadricula = false;
     QColor ColorCuadricula = QColor(0xA0, 0xA0, 0xA0);
-    bool Automatico = true; // the range of the data, else Minimo..Maximo
+    bool AutoMinimo = true; // the data's least value, else Minimo
+    bool AutoMaximo = true; // the data's greatest value, else Maximo
     double Minimo = 0;      // a minimum above the maximum draws the swapped range
     double Maximo = 100;
     double Incremento = 0;        // step between marks; 0 chooses one
     int DesplazamientoMinimo = 0; // pixels kept free inside the plot before the minimum
     int DesplazamientoMaximo = 0; // and after the maximum
+
+    bool Automatico() const { return AutoMinimo && AutoMaximo; }
+    void SetAutomatico(bool Valor) { AutoMinimo = AutoMaximo = Valor; }
 };
 
 /// The chart as a whole.
@@ -225,7 +229,8 @@ public:
     int SerieEn(QPointF Pixel, long long* Punto = nullptr) const;
     int ItemLeyendaEn(QPointF Pixel) const;
     bool EjeEn(QPointF Pixel, TTipoEje& Eje) const;
-    /// Where a point of a series is drawn (its depth slot in the 3-D view included).
+    /// Where a point of a series is drawn (its depth slot in the 3-D view included); with an
+    /// index out of range, where (X, Y) lies on the front plane.
     QPointF PuntoAPixel(int Serie, const TPuntoChart& Punto) const;
     /// The data (X, Y) under a pixel on the front plane; false when the view is edge-on.
     bool PixelADato(QPointF Pixel, double& X, double& Y) const;
@@ -261,6 +266,12 @@ public:
         FOnRatonSoltado = std::move(F);
     }
     void SetOnDobleClic(std::function<void(TChart&, QPointF)> F) { FOnDobleClic = std::move(F); }
+    /// Draws over the chart on the screen after each paint, in widget pixels (marks of points
+    /// that can be grabbed, lines at crisp values); images and printers do not get it.
+    void SetOnPintarEncima(std::function<void(const TChart&, QPainter&)> F)
+    {
+        FOnPintarEncima = std::move(F);
+    }
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
@@ -304,4 +315,5 @@ private:
 
     std::function<bool(TChart&, QMouseEvent&)> FOnRatonPulsado, FOnRatonMovido, FOnRatonSoltado;
     std::function<void(TChart&, QPointF)> FOnDobleClic;
+    std::function<void(const TChart&, QPainter&)> FOnPintarEncima;
 };

@@ -136,10 +136,10 @@ TDisposicionChart TChart::Disponer(const QRectF& Rect, const QPaintDevice* Dispo
         TEjeDispuesto& E = D.Ejes[e];
         E.Visible = eje.Visible && (e != 2 || D.Tres);
         double lo = 0, hi = 0;
-        if (eje.Automatico && RangoDatos(FSeries, e, D.Tres, lo, hi))
-            E.Escala = RangoUtil(lo, hi);
-        else
-            E.Escala = RangoUtil(eje.Minimo, eje.Maximo);
+        const bool datos =
+            (eje.AutoMinimo || eje.AutoMaximo) && RangoDatos(FSeries, e, D.Tres, lo, hi);
+        E.Escala = RangoUtil(datos && eje.AutoMinimo ? lo : eje.Minimo,
+                             datos && eje.AutoMaximo ? hi : eje.Maximo);
     }
     if (FAmpliada) {
         D.Ejes[0].Escala = FZoomX;

@@ -43,6 +43,16 @@ struct TDisposicionChart {
     QPointF PixelDe(const TSerieChart& S, int I, const TPuntoChart& P) const;
 };
 
+/// Calls F(index, point) for every point of the series, under the series' lock.
+template <class F> void ParaCadaPunto(const TSerieChart& S, F&& Funcion)
+{
+    const int dim = S.Es3D() ? 3 : 2;
+    S.Puntos().ParaCadaBloque([&](const double* d, const uint32_t*, size_t n, size_t primero) {
+        for (size_t j = 0; j < n; ++j, d += dim)
+            Funcion(primero + j, TPuntoChart{d[0], d[1], dim == 3 ? d[2] : 0.0});
+    });
+}
+
 /// The colour for text and lines over a background: dark on light, light on dark.
 QColor ColorSobre(const QColor& Fondo);
 /// The outline of a point marker of half size R centred at C (empty for the crosses).

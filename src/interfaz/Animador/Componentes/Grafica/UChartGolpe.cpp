@@ -43,12 +43,11 @@ static int SerieEnDisposicion(const TDisposicionChart& D,
         long long cual = -1;
         QPointF anterior;
         bool hayAnterior = false;
-        const size_t n = s.Cuenta();
-        for (size_t k = 0; k < n; ++k) {
-            const QPointF q = D.PixelDe(s, i, s.Punto(k));
+        ParaCadaPunto(s, [&](size_t k, const TPuntoChart& p) {
+            const QPointF q = D.PixelDe(s, i, p);
             if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
                 hayAnterior = false;
-                continue;
+                return;
             }
             const double dq = std::hypot(q.x() - Pixel.x(), q.y() - Pixel.y());
             if (a.VerPuntero && std::abs(q.x() - Pixel.x()) <= radio &&
@@ -66,7 +65,7 @@ static int SerieEnDisposicion(const TDisposicionChart& D,
             }
             anterior = q;
             hayAnterior = true;
-        }
+        });
         if (cual >= 0) {
             if (Punto)
                 *Punto = cual;

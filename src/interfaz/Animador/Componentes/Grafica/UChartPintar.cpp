@@ -376,16 +376,15 @@ void TChart::PintarSeries(QPainter& P, const TDisposicionChart& D) const
         if (!a.Visible || !a.VerMarcas)
             continue;
         QRectF anterior;
-        for (size_t k = 0; k < s.Cuenta(); ++k) {
-            const TPuntoChart p = s.Punto(k);
+        ParaCadaPunto(s, [&](size_t, const TPuntoChart& p) {
             const QPointF q = D.PixelDe(s, i, p);
             if (!std::isfinite(q.x()) || !std::isfinite(q.y()) || !clip.contains(q))
-                continue;
+                return;
             const QString texto = QString::fromStdString(TextoValor(p.Y));
             const double w = fm.horizontalAdvance(texto) + 2 * m, h = fm.height() + m;
             const QRectF caja(q.x() - w / 2, q.y() - 6 * D.Escala - h, w, h);
             if (caja.intersects(anterior))
-                continue;
+                return;
             anterior = caja;
             P.setPen(QPen(D.ColorTexto, D.Escala));
             P.drawLine(q, QPointF(q.x(), caja.bottom()));
@@ -395,7 +394,7 @@ void TChart::PintarSeries(QPainter& P, const TDisposicionChart& D) const
             }
             P.setPen(a.MarcasTransparentes ? D.ColorTexto : ColorSobre(a.ColorMarcas));
             P.drawText(caja, Qt::AlignCenter, texto);
-        }
+        });
     }
 }
 

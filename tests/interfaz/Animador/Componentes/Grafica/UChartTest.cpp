@@ -52,7 +52,7 @@ struct TChartPrueba {
     {
         for (const TTipoEje e : {TTipoEje::Inferior, TTipoEje::Izquierdo}) {
             TEjeChart eje = Chart.Eje(e);
-            eje.Automatico = false;
+            eje.SetAutomatico(false);
             eje.Minimo = Min;
             eje.Maximo = Max;
             eje.DesplazamientoMinimo = eje.DesplazamientoMaximo = Desplazamiento;
@@ -85,23 +85,26 @@ TEST(UChart, LasEscalasAutomaticasSeLeenYLasFijasSeRespetan)
 {
     struct Caso {
         const char* Nombre;
-        bool Automatico;
+        bool AutoMinimo, AutoMaximo;
         double Minimo, Maximo;
         bool ConDatos;
         TEscalaChart Esperada;
     };
     const Caso casos[] = {
-        {"automática con datos", true, 0, 100, true, {-3, 5}},
-        {"automática sin datos", true, 0, 100, false, {0, 100}},
-        {"fija", false, -10, 20, true, {-10, 20}},
-        {"fija con el mínimo sobre el máximo", false, 10, 5, true, {5, 10}},
-        {"fija con los extremos iguales", false, 5, 5, true, {4.5, 5.5}},
+        {"automática con datos", true, true, 0, 100, true, {-3, 5}},
+        {"automática sin datos", true, true, 0, 100, false, {0, 100}},
+        {"fija", false, false, -10, 20, true, {-10, 20}},
+        {"fija con el mínimo sobre el máximo", false, false, 10, 5, true, {5, 10}},
+        {"fija con los extremos iguales", false, false, 5, 5, true, {4.5, 5.5}},
+        {"mínimo fijo y máximo de los datos", false, true, -10, 100, true, {-10, 5}},
+        {"máximo fijo y mínimo de los datos", true, false, 0, 20, true, {-3, 20}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
         TChartPrueba t;
         TEjeChart y = t.Chart.Eje(TTipoEje::Izquierdo);
-        y.Automatico = c.Automatico;
+        y.AutoMinimo = c.AutoMinimo;
+        y.AutoMaximo = c.AutoMaximo;
         y.Minimo = c.Minimo;
         y.Maximo = c.Maximo;
         t.Chart.SetEje(TTipoEje::Izquierdo, y);
@@ -118,12 +121,12 @@ TEST(UChart, LasEscalasAutomaticasSeLeenYLasFijasSeRespetan)
         const TEscalaChart e = t.Chart.EscalaActual(TTipoEje::Izquierdo);
         EXPECT_DOUBLE_EQ(e.Minimo, c.Esperada.Minimo);
         EXPECT_DOUBLE_EQ(e.Maximo, c.Esperada.Maximo);
-        if (c.ConDatos && c.Automatico) {
+        if (c.ConDatos && c.AutoMinimo && c.AutoMaximo) {
             EXPECT_DOUBLE_EQ(t.Chart.EscalaActual(TTipoEje::Inferior).Minimo, 1);
             EXPECT_DOUBLE_EQ(t.Chart.EscalaActual(TTipoEje::Inferior).Maximo, 8);
         }
         // The swapped range still draws its points where they belong.
-        if (c.ConDatos && !c.Automatico) {
+        if (c.ConDatos && !c.AutoMinimo && !c.AutoMaximo) {
             EXPECT_LT(t.Pixel(0, 2, e.Maximo).y(), t.Pixel(0, 2, e.Minimo).y());
             EXPECT_FALSE(t.Imagen().isNull());
         }
@@ -177,7 +180,7 @@ TEST(UChart, LaParedDelFondoBlancaEsTransparente)
             a.Porcentaje3D = 40;
             t.Chart.SetAspecto(a);
             TEjeChart z = t.Chart.Eje(TTipoEje::Profundidad);
-            z.Automatico = false;
+            z.SetAutomatico(false);
             t.Chart.SetEje(TTipoEje::Profundidad, z);
             t.Ejes(0, 100, 0);
             // An invisible 3-D series gives the depth of the back wall.
@@ -430,6 +433,12 @@ TEST(UChart, LosPuntosQueLlegaDeOtroHiloPidenUnSoloRepintadoALaVez)
     const long long despues = t.Chart.Repintados();
     EXPECT_LE(despues - antes, 2);
     EXPECT_EQ(s->Cuenta(), 20000u);
+
+    // What is drawn over the chart shows on the screen, not in pictures.
+    t.Chart.SetOnPintarEncima(
+        [](const TChart&, QPainter& P) { P.fillRect(5, 5, 6, 6, Qt::magenta); });
+    EXPECT_EQ(t.Chart.grab().toImage().pixelColor(7, 7), QColor(Qt::magenta));
+    EXPECT_NE(t.Imagen().pixelColor(7, 7), QColor(Qt::magenta));
     EXPECT_DOUBLE_EQ(t.Chart.EscalaActual(TTipoEje::Inferior).Maximo, 19999);
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+// The error-report windows: store a report of the event log's last lines, or mail a report
+// with two attachments through the mail server of the settings file.
+
+#include "Comunes/UReporteError.h"
+
+#include <QDialog>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+/// One mail: the sender and recipient of the configuration, a subject, a body and files.
+struct TCorreo {
+    std::string Asunto;
+    std::string Cuerpo;
+    std::vector<std::filesystem::path> Adjuntos;
+};
+
+/// Sends Correo through the server of Configuracion (SMTPS when Seguro, plain SMTP otherwise),
+/// at most TiempoMaximo seconds. False with the library's description in Error.
+bool EnviarCorreo(const TConfiguracionCorreo& Configuracion, const TCorreo& Correo,
+                  std::string& Error, long TiempoMaximo = 60);
+
+/// "Guardar Error": the user's name and the kind of error; stores the report in Carpeta.
+class TTexto : public QDialog {
+public:
+    /// Direccion: where reports are to be sent, as the stored-report message tells it.
+    TTexto(std::filesystem::path Carpeta, std::string Direccion, QWidget* Padre = nullptr);
+
+    QLineEdit* Edit1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    /// The last report written (empty before or when it failed).
+    const std::filesystem::path& Guardado() const { return FGuardado; }
+
+private:
+    void Guardar();
+
+    std::filesystem::path FCarpeta;
+    std::string FDireccion;
+    std::filesystem::path FGuardado;
+};
+
+/// "Envio de Errores": asks for the trace file and the picture of the error and mails them,
+/// writing the progress into its memo.
+class TTEnvio : public QDialog {
+public:
+    /// Answers the chosen file, or an empty text when cancelled.
+    using TSelectorArchivo = std::function<QString(QWidget* Padre, const QString& Nota)>;
+
+    TTEnvio(TConfiguracionCorreo Configuracion, QWidget* Padre = nullptr);
+    void FijarSelectorArchivo(TSelectorArchivo Selector) { FSelector = std::move(Selector); }
+
+    /// The computer's name; empty when the system does not give it.
+    static std::string ComputerName();
+    void Enviar();
+
+    QPlainTextEdit* Envio = nullptr;
+    QPushButton* Button1 = nullptr;
+
+private:
+    TConfiguracionCorreo FConfiguracion;
+    TSelectorArchivo FSelector;
+};
+
+/// "Reporte": offers to store an error report or to mail one.
+class TReporte : public QDialog {
+public:
+    TReporte(std::filesystem::path Carpeta, TConfiguracionCorreo Configuracion,
+             QWidget* Padre = nullptr);
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+private:
+    std::filesystem::path FCarpeta;
+    TConfiguracionCorreo FConfiguracion;
+};
+
+/// The folder reports are stored in: "Errores" in the user's data folder.
+std::filesystem::path CarpetaReportes();
