@@ -40,6 +40,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1154,6 +1155,13 @@ void TFormPrincipal::closeEvent(QCloseEvent* Evento)
 
 void TFormPrincipal::RecibirMensaje(TMensaje& Mensaje)
 {
+    if (QThread::currentThread() != thread()) {
+        // From a run thread: a copy, text and all, is handled on the window's own thread.
+        QMetaObject::invokeMethod(
+            this, [this, copia = Mensaje]() mutable { RecibirMensaje(copia); },
+            Qt::QueuedConnection);
+        return;
+    }
     switch (Mensaje.IDMensaje) {
     case 2:
         CambiarTipoVentana(Mensaje.Parametro1 & 0xFF);

@@ -97,7 +97,8 @@ public:
     void AbrirParametros(const QStringList& Archivos);
     /// Opens a project file and records it among the recent files when it gave a project.
     void AbrirArchivo(const std::filesystem::path& Archivo);
-    /// The dispatcher of the projects' messages.
+    /// The dispatcher of the projects' messages; from another thread, a copy is queued to the
+    /// window's thread.
     void RecibirMensaje(TMensaje& Mensaje);
 
     // IAreaVentanas

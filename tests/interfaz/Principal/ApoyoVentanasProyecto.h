@@ -69,6 +69,12 @@ public:
         Registro.Llamadas.push_back(FNombre + ".Herramienta" + std::to_string(Tipo));
     }
     void SetColorSector(uint32_t) override { Registro.Llamadas.push_back(FNombre + ".Color"); }
+    int AnchoPlumaSector() const override { return Ancho; }
+    void SetAnchoPlumaSector(int Valor) override { Ancho = Valor; }
+    TEstiloPluma TipoPlumaSector() const override { return Estilo; }
+    void SetTipoPlumaSector(TEstiloPluma Valor) override { Estilo = Valor; }
+    int Ancho = 1;
+    TEstiloPluma Estilo = TEstiloPluma::psDash;
 
     TRegistroFalsos& Registro;
     std::unique_ptr<QWidget> Widget;

@@ -6,6 +6,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UVersiones.h"
 #include "Comunes/UWin1252.h"
+#include "Principal/UCombos.h"
 #include "Principal/UCompresor.h"
 #include "Principal/UIniRegMenu.h"
 #include "Principal/UManejadorProyectos.h"
@@ -29,6 +30,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -216,6 +218,59 @@ TEST_F(UPrincipal, MensajesDeEstadoErrorYBarraSector)
     EXPECT_TRUE(Ventana->BarraHerramientas("TBSector")->isVisible());
     Enviar(9, 0);
     EXPECT_FALSE(Ventana->BarraHerramientas("TBSector")->isVisible());
+}
+
+TEST_F(UPrincipal, UnMensajeDeUnHiloDeSimulacionLlegaEnElHiloDeLaVentana)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    std::thread hilo([this] {
+        std::string texto = "t = 7.25";
+        TMensaje m = CrearMensaje(8, 0, 1, nullptr, texto);
+        Ventana->RecibirMensaje(m);
+        texto.clear();  // the sender's text is gone before the window reads it
+    });
+    hilo.join();
+    EXPECT_TRUE(Ventana->PanelEstado(1)->text().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Ventana->PanelEstado(1)->text(), "t = 7.25");
+}
+
+TEST_F(UPrincipal, BarraSectorConElAnchoYElEstiloDelSector)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Activar(Fabrica.Forrester->Ventana());
+    auto* estilo = Ventana->findChild<Tpenstylecombo*>("PCsSector");
+    auto* ancho = Ventana->findChild<Tpenwidthcombo*>("PWcSector");
+    ASSERT_TRUE(estilo && ancho);
+    for (auto [dado, mostrado] : {std::pair{10, 10}, {12, 1}, {0, 1}}) {
+        Fabrica.Forrester->Ancho = dado;
+        Enviar(9, 1);
+        EXPECT_EQ(ancho->Selection(), mostrado) << dado;
+    }
+    // A wider pen has no style: the style goes back to solid and its combo is disabled.
+    Fabrica.Forrester->Ancho = 1;
+    Enviar(9, 1);
+    EXPECT_TRUE(estilo->isEnabled());
+    EXPECT_EQ(estilo->Selection(), static_cast<int>(TEstiloPluma::psDash));
+    ancho->setCurrentIndex(1);
+    emit ancho->activated(1);
+    EXPECT_EQ(Fabrica.Forrester->Ancho, 2);
+    EXPECT_FALSE(estilo->isEnabled());
+    EXPECT_EQ(Fabrica.Forrester->Estilo, TEstiloPluma::psSolid);
+}
+
+TEST_F(UPrincipal, CerrarLaVentanaPrincipalConUnCancelarNoPierdeNada)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Fabrica.Forrester->EstaGuardado = false;
+    Dialogos.Respuestas = {TRespuesta::Cancelar};
+    EXPECT_FALSE(Ventana->close());
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);  // the first, saved, closed
+    EXPECT_TRUE(Ventana->isVisible());
+    Dialogos.Respuestas = {TRespuesta::No};
+    EXPECT_TRUE(Ventana->close());
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
 }
 
 TEST_F(UPrincipal, BotonesDeSimulacionSegunElEstado)
@@ -456,6 +511,35 @@ TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
     EXPECT_EQ(q.DatosProyecto().Administracion().Titulo, "Demografia");
     ASSERT_EQ(q.DatosProyecto().ListaElementos()->Count(), 2);
     EXPECT_EQ(q.DatosProyecto().ListaElementos()->Get(0)->Definicion(), "1000");
+}
+
+TEST_F(UVentanasProvisionales, CerrarSusVentanasEnLaVentanaPrincipal)
+{
+    TFormPrincipal ventana(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+    ventana.show();
+    ventana.Accion("Nuevoproyecto1")->trigger();
+    TProyecto* p = ventana.Tarvesino().Proyecto(0);
+    QMdiSubWindow* influencias = nullptr;
+    QMdiSubWindow* forrester = nullptr;
+    for (QMdiSubWindow* sub : ventana.AreaHijas()->subWindowList()) {
+        if (sub->widget() == p->Influencias()->Ventana())
+            influencias = sub;
+        if (sub->widget() == p->Forrester()->Ventana())
+            forrester = sub;
+    }
+    ASSERT_TRUE(influencias && forrester);
+    // The influence window minimizes instead of closing.
+    influencias->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(influencias->isMinimized());
+    EXPECT_NE(p->Influencias(), nullptr);
+    // The stock-and-flow window closes the project, once its own closing is over.
+    forrester->close();
+    EXPECT_EQ(ventana.Tarvesino().CuantosProyectos(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ventana.Tarvesino().CuantosProyectos(), 0);
+    EXPECT_TRUE(ventana.AreaHijas()->subWindowList().isEmpty());
+    EXPECT_EQ(ventana.TipoVentana(), 4);
 }
 
 TEST_F(UVentanasProvisionales, UnProyectoNuevoSeGuardaYSeVuelveAAbrir)
