@@ -57,7 +57,9 @@ TTabla::TTabla(QWidget* Padre) : QTableView(Padre), TTablaBase(this)
     FModelo = new TModeloTabla(Celdas(), this);
     setModel(FModelo);
     verticalHeader()->hide();
-    horizontalHeader()->setDefaultSectionSize(110);
+    // Wide enough for a number with 15 significant digits at the font in use.
+    horizontalHeader()->setDefaultSectionSize(
+        std::max(110, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionMode(QAbstractItemView::ContiguousSelection);

@@ -176,8 +176,11 @@ void TGraficadorBase::LiberarVista(TVistaGraficadorBase* Vista)
 
 void TGraficadorBase::Renumerar()
 {
-    for (int i = 0; i < NumVistas(); ++i)
-        TitularPagina(i, "Vista " + std::to_string(i + 1));
+    for (int i = 0; i < NumVistas(); ++i) {
+        std::string titulo = "Vista ";
+        titulo.append(std::to_string(i + 1));
+        TitularPagina(i, titulo);
+    }
 }
 
 TVistaGraficadorBase* TGraficadorBase::CrearVista()
