@@ -11,6 +11,7 @@
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
 #include "Editor/ULienzoQt.h"
+#include "Editor/UPintor.h"
 #include "Formulas/UFunciones.h"
 #include "Motor/UMotor.h"
 #include "Principal/UAcercade.h"
@@ -20,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <clocale>
 
@@ -66,6 +69,14 @@ void PrepararAplicacion()
     gImagenAuxiliar = std::make_unique<TLienzoImagenQt>(1, 1, EsquemaPantalla());
     InstalarImagenAuxiliar(gImagenAuxiliar.get());
     qAddPostRoutine(LiberarImagenAuxiliar);
+    InstalarConsultaOrientacionImpresora([] {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            return TOrientacionImpresora::SinImpresora;
+        const QPrinter impresora;
+        return impresora.pageLayout().orientation() == QPageLayout::Landscape
+                   ? TOrientacionImpresora::Apaisada
+                   : TOrientacionImpresora::Vertical;
+    });
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);
