@@ -8,6 +8,7 @@
 #include "Editor/UListasDiagrama.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -250,4 +251,31 @@ TEST(UElementosGraficosClon, LaFabricaDeClonesYDeRetardosMateriales)
     EXPECT_EQ(salida->Canal().Destino(), nullptr);
     EXPECT_EQ(salida->Canal().PDest, (TPunto{311, 406}));
     EXPECT_EQ(r->FlujosSalen().IndexOf(salida), 0);
+}
+
+TEST(UElementosGraficosClon, DISABLED_GenerarSemillas)
+{
+    TDatosProyectoTarvesino proyecto;
+    auto escribir = [&](const std::string& Nombre, uint8_t Clase, TElemento& E) {
+        TDatosEnMemoria s;
+        s.SetObjetoEspecialAdicional(&proyecto);
+        ASSERT_TRUE(E.Guardar(s));
+        std::vector<uint8_t> b = {4, Clase};
+        b.insert(b.end(), s.Datos().begin(), s.Datos().end());
+        std::FILE* f = std::fopen(("fuzz/semillas/FuzzBloquesGraficos/" + Nombre).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    };
+    TNivel nivel(10, 10, "N");
+    TClon clon(40, 50, &nivel);
+    escribir("clon", 2, clon);
+    TFisTrv fis(40, 50, "F");
+    escribir("fis", 3, fis);
+    TRetardoMaterial retardo(40, 50, "R");
+    escribir("retardo_material", 4, retardo);
+    TFlujoSalidaRM salida(40, 50, nullptr, "S");
+    salida.SetDestino(nullptr, {200, 60});
+    salida.ArregloVisual();
+    escribir("salida_retardo_material", 5, salida);
 }
