@@ -1,8 +1,11 @@
-// Reads an element graphic block, a link block and an older link record from hostile bytes.
+// Reads an element graphic block, a link block, an older link record, a flow with its pipe
+// and icons from hostile bytes.
 // The input is one selector byte, then the bytes the chosen reader reads. What loads must
 // survive save, load, save with the same bytes; a link read is then attached to two icons
 // (their own graphic blocks read from the input too) and computed and painted.
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Editor/UElementosGraficos.h"
 #include "Editor/ULienzoGrabador.h"
 #include "Editor/ULinea.h"
 #include "Editor/UPropiedadesGraficas.h"
@@ -111,6 +114,32 @@ void ProbarLineaAntigua(TDatosEnMemoria& S)
     UsarLinea(*linea, S, true);
 }
 
+/// A flow (with its pipe) or an icon read from a project stream; what loads survives save,
+/// load, save with the same bytes, and paints.
+template <class T, class... A>
+void ProbarElemento(TDatosEnMemoria& S, A... Argumentos)
+{
+    TDatosProyectoTarvesino proyecto;
+    S.SetObjetoEspecialAdicional(&proyecto);
+    T elemento(0, 0, Argumentos..., "Huerfano");
+    if (!elemento.Cargar(S))
+        return;
+    TDatosEnMemoria primero;
+    primero.SetObjetoEspecialAdicional(&proyecto);
+    if (!elemento.Guardar(primero))
+        return;
+    primero.SetPosition(0);
+    T otro(0, 0, Argumentos..., "Huerfano");
+    TDatosEnMemoria segundo;
+    segundo.SetObjetoEspecialAdicional(&proyecto);
+    if (!otro.Cargar(primero) || !otro.Guardar(segundo) || segundo.Datos() != primero.Datos())
+        __builtin_trap();
+    TLienzoGrabador lienzo;
+    elemento.GetVariablesGraficas().IsSelected = true;
+    elemento.Pintar(lienzo, 2, false, false);
+    (void)ElementoEnRectangulo(&elemento, {0, 0, 100, 100}, 0.5f);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
@@ -120,15 +149,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     TDatosEnMemoria s;
     s.EscribirPuntero(Datos + 2, int64_t(Tamano - 2));
     s.SetPosition(0);
-    switch (Datos[0] % 3) {
+    switch (Datos[0] % 5) {
     case 0:
         ProbarBloque(s, Datos[1]);
         break;
     case 1:
         ProbarLinea(s);
         break;
-    default:
+    case 2:
         ProbarLineaAntigua(s);
+        break;
+    case 3:
+        ProbarElemento<TFlujo>(s, static_cast<TElemento*>(nullptr));
+        break;
+    default:
+        if (Datos[1] % 2)
+            ProbarElemento<TExogena>(s);
+        else
+            ProbarElemento<TValorAnterior>(s);
         break;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "Animador/UManejadorResultadosQt.h"
 
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/UFormAnimador.h"
 #include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormNombreAnim.h"
@@ -241,4 +242,7 @@ TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
             return TFormAnimador::NuevoAnimadorDisenable();
         },
         &TAnimadorDisenable::RegistroSinControles);
+    FManejador->RegistrarCreador(tvGraficador, []() -> std::unique_ptr<IVentanaResultado> {
+        return std::make_unique<TFormGraficador>();
+    });
 }

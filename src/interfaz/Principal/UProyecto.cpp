@@ -1,5 +1,7 @@
 #include "Principal/UProyecto.h"
 
+#include "Editor/UListasDiagrama.h"
+
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -28,10 +30,8 @@ void PonerTagVentana(QWidget* Ventana, int Tag)
 std::unique_ptr<TDatosProyectoTarvesino> CrearDatosProyecto()
 {
     auto datos = std::make_unique<TDatosProyectoTarvesino>();
-    datos->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    CrearListasDiagrama(*datos);
     datos->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    datos->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    datos->SetListaSector(std::make_unique<TLista>(true));
     auto porDefecto = std::make_unique<TEscenario>();
     porDefecto->SetNombre("Por Defecto");
     datos->ListaEscenarios()->Add(std::move(porDefecto));

@@ -87,10 +87,24 @@ public:
     std::optional<TRegion> ObtenerRegion() const override;
 };
 
+class TFlujo;
+
 class TNivel : public TElementoGrafico<TNivelDinamico> {
 public:
     TNivel(int32_t X, int32_t Y, const std::string& Nombre);
     void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    /// After the level moved by (dx, dy): its outflows' origins, then its inflows' destinations
+    /// follow it.
+    void CalcularRectEnFlujos(int32_t dx, int32_t dy);
+    /// An inflow's end on this level moves by (dx, dy); a cloud at its other end travels along,
+    /// an element there keeps the end on it.
+    void MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy);
+    void MoverOrigenFlujoSalida(TFlujo& Flujo, int32_t dx, int32_t dy);
+    /// Places the valve of every inflow and outflow.
+    void CentrarFlujos();
+    /// The union (corners) of the clouds at the free ends of the level's flows; empty when none.
+    void SeleccionDeFlujosConNil(TRectangulo& R) const;
 };
 
 class TRetardo : public TElementoGrafico<TRetardoDinamico> {
@@ -129,4 +143,209 @@ public:
 protected:
     /// Its graphic block travels whatever object the stream carries.
     bool BloqueGraficoSiempre() const override { return true; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Flows and their pipes
+
+/// A flow's pipe: a horizontal or vertical run from O (POrig) to D (PDest) that bends at most
+/// once, with a cloud at each end that has no element. Its rectangles are X, Y, W, H.
+class TNube : public TElementoGrafico<TNubeDinamico>, public ICanalGrafico {
+public:
+    /// Half the thickness of the pipe's bars and of its hot spots.
+    static constexpr int32_t AnchoCanal = 3;
+
+    /// A pipe of Parent (a flow) from Origen (may be nullptr), its graphic state at (X, Y); both
+    /// clouds there and both click points at the cloud's centre.
+    TNube(int32_t X, int32_t Y, TElemento* Parent, TElemento* Origen);
+
+    TRectangulo RSEsquina, FRDest, FROrig;
+    bool Horizontal = false, Arriba = false, Derecha = false;
+    TPunto POrig, PDest, PosClickOrig, PosClickDest;
+    TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+
+    /// The owning flow; TErrorProgramacion "Error en tipo de padre de la nube" when the owner
+    /// is no TFlujo.
+    TFlujo& FlujoPadre() const;
+    /// A straight pipe has no bend.
+    bool Recto() const;
+
+    /// The model's change; an end left without an element gets a cloud of the base size.
+    void CambiarDestino(TElemento* Des) override;
+    void CambiarOrigen(TElemento* Org) override;
+    void ChangePosClickOrig(TPunto P) { PosClickOrig = P; }
+    void ChangePosClickDest(TPunto P) { PosClickDest = P; }
+    /// Moves O (D) and its cloud.
+    void MoverOrigen(int32_t dx, int32_t dy);
+    void MoverDestino(int32_t dx, int32_t dy);
+    void MoverClickOrigen(int32_t dx, int32_t dy);
+    void MoverClickDestino(int32_t dx, int32_t dy);
+
+    /// Direction flags from the click points (or free ends); the flow's FlujoHor follows.
+    void CalcFlagsDir() override;
+    /// Puts the ends on the edges of their elements, lines a free end up with the origin
+    /// cloud's band, then places the clouds.
+    void AjustarExtremos();
+    void UbicarNubes();
+    /// The 9 x 9 hot spots and the hit areas of the segments.
+    void CalcularPuntosCalientes();
+    void HacerCalculosInternos(bool CalcularHotSpots);
+    TCuadroEnNube EnCuadroDeSeleccion(TPunto P) const;
+
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    TRectangulo PuntoCalienteOrigen() const override { return RSOrig; }
+    TRectangulo PuntoCalienteDestino() const override { return RSDest; }
+    bool MarcaOrigen() const override;
+
+    /// The model record; its graphic block always; its own 131 bytes only with project data.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+};
+
+/// Four half-ellipse lobes in R (X, Y, W, H, model pixels) scaled by Zoom.
+void DibujarNube(TLienzo& Canvas, const TRectangulo& R, float Zoom);
+
+/// A flow's valve: a circle with a handle across its pipe.
+class TFlujo : public TElementoGrafico<TFlujoDinamico>, public IFlujoGrafico {
+public:
+    /// Its pipe starts at (X, Y) on Origen (may be nullptr).
+    TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre);
+
+    TNube& Canal() const;
+    /// Only a TNube: TErrorProgramacion "Error en tipo de canal" otherwise.
+    void SetCanal(std::unique_ptr<TNubeDinamico> Valor) override;
+    using TFlujoDinamico::SetDestino;
+    using TFlujoDinamico::SetOrigen;
+    /// The model's origin (destination) and O (D) := Donde.
+    void SetOrigen(TElemento* Elemento, TPunto Donde);
+    void SetDestino(TElemento* Elemento, TPunto Donde);
+
+    bool Espejo() const override { return FEspejo; }
+    void SetEspejo(bool Valor) { FEspejo = Valor; }
+    bool FlujoHor() const override { return FFlujoHor; }
+    void SetFlujoHor(bool Valor) { FFlujoHor = Valor; }
+    TPunto ExtremoOrigenCanal() const override { return Canal().POrig; }
+    TPunto ExtremoDestinoCanal() const override { return Canal().PDest; }
+
+    /// Places the valve beside the middle of its segment.
+    void Centrar();
+    /// Direction flags, ends, clouds and hot spots, then the valve.
+    void ArregloVisual();
+
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+    std::optional<TRegion> ObtenerRegion() const override;
+
+    /// The model record (with the pipe's record inside), then with project data the graphic
+    /// block, Espejo and FlujoHor.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    bool FEspejo = false;
+    bool FFlujoHor = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The diagram's element list
+
+/// The element list of a stock-and-flow diagram: the model's list whose items are graphic
+/// elements. Later items lie on top of earlier ones. Points are model pixels.
+class TListaElementos : public TListaElementosDinamico {
+public:
+    /// The graphic element of kind Tipo ("Huerfano" until its record names it) read from S;
+    /// nullptr for a kind the list does not hold. Raises TErrorFis "Error leyendo archivo" for
+    /// a damaged record.
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override;
+    /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
+    /// and down until no item has its top-left corner.
+    void RenombrarSiRepetido(TElemento* Elemento) override;
+    /// One element of the older format; nullptr (the stream right after the name) for a kind
+    /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
+    /// short, a negative count or a flow whose pipe record is not a pipe's.
+    std::unique_ptr<TElemento> CargarElementoTrv20(TDatosEnMemoria& S) override;
+
+    /// The topmost element under the point: in its rectangle and, when it has one, its region.
+    TElemento* ElementoClic(int32_t X, int32_t Y) const;
+    /// The pipe of the topmost flow whose segments, or whose cloud at a free end, hold the point.
+    TNube* NubeClic(TPunto Punto) const;
+    /// The first element whose name label holds the point.
+    virtual TElemento* SobreNombreElemento(TPunto Donde) const;
+    void SeleccionarTodo();
+    void DeSeleccionarTodo();
+    /// Selected elements; a flow counts also when only its pipe is selected.
+    virtual int NumeroElementosSeleccionados() const;
+    TElemento* PrimerElementoSeleccionado() const;
+    /// The selected element when exactly one is (pipes not looked at), else nullptr.
+    TElemento* UnicoElementoSeleccionado() const;
+
+private:
+    std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sectors
+
+/// A sector's look as the factory, the commands and the window pass it along.
+struct TPropiedadesSector {
+    TEstiloPluma EstiloSector = TEstiloPluma::psSolid;
+    TDrawingTool FormaSector = TDrawingTool::dtNinguno;
+    TColor ColorSector = 0;
+    int32_t AnchoSector = 0;
+    bool Seleccionado = false;
+};
+
+/// A labelled frame around a part of the diagram. Its Rct holds its two corners; it is never
+/// smaller than 50 x 50.
+class TSector : public TElementoGrafico<TElemento> {
+public:
+    TSector(int32_t X, int32_t Y, const std::string& Nombre, const TPropiedadesSector& Propiedades);
+
+    TPunto OrigenSector() const;
+    TPunto MovePtSector() const;
+    /// The top-left corner moves, the bottom-right one stays (the sector changes size).
+    void SetOrigenSector(TPunto P);
+    /// At least 50 right of and below the top-left corner.
+    void SetMovePtSector(TPunto P);
+    TColor Color() const { return VariablesGraficas().IndexCol; }
+    void SetColor(TColor Valor) { GetVariablesGraficas().IndexCol = Valor; }
+    bool Selected() const { return VariablesGraficas().IsSelected; }
+    void SetSelected(bool Valor) { GetVariablesGraficas().IsSelected = Valor; }
+    TEstiloPluma TipoPluma = TEstiloPluma::psSolid;
+    int32_t AnchoPluma = 0;
+    TDrawingTool FormaSector = TDrawingTool::dtNinguno;
+    /// Not stored.
+    bool MostrarDescripcion = false;
+    bool SeCambioAreaDescripcion = false;
+    TRectangulo RectDescripcion;
+
+    /// Unless the user moved it, the description area follows the sector's rectangle.
+    virtual void RestablecerAreaDescripcion();
+    TPropiedadesSector PropiedadesSector() const;
+    /// Corners (origin first), name label, look, selection, description area, name and text.
+    void Asignar(const TSector& Otro);
+    /// On the resize grip: the triangle with 11-pixel legs in the bottom-right corner.
+    bool EnCuadroDeSeleccion(TPunto Punto) const;
+
+    std::optional<TRegion> ObtenerRegion() const override;
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+    /// The model record, then with project data the graphic block and the sector's own 55
+    /// bytes; a description area of four zeros is the sector's rectangle.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    void DibujarNombreSector(TLienzo& Canvas, float Zoom, bool Borrando);
+    void DibujarDescripcion(TLienzo& Canvas, float Zoom, bool Borrando);
+};
+
+/// The project's sectors.
+class TListaSector : public TListaElementos {
+public:
+    TSector* Sector(int Index) const;
+    /// Whatever the kind code, a sector read from S.
+    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override;
+    /// The first sector whose region holds the point; a sector without shape is never found.
+    TSector* EnSector(int32_t X, int32_t Y) const;
 };

@@ -37,7 +37,30 @@ TRegion TRegion::Poligono(std::vector<TPunto> Puntos)
         }
     }
     TRegion region(TForma::Poligono, caja);
-    region.FPuntos = std::move(Puntos);
+    region.FCuenta = Puntos.size();
+    if (Puntos.size() <= region.FPocos.size())
+        std::copy(Puntos.begin(), Puntos.end(), region.FPocos.begin());
+    else
+        region.FMuchos = std::move(Puntos);
+    return region;
+}
+
+TRegion TRegion::Poligono(std::initializer_list<TPunto> Puntos)
+{
+    if (Puntos.size() > 8)
+        return Poligono(std::vector<TPunto>(Puntos));
+    TRegion region = Poligono(std::vector<TPunto>{});
+    region.FCuenta = Puntos.size();
+    std::copy(Puntos.begin(), Puntos.end(), region.FPocos.begin());
+    TRectangulo& caja = region.FCaja;
+    if (region.FCuenta > 0)
+        caja = {Puntos.begin()->X, Puntos.begin()->Y, Puntos.begin()->X, Puntos.begin()->Y};
+    for (const TPunto& p : Puntos) {
+        caja.Left = std::min(caja.Left, p.X);
+        caja.Top = std::min(caja.Top, p.Y);
+        caja.Right = std::max(caja.Right, p.X);
+        caja.Bottom = std::max(caja.Bottom, p.Y);
+    }
     return region;
 }
 
@@ -75,10 +98,11 @@ bool TRegion::contains(int32_t X, int32_t Y) const
     case TForma::Poligono: {
         // Winding number of the outline around the pixel's centre.
         int vueltas = 0;
-        const size_t n = FPuntos.size();
+        const size_t n = FCuenta;
+        const TPunto* puntos = Puntos();
         for (size_t i = 0; i < n; ++i) {
-            const TPunto& p = FPuntos[i];
-            const TPunto& q = FPuntos[(i + 1) % n];
+            const TPunto& p = puntos[i];
+            const TPunto& q = puntos[(i + 1) % n];
             const double lado = (double(q.X) - p.X) * (py - p.Y) - (px - p.X) * (double(q.Y) - p.Y);
             if (p.Y <= py) {
                 if (q.Y > py && lado > 0)

@@ -59,9 +59,8 @@ TEST(UManejadorResultadosProyecto, ElProyectoGuardaYLeeSusVentanasDeResultados)
         ASSERT_EQ(r, fabrica.Real);
         r->CrearVentana(TTipoVentanaResultados::Animador, "", "", false);
         r->CrearVentana(TTipoVentanaResultados::Animador, "", "segundo", false);
-        // No plain results window yet: nothing is made.
         r->CrearVentana(TTipoVentanaResultados::Graficador, "Graficador", "", false);
-        ASSERT_EQ(fabrica.Real->Manejador().NumVentanas(), 2);
+        ASSERT_EQ(fabrica.Real->Manejador().NumVentanas(), 3);
         auto* ventana = dynamic_cast<TFormAnimador*>(fabrica.Real->Manejador().Ventana(1));
         ASSERT_NE(ventana, nullptr);
         EXPECT_TRUE(r->PoseeVentana(ventana));
@@ -83,10 +82,11 @@ TEST(UManejadorResultadosProyecto, ElProyectoGuardaYLeeSusVentanasDeResultados)
         TProyecto p({&fabrica, &areaProyecto, &dialogos});
         ASSERT_TRUE(p.Abrir(archivo));
         const TVecItem filas = fabrica.Real->Manejador().LlenarVecItem();
-        ASSERT_EQ(filas.size(), 2u);
+        ASSERT_EQ(filas.size(), 3u);
         EXPECT_EQ(filas[0].Nombre, "Nuevo_1");
         EXPECT_EQ(filas[1].Descripcion, "segundo");
-        EXPECT_EQ(area.subWindowList().size(), 2);
+        EXPECT_EQ(filas[2].Nombre, "Graficador");
+        EXPECT_EQ(area.subWindowList().size(), 3);
         TDatosEnMemoria s;
         ASSERT_TRUE(p.ManejadorResultados()->GuardarEnEspacio(s));
         EXPECT_EQ(s.Datos(), guardada);

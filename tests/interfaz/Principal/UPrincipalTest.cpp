@@ -6,6 +6,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UVersiones.h"
 #include "Comunes/UWin1252.h"
+#include "Editor/UListasDiagrama.h"
 #include "Principal/UCombos.h"
 #include "Principal/UCompresor.h"
 #include "Principal/UIniRegMenu.h"
@@ -456,12 +457,13 @@ TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
 {
     // A model with two elements, and entries of other parts the program cannot read yet.
     auto datos = CrearDatosProyecto();
-    auto* nivel = new TNivelDinamico("Poblacion");
+    // The project's lists are the diagram's: its elements are icons.
+    std::unique_ptr<TElemento> nivel = CrearElementoDiagrama(TTipoElemento::Nivel, 10, 10, "Poblacion");
     nivel->SetDefinicion("1000");
-    datos->ListaElementos()->Add(nivel);
-    auto* tasa = new TParametroDinamico("Tasa");
+    datos->ListaElementos()->Add(nivel.release());
+    std::unique_ptr<TElemento> tasa = CrearElementoDiagrama(TTipoElemento::Parametro, 80, 10, "Tasa");
     tasa->SetDefinicion("0.02");
-    datos->ListaElementos()->Add(tasa);
+    datos->ListaElementos()->Add(tasa.release());
     TDatosEnMemoria modelo;
     ASSERT_TRUE(datos->GuardarAEspacio(modelo));
     const std::string bytesModelo(modelo.Datos().begin(), modelo.Datos().end());

@@ -150,6 +150,8 @@ TEST_F(UMotorTarvesino, CadaPuntoGrabadoEnSuHiloConSusIteracionesYValores)
     Grabar("A");
     FMotor->Iniciar();
     Esperar();
+    // The run thread tells of the stop after the state has changed: joined, it has told.
+    FMotor->Detener();
 
     const std::vector<TPuntoGrabado> puntos = Puntos();
     ASSERT_EQ(puntos.size(), 11u);
@@ -163,7 +165,10 @@ TEST_F(UMotorTarvesino, CadaPuntoGrabadoEnSuHiloConSusIteracionesYValores)
     EXPECT_TRUE(enOtroHilo);
     EXPECT_EQ(FMotor->ContadorIteraciones(), 41);
     EXPECT_EQ(FMotor->TiempoSimulacion(), 10.25);
-    EXPECT_EQ(estados, (std::vector<TEstadoSimulacion>{esReproduccion, esParado}));
+    {
+        std::lock_guard<std::mutex> l(FCerrojo);
+        EXPECT_EQ(estados, (std::vector<TEstadoSimulacion>{esReproduccion, esParado}));
+    }
     ASSERT_EQ(tiemposPublicados.size(), 11u);
     EXPECT_EQ(tiemposPublicados.back(), 10.25);
     EXPECT_TRUE(FPuerto.Leer().empty());

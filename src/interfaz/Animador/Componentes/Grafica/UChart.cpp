@@ -14,6 +14,8 @@ TSerieChart::TSerieChart(TChart* Chart, bool ConZ) : FChart(Chart), FPuntos(ConZ
 void TSerieChart::SetAspecto(const TAspectoSerie& Aspecto)
 {
     FAspecto = Aspecto;
+    FAspecto.Grosor = std::clamp(Aspecto.Grosor, 0, 50);
+    FAspecto.TamanoPuntero = std::clamp(Aspecto.TamanoPuntero, 1, 100);
     FChart->update();
 }
 

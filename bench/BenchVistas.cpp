@@ -1,0 +1,243 @@
+// A plain results window during a real run: a 100-element model recording 100,000 points into a
+// graph of 10 series and a table, against the same run with no window; and the bytes kept per
+// recorded value. With "--ventana [font size] [oscuro]" it shows a window in the middle of a run
+// (for looking at it).
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Motor/UMotorTarvesino.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPalette>
+#include <QTabWidget>
+#include <QTimer>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <new>
+
+// Live bytes held through operator new while counting is on.
+static std::atomic<bool> gContando{false};
+static std::atomic<long long> gVivos{0};
+
+void* operator new(size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    if (gContando.load(std::memory_order_relaxed))
+        gVivos += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void* operator new[](size_t n)
+{
+    return operator new(n);
+}
+void operator delete(void* p) noexcept
+{
+    if (p && gContando.load(std::memory_order_relaxed))
+        gVivos -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+
+namespace {
+
+/// Prefijo followed by the number (appended: GCC 12 warns wrongly on the concatenation).
+std::string Nombre(const char* Prefijo, int Numero)
+{
+    std::string n(Prefijo);
+    n.append(std::to_string(Numero));
+    return n;
+}
+
+constexpr int kPuntos = 100000;
+constexpr int kSeries = 10;
+
+/// 50 stocks, each with an inflow: 100 elements.
+std::unique_ptr<TDatosProyectoTarvesino> Modelo()
+{
+    auto d = std::make_unique<TDatosProyectoTarvesino>();
+    d->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    d->SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    d->SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    d->SetListaSector(std::make_unique<TLista>(true));
+    d->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = Nombre("N", i);
+        auto nivel = std::make_unique<TNivelDinamico>(n);
+        nivel->SetDefinicion(std::to_string(i + 1));
+        auto flujo = std::make_unique<TFlujoDinamico>(nullptr, Nombre("F", i));
+        flujo->SetDefinicion(Nombre("SIN(T/1000)/", i + 2));
+        flujo->SetDestino(nivel.get());
+        nivel->InsDestFlow(flujo.get());
+        d->ListaElementos()->Add(nivel.release());
+        d->ListaElementos()->Add(flujo.release());
+    }
+    return d;
+}
+
+void Condiciones(TCondiciones& C, double Fin)
+{
+    C.SetTiempoInicial(0);
+    C.SetTiempoFinal(Fin);
+    C.SetPaso(1);
+    C.SetPasoGrabacion(1);
+    C.SetTiempoInicialGrabacion(0);
+}
+
+/// Serves the main thread (the run's calls and the window's paints) until the run stops.
+void Esperar(TAnimador& A, const std::function<bool()>& Listo = {})
+{
+    while (A.EstadoSimulacion() != 3 || (Listo && !Listo())) {
+        InvocadorPrincipal().EsperarAtendiendo([&] { return A.EstadoSimulacion() == 3; },
+                                               std::chrono::milliseconds(5));
+        QCoreApplication::processEvents();
+    }
+    InvocadorPrincipal().AtenderPendientes();
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double Fin)
+{
+    auto f = std::make_unique<TFormGraficador>();
+    f->resize(900, 600);
+    Condiciones(f->Condiciones()->CondicionesSimulacion(), Fin);
+    f->SetDatos(&Datos);
+    TVistaGraficadorBase& v = *f->Graficador().Vista(0);
+    for (int s = 0; s < kSeries; ++s) {
+        auto p = std::make_unique<TPropiedadesSerie>();
+        p->SetNombreVariable(Nombre("N", s * 5));
+        p->SetTitulo(Nombre("N", s * 5));
+        p->SetCasilla(1);
+        p->SetColor(TListaPropiedadesSerie::ColorPaleta(s));
+        v.PropiedadesSeries().Add(std::move(p));
+    }
+    return f;
+}
+
+} // namespace
+
+/// Seconds of the same run with an animator that shows nothing.
+static double SinVentana(TDatosProyectoTarvesino& Datos)
+{
+    TAnimador a;
+    Condiciones(a.Condiciones().CondicionesSimulacion(), kPuntos - 1);
+    a.SetDatos(&Datos);
+    QElapsedTimer reloj;
+    reloj.start();
+    a.IniciarAnimacion();
+    Esperar(a);
+    return reloj.nsecsElapsed() / 1e9;
+}
+
+static void BM_CorridaSinVentana(benchmark::State& Estado)
+{
+    auto datos = Modelo();
+    for (auto _ : Estado)
+        Estado.SetIterationTime(SinVentana(*datos));
+}
+BENCHMARK(BM_CorridaSinVentana)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+static void BM_CorridaConVentana(benchmark::State& Estado)
+{
+    auto datos = Modelo();
+    for (auto _ : Estado) {
+        const double base = SinVentana(*datos);
+        auto f = Ventana(*datos, kPuntos - 1);
+        f->show();
+        QCoreApplication::processEvents();
+        gVivos = 0;
+        gContando = true;
+        QElapsedTimer reloj;
+        reloj.start();
+        f->Iniciar();
+        Esperar(f->Animador());
+        const double segundos = reloj.nsecsElapsed() / 1e9;
+        Estado.SetIterationTime(segundos);
+        gContando = false;
+        Estado.counters["x_sin_ventana"] = segundos / base;
+        const TVistaGraficadorBase& v = *f->Graficador().Vista(0);
+        const double valores = static_cast<double>(v.Tabla().Celdas().Filas() - 1) * kSeries;
+        Estado.counters["filas"] = v.Tabla().Celdas().Filas() - 1;
+        Estado.counters["bytes_por_valor"] = static_cast<double>(gVivos.load()) / valores;
+        Estado.counters["objetivo_bytes"] = 100;
+        Estado.counters["objetivo_x_sin_ventana"] = 2;
+    }
+}
+BENCHMARK(BM_CorridaConVentana)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+static int MostrarVentana(double Pausa)
+{
+    auto datos = Modelo();
+    auto f = Ventana(*datos, 2000);
+    f->setWindowTitle(QStringLiteral("Modelo - Graficador [Presentacion de Resultados]"));
+    TVistaGraficadorBase& segunda = *f->Graficador().CrearVista();
+    for (int s = 0; s < 3; ++s) {
+        auto p = std::make_unique<TPropiedadesSerie>();
+        p->SetNombreVariable(Nombre("F", s));
+        p->SetTitulo(Nombre("Flujo ", s));
+        p->SetCasilla(1);
+        segunda.PropiedadesSeries().Add(std::move(p));
+    }
+    segunda.CambiarModo(MTabla);
+    f->Condiciones()->CondicionesAnimacion().SetVelocidad(8);
+    f->show();
+    f->Iniciar();
+    // Pause part-way so that the picture is taken while the run is under way.
+    QTimer::singleShot(static_cast<int>(Pausa), [&] { f->Pausa(); });
+    QTimer::singleShot(static_cast<int>(Pausa) + 300, [&] {
+        f->Graficador().Libro().setCurrentIndex(0);
+    });
+    QTimer::singleShot(static_cast<int>(Pausa) + 2500, [&] {
+        f->Detener();
+        f->Graficador().Libro().setCurrentIndex(std::getenv("TABLA") ? 1 : 0);
+    });
+    QTimer servir;
+    QObject::connect(&servir, &QTimer::timeout, [] { InvocadorPrincipal().AtenderPendientes(); });
+    servir.start(2);
+    return QApplication::exec();
+}
+
+int main(int argc, char** argv)
+{
+    QApplication aplicacion(argc, argv);
+    setlocale(LC_NUMERIC, "C");
+    if (argc >= 2 && std::strcmp(argv[1], "--ventana") == 0) {
+        if (argc >= 3)
+            QApplication::setFont(QFont(QApplication::font().family(), std::atoi(argv[2])));
+        if (argc >= 4 && std::strcmp(argv[3], "oscuro") == 0) {
+            QPalette oscura;
+            oscura.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+            oscura.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            oscura.setColor(QPalette::AlternateBase, QColor(0x28, 0x28, 0x28));
+            oscura.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+            oscura.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+            oscura.setColor(QPalette::Button, QColor(0x38, 0x38, 0x38));
+            oscura.setColor(QPalette::ButtonText, QColor(0xE0, 0xE0, 0xE0));
+            QApplication::setPalette(oscura);
+        }
+        return MostrarVentana(1500);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

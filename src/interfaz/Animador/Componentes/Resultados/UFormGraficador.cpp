@@ -1,0 +1,43 @@
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Comunes/UPuertoAyuda.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The book is made before the window so that the animator can own it; the panel adopts it.
+std::unique_ptr<TAnimadorGraficador> NuevoAnimador()
+{
+    return std::make_unique<TAnimadorGraficador>(std::make_unique<TGraficador>());
+}
+
+} // namespace
+
+TFormGraficador::TFormGraficador(QWidget* Padre)
+    : TFormAnimador(NuevoAnimador(), tvGraficador, Padre),
+      FGraficador(static_cast<TGraficador*>(&AnimadorGraficador().Graficador()))
+{
+    setObjectName(QStringLiteral("FormGraficador"));
+    auto* capas = new QVBoxLayout(Panel());
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->addWidget(FGraficador);
+    AnimadorGraficador().CrearVistaGraficador();
+    resize(560, 400);
+}
+
+TAnimadorGraficador& TFormGraficador::AnimadorGraficador() const
+{
+    return static_cast<TAnimadorGraficador&>(TVentanaAnimador::Animador());
+}
+
+void TFormGraficador::keyPressEvent(QKeyEvent* Evento)
+{
+    if (Evento->key() == Qt::Key_F1 && (Evento->modifiers() & Qt::ControlModifier)) {
+        MostrarAyuda(kContextoAyuda);
+        return;
+    }
+    TFormAnimador::keyPressEvent(Evento);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The plain results window: an animator window whose panel holds one view book filling it, with
+// the book's tool bar above and direct editing of the graphs on.
+
+#include "Animador/UFormAnimador.h"
+
+class TAnimadorGraficador;
+class TGraficador;
+
+class TFormGraficador : public TFormAnimador {
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kContextoAyuda = 1059;
+
+    explicit TFormGraficador(QWidget* Padre = nullptr);
+    TAnimadorGraficador& AnimadorGraficador() const;
+    TGraficador& Graficador() const { return *FGraficador; }
+
+protected:
+    void keyPressEvent(QKeyEvent* Evento) override;
+
+private:
+    TGraficador* FGraficador;
+};

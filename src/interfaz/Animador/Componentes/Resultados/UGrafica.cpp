@@ -1,0 +1,218 @@
+#include "Animador/Componentes/Resultados/UGrafica.h"
+
+#include "Comunes/UTextoQt.h"
+
+#include <QMouseEvent>
+
+/// A record's link to its chart series.
+class TGrafica::TEnlace : public ISerieAsociada {
+public:
+    explicit TEnlace(TSerieChart& Serie) : FSerie(Serie) {}
+    void AplicarPropiedades(const TPropiedadesSerie& P) override
+    {
+        TAspectoSerie a = FSerie.Aspecto();
+        a.Titulo = DeWin1252(P.Titulo());
+        a.Color = ColorQt(P.Color());
+        a.VerMarcas = P.VerMarcas();
+        a.ColorMarcas = ColorQt(P.ColorMarcas());
+        a.MarcasTransparentes = P.MarcaTrasparente();
+        if (!FSerie.Es3D()) {
+            a.VerPuntero = P.VerPuntos();
+            a.Puntero3D = P.Pintar3D();
+            a.LadosOscuros = P.VerPuntos();
+            a.VerLinea = !P.OcultarBordeSerie();
+            a.Estilo = static_cast<TEstiloPuntero>(P.Estilo() % kEstilosPuntero);
+        }
+        FSerie.SetAspecto(a);
+    }
+    TSerieChart& Serie() const { return FSerie; }
+
+private:
+    TSerieChart& FSerie;
+};
+
+TGrafica::TGrafica(QWidget* Padre) : TChart(Padre), TGraficaBase(this)
+{
+    TEjeChart x = Eje(TTipoEje::Inferior);
+    x.DesplazamientoMinimo = x.DesplazamientoMaximo = 10;
+    SetEje(TTipoEje::Inferior, x);
+    TEjeChart y = Eje(TTipoEje::Izquierdo);
+    y.DesplazamientoMinimo = y.DesplazamientoMaximo = 10;
+    SetEje(TTipoEje::Izquierdo, y);
+    SetPropiedades(Propiedades());
+    SetOnRatonPulsado([this](TChart&, QMouseEvent& E) {
+        FBoton = E.button();
+        return false;
+    });
+    SetOnDobleClic([this](TChart&, QPointF Pixel) {
+        if (PermitirEdicionDirecta())
+            EditarEn(Pixel);
+    });
+}
+
+TGrafica::~TGrafica()
+{
+    // The records outlive nothing here, but they must not keep links to series going now.
+    for (int i = 0; i < PropiedadesSeries().Count(); ++i)
+        PropiedadesSeries().Get(i)->SetSerieAsociada(nullptr);
+}
+
+std::string TGrafica::NombreComponente() const
+{
+    return AWin1252(objectName());
+}
+
+bool TGrafica::PonerNombreComponente(const std::string& Nombre)
+{
+    if (!TNombreControl::NombreValido(Nombre))
+        return false;
+    setObjectName(DeWin1252(Nombre));
+    return true;
+}
+
+TDimensionesControl TGrafica::Lugar() const
+{
+    // A graph fills its view.
+    return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+QColor TGrafica::ColorQt(TColor Color)
+{
+    if (Color & 0xFF000000u)
+        return QColor(); // a system colour: the window's
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+void TGrafica::QuitarSeriesChart()
+{
+    QuitarSeries();
+    FEnlaces.clear();
+}
+
+ISerieAsociada* TGrafica::AgregarSerieChart(bool Es3D, const std::string& Titulo)
+{
+    TSerieChart* s = AgregarSerie(Es3D);
+    TAspectoSerie a = s->Aspecto();
+    a.Titulo = DeWin1252(Titulo);
+    if (Es3D) {
+        a.VerPuntero = false;
+        a.Grosor = 4;
+    }
+    s->SetAspecto(a);
+    FEnlaces.push_back(std::make_unique<TEnlace>(*s));
+    return FEnlaces.back().get();
+}
+
+void TGrafica::AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto)
+{
+    if (TSerieChart* s = TChart::Serie(Serie))
+        s->Agregar(Punto.X, Punto.Y, Punto.Z);
+}
+
+bool TGrafica::SerieChartEs3D(int Serie) const
+{
+    const TSerieChart* s = TChart::Serie(Serie);
+    return s && s->Es3D();
+}
+
+size_t TGrafica::NumPuntosChart(int Serie) const
+{
+    const TSerieChart* s = TChart::Serie(Serie);
+    return s ? s->Cuenta() : 0;
+}
+
+TPuntoGrafica TGrafica::PuntoChart(int Serie, size_t Punto) const
+{
+    const TPuntoChart p = TChart::Serie(Serie)->Punto(Punto);
+    return TPuntoGrafica{p.X, p.Y, p.Z};
+}
+
+void TGrafica::AplicarPropiedadesChart()
+{
+    const TPropiedadesGrafica& r = Propiedades();
+    TAspectoChart a = Aspecto();
+    a.Titulo = DeWin1252(r.TituloGrafica);
+    a.Vista3D = r.Vista3D;
+    a.Porcentaje3D = std::clamp(r.Porc3D, 0, 100);
+    a.Degradado = r.TipoFondo == 1;
+    a.Fondo = ColorQt(r.FondoColor);
+    a.FondoFin = ColorQt(r.FondoDegradado);
+    a.Direccion = static_cast<TDireccionDegradado>(r.TipoDegradado % kDireccionesDegradado);
+    // The horizontal axis's title is shown as the chart's foot.
+    a.Pie = DeWin1252(r.EjeX.Titulo);
+    a.ParedIzquierda = ColorQt(r.ParedIzq);
+    a.ParedAbajo = ColorQt(r.ParedAba);
+    a.ParedFondo = ColorQt(r.ParedFon);
+    SetAspecto(a);
+    auto aplicar = [this](TTipoEje Cual, const TEje& E, bool ConTitulo) {
+        TEjeChart e = Eje(Cual);
+        e.Titulo = ConTitulo ? DeWin1252(E.Titulo) : QString();
+        e.Color = ColorQt(E.Color);
+        e.ColorCuadricula = ColorQt(E.ColorCuadricula);
+        e.VerCuadricula = E.VerCuadricula;
+        e.Grosor = std::clamp(E.Grosor, 0, 20);
+        e.SetAutomatico(E.AutoEscala);
+        if (!E.AutoEscala) {
+            e.Minimo = E.Minimo;
+            e.Maximo = E.Maximo;
+        }
+        SetEje(Cual, e);
+    };
+    aplicar(TTipoEje::Inferior, r.EjeX, false);
+    aplicar(TTipoEje::Izquierdo, r.EjeY, true);
+    aplicar(TTipoEje::Profundidad, r.EjeZ, true);
+    TEjeChart z = Eje(TTipoEje::Profundidad);
+    z.Visible = Vista3D();
+    SetEje(TTipoEje::Profundidad, z);
+    SetPermitirRotar(r.PermitirRotar);
+}
+
+void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
+{
+    if (!FOnEditarEje)
+        return;
+    // The dialog shows the automatic scale in use.
+    TPropiedadesGrafica copia = Propiedades();
+    TEje* e = Eje == TTipoEje::Inferior    ? &copia.EjeX
+              : Eje == TTipoEje::Izquierdo ? &copia.EjeY
+                                           : &copia.EjeZ;
+    if (e->AutoEscala) {
+        const TEscalaChart escala = EscalaActual(Eje);
+        e->Minimo = escala.Minimo;
+        e->Maximo = escala.Maximo;
+    }
+    if (FOnEditarEje(*e)) {
+        SetPropiedades(copia);
+        NotificarCambio();
+    }
+}
+
+void TGrafica::EditarEn(QPointF Pixel)
+{
+    const TGolpeChart g = ParteEn(Pixel);
+    int serie = -1;
+    if (g.Parte == TParteChart::Serie)
+        serie = g.Serie;
+    else if (g.Parte == TParteChart::Leyenda)
+        serie = g.ItemLeyenda;
+    if (serie >= 0) {
+        if (FBoton != Qt::LeftButton || !FOnEditarSerie)
+            return;
+        for (int i = 0; i < PropiedadesSeries().Count(); ++i) {
+            TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
+            if (p.SerieAsociada() == (serie < static_cast<int>(FEnlaces.size())
+                                          ? FEnlaces[serie].get()
+                                          : nullptr)) {
+                if (FOnEditarSerie(p))
+                    NotificarCambio();
+                return;
+            }
+        }
+        return;
+    }
+    if (g.Parte == TParteChart::Eje) {
+        MostrarPropiedadesControlEjes(g.Eje);
+        return;
+    }
+    MostrarPropiedadesAnimacion();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The result graph on our chart: the series records drawn as line series (X in the order the
+// points came) or 3-D point series, the appearance record applied to the chart, and direct
+// editing by double click that opens the dialog of what lies under the mouse.
+
+#include "Animador/Componentes/Grafica/UChart.h"
+#include "Animador/Componentes/Resultados/UGraficaBase.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TGrafica : public TChart, public IControlNombrado, public TGraficaBase {
+    Q_OBJECT
+
+public:
+    explicit TGrafica(QWidget* Padre = nullptr);
+    ~TGrafica() override;
+
+    // IControlNombrado: the widget's object name.
+    std::string NombreComponente() const override;
+    bool PonerNombreComponente(const std::string& Nombre) override;
+
+    TDimensionesControl Lugar() const override;
+
+    int NumSeriesChart() const override { return NumeroSeries(); }
+    bool SerieChartEs3D(int Serie) const override;
+    size_t NumPuntosChart(int Serie) const override;
+    TPuntoGrafica PuntoChart(int Serie, size_t Punto) const override;
+    void ReservarPuntosChart(int, size_t) override {}
+
+    /// The series dialog on a record and the axis dialog on one axis of the appearance record;
+    /// each answers whether something changed. Unset: nothing opens.
+    void SetOnEditarSerie(std::function<bool(TPropiedadesSerie&)> F) { FOnEditarSerie = std::move(F); }
+    void SetOnEditarEje(std::function<bool(TEje&)> F) { FOnEditarEje = std::move(F); }
+    /// What a double click at Pixel opens (direct editing only).
+    void EditarEn(QPointF Pixel);
+
+    static QColor ColorQt(TColor Color);
+
+protected:
+    void QuitarSeriesChart() override;
+    ISerieAsociada* AgregarSerieChart(bool Es3D, const std::string& Titulo) override;
+    void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto) override;
+    void AplicarPropiedadesChart() override;
+
+private:
+    class TEnlace;
+    void MostrarPropiedadesControlEjes(TTipoEje Eje);
+
+    std::vector<std::unique_ptr<TEnlace>> FEnlaces;
+    std::function<bool(TPropiedadesSerie&)> FOnEditarSerie;
+    std::function<bool(TEje&)> FOnEditarEje;
+    Qt::MouseButton FBoton = Qt::NoButton;
+};

@@ -1,0 +1,161 @@
+#include "Animador/Componentes/Resultados/UGraficador.h"
+
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UTabla.h"
+#include "Comunes/UTextoQt.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+TPartesVista::TPartesVista(QWidget* Vista)
+    : PGrafica(new TGrafica(Vista)), PTabla(new TTabla(Vista))
+{
+}
+
+TVistaGraficador::TVistaGraficador(QWidget* Padre)
+    : QWidget(Padre), TPartesVista(this), TVistaGraficadorBase(*PGrafica, *PTabla)
+{
+    FPila = new QStackedLayout(this);
+    FPila->setContentsMargins(0, 0, 0, 0);
+    FPila->addWidget(PTabla);
+    FPila->addWidget(PGrafica);
+    SetEjeX("T");
+    SetEjeZ("T");
+    MostrarModo(ModoVista());
+}
+
+void TVistaGraficador::MostrarModo(TModoVista Modo)
+{
+    if (Modo == MTabla)
+        FPila->setCurrentWidget(PTabla);
+    else if (Modo == MGrafica)
+        FPila->setCurrentWidget(PGrafica);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view book
+
+TGraficador::TGraficador(QWidget* Padre) : QWidget(Padre), TGraficadorBase(this)
+{
+    auto* capas = new QVBoxLayout(this);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    FBarra = new QToolBar(this);
+    FBarra->setObjectName(QStringLiteral("BarraHerramientas"));
+    const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    FBarra->setIconSize(QSize(lado, lado));
+    auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista, void (TGraficador::*Orden)()) {
+        QAction* a = FBarra->addAction(style()->standardIcon(Icono), DeWin1252(Pista));
+        a->setToolTip(DeWin1252(Pista));
+        connect(a, &QAction::triggered, this, [this, Orden] { (this->*Orden)(); });
+        return a;
+    };
+    accion(QStyle::SP_FileDialogNewFolder, "Nueva Vista", &TGraficador::AlNuevaVista);
+    accion(QStyle::SP_DialogDiscardButton, "Eliminar Vista", &TGraficador::AlBorrarVista);
+    FBarra->addSeparator();
+    accion(QStyle::SP_FileDialogDetailedView, "Ver Tabla", &TGraficador::AlVerTabla);
+    accion(QStyle::SP_FileDialogContentsView, "Ver Gr\xE1" "fica", &TGraficador::AlVerGrafica);
+    FBarra->addSeparator();
+    accion(QStyle::SP_FileDialogListView, "Trayectorias", &TGraficador::AlTrayectorias);
+    FBarra->addSeparator();
+    FPropGrafica = accion(QStyle::SP_FileDialogInfoView, "Propiedades de la Gr\xE1" "fica",
+                          &TGraficador::AlPropGrafica);
+    capas->addWidget(FBarra);
+    FLibro = new QTabWidget(this);
+    FLibro->setTabPosition(QTabWidget::South);
+    FLibro->setDocumentMode(true);
+    capas->addWidget(FLibro, 1);
+    connect(FLibro, &QTabWidget::currentChanged, this, [this](int Indice) {
+        if (!FCambiandoPagina)
+            ActivarVista(Indice);
+    });
+    SetVerBarra(false);
+    FBarra->hide();
+}
+
+TGraficador::~TGraficador()
+{
+    BorrarTodas();
+}
+
+std::string TGraficador::NombreComponente() const
+{
+    return AWin1252(objectName());
+}
+
+bool TGraficador::PonerNombreComponente(const std::string& Nombre)
+{
+    if (!TNombreControl::NombreValido(Nombre))
+        return false;
+    setObjectName(DeWin1252(Nombre));
+    return true;
+}
+
+TDimensionesControl TGraficador::Lugar() const
+{
+    return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+TVistaGraficador* TGraficador::VistaQt(int Indice) const
+{
+    return dynamic_cast<TVistaGraficador*>(Vista(Indice));
+}
+
+TVistaGraficadorBase* TGraficador::NuevaVista()
+{
+    auto* v = new TVistaGraficador(FLibro);
+    FCambiandoPagina = true;
+    FLibro->addTab(v, QString());
+    FCambiandoPagina = false;
+    return v;
+}
+
+void TGraficador::LiberarVista(TVistaGraficadorBase* Vista)
+{
+    auto* v = dynamic_cast<TVistaGraficador*>(Vista);
+    FCambiandoPagina = true;
+    FLibro->removeTab(FLibro->indexOf(v));
+    FCambiandoPagina = false;
+    delete v;
+}
+
+void TGraficador::TitularPagina(int Indice, const std::string& Titulo)
+{
+    FLibro->setTabText(Indice, DeWin1252(Titulo));
+}
+
+void TGraficador::PaginaActivada(int Indice)
+{
+    FCambiandoPagina = true;
+    FLibro->setCurrentIndex(Indice);
+    FCambiandoPagina = false;
+}
+
+void TGraficador::MostrarBarra(bool Visible, bool BotonPropGrafica)
+{
+    FBarra->setVisible(Visible);
+    FPropGrafica->setVisible(BotonPropGrafica);
+}
+
+void TGraficador::contextMenuEvent(QContextMenuEvent* Evento)
+{
+    QMenu menu(this);
+    for (uint8_t i = 0; i < NumItemMenu(); ++i) {
+        const std::string texto = NomItemMenu(i);
+        if (texto == "-") {
+            menu.addSeparator();
+            continue;
+        }
+        connect(menu.addAction(DeWin1252(texto)), &QAction::triggered, this,
+                [this, i] { EjecutarItemMenu(i); });
+    }
+    menu.exec(Evento->globalPos());
+}

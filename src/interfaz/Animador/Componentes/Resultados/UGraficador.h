@@ -1,0 +1,68 @@
+#pragma once
+
+// A result view (a table and a graph sharing one series list, showing one of them) and the view
+// book: up to ten views as tabs at the bottom, its tool bar above and its context menu.
+
+#include "Animador/Componentes/Resultados/UGraficadorBase.h"
+
+#include <QWidget>
+
+class QAction;
+class QStackedLayout;
+class QTabWidget;
+class QToolBar;
+class TGrafica;
+class TTabla;
+
+/// The graph and table of a view, made before the view's logic takes them.
+struct TPartesVista {
+    explicit TPartesVista(QWidget* Vista);
+    TGrafica* PGrafica;
+    TTabla* PTabla;
+};
+
+class TVistaGraficador : public QWidget, private TPartesVista, public TVistaGraficadorBase {
+    Q_OBJECT
+
+public:
+    explicit TVistaGraficador(QWidget* Padre = nullptr);
+    TGrafica& GraficaQt() const { return *PGrafica; }
+    TTabla& TablaQt() const { return *PTabla; }
+
+protected:
+    void MostrarModo(TModoVista Modo) override;
+
+private:
+    QStackedLayout* FPila;
+};
+
+class TGraficador : public QWidget, public IControlNombrado, public TGraficadorBase {
+    Q_OBJECT
+
+public:
+    explicit TGraficador(QWidget* Padre = nullptr);
+    ~TGraficador() override;
+
+    std::string NombreComponente() const override;
+    bool PonerNombreComponente(const std::string& Nombre) override;
+    TDimensionesControl Lugar() const override;
+
+    TVistaGraficador* VistaQt(int Indice) const;
+    QTabWidget& Libro() const { return *FLibro; }
+    QToolBar& Barra() const { return *FBarra; }
+    QAction* AccionPropGrafica() const { return FPropGrafica; }
+
+protected:
+    TVistaGraficadorBase* NuevaVista() override;
+    void LiberarVista(TVistaGraficadorBase* Vista) override;
+    void TitularPagina(int Indice, const std::string& Titulo) override;
+    void PaginaActivada(int Indice) override;
+    void MostrarBarra(bool Visible, bool BotonPropGrafica) override;
+    void contextMenuEvent(QContextMenuEvent* Evento) override;
+
+private:
+    QToolBar* FBarra;
+    QTabWidget* FLibro;
+    QAction* FPropGrafica;
+    bool FCambiandoPagina = false;
+};

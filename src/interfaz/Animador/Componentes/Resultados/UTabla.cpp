@@ -1,0 +1,104 @@
+#include "Animador/Componentes/Resultados/UTabla.h"
+
+#include "Comunes/UTextoQt.h"
+
+#include <QHeaderView>
+
+TModeloTabla::TModeloTabla(const TCeldasTabla& Celdas, QObject* Padre)
+    : QAbstractTableModel(Padre), FCeldas(Celdas)
+{
+}
+
+int TModeloTabla::rowCount(const QModelIndex& Padre) const
+{
+    return Padre.isValid() ? 0 : FFilas;
+}
+
+int TModeloTabla::columnCount(const QModelIndex& Padre) const
+{
+    return Padre.isValid() ? 0 : FColumnas;
+}
+
+QVariant TModeloTabla::data(const QModelIndex& Indice, int Rol) const
+{
+    if (!Indice.isValid())
+        return {};
+    if (Rol == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (Rol != Qt::DisplayRole)
+        return {};
+    return DeWin1252(FCeldas.Texto(Indice.column(), Indice.row() + 1));
+}
+
+QVariant TModeloTabla::headerData(int Seccion, Qt::Orientation Orientacion, int Rol) const
+{
+    if (Rol != Qt::DisplayRole || Orientacion != Qt::Horizontal)
+        return QAbstractTableModel::headerData(Seccion, Orientacion, Rol);
+    return DeWin1252(FCeldas.Texto(Seccion, 0));
+}
+
+void TModeloTabla::Reiniciar()
+{
+    beginResetModel();
+    FFilas = std::max(FCeldas.Filas() - 1, 0);
+    FColumnas = FCeldas.Columnas();
+    endResetModel();
+}
+
+void TModeloTabla::FilasCambiadas(int Desde, int Hasta)
+{
+    if (FColumnas == 0 || Desde < 1)
+        return;
+    emit dataChanged(index(Desde - 1, 0), index(Hasta - 1, FColumnas - 1), {Qt::DisplayRole});
+}
+
+TTabla::TTabla(QWidget* Padre) : QTableView(Padre), TTablaBase(this)
+{
+    FModelo = new TModeloTabla(Celdas(), this);
+    setModel(FModelo);
+    verticalHeader()->hide();
+    // Wide enough for a number with 15 significant digits at the font in use.
+    horizontalHeader()->setDefaultSectionSize(
+        std::max(110, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        // Only the user's resizing is a change of the project.
+        if (horizontalHeader()->underMouse())
+            NotificarCambio();
+    });
+    CeldasReorganizadas();
+}
+
+std::string TTabla::NombreComponente() const
+{
+    return AWin1252(objectName());
+}
+
+bool TTabla::PonerNombreComponente(const std::string& Nombre)
+{
+    if (!TNombreControl::NombreValido(Nombre))
+        return false;
+    setObjectName(DeWin1252(Nombre));
+    return true;
+}
+
+TDimensionesControl TTabla::Lugar() const
+{
+    return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TTabla::CeldasReorganizadas()
+{
+    FModelo->Reiniciar();
+    if (Celdas().Columnas() > 0)
+        setColumnWidth(0, std::max(40, fontMetrics().horizontalAdvance(QStringLiteral("Iterac.")) + 12));
+}
+
+void TTabla::FilasEscritas(int Desde, int Hasta)
+{
+    FModelo->FilasCambiadas(Desde, Hasta);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The result table: a table view over a model of our own that reads the compact cells and turns
+// them into text only when shown. Row 0 of the cells (the titles) is the header.
+
+#include "Animador/Componentes/Resultados/UTablaBase.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+class TModeloTabla : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    TModeloTabla(const TCeldasTabla& Celdas, QObject* Padre);
+    int rowCount(const QModelIndex& Padre = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Padre = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Indice, int Rol) const override;
+    QVariant headerData(int Seccion, Qt::Orientation Orientacion, int Rol) const override;
+    void Reiniciar();
+    void FilasCambiadas(int Desde, int Hasta);
+
+private:
+    const TCeldasTabla& FCeldas;
+    int FFilas = 0;
+    int FColumnas = 0;
+};
+
+class TTabla : public QTableView, public IControlNombrado, public TTablaBase {
+    Q_OBJECT
+
+public:
+    explicit TTabla(QWidget* Padre = nullptr);
+
+    std::string NombreComponente() const override;
+    bool PonerNombreComponente(const std::string& Nombre) override;
+    TDimensionesControl Lugar() const override;
+    TModeloTabla& Modelo() const { return *FModelo; }
+
+protected:
+    void CeldasReorganizadas() override;
+    void FilasEscritas(int Desde, int Hasta) override;
+
+private:
+    TModeloTabla* FModelo;
+};

@@ -1,0 +1,373 @@
+#include "Editor/UElementosGraficos.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UExtended.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
+#include "Traductor/UError.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace {
+
+const char* const kArchivoNoValido = "Archivo no valido";
+
+std::unique_ptr<TElemento> CrearElementoGrafico(int32_t Tipo)
+{
+    if (Tipo < 0 || Tipo >= kNumeroTiposElemento)
+        return nullptr;
+    return CrearElementoDiagrama(TTipoElemento(Tipo), 0, 0, "Huerfano");
+}
+
+TVariablesGraficas& Graficas(TElemento& E)
+{
+    return dynamic_cast<IPropiedadesGraficas&>(E).GetVariablesGraficas();
+}
+
+bool EnXYWH(const TRectangulo& R, TPunto P)
+{
+    return PuntoEnRectangulo({R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom}, P.X, P.Y);
+}
+
+/// Reads of the older records: each refuses, raising, when its bytes are not all there.
+class TLectorTrv20 {
+public:
+    explicit TLectorTrv20(TDatosEnMemoria& S) : FS(S) {}
+    int16_t Entero16()
+    {
+        uint8_t b[2];
+        Exigir(FS.LeerPuntero(b, 2));
+        return int16_t(uint16_t(b[0] | (b[1] << 8)));
+    }
+    int32_t Entero32()
+    {
+        Exigir(FS.BytesRestantes() >= 4);
+        return FS.LeerEntero();
+    }
+    uint8_t Byte()
+    {
+        uint8_t b = 0;
+        Exigir(FS.LeerPuntero(&b, 1));
+        return b;
+    }
+    void Saltar(int32_t Bytes)
+    {
+        Exigir(FS.BytesRestantes() >= Bytes);
+        FS.Leer_Blancos(Bytes);
+    }
+    std::string Cadena()
+    {
+        std::string texto;
+        Exigir(FS.LeerCadenaCompleta(texto));
+        return texto;
+    }
+    /// A count, two skipped values and that many indices.
+    std::vector<int32_t> Indices()
+    {
+        const int16_t cuenta = Entero16();
+        Exigir(cuenta >= 0);
+        Saltar(4);
+        Exigir(FS.BytesRestantes() >= 2 * int64_t(cuenta));
+        std::vector<int32_t> indices(static_cast<size_t>(cuenta));
+        for (int32_t& i : indices)
+            i = Entero16();
+        return indices;
+    }
+    TRectangulo Rect()
+    {
+        const int32_t l = Entero16(), t = Entero16(), r = Entero16();
+        return {l, t, r, Entero16()};
+    }
+    /// The size factor: Tamano = factor x 100 to the nearest, 100 outside 20..250.
+    uint8_t Tamano()
+    {
+        TBytesExtended bytes;
+        Exigir(FS.LeerPuntero(bytes.data(), 10));
+        long double factor;
+        if constexpr (LDBL_MANT_DIG == 64 && sizeof(long double) >= 10) {
+            // The stored factor was multiplied in extended precision: a half must fall as it fell.
+            factor = 0;
+            std::memcpy(&factor, bytes.data(), 10);
+        } else {
+            factor = DecodificarExtended(bytes);
+        }
+        const long double t = factor * 100;
+        if (!std::isfinite(t))
+            return 100;
+        const long double r = std::nearbyintl(t);
+        return r >= 20 && r <= 250 ? uint8_t(r) : 100;
+    }
+
+private:
+    static void Exigir(bool Condicion)
+    {
+        if (!Condicion)
+            throw TErrorFis(kArchivoNoValido);
+    }
+    TDatosEnMemoria& FS;
+};
+
+}  // namespace
+
+std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnMemoria& S)
+{
+    std::unique_ptr<TElemento> elemento = CrearElementoGrafico(Tipo);
+    if (elemento && !elemento->Cargar(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return elemento;
+}
+
+void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
+{
+    TListaElementosDinamico::RenombrarSiRepetido(Elemento);
+    TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    if (!v || IndexOf(Elemento) >= 0)
+        return;
+    // The corners taken, once: the element then steps along the diagonal past them.
+    std::set<std::pair<int32_t, int32_t>> ocupadas;
+    for (int i = 0; i < Count(); ++i)
+        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+            ocupadas.insert({w->Rct.Left, w->Rct.Top});
+    // A sector keeps its corners in Rct: both move, so it never shrinks.
+    const bool sector = v->Tipo() == TTipoElemento::Sector;
+    while (ocupadas.count({v->Rct.Left, v->Rct.Top}) && v->Rct.Left < kLimiteCoordenada &&
+           v->Rct.Top < kLimiteCoordenada) {
+        v->Rct.Left += 5;
+        v->Rct.Top += 5;
+        if (sector) {
+            v->Rct.Right += 5;
+            v->Rct.Bottom += 5;
+        }
+    }
+}
+
+std::unique_ptr<TElemento> TListaElementos::CargarElementoTrv20(TDatosEnMemoria& S)
+{
+    return LeerTrv20(S, 0);
+}
+
+std::unique_ptr<TElemento> TListaElementos::LeerTrv20(TDatosEnMemoria& S, int Profundidad)
+{
+    TLectorTrv20 l(S);
+    l.Saltar(2);
+    const int32_t x = l.Entero16(), y = l.Entero16();
+    l.Saltar(4 + 2 + 1);
+    const uint8_t tipo = l.Byte();
+    const std::string nombre = l.Cadena();
+    std::unique_ptr<TElemento> elemento;
+    switch (tipo) {
+    case 0:
+        elemento = std::make_unique<TNivel>(x, y, nombre);
+        break;
+    case 1:
+        elemento = std::make_unique<TFlujo>(x, y, nullptr, nombre);
+        break;
+    case 2:
+        elemento = std::make_unique<TAuxiliar>(x, y, nombre);
+        break;
+    case 3:
+        elemento = std::make_unique<TRetardo>(x, y, nombre);
+        break;
+    case 4:
+        elemento = std::make_unique<TExogena>(x, y, nombre);
+        break;
+    case 5:
+        elemento = std::make_unique<TParametro>(x, y, nombre);
+        break;
+    case 6:
+        elemento = std::make_unique<TMultiplicador>(x, y, nombre);
+        break;
+    case 9:
+        elemento = std::make_unique<TNube>(x, y, nullptr, nullptr);
+        break;
+    default:
+        return nullptr;
+    }
+    elemento->SetDefinicion(l.Cadena());
+    elemento->SetDescripcion(l.Cadena());
+    l.Saltar(1);
+    for (int32_t i : l.Indices())
+        elemento->ListaLlegan()->AgregarIndice(i);
+    for (int32_t i : l.Indices())
+        elemento->ListaSalen()->AgregarIndice(i);
+    TVariablesGraficas& v = Graficas(*elemento);
+    const uint8_t lugar = l.Byte(), direccion = l.Byte();
+    v.LocatName = lugar <= uint8_t(TLocacion::ln_Ninguna) ? TLocacion(lugar) : TLocacion::ln_Ninguna;
+    v.OrientName = direccion <= uint8_t(TOrientacion::on_Ninguna) ? TOrientacion(direccion)
+                                                                   : TOrientacion::on_Ninguna;
+    l.Saltar(1);
+    v.SetTamano(l.Tamano());
+    v.IndexCol = l.Byte();
+
+    if (auto* nivel = dynamic_cast<TNivel*>(elemento.get())) {
+        for (int32_t i : l.Indices())
+            nivel->AgregarIndiceFlujoLlega(i);
+        for (int32_t i : l.Indices())
+            nivel->AgregarIndiceFlujoSale(i);
+    } else if (auto* flujo = dynamic_cast<TFlujo*>(elemento.get())) {
+        // The pipe's record is an older record of its own: it must be a pipe's, and a pipe
+        // nests nothing, so one level is all there is.
+        if (Profundidad > 0)
+            throw TErrorFis(kArchivoNoValido);
+        const int64_t inicio = S.Position();
+        TLectorTrv20 mirada(S);
+        mirada.Saltar(2 + 8 + 2 + 1);
+        const uint8_t anidado = mirada.Byte();
+        S.SetPosition(inicio);
+        if (anidado != 9)
+            throw TErrorFis(kArchivoNoValido);
+        std::unique_ptr<TElemento> canal = LeerTrv20(S, Profundidad + 1);
+        std::unique_ptr<TNubeDinamico> nube(dynamic_cast<TNube*>(canal.get()));
+        if (!nube)
+            throw TErrorFis(kArchivoNoValido);
+        (void)canal.release();
+        flujo->SetCanal(std::move(nube));
+        flujo->SetEspejo(l.Byte() != 0);
+        flujo->SetFlujoHor(l.Byte() != 0);
+    } else if (auto* nube = dynamic_cast<TNube*>(elemento.get())) {
+        const int32_t origen = l.Entero16(), destino = l.Entero16();
+        for (TRectangulo* r :
+             {&nube->FROrig, &nube->FRDest, &nube->RSOrig, &nube->RSDest, &nube->RLineOrig,
+              &nube->RLineDest})
+            *r = l.Rect();
+        for (TPunto* p : {&nube->POrig, &nube->PDest, &nube->PosClickOrig, &nube->PosClickDest})
+            *p = EnteroAPunto(l.Entero32());
+        nube->Horizontal = l.Byte() != 0;
+        nube->Arriba = l.Byte() != 0;
+        nube->Derecha = l.Byte() != 0;
+        l.Saltar(4);
+        nube->PonerIndices(origen, destino, l.Entero16());
+    }
+    return elemento;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests and selection
+
+TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y) const
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        TElemento* e = Get(i);
+        auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
+        if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
+            continue;
+        const std::optional<TRegion> region = g->ObtenerRegion();
+        if (!region || region->contains(X, Y))
+            return e;
+    }
+    return nullptr;
+}
+
+TNube* TListaElementos::NubeClic(TPunto Punto) const
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        auto* flujo = dynamic_cast<TFlujo*>(Get(i));
+        if (!flujo)
+            continue;
+        TNube& c = flujo->Canal();
+        if (EnXYWH(c.RLineOrig, Punto) || EnXYWH(c.RLineDest, Punto) ||
+            (!c.Origen() && EnXYWH(c.FROrig, Punto)) || (!c.Destino() && EnXYWH(c.FRDest, Punto)))
+            return &c;
+    }
+    return nullptr;
+}
+
+TElemento* TListaElementos::SobreNombreElemento(TPunto Donde) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+            if (PuntoEnRectangulo(v->RctName, Donde.X, Donde.Y))
+                return Get(i);
+    return nullptr;
+}
+
+void TListaElementos::SeleccionarTodo()
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+            v->IsSelected = true;
+        if (auto* flujo = dynamic_cast<TFlujo*>(Get(i)))
+            flujo->Canal().GetVariablesGraficas().IsSelected = true;
+    }
+}
+
+void TListaElementos::DeSeleccionarTodo()
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+            v->IsSelected = false;
+        if (auto* flujo = dynamic_cast<TFlujo*>(Get(i)))
+            flujo->Canal().GetVariablesGraficas().IsSelected = false;
+    }
+}
+
+int TListaElementos::NumeroElementosSeleccionados() const
+{
+    int cuenta = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i));
+        if (v && v->IsSelected)
+            ++cuenta;
+        else if (auto* flujo = dynamic_cast<TFlujo*>(Get(i));
+                 flujo && flujo->Canal().GetVariablesGraficas().IsSelected)
+            ++cuenta;
+    }
+    return cuenta;
+}
+
+TElemento* TListaElementos::PrimerElementoSeleccionado() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected)
+            return Get(i);
+    return nullptr;
+}
+
+TElemento* TListaElementos::UnicoElementoSeleccionado() const
+{
+    TElemento* unico = nullptr;
+    int cuenta = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected) {
+            unico = Get(i);
+            ++cuenta;
+        }
+    return cuenta == 1 ? unico : nullptr;
+}
+
+void CrearListasDiagrama(TDatosProyecto& Datos)
+{
+    Datos.SetListaElementos(std::make_unique<TListaElementos>());
+    Datos.SetListaLinea(std::make_unique<TListaLinea>());
+    Datos.SetListaSector(std::make_unique<TListaSector>());
+}
+
+std::unique_ptr<TElemento> CrearElementoDiagrama(TTipoElemento Tipo, int32_t X, int32_t Y,
+                                                 const std::string& Nombre)
+{
+    switch (Tipo) {
+    case TTipoElemento::Parametro:
+        return std::make_unique<TParametro>(X, Y, Nombre);
+    case TTipoElemento::Nivel:
+        return std::make_unique<TNivel>(X, Y, Nombre);
+    case TTipoElemento::Flujo:
+        return std::make_unique<TFlujo>(X, Y, nullptr, Nombre);
+    case TTipoElemento::Retardo:
+        return std::make_unique<TRetardo>(X, Y, Nombre);
+    case TTipoElemento::Multiplicador:
+        return std::make_unique<TMultiplicador>(X, Y, Nombre);
+    case TTipoElemento::Auxiliar:
+        return std::make_unique<TAuxiliar>(X, Y, Nombre);
+    case TTipoElemento::Exogena:
+        return std::make_unique<TExogena>(X, Y, Nombre);
+    case TTipoElemento::Valor_Anterior:
+        return std::make_unique<TValorAnterior>(X, Y, Nombre);
+    default:
+        return nullptr;
+    }
+}

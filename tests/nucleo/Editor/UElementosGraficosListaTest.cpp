@@ -1,0 +1,291 @@
+#include "ApoyoPruebas.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UExtended.h"
+#include "Editor/UElementosGraficos.h"
+#include "Traductor/UError.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+TPunto Esquina(TElemento* E)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    return {v->Rct.Left, v->Rct.Top};
+}
+
+/// An older element record, written field by field as the older format lays it out.
+class TRegistroTrv20 {
+public:
+    std::vector<uint8_t> Bytes;
+    void E16(int16_t V)
+    {
+        Bytes.push_back(uint8_t(uint16_t(V)));
+        Bytes.push_back(uint8_t(uint16_t(V) >> 8));
+    }
+    void E32(int32_t V)
+    {
+        for (int i = 0; i < 4; ++i)
+            Bytes.push_back(uint8_t(uint32_t(V) >> (8 * i)));
+    }
+    void B(uint8_t V) { Bytes.push_back(V); }
+    void Cadena(const std::string& T)
+    {
+        E16(int16_t(T.size()));
+        Bytes.insert(Bytes.end(), T.begin(), T.end());
+    }
+    void Indices(std::vector<int16_t> I)
+    {
+        E16(int16_t(I.size()));
+        E16(0);
+        E16(0);
+        for (int16_t i : I)
+            E16(i);
+    }
+    /// Everything up to the kind's own part.
+    void Comun(uint8_t Tipo, const std::string& Nombre, double Factor, int16_t X = 40, int16_t Y = 60)
+    {
+        E16(0);
+        E16(X);
+        E16(Y);
+        E16(0);
+        E16(0);
+        E16(0);
+        B(0);
+        B(Tipo);
+        Cadena(Nombre);
+        Cadena("2*A");
+        Cadena("desc");
+        B(0);
+        Indices({3, 4});
+        Indices({5});
+        B(uint8_t(TLocacion::ln_Derecha));
+        B(uint8_t(TOrientacion::on_Vertical));
+        B(0);
+        const TBytesExtended f = CodificarExtended(Factor);
+        Bytes.insert(Bytes.end(), f.begin(), f.end());
+        B(7);  // colour
+    }
+    void Nube()
+    {
+        Comun(9, "", 1.0);
+        E16(-1);
+        E16(2);
+        for (int i = 0; i < 6; ++i)
+            for (int16_t v : {int16_t(i), int16_t(-i), int16_t(10 + i), int16_t(20 + i)})
+                E16(v);
+        for (int32_t p : {0x00020001, int32_t(0xFFFEFFFF), 0x00050004, 0x00070006})
+            E32(p);
+        B(1);
+        B(0);
+        B(1);
+        E16(0);
+        E16(0);
+        E16(8);  // parent
+    }
+};
+
+}  // namespace
+
+TEST(UElementosGraficosLista, ElementosSoltadosEnUnaEsquinaSeApartan)
+{
+    TListaElementos lista;
+    auto* a = new TParametro(100, 100, "A");
+    auto* b = new TParametro(100, 100, "B");
+    auto* c = new TParametro(100, 100, "C");
+    lista.Add(a);
+    lista.Add(b);
+    lista.Add(c);
+    EXPECT_EQ(Esquina(a), (TPunto{100, 100}));
+    EXPECT_EQ(Esquina(b), (TPunto{105, 105}));
+    EXPECT_EQ(Esquina(c), (TPunto{110, 110}));
+    lista.Add(b);  // held already: not moved
+    EXPECT_EQ(Esquina(b), (TPunto{105, 105}));
+
+    // Whatever the order of the elements already there.
+    TListaElementos otra;
+    otra.Add(new TAuxiliar(105, 105, "X"));
+    otra.Add(new TAuxiliar(100, 100, "Y"));
+    auto* z = new TAuxiliar(100, 100, "Z");
+    otra.Add(z);
+    EXPECT_EQ(Esquina(z), (TPunto{110, 110}));
+}
+
+TEST(UElementosGraficosLista, ElDeArribaGanaElClicYUnaRegionFallidaCaeAlDeAbajo)
+{
+    TListaElementos lista;
+    auto* nivel = new TNivel(100, 100, "N");      // 40 x 30, hit on its rectangle
+    auto* parametro = new TParametro(101, 101, "P");  // 39 x 15, hit on its circle only
+    lista.Add(nivel);
+    lista.Add(parametro);
+    EXPECT_EQ(lista.ElementoClic(120, 108), parametro);  // both: the later wins
+    EXPECT_EQ(lista.ElementoClic(103, 108), nivel);      // left of the circle: falls through
+    EXPECT_EQ(lista.ElementoClic(139, 129), nivel);
+    EXPECT_EQ(lista.ElementoClic(140, 108), nullptr);    // right edge excluded
+}
+
+TEST(UElementosGraficosLista, LaNubeDeUnExtremoLibre)
+{
+    TListaElementos lista;
+    auto* flujo = new TFlujo(100, 100, nullptr, "F");
+    flujo->SetDestino(nullptr, {300, 100});
+    flujo->ArregloVisual();
+    lista.Add(flujo);
+    const TRectangulo nube = flujo->Canal().FROrig;
+    const TPunto enNube = {nube.Left + 2, nube.Top + 2};
+    ASSERT_FALSE(PuntoEnRectangulo({flujo->Canal().RLineOrig.Left, flujo->Canal().RLineOrig.Top,
+                                    flujo->Canal().RLineOrig.Left + flujo->Canal().RLineOrig.Right,
+                                    flujo->Canal().RLineOrig.Top + flujo->Canal().RLineOrig.Bottom},
+                                   enNube.X, enNube.Y));
+    EXPECT_EQ(lista.NubeClic(enNube), &flujo->Canal());
+    EXPECT_EQ(lista.NubeClic({200, 100}), &flujo->Canal());  // on the pipe
+    TNivel nivel(50, 50, "N");
+    flujo->SetOrigen(&nivel, {100, 100});
+    EXPECT_EQ(lista.NubeClic(enNube), nullptr);
+}
+
+TEST(UElementosGraficosLista, SeleccionConSoloElCanal)
+{
+    TListaElementos lista;
+    auto* flujo = new TFlujo(100, 100, nullptr, "F");
+    auto* p = new TParametro(300, 300, "P");
+    lista.Add(flujo);
+    lista.Add(p);
+    flujo->Canal().GetVariablesGraficas().IsSelected = true;
+    EXPECT_EQ(lista.NumeroElementosSeleccionados(), 1);
+    EXPECT_EQ(lista.UnicoElementoSeleccionado(), nullptr);
+    EXPECT_EQ(lista.PrimerElementoSeleccionado(), nullptr);
+    lista.SeleccionarTodo();
+    EXPECT_EQ(lista.NumeroElementosSeleccionados(), 2);
+    EXPECT_EQ(lista.PrimerElementoSeleccionado(), flujo);
+    lista.DeSeleccionarTodo();
+    EXPECT_FALSE(flujo->Canal().GetVariablesGraficas().IsSelected);
+    p->GetVariablesGraficas().IsSelected = true;
+    EXPECT_EQ(lista.UnicoElementoSeleccionado(), p);
+
+    p->GetVariablesGraficas().RctName = {290, 320, 330, 333};
+    EXPECT_EQ(lista.SobreNombreElemento({300, 325}), p);
+    EXPECT_EQ(lista.SobreNombreElemento({330, 325}), nullptr);
+}
+
+TEST(UElementosGraficosLista, LaFabricaReconstruyeCadaClaseYLosMismosBytes)
+{
+    TDatosProyectoTarvesino proyecto;
+    TListaElementos lista;
+    lista.Add(new TParametro(10, 10, "Par"));
+    lista.Add(new TNivel(60, 10, "Niv"));
+    auto* flujo = new TFlujo(110, 25, nullptr, "Flu");
+    flujo->SetDestino(nullptr, {250, 25});
+    flujo->ArregloVisual();
+    lista.Add(flujo);
+    lista.Add(new TRetardo(10, 80, "Ret"));
+    lista.Add(new TMultiplicador(60, 80, "Mul"));
+    lista.Add(new TAuxiliar(110, 80, "Aux"));
+    lista.Add(new TExogena(160, 80, "Exo"));
+    lista.Add(new TValorAnterior(210, 80, "Val"));
+    TDatosEnMemoria datos, indice;
+    datos.SetObjetoEspecialAdicional(&proyecto);
+    indice.SetObjetoEspecialAdicional(&proyecto);
+    ASSERT_TRUE(lista.Guardar(datos, indice));
+
+    datos.SetPosition(0);
+    indice.SetPosition(0);
+    TListaElementos leida;
+    int32_t n = 0;
+    ASSERT_TRUE(leida.Cargar(datos, indice, n));
+    ASSERT_EQ(leida.Count(), 8);
+    EXPECT_NE(dynamic_cast<TParametro*>(leida.Get(0)), nullptr);
+    EXPECT_NE(dynamic_cast<TNivel*>(leida.Get(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TFlujo*>(leida.Get(2)), nullptr);
+    EXPECT_NE(dynamic_cast<TValorAnterior*>(leida.Get(7)), nullptr);
+    EXPECT_EQ(leida.Get(3)->Identificador(), "Ret");
+    EXPECT_EQ(Esquina(leida.Get(6)), (TPunto{160, 80}));
+
+    TDatosEnMemoria datos2, indice2;
+    datos2.SetObjetoEspecialAdicional(&proyecto);
+    indice2.SetObjetoEspecialAdicional(&proyecto);
+    ASSERT_TRUE(leida.Guardar(datos2, indice2));
+    EXPECT_EQ(BytesDe(datos2), BytesDe(datos));
+    EXPECT_EQ(BytesDe(indice2), BytesDe(indice));
+
+    TDatosEnMemoria nada;
+    EXPECT_EQ(leida.CargarElemento(int32_t(TTipoElemento::Sector), nada), nullptr);
+    EXPECT_EQ(leida.CargarElemento(200, nada), nullptr);
+}
+
+TEST(UElementosGraficosLista, RegistrosAntiguos)
+{
+    struct Caso {
+        double Factor;
+        uint8_t Tamano;
+    };
+    const Caso casos[] = {{1.5, 150}, {0.1, 100}, {3.0, 100}, {0.2, 20}, {2.5, 250},
+                          {std::numeric_limits<double>::quiet_NaN(), 100}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Factor);
+        TRegistroTrv20 r;
+        r.Comun(5, "Tasa", c.Factor);
+        TDatosEnMemoria s;
+        LlenarCon(s, r.Bytes);
+        TListaElementos lista;
+        std::unique_ptr<TElemento> e = lista.CargarElementoTrv20(s);
+        auto* p = dynamic_cast<TParametro*>(e.get());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(s.BytesRestantes(), 0);
+        EXPECT_EQ(p->GetVariablesGraficas().Tamano(), c.Tamano);
+        EXPECT_EQ(p->Identificador(), "Tasa");
+        EXPECT_EQ(p->Definicion(), "2*A");
+        EXPECT_EQ(p->Descripcion(), "desc");
+        EXPECT_EQ(Esquina(p), (TPunto{40, 60}));
+        EXPECT_EQ(p->GetVariablesGraficas().LocatName, TLocacion::ln_Derecha);
+        EXPECT_EQ(p->GetVariablesGraficas().IndexCol, 7u);
+        EXPECT_EQ(p->ListaLlegan()->Indices(), (std::vector<int32_t>{3, 4}));
+        EXPECT_EQ(p->ListaSalen()->Indices(), (std::vector<int32_t>{5}));
+    }
+
+    // Kind 7: no element, and the stream stops right after the name.
+    TRegistroTrv20 siete;
+    siete.Comun(7, "X", 1.0);
+    TDatosEnMemoria s;
+    LlenarCon(s, siete.Bytes);
+    TListaElementos lista;
+    EXPECT_EQ(lista.CargarElementoTrv20(s), nullptr);
+    EXPECT_EQ(s.Position(), 2 + 8 + 2 + 1 + 1 + 2 + 1);
+
+    // A flow carries its pipe's record; the pipe's indices wait for the fix-up.
+    TRegistroTrv20 flujo;
+    flujo.Comun(1, "F", 1.0);
+    flujo.Nube();
+    flujo.B(1);  // Espejo
+    flujo.B(0);  // FlujoHor
+    LlenarCon(s, flujo.Bytes);
+    std::unique_ptr<TElemento> e = lista.CargarElementoTrv20(s);
+    auto* f = dynamic_cast<TFlujo*>(e.get());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(s.BytesRestantes(), 0);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_EQ(f->Canal().PDest, (TPunto{-1, -2}));
+    EXPECT_EQ(f->Canal().FRDest, (TRectangulo{1, -1, 11, 21}));
+    EXPECT_TRUE(f->Canal().Horizontal);
+    EXPECT_EQ(f->Canal().IndicePadre(), 8);
+    EXPECT_EQ(f->Canal().IndiceOrigen(), -1);
+
+    // A flow whose nested record is not a pipe's, and a record cut short.
+    TRegistroTrv20 malo;
+    malo.Comun(1, "F", 1.0);
+    malo.Comun(1, "G", 1.0);
+    LlenarCon(s, malo.Bytes);
+    try {
+        (void)lista.CargarElementoTrv20(s);
+        ADD_FAILURE() << "no exception";
+    } catch (const TErrorFis& error) {
+        EXPECT_STREQ(error.what(), "Archivo no valido");
+    }
+    std::vector<uint8_t> corto = flujo.Bytes;
+    corto.resize(corto.size() - 3);
+    LlenarCon(s, corto);
+    EXPECT_THROW((void)lista.CargarElementoTrv20(s), TErrorFis);
+}
