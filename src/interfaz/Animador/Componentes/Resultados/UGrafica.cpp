@@ -44,9 +44,22 @@ TGrafica::TGrafica(QWidget* Padre) : TChart(Padre), TGraficaBase(this)
         FBoton = E.button();
         return false;
     });
+    SetOnRatonMovido([this](TChart&, QMouseEvent&) {
+        if (FRestablecerZoomRotar) {
+            SetPermitirZoom(true);
+            SetPermitirRotar(Propiedades().PermitirRotar);
+            FRestablecerZoomRotar = false;
+        }
+        return false;
+    });
     SetOnDobleClic([this](TChart&, QPointF Pixel) {
-        if (PermitirEdicionDirecta())
-            EditarEn(Pixel);
+        if (!PermitirEdicionDirecta())
+            return;
+        EditarEn(Pixel);
+        // The clicks that opened a dialog must not start a zoom or a turn.
+        SetPermitirZoom(false);
+        SetPermitirRotar(false);
+        FRestablecerZoomRotar = true;
     });
 }
 
@@ -129,7 +142,7 @@ TPuntoGrafica TGrafica::PuntoChart(int Serie, size_t Punto) const
 
 void TGrafica::AplicarPropiedadesChart()
 {
-    const TPropiedadesGrafica& r = Propiedades();
+    TPropiedadesGrafica& r = PropiedadesAplicadas();
     TAspectoChart a = Aspecto();
     a.Titulo = DeWin1252(r.TituloGrafica);
     a.Vista3D = r.Vista3D;
@@ -144,7 +157,7 @@ void TGrafica::AplicarPropiedadesChart()
     a.ParedAbajo = ColorQt(r.ParedAba);
     a.ParedFondo = ColorQt(r.ParedFon);
     SetAspecto(a);
-    auto aplicar = [this](TTipoEje Cual, const TEje& E, bool ConTitulo) {
+    auto aplicar = [this](TTipoEje Cual, TEje& E, bool ConTitulo) {
         TEjeChart e = Eje(Cual);
         e.Titulo = ConTitulo ? DeWin1252(E.Titulo) : QString();
         e.Color = ColorQt(E.Color);
@@ -157,6 +170,12 @@ void TGrafica::AplicarPropiedadesChart()
             e.Maximo = E.Maximo;
         }
         SetEje(Cual, e);
+        if (E.AutoEscala) {
+            // The axis dialog shows the range in use.
+            const TEscalaChart escala = EscalaActual(Cual);
+            E.Minimo = escala.Minimo;
+            E.Maximo = escala.Maximo;
+        }
     };
     aplicar(TTipoEje::Inferior, r.EjeX, false);
     aplicar(TTipoEje::Izquierdo, r.EjeY, true);
@@ -172,15 +191,12 @@ void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
     if (!FOnEditarEje)
         return;
     // The dialog shows the automatic scale in use.
+    // Applied once more so that automatic scales show the range in use.
+    SetPropiedades(Propiedades());
     TPropiedadesGrafica copia = Propiedades();
     TEje* e = Eje == TTipoEje::Inferior    ? &copia.EjeX
               : Eje == TTipoEje::Izquierdo ? &copia.EjeY
                                            : &copia.EjeZ;
-    if (e->AutoEscala) {
-        const TEscalaChart escala = EscalaActual(Eje);
-        e->Minimo = escala.Minimo;
-        e->Maximo = escala.Maximo;
-    }
     if (FOnEditarEje(*e)) {
         SetPropiedades(copia);
         NotificarCambio();

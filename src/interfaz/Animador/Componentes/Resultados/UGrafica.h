@@ -53,4 +53,5 @@ private:
     std::function<bool(TPropiedadesSerie&)> FOnEditarSerie;
     std::function<bool(TEje&)> FOnEditarEje;
     Qt::MouseButton FBoton = Qt::NoButton;
+    bool FRestablecerZoomRotar = false;
 };

@@ -192,17 +192,40 @@ void TGraficaBase::EjecutarItemMenu(uint8_t Item)
         MostrarPropiedadesControl();
 }
 
+namespace {
+
+TGraficaBase::TDialogos& DialogosComunes()
+{
+    static TGraficaBase::TDialogos d;
+    return d;
+}
+
+} // namespace
+
+void TGraficaBase::SetDialogosComunes(TDialogos Value)
+{
+    DialogosComunes() = std::move(Value);
+}
+
+const std::function<bool(TGraficaBase&)>& TGraficaBase::Dialogo(bool Trayectorias) const
+{
+    const auto& propio = Trayectorias ? FDialogos.Trayectorias : FDialogos.Apariencia;
+    if (propio)
+        return propio;
+    return Trayectorias ? DialogosComunes().Trayectorias : DialogosComunes().Apariencia;
+}
+
 void TGraficaBase::MostrarPropiedadesControl()
 {
     if (FListaVariables)
         DepurarSeries();
-    if (FDialogos.Trayectorias && FDialogos.Trayectorias(*this))
+    if (const auto& d = Dialogo(true); d && d(*this))
         NotificarCambio();
 }
 
 void TGraficaBase::MostrarPropiedadesAnimacion()
 {
-    if (FDialogos.Apariencia && FDialogos.Apariencia(*this))
+    if (const auto& d = Dialogo(false); d && d(*this))
         NotificarCambio();
 }
 

@@ -158,6 +158,8 @@ public:
         std::function<bool(TGraficaBase&)> Apariencia;
     };
     void SetDialogos(TDialogos Value) { FDialogos = std::move(Value); }
+    /// The dialogs of every graph that was given none (installed once by the program).
+    static void SetDialogosComunes(TDialogos Value);
 
     // The chart, as the graph sees it. The plain class keeps the points in memory.
     virtual int NumSeriesChart() const { return static_cast<int>(FSeriesMemoria.size()); }
@@ -181,6 +183,8 @@ protected:
     virtual void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto);
     /// Shows the appearance record.
     virtual void AplicarPropiedadesChart() {}
+    /// The record as applying it found it (an automatic axis keeps the range in use).
+    TPropiedadesGrafica& PropiedadesAplicadas() { return FPropiedades; }
 
 private:
     struct TSerieMemoria : ISerieAsociada {
@@ -189,6 +193,7 @@ private:
         std::vector<double> Valores; // X, Y (and Z) per point
     };
     bool Leer(TDatosEnMemoria& S, bool& Resultado);
+    const std::function<bool(TGraficaBase&)>& Dialogo(bool Trayectorias) const;
     /// Value of element Indice at Posicion; false when it cannot be read there.
     bool LeerValor(int Indice, int32_t Posicion, double& Valor) const;
 

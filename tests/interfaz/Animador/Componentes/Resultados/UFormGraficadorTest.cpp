@@ -226,4 +226,43 @@ TEST(FormGraficador, DobleClicEnLaLeyendaAbreLaSerieQueNombra)
     QTest::mouseRelease(&g, Qt::LeftButton, {}, donde);
     QTest::mouseDClick(&g, Qt::LeftButton, {}, donde);
     EXPECT_EQ(abiertas, std::vector<std::string>{"B"});
+
+    // On an axis: the axis dialog, showing the automatic range in use; what it accepts is
+    // applied and reported.
+    for (int k = 0; k < 5; ++k) {
+        motor.ListaElementos()->VariablesSimulacion.Tiempo = k;
+        g.Animar();
+    }
+    QPoint eje(-1, -1);
+    for (int y = 0; y < g.height() && eje.x() < 0; y += 5)
+        for (int x = 0; x < g.width() / 3; x += 2) {
+            TTipoEje cual;
+            if (g.EjeEn(QPointF(x, y), cual) && cual == TTipoEje::Inferior) {
+                eje = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_GE(eje.x(), 0);
+    int cambios = 0;
+    g.SetOnMensaje([&](TMensaje& M) { cambios += M.IDMensaje == 5; });
+    TEje visto;
+    g.SetOnEditarEje([&](TEje& E) {
+        visto = E;
+        E.AutoEscala = false;
+        E.Minimo = -1;
+        E.Maximo = 9;
+        return true;
+    });
+    const TEscalaChart enUso = g.EscalaActual(TTipoEje::Inferior);
+    QTest::mouseMove(&g, eje);
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, eje);
+    EXPECT_TRUE(visto.AutoEscala);
+    EXPECT_EQ(visto.Minimo, enUso.Minimo);
+    EXPECT_EQ(visto.Maximo, enUso.Maximo);
+    EXPECT_FALSE(g.Propiedades().EjeX.AutoEscala);
+    EXPECT_EQ(g.Eje(TTipoEje::Inferior).Maximo, 9);
+    EXPECT_EQ(cambios, 1);
+    EXPECT_FALSE(g.PermitirZoom());
+    QTest::mouseMove(&g, eje + QPoint(3, 3));
+    EXPECT_TRUE(g.PermitirZoom());
 }

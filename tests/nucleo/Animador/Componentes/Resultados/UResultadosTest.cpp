@@ -745,3 +745,40 @@ TEST(AnimadorGraficador, EscribeTipoTresAceptaDosYRechazaUno)
             EXPECT_EQ(e.Position(), 1);
     }
 }
+
+TEST(GraficaResultados, ElMenuAbreLosDialogosCruzadosYUnCambioSeAvisa)
+{
+    TModeloPrueba m;
+    TGraficaBase g;
+    g.SetListaVariables(&m.Lista);
+    g.PropiedadesSeries().Add(Serie("BORRADA"));
+    std::string abiertos;
+    int cambios = 0;
+    g.SetOnMensaje([&](TMensaje& M) { cambios += M.IDMensaje == 5 && M.Parametro1 == 2; });
+    g.SetDialogos({[&](TGraficaBase& G) {
+                       abiertos += "T";
+                       EXPECT_EQ(G.PropiedadesSeries().Count(), 0); // lost records go first
+                       return true;
+                   },
+                   [&](TGraficaBase&) {
+                       abiertos += "A";
+                       return false;
+                   }});
+    EXPECT_EQ(g.NomItemMenu(0), "Prop. Control");
+    g.EjecutarItemMenu(0);
+    g.EjecutarItemMenu(1);
+    EXPECT_EQ(abiertos, "AT");
+    EXPECT_EQ(cambios, 1);
+
+    // Without dialogs of its own a graph uses the common ones.
+    TGraficaBase::SetDialogosComunes({[&](TGraficaBase&) {
+                                          abiertos += "t";
+                                          return false;
+                                      },
+                                      {}});
+    TGraficaBase otra;
+    otra.MostrarPropiedadesControl();
+    otra.MostrarPropiedadesAnimacion();
+    TGraficaBase::SetDialogosComunes({});
+    EXPECT_EQ(abiertos, "ATt");
+}
