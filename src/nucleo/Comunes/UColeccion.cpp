@@ -9,7 +9,10 @@ TColeccion::TColeccion(bool PoseeElementos) : FPoseeElementos(PoseeElementos) {}
 
 TColeccion::~TColeccion()
 {
-    Clear();
+    std::vector<TObjeto*> items;
+    items.swap(FItems);
+    for (TObjeto* item : items)
+        Liberar(item);
 }
 
 void TColeccion::Liberar(TObjeto* Item)
@@ -31,11 +34,13 @@ void TColeccion::Put(int Index, TObjeto* Item)
     if (casilla != Item)
         Liberar(casilla);
     casilla = Item;
+    Cambiada();
 }
 
 int TColeccion::Add(TObjeto* Item)
 {
     FItems.push_back(Item);
+    Agregado(Item);
     return Count() - 1;
 }
 
@@ -43,6 +48,7 @@ void TColeccion::Insert(int Index, TObjeto* Item)
 {
     Asegurar(Index >= 0 && Index <= Count(), "Error Programacion: índice de lista fuera de rango");
     FItems.insert(FItems.begin() + Index, Item);
+    Cambiada();
 }
 
 void TColeccion::Delete(int Index)
@@ -54,6 +60,7 @@ std::unique_ptr<TObjeto> TColeccion::Extraer(int Index)
 {
     TObjeto* item = Get(Index);
     FItems.erase(FItems.begin() + Index);
+    Cambiada();
     return std::unique_ptr<TObjeto>(item);
 }
 
@@ -75,6 +82,7 @@ void TColeccion::Clear()
 {
     std::vector<TObjeto*> items;
     items.swap(FItems);
+    Cambiada();
     for (TObjeto* item : items)
         Liberar(item);
 }
@@ -118,4 +126,25 @@ TObjeto* TColeccion::LastThat(const TFuncionColeccion& Rutina) const
         if (Rutina(*it))
             return *it;
     return nullptr;
+}
+
+bool TConjuntoItems::Contiene(const TColeccion& Lista, const TObjeto* Item)
+{
+    // A short list is walked: most lists of a model are, and they keep no set.
+    constexpr int kListaCorta = 16;
+    if (Lista.Count() <= kListaCorta) {
+        FValido = false;
+        FItems.reset();
+        return Lista.IndexOf(Item) >= 0;
+    }
+    if (!FValido) {
+        if (!FItems)
+            FItems = std::make_unique<std::unordered_set<const TObjeto*>>();
+        FItems->clear();
+        FItems->reserve(static_cast<size_t>(Lista.Count()));
+        for (int i = 0; i < Lista.Count(); ++i)
+            FItems->insert(Lista.Get(i));
+        FValido = true;
+    }
+    return FItems->count(Item) != 0;
 }

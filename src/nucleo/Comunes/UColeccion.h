@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TDatosEnMemoria;
@@ -50,9 +51,33 @@ public:
     TObjeto* FirstThat(const TFuncionColeccion& Rutina) const;
     TObjeto* LastThat(const TFuncionColeccion& Rutina) const;
 
+protected:
+    /// Called after every change of the entries (not from the destructor).
+    virtual void Cambiada() {}
+    /// Called instead after an append.
+    virtual void Agregado(const TObjeto* /*Item*/) { Cambiada(); }
+
 private:
     void Liberar(TObjeto* Item);
 
     std::vector<TObjeto*> FItems;
     bool FPoseeElementos;
+};
+
+/// The items of a list as a set, so that asking whether a large list holds an item does not walk
+/// it. The list keeps it across appends (Agregado) and drops it at any other change (Invalidar);
+/// it is built again at the next question.
+class TConjuntoItems {
+public:
+    bool Contiene(const TColeccion& Lista, const TObjeto* Item);
+    void Agregado(const TObjeto* Item)
+    {
+        if (FValido)
+            FItems->insert(Item);
+    }
+    void Invalidar() { FValido = false; }
+
+private:
+    std::unique_ptr<std::unordered_set<const TObjeto*>> FItems; // made for a long list only
+    bool FValido = false;
 };

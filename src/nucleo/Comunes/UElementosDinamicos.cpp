@@ -151,6 +151,11 @@ bool TLineaDinamico::ArreglarPunteros(const IListasProyecto& Listas)
 // ---------------------------------------------------------------------------------------------
 // TListaConecciones
 
+bool TListaConecciones::Contiene(const TLineaDinamico* Linea)
+{
+    return FConjunto.Contiene(*this, Linea);
+}
+
 TLineaDinamico* TListaConecciones::Get(int Index) const
 {
     return dynamic_cast<TLineaDinamico*>(TColeccion::Get(Index));
@@ -282,6 +287,7 @@ bool TElemento::LeerRegistroElemento(TDatosEnMemoria& S, TRegistroElemento& R)
 void TElemento::AplicarRegistroElemento(TRegistroElemento&& R)
 {
     FIdentificador = std::move(R.Identificador);
+    NombresCambiados();
     FDefinicion = std::move(R.Definicion);
     FDescripcion = std::move(R.Descripcion);
     FUnidades = std::move(R.Unidades);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TDatosEnMemoria;
@@ -20,6 +22,11 @@ class TFIS;
 class TLineaDinamico;
 class TListaElementosDinamico;
 class TListaLineaDinamico;
+
+/// Grows whenever an element anywhere is renamed: the name indexes of the element lists
+/// (TListaElementosDinamico) built before then are no longer trusted.
+uint64_t VersionNombres();
+void NombresCambiados();
 
 // ---------------------------------------------------------------------------------------------
 // Kinds and the small enumerations of the diagrams (all stored as one byte, their ordinal)
@@ -168,6 +175,9 @@ class TListaConecciones : public TColeccion {
 public:
     TListaConecciones() : TColeccion(false) {}
 
+    /// IndexOf(Linea) >= 0, without walking a long list.
+    bool Contiene(const TLineaDinamico* Linea);
+
     /// nullptr for an empty entry.
     TLineaDinamico* Get(int Index) const;
     void Put(int Index, TLineaDinamico* Linea) { TColeccion::Put(Index, Linea); }
@@ -180,8 +190,13 @@ public:
     /// Removes empty entries and every connection held more than once, keeping its last copy.
     void Compactar();
 
+protected:
+    void Cambiada() override { FConjunto.Invalidar(); }
+    void Agregado(const TObjeto* Item) override { FConjunto.Agregado(Item); }
+
 private:
     std::vector<int32_t> FIndices;
+    TConjuntoItems FConjunto;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -215,7 +230,11 @@ public:
     virtual void SetListaLlegan(std::unique_ptr<TListaConecciones> Lista);
     virtual void SetListaSalen(std::unique_ptr<TListaConecciones> Lista);
     virtual void SetDefinicion(const std::string& Valor) { FDefinicion = Valor; }
-    virtual void SetIdentificador(const std::string& Valor) { FIdentificador = Valor; }
+    virtual void SetIdentificador(const std::string& Valor)
+    {
+        FIdentificador = Valor;
+        NombresCambiados();
+    }
 
     /// The common record (version 3 written; versions 3, 2 and the oldest layout read). The
     /// connections are written as positions in the attached project data's connection list
@@ -460,9 +479,17 @@ public:
     /// The model list reads no older link record: nullptr.
     virtual std::unique_ptr<TLineaDinamico> CargarElementoTrv20(TDatosEnMemoria& S);
 
+protected:
+    void Cambiada() override { FConjunto.Invalidar(); }
+    void Agregado(const TObjeto* Item) override { FConjunto.Agregado(Item); }
+
 private:
     // Only connections come in, through the Add above that joins their ends.
     using TLista::Add;
+    /// Whether the list holds Linea, without walking a long list.
+    bool Contiene(const TLineaDinamico* Linea) { return FConjunto.Contiene(*this, Linea); }
+
+    TConjuntoItems FConjunto;
 };
 
 /// Rewrites scenario contents for renaming; the scenario list implements it.
@@ -524,9 +551,27 @@ public:
     /// Detaches the level's flows from the levels at their other ends.
     void FreeFlows(TNivelDinamico& Nivel);
 
+protected:
+    void Cambiada() override { FIndiceValido = false; }
+
 private:
+    /// Builds the name index when it is not valid; false when the list holds a submodel, whose
+    /// inner model changes without the list knowing: its names are then looked up by walking.
+    bool IndiceNombresVigente();
+    /// The index after Item was appended to a list whose index was valid before.
+    void IndexarAgregado(const TElemento& Item);
+    void IndexarNombres(const TElemento& Item, const TElemento& Dueno);
+
     bool FCargando = false;
     bool FPermitirOrdenar = true;
+    /// Every name ElementoConNombre finds (capitals a-z) with the first element it answers, and
+    /// every element held. Valid while FIndiceValido and no element anywhere was renamed since
+    /// FVersionNombres: building a large model element by element stays linear.
+    std::unordered_map<std::string, TElemento*> FNombres;
+    std::unordered_set<const TObjeto*> FContenidos;
+    bool FIndiceValido = false;
+    bool FConSubmodelo = false;
+    uint64_t FVersionNombres = 0;
 };
 
 /// Renames Elemento (and its clones in Lista) and rewrites, token by token, the definitions of

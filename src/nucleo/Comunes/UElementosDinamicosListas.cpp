@@ -4,6 +4,7 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Traductor/UError.h"
 
+#include <atomic>
 #include <unordered_set>
 #include <utility>
 
@@ -21,13 +22,13 @@ int TListaLineaDinamico::Add(TLineaDinamico* Linea)
 {
     if (!Linea || !Linea->Origen() || !Linea->Destino())
         return -1;
-    if (const int i = IndexOf(Linea); i >= 0)
-        return i;
+    if (Contiene(Linea))
+        return IndexOf(Linea);
     TListaConecciones* salen = Linea->Origen()->ListaSalen();
-    if (salen && salen->IndexOf(Linea) < 0)
+    if (salen && !salen->Contiene(Linea))
         Linea->Origen()->InsOrigLine(Linea);
     TListaConecciones* llegan = Linea->Destino()->ListaLlegan();
-    if (llegan && llegan->IndexOf(Linea) < 0)
+    if (llegan && !llegan->Contiene(Linea))
         Linea->Destino()->InsDestLine(Linea);
     return TColeccion::Add(Linea);
 }
@@ -35,8 +36,8 @@ int TListaLineaDinamico::Add(TLineaDinamico* Linea)
 int TListaLineaDinamico::SoloAgregar(TLineaDinamico* Linea)
 {
     Asegurar(Linea != nullptr, "Error Programacion: conexion nula");
-    if (const int i = IndexOf(Linea); i >= 0)
-        return i;
+    if (Contiene(Linea))
+        return IndexOf(Linea);
     return TColeccion::Add(Linea);
 }
 
@@ -63,15 +64,67 @@ TElemento* TListaElementosDinamico::Get(int Index) const
     return elemento;
 }
 
+static std::atomic<uint64_t> gVersionNombres{0};
+
+uint64_t VersionNombres()
+{
+    return gVersionNombres.load(std::memory_order_acquire);
+}
+
+void NombresCambiados()
+{
+    gVersionNombres.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void TListaElementosDinamico::IndexarNombres(const TElemento& Item, const TElemento& Dueno)
+{
+    FNombres.try_emplace(MayusculasAZ(Item.Identificador()), const_cast<TElemento*>(&Dueno));
+}
+
+void TListaElementosDinamico::IndexarAgregado(const TElemento& Item)
+{
+    FContenidos.insert(&Item);
+    if (Item.Tipo() == TTipoElemento::Submodelo || Item.ListaElementos() != nullptr)
+        FConSubmodelo = true;
+    IndexarNombres(Item, Item);
+}
+
+bool TListaElementosDinamico::IndiceNombresVigente()
+{
+    if (!FIndiceValido || FVersionNombres != VersionNombres()) {
+        FVersionNombres = VersionNombres();
+        FNombres.clear();
+        FContenidos.clear();
+        FConSubmodelo = false;
+        FNombres.reserve(static_cast<size_t>(Count()));
+        FContenidos.reserve(static_cast<size_t>(Count()));
+        for (int i = 0; i < Count(); ++i)
+            IndexarAgregado(*Get(i));
+        FIndiceValido = true;
+    }
+    return !FConSubmodelo;
+}
+
 int TListaElementosDinamico::Add(TObjeto* Item)
 {
     auto* elemento = dynamic_cast<TElemento*>(Item);
     Asegurar(elemento != nullptr, "Error Programacion: solo se agregan elementos");
-    // Adding an item twice would free it twice; what a stream yields is new.
-    if (const int i = FCargando ? -1 : IndexOf(elemento); i >= 0)
-        return i;
+    // Adding an item twice would free it twice; what a stream yields is new, and loading
+    // builds no index.
+    if (!FCargando) {
+        (void)IndiceNombresVigente();
+        if (FContenidos.count(elemento) != 0)
+            return IndexOf(elemento);
+    }
     RenombrarSiRepetido(elemento);
-    return TColeccion::Add(elemento);
+    // A rename on the way leaves the index to be built again.
+    const bool seguir = !FCargando && FIndiceValido && FVersionNombres == VersionNombres();
+    const int indice = TColeccion::Add(elemento);
+    if (seguir) {
+        IndexarAgregado(*elemento);
+        FIndiceValido = true;
+    }
+    return indice;
 }
 
 void TListaElementosDinamico::RenombrarSiRepetido(TElemento* Elemento)
@@ -147,6 +200,11 @@ std::unique_ptr<TElemento> TListaElementosDinamico::CargarElementoTrv20(TDatosEn
 TElemento* TListaElementosDinamico::ElementoConNombre(const std::string& CualNombre,
                                                       const TElemento* SubModeloExcepcion) const
 {
+    if (SubModeloExcepcion == nullptr && FIndiceValido && !FConSubmodelo &&
+        FVersionNombres == VersionNombres()) {
+        const auto it = FNombres.find(MayusculasAZ(CualNombre));
+        return it == FNombres.end() ? nullptr : it->second;
+    }
     for (int i = 0; i < Count(); ++i) {
         TElemento* e = Get(i);
         if (e != SubModeloExcepcion)

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -45,19 +47,19 @@ void TElementoEvaluacion::SetDefinicion(const std::string& Value)
     FPreparado = false;
     YaFueEvaluado = false;
     FCompilada.reset();
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 void TElementoEvaluacion::Reiniciar()
 {
     YaFueEvaluado = false;
-    CambiarGeneracionEvaluacion(); // a plan takes only elements past their first evaluation
+    CambioParaPlanes(); // a plan takes only elements past their first evaluation
 }
 
 void TElementoEvaluacion::SetEvaluador(TEvaluador* Value)
 {
     FEvaluador = Value;
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 const double* TElementoEvaluacion::DireccionComponente(int32_t Indice) const
@@ -106,7 +108,7 @@ void TElementoEvaluacion::SetValorInicial(int32_t Indice, double Value)
     FValorInicial[static_cast<size_t>(Indice)] = Value;
     if (static_cast<size_t>(Indice) < Tiene_valor_inicial.size())
         Tiene_valor_inicial[static_cast<size_t>(Indice)] = true;
-    CambiarGeneracionEvaluacion(); // the first evaluation takes it
+    CambioParaPlanes(); // the first evaluation takes it
 }
 
 void TElementoEvaluacion::SetDimension(int32_t Value)
@@ -168,26 +170,37 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
     SetDefinicion(Elemento->Definicion());
     SetDimension(Elemento->Dimension());
     Alimentadores.clear();
-    if (const TListaConecciones* llegan = Elemento->ListaLlegan())
+    if (const TListaConecciones* llegan = Elemento->ListaLlegan()) {
+        constexpr int kPocasConexiones = 16;
+        std::unordered_set<std::string> vistos;
+        std::unordered_set<std::string>* conjunto =
+            llegan->Count() > kPocasConexiones ? &vistos : nullptr;
         for (int i = 0; i < llegan->Count(); ++i)
             if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
-                AgregarAlimentador(*linea->Origen(), taObligatorio);
+                AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
+    }
     FTipo = TipoElementoEvaluador(Elemento->Tipo());
     return true;
 }
 
-void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo)
+void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
+                                             std::unordered_set<std::string>* Vistos)
 {
     const std::string nombre = MayusculasAZ(Elemento.Identificador());
-    for (const TAlimentador& a : Alimentadores)
-        if (a.Nombre == nombre)
+    if (Vistos != nullptr) {
+        if (Vistos->count(nombre) != 0)
             return;
+    } else {
+        for (const TAlimentador& a : Alimentadores)
+            if (a.Nombre == nombre)
+                return;
+    }
     // An equation names what is inside a submodel, and the outputs of a fuzzy system, rather
     // than the element itself.
     if (Elemento.Tipo() == TTipoElemento::Submodelo) {
         if (const TListaElementosDinamico* interna = Elemento.ListaElementos())
             for (int i = 0; i < interna->Count(); ++i)
-                AgregarAlimentador(*interna->Get(i), taOpcional);
+                AgregarAlimentador(*interna->Get(i), taOpcional, Vistos);
         return;
     }
     const TElemento* fis = nullptr;
@@ -199,9 +212,11 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
     if (fis != nullptr) {
         if (const TListaElementosDinamico* salidas = fis->ElementosDeSalida())
             for (int i = 0; i < salidas->Count(); ++i)
-                AgregarAlimentador(*salidas->Get(i), taOpcional);
+                AgregarAlimentador(*salidas->Get(i), taOpcional, Vistos);
         return;
     }
+    if (Vistos != nullptr)
+        Vistos->insert(nombre);
     Alimentadores.push_back({nombre, Tipo});
 }
 
@@ -215,7 +230,7 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
         if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Nombre))
             (a.Tipo == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
     FPreparado = true;
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
     return true;
 }
 
@@ -236,66 +251,144 @@ bool ReemplazarReferencias(
     const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens, int32_t Componente,
     const std::function<bool(std::string& Token, int32_t Componente, bool SumaRetardo)>& Escribir)
 {
-    const std::string& nombre = Alimentador.Nombre();
-    const int32_t dimension = Alimentador.Dimension();
-    const bool esRetardo =
-        Alimentador.Tipo() == teRetardo || Alimentador.Tipo() == teRetardoMaterial;
-    bool reemplazado = false;
-    size_t c = 0;
-    while (c < Tokens.size()) {
-        if (MayusculasAZ(Tokens[c]) != nombre) {
-            ++c;
-            continue;
-        }
-        const bool sumaRetardo = esRetardo && c >= 2 &&
-                                 MayusculasAZ(Tokens[c - 2]) == "SUMARETARDO" &&
-                                 EsToken(Tokens[c - 1], "(");
-        int32_t componente = Componente;
-        const bool conIndice = c + 3 < Tokens.size() &&
-                               ((EsToken(Tokens[c + 1], "(") && EsToken(Tokens[c + 3], ")")) ||
-                                (EsToken(Tokens[c + 1], "[") && EsToken(Tokens[c + 3], "]")));
-        if (conIndice) {
-            // Components are counted from 1 in equation texts.
-            int32_t k = 0;
-            if (!EsNumeroEntero(Tokens[c + 2], k) || k < 1 || k > dimension)
-                return false;
-            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1,
-                         Tokens.begin() + static_cast<ptrdiff_t>(c) + 4);
-            componente = k - 1;
-        } else if (componente >= dimension) {
-            componente = dimension - 1; // a shorter vector lends its last value
-        }
-        if (componente < 0 || !Escribir(Tokens[c], componente, sumaRetardo))
-            return false;
-        if (sumaRetardo) {
-            // SUMARETARDO(NAME) becomes the one token written.
-            if (c + 1 < Tokens.size())
-                Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) + 1);
-            Tokens.erase(Tokens.begin() + static_cast<ptrdiff_t>(c) - 2,
-                         Tokens.begin() + static_cast<ptrdiff_t>(c));
-            c -= 2;
-        }
-        reemplazado = true;
-        ++c;
-    }
-    return reemplazado;
+    std::vector<uint8_t> resultado;
+    ReemplazarReferenciasDe(
+        {&Alimentador}, Tokens, Componente,
+        [&Escribir](size_t, std::string& Token, int32_t Leido, bool SumaRetardo) {
+            return Escribir(Token, Leido, SumaRetardo);
+        },
+        resultado);
+    return resultado[0] != 0;
 }
 
-bool TElementoEvaluacion::ReemplazarAlimentador(const TElementoEvaluacion& Alimentador,
-                                                Arrayofstring& Tokens, int32_t Componente) const
+void ReemplazarReferenciasDe(
+    const std::vector<const TElementoEvaluacion*>& Alimentadores, Arrayofstring& Tokens,
+    int32_t Componente,
+    const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
+                             bool SumaRetardo)>& Escribir,
+    std::vector<uint8_t>& Resultados)
 {
-    return ReemplazarReferencias(
-        Alimentador, Tokens, Componente,
-        [&Alimentador](std::string& Token, int32_t Componente, bool SumaRetardo) {
+    const size_t n = Tokens.size();
+    const size_t cuantos = Alimentadores.size();
+    Resultados.assign(cuantos, 0);
+    // One pass finds each feeder's tokens (names are unique among the feeders: the first takes
+    // a name). Tokens taken out are only marked until the end, so that positions hold.
+    std::vector<std::vector<size_t>> apariciones(cuantos);
+    std::unordered_map<std::string_view, size_t> porNombre;
+    constexpr size_t kBusquedaLineal = 8;
+    if (cuantos > kBusquedaLineal) {
+        porNombre.reserve(cuantos);
+        for (size_t a = 0; a < cuantos; ++a)
+            porNombre.try_emplace(Alimentadores[a]->Nombre(), a);
+    }
+    std::string mayusculas;
+    for (size_t c = 0; c < n; ++c) {
+        mayusculas = MayusculasAZ(Tokens[c]);
+        if (cuantos > kBusquedaLineal) {
+            if (const auto it = porNombre.find(mayusculas); it != porNombre.end())
+                apariciones[it->second].push_back(c);
+        } else {
+            for (size_t a = 0; a < cuantos; ++a)
+                if (Alimentadores[a]->Nombre() == mayusculas) {
+                    apariciones[a].push_back(c);
+                    break;
+                }
+        }
+    }
+    std::vector<uint8_t> quitado(n, 0);
+    bool hayQuitados = false;
+    const auto anterior = [&](size_t c) -> size_t { // n for none
+        while (c > 0)
+            if (!quitado[--c])
+                return c;
+        return n;
+    };
+    const auto siguiente = [&](size_t c) -> size_t {
+        while (++c < n)
+            if (!quitado[c])
+                return c;
+        return n;
+    };
+    const auto es = [&](size_t c, const char* Texto) { return c < n && EsToken(Tokens[c], Texto); };
+
+    for (size_t a = 0; a < cuantos; ++a) {
+        const TElementoEvaluacion& alimentador = *Alimentadores[a];
+        const int32_t dimension = alimentador.Dimension();
+        const bool esRetardo =
+            alimentador.Tipo() == teRetardo || alimentador.Tipo() == teRetardoMaterial;
+        bool reemplazado = false;
+        bool fallo = false;
+        for (const size_t c : apariciones[a]) {
+            if (quitado[c])
+                continue;
+            const size_t p1 = anterior(c);
+            const size_t p2 = p1 == n ? n : anterior(p1);
+            const bool sumaRetardo = esRetardo && p2 != n &&
+                                     MayusculasAZ(Tokens[p2]) == "SUMARETARDO" && es(p1, "(");
+            int32_t componente = Componente;
+            const size_t s1 = siguiente(c);
+            const size_t s2 = s1 == n ? n : siguiente(s1);
+            const size_t s3 = s2 == n ? n : siguiente(s2);
+            const bool conIndice =
+                s3 != n && ((es(s1, "(") && es(s3, ")")) || (es(s1, "[") && es(s3, "]")));
+            if (conIndice) {
+                // Components are counted from 1 in equation texts.
+                int32_t k = 0;
+                if (!EsNumeroEntero(Tokens[s2], k) || k < 1 || k > dimension) {
+                    fallo = true;
+                    break;
+                }
+                quitado[s1] = quitado[s2] = quitado[s3] = 1;
+                hayQuitados = true;
+                componente = k - 1;
+            } else if (componente >= dimension) {
+                componente = dimension - 1; // a shorter vector lends its last value
+            }
+            if (componente < 0 || !Escribir(a, Tokens[c], componente, sumaRetardo)) {
+                fallo = true;
+                break;
+            }
+            if (sumaRetardo) {
+                // SUMARETARDO(NAME) becomes the one token written.
+                if (const size_t despues = siguiente(c); despues != n)
+                    quitado[despues] = 1;
+                quitado[p1] = quitado[p2] = 1;
+                hayQuitados = true;
+            }
+            reemplazado = true;
+        }
+        Resultados[a] = reemplazado && !fallo;
+    }
+    if (!hayQuitados)
+        return;
+    size_t destino = 0;
+    for (size_t c = 0; c < n; ++c)
+        if (!quitado[c]) {
+            if (destino != c)
+                Tokens[destino] = std::move(Tokens[c]);
+            ++destino;
+        }
+    Tokens.resize(destino);
+}
+
+void TElementoEvaluacion::ReemplazarValores(
+    const std::vector<const TElementoEvaluacion*>& Alimentadores, Arrayofstring& Tokens,
+    int32_t Componente, std::vector<uint8_t>& Reemplazados) const
+{
+    ReemplazarReferenciasDe(
+        Alimentadores, Tokens, Componente,
+        [&Alimentadores](size_t A, std::string& Token, int32_t Componente, bool SumaRetardo) {
+            const TElementoEvaluacion& alimentador = *Alimentadores[A];
             try {
-                const double valor = SumaRetardo ? Alimentador.SumaRetardo(Componente)
-                                                 : Alimentador.GetValor(Componente);
+                const double valor = SumaRetardo ? alimentador.SumaRetardo(Componente)
+                                                 : alimentador.GetValor(Componente);
                 Token = EntreParentesis(ExtendedACadena(valor));
                 return true;
             } catch (const std::exception&) {
                 return false;
             }
-        });
+        },
+        Reemplazados);
 }
 
 bool TElementoEvaluacion::TransformarDefiniciones()
@@ -304,16 +397,21 @@ bool TElementoEvaluacion::TransformarDefiniciones()
     const size_t dimension = Valores.size();
     if (textos.size() != dimension && textos.size() != 1)
         return false;
-    std::vector<bool> encontrado(static_cast<size_t>(ListaAsociados.Count()), false);
+    const auto obligatorios = static_cast<size_t>(ListaAsociados.Count());
+    std::vector<const TElementoEvaluacion*> alimentadores;
+    alimentadores.reserve(obligatorios + static_cast<size_t>(ListaOpcionales.Count()));
+    for (const TListaElementosEvaluacion* lista : {&ListaAsociados, &ListaOpcionales})
+        for (int a = 0; a < lista->Count(); ++a)
+            alimentadores.push_back(lista->Get(a));
+    std::vector<bool> encontrado(obligatorios, false);
     std::vector<std::string> componentes(dimension);
+    std::vector<uint8_t> reemplazados;
     for (size_t i = 0; i < dimension; ++i) {
         Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
-        const auto componente = static_cast<int32_t>(i);
-        for (int a = 0; a < ListaAsociados.Count(); ++a)
-            if (ReemplazarAlimentador(*ListaAsociados.Get(a), tokens, componente))
-                encontrado[static_cast<size_t>(a)] = true;
-        for (int o = 0; o < ListaOpcionales.Count(); ++o)
-            (void)ReemplazarAlimentador(*ListaOpcionales.Get(o), tokens, componente);
+        ReemplazarValores(alimentadores, tokens, static_cast<int32_t>(i), reemplazados);
+        for (size_t a = 0; a < obligatorios; ++a)
+            if (reemplazados[a])
+                encontrado[a] = true;
         if (!UnirTokens(tokens, componentes[i]))
             return false;
     }

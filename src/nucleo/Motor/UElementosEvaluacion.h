@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TElemento;
@@ -133,7 +134,14 @@ protected:
     const double* DireccionComponente(int32_t Indice) const;
     /// Adds Elemento as a feeder of kind Tipo, once per name; a submodel adds its elements and
     /// a fuzzy system (or its clone) its outputs instead, as optional feeders.
-    void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo);
+    void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo)
+    {
+        AgregarAlimentador(Elemento, Tipo, nullptr);
+    }
+    /// The same; Vistos, when given, holds the names of Alimentadores, so that an element with
+    /// many connections does not walk them for each one.
+    void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
+                            std::unordered_set<std::string>* Vistos);
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
 
@@ -150,11 +158,13 @@ protected:
     TListaElementosEvaluacion ListaOpcionales;
     std::vector<TDefinicion> Valores;
 
-    /// Writes Alimentador's value for component Componente into Tokens wherever it is named
-    /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay); false when no occurrence was
-    /// written or one failed (its name then stays in the text).
-    bool ReemplazarAlimentador(const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens,
-                               int32_t Componente) const;
+    /// Writes each feeder's value for component Componente into Tokens wherever it is named
+    /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay), feeder after feeder;
+    /// Reemplazados[k] is 0 when no occurrence of feeder k was written or one failed (its name
+    /// then stays in the text).
+    void ReemplazarValores(const std::vector<const TElementoEvaluacion*>& Alimentadores,
+                           Arrayofstring& Tokens, int32_t Componente,
+                           std::vector<uint8_t>& Reemplazados) const;
 
     /// Whether the compiled path may stand for TransformarDefiniciones; an element that writes
     /// its component texts its own way answers false and always takes the textual path.
@@ -205,6 +215,16 @@ template <class F> bool TElementoEvaluacion::CalcularComponentes(F Calcular)
 bool ReemplazarReferencias(
     const TElementoEvaluacion& Alimentador, Arrayofstring& Tokens, int32_t Componente,
     const std::function<bool(std::string& Token, int32_t Componente, bool SumaRetardo)>& Escribir);
+/// ReemplazarReferencias for every feeder of Alimentadores in one pass over the tokens, which
+/// keeps a long equation linear: the same rewriting and the same calls of Escribir, in the same
+/// order, as calling it for one feeder after another; Resultados[k] (1 or 0) what the call for
+/// feeder k would answer. Escribir is told which feeder the token names.
+void ReemplazarReferenciasDe(
+    const std::vector<const TElementoEvaluacion*>& Alimentadores, Arrayofstring& Tokens,
+    int32_t Componente,
+    const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
+                             bool SumaRetardo)>& Escribir,
+    std::vector<uint8_t>& Resultados);
 
 /// A stock whose numbers the evaluation manager moves through the stages of a Runge-Kutta step:
 /// a level's components, a delay's stages. The manager reads them at the step's start, puts each

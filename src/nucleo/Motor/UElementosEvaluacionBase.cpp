@@ -14,8 +14,8 @@ static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
 static const char* const kFueraDeLimites =
     "El Index suministrado sobrepasa los limites de la lista";
 
-// Shared by every engine: a change on one makes the others' plans rebuild once, which is cheap,
-// while a change missed would leave a plan reading freed memory.
+// Shared by every engine: a change missed would leave a plan reading freed memory, so every
+// change counts here; a plan then checks its own list's and elements' versions.
 static std::atomic<uint64_t> gGeneracionEvaluacion{0};
 
 uint64_t GeneracionEvaluacion()
@@ -39,19 +39,19 @@ TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 void TCustomElementoEvaluacion::SetDimension(int32_t Value)
 {
     Tiene_valor_inicial.resize(static_cast<size_t>(std::max<int32_t>(Value, 0)), false);
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 void TCustomElementoEvaluacion::SetVerificandoEcuaciones(bool Value)
 {
     FVerificandoEcuaciones = Value;
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 void TCustomElementoEvaluacion::QuitarValorInicial()
 {
     std::fill(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end(), false);
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -65,11 +65,14 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
 
 int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 {
+    size_t desde = 0;
     if (FIndexada) {
         const auto it = FIndice.find(Nombre);
-        return it == FIndice.end() ? -1 : it->second;
+        if (it != FIndice.end())
+            return it->second;
+        desde = FIndexados;
     }
-    for (size_t i = 0; i < FElementos.size(); ++i)
+    for (size_t i = desde; i < FElementos.size(); ++i)
         if (FElementos[i]->Nombre() == Nombre)
             return static_cast<int>(i);
     return -1;
@@ -79,9 +82,18 @@ void TCustomListaElementosEvaluacion::Indexar()
 {
     FIndice.clear();
     FIndice.reserve(FElementos.size());
-    for (size_t i = 0; i < FElementos.size(); ++i)
-        FIndice.try_emplace(FElementos[i]->Nombre(), static_cast<int>(i)); // the first stays
+    FIndexados = 0;
     FIndexada = true;
+    IndexarAgregados();
+}
+
+void TCustomListaElementosEvaluacion::IndexarAgregados()
+{
+    if (!FIndexada)
+        return;
+    for (; FIndexados < FElementos.size(); ++FIndexados)
+        FIndice.try_emplace(FElementos[FIndexados]->Nombre(), // the first stays
+                            static_cast<int>(FIndexados));
 }
 
 int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const
@@ -145,7 +157,7 @@ int TCustomListaElementosEvaluacion::AgregarElemento(TCustomElementoEvaluacion* 
 {
     Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
     FElementos.push_back(Elemento);
-    Cambiada();
+    AvisarCambio(); // the index stays: lookups walk what it has not seen
     return Count() - 1;
 }
 

@@ -48,6 +48,14 @@ TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo);
 /// How levels integrate their flows.
 enum TMetodoIntegracion : uint8_t { mi_Euler, mi_RK2, mi_RK3, mi_RK4 };
 
+/// Grows at every change to what a run plan is built from (UPlanEvaluacion): an evaluation list's
+/// entries, an element's dimension, definition, preparation, evaluator or check mode, a level's
+/// method or flow reader. A plan built at one generation holds while the generation stays; when
+/// it has moved, the plan holds still if its list's version and each of its elements' versions
+/// stayed, so that engines working side by side never make each other's plans be built again.
+uint64_t GeneracionEvaluacion();
+void CambiarGeneracionEvaluacion();
+
 /// The run-time object of one model element: its name, its equation, one value per vector
 /// component. Never created itself.
 ///
@@ -93,21 +101,29 @@ public:
         return Indice >= 0 && static_cast<size_t>(Indice) < Tiene_valor_inicial.size() &&
                Tiene_valor_inicial[static_cast<size_t>(Indice)];
     }
+    /// Grows at every change of the element a run plan depends on (see GeneracionEvaluacion).
+    uint64_t Version() const { return FVersion; }
 
 protected:
+    /// The element changed in what a run plan is built from: its version and the generation
+    /// grow.
+    void CambioParaPlanes()
+    {
+        ++FVersion;
+        CambiarGeneracionEvaluacion();
+    }
+
     std::string FNombre;
     TTipoElementoEvaluador FTipo = teParametro;
     std::string FDefinicion;
     bool FVerificandoEcuaciones = false;
     /// Per component: an initial value was set from outside.
     std::vector<bool> Tiene_valor_inicial;
+
+private:
+    uint64_t FVersion = 0;
 };
 
-/// Grows at every change to what a run plan is built from (UPlanEvaluacion): an evaluation list's
-/// entries, an element's dimension, definition, preparation, evaluator or check mode, a level's
-/// method or flow reader. A plan built at one generation holds while the generation stays.
-uint64_t GeneracionEvaluacion();
-void CambiarGeneracionEvaluacion();
 
 /// The run variables the engine writes into its evaluation list.
 struct TVariablesSimulacion {
@@ -147,10 +163,13 @@ public:
     /// The first element named exactly Nombre (names are held in capitals); null for none.
     TCustomElementoEvaluacion* Buscar(const std::string& Nombre) const;
     /// Hashes the names as they are now, so that the lookups above stop walking the list: the
-    /// engine looks up every feeder of every element at each preparation. Any change of the list
-    /// drops the index (lookups walk again, with the same answers) until the next call; an
-    /// element renamed while listed needs a new call.
+    /// engine looks up every feeder of every element at each preparation. Appending keeps the
+    /// index (lookups walk only the entries appended since, until IndexarAgregados); any other
+    /// change of the list drops it (lookups walk again, with the same answers) until the next
+    /// call; an element renamed while listed needs a new call.
     void Indexar();
+    /// Adds the entries appended since the index was made, with their names as they are now.
+    void IndexarAgregados();
     bool Indexada() const { return FIndexada; }
     /// The dimension of the first element whose name equals Elemento byte for byte (callers pass
     /// names as the list holds them, in capitals); 0 for none.
@@ -174,6 +193,15 @@ public:
     /// Written by the engine; zero when the list is created.
     TVariablesSimulacion VariablesSimulacion;
 
+    /// Grows at every change of the entries, and at AvisarCambio.
+    uint64_t Version() const { return FVersion; }
+    /// Something the run plans of this list depend on, outside its elements, changed.
+    void AvisarCambio()
+    {
+        ++FVersion;
+        CambiarGeneracionEvaluacion();
+    }
+
 protected:
     /// Each raises TErrorProgramacion for a null element or an index out of range.
     void PonerElemento(int Index, TCustomElementoEvaluacion* Elemento);
@@ -187,13 +215,15 @@ private:
     void Cambiada()
     {
         FIndexada = false;
-        CambiarGeneracionEvaluacion();
+        AvisarCambio();
     }
 
     std::vector<TCustomElementoEvaluacion*> FElementos;
-    /// Each name's first position, valid while FIndexada.
+    /// Each name's first position among the first FIndexados entries, valid while FIndexada.
     std::unordered_map<std::string, int> FIndice;
+    size_t FIndexados = 0;
     bool FIndexada = false;
+    uint64_t FVersion = 0;
 };
 
 /// The list typed for one class of element: everything put in is a T, so Get hands T back.

@@ -35,11 +35,8 @@ void PrepararLista(const std::vector<std::string>& Nombres,
 {
     Lista.Clear();
     for (const std::string& nombre : Nombres)
-        for (int j = 0; j < ListaElementos.Count(); ++j)
-            if (ListaElementos.Get(j)->Nombre() == nombre) {
-                Lista.Add(ListaElementos.Get(j));
-                break;
-            }
+        if (TElementoEvaluacion* flujo = ListaElementos.Buscar(nombre))
+            Lista.Add(flujo);
 }
 
 } // namespace
@@ -77,13 +74,13 @@ void TElementoEvaluacionNivel::SetMetodo(TMetodoIntegracion Value)
     if (Value == FMetodo)
         return;
     FMetodo = Value;
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 void TElementoEvaluacionNivel::SetLectorFlujo(TLectorFlujo Lector)
 {
     FLectorFlujo = std::move(Lector);
-    CambiarGeneracionEvaluacion();
+    CambioParaPlanes();
 }
 
 const double* TElementoEvaluacionNivel::DireccionValor(int32_t Indice) const
@@ -129,11 +126,13 @@ bool TElementoEvaluacionNivel::Preparar(const TListaElementosEvaluacion& ListaEl
 void TElementoEvaluacionNivel::PrepararListaMas(const TListaElementosEvaluacion& ListaElementos)
 {
     PrepararLista(AlimentadoresMas, ListaElementos, ListaMas);
+    CambioParaPlanes();
 }
 
 void TElementoEvaluacionNivel::PrepararListaMenos(const TListaElementosEvaluacion& ListaElementos)
 {
     PrepararLista(AlimentadoresMenos, ListaElementos, ListaMenos);
+    CambioParaPlanes();
 }
 
 bool TElementoEvaluacionNivel::Evaluarse()

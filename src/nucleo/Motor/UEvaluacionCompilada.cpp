@@ -130,17 +130,22 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
         FSustitucionFallida = true;
         return;
     }
-    std::vector<bool> encontrado(static_cast<size_t>(Obligatorios.Count()), false);
+    const auto obligatorios = static_cast<size_t>(Obligatorios.Count());
+    std::vector<const TElementoEvaluacion*> alimentadores;
+    alimentadores.reserve(FAlimentadores.size());
+    for (const TAlimentadorVisto& a : FAlimentadores)
+        alimentadores.push_back(a.Alimentador);
+    std::vector<bool> encontrado(obligatorios, false);
     std::vector<std::string> componentes(dimension);
     std::vector<int32_t> ranuras(dimension, kPrimeraRanura);
+    std::vector<uint8_t> reemplazados;
     for (size_t i = 0; i < dimension; ++i) {
         Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
         const auto componente = static_cast<int32_t>(i);
-        for (int a = 0; a < Obligatorios.Count(); ++a)
-            if (Sustituir(*Obligatorios.Get(a), tokens, componente, componente, ranuras[i]))
-                encontrado[static_cast<size_t>(a)] = true;
-        for (int o = 0; o < Opcionales.Count(); ++o)
-            (void)Sustituir(*Opcionales.Get(o), tokens, componente, componente, ranuras[i]);
+        Sustituir(alimentadores, tokens, componente, componente, ranuras[i], reemplazados);
+        for (size_t a = 0; a < obligatorios; ++a)
+            if (reemplazados[a])
+                encontrado[a] = true;
         if (!UnirTokens(tokens, componentes[i])) {
             FSustitucionFallida = true;
             break;
@@ -218,18 +223,21 @@ bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios) c
 // ---------------------------------------------------------------------------------------------
 // Compilation
 
-// ReemplazarAlimentador with a slot written where the value would be, and the read recorded.
-bool TEvaluacionCompilada::Sustituir(const TElementoEvaluacion& Alimentador,
+// ReemplazarValores with a slot written where the value would be, and the read recorded.
+void TEvaluacionCompilada::Sustituir(const std::vector<const TElementoEvaluacion*>& Alimentadores,
                                      std::vector<std::string>& Tokens, int32_t Componente,
-                                     int32_t Destino, int32_t& Siguiente)
+                                     int32_t Destino, int32_t& Siguiente,
+                                     std::vector<uint8_t>& Reemplazados)
 {
-    return ReemplazarReferencias(
-        Alimentador, Tokens, Componente, [&](std::string& Token, int32_t Leido, bool SumaRetardo) {
+    ReemplazarReferenciasDe(
+        Alimentadores, Tokens, Componente,
+        [&](size_t A, std::string& Token, int32_t Leido, bool SumaRetardo) {
             const int32_t ranura = Siguiente++;
-            FLecturas.push_back({&Alimentador, Leido, SumaRetardo, Destino, ranura});
+            FLecturas.push_back({Alimentadores[A], Leido, SumaRetardo, Destino, ranura});
             Token = "(%" + Entero(ranura) + ")";
             return true;
-        });
+        },
+        Reemplazados);
 }
 
 TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& Texto,

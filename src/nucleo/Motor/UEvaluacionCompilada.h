@@ -97,8 +97,9 @@ private:
     };
 
     // Compilation
-    bool Sustituir(const TElementoEvaluacion& Alimentador, std::vector<std::string>& Tokens,
-                   int32_t Componente, int32_t Destino, int32_t& Siguiente);
+    void Sustituir(const std::vector<const TElementoEvaluacion*>& Alimentadores,
+                   std::vector<std::string>& Tokens, int32_t Componente, int32_t Destino,
+                   int32_t& Siguiente, std::vector<uint8_t>& Reemplazados);
     TForma* FormaDe(const std::string& Texto, int32_t Ranuras);
     bool Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
     bool ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion, uint8_t Clase,

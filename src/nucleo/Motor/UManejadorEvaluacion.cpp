@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -210,6 +211,8 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
 {
     Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
     const std::string nombre = MayusculasAZ(Elemento->Identificador());
+    if (!FListaElementos.Indexada())
+        FListaElementos.Indexar(); // every element built looks up its name first
     TElementoEvaluacion* e = FListaElementos.Buscar(nombre);
     if (e != nullptr && NoCorresponde(*Elemento, *e)) {
         EliminarElemento(e);
@@ -226,6 +229,7 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
         e = Agregar(std::move(nuevo));
     }
     (void)e->Asignar(Elemento); // a table without input answers false and reads the time
+    FListaElementos.IndexarAgregados(); // with the name just given
     e->SetEvaluador(&Evaluador);
     e->SetVerificandoEcuaciones(FVerificandoEcuaciones);
     if (DefinicionAlterna != kSinAlternativa)
@@ -274,8 +278,10 @@ void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& Orde
         return;
     std::vector<TElementoEvaluacion*> orden;
     orden.reserve(static_cast<size_t>(FListaElementos.Count()));
-    auto agregar = [&orden](TElementoEvaluacion* e) {
-        if (e != nullptr && std::find(orden.begin(), orden.end(), e) == orden.end())
+    std::unordered_set<const TElementoEvaluacion*> puestos;
+    puestos.reserve(static_cast<size_t>(FListaElementos.Count()));
+    auto agregar = [&orden, &puestos](TElementoEvaluacion* e) {
+        if (e != nullptr && puestos.insert(e).second)
             orden.push_back(e);
     };
     for (TElemento* elemento : OrdenInicial) {
@@ -601,13 +607,14 @@ void TManejadorEvaluacion::Reiniciar()
         Evaluador.VT = FVInicial - Evaluador.VDT;
     }
     // Until the first point is past, no plan runs: then every element is evaluated again.
-    const uint64_t antes = GeneracionEvaluacion();
+    const bool plan = FPlan && FPlan->SinCambios();
+    const bool planPrimero = FPlanPrimero && FPlanPrimero->SinCambios();
     for (int i = 0; i < FListaElementos.Count(); ++i)
         FListaElementos.Get(i)->Reiniciar();
-    if (FPlan)
-        FPlan->Revalidar(antes);
-    if (FPlanPrimero)
-        FPlanPrimero->Revalidar(antes);
+    if (plan)
+        FPlan->Revalidar();
+    if (planPrimero)
+        FPlanPrimero->Revalidar();
     FIniciado = false;
     FPasoPendiente = false;
 }

@@ -10,6 +10,8 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -28,11 +30,22 @@ int32_t PasosPorIntervalo(double DT, double PG)
     return pasos;
 }
 
-// Preparing reads the model and may rename elements of submodels: one engine at a time.
-std::mutex& CerrojoPreparacion()
+// Preparing reads the model, which engines do side by side; renaming elements of submodels
+// writes to it, which one engine does alone.
+std::shared_mutex& CerrojoPreparacion()
 {
-    static std::mutex cerrojo;
+    static std::shared_mutex cerrojo;
     return cerrojo;
+}
+
+// Every name ElementoConNombre finds in what Elemento holds, in capitals a-z.
+void NombresInternos(const TElemento& Elemento, std::unordered_set<std::string>& Nombres)
+{
+    if (const TListaElementosDinamico* interna = Elemento.ListaElementos())
+        for (int i = 0; i < interna->Count(); ++i) {
+            NombresInternos(*interna->Get(i), Nombres);
+            Nombres.insert(MayusculasAZ(interna->Get(i)->Identificador()));
+        }
 }
 
 } // namespace
@@ -43,6 +56,21 @@ void TListaOrdenEvaluacion::Vaciar()
         TObjeto* prestado = Extraer(Count() - 1).release();
         (void)prestado; // the model owns it
     }
+}
+
+bool TListaOrdenEvaluacion::Renombraria(const std::vector<TElemento*>& Orden)
+{
+    // The test of RenombrarSiRepetido against what the list would hold so far.
+    std::unordered_set<std::string> nombres;
+    nombres.reserve(Orden.size());
+    for (const TElemento* e : Orden) {
+        std::string nombre = MayusculasAZ(e->Identificador());
+        if (e->Tipo() != TTipoElemento::Clon && nombres.count(nombre) != 0)
+            return true;
+        NombresInternos(*e, nombres);
+        nombres.insert(std::move(nombre));
+    }
+    return false;
 }
 
 TMotorTarvesino::TMotorTarvesino() : TMotorTarvesino(std::make_unique<TManejadorEvaluacion>()) {}
@@ -90,7 +118,20 @@ void TMotorTarvesino::SetDatosProyecto(TDatosProyecto* Value)
 
 bool TMotorTarvesino::PrepararModelo()
 {
-    std::lock_guard<std::mutex> cerrojo(CerrojoPreparacion());
+    {
+        std::shared_lock<std::shared_mutex> compartido(CerrojoPreparacion());
+        bool renombra = false;
+        const bool resultado = PrepararConCerrojo(false, renombra);
+        if (!renombra)
+            return resultado;
+    }
+    std::unique_lock<std::shared_mutex> exclusivo(CerrojoPreparacion());
+    bool renombra = false;
+    return PrepararConCerrojo(true, renombra);
+}
+
+bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
+{
     TDatosProyecto* datos = DatosProyecto();
     FPuedeIniciar.store(false, std::memory_order_release);
     if (datos == nullptr || datos->ListaElementos() == nullptr)
@@ -107,6 +148,10 @@ bool TMotorTarvesino::PrepararModelo()
     std::vector<TElemento*> orden;
     std::vector<TElemento*> ordenInicial;
     const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
+    if (!Exclusivo && TListaOrdenEvaluacion::Renombraria(orden)) {
+        Renombra = true;
+        return false;
+    }
     for (TElemento* e : orden)
         FListaOrden.Add(e);
     if (!ordenado)

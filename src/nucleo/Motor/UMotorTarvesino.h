@@ -42,6 +42,8 @@ public:
     ~TListaOrdenEvaluacion() override { Vaciar(); }
     /// Empties the list without freeing an element.
     void Vaciar();
+    /// Whether adding Orden, in order, to the empty list would rename an element.
+    static bool Renombraria(const std::vector<TElemento*>& Orden);
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.
@@ -92,7 +94,8 @@ public:
     /// Orders the model, builds the evaluation elements with the conditions' scenario (the
     /// project's first when it holds another) and makes the trial evaluation; the result
     /// becomes PuedeIniciar. Message 1032 when the project has no scenario; raises TErrorFis
-    /// 1015 when the elements cannot be ordered. Guarded: engines prepare one at a time.
+    /// 1015 when the elements cannot be ordered. Engines prepare side by side, as this only
+    /// reads the model; one whose order would rename elements of a submodel prepares alone.
     virtual bool PrepararModelo();
 
     /// Stops, and shows Codigo with Extra when Mostrar (on the main thread).
@@ -143,6 +146,9 @@ private:
         double TiempoInicialGrabacion = 0.0;
     };
 
+    /// PrepararModelo under the preparation lock, held shared unless Exclusivo. Shared, it
+    /// stops before any change when the order would rename elements: Renombra is then set.
+    bool PrepararConCerrojo(bool Exclusivo, bool& Renombra);
     /// Hands over the data that arrived during the run, when no thread works any more.
     void EntregarDatosPendientes();
     void CrearHilo();

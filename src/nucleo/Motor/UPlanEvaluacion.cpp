@@ -101,9 +101,10 @@ struct TPlanEvaluacion::TInstruccion {
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero)
-    : FManejador(Manejador), FEvaluador(Evaluador), FGeneracion(GeneracionEvaluacion()),
-      FVersionRegistro(VersionRegistroFunciones())
+    : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista),
+      FGeneracion(GeneracionEvaluacion()), FVersionRegistro(VersionRegistroFunciones())
 {
+    TomarVersiones();
     FPila.resize(1);
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     for (int i = 0; i < Lista.Count(); ++i) {
@@ -147,16 +148,39 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
 
 TPlanEvaluacion::~TPlanEvaluacion() = default;
 
-void TPlanEvaluacion::Revalidar(uint64_t Antes)
+void TPlanEvaluacion::TomarVersiones()
 {
-    if (FGeneracion == Antes)
-        FGeneracion = GeneracionEvaluacion();
+    FVersionLista = FLista.Version();
+    FVersiones.resize(static_cast<size_t>(FLista.Count()));
+    for (int i = 0; i < FLista.Count(); ++i)
+        FVersiones[static_cast<size_t>(i)] = FLista.Get(i)->Version();
+}
+
+void TPlanEvaluacion::Revalidar()
+{
+    FGeneracion = GeneracionEvaluacion();
+    TomarVersiones();
+}
+
+bool TPlanEvaluacion::SinCambios() const
+{
+    // Read first: a change made while the versions are compared moves it again.
+    const uint64_t generacion = GeneracionEvaluacion();
+    if (generacion == FGeneracion)
+        return true;
+    if (FLista.Version() != FVersionLista ||
+        static_cast<size_t>(FLista.Count()) != FVersiones.size())
+        return false;
+    for (int i = 0; i < FLista.Count(); ++i)
+        if (FLista.Get(i)->Version() != FVersiones[static_cast<size_t>(i)])
+            return false;
+    FGeneracion = generacion;
+    return true;
 }
 
 bool TPlanEvaluacion::Vigente() const
 {
-    return !FProvisional && GeneracionEvaluacion() == FGeneracion &&
-           VersionRegistroFunciones() == FVersionRegistro;
+    return !FProvisional && VersionRegistroFunciones() == FVersionRegistro && SinCambios();
 }
 
 void TPlanEvaluacion::Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma)

@@ -37,11 +37,15 @@ public:
     TPlanEvaluacion(const TPlanEvaluacion&) = delete;
     TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
 
-    /// Nothing it was built from has changed since.
+    /// Nothing it was built from has changed since, and it left no element to a first
+    /// evaluation.
     bool Vigente() const;
+    /// Nothing it was built from has changed since: the generation has not moved, or its list
+    /// and each of its elements keep the versions they had.
+    bool SinCambios() const;
     /// The manager has reset its elements, which changes nothing the plan is built from: the
-    /// plan, still valid, stays so.
-    void Revalidar(uint64_t Antes);
+    /// plan, without changes before, takes the versions of now.
+    void Revalidar();
     /// Every element in list order as a plain step evaluates them; false, with Elemento_ERROR
     /// naming it, at the first that fails. Raises what the manager's evaluation raises.
     bool Ejecutar(std::string& Elemento_ERROR);
@@ -86,9 +90,15 @@ private:
     int32_t Correr(uint32_t& Pc);
     bool PasoNivel(const TNivel& Nivel);
 
+    /// The versions of now: the list's and each element's.
+    void TomarVersiones();
+
     TManejadorEvaluacion& FManejador;
     TEvaluador& FEvaluador;
-    uint64_t FGeneracion;
+    const TListaElementosEvaluacion& FLista;
+    mutable uint64_t FGeneracion; // moved on once the versions are found unchanged
+    uint64_t FVersionLista = 0;
+    std::vector<uint64_t> FVersiones;
     uint64_t FVersionRegistro;
     bool FProvisional = false; // left an element to its first evaluation
     int FPlaneados = 0;

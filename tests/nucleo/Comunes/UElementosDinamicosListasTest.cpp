@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,68 @@ TEST(UElementosDinamicosListas, AgregarRenombraLoRepetidoSalvoClonesYAlCargar)
     EXPECT_FALSE(leida.Cargando());
     EXPECT_EQ(Nombres(leida),
               (std::vector<std::string>{"Nivel_1", "Nivel_1", "Nivel_2", "Parametro_1", "Nivel_1"}));
+}
+
+// A long list answers "is the name taken" from what it holds now, whatever changed it since the
+// last Add: a rename, an entry taken out, put or inserted, a submodel's inner model.
+TEST(UElementosDinamicosListas, AgregarVeLosNombresComoEstanAhora)
+{
+    struct TCaso {
+        const char* Cambio;
+        std::function<void(TListaElementosDinamico&, std::vector<TElemento*>&)> Hacer;
+        bool Renombrado; // the element added next, named "x", gets another name
+    };
+    const std::vector<TCaso> casos = {
+        {"nada", [](auto&, auto&) {}, false},
+        {"otro se llama X", [](auto&, auto& E) { E[7]->SetIdentificador("X"); }, true},
+        {"X se llama de otro modo",
+         [](auto& L, auto& E) {
+             L.Add(new TAuxiliarDinamico("X"));
+             E.push_back(L.Get(L.Count() - 1));
+             E.back()->SetIdentificador("Y");
+         },
+         false},
+        {"X sale de la lista",
+         [](auto& L, auto&) {
+             L.Add(new TAuxiliarDinamico("X"));
+             L.Delete(L.Count() - 1);
+         },
+         false},
+        {"X entra por Put", [](auto& L, auto&) { L.Put(3, new TAuxiliarDinamico("X")); }, true},
+        {"X entra por Insert",
+         [](auto& L, auto&) { L.Insert(0, new TAuxiliarDinamico("X")); },
+         true},
+        {"un submodelo recibe X",
+         [](auto& L, auto&) {
+             auto* s = new TSubmodeloDinamico("S");
+             L.Add(s);
+             s->ListaElementos()->Add(new TAuxiliarDinamico("X"));
+         },
+         true},
+        {"X vacía la lista",
+         [](auto& L, auto&) {
+             L.Add(new TAuxiliarDinamico("X"));
+             L.Clear();
+         },
+         false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Cambio);
+        TListaElementosDinamico lista;
+        std::vector<TElemento*> elementos;
+        for (int i = 0; i < 40; ++i) {
+            elementos.push_back(new TAuxiliarDinamico("E" + std::to_string(i)));
+            lista.Add(elementos.back());
+        }
+        caso.Hacer(lista, elementos);
+        auto* nuevo = new TAuxiliarDinamico("x");
+        const int cuenta = lista.Count();
+        EXPECT_EQ(lista.Add(nuevo), cuenta);
+        EXPECT_EQ(nuevo->Identificador() != "x", caso.Renombrado) << nuevo->Identificador();
+        EXPECT_EQ(lista.ElementoConNombre("X") != nullptr, true);
+        EXPECT_EQ(lista.Add(nuevo), cuenta); // held already
+        EXPECT_EQ(lista.Count(), cuenta + 1);
+    }
 }
 
 TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)

@@ -219,7 +219,7 @@ TEST(UElementosEvaluacionBase, TipoDelElementoDelModeloPorOrdinal)
         EXPECT_EQ(TipoElementoEvaluador(modelo), evaluacion);
 }
 
-TEST_F(ListaConNombres, ElIndiceDaLasMismasRespuestasYSeDescartaConCadaCambio)
+TEST_F(ListaConNombres, ElIndiceDaLasMismasRespuestasYSeDescartaConCadaCambioSalvoAgregar)
 {
     // Each lookup answered walking the list and through the index.
     const auto respuestas = [this] {
@@ -252,7 +252,7 @@ TEST_F(ListaConNombres, ElIndiceDaLasMismasRespuestasYSeDescartaConCadaCambio)
             FLista.Add(e.get());
         FLista.Indexar();
         cambios[c]();
-        EXPECT_EQ(FLista.Indexada(), c == 0);
+        EXPECT_EQ(FLista.Indexada(), c <= 1); // an append keeps it: its name is walked to
         const std::vector<int> andando = respuestas();
         FLista.Indexar();
         EXPECT_EQ(respuestas(), andando);

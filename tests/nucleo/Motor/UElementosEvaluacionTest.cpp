@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -376,4 +377,74 @@ TEST(UElementosEvaluacion, LosAlimentadoresOpcionalesSeSustituyenSinSerObligator
     EXPECT_EQ(ey->DefinicionDeIndice(0), "5");
     EXPECT_EQ(ex->BuscarAlimentador("q"), m.FLista.Get(0));
     EXPECT_EQ(ex->BuscarAlimentador("S"), nullptr);
+}
+
+// The one-pass substitution of every feeder against calling the single-feeder one for each
+// feeder in turn: the same tokens, answers and writes in the same order, over index forms,
+// delay sums, shorter vectors, failing indexes and writes, and names taken out by a sum. With
+// few feeders (looked up one by one) and with many (looked up by name).
+TEST(UElementosEvaluacion, SustituirTodosEnUnaPasadaEsSustituirUnoTrasOtro)
+{
+    TModeloEvaluacion m;
+    std::vector<std::unique_ptr<TElementoEvaluacion>> propios;
+    const auto alimentador = [&](TElemento* Modelo) {
+        propios.push_back(std::make_unique<TElementoEvaluacion>());
+        (void)propios.back()->Asignar(Modelo);
+        return propios.back().get();
+    };
+    std::vector<const TElementoEvaluacion*> pocos = {
+        alimentador(m.Elemento("A", "1")), alimentador(m.Elemento("B", "[1,2,3]", 3)),
+        alimentador(m.Elemento<TRetardoDinamico>("R", "RETARDO(A,2,1)", 2)),
+        alimentador(m.Elemento("X", "1"))};
+    std::vector<const TElementoEvaluacion*> muchos = pocos;
+    for (int k = 1; k <= 12; ++k)
+        muchos.push_back(alimentador(m.Elemento("F" + std::to_string(k), "1")));
+
+    const char* const textos[] = {
+        "A+B(2)*R",          "SUMARETARDO(R)+a",   "SUMARETARDO(R X)+X", "B[4]+A",
+        "B(0)+A",            "A(1)+B[3]+b+B(2",    "SUMARETARDO(A)",     "R(2)+SUMARETARDO(r)",
+        "A+A*A-x",           "F3*F12+F1(1)+F1[2]", "B(A)+A",             "SUMARETARDO(R(1))",
+        "sumaretardo(R)*B",  "X(1)+B(X)",          "",                   "C+D"};
+    struct TEscrito {
+        size_t Alimentador;
+        std::string Token;
+        int32_t Componente;
+        bool Suma;
+        bool operator==(const TEscrito&) const = default;
+    };
+    for (const auto* lista : {&pocos, &muchos})
+        for (const char* texto : textos)
+            for (const int32_t componente : {0, 2}) {
+                SCOPED_TRACE(std::string(texto) + " componente " + std::to_string(componente) +
+                             (lista == &muchos ? " muchos" : " pocos"));
+                // B's third component cannot be written.
+                const auto escribir = [&](std::vector<TEscrito>& Escritos, size_t A,
+                                          std::string& Token, int32_t C, bool S) {
+                    Escritos.push_back({A, Token, C, S});
+                    if (A == 1 && C == 2)
+                        return false;
+                    Token = "(" + std::to_string(A) + ":" + std::to_string(C) + ")";
+                    return true;
+                };
+                Arrayofstring uno = SepararTokens(texto);
+                Arrayofstring todos = uno;
+                std::vector<TEscrito> escritosUno, escritosTodos;
+                std::vector<uint8_t> resultadosUno;
+                for (size_t a = 0; a < lista->size(); ++a)
+                    resultadosUno.push_back(ReemplazarReferencias(
+                        *(*lista)[a], uno, componente,
+                        [&](std::string& Token, int32_t C, bool S) {
+                            return escribir(escritosUno, a, Token, C, S);
+                        }));
+                std::vector<uint8_t> resultadosTodos;
+                ReemplazarReferenciasDe(
+                    *lista, todos, componente,
+                    [&](size_t A, std::string& Token, int32_t C, bool S) {
+                        return escribir(escritosTodos, A, Token, C, S);
+                    },
+                    resultadosTodos);
+                EXPECT_EQ(todos, uno);
+                EXPECT_EQ(resultadosTodos, resultadosUno);
+                EXPECT_EQ(escritosTodos, escritosUno);
+            }
 }

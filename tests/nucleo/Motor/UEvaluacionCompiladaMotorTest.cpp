@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,11 +25,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // A chain of levels drained by flows read from auxiliaries, with delays, tables, IF, AND and
-// a vector; Falla makes one auxiliary divide by zero from T = 6 on.
+// a vector; Falla makes one auxiliary divide by zero from T = 6 on. Largo adds 300 more levels
+// and an auxiliary reading every level, auxiliary and delay sum in one equation.
 class TProyectoCadena : public TProyectoMotores {
 public:
-    explicit TProyectoCadena(bool Falla)
+    explicit TProyectoCadena(bool Falla, bool Largo = false)
     {
+        if (Largo)
+            AgregarSumaLarga();
         auto* tasa = Elemento<TParametroDinamico>("TASA", "1/30");
         auto* pesos = Elemento<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
         pesos->SetDimension(3);
@@ -61,6 +65,29 @@ public:
             anterior = nivel;
         }
     }
+
+private:
+    void AgregarSumaLarga()
+    {
+        auto* suma = Elemento<TAuxiliarDinamico>("SUMA", "0");
+        std::string definicion;
+        for (int i = 0; i < 300; ++i) {
+            const std::string n = std::to_string(i);
+            auto* nivel = Elemento<TNivelDinamico>("L" + n, n);
+            auto* aux = Elemento<TAuxiliarDinamico>("B" + n, "L" + n + "/7+T");
+            Conectar(nivel, aux);
+            Conectar(aux, Flujo("G" + n, "B" + n + "/50", nivel, nullptr));
+            auto* retardo = Elemento<TRetardoDinamico>("Q" + n, "RETARDO(B" + n + ", 3, 1)");
+            Conectar(aux, retardo);
+            for (TElemento* e : {static_cast<TElemento*>(nivel), static_cast<TElemento*>(aux),
+                                 static_cast<TElemento*>(retardo)})
+                Conectar(e, suma);
+            // Every form of a read: plain, indexed, in another case, a delay's sum.
+            definicion += (i ? "+" : "") + std::string(i % 2 ? "l" : "L") + n + "(1)*B" + n +
+                          "[1]-SUMARETARDO(Q" + n + ")/(1+b" + n + ")";
+        }
+        suma->SetDefinicion(definicion);
+    }
 };
 
 struct TCorrida {
@@ -68,10 +95,10 @@ struct TCorrida {
     std::vector<std::string> Mensajes;
 };
 
-TCorrida Correr(bool Falla, TModoEvaluacion Modo)
+TCorrida Correr(bool Falla, TModoEvaluacion Modo, bool Largo = false)
 {
     TPuertoMotores puerto;
-    TProyectoCadena proyecto(Falla);
+    TProyectoCadena proyecto(Falla, Largo);
     TCorrida r;
     {
         TMotorTarvesino motor;
@@ -108,11 +135,11 @@ TCorrida Correr(bool Falla, TModoEvaluacion Modo)
 
 TEST(UEvaluacionCompiladaMotor, CorridasIgualesAlTexto)
 {
-    for (const bool falla : {false, true}) {
-        SCOPED_TRACE(falla ? "con falla" : "sin falla");
-        const TCorrida textual = Correr(falla, meTextual);
-        const TCorrida reproduccion = Correr(falla, meReproduccion);
-        const TCorrida compilado = Correr(falla, meCompilado);
+    for (const auto& [falla, largo] : {std::pair{false, false}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(std::string(falla ? "con falla" : "sin falla") + (largo ? ", larga" : ""));
+        const TCorrida textual = Correr(falla, meTextual, largo);
+        const TCorrida reproduccion = Correr(falla, meReproduccion, largo);
+        const TCorrida compilado = Correr(falla, meCompilado, largo);
         ASSERT_GT(textual.Puntos.size(), 100u);
         EXPECT_EQ(reproduccion.Mensajes, textual.Mensajes);
         EXPECT_EQ(compilado.Mensajes, textual.Mensajes);

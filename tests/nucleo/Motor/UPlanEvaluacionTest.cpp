@@ -216,3 +216,39 @@ TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
         }
     });
 }
+
+// Another engine preparing and running the same model changes nothing this engine's plan is
+// built from: the plan stays, while a change of its own elements still ends it.
+TEST(UPlanEvaluacion, OtroMotorNoHaceRehacerElPlan)
+{
+    TPuertoMotores puerto;
+    TProyectoPlan proyecto(false);
+    const auto motor = [&] {
+        auto m = std::make_unique<TMotorTarvesino>();
+        PonerCondiciones(*m, 0, 20, 0.125, 0.5);
+        m->SetDatosProyecto(&proyecto.Datos);
+        EXPECT_TRUE(m->PuedeIniciar());
+        for (int i = 0; i < 3; ++i)
+            m->Paso();
+        return m;
+    };
+    const std::unique_ptr<TMotorTarvesino> a = motor();
+    const TPlanEvaluacion* plan = a->ManejadorEvaluacion().Plan();
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(plan->Vigente());
+    const std::unique_ptr<TMotorTarvesino> b = motor();
+    b->Paso();
+    EXPECT_TRUE(plan->Vigente());
+    a->Paso();
+    EXPECT_EQ(a->ManejadorEvaluacion().Plan(), plan);
+    EXPECT_TRUE(plan->Vigente());
+
+    TListaElementosEvaluacion& lista = a->ManejadorEvaluacion().ListaElementos();
+    lista.Get(lista.IndiceDe("A4"))->SetDefinicion("N4*TASA/2");
+    EXPECT_FALSE(plan->Vigente());
+    EXPECT_TRUE(b->ManejadorEvaluacion().Plan()->Vigente());
+    a->Detener();
+    b->Detener();
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_EQ(puerto.Textos(), std::vector<std::string>{});
+}

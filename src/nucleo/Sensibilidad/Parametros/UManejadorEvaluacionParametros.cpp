@@ -9,7 +9,7 @@ void TManejadorEvaluacionParametros::SetDatosDeParametros(const TDatosDeParametr
     FDatos = Value;
     FVigilada = MayusculasAZ(FDatos.VariableAnalizada);
     FVigilar = FDatos.TipoCriterio == kCriterioValorDeseado && !FVigilada.empty();
-    CambiarGeneracionEvaluacion(); // a plan leaves the watched variable to Evaluar
+    ListaElementos().AvisarCambio(); // a plan leaves the watched variable to Evaluar
 }
 
 bool TManejadorEvaluacionParametros::EvaluacionVigilada(const TElementoEvaluacion& Elemento) const

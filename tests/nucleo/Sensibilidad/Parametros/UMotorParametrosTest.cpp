@@ -341,3 +341,37 @@ TEST(UElementoEvaluacionParametros, ElDesplazamientoSeSumaEnLaPrimeraEvaluacion)
     e->SetValorInicial(0, 1.7E308);
     EXPECT_EQ(m.Paso(), "P");
 }
+
+// The 21 runs of an analysis side by side, half of them preparing while the others run, give
+// each run's values exactly as that run alone does.
+TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
+{
+    ModeloCompleto();
+    const TDatosDeParametros d = Datos("P", 0.5);
+    const int32_t corridas = TMotorParametros::kIDMaximo + 1;
+    std::vector<std::vector<TGrabadorCorrida::TPunto>> solos;
+    for (int32_t id = 0; id < corridas; ++id) {
+        auto m = Motor(id, d, 30);
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        solos.push_back(g.Puntos());
+        ASSERT_EQ(solos.back().size(), 31u);
+    }
+    std::vector<std::unique_ptr<TMotorParametros>> motores;
+    std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    for (int32_t id = 0; id < corridas; ++id) {
+        motores.push_back(Motor(id, d, 30));
+        grabadores.push_back(std::make_unique<TGrabadorCorrida>());
+        grabadores.back()->Conectar(*motores.back());
+        motores.back()->Iniciar();
+    }
+    for (auto& m : motores)
+        EsperarEstado(*m, esParado);
+    for (int32_t id = 0; id < corridas; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(grabadores[static_cast<size_t>(id)]->Puntos() == solos[static_cast<size_t>(id)]);
+    }
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}

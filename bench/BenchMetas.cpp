@@ -1,0 +1,227 @@
+// The engine's speed figures, each printed beside its target, on chain_N: N levels in a ring,
+// each drained into the next by a flow read from an auxiliary (level times the parameter
+// TASA), and one auxiliary summing the N levels (3N + 2 elements). Euler, DT 1.
+//
+//   PrepararCadena       building through the element lists and preparing, 3,002 and 30,002
+//                        elements: under 0.5 s, and the ratio of the two under 15
+//   ParametrosCadena1000 21 parameter-variation runs of chain_1000, 10,000 steps, all at once
+//                        against one after another: at least 5 times faster on 8 cores
+//
+// Run it on a quiet machine; each figure is the best of a few tries.
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Formulas/UEvaluador.h"
+#include "Motor/UMotorTarvesino.h"
+#include "Sensibilidad/Parametros/UMotorParametros.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using TReloj = std::chrono::steady_clock;
+
+double Segundos(TReloj::time_point Desde)
+{
+    return std::chrono::duration<double>(TReloj::now() - Desde).count();
+}
+
+std::string Nombre(const char* Prefijo, int K)
+{
+    std::string nombre(Prefijo);
+    nombre += std::to_string(K);
+    return nombre;
+}
+
+class TCadenaAnillo {
+public:
+    explicit TCadenaAnillo(int N)
+    {
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
+        std::vector<TNivelDinamico*> niveles;
+        std::vector<TAuxiliarDinamico*> auxiliares;
+        for (int i = 0; i < N; ++i) {
+            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("N", i), i == 0 ? "1000" : "0"));
+            auxiliares.push_back(Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("N", i) + "*TASA"));
+            Conectar(niveles.back(), auxiliares.back());
+            Conectar(tasa, auxiliares.back());
+        }
+        for (int i = 0; i < N; ++i) {
+            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
+            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
+            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
+            f->SetDefinicion(auxiliares[static_cast<size_t>(i)]->Identificador());
+            TFlujoDinamico* p = f.get();
+            Datos.ListaElementos()->Add(f.release());
+            origen->InsOrigFlow(p);
+            p->SetDestino(destino);
+            destino->InsDestFlow(p);
+            Conectar(auxiliares[static_cast<size_t>(i)], p);
+        }
+        std::string suma;
+        for (int i = 0; i < N; ++i)
+            suma += (i ? "+" : "") + niveles[static_cast<size_t>(i)]->Identificador();
+        auto* total = Nuevo<TAuxiliarDinamico>("TOTAL", suma);
+        for (TNivelDinamico* n : niveles)
+            Conectar(n, total);
+    }
+
+    TDatosProyectoTarvesino Datos;
+
+private:
+    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
+    {
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* p = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return p;
+    }
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
+};
+
+void PonerCondiciones(TMotorTarvesino& Motor, int Pasos)
+{
+    TCondiciones& c = Motor.CondicionesIniciales();
+    c.SetTiempoInicial(0);
+    c.SetPaso(1);
+    c.SetTiempoFinal(Pasos - 1);
+    c.SetPasoGrabacion(Pasos); // the first and the last point only
+}
+
+void EsperarParados(const std::vector<TMotorTarvesino*>& Motores)
+{
+    for (TMotorTarvesino* m : Motores)
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [m] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
+        }
+}
+
+struct TTiemposPreparar {
+    double Construir = 1e300;
+    double Preparar = 1e300;
+};
+
+TTiemposPreparar TiemposPreparar(int N)
+{
+    TTiemposPreparar r;
+    for (int vez = 0; vez < 3; ++vez) {
+        auto inicio = TReloj::now();
+        TCadenaAnillo modelo(N);
+        r.Construir = std::min(r.Construir, Segundos(inicio));
+        TMotorTarvesino motor;
+        PonerCondiciones(motor, 10);
+        inicio = TReloj::now();
+        motor.SetDatosProyecto(&modelo.Datos);
+        r.Preparar = std::min(r.Preparar, Segundos(inicio));
+        if (!motor.PuedeIniciar())
+            return {};
+    }
+    return r;
+}
+
+void PrepararCadena(benchmark::State& Estado)
+{
+    for (auto _ : Estado) {
+        const TTiemposPreparar chico = TiemposPreparar(1000);
+        const TTiemposPreparar grande = TiemposPreparar(10000);
+        Estado.counters["preparar_30002_s"] = grande.Preparar;
+        Estado.counters["meta_preparar_s"] = 0.5;
+        Estado.counters["preparar_proporcion"] = grande.Preparar / chico.Preparar;
+        Estado.counters["construir_30002_s"] = grande.Construir;
+        Estado.counters["construir_proporcion"] = grande.Construir / chico.Construir;
+        Estado.counters["meta_proporcion"] = 15;
+    }
+}
+
+// Seconds for the 21 runs of a parameter analysis of chain_1000 over TASA, together or one
+// after another.
+double TiempoParametros(bool Juntos)
+{
+    constexpr int kPasos = 10000;
+    TCadenaAnillo modelo(1000);
+    TDatosDeParametros datos;
+    datos.NumeroIteraciones = TMotorParametros::kIDMaximo + 1;
+    datos.PosicionVector = 1;
+    datos.ParametrosAnalizados = "TASA";
+    datos.VariacionPorParametro = 0.001;
+    datos.TipoCriterio = kCriterioIteraciones;
+    std::vector<std::unique_ptr<TMotorParametros>> motores;
+    const auto inicio = TReloj::now();
+    for (int32_t id = 0; id <= TMotorParametros::kIDMaximo; ++id) {
+        auto m = std::make_unique<TMotorParametros>();
+        PonerCondiciones(*m, kPasos);
+        m->SetID(id);
+        m->DatosDeParametros() = datos;
+        m->SetDatosProyecto(&modelo.Datos);
+        if (!Juntos) {
+            m->Iniciar();
+            EsperarParados({m.get()});
+        }
+        motores.push_back(std::move(m));
+    }
+    if (Juntos) {
+        std::vector<TMotorTarvesino*> todos;
+        for (auto& m : motores) {
+            m->Iniciar();
+            todos.push_back(m.get());
+        }
+        EsperarParados(todos);
+    }
+    const double segundos = Segundos(inicio);
+    for (auto& m : motores)
+        if (m->ContadorIteraciones() < kPasos) {
+            std::fprintf(stderr, "%d pasos\n", m->ContadorIteraciones());
+            return 0;
+        }
+    return segundos;
+}
+
+void ParametrosCadena1000(benchmark::State& Estado)
+{
+    for (auto _ : Estado) {
+        double juntos = 1e300, seguidos = 1e300;
+        for (int vez = 0; vez < 2; ++vez) {
+            seguidos = std::min(seguidos, TiempoParametros(false));
+            juntos = std::min(juntos, TiempoParametros(true));
+        }
+        Estado.counters["seguidos_s"] = seguidos;
+        Estado.counters["juntos_s"] = juntos;
+        Estado.counters["seguidos_sobre_juntos"] = seguidos / juntos;
+        Estado.counters["meta_seguidos_sobre_juntos"] = 5;
+        Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+    }
+}
+
+} // namespace
+
+void PrepararOtraVez(benchmark::State& Estado)
+{
+    TCadenaAnillo modelo(static_cast<int>(Estado.range(0)));
+    TMotorTarvesino motor;
+    PonerCondiciones(motor, 10);
+    motor.SetDatosProyecto(&modelo.Datos);
+    for (auto _ : Estado)
+        benchmark::DoNotOptimize(motor.PrepararModelo());
+}
+BENCHMARK(PrepararOtraVez)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepararCadena)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParametrosCadena1000)->Iterations(1)->Unit(benchmark::kMillisecond);
