@@ -6,6 +6,8 @@
 //                        elements: under 0.5 s, and the ratio of the two under 15
 //   ParametrosCadena1000 21 parameter-variation runs of chain_1000, 10,000 steps, all at once
 //                        against one after another: at least 5 times faster on 8 cores
+//   PrepararOtraVez      preparing again a model already prepared, as every start of a
+//                        sensitivity engine does
 //
 // Run it on a quiet machine; each figure is the best of a few tries.
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -123,7 +126,7 @@ struct TTiemposPreparar {
 TTiemposPreparar TiemposPreparar(int N)
 {
     TTiemposPreparar r;
-    for (int vez = 0; vez < 3; ++vez) {
+    for (int vez = 0; vez < 5; ++vez) {
         auto inicio = TReloj::now();
         TCadenaAnillo modelo(N);
         r.Construir = std::min(r.Construir, Segundos(inicio));
@@ -208,6 +211,9 @@ void ParametrosCadena1000(benchmark::State& Estado)
         Estado.counters["seguidos_sobre_juntos"] = seguidos / juntos;
         Estado.counters["meta_seguidos_sobre_juntos"] = 5;
         Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+        double carga[1] = {0};
+        if (getloadavg(carga, 1) == 1)
+            Estado.counters["carga_media"] = carga[0]; // a busy machine cannot show the ratio
     }
 }
 

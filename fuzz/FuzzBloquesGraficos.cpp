@@ -1,5 +1,5 @@
 // Reads an element graphic block, a link block, an older link record, a flow with its pipe
-// and icons from hostile bytes.
+// icons, sectors and older element records from hostile bytes.
 // The input is one selector byte, then the bytes the chosen reader reads. What loads must
 // survive save, load, save with the same bytes; a link read is then attached to two icons
 // (their own graphic blocks read from the input too) and computed and painted.
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -116,12 +117,13 @@ void ProbarLineaAntigua(TDatosEnMemoria& S)
 
 /// A flow (with its pipe) or an icon read from a project stream; what loads survives save,
 /// load, save with the same bytes, and paints.
-template <class T, class... A>
-void ProbarElemento(TDatosEnMemoria& S, A... Argumentos)
+template <class T, class F>
+void ProbarElemento(TDatosEnMemoria& S, F Crear)
 {
     TDatosProyectoTarvesino proyecto;
     S.SetObjetoEspecialAdicional(&proyecto);
-    T elemento(0, 0, Argumentos..., "Huerfano");
+    std::unique_ptr<T> creado = Crear();
+    T& elemento = *creado;
     if (!elemento.Cargar(S))
         return;
     TDatosEnMemoria primero;
@@ -129,7 +131,8 @@ void ProbarElemento(TDatosEnMemoria& S, A... Argumentos)
     if (!elemento.Guardar(primero))
         return;
     primero.SetPosition(0);
-    T otro(0, 0, Argumentos..., "Huerfano");
+    std::unique_ptr<T> otroCreado = Crear();
+    T& otro = *otroCreado;
     TDatosEnMemoria segundo;
     segundo.SetObjetoEspecialAdicional(&proyecto);
     if (!otro.Cargar(primero) || !otro.Guardar(segundo) || segundo.Datos() != primero.Datos())
@@ -138,6 +141,22 @@ void ProbarElemento(TDatosEnMemoria& S, A... Argumentos)
     elemento.GetVariablesGraficas().IsSelected = true;
     elemento.Pintar(lienzo, 2, false, false);
     (void)ElementoEnRectangulo(&elemento, {0, 0, 100, 100}, 0.5f);
+}
+
+/// An older element record; what loads is painted.
+void ProbarElementoAntiguo(TDatosEnMemoria& S)
+{
+    TListaElementos lista;
+    std::unique_ptr<TElemento> e;
+    try {
+        e = lista.CargarElementoTrv20(S);
+    } catch (const TErrorFis&) {
+        return;
+    }
+    if (auto* p = dynamic_cast<IObjetoPintable*>(e.get())) {
+        TLienzoGrabador lienzo;
+        p->Pintar(lienzo, 1, false, false);
+    }
 }
 
 } // namespace
@@ -149,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     TDatosEnMemoria s;
     s.EscribirPuntero(Datos + 2, int64_t(Tamano - 2));
     s.SetPosition(0);
-    switch (Datos[0] % 5) {
+    switch (Datos[0] % 7) {
     case 0:
         ProbarBloque(s, Datos[1]);
         break;
@@ -160,13 +179,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
         ProbarLineaAntigua(s);
         break;
     case 3:
-        ProbarElemento<TFlujo>(s, static_cast<TElemento*>(nullptr));
+        ProbarElemento<TFlujo>(s, [] { return std::make_unique<TFlujo>(0, 0, nullptr, "Huerfano"); });
+        break;
+    case 5:
+        ProbarElementoAntiguo(s);
+        break;
+    case 6:
+        ProbarElemento<TSector>(s, [] { return std::make_unique<TSector>(0, 0, "", TPropiedadesSector{}); });
         break;
     default:
         if (Datos[1] % 2)
-            ProbarElemento<TExogena>(s);
+            ProbarElemento<TExogena>(s, [] { return std::make_unique<TExogena>(0, 0, "Huerfano"); });
         else
-            ProbarElemento<TValorAnterior>(s);
+            ProbarElemento<TValorAnterior>(
+                s, [] { return std::make_unique<TValorAnterior>(0, 0, "Huerfano"); });
         break;
     }
     return 0;

@@ -17,10 +17,15 @@ namespace fs = std::filesystem;
 
 static constexpr int64_t kLimite = int64_t{16} << 20;
 
+// In memory when the system has such a folder: a save flushes its file to disk.
 static const fs::path& Archivo()
 {
-    static const fs::path archivo =
-        fs::temp_directory_path() / ("fuzz-contenedor-" + std::to_string(::getpid()) + ".trm");
+    static const fs::path archivo = [] {
+        std::error_code ec;
+        const fs::path carpeta =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        return carpeta / ("fuzz-contenedor-" + std::to_string(::getpid()) + ".trm");
+    }();
     return archivo;
 }
 

@@ -95,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
 {
     static TMensajesMudos mensajes;
     static TContrasenaFija contrasena;
+    // No wait after a wrong password, in the submodels' project data as well.
+    TDatosProyecto::SetPausaContrasenaInicial(std::chrono::milliseconds(0));
     InstalarPuertoMensajes(&mensajes);
     InstalarPuertoContrasena(&contrasena);
 

@@ -10,4 +10,6 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build/fuzz --target "$objetivo"
 corpus=build/fuzz/corpus/$objetivo
 mkdir -p "$corpus"
+# Undefined behaviour ends the run and the input is kept, like a crash.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 exec "build/fuzz/fuzz/$objetivo" -max_total_time="$segundos" "$corpus" "fuzz/semillas/$objetivo"

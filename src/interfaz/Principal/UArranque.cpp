@@ -11,11 +11,14 @@
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoMensajesQt.h"
 #include "Editor/ULienzoQt.h"
+#include "Editor/UPintor.h"
 #include "Formulas/UFunciones.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <clocale>
 
@@ -58,6 +61,14 @@ void PrepararAplicacion()
     gImagenAuxiliar = std::make_unique<TLienzoImagenQt>(1, 1, EsquemaPantalla());
     InstalarImagenAuxiliar(gImagenAuxiliar.get());
     qAddPostRoutine(LiberarImagenAuxiliar);
+    InstalarConsultaOrientacionImpresora([] {
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            return TOrientacionImpresora::SinImpresora;
+        const QPrinter impresora;
+        return impresora.pageLayout().orientation() == QPageLayout::Landscape
+                   ? TOrientacionImpresora::Apaisada
+                   : TOrientacionImpresora::Vertical;
+    });
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     FijarRutaLog(JuntoAlPrograma(programa + QStringLiteral(".log")));
     InstalarAvisoCadenaCortada(&AvisarCadenaCortada);

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -213,21 +215,20 @@ static bool Nombrar(int Fd, const fs::path& Destino, fs::path& Nombre)
     return false;
 }
 
-void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
+// Writes Bytes into a new file and renames it over Destino; an unnamed file (SinNombre) is named
+// just before. False, with nothing left, when the unnamed file could be written but not named
+// (some mounts refuse the link): the caller then writes a named one.
+static bool Escribir(const fs::path& Destino, std::string_view Bytes, bool SinNombre)
 {
-    const fs::path destino = Destino(Archivo);
     struct stat previo {};
-    const bool existe = ::stat(destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
-    QuitarHuerfanos(destino);
-
-    // Unnamed while it is written: a save killed meanwhile leaves nothing behind.
+    const bool existe = ::stat(Destino.c_str(), &previo) == 0 && S_ISREG(previo.st_mode);
     const mode_t modo = existe ? 0600 : 0666;
     TArchivoTemporal nuevo;
-    nuevo.Fd = CrearSinNombre(Carpeta(destino), modo);
-    const bool sinNombre = nuevo.Fd >= 0;
-    if (!sinNombre)
-        nuevo.Fd = CrearNuevo(destino, modo, nuevo.Ruta);
+    nuevo.Fd = SinNombre ? CrearSinNombre(Carpeta(Destino), modo)
+                         : CrearNuevo(Destino, modo, nuevo.Ruta);
     if (nuevo.Fd < 0) {
+        if (SinNombre)
+            return false;
         const int error = errno;
         nuevo.Ruta.clear();
         Fallar(error);
@@ -245,15 +246,37 @@ void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
     if (::fsync(nuevo.Fd) != 0)
         Fallar(errno);
     DarPaso();
-    if (sinNombre && !Nombrar(nuevo.Fd, destino, nuevo.Ruta))
-        Fallar(errno);
+    if (SinNombre && !Nombrar(nuevo.Fd, Destino, nuevo.Ruta))
+        return false;
     DarPaso();
-    if (::rename(nuevo.Ruta.c_str(), destino.c_str()) != 0)
+    if (::rename(nuevo.Ruta.c_str(), Destino.c_str()) != 0)
         Fallar(errno);
     nuevo.Colocado = true;
-    const int fd = nuevo.Fd;
-    nuevo.Fd = -1;
-    ::close(fd);  // flushed already: the file is complete in its place
+    return true;  // flushed already: the file is complete in its place
+}
+
+void EscribirArchivoSeguro(const fs::path& Archivo, std::string_view Bytes)
+{
+    const fs::path destino = Destino(Archivo);
+    QuitarHuerfanos(destino);
+    // Unnamed while it is written, where the system allows it: a save killed meanwhile leaves
+    // nothing behind. Elsewhere a named file of our pattern, which the next save removes.
+    // The folders that refused are remembered, so that their files are written once.
+    static std::mutex cerrojo;
+    static std::set<std::string> sinEnlace;
+    const std::string carpetaDestino = Carpeta(destino).string();
+    bool probar;
+    {
+        const std::lock_guard<std::mutex> bloqueo(cerrojo);
+        probar = sinEnlace.count(carpetaDestino) == 0;
+    }
+    if (!probar || !Escribir(destino, Bytes, true)) {
+        if (probar) {
+            const std::lock_guard<std::mutex> bloqueo(cerrojo);
+            sinEnlace.insert(carpetaDestino);
+        }
+        Escribir(destino, Bytes, false);
+    }
 
     // The new name is made durable too; the file is already complete in its place, so a
     // failure here is not a failed save.

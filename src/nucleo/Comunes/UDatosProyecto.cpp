@@ -6,6 +6,7 @@
 #include "Comunes/UWin1252.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 static constexpr int kIntentosContrasena = 3;
@@ -58,7 +59,16 @@ void InstalarDialogoAdministracion(TDialogoAdministracion Dialogo)
 // ---------------------------------------------------------------------------------------------
 // TDatosProyecto
 
+static std::atomic<int64_t> gPausaContrasenaInicial{
+    TDatosProyecto::kPausaContrasenaIncorrecta.count()};
+
+void TDatosProyecto::SetPausaContrasenaInicial(std::chrono::milliseconds Pausa)
+{
+    gPausaContrasenaInicial = Pausa.count();
+}
+
 TDatosProyecto::TDatosProyecto()
+    : FPausaContrasena(std::chrono::milliseconds(gPausaContrasenaInicial.load()))
 {
     FAdministracion.Titulo = "Sin Titulo";
     FAdministracion.Descripcion = Utf8AWin1252("<< Sin Descripción >>");

@@ -136,6 +136,9 @@ public:
     bool PedirContrasena(bool AlCargar);
     /// The wait after a wrong password (tests set it to 0).
     void SetPausaContrasena(std::chrono::milliseconds Pausa) { FPausaContrasena = Pausa; }
+    /// The wait project data created from now on starts with, submodels' own included (tests
+    /// and fuzzing set it to 0); kPausaContrasenaIncorrecta at first.
+    static void SetPausaContrasenaInicial(std::chrono::milliseconds Pausa);
 
 protected:
     /// The same against the given protection record.
@@ -161,5 +164,5 @@ private:
     std::unique_ptr<TLista> FListaSector;
     TEventoSolicitarAdministracion FOnSolicitarDatosAdministracion;
     TEventoSolicitarContrasena FOnSolicitarContrasena;
-    std::chrono::milliseconds FPausaContrasena = kPausaContrasenaIncorrecta;
+    std::chrono::milliseconds FPausaContrasena;
 };

@@ -15,9 +15,9 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -59,58 +59,130 @@ std::string TextoFechaHora(TInstante Instante)
            DosCifras(tm.tm_min) + ":" + DosCifras(tm.tm_sec);
 }
 
-/// The log's bytes, or nothing when it is missing or unreadable.
-std::optional<std::string> LeerArchivo(const std::filesystem::path& Ruta)
+/// What the log was when this process last wrote it, so that the next entry needs no reading:
+/// a file that changed since (another program, another copy of ours) is counted again.
+struct TEstadoLog {
+    bool Valido = false;
+    dev_t Dispositivo = 0;
+    ino_t Nodo = 0;
+    off_t Tamano = 0;
+    timespec Modificado{};
+    size_t Lineas = 0;
+};
+TEstadoLog gEstadoLog;
+
+bool MismoArchivo(const TEstadoLog& E, const struct stat& St)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(Ruta, error))
-        return std::nullopt;
-    std::ifstream f(Ruta, std::ios::binary);
-    if (!f)
-        return std::nullopt;
-    std::string contenido;
-    char bloque[65536];
-    while (f.read(bloque, sizeof bloque) || f.gcount() > 0)
-        contenido.append(bloque, static_cast<size_t>(f.gcount()));
-    if (f.bad())
-        return std::nullopt;
-    return contenido;
+    return E.Valido && E.Dispositivo == St.st_dev && E.Nodo == St.st_ino &&
+           E.Tamano == St.st_size && E.Modificado.tv_sec == St.st_mtim.tv_sec &&
+           E.Modificado.tv_nsec == St.st_mtim.tv_nsec;
 }
 
-/// The body of RegistrarEvento; the caller holds gCerrojo.
+/// The lines of the open file as LineasDeTexto counts them, read in blocks and never held
+/// whole; nothing when it cannot be read.
+std::optional<size_t> ContarLineas(int Fd)
+{
+    size_t lineas = 0;
+    bool trasCR = false;
+    char ultimo = '\n';
+    char bloque[65536];
+    off_t en = 0;
+    for (;;) {
+        const ssize_t n = ::pread(Fd, bloque, sizeof bloque, en);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = bloque[i];
+            if (c == '\r' || (c == '\n' && !trasCR))
+                ++lineas;
+            trasCR = c == '\r';
+            ultimo = c;
+        }
+        en += n;
+    }
+    if (ultimo != '\r' && ultimo != '\n')
+        ++lineas;  // a last line without its end
+    return lineas;
+}
+
+/// Whether the open file ends in a line end (an empty one does).
+bool TerminaEnFinDeLinea(int Fd, off_t Tamano)
+{
+    char c = '\n';
+    return Tamano == 0 || (::pread(Fd, &c, 1, Tamano - 1) == 1 && (c == '\r' || c == '\n'));
+}
+
+std::string Unir(const std::vector<std::string>& Lineas)
+{
+    std::string salida;
+    for (const std::string& l : Lineas) {
+        salida += l;
+        salida += "\r\n";
+    }
+    return salida;
+}
+
+/// Writes the whole log anew: the banner and the entry.
+void EmpezarLog(const std::vector<std::string>& Entrada, size_t LineasEntrada)
+{
+    std::vector<std::string> lineas = CabeceraLog(LeerInformacionSistema());
+    const size_t cabecera = lineas.size();
+    lineas.insert(lineas.end(), Entrada.begin(), Entrada.end());
+    try {
+        EscribirArchivoSeguro(gRutaLog, Unir(lineas));
+    } catch (const TErrorFis&) {
+        return;  // a log that cannot be written is skipped
+    }
+    struct stat st {};
+    if (::stat(gRutaLog.c_str(), &st) == 0)
+        gEstadoLog = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, cabecera + LineasEntrada};
+}
+
+/// The body of RegistrarEvento; the caller holds gCerrojo. The entry is appended to the log as
+/// it is; the log is started again, banner first, when it is missing or unreadable, or holds
+/// more lines than the limit.
 void RegistrarEventoBloqueado(const std::string& Texto)
 {
     if (gRutaLog.empty())
         return;
-    std::vector<std::string> lineas;
-    const std::optional<std::string> contenido = LeerArchivo(gRutaLog);
-    std::optional<std::vector<std::string>> leidas;
-    if (contenido)
-        leidas = LineasDeTexto(*contenido, gLimiteLineas);
-    if (leidas)
-        lineas = std::move(*leidas);
-    else
-        lineas = CabeceraLog(LeerInformacionSistema());  // new, unreadable or too long
-
-    lineas.push_back("\r");
-    lineas.push_back(TextoFechaHora(Ahora()));
+    std::vector<std::string> entrada = {"\r", TextoFechaHora(Ahora())};
     if (!Texto.empty())
-        lineas.push_back("  " + Texto);
+        entrada.push_back("  " + Texto);
+    // The line holding a CR is written CR CR LF and reads back as two empty lines.
+    const size_t lineasEntrada = entrada.size() + 1;
 
-    std::string salida;
-    size_t tamano = 0;
-    for (const std::string& l : lineas)
-        tamano += l.size() + 2;
-    salida.reserve(tamano);
-    for (const std::string& l : lineas) {
-        salida += l;
-        salida += "\r\n";
+    const int fd = ::open(gRutaLog.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        gEstadoLog.Valido = false;
+        EmpezarLog(entrada, lineasEntrada);
+        return;
     }
-    try {
-        EscribirArchivoSeguro(gRutaLog, salida);
-    } catch (const TErrorFis&) {
-        // a log that cannot be written is skipped
+    std::optional<size_t> lineas;
+    if (MismoArchivo(gEstadoLog, st))
+        lineas = gEstadoLog.Lineas;
+    else
+        lineas = ContarLineas(fd);
+    if (!lineas || *lineas > gLimiteLineas) {
+        ::close(fd);
+        gEstadoLog.Valido = false;
+        EmpezarLog(entrada, lineasEntrada);
+        return;
     }
+    // A last line without its end is ended first, as reading and writing the log back did.
+    std::string salida = TerminaEnFinDeLinea(fd, st.st_size) ? "" : "\r\n";
+    salida += Unir(entrada);
+    const ssize_t n = ::write(fd, salida.data(), salida.size());
+    gEstadoLog.Valido = false;
+    if (n == static_cast<ssize_t>(salida.size()) && ::fstat(fd, &st) == 0)
+        gEstadoLog = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, *lineas + lineasEntrada};
+    ::close(fd);
 }
 
 }  // namespace
@@ -204,6 +276,7 @@ void FijarRutaLog(const std::filesystem::path& Ruta)
 {
     std::lock_guard<std::mutex> cerrojo(gCerrojo);
     gRutaLog = Ruta;
+    gEstadoLog.Valido = false;
 }
 
 std::filesystem::path RutaLog()

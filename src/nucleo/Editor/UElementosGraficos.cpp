@@ -1,5 +1,10 @@
 #include "Editor/UElementosGraficos.h"
 
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Editor/UListasDiagrama.h"
+
+#include <cmath>
+
 namespace {
 
 /// A model point on the device.
@@ -229,4 +234,45 @@ void TExogena::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 std::optional<TRegion> TExogena::ObtenerRegion() const
 {
     return ElipseInterior(VariablesGraficas());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Submodel
+
+TSubModelo::TSubModelo(int32_t X, int32_t Y, const std::string& Nombre)
+    : TElementoGrafico(X, Y, TTipoElemento::Submodelo, Nombre)
+{
+    // The model's constructor gave the inner project the model's lists.
+    if (DatosProyecto())
+        CrearListasPropias();
+}
+
+void TSubModelo::CrearListasPropias()
+{
+    TSubmodeloDinamico::CrearListasPropias();
+    CrearListasDiagrama(*DatosProyecto());
+}
+
+void TSubModelo::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
+{
+    PrepararPintura(Canvas);
+    const TVariablesGraficas& v = VariablesGraficas();
+    const int32_t x0 = v.Rct.Left, y0 = v.Rct.Top;
+    const long double w = v.Rct.Right, h = v.Rct.Bottom;
+    // Fractions of the icon in extended precision, truncated as the pictogram always was.
+    auto x = [&](long double f) { return Escalar(x0 + int32_t(std::truncl(w * f)), Zoom); };
+    auto y = [&](long double g) { return Escalar(y0 + int32_t(std::truncl(h * g)), Zoom); };
+    auto linea = [&](int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+        Canvas.MoveTo(X1, Y1);
+        Canvas.LineTo(X2, Y2);
+    };
+    Canvas.Rectangle(x(0.025L), y(0.033L), x(0.975L), y(0.97L));
+    Canvas.Ellipse(x(0.075L), y(0.266L), x(0.275L), y(0.6L));
+    linea(x(0.275L), y(0.433L), x(0.65L), y(0.433L));
+    Canvas.Rectangle(x(0.65L), y(0.266L), x(0.925L), y(0.6L));
+    linea(x(0.5L), y(0.266L), x(0.5L), y(0.6L));
+    Canvas.Ellipse(x(0.4L), y(0.6L), x(0.6L), y(0.9L));
+    linea(x(0.425L), y(0.266L), x(0.575L), y(0.266L));
+    Canvas.Arc(x(0.5L), y(0.766L), x(0.775L), y(0.6L), x(0.575L), y(0.7L), x(0.65L), y(0.666L));
+    TerminarPintura(Canvas, Zoom, Borrando);
 }

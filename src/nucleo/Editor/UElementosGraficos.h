@@ -145,6 +145,19 @@ protected:
     bool BloqueGraficoSiempre() const override { return true; }
 };
 
+/// A submodel: a small diagram in a frame. Its inner model's lists are the diagram's, so an
+/// inner model loaded comes with its icons, links and sectors.
+class TSubModelo : public TElementoGrafico<TSubmodeloDinamico> {
+public:
+    TSubModelo(int32_t X, int32_t Y, const std::string& Nombre);
+    /// The model's lists, then the diagram's element, link and sector lists.
+    void CrearListasPropias() override;
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+protected:
+    bool BloqueGraficoSiempre() const override { return true; }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Flows and their pipes
 

@@ -367,6 +367,8 @@ std::unique_ptr<TElemento> CrearElementoDiagrama(TTipoElemento Tipo, int32_t X, 
         return std::make_unique<TExogena>(X, Y, Nombre);
     case TTipoElemento::Valor_Anterior:
         return std::make_unique<TValorAnterior>(X, Y, Nombre);
+    case TTipoElemento::Submodelo:
+        return std::make_unique<TSubModelo>(X, Y, Nombre);
     default:
         return nullptr;
     }

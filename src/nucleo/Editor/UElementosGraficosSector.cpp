@@ -235,7 +235,8 @@ bool TSector::Cargar(TDatosEnMemoria& S)
     (void)S.LeerPuntero(&forma, 1);
     TRectangulo area;
     for (int32_t* v : {&area.Left, &area.Top, &area.Right, &area.Bottom})
-        *v = std::clamp(S.LeerEntero(), -kLimiteCoordenada, kLimiteCoordenada);
+        // It may follow corners widened past the limit of a stored corner.
+        *v = std::clamp(S.LeerEntero(), -2 * kLimiteCoordenada, 2 * kLimiteCoordenada);
     (void)S.LeerPuntero(&cambio, 1);
     S.Leer_Blancos(32);
     TipoPluma = pluma <= uint8_t(TEstiloPluma::psInsideFrame) ? TEstiloPluma(pluma)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -301,6 +302,50 @@ TEST_F(UMensaje, UnLogDemasiadoLargoEmpiezaDeNuevo)
             EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + viejas.size()), viejas);
         }
         EXPECT_EQ(l.back(), "  nuevo");
+    }
+}
+
+TEST_F(UMensaje, LasEntradasSeAnadenSinReescribirElLog)
+{
+    // Bytes of another program stay as they are, line ends and all; the last line is ended.
+    const std::string ajeno = "a\rb\nc";
+    EscribirLog(ajeno);
+    struct stat antes {};
+    ASSERT_EQ(::stat(Log().c_str(), &antes), 0);
+    RegistrarEvento("uno");
+    const std::string fecha = LineasLog()[5];
+    EXPECT_EQ(BytesLog(), ajeno + "\r\n\r\r\n" + fecha + "\r\n  uno\r\n");
+    struct stat despues {};
+    ASSERT_EQ(::stat(Log().c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino) << "the same file, appended to";
+
+    // The line count that decides a restart follows the entries written and what others add.
+    const size_t cabecera = CabeceraLog(LeerInformacionSistema()).size();
+    struct Paso {
+        const char* Nombre;
+        const char* Ajeno;  // appended by another program first
+        size_t Lineas;      // after the entry
+    };
+    const Paso pasos[] = {
+        {"nuevo", "", cabecera + 4},
+        {"a su lado", "", cabecera + 8},
+        {"en el límite", "", cabecera + 12},
+        {"lo ajeno lo pasa", "x\r\n", cabecera + 4},
+        {"de nuevo", "", cabecera + 8},
+        {"lo ajeno sin fin de línea", "y", cabecera + 13},
+        {"pasado el límite", "", cabecera + 4},
+    };
+    std::filesystem::remove(Log());
+    FijarLimiteLineasLog(cabecera + 12);
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.Nombre);
+        if (*p.Ajeno)
+            std::ofstream(Log(), std::ios::binary | std::ios::app) << p.Ajeno;
+        RegistrarEvento(p.Nombre);
+        const std::vector<std::string> l = LineasLog();
+        EXPECT_EQ(l.size(), p.Lineas);
+        EXPECT_EQ(l.front(), kBanner);
+        EXPECT_EQ(l.back(), std::string("  ") + p.Nombre);
     }
 }
 

@@ -345,4 +345,10 @@ TEST(UElementosGraficosFlujos, DISABLED_GenerarSemillas)
     t.SetObjetoEspecialAdicional(&proyecto);
     ASSERT_TRUE(e.Guardar(t));
     escribir("exogena", 4, t);
+    TSector sector(40, 50, "S", {TEstiloPluma::psDot, TDrawingTool::dtRoundRect, clRed, 2, false});
+    sector.MostrarDescripcion = true;
+    TDatosEnMemoria u;
+    u.SetObjetoEspecialAdicional(&proyecto);
+    ASSERT_TRUE(sector.Guardar(u));
+    escribir("sector", 6, u);
 }

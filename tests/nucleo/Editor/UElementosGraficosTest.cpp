@@ -199,3 +199,27 @@ TEST(UElementosGraficos, ElBloqueGraficoSigueAlRegistroDelModelo)
         EXPECT_FALSE(roto->Cargar(s));
     }
 }
+
+TEST(UElementosGraficos, ElSubmodeloYSusListas)
+{
+    Medidas medidas;
+    TSubModelo s(10, 20, "S");
+    const std::vector<std::string> t = Dibujo(s);
+    ASSERT_EQ(t.size(), 8u);
+    // At 40 x 30 the frame runs from (X + 1, Y + 0) to (X + 39, Y + 29).
+    EXPECT_EQ(t[0], "Rectangle(11,20,49,49)");
+    EXPECT_EQ(t[7], "Arc(30,42,41,38,33,41,36,39)");
+    ASSERT_NE(s.DatosProyecto(), nullptr);
+    EXPECT_NE(dynamic_cast<TListaElementos*>(s.DatosProyecto()->ListaElementos()), nullptr);
+    EXPECT_NE(dynamic_cast<TListaSector*>(s.DatosProyecto()->ListaSector()), nullptr);
+
+    // Its graphic block travels also without project data.
+    s.GetVariablesGraficas().SetTamano(150);
+    TDatosEnMemoria sinProyecto;
+    ASSERT_TRUE(s.Guardar(sinProyecto));
+    sinProyecto.SetPosition(0);
+    TSubModelo leido(0, 0, "Huerfano");
+    ASSERT_TRUE(leido.Cargar(sinProyecto));
+    EXPECT_EQ(sinProyecto.BytesRestantes(), 0);
+    EXPECT_EQ(leido.GetVariablesGraficas().Rct, (TRectangulo{10, 20, 60, 45}));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Editor/UElementosGraficos.h"
+
+#include <cstdint>
+#include <string>
+
+class TDatosProyecto;
+class TObjeto;
+
+/// The editor's factory: a new element of a kind, placed so that its icon sits under the
+/// clicked point, added to the project's lists.
+class TCreadorElementos {
+public:
+    virtual ~TCreadorElementos() = default;
+
+    TDatosProyecto* DatosProyecto() const { return FDatosProyecto; }
+    virtual void SetDatosProyecto(TDatosProyecto* Valor) { FDatosProyecto = Valor; }
+    const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
+    void SetPropiedadesSector(const TPropiedadesSector& Valor) { FPropiedadesSector = Valor; }
+    /// The number of the next sector's name.
+    int32_t ContadorSectores = 1;
+
+    /// "Sector_n" (the counter then grows) for a sector, the element list's next free name of
+    /// the kind otherwise.
+    virtual std::string NuevoNombreElemento(TTipoElemento Tipo);
+    /// The element of kind Tipo clicked at (X, Y) (model pixels), Origen the element a flow
+    /// starts from; added to its list, which may rename it and move it off a taken corner.
+    /// nullptr for a kind made elsewhere (links) or whose list is missing.
+    virtual TObjeto* Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TElemento* Origen);
+    /// Takes the object, without freeing it, out of whichever list holds it.
+    void SacarDeLista(TObjeto* Elemento);
+
+private:
+    TDatosProyecto* FDatosProyecto = nullptr;
+    TPropiedadesSector FPropiedadesSector;
+};

@@ -1,0 +1,184 @@
+#include "Editor/UPintor.h"
+
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UElementoAlmacenar.h"
+#include "Editor/UPropiedadesGraficas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+TConsultaOrientacionImpresora gConsulta;
+bool gPreguntado = false;
+TTamanoPagina gPagina;
+
+void PreguntarOrientacion()
+{
+    if (gPreguntado)
+        return;
+    gPreguntado = true;
+    if (!gConsulta)
+        return;
+    try {
+        const TOrientacionImpresora o = gConsulta();
+        if (o == TOrientacionImpresora::SinImpresora)
+            return;
+        const float largo = std::max(gPagina.Ancho, gPagina.Alto);
+        const float corto = std::min(gPagina.Ancho, gPagina.Alto);
+        gPagina = o == TOrientacionImpresora::Vertical ? TTamanoPagina{corto, largo}
+                                                       : TTamanoPagina{largo, corto};
+    } catch (const std::exception&) {
+        MostrarError(1023, "");
+    }
+}
+
+bool EsVacio(const TRectangulo& R)
+{
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
+}  // namespace
+
+void InstalarConsultaOrientacionImpresora(TConsultaOrientacionImpresora Consulta)
+{
+    gConsulta = std::move(Consulta);
+    gPreguntado = false;
+    gPagina = {};
+}
+
+TTamanoPagina TamanoPaginaCompartido()
+{
+    PreguntarOrientacion();
+    return gPagina;
+}
+
+TPintor::TPintor()
+{
+    const TTamanoPagina p = TamanoPaginaCompartido();
+    FAnchoPagina = p.Ancho;
+    FAltoPagina = p.Alto;
+    FAnchoModelo = Rnd(double(p.Ancho) * nHor + p.Ancho / 4.0);
+    FAltoModelo = Rnd(Rnd(p.Alto / 4.0) + double(nVer) * p.Alto);
+}
+
+void TPintor::SetZoom(float Valor)
+{
+    FZoom = !(Valor >= 0.5f) ? 0.5f : std::min(Valor, 2.0f);
+}
+
+void TPintor::CalcularHojas(const TRectangulo& R)
+{
+    const TTamanoPagina p = TamanoPaginaCompartido();
+    const float ancho = p.Ancho * FZoom, alto = p.Alto * FZoom;
+    const int32_t h = int32_t(std::trunc(double(R.Right) * FZoom / ancho)) + 1;
+    const int32_t v = int32_t(std::trunc(double(R.Bottom) * FZoom / alto)) + 1;
+    if (h == nHor && v == nVer && ancho == FAnchoPagina && alto == FAltoPagina)
+        return;
+    nHor = h;
+    nVer = v;
+    FAnchoPagina = ancho;
+    FAltoPagina = alto;
+    const double m = std::min(alto, ancho);
+    FAnchoModelo = Rnd(nHor * double(ancho) + m / 4);
+    FAltoModelo = Rnd(nVer * double(alto) + m / 4);
+}
+
+void TPintor::BorrarLienzo(const TRectangulo& R)
+{
+    if (!FLienzo)
+        return;
+    TLienzo& l = *FLienzo;
+    l.Pen = {l.Pen.Color, 1, TEstiloPluma::psSolid, TModoPluma::pmCopy};
+    l.Brush = {clWindow, TEstiloPincel::bsSolid};
+    l.FillRect(R);
+    if (!FParaCliente)
+        return;
+    auto linea = [&](int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+        l.MoveTo(X1, Y1);
+        l.LineTo(X2, Y2);
+    };
+    l.Brush.Estilo = TEstiloPincel::bsClear;
+    l.Pen = {clBlue, 1, TEstiloPluma::psDot, TModoPluma::pmCopy};
+    const int32_t w = Rnd(FAnchoPagina);
+    const double h = FAltoPagina;
+    const int32_t alto = Rnd(nVer * h), ancho = Rnd(nHor * double(FAnchoPagina));
+    for (int32_t c = 1; c < nHor; ++c)
+        linea(c * w, 0, c * w, alto);
+    for (int32_t d = 1; d < nVer; ++d)
+        linea(0, Rnd(d * h), ancho, Rnd(d * h));
+    l.Pen = {clBlack, 1, TEstiloPluma::psSolid, TModoPluma::pmCopy};
+    linea(w * nHor - 3, 0, w * nHor - 3, alto - 3);
+    linea(0, alto - 3, ancho - 3, alto - 3);
+    l.Pen.Color = clGray;
+    linea(w * nHor, 0, w * nHor, alto);
+    linea(0, alto, ancho, alto);
+}
+
+void TPintor::DibujarDiagrama()
+{
+    if (!FLienzo || !FDatosProyecto)
+        return;
+    TLienzo& l = *FLienzo;
+    int32_t elementos = 0, lineas = 0;
+    if (const TLista* lista = FDatosProyecto->ListaElementos()) {
+        const TRectangulo recorte = l.ClipRect();
+        for (int i = 0; i < lista->Count(); ++i) {
+            TObjeto* e = lista->Get(i);
+            auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
+            if (!g || (FVerificarEnAreaCliente && !ElementoEnRectangulo(e, recorte, FZoom)))
+                continue;
+            g->Pintar(l, FZoom, true, false);
+            ++elementos;
+        }
+    }
+    if (const TLista* lista = FDatosProyecto->ListaLinea())
+        for (int i = 0; i < lista->Count(); ++i)
+            if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i))) {
+                p->Pintar(l, FZoom, FVerificarEnAreaCliente, false);
+                if (p->FuePintado())
+                    ++lineas;
+            }
+    if (const TLista* lista = FDatosProyecto->ListaSector())
+        for (int i = 0; i < lista->Count(); ++i)
+            if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i)))
+                p->Pintar(l, FZoom, true, false);
+    if (OnMensaje) {
+        TMensaje mensaje = CrearMensaje(7, elementos, lineas, this);
+        OnMensaje(mensaje);
+    }
+}
+
+void TPintor::DibujarObjeto(TObjeto* Objeto)
+{
+    if (auto* p = dynamic_cast<IObjetoPintable*>(Objeto); p && FLienzo)
+        p->Pintar(*FLienzo, FZoom, FVerificarEnAreaCliente, false);
+}
+
+void TPintor::BorrarObjeto(TObjeto* Objeto)
+{
+    if (auto* p = dynamic_cast<IObjetoPintable*>(Objeto); p && FLienzo) {
+        p->EstablecerColorFondo(FColorFondo);
+        p->Pintar(*FLienzo, FZoom, FVerificarEnAreaCliente, true);
+    }
+}
+
+void TPintor::CrearRecuadro(const TRectangulo& R)
+{
+    if (!FLienzo)
+        return;
+    TLienzo& l = *FLienzo;
+    const TPluma pluma = l.Pen;
+    const TPincel pincel = l.Brush;
+    // A dotted frame drawn by inversion: drawing it again takes it away.
+    l.Pen = {clBlack, 1, TEstiloPluma::psDot, TModoPluma::pmNot};
+    l.Brush = {clWhite, TEstiloPincel::bsClear};
+    if (!EsVacio(FRecuadroAnterior))
+        l.Rectangle(FRecuadroAnterior);
+    FRecuadroAnterior = NormalizarRect(R);
+    if (!EsVacio(FRecuadroAnterior))
+        l.Rectangle(FRecuadroAnterior);
+    l.Pen = pluma;
+    l.Brush = pincel;
+}

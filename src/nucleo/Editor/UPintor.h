@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Comunes/UMensaje.h"
+#include "Comunes/UObjeto.h"
+#include "Comunes/UUtilidades.h"
+#include "Editor/ULienzo.h"
+
+#include <cstdint>
+#include <functional>
+
+class TDatosProyecto;
+
+// ---------------------------------------------------------------------------------------------
+// The printer's page, shared by every painter
+
+enum class TOrientacionImpresora : uint8_t { SinImpresora, Vertical, Apaisada };
+/// Asks the printing system for the default printer's orientation; raising means the printer
+/// could not be asked. Without one installed, there is no printer.
+using TConsultaOrientacionImpresora = std::function<TOrientacionImpresora()>;
+/// Installs the question (nullptr: no printer) and lets the next painter ask it again.
+void InstalarConsultaOrientacionImpresora(TConsultaOrientacionImpresora Consulta);
+
+struct TTamanoPagina {
+    float Ancho = 700;
+    float Alto = 1000;
+};
+/// The page in model pixels: 700 x 1000 upright, 1000 x 700 on its side. The printer is asked
+/// once per program, by the first painter; a printer that cannot be asked shows message 1023
+/// that one time and leaves the page as it was.
+TTamanoPagina TamanoPaginaCompartido();
+
+// ---------------------------------------------------------------------------------------------
+// The painter
+
+/// Paints a project's diagram on a canvas: clearing (with the page grid on screen), the whole
+/// diagram, one object, the page count and the rubber band.
+class TPintor : public TObjeto {
+public:
+    TPintor();
+
+    TLienzo* Lienzo() const { return FLienzo; }
+    void SetLienzo(TLienzo* Valor) { FLienzo = Valor; }
+    TDatosProyecto* DatosProyecto() const { return FDatosProyecto; }
+    void SetDatosProyecto(TDatosProyecto* Valor) { FDatosProyecto = Valor; }
+    bool ParaCliente() const { return FParaCliente; }
+    void SetParaCliente(bool Valor) { FParaCliente = Valor; }
+    bool VerificarEnAreaCliente() const { return FVerificarEnAreaCliente; }
+    void SetVerificarEnAreaCliente(bool Valor) { FVerificarEnAreaCliente = Valor; }
+    TColor ColorFondo() const { return FColorFondo; }
+    void SetColorFondo(TColor Valor) { FColorFondo = Valor; }
+    TEventoMensaje OnMensaje;
+
+    float Zoom() const { return FZoom; }
+    /// Within 0.5 .. 2.0; NaN gives 0.5.
+    void SetZoom(float Valor);
+
+    float AnchoPagina() const { return FAnchoPagina; }
+    float AltoPagina() const { return FAltoPagina; }
+    int32_t AnchoModelo() const { return FAnchoModelo; }
+    int32_t AltoModelo() const { return FAltoModelo; }
+    int32_t PaginasHorizontales() const { return nHor; }
+    int32_t PaginasVerticales() const { return nVer; }
+    TRectangulo RecuadroAnterior() const { return FRecuadroAnterior; }
+
+    /// Fills R with the window colour; on screen also the page grid, shadow and border.
+    void BorrarLienzo(const TRectangulo& R);
+    /// Pages across and down for a diagram reaching R.Right, R.Bottom (model pixels).
+    void CalcularHojas(const TRectangulo& R);
+    /// Elements, links, then sectors; then message 7 with the elements and links painted.
+    void DibujarDiagrama();
+    void DibujarObjeto(TObjeto* Objeto);
+    void BorrarObjeto(TObjeto* Objeto);
+    /// The selection band: the previous one is removed (drawn again by inversion) and R,
+    /// normalized, drawn; an empty R leaves none.
+    void CrearRecuadro(const TRectangulo& R);
+
+private:
+    TRectangulo FRecuadroAnterior;
+    TLienzo* FLienzo = nullptr;
+    float FAnchoPagina = 700;
+    float FAltoPagina = 1000;
+    int32_t FAltoModelo = 0;
+    int32_t nHor = 1;
+    int32_t nVer = 1;
+    int32_t FAnchoModelo = 0;
+    bool FParaCliente = false;
+    float FZoom = 1;
+    TDatosProyecto* FDatosProyecto = nullptr;
+    bool FVerificarEnAreaCliente = false;
+    TColor FColorFondo = clWindow;
+};

@@ -1,0 +1,182 @@
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULienzoGrabador.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
+#include "Editor/UPintor.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class TMensajesContados : public IPuertoMensajes {
+public:
+    TMensajesContados() { InstalarPuertoMensajes(this); }
+    ~TMensajesContados() override { InstalarPuertoMensajes(nullptr); }
+    int MostrarMensaje(const std::string& Texto, bool) override
+    {
+        Textos.push_back(Texto);
+        return 1;
+    }
+    void PedirTerminar() override {}
+    std::vector<std::string> Textos;
+};
+
+/// The question about the printer for one test; the next painter asks it again.
+struct Impresora {
+    explicit Impresora(TConsultaOrientacionImpresora Consulta)
+    {
+        InstalarConsultaOrientacionImpresora(std::move(Consulta));
+    }
+    ~Impresora() { InstalarConsultaOrientacionImpresora(nullptr); }
+};
+
+}  // namespace
+
+TEST(UPintor, ZoomYHojas)
+{
+    TPintor pintor;
+    EXPECT_EQ(pintor.AnchoModelo(), 875);
+    EXPECT_EQ(pintor.AltoModelo(), 1250);
+    struct CasoZoom {
+        float Pedido, Dado;
+    };
+    for (const CasoZoom c : {CasoZoom{0.3f, 0.5f}, CasoZoom{1.5f, 1.5f}, CasoZoom{2.5f, 2.0f},
+                             CasoZoom{std::nanf(""), 0.5f}}) {
+        pintor.SetZoom(c.Pedido);
+        EXPECT_EQ(pintor.Zoom(), c.Dado);
+    }
+    struct Caso {
+        float Zoom;
+        TRectangulo Extension;
+        int32_t Hor, Ver;
+        float AnchoPagina, AltoPagina;
+    };
+    const Caso casos[] = {{1, {0, 0, 0, 0}, 1, 1, 700, 1000},
+                          {1, {0, 0, 700, 999}, 2, 1, 700, 1000},
+                          {1, {0, 0, 1500, 2100}, 3, 3, 700, 1000},
+                          {2, {0, 0, 0, 0}, 1, 1, 1400, 2000},
+                          {0.5f, {0, 0, 1400, 0}, 3, 1, 350, 500}};
+    for (const Caso& c : casos) {
+        TPintor p;
+        p.SetZoom(c.Zoom);
+        p.CalcularHojas(c.Extension);
+        EXPECT_EQ(p.PaginasHorizontales(), c.Hor);
+        EXPECT_EQ(p.PaginasVerticales(), c.Ver);
+        EXPECT_EQ(p.AnchoPagina(), c.AnchoPagina);
+        EXPECT_EQ(p.AltoPagina(), c.AltoPagina);
+    }
+    TPintor p;
+    p.SetZoom(2);
+    p.CalcularHojas({0, 0, 0, 0});
+    EXPECT_EQ(p.AnchoModelo(), 1400 + 350);
+    EXPECT_EQ(p.AltoModelo(), 2000 + 350);
+}
+
+TEST(UPintor, LaImpresoraSePreguntaUnaVez)
+{
+    TMensajesContados mensajes;
+    int preguntas = 0;
+    {
+        Impresora apaisada([&] {
+            ++preguntas;
+            return TOrientacionImpresora::Apaisada;
+        });
+        TPintor a, b;
+        EXPECT_EQ(a.AnchoPagina(), 1000);
+        EXPECT_EQ(b.AltoPagina(), 700);
+        EXPECT_EQ(preguntas, 1);
+    }
+    {
+        Impresora rota([&]() -> TOrientacionImpresora { throw std::runtime_error("sin impresora"); });
+        TPintor a, b;
+        EXPECT_EQ(a.AnchoPagina(), 700);
+        EXPECT_EQ(mensajes.Textos.size(), 1u);
+    }
+    {
+        Impresora ninguna([] { return TOrientacionImpresora::SinImpresora; });
+        TPintor a;
+        EXPECT_EQ(a.AltoPagina(), 1000);
+        EXPECT_EQ(mensajes.Textos.size(), 1u);
+    }
+}
+
+TEST(UPintor, BorrarConYSinCuadricula)
+{
+    TLienzoGrabador lienzo;
+    TPintor p;
+    p.SetLienzo(&lienzo);
+    p.BorrarLienzo({0, 0, 500, 400});
+    EXPECT_EQ(lienzo.Textos(), std::vector<std::string>{"FillRect(0,0,500,400)"});
+
+    p.SetParaCliente(true);
+    lienzo.Limpiar();
+    p.BorrarLienzo({0, 0, 500, 400});
+    // One page: no dotted lines, only the shadow and the border.
+    EXPECT_EQ(lienzo.Textos(),
+              (std::vector<std::string>{"FillRect(0,0,500,400)", "Line(697,0,697,997)",
+                                        "Line(0,997,697,997)", "Line(700,0,700,1000)",
+                                        "Line(0,1000,700,1000)"}));
+    p.CalcularHojas({0, 0, 800, 100});
+    lienzo.Limpiar();
+    p.BorrarLienzo({0, 0, 500, 400});
+    ASSERT_EQ(lienzo.Textos().size(), 6u);
+    EXPECT_EQ(lienzo.Textos()[1], "Line(700,0,700,1000)");
+    EXPECT_EQ(lienzo.Primitivas()[1].Pen.Estilo, TEstiloPluma::psDot);
+    EXPECT_EQ(lienzo.Primitivas()[1].Pen.Color, clBlue);
+}
+
+TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
+{
+    TDatosProyectoTarvesino datos;
+    CrearListasDiagrama(datos);
+    auto* dentro = new TParametro(10, 10, "A");
+    auto* fuera = new TParametro(900, 900, "B");
+    datos.ListaElementos()->Add(dentro);
+    datos.ListaElementos()->Add(fuera);
+    auto* linea = new TLinea(dentro, {29, 17});
+    linea->SetDestino(fuera, {919, 907});
+    datos.ListaLinea()->Add(linea);
+    auto* sector = new TSector(800, 800, "S", {TEstiloPluma::psSolid, TDrawingTool::dtRectangle, 0, 1});
+    datos.ListaSector()->Add(sector);
+
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte({0, 0, 200, 200});
+    TPintor p;
+    p.SetLienzo(&lienzo);
+    p.SetDatosProyecto(&datos);
+    std::vector<TMensaje> recibidos;
+    p.OnMensaje = [&](TMensaje& M) { recibidos.push_back(M); };
+    p.SetVerificarEnAreaCliente(true);
+    p.DibujarDiagrama();
+    ASSERT_EQ(recibidos.size(), 1u);
+    EXPECT_EQ(recibidos[0].IDMensaje, 7);
+    EXPECT_EQ(recibidos[0].Parametro1, 1);  // the element outside the clip is left out
+    EXPECT_EQ(recibidos[0].Parametro2, 1);  // the link is partly visible
+    EXPECT_EQ(recibidos[0].ObjetoGenerador, &p);
+    // The sector is painted anyway, last: its label, outline, label again.
+    const std::vector<std::string> t = lienzo.Textos();
+    ASSERT_GE(t.size(), 3u);
+    EXPECT_EQ(t[t.size() - 2], "Rectangle(800,800,850,850)");
+
+    p.SetVerificarEnAreaCliente(false);
+    p.DibujarDiagrama();
+    EXPECT_EQ(recibidos[1].Parametro1, 2);
+}
+
+TEST(UPintor, ElRecuadroQuitaElAnterior)
+{
+    TLienzoGrabador lienzo;
+    TPintor p;
+    p.SetLienzo(&lienzo);
+    p.CrearRecuadro({50, 40, 10, 20});
+    p.CrearRecuadro({10, 20, 60, 70});
+    p.CrearRecuadro({});
+    EXPECT_EQ(lienzo.Textos(),
+              (std::vector<std::string>{"Rectangle(10,20,50,40)", "Rectangle(10,20,50,40)",
+                                        "Rectangle(10,20,60,70)", "Rectangle(10,20,60,70)"}));
+    EXPECT_EQ(lienzo.Primitivas()[0].Pen.Modo, TModoPluma::pmNot);
+    EXPECT_EQ(p.RecuadroAnterior(), TRectangulo{});
+}
