@@ -519,7 +519,19 @@ TEST_F(UCompresor, CadaFallaDiceSuCausa)
     Guardar(Ruta("bueno.trm"), {{"ArchivoModelo", Ruido(5000, 4)}});
     std::vector<uint8_t> danado = Leer(Ruta("bueno.trm"));
     danado[danado.size() / 2] ^= 0x55;  // inside the entry's bytes: the check of its CRC fails
-    Guardar(Ruta("otra.trm"), {{"ArchivoModelo", "secreto"}}, "otra");
+    // The old encryption checks a password against one byte of its header: one wrong password
+    // in 256 gets through and fails later, as a damaged entry would. Such a file is made again.
+    for (int intento = 0; intento < 20; ++intento) {
+        Guardar(Ruta("otra.trm"), {{"ArchivoModelo", "secreto"}}, "otra");
+        try {
+            TCompresor z(Ruta("otra.trm"));
+            TDatosEnMemoria s;
+            z.SacarEspacio(s, "ArchivoModelo");
+        } catch (const TErrorContenedor& e) {
+            if (e.Causa() == TCausaContenedor::Contrasena)
+                break;
+        }
+    }
     struct Caso {
         const char* Nombre;
         fs::path Archivo;
