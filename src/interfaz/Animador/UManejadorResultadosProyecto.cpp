@@ -1,5 +1,7 @@
 #include "Animador/UManejadorResultadosProyecto.h"
 
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
@@ -94,4 +96,29 @@ void TManejadorResultadosProyecto::SetEscenario(const std::string& Nombre)
         return;
     if (TEscenario* e = datos->ListaEscenarios()->IsIn(Nombre))
         Manejador().SetEscenario(e);
+}
+
+void TManejadorResultadosProyecto::ImprimirGraficadores(
+    TLienzo& Cual_Canvas, bool ImprimirGrafica, bool ImprimirTablas, const TMargenes& Margenes,
+    const TTamanoHoja& TamanoHoja, const TFuente& Fuente, bool IncluirNroPaginas,
+    int32_t& NumeroPaginaActual)
+{
+    // The section starts on the page the job handed in.
+    bool primera = true;
+    for (int i = 0; i < Manejador().NumVentanas(); ++i)
+        if (auto* f = dynamic_cast<TFormGraficador*>(Manejador().Ventana(i)))
+            FImpresion.ImprimirLibro(Cual_Canvas, f->Graficador().VistasImprimibles(),
+                                     ImprimirGrafica, ImprimirTablas, f->Descripcion(), Margenes,
+                                     TamanoHoja, Fuente, IncluirNroPaginas, NumeroPaginaActual,
+                                     primera);
+}
+
+void TManejadorResultadosProyecto::HacerReporteGraficadores(TDocumentoWord& Documento,
+                                                            bool ImprimirGrafica,
+                                                            bool ImprimirTablas)
+{
+    for (int i = 0; i < Manejador().NumVentanas(); ++i)
+        if (auto* f = dynamic_cast<TFormGraficador*>(Manejador().Ventana(i)))
+            FImpresion.HacerReporteLibro(Documento, f->Graficador().VistasImprimibles(),
+                                         ImprimirGrafica, ImprimirTablas, f->Descripcion());
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "Animador/UManejadorResultadosQt.h"
+#include "Animador/Componentes/Resultados/UImpresionVistas.h"
+#include "Impresion/UImpresionProyecto.h"
 #include "Principal/UVentanasProyecto.h"
 
 class QMdiArea;
 
 /// The result-window manager as a project holds it: the manager with its windows in the main
 /// window's area, answering the project's commands.
-class TManejadorResultadosProyecto : public IManejadorResultados {
+class TManejadorResultadosProyecto : public IManejadorResultados, public IImpresionResultados {
 public:
     /// The area is borrowed; the project frees this before the main window goes.
     explicit TManejadorResultadosProyecto(QMdiArea& Area);
@@ -40,6 +42,17 @@ public:
     std::string Escenario() const override;
     void SetEscenario(const std::string& Nombre) override;
 
+    // IImpresionResultados: the graphs and tables of the plain results windows, in window
+    // order, each headed with its window's description.
+    void SetOnNuevaPagina(TNuevaHojaEvent Evento) override { FImpresion.OnNuevaPagina = std::move(Evento); }
+    void ImprimirGraficadores(TLienzo& Cual_Canvas, bool ImprimirGrafica, bool ImprimirTablas,
+                              const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+                              const TFuente& Fuente, bool IncluirNroPaginas,
+                              int32_t& NumeroPaginaActual) override;
+    void HacerReporteGraficadores(TDocumentoWord& Documento, bool ImprimirGrafica,
+                                  bool ImprimirTablas) override;
+
 private:
     mutable TManejadorResultadosQt FQt;
+    TImpresionVistas FImpresion;
 };

@@ -5,6 +5,7 @@
 #include "Editor/UReglasBuscar.h"
 #include "Principal/UFrameUtilidades.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,10 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,11 +130,18 @@ void TFormBuscarElemento::Llenar()
 {
     CBElmBuscado->clear();
     if (FListaElementos != nullptr) {
+        std::vector<std::pair<QString, TElemento*>> items;
         for (TElemento* e :
              ElementosBuscados(*FListaElementos, CBTipo->currentIndex(), RBMal->isChecked()))
-            CBElmBuscado->addItem(DeWin1252(e->Identificador()),
-                                  QVariant::fromValue(reinterpret_cast<quintptr>(e)));
-        CBElmBuscado->model()->sort(0);
+            items.emplace_back(DeWin1252(e->Identificador()), e);
+        // As a reader of Spanish expects: accents and capitals do not push a name to the end.
+        QCollator orden{QLocale(QLocale::Spanish)};
+        orden.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(items.begin(), items.end(), [&orden](const auto& A, const auto& B) {
+            return orden.compare(A.first, B.first) < 0;
+        });
+        for (const auto& [nombre, e] : items)
+            CBElmBuscado->addItem(nombre, QVariant::fromValue(reinterpret_cast<quintptr>(e)));
     }
     CBElmBuscado->setCurrentIndex(-1);
     LDescripcion->clear();

@@ -38,16 +38,14 @@ TEST(UFormBuscarElemento, FiltraOrdenaYDescribe)
     EXPECT_EQ(f.CBTipo->currentText(), QStringLiteral("[Todos]"));
     EXPECT_EQ(f.CBTipo->count(), 10);
     f.SetListaElementos(&lista);
-    EXPECT_EQ(Nombres(*f.CBElmBuscado).size(), 3);
+    EXPECT_EQ(Nombres(*f.CBElmBuscado),
+              (QStringList{QStringLiteral("Área"), QStringLiteral("Beta"), QStringLiteral("Zeta")}));
     EXPECT_EQ(f.Elemento(), nullptr) << "nothing chosen yet";
 
     f.CBTipo->setCurrentIndex(f.CBTipo->findText(QStringLiteral("Tablas")));
-    // Sorted by the box, the element still carried by each name.
+    // Sorted as a Spanish reader expects, the element still carried by each name.
     QStringList nombres = Nombres(*f.CBElmBuscado);
-    ASSERT_EQ(nombres.size(), 2);
-    QStringList ordenados = nombres;
-    ordenados.sort();
-    EXPECT_EQ(nombres, ordenados);
+    EXPECT_EQ(nombres, (QStringList{QStringLiteral("Área"), QStringLiteral("Zeta")}));
     f.CBElmBuscado->setCurrentIndex(nombres.indexOf(QStringLiteral("Área")));
     EXPECT_EQ(f.Elemento(), alfa);
     EXPECT_EQ(f.LDescripcion->text(), QStringLiteral("Definicion:TIEMPO\r\nDescripcion:superficie"));

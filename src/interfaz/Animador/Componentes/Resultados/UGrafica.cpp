@@ -1,6 +1,10 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 
+#include "Animador/Componentes/Resultados/UFormPropiedadesGrafica.h"
+#include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UTextoQt.h"
+
+#include <typeinfo>
 
 #include <QMouseEvent>
 
@@ -61,6 +65,64 @@ TGrafica::TGrafica(QWidget* Padre) : TChart(Padre), TGraficaBase(this)
         SetPermitirRotar(false);
         FRestablecerZoomRotar = true;
     });
+    FOnEditarSerie = [this](TPropiedadesSerie& P) {
+        TFormPropiedadesSerie f(this);
+        f.SetPropiedades(&P);
+        f.exec();
+        return f.Cambio();
+    };
+    FOnEditarApariencia = [](QWidget* Padre, TPropiedadesGrafica& P,
+                             std::function<void(const TPropiedadesGrafica&)> AlCambiar) {
+        TFormPropiedadesGrafica f(Padre);
+        f.SetPropiedades(P);
+        f.SetOnCambiar([&](TFormPropiedadesGrafica& D) { AlCambiar(D.Propiedades()); });
+        const bool ok = f.exec() == QDialog::Accepted;
+        P = f.Propiedades();
+        return ok;
+    };
+    TDialogos dialogos;
+    dialogos.Trayectorias = [this](TGraficaBase&) { return EditarTrayectorias(); };
+    dialogos.Apariencia = [this](TGraficaBase&) {
+        if (!FOnEditarApariencia)
+            return false;
+        const TPropiedadesGrafica antes = Propiedades();
+        TPropiedadesGrafica copia = antes;
+        FOnEditarApariencia(this, copia, [this](const TPropiedadesGrafica& P) {
+            SetPropiedades(P);
+            NotificarCambio();
+        });
+        // Kept however the dialog was closed: every change was already shown and told.
+        SetPropiedades(copia);
+        return !(copia == antes);
+    };
+    SetDialogos(std::move(dialogos));
+}
+
+bool TGrafica::EditarTrayectorias()
+{
+    // Without the engine's list there is nothing to choose from yet.
+    if (!GetListaVariables())
+        return false;
+    // A derived graph (scenarios, sensitivity) keeps its own appearance dialog.
+    TFormTrayectoriasGrafica f(this, typeid(*this) == typeid(TGrafica) ? this : nullptr);
+    if (FOnEditarSerie)
+        f.SetEditarSerie([this](QWidget*, TPropiedadesSerie& P) { return FOnEditarSerie(P); });
+    if (FOnEditarApariencia)
+        f.SetEditarGrafica([this](QWidget* Padre, TPropiedadesGrafica& P,
+                                  std::function<void(const TPropiedadesGrafica&)> AlCambiar) {
+            const bool ok = FOnEditarApariencia(Padre, P, AlCambiar);
+            NotificarCambio();
+            return ok;
+        });
+    f.Cargar(&PropiedadesSeries(), GetListaVariables(), EjeX(), EjeZ(), Vista3D());
+    if (f.exec() != QDialog::Accepted) {
+        // The series dialog showed its changes on the working copy's series: show ours again.
+        for (int i = 0; i < PropiedadesSeries().Count(); ++i)
+            PropiedadesSeries().Get(i)->AplicarDatosASerie();
+        return false;
+    }
+    f.Logica().AplicarAGrafica(*this);
+    return true;
 }
 
 TGrafica::~TGrafica()
@@ -188,8 +250,6 @@ void TGrafica::AplicarPropiedadesChart()
 
 void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
 {
-    if (!FOnEditarEje)
-        return;
     // The dialog shows the automatic scale in use.
     // Applied once more so that automatic scales show the range in use.
     SetPropiedades(Propiedades());
@@ -197,9 +257,27 @@ void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
     TEje* e = Eje == TTipoEje::Inferior    ? &copia.EjeX
               : Eje == TTipoEje::Izquierdo ? &copia.EjeY
                                            : &copia.EjeZ;
-    if (FOnEditarEje(*e)) {
+    if (FOnEditarEje) {
+        if (FOnEditarEje(*e)) {
+            SetPropiedades(copia);
+            NotificarCambio();
+        }
+        return;
+    }
+    // The axis dialog shows every change on the chart, and Cancel puts the axis back.
+    const TPropiedadesGrafica antes = Propiedades();
+    TFormPropiedadesEjes f(this);
+    f.SetEje(*e);
+    f.SetOnCambiar([&](TFormPropiedadesEjes& D) {
+        *e = D.Eje();
+        SetPropiedades(copia);
+    });
+    if (f.exec() == QDialog::Accepted) {
+        *e = f.Eje();
         SetPropiedades(copia);
         NotificarCambio();
+    } else {
+        SetPropiedades(antes);
     }
 }
 

@@ -34,6 +34,14 @@ public:
     /// each answers whether something changed. Unset: nothing opens.
     void SetOnEditarSerie(std::function<bool(TPropiedadesSerie&)> F) { FOnEditarSerie = std::move(F); }
     void SetOnEditarEje(std::function<bool(TEje&)> F) { FOnEditarEje = std::move(F); }
+    /// The appearance dialog on a copy of the record, with a receiver for every change;
+    /// answers whether it closed with OK. Unset: nothing opens.
+    using TEditarApariencia = std::function<bool(
+        QWidget* Padre, TPropiedadesGrafica&, std::function<void(const TPropiedadesGrafica&)>)>;
+    void SetOnEditarApariencia(TEditarApariencia F) { FOnEditarApariencia = std::move(F); }
+    /// "Definir Trayectorias" on the graph; true when it closed with OK (the graph then holds
+    /// the chosen records, axis variables and 3-D flag).
+    bool EditarTrayectorias();
     /// What a double click at Pixel opens (direct editing only).
     void EditarEn(QPointF Pixel);
 
@@ -52,6 +60,7 @@ private:
     std::vector<std::unique_ptr<TEnlace>> FEnlaces;
     std::function<bool(TPropiedadesSerie&)> FOnEditarSerie;
     std::function<bool(TEje&)> FOnEditarEje;
+    TEditarApariencia FOnEditarApariencia;
     Qt::MouseButton FBoton = Qt::NoButton;
     bool FRestablecerZoomRotar = false;
 };

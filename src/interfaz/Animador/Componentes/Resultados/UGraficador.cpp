@@ -3,6 +3,7 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
 #include "Comunes/UTextoQt.h"
+#include "Editor/ULienzoQt.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -158,4 +159,26 @@ void TGraficador::contextMenuEvent(QContextMenuEvent* Evento)
                 [this, i] { EjecutarItemMenu(i); });
     }
     menu.exec(Evento->globalPos());
+}
+
+std::vector<TVistaImprimible> TGraficador::VistasImprimibles()
+{
+    const int activa = IndiceVistaActiva();
+    for (int i = 0; i < NumVistas(); ++i)
+        ActivarVista(i);
+    ActivarVista(activa);
+    std::vector<TVistaImprimible> vistas;
+    for (int i = 0; i < NumVistas(); ++i) {
+        TVistaGraficador* v = VistaQt(i);
+        if (!v)
+            continue;
+        TGrafica* g = &v->GraficaQt();
+        // A chart never shown is drawn at the size of the book's page.
+        vistas.push_back(TVistaImprimible{i + 1, &v->Tabla().Celdas(), [g, this] {
+                                              if (!g->isVisible() && FLibro->currentWidget())
+                                                  g->resize(FLibro->currentWidget()->size());
+                                              return ImagenDeQt(g->grab().toImage());
+                                          }});
+    }
+    return vistas;
 }

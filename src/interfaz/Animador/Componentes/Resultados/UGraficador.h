@@ -4,6 +4,7 @@
 // book: up to ten views as tabs at the bottom, its tool bar above and its context menu.
 
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
+#include "Animador/Componentes/Resultados/UImpresionVistas.h"
 
 #include <QWidget>
 
@@ -51,6 +52,9 @@ public:
     QTabWidget& Libro() const { return *FLibro; }
     QToolBar& Barra() const { return *FBarra; }
     QAction* AccionPropGrafica() const { return FPropGrafica; }
+    /// Every view for printing: its number, its table and its chart's picture. Each view is
+    /// shown once in turn, so that its chart has its size, and the active one again.
+    std::vector<TVistaImprimible> VistasImprimibles();
 
 protected:
     TVistaGraficadorBase* NuevaVista() override;

@@ -1,5 +1,7 @@
 #include "Animador/Componentes/Resultados/UTabla.h"
 
+#include "Animador/Componentes/Resultados/UFormTrayectorias.h"
+
 #include "Comunes/UTextoQt.h"
 
 #include <QHeaderView>
@@ -65,6 +67,16 @@ TTabla::TTabla(QWidget* Padre) : QTableView(Padre), TTablaBase(this)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    SetDialogoTrayectorias([this](TTablaBase&) {
+        if (!GetListaVariables())
+            return false;
+        TFormTrayectoriasBase f(this);
+        f.Cargar(&PropiedadesSeries(), GetListaVariables(), EjeX(), EjeZ(), Vista3D());
+        if (f.exec() != QDialog::Accepted)
+            return false;
+        f.Logica().AplicarATabla(*this);
+        return true;
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         // Only the user's resizing is a change of the project.
         if (horizontalHeader()->underMouse())
