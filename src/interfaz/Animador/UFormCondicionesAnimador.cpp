@@ -21,8 +21,6 @@ QRect Escalado(const QRect& R, double Ancho, double Alto)
 TFCondicionesAnimador::TFCondicionesAnimador(QWidget* Padre) : TFCondiciones(Padre)
 {
     setObjectName(QStringLiteral("FCondicionesAnimador"));
-    // The pair edits the inherited dialog's copy as its simulation part.
-    FCondicionesA.SetCondicionesSimulacion(&Condiciones());
 
     const double fx = width() / 448.0;
     const double fy = height() / 220.0;
@@ -63,13 +61,29 @@ TFCondicionesAnimador::TFCondicionesAnimador(QWidget* Padre) : TFCondiciones(Pad
 
 TFCondicionesAnimador::~TFCondicionesAnimador()
 {
-    // The inherited copy dies after this pair; the pair lets go of it first.
-    FCondicionesA.SetCondicionesSimulacion(nullptr);
+    Liberar();
+}
+
+TCondiciones* TFCondicionesAnimador::CrearCondiciones()
+{
+    FCondicionesA = std::make_unique<TCondicionesAnimador>();
+    return &FCondicionesA->CondicionesSimulacion();
+}
+
+void TFCondicionesAnimador::LiberarCondiciones()
+{
+    FCondicionesA.reset();
+}
+
+TCondicionesAnimador& TFCondicionesAnimador::CondicionesA()
+{
+    (void)Condiciones(); // made at the first use
+    return *FCondicionesA;
 }
 
 void TFCondicionesAnimador::SetCondicionesA(const TCondicionesAnimador& Valor)
 {
-    FCondicionesA.Asignar(Valor);
+    CondicionesA().Asignar(Valor);
     MostrarCondiciones();
 }
 
@@ -79,16 +93,16 @@ void TFCondicionesAnimador::MostrarCondiciones()
     // Called by the inherited constructor before the group exists.
     if (!TBVelocidad)
         return;
-    TBVelocidad->setValue(FCondicionesA.CondicionesAnimacion().Velocidad());
-    CBRegresarEstadoInicial->setChecked(FCondicionesA.CondicionesAnimacion().VolverEstadoInicial());
+    TBVelocidad->setValue(CondicionesA().CondicionesAnimacion().Velocidad());
+    CBRegresarEstadoInicial->setChecked(CondicionesA().CondicionesAnimacion().VolverEstadoInicial());
 }
 
 void TFCondicionesAnimador::BBAceptarClick()
 {
     if (!TomarCondiciones())
         return;
-    FCondicionesA.CondicionesAnimacion().SetVelocidad(TBVelocidad->value());
-    FCondicionesA.CondicionesAnimacion().SetVolverEstadoInicial(
+    CondicionesA().CondicionesAnimacion().SetVelocidad(TBVelocidad->value());
+    CondicionesA().CondicionesAnimacion().SetVolverEstadoInicial(
         CBRegresarEstadoInicial->isChecked());
     accept();
 }

@@ -3,6 +3,8 @@
 #include "Motor/UCondicionesAnimador.h"
 #include "Motor/UFormCondiciones.h"
 
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QSlider;
@@ -18,7 +20,7 @@ public:
     ~TFCondicionesAnimador() override;
 
     /// The edited pair: after OK, what was entered.
-    TCondicionesAnimador& CondicionesA() { return FCondicionesA; }
+    TCondicionesAnimador& CondicionesA();
     /// Copies both parts of Valor into the edited pair and shows them.
     void SetCondicionesA(const TCondicionesAnimador& Valor);
 
@@ -26,11 +28,15 @@ public:
     QCheckBox* CBRegresarEstadoInicial = nullptr;
 
 protected:
+    /// A fresh pair, whose simulation part is what the inherited dialog edits.
+    TCondiciones* CrearCondiciones() override;
+    /// Frees the pair with both its parts.
+    void LiberarCondiciones() override;
     void MostrarCondiciones() override;
     /// The simulation conditions first; the speed and the flag only when they were taken.
     void BBAceptarClick() override;
 
 private:
     QGroupBox* GBAnimacion = nullptr;
-    TCondicionesAnimador FCondicionesA;
+    std::unique_ptr<TCondicionesAnimador> FCondicionesA;
 };

@@ -130,27 +130,63 @@ TFCondiciones::TFCondiciones(QWidget* Padre) : TFormBaseCerrar(Padre)
     AjustarAlTexto();
 }
 
+TFCondiciones::~TFCondiciones()
+{
+    Liberar();
+}
+
+TCondiciones* TFCondiciones::CrearCondiciones()
+{
+    FPropias = std::make_unique<TCondiciones>();
+    return FPropias.get();
+}
+
+void TFCondiciones::LiberarCondiciones()
+{
+    FPropias.reset();
+}
+
+void TFCondiciones::Liberar()
+{
+    if (FCondiciones == nullptr)
+        return;
+    FCondiciones = nullptr;
+    LiberarCondiciones();
+}
+
+TCondiciones& TFCondiciones::Condiciones()
+{
+    if (FCondiciones == nullptr)
+        FCondiciones = CrearCondiciones();
+    return *FCondiciones;
+}
+
+const TCondiciones& TFCondiciones::Condiciones() const
+{
+    return const_cast<TFCondiciones*>(this)->Condiciones();
+}
+
 void TFCondiciones::SetCondiciones(const TCondiciones& Valor)
 {
-    FCondiciones.Asignar(Valor);
+    Condiciones().Asignar(Valor);
     MostrarCondiciones();
 }
 
 void TFCondiciones::MostrarCondiciones()
 {
-    ESPasoGrabacion->SetValue(FCondiciones.PasoGrabacion());
-    ESTiempoGrabacion->SetValue(FCondiciones.TiempoInicialGrabacion());
-    SEPaso->SetValue(FCondiciones.Paso());
-    if (FCondiciones.PuntoQuiebra() != 0.0)
+    ESPasoGrabacion->SetValue(Condiciones().PasoGrabacion());
+    ESTiempoGrabacion->SetValue(Condiciones().TiempoInicialGrabacion());
+    SEPaso->SetValue(Condiciones().Paso());
+    if (Condiciones().PuntoQuiebra() != 0.0)
         ConPQ->setChecked(true);
     else
         SinPQ->setChecked(true);
-    const int metodo = static_cast<int>(FCondiciones.Metodo());
+    const int metodo = static_cast<int>(Condiciones().Metodo());
     if (metodo < CBMetodo->count())
         CBMetodo->setCurrentIndex(metodo);
-    PQen->SetValue(FCondiciones.PuntoQuiebra());
-    SETiempoInicial->SetValue(FCondiciones.TiempoInicial());
-    SETiempoFinal->SetValue(FCondiciones.TiempoFinal());
+    PQen->SetValue(Condiciones().PuntoQuiebra());
+    SETiempoInicial->SetValue(Condiciones().TiempoInicial());
+    SETiempoFinal->SetValue(Condiciones().TiempoFinal());
 }
 
 void TFCondiciones::SeleccionarPuntoQuiebra()
@@ -160,7 +196,7 @@ void TFCondiciones::SeleccionarPuntoQuiebra()
 
 TCondiciones TFCondiciones::Propuesta() const
 {
-    TCondiciones propuesta(FCondiciones);
+    TCondiciones propuesta(Condiciones());
     propuesta.SetTiempoInicial(SETiempoInicial->Value());
     propuesta.SetTiempoFinal(SETiempoFinal->Value());
     propuesta.SetPaso(SEPaso->Value());
@@ -209,14 +245,14 @@ bool TFCondiciones::TomarCondiciones()
     if (RequiereConfirmacion(propuesta) && !PuertoMensajes().Preguntar(TextoMensaje(1003)))
         return false;
     // The order in which a listener of the copy sees the values arrive.
-    FCondiciones.SetPasoGrabacion(propuesta.PasoGrabacion());
-    FCondiciones.SetTiempoInicialGrabacion(propuesta.TiempoInicialGrabacion());
-    FCondiciones.SetPaso(propuesta.Paso());
-    FCondiciones.SetPuntoQuiebra(propuesta.PuntoQuiebra());
-    FCondiciones.SetMetodo(propuesta.Metodo());
-    PQen->SetValue(FCondiciones.PuntoQuiebra());
-    FCondiciones.SetTiempoInicial(propuesta.TiempoInicial());
-    FCondiciones.SetTiempoFinal(propuesta.TiempoFinal());
+    Condiciones().SetPasoGrabacion(propuesta.PasoGrabacion());
+    Condiciones().SetTiempoInicialGrabacion(propuesta.TiempoInicialGrabacion());
+    Condiciones().SetPaso(propuesta.Paso());
+    Condiciones().SetPuntoQuiebra(propuesta.PuntoQuiebra());
+    Condiciones().SetMetodo(propuesta.Metodo());
+    PQen->SetValue(Condiciones().PuntoQuiebra());
+    Condiciones().SetTiempoInicial(propuesta.TiempoInicial());
+    Condiciones().SetTiempoFinal(propuesta.TiempoFinal());
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "Motor/UCondiciones.h"
 #include "Principal/UFormBaseCerrar.h"
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -13,20 +15,34 @@ class TTRVSpinEdit;
 /// "Condiciones de Simulación": edits a copy of a run's conditions. The caller sets them with
 /// SetCondiciones before showing the dialog and, after OK, reads Condiciones back; Cancel leaves
 /// the copy as it was set. The scenario travels with the copy untouched.
+///
+/// The copy is made by the virtual CrearCondiciones at its first use and freed by the virtual
+/// LiberarCondiciones: a derived dialog (the animation conditions one) overrides both to edit
+/// the simulation part of a condition pair of its own, and calls Liberar in its destructor.
 class TFCondiciones : public TFormBaseCerrar {
     Q_OBJECT
 
 public:
     explicit TFCondiciones(QWidget* Padre = nullptr);
+    ~TFCondiciones() override;
 
-    /// The edited copy: after OK, what was entered. A derived dialog may lend it to a condition
-    /// pair of its own, which it must free first (derived members go before this one).
-    TCondiciones& Condiciones() { return FCondiciones; }
-    const TCondiciones& Condiciones() const { return FCondiciones; }
+    /// The edited copy: after OK, what was entered.
+    TCondiciones& Condiciones();
+    const TCondiciones& Condiciones() const;
     /// Copies Valor into the edited copy (Asignar, which raises its listener) and shows it.
     void SetCondiciones(const TCondiciones& Valor);
 
 protected:
+    /// Makes the conditions the dialog edits and answers them (kept by the dialog until
+    /// LiberarCondiciones): here conditions of its own with the defaults.
+    virtual TCondiciones* CrearCondiciones();
+    /// Frees what CrearCondiciones made.
+    virtual void LiberarCondiciones();
+    /// LiberarCondiciones, once, when conditions were made. A derived dialog whose
+    /// CrearCondiciones made them calls it in its destructor (this one's cannot reach the
+    /// override).
+    void Liberar();
+
     /// Shows the edited copy in the controls.
     virtual void MostrarCondiciones();
     /// "&Aceptar": stores what was entered and closes with OK when TomarCondiciones allows.
@@ -63,5 +79,7 @@ private:
     TCondiciones Propuesta() const;
     void SeleccionarPuntoQuiebra();
 
-    TCondiciones FCondiciones;
+    /// What CrearCondiciones answered; nullptr until the first use and after Liberar.
+    TCondiciones* FCondiciones = nullptr;
+    std::unique_ptr<TCondiciones> FPropias;
 };

@@ -13,6 +13,10 @@
 #include "Editor/ULienzoQt.h"
 #include "Editor/UPintor.h"
 #include "Formulas/UFunciones.h"
+#include "Motor/UMotor.h"
+#include "Principal/UAcercade.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +60,10 @@ void PrepararAplicacion()
     static TPuertoAyudaQt ayuda;
     InstalarPuertoAyuda(&ayuda);
     InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
+    InstalarDialogoAcercaDe([] {
+        TFAcercade acerca(QApplication::activeWindow());
+        acerca.exec();
+    });
     static TInvocadorPrincipalQt invocador;
     InstalarInvocadorPrincipal(&invocador);
     gImagenAuxiliar = std::make_unique<TLienzoImagenQt>(1, 1, EsquemaPantalla());

@@ -722,6 +722,8 @@ public:
     ~TFisDinamico() override;
 
     TFIS* ComponenteFIS() const { return FComponenteFIS.get(); }
+    /// Also the dimension of every output, which always has its element's.
+    void SetDimension(int32_t Valor) override;
 
     /// Rebuilds the outputs from the system's output variables, in order: each named the
     /// element's name, "_" and the variable's name, with the element's dimension and the

@@ -74,6 +74,15 @@ void TFisDinamico::actualizar()
     }
 }
 
+void TFisDinamico::SetDimension(int32_t Valor)
+{
+    TElemento::SetDimension(Valor);
+    if (const TListaElementosDinamico* salidas = ElementosDeSalida())
+        for (int i = 0; i < salidas->Count(); ++i)
+            if (TElemento* salida = salidas->Get(i))
+                salida->SetDimension(Dimension());
+}
+
 bool TFisDinamico::LeerSistema(TDatosEnMemoria& S)
 {
     const int64_t inicio = S.Position();

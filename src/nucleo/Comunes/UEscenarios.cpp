@@ -167,7 +167,15 @@ TEscenario* TListaEscenarios::Get(int Index) const
 int TListaEscenarios::Add(std::unique_ptr<TEscenario> Escenario)
 {
     Asegurar(Escenario != nullptr, "Error Programacion: escenario nulo");
+    Asegurar(PoseeElementos(), "Error Programacion: la lista no posee sus escenarios");
     return TColeccion::Add(Escenario.release());
+}
+
+int TListaEscenarios::AgregarPrestado(TEscenario* Escenario)
+{
+    Asegurar(Escenario != nullptr, "Error Programacion: escenario nulo");
+    Asegurar(!PoseeElementos(), "Error Programacion: la lista posee sus escenarios");
+    return TColeccion::Add(Escenario);
 }
 
 std::unique_ptr<TEscenario> TListaEscenarios::Delete(int Index)
@@ -175,7 +183,12 @@ std::unique_ptr<TEscenario> TListaEscenarios::Delete(int Index)
     if (Index == -1)
         return nullptr;
     Get(Index); // the type is checked before the entry leaves the list
-    return std::unique_ptr<TEscenario>(static_cast<TEscenario*>(Extraer(Index).release()));
+    std::unique_ptr<TObjeto> fuera = Extraer(Index);
+    if (!PoseeElementos()) {
+        (void)fuera.release(); // its owner keeps it
+        return nullptr;
+    }
+    return std::unique_ptr<TEscenario>(static_cast<TEscenario*>(fuera.release()));
 }
 
 TEscenario* TListaEscenarios::IsIn(const std::string& AName) const
@@ -189,6 +202,7 @@ TEscenario* TListaEscenarios::IsIn(const std::string& AName) const
 
 std::unique_ptr<TObjeto> TListaEscenarios::CargarElemento(int32_t, TDatosEnMemoria& S)
 {
+    Asegurar(PoseeElementos(), "Error Programacion: la lista no posee sus escenarios");
     auto escenario = std::make_unique<TEscenario>("");
     if (!escenario->Cargar(S))
         throw TErrorFis(kErrorLeyendoArchivo);

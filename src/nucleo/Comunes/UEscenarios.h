@@ -87,20 +87,29 @@ private:
 };
 
 /// A project's scenarios, in order; it owns them. Renaming an element rewrites their contents
-/// through IContenidosEscenarios.
+/// through IContenidosEscenarios. A list made Prestados refers to scenarios another list owns
+/// (the chosen scenarios of a scenario run): it never frees them and loads nothing.
 class TListaEscenarios : public TLista, public IContenidosEscenarios {
 public:
+    struct TPrestados {};
+    static constexpr TPrestados Prestados{};
+
     TListaEscenarios() : TLista(true) {}
-    /// Frees the scenarios from the last to the first.
+    explicit TListaEscenarios(TPrestados) : TLista(false) {}
+    /// Frees the scenarios from the last to the first (a borrowing list frees none).
     ~TListaEscenarios() override;
+
+    /// A borrowing list refers to Escenario, which its owner keeps alive while listed here.
+    /// Raises TErrorProgramacion in an owning list or for nullptr.
+    int AgregarPrestado(TEscenario* Escenario);
 
     TEscenario* Get(int Index) const;
     /// The old scenario at Index is freed unless it is Value.
     void Put(int Index, TEscenario* Value) { TColeccion::Put(Index, Value); }
-    /// The list takes the scenario.
+    /// The list takes the scenario; raises TErrorProgramacion in a borrowing list.
     int Add(std::unique_ptr<TEscenario> Escenario);
     /// Takes the scenario at Index out of the list and hands it to the caller; -1 gives
-    /// nullptr and changes nothing.
+    /// nullptr and changes nothing. A borrowing list takes the reference out and hands nothing.
     [[nodiscard]] virtual std::unique_ptr<TEscenario> Delete(int Index);
     /// The first scenario whose name is AName, compared byte for byte; nullptr when none.
     TEscenario* IsIn(const std::string& AName) const;

@@ -45,9 +45,10 @@ TElementoEvaluacionNivel::TElementoEvaluacionNivel() = default;
 
 double TElementoEvaluacionNivel::GetValor(int32_t Indice) const
 {
+    ComprobarIndice(Indice);
     if (FVerificandoEcuaciones)
         return ValorAleatorioPrueba();
-    if (Indice < 0 || static_cast<size_t>(Indice) >= Resultado.size())
+    if (static_cast<size_t>(Indice) >= Resultado.size())
         return 0.0;
     return Resultado[static_cast<size_t>(Indice)];
 }

@@ -42,9 +42,11 @@ bool EnteroPositivo(double Valor, int32_t& Entero)
 
 double TElementoEvaluacionRetardo::GetValor(int32_t Indice) const
 {
+    ComprobarIndice(Indice);
     if (FVerificandoEcuaciones)
         return ValorAleatorioPrueba();
-    if (Indice < 0 || static_cast<size_t>(Indice) >= Niveles.size() ||
+    // A component whose stages are not made yet reads 1.
+    if (static_cast<size_t>(Indice) >= Niveles.size() ||
         Niveles[static_cast<size_t>(Indice)].empty())
         return 1.0;
     return Niveles[static_cast<size_t>(Indice)][0];
@@ -360,6 +362,7 @@ TElementoEvaluacionRetardoMaterial::~TElementoEvaluacionRetardoMaterial() = defa
 double TElementoEvaluacionRetardoMaterial::GetValor(int32_t Indice) const
 {
     Asegurar(Indice >= 0, "Error de programación: el índice debe ser mayor o igual que cero (0)");
+    ComprobarIndice(Indice);
     Asegurar(static_cast<size_t>(Indice) < Salida.size(),
              "Error de programación: el índice debe ser menor que la longitud del vector");
     return Salida[static_cast<size_t>(Indice)];
@@ -539,6 +542,7 @@ TElementoEvaluacionFlujoSalidaRM::TElementoEvaluacionFlujoSalidaRM(const std::st
 double TElementoEvaluacionFlujoSalidaRM::GetValor(int32_t Indice) const
 {
     Asegurar(Indice >= 0, "Error de programación: el índice debe ser mayor o igual que cero (0)");
+    ComprobarIndice(Indice);
     return retardo ? retardo->GetValor(Indice) : 0.0;
 }
 

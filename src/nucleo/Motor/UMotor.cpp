@@ -5,6 +5,33 @@ TMotor::TMotor()
     FCondicionesIniciales.SetOnCambiar([this](TCondiciones&) { CondicionesCambiaron(); });
 }
 
+namespace {
+
+TDialogoAcercaDe& DialogoAcercaDe()
+{
+    static TDialogoAcercaDe dialogo;
+    return dialogo;
+}
+
+} // namespace
+
+void InstalarDialogoAcercaDe(TDialogoAcercaDe Dialogo)
+{
+    DialogoAcercaDe() = std::move(Dialogo);
+}
+
+void TMotor::SetCondicionesIniciales(const TCondiciones& Valor)
+{
+    if (&Valor != &FCondicionesIniciales)
+        FCondicionesIniciales.Asignar(Valor);
+}
+
+void TMotor::AcercaDe()
+{
+    if (const TDialogoAcercaDe& dialogo = DialogoAcercaDe())
+        dialogo();
+}
+
 void TMotor::SetEstadoSimulacion(TEstadoSimulacion Value)
 {
     if (FEstadoSimulacion.exchange(Value, std::memory_order_acq_rel) == Value)

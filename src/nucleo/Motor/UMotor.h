@@ -23,6 +23,11 @@ using TEventoMotor = std::function<void(TMotor& Sender)>;
 /// views and sets HuboError to veto the start.
 using TMensajePreparar = std::function<void(TMotor& Sender, bool& HuboError)>;
 
+/// Shows the program's about box modally, on the main thread.
+using TDialogoAcercaDe = std::function<void()>;
+/// Installs the about box (an empty one shows nothing), at start-up.
+void InstalarDialogoAcercaDe(TDialogoAcercaDe Dialogo);
+
 /// What animators, result windows and the change-variables dialog drive a simulation through:
 /// conditions, a state, the events, start, pause, step and stop, the evaluation list, and the
 /// stored settings. The base runs nothing: its operations only move the state.
@@ -44,6 +49,9 @@ public:
     /// The engine's own conditions, owned, for its whole life.
     TCondiciones& CondicionesIniciales() { return FCondicionesIniciales; }
     const TCondiciones& CondicionesIniciales() const { return FCondicionesIniciales; }
+    /// Copies Valor into the engine's conditions (Asignar, whose notice reaches
+    /// CondicionesCambiaron); the object stays the engine's, so whoever holds it keeps it.
+    void SetCondicionesIniciales(const TCondiciones& Valor);
 
     /// Held for the animator; the engines raise nothing through it.
     void SetOnMensaje(TEventoMensaje Value) { FOnMensaje = std::move(Value); }
@@ -121,6 +129,8 @@ public:
     /// caller may read and write the evaluation elements. False when it did not park within the
     /// stop wait's time on the main thread. True here: nothing runs.
     virtual bool EsperarEstacionado() { return true; }
+    /// Shows the about box modally (the installed one; nothing without it). Main thread.
+    void AcercaDe();
     /// The engine's stored block is its conditions' block.
     [[nodiscard]] virtual bool Cargar(TDatosEnMemoria& S);
     [[nodiscard]] virtual bool Guardar(TDatosEnMemoria& S);

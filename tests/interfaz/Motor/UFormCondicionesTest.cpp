@@ -1,5 +1,7 @@
 #include "Motor/UFormCondiciones.h"
 
+#include "Motor/UCondicionesAnimador.h"
+
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UPuertoMensajesQt.h"
 #include "Comunes/UReglasSpinEdit.h"
@@ -442,4 +444,59 @@ TEST(UFormCondiciones, LaConfirmacionEnSuCaja)
 TEST(UFormCondiciones, NadaSeCortaConLetraMayor)
 {
     EsperarCortados<TFCondiciones>();
+}
+
+namespace {
+
+/// Edits the simulation part of a pair of its own, as the animation conditions dialog does.
+class TDialogoConPar : public TFCondiciones {
+public:
+    explicit TDialogoConPar(int& Creados, int& Liberados) : FCreados(Creados), FLiberados(Liberados)
+    {
+    }
+    ~TDialogoConPar() override { Liberar(); }
+    TCondicionesAnimador* Par() const { return FPar.get(); }
+
+protected:
+    TCondiciones* CrearCondiciones() override
+    {
+        ++FCreados;
+        FPar = std::make_unique<TCondicionesAnimador>();
+        return &FPar->CondicionesSimulacion();
+    }
+    void LiberarCondiciones() override
+    {
+        ++FLiberados;
+        FPar.reset();
+    }
+
+private:
+    int& FCreados;
+    int& FLiberados;
+    std::unique_ptr<TCondicionesAnimador> FPar;
+};
+
+} // namespace
+
+TEST(UFormCondiciones, UnDialogoDerivadoCreaYLiberaLasCondicionesQueEdita)
+{
+    TMensajesGrabados mensajes;
+    int creados = 0, liberados = 0;
+    {
+        TDialogoConPar f(creados, liberados);
+        TCondiciones c;
+        Llenar(c);
+        f.SetCondiciones(c);
+        ASSERT_NE(f.Par(), nullptr);
+        EXPECT_EQ(&f.Condiciones(), &f.Par()->CondicionesSimulacion());
+        f.show();
+        Spin(f, "SETiempoFinal")->SetValue(60);
+        Pulsar(f, "BBAceptar");
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.Par()->CondicionesSimulacion().TiempoFinal(), 60);
+        EXPECT_EQ(f.Par()->CondicionesSimulacion().Escenario(), kEscenario);
+        EXPECT_EQ(creados, 1);
+        EXPECT_EQ(liberados, 0);
+    }
+    EXPECT_EQ(liberados, 1);
 }

@@ -124,6 +124,13 @@ TEST(UElementosDinamicosFis, NombraSusSalidasYViajaEnElRegistro)
         ASSERT_EQ(salida->ListaLlegan()->Count(), 1);
         EXPECT_EQ(salida->ListaLlegan()->Get(0)->Origen(), &riesgo);
     }
+    // The outputs keep the element's dimension when it changes.
+    riesgo.SetDimension(5);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(riesgo.ElementosDeSalida()->Get(i)->Dimension(), 5);
+    riesgo.SetDimension(0); // below 1 is 1, for the element and its outputs
+    EXPECT_EQ(riesgo.ElementosDeSalida()->Get(0)->Dimension(), riesgo.Dimension());
+    riesgo.SetDimension(3);
 
     // The system's record right after the common one.
     const std::vector<uint8_t> sistema = RegistroSistema(*riesgo.ComponenteFIS());

@@ -3,6 +3,7 @@
 #include "ApoyoModelo.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UErrorProgramacion.h"
 #include "Traductor/UError.h"
 
 #include <gtest/gtest.h>
@@ -218,4 +219,29 @@ TEST(UEscenarios, RenombrarReescribeLosContenidosDeLoQueElElementoAlimenta)
     EXPECT_EQ(escenarios.Get(1)->GetItemEsc(b)->Contenido(), "Dos+Total");
     EXPECT_EQ(escenarios.Get(0)->GetItemEsc(a)->Contenido(), "5");
     EXPECT_EQ(escenarios.Get(1)->GetItemEsc(c)->Contenido(), "A");
+}
+
+TEST(UEscenarios, UnaListaPrestadaNoLiberaSusEscenarios)
+{
+    TListaEscenarios propia;
+    (void)propia.Add(std::make_unique<TEscenario>("Bajo"));
+    (void)propia.Add(std::make_unique<TEscenario>("Alto"));
+    {
+        TListaEscenarios elegidos(TListaEscenarios::Prestados);
+        (void)elegidos.AgregarPrestado(propia.Get(1));
+        (void)elegidos.AgregarPrestado(propia.Get(0));
+        EXPECT_EQ(elegidos.Get(0), propia.Get(1));
+        EXPECT_EQ(elegidos.IsIn("Bajo"), propia.Get(0));
+        // Taken out, nothing is handed over: the project still owns it.
+        EXPECT_EQ(elegidos.Delete(0), nullptr);
+        EXPECT_EQ(elegidos.Count(), 1);
+        EXPECT_THROW((void)elegidos.Add(std::make_unique<TEscenario>("X")), TErrorProgramacion);
+        EXPECT_THROW((void)elegidos.AgregarPrestado(nullptr), TErrorProgramacion);
+    } // freeing the borrowing list frees no scenario
+    ASSERT_EQ(propia.Count(), 2);
+    EXPECT_EQ(propia.Get(1)->Nombre(), "Alto");
+    EXPECT_EQ(propia.Get(0)->Nombre(), "Bajo");
+    // An owning list borrows nothing.
+    TEscenario ajeno("Ajeno");
+    EXPECT_THROW((void)propia.AgregarPrestado(&ajeno), TErrorProgramacion);
 }

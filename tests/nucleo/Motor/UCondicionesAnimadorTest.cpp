@@ -80,3 +80,32 @@ TEST(UCondicionesAnimador, TrabajaSobreCondicionesPrestadasSinLiberarlas)
     EXPECT_EQ(delMotor->Paso(), 2);
     EXPECT_EQ(animacionPrestada.Velocidad(), 2);
 }
+
+// The animator hands its pair the animation conditions to keep: the pair frees them when it
+// goes, or when others take their place (a leak or a double free shows under the sanitizers).
+TEST(UCondicionesAnimador, LiberaLoQueSeLeEntrega)
+{
+    TCondiciones delMotor;
+    auto par = std::make_unique<TCondicionesAnimador>();
+    par->SetCondicionesSimulacion(&delMotor);
+    auto animacion = std::make_unique<TCondicionesAnimacion>();
+    TCondicionesAnimacion* entregada = animacion.get();
+    par->AdoptarCondicionesAnimacion(std::move(animacion));
+    EXPECT_EQ(&par->CondicionesAnimacion(), entregada);
+    entregada->SetVelocidad(2);
+
+    // Replaced by another it keeps: the first is freed.
+    par->AdoptarCondicionesAnimacion(std::make_unique<TCondicionesAnimacion>());
+    EXPECT_EQ(par->CondicionesAnimacion().Velocidad(), 10);
+    // Replaced by a lent one: the kept one is freed, the lent one is not.
+    TCondicionesAnimacion prestada;
+    prestada.SetVelocidad(7);
+    par->SetCondicionesAnimacion(&prestada);
+    EXPECT_EQ(par->CondicionesAnimacion().Velocidad(), 7);
+    par->AdoptarCondicionesSimulacion(std::make_unique<TCondiciones>());
+    EXPECT_NE(&par->CondicionesSimulacion(), &delMotor);
+    par->AdoptarCondicionesAnimacion(std::make_unique<TCondicionesAnimacion>());
+    par.reset(); // frees what it keeps, not the engine's conditions nor the lent ones
+    delMotor.SetPaso(0.5);
+    EXPECT_EQ(prestada.Velocidad(), 7);
+}

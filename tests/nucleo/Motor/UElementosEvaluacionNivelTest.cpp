@@ -142,7 +142,7 @@ TEST(UElementosEvaluacionNivel, EnVerificacionSeLeenValoresDePrueba)
         EXPECT_LE(mn.en->Valor(1), 1004);
     }
     mn.m.VerificandoEcuaciones(false);
-    EXPECT_EQ(mn.en->Valor(5), 0); // beyond the stock
+    EXPECT_THROW((void)mn.en->Valor(5), TErrorProgramacion); // beyond the stock
 }
 
 TEST(UElementosEvaluacionNivel, SoloSeAsignaAUnNivel)

@@ -261,8 +261,7 @@ TEST(UElementosEvaluacionRetardoMaterial, FallosYAfirmaciones)
         }
         return std::string("sin error");
     };
-    EXPECT_EQ(texto([&] { (void)mm.erm->Valor(1); }),
-              "Error de programación: el índice debe ser menor que la longitud del vector");
+    EXPECT_EQ(texto([&] { (void)mm.erm->Valor(1); }), "Indice fuera de rango");
     EXPECT_EQ(texto([&] { (void)mm.erm->Valor(-1); }),
               "Error de programación: el índice debe ser mayor o igual que cero (0)");
     EXPECT_EQ(texto([&] { (void)mm.esalida->Valor(-1); }),
@@ -273,5 +272,6 @@ TEST(UElementosEvaluacionRetardoMaterial, FallosYAfirmaciones)
     TElementoEvaluacionFlujoSalidaRM huerfano("NADIE");
     (void)huerfano.Preparar(mm.m.FLista);
     EXPECT_TRUE(huerfano.Evaluarse());
-    EXPECT_EQ(huerfano.Valor(3), 0);
+    huerfano.SetDimension(1);
+    EXPECT_EQ(huerfano.Valor(0), 0);
 }

@@ -105,7 +105,7 @@ TEST(UElementosEvaluacionTabla, SinEntradaLaTablaEsFuncionDelTiempo)
     m.FEvaluador.VT = 1.5;
     ASSERT_EQ(m.Paso(), "");
     EXPECT_EQ(ex->Valor(0), 15);
-    EXPECT_EQ(ex->Valor(1), 0); // beyond the components
+    EXPECT_THROW((void)ex->Valor(1), TErrorProgramacion); // beyond the components
     // An exogenous element given by a formula is no table.
     x->SetModoDefinicion(TModoDefinicion::md_Funcion);
     TElementoEvaluacionTabla otra;

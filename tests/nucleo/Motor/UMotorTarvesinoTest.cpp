@@ -4,6 +4,7 @@
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Motor/UHiloEvento.h"
@@ -636,4 +637,76 @@ TEST_F(UMotorTarvesino, TiempoSimulacionTrasPrepararEsElInicio)
     FMotor->CondicionesIniciales().SetTiempoInicial(2);
     FMotor->SetDatosProyecto(&FProyecto.Datos);
     EXPECT_EQ(FMotor->TiempoSimulacion(), 2);
+}
+
+TEST_F(UMotorTarvesino, UnaComponenteFueraDeLaDimensionNoSeLeeEnNingunTipo)
+{
+    // One element of every kind the engine evaluates, read as the result windows read them.
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "[1, 2]", 2);
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P", 2);
+    auto* f = FProyecto.Flujo("F", "P*0.1", nullptr, n, 2);
+    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(F, 2)", 2);
+    auto* m = FProyecto.Elemento<TMultiplicadorDinamico>("M", "INTLINEAL(1,0,1,0,10,20)", 2);
+    auto* x = FProyecto.Elemento<TExogenaDinamico>("X", "INTLINEAL(1,0,1,0,10,20)");
+    auto* a = FProyecto.Elemento("A", "N+M", 2);
+    auto* v = FProyecto.Elemento<TValorAnteriorDinamico>("V", "0");
+    auto* rm = FProyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(2, 1, 4)");
+    auto* entra = FProyecto.Flujo("ENTRA", "1", nullptr, rm);
+    auto* sale = FProyecto.Flujo<TFlujoSalidaRMPrueba>("SALE", "0", rm, nullptr);
+    (void)x, (void)entra, (void)sale;
+    FProyecto.Conectar(p, n);
+    FProyecto.Conectar(p, f);
+    FProyecto.Conectar(f, r);
+    FProyecto.Conectar(r, m);
+    FProyecto.Conectar(n, a);
+    FProyecto.Conectar(m, a);
+    FProyecto.Conectar(a, v);
+    Condiciones(0, 2, 0.5, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    ASSERT_TRUE(FMotor->PuedeIniciar());
+    FMotor->Paso();
+    const TCustomListaElementosEvaluacion& lista = *FMotor->ListaElementos();
+    ASSERT_EQ(lista.Count(), 11);
+    for (int i = 0; i < lista.Count(); ++i) {
+        const TCustomElementoEvaluacion* e = lista.Get(i);
+        SCOPED_TRACE(e->Nombre());
+        EXPECT_NO_THROW((void)e->Valor(e->Dimension() - 1));
+        try {
+            (void)e->Valor(e->Dimension());
+            ADD_FAILURE() << "read beyond the dimension";
+        } catch (const TErrorProgramacion& error) {
+            EXPECT_STREQ(error.what(), "Indice fuera de rango");
+        }
+    }
+    FMotor->Detener();
+}
+
+TEST_F(UMotorTarvesino, ServiciosDeLasVentanasDeResultados)
+{
+    // Conditions written into the engine are copied into its own object, and applied.
+    FProyecto.Elemento("A", "T");
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    TCondiciones& propias = FMotor->CondicionesIniciales();
+    TCondiciones otras;
+    otras.SetTiempoInicial(2);
+    otras.SetTiempoFinal(4);
+    otras.SetPaso(0.5);
+    otras.SetPasoGrabacion(1);
+    otras.SetTiempoInicialGrabacion(2);
+    FMotor->SetCondicionesIniciales(otras);
+    EXPECT_EQ(&FMotor->CondicionesIniciales(), &propias);
+    EXPECT_EQ(propias.TiempoFinal(), 4);
+    EXPECT_EQ(FMotor->ListaElementos()->VariablesSimulacion.PosicionFinal, 4);
+    Grabar("A");
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_EQ(Tiempos(), (std::vector<double>{2, 3, 4}));
+
+    // The about box is the installed one.
+    int vistas = 0;
+    InstalarDialogoAcercaDe([&vistas] { ++vistas; });
+    FMotor->AcercaDe();
+    InstalarDialogoAcercaDe(nullptr);
+    FMotor->AcercaDe();
+    EXPECT_EQ(vistas, 1);
 }

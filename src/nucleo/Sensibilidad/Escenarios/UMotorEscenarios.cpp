@@ -77,11 +77,20 @@ bool TMotorSensibilidad::Preparar()
     return true;
 }
 
+void TMotorSensibilidad::SetPreparado(bool Value)
+{
+    FPreparado.store(Value, std::memory_order_release);
+    const TEstadoSimulacion estado = EstadoSimulacion();
+    if (estado == esParado || estado == esNinguno)
+        FPreparadoAsignado.store(Value, std::memory_order_release);
+}
+
 void TMotorSensibilidad::EmpezarSecuencia()
 {
     const TEstadoSimulacion estado = EstadoSimulacion();
     if (estado == esParado || estado == esNinguno)
-        FPreparado.store(false, std::memory_order_release);
+        FPreparado.store(FPreparadoAsignado.exchange(false, std::memory_order_acq_rel),
+                         std::memory_order_release);
 }
 
 void TMotorSensibilidad::Iniciar()
@@ -99,6 +108,7 @@ void TMotorSensibilidad::Paso()
 void TMotorSensibilidad::Detener()
 {
     FPreparado.store(false, std::memory_order_release);
+    FPreparadoAsignado.store(false, std::memory_order_release);
     TMotorTarvesino::Detener();
 }
 
@@ -141,13 +151,18 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
 // ---------------------------------------------------------------------------------------------
 // TMotorEscenarios
 
-TMotorEscenarios::TMotorEscenarios() = default;
+TMotorEscenarios::TMotorEscenarios()
+    : FEscenariosSeleccionados(std::make_unique<TListaEscenarios>(TListaEscenarios::Prestados))
+{
+}
 
 TMotorEscenarios::~TMotorEscenarios() = default;
 
 void TMotorEscenarios::SetEscenariosSeleccionados(const TListaEscenarios& Lista)
 {
-    FEscenariosSeleccionados.clear();
+    if (&Lista == FEscenariosSeleccionados.get())
+        return;
+    FEscenariosSeleccionados->Clear();
     for (int i = 0; i < Lista.Count(); ++i)
-        FEscenariosSeleccionados.push_back(Lista.Get(i));
+        (void)FEscenariosSeleccionados->AgregarPrestado(Lista.Get(i));
 }

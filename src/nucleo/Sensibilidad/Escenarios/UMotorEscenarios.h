@@ -29,6 +29,9 @@ public:
     virtual void SetID(int32_t Value) { FID = Value; }
     /// OnPreparar was raised for the current start sequence.
     bool Preparado() const { return FPreparado.load(std::memory_order_acquire); }
+    /// Set by the animator: true on a stopped engine spares the coming start its OnPreparar
+    /// (another run of the analysis readied the views); a stop clears it.
+    void SetPreparado(bool Value);
 
     /// The plain start checks, then the model prepared again (a stopped engine's initial values
     /// set from outside are kept), then DT against every delay (message 1017 otherwise). Raises
@@ -57,6 +60,8 @@ private:
 
     int32_t FID = 0;
     std::atomic<bool> FPreparado{false};
+    /// Preparado set true by the animator for the coming start sequence.
+    std::atomic<bool> FPreparadoAsignado{false};
 };
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.
@@ -66,17 +71,15 @@ public:
     ~TMotorEscenarios() override;
 
     /// The scenarios chosen for the analysis, borrowed from the project.
-    const std::vector<TEscenario*>& EscenariosSeleccionados() const
-    {
-        return FEscenariosSeleccionados;
-    }
-    /// Every scenario of Lista, in order, in place of those held.
+    const TListaEscenarios& EscenariosSeleccionados() const { return *FEscenariosSeleccionados; }
+    /// Every scenario of Lista, in order, in place of those held (borrowed: Lista's owner keeps
+    /// them).
     void SetEscenariosSeleccionados(const TListaEscenarios& Lista);
     /// The scenario this engine runs, as the animator keeps it (borrowed).
     TEscenario* EscenarioEnSimulacion() const { return FEscenarioEnSimulacion; }
     void SetEscenarioEnSimulacion(TEscenario* Value) { FEscenarioEnSimulacion = Value; }
 
 private:
-    std::vector<TEscenario*> FEscenariosSeleccionados;
+    std::unique_ptr<TListaEscenarios> FEscenariosSeleccionados;
     TEscenario* FEscenarioEnSimulacion = nullptr;
 };

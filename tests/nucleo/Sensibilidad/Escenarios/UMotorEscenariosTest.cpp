@@ -197,9 +197,46 @@ TEST_F(UMotorEscenarios, GuardaLosEscenariosSeleccionadosSinPoseerlos)
 {
     TMotorEscenarios m;
     m.SetEscenariosSeleccionados(*FProyecto.Datos.ListaEscenarios());
-    ASSERT_EQ(m.EscenariosSeleccionados().size(), 3u);
-    EXPECT_EQ(m.EscenariosSeleccionados()[1], FUno);
+    ASSERT_EQ(m.EscenariosSeleccionados().Count(), 3);
+    EXPECT_EQ(m.EscenariosSeleccionados().Get(1), FUno);
+    // From another borrowing list, as the animator keeps the chosen ones.
+    TListaEscenarios elegidos(TListaEscenarios::Prestados);
+    (void)elegidos.AgregarPrestado(FUno);
+    m.SetEscenariosSeleccionados(elegidos);
+    ASSERT_EQ(m.EscenariosSeleccionados().Count(), 1);
+    EXPECT_EQ(m.EscenariosSeleccionados().Get(0), FUno);
     m.SetEscenariosSeleccionados(TListaEscenarios());
-    EXPECT_TRUE(m.EscenariosSeleccionados().empty());
+    EXPECT_EQ(m.EscenariosSeleccionados().Count(), 0);
     EXPECT_EQ(FProyecto.Datos.ListaEscenarios()->Count(), 3);
+}
+
+TEST_F(UMotorEscenarios, ElAnimadorMarcaPreparadosLosMotoresQueNoVacianLasVistas)
+{
+    // The first run of the analysis readies the views; the animator marks the others prepared.
+    auto primero = Motor<TMotorEscenarios>(FUno);
+    auto segundo = Motor<TMotorEscenarios>(FDos);
+    int preparaciones[2] = {0, 0};
+    primero->SetOnPreparar([&](TMotor&, bool&) { ++preparaciones[0]; });
+    segundo->SetOnPreparar([&](TMotor&, bool&) { ++preparaciones[1]; });
+    TGrabadorCorrida g;
+    g.Conectar(*segundo);
+    for (int corrida = 1; corrida <= 2; ++corrida) {
+        SCOPED_TRACE(corrida);
+        segundo->SetPreparado(true);
+        EXPECT_TRUE(segundo->Preparado());
+        primero->Iniciar();
+        segundo->Iniciar();
+        EsperarEstado(*primero, esParado);
+        EsperarEstado(*segundo, esParado);
+        EXPECT_EQ(preparaciones[0], corrida);
+        EXPECT_EQ(preparaciones[1], 0);
+        EXPECT_EQ(g.Puntos().size(), 11u * corrida) << "the run itself is whole";
+    }
+    // Marked, then stopped: the mark goes with the stop.
+    segundo->SetPreparado(true);
+    segundo->Detener();
+    EXPECT_FALSE(segundo->Preparado());
+    segundo->Iniciar();
+    EsperarEstado(*segundo, esParado);
+    EXPECT_EQ(preparaciones[1], 1);
 }
