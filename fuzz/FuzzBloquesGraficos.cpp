@@ -1,5 +1,6 @@
-// Reads an element graphic block, a link block, an older link record, a flow with its pipe
-// icons, sectors and older element records from hostile bytes.
+// Reads an element graphic block, a link block, an older link record, a flow with its pipe,
+// icons (clones, fuzzy systems and material delays among them), sectors and older element
+// records from hostile bytes.
 // The input is one selector byte, then the bytes the chosen reader reads. What loads must
 // survive save, load, save with the same bytes; a link read is then attached to two icons
 // (their own graphic blocks read from the input too) and computed and painted.
@@ -188,11 +189,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
         ProbarElemento<TSector>(s, [] { return std::make_unique<TSector>(0, 0, "", TPropiedadesSector{}); });
         break;
     default:
-        if (Datos[1] % 2)
-            ProbarElemento<TExogena>(s, [] { return std::make_unique<TExogena>(0, 0, "Huerfano"); });
-        else
+        switch (Datos[1] % 6) {
+        case 0:
             ProbarElemento<TValorAnterior>(
                 s, [] { return std::make_unique<TValorAnterior>(0, 0, "Huerfano"); });
+            break;
+        case 1:
+            ProbarElemento<TExogena>(s, [] { return std::make_unique<TExogena>(0, 0, "Huerfano"); });
+            break;
+        case 2:
+            ProbarElemento<TClon>(s, [] { return std::make_unique<TClon>(0, 0, nullptr); });
+            break;
+        case 3:
+            ProbarElemento<TFisTrv>(s, [] { return std::make_unique<TFisTrv>(0, 0, "Huerfano"); });
+            break;
+        case 4:
+            ProbarElemento<TRetardoMaterial>(
+                s, [] { return std::make_unique<TRetardoMaterial>(0, 0, "Huerfano"); });
+            break;
+        default:
+            ProbarElemento<TFlujoSalidaRM>(
+                s, [] { return std::make_unique<TFlujoSalidaRM>(0, 0, nullptr, "Huerfano"); });
+            break;
+        }
         break;
     }
     return 0;

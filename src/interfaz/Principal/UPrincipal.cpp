@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 std::string& RelacionInfluencia()
 {
@@ -846,37 +847,37 @@ void TFormPrincipal::CrearBarras()
                      "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
                      "VariaciondeEscenarios1", "Animadores1", "-", "Contenido1", "ToolButton2"});
     addToolBarBreak();
+    // The two scenario combos differ only in the diagram whose scenario they set.
+    auto comboEscenario = [this](QToolBar* Barra, const char* Nombre,
+                                 std::function<void(const std::string&)> Elegir) {
+        auto* combo = new QComboBox(Barra);
+        combo->setObjectName(QString::fromLatin1(Nombre));
+        combo->setMinimumContentsLength(16);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Barra->addWidget(combo);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, Elegir] {
+            if (!PuedeActualizarEscenario || combo->currentIndex() < 0)
+                return;
+            Elegir(AWin1252(combo->currentText()));
+            FArea->setFocus();
+        });
+        return combo;
+    };
     QToolBar* modelo = barra("TBrModelo", "Modelo");
     poner(modelo, {"Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "-"});
     for (const THerramienta& h : kHerramientasModelo)
         modelo->addAction(Accion(QString::fromLatin1(h.Boton)));
     poner(modelo, {"-", "TBnZoomIn", "TBnZoomOut", "TBnOne", "-", "Editarelemento1",
                    "EditarFormato1", "-"});
-    FCBEscenarioBM = new QComboBox(modelo);
-    FCBEscenarioBM->setObjectName(QStringLiteral("CBEscenarioBM"));
-    FCBEscenarioBM->setMinimumContentsLength(16);
-    FCBEscenarioBM->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    modelo->addWidget(FCBEscenarioBM);
-    connect(FCBEscenarioBM, &QComboBox::currentIndexChanged, this, [this] {
-        if (!PuedeActualizarEscenario || FCBEscenarioBM->currentIndex() < 0)
-            return;
-        FTarvesino->SetEscenarioActualForrester(AWin1252(FCBEscenarioBM->currentText()));
-        FArea->setFocus();
+    FCBEscenarioBM = comboEscenario(modelo, "CBEscenarioBM", [this](const std::string& Nombre) {
+        FTarvesino->SetEscenarioActualForrester(Nombre);
     });
 
     QToolBar* simulacion = barra("TBrSimulacion", "Simulación");
     poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
                        "ModificarVariables1", "-"});
-    FCBEscenario = new QComboBox(simulacion);
-    FCBEscenario->setObjectName(QStringLiteral("CBEscenario"));
-    FCBEscenario->setMinimumContentsLength(16);
-    FCBEscenario->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    simulacion->addWidget(FCBEscenario);
-    connect(FCBEscenario, &QComboBox::currentIndexChanged, this, [this] {
-        if (!PuedeActualizarEscenario || FCBEscenario->currentIndex() < 0)
-            return;
-        FTarvesino->SetEscenarioActualAnimador(AWin1252(FCBEscenario->currentText()));
-        FArea->setFocus();
+    FCBEscenario = comboEscenario(simulacion, "CBEscenario", [this](const std::string& Nombre) {
+        FTarvesino->SetEscenarioActualAnimador(Nombre);
     });
 
     QToolBar* influencias = barra("TBrInfluencias", "Influencias");

@@ -58,9 +58,15 @@ TObjeto* TCreadorElementos::Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TEle
     case TTipoElemento::Submodelo:
         d = {14, 8};
         break;
+    case TTipoElemento::FIS:
+        d = {14, 10};
+        break;
+    case TTipoElemento::Clon:
+        return CrearClon(X, Y, Origen);
+    case TTipoElemento::RetardoMaterial:
+        return CrearRetardoMaterial(X - 14, Y - 9);
     default:
-        // Clones, fuzzy systems and material delays have no icon yet; links are
-        // made by their drag.
+        // Links are made by their drag; output flows come with their delay.
         return nullptr;
     }
     std::unique_ptr<TElemento> elemento =
@@ -72,6 +78,43 @@ TObjeto* TCreadorElementos::Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TEle
     TElemento* e = elemento.release();
     lista->Add(e);
     return e;
+}
+
+TObjeto* TCreadorElementos::CrearClon(int32_t X, int32_t Y, TElemento* Origen)
+{
+    if (!Origen)
+        return nullptr;
+    switch (Origen->Tipo()) {
+    case TTipoElemento::Submodelo:
+    case TTipoElemento::Clon:
+    case TTipoElemento::Sector:
+    case TTipoElemento::Informacion:
+    case TTipoElemento::Flecha:
+    case TTipoElemento::Nube:
+        return nullptr;
+    default:
+        break;
+    }
+    auto* clon = new TClon(X, Y, Origen);
+    FDatosProyecto->ListaElementos()->Add(clon);
+    return clon;
+}
+
+TObjeto* TCreadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
+{
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    auto* retardo = new TRetardoMaterial(X, Y, NuevoNombreElemento(TTipoElemento::RetardoMaterial));
+    lista->Add(retardo);
+    auto* flujo =
+        new TFlujoSalidaRM(X, Y, retardo, NuevoNombreElemento(TTipoElemento::FlujoOutRM));
+    retardo->SetFlujoSalida(flujo);
+    retardo->InsOrigFlow(flujo);
+    flujo->SetOrigen(retardo, {X, Y});
+    flujo->SetDestino(nullptr, {X + 125, Y + 15});
+    flujo->ArregloVisual();
+    // The flow is in the list too, so that it is stored, checked and simulated like any flow.
+    lista->Add(flujo);
+    return retardo;
 }
 
 void TCreadorElementos::SacarDeLista(TObjeto* Elemento)

@@ -33,6 +33,12 @@ public:
     void SacarDeLista(TObjeto* Elemento);
 
 private:
+    /// nullptr without an original or for a kind never copied (submodels, clones, sectors,
+    /// links, clouds).
+    TObjeto* CrearClon(int32_t X, int32_t Y, TElemento* Origen);
+    /// The delay at (X, Y) and its output flow, which ends in a cloud 125 right and 15 down.
+    TObjeto* CrearRetardoMaterial(int32_t X, int32_t Y);
+
     TDatosProyecto* FDatosProyecto = nullptr;
     TPropiedadesSector FPropiedadesSector;
 };

@@ -60,7 +60,12 @@ TParametro::TParametro(int32_t X, int32_t Y, const std::string& Nombre)
 void TParametro::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TVariablesGraficas& v = VariablesGraficas();
+    DibujarCuerpoParametro(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoParametro(TLienzo& Canvas, const TVariablesGraficas& v, float Zoom, bool Vector)
+{
     const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
     const TRectangulo c = CajaInterior(v, Zoom);
     const TRectangulo elipse = {Escalar(x + w / 3, Zoom), c.Top, Escalar(x + (2 * w) / 3, Zoom),
@@ -68,9 +73,8 @@ void TParametro::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     Canvas.Ellipse(elipse.Left, elipse.Top, elipse.Right, elipse.Bottom);
     const int32_t medio = Escalar(y + h / 2, Zoom);
     Linea(Canvas, {c.Left, medio}, {c.Right, medio});
-    if (Dimension() > 1)
+    if (Vector)
         DibujarArcosVector(Canvas, elipse);
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 std::optional<TRegion> TParametro::ObtenerRegion() const
@@ -88,14 +92,24 @@ TNivel::TNivel(int32_t X, int32_t Y, const std::string& Nombre)
 {
 }
 
+TNivel::TNivel(int32_t X, int32_t Y, const std::string& Nombre, TTipoElemento TipoGrafico)
+    : TElementoGrafico(X, Y, TipoGrafico, Nombre)
+{
+}
+
 void TNivel::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TRectangulo c = CajaInterior(VariablesGraficas(), Zoom);
-    if (Dimension() > 1)
+    DibujarCuerpoNivel(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoNivel(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom, bool Vector)
+{
+    const TRectangulo c = CajaInterior(V, Zoom);
+    if (Vector)
         DibujarCajasVector(Canvas, c);
     Canvas.Rectangle(c);
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,17 +123,21 @@ TRetardo::TRetardo(int32_t X, int32_t Y, const std::string& Nombre)
 void TRetardo::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TVariablesGraficas& v = VariablesGraficas();
+    DibujarCuerpoRetardo(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoRetardo(TLienzo& Canvas, const TVariablesGraficas& v, float Zoom, bool Vector)
+{
     const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
     const TRectangulo c = CajaInterior(v, Zoom);
-    if (Dimension() > 1)
+    if (Vector)
         DibujarCajasVector(Canvas, c);
     Canvas.Rectangle(c);
     Linea(Canvas, Escala(x + 2, y + h / 2, Zoom), Escala(x + w - 2, y + h / 2, Zoom));
     Linea(Canvas, Escala(x + w / 3, y + h / 2, Zoom), Escala(x + w / 3, y + h - 1, Zoom));
     Linea(Canvas, Escala(x + (2 * w) / 3, y + h / 2, Zoom),
           Escala(x + 2 * (w / 3), y + h - 1, Zoom));
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +151,13 @@ TValorAnterior::TValorAnterior(int32_t X, int32_t Y, const std::string& Nombre)
 void TValorAnterior::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TVariablesGraficas& v = VariablesGraficas();
+    DibujarCuerpoValorAnterior(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoValorAnterior(TLienzo& Canvas, const TVariablesGraficas& v, float Zoom,
+                                bool Vector)
+{
     const double y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
     auto rombo = [&](double x) {
         Canvas.Polygon({Escala(x + w / 2, y, Zoom), Escala(x, y + h / 2, Zoom),
@@ -142,12 +166,11 @@ void TValorAnterior::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
         Linea(Canvas, Escala(x + w / 2, y + h, Zoom), Escala(x + w / 2, y + h / 2, Zoom));
     };
     const double x = v.Rct.Left;
-    if (Dimension() > 1) {
+    if (Vector) {
         rombo(x + 6);
         rombo(x + 3);
     }
     rombo(x);
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 std::optional<TRegion> TValorAnterior::ObtenerRegion() const
@@ -171,10 +194,16 @@ TMultiplicador::TMultiplicador(int32_t X, int32_t Y, const std::string& Nombre)
 void TMultiplicador::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TVariablesGraficas& v = VariablesGraficas();
+    DibujarCuerpoMultiplicador(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoMultiplicador(TLienzo& Canvas, const TVariablesGraficas& v, float Zoom,
+                                bool Vector)
+{
     const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
     const TRectangulo c = CajaInterior(v, Zoom);
-    if (Dimension() > 1)
+    if (Vector)
         DibujarCajasVector(Canvas, c);
     Canvas.Rectangle(c);
     const int32_t s = w / 6;
@@ -186,7 +215,6 @@ void TMultiplicador::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     Canvas.LineTo(derecha.X, derecha.Y);
     Canvas.PolyBezier({Escala(x + s + 1, y + h - 2 * s, Zoom), Escala(x + w / 2, y + s, Zoom),
                        Escala(x + w / 2 + s, y + 2 * s, Zoom), Escala(x + w - s, y + s, Zoom)});
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,15 +248,19 @@ TExogena::TExogena(int32_t X, int32_t Y, const std::string& Nombre)
 void TExogena::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
     PrepararPintura(Canvas);
-    const TVariablesGraficas& v = VariablesGraficas();
+    DibujarCuerpoExogena(Canvas, VariablesGraficas(), Zoom, Dimension() > 1);
+    TerminarPintura(Canvas, Zoom, Borrando);
+}
+
+void DibujarCuerpoExogena(TLienzo& Canvas, const TVariablesGraficas& v, float Zoom, bool Vector)
+{
     const int32_t x = v.Rct.Left, y = v.Rct.Top, w = v.Rct.Right, h = v.Rct.Bottom;
     const TRectangulo c = CajaInterior(v, Zoom);
     Canvas.Ellipse(c.Left, c.Top, c.Right, c.Bottom);
     Canvas.Ellipse(Escalar(x + w / 5, Zoom), Escalar(y + h / 5, Zoom), Escalar(x + (4 * w) / 5, Zoom),
                    Escalar(y + (4 * h) / 5, Zoom));
-    if (Dimension() > 1)
+    if (Vector)
         DibujarArcosVector(Canvas, c);
-    TerminarPintura(Canvas, Zoom, Borrando);
 }
 
 std::optional<TRegion> TExogena::ObtenerRegion() const

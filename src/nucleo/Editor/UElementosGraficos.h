@@ -79,6 +79,17 @@ TRectangulo CajaInterior(const TVariablesGraficas& V, float Zoom);
 /// The two arcs that stack a vector element behind a round body whose box is R (device).
 void DibujarArcosVector(TLienzo& Canvas, const TRectangulo& R);
 
+/// The bodies of the icons in the rectangle of V, with the canvas's pen and brush; Vector
+/// stacks the outlines. Icons and their clones share them.
+void DibujarCuerpoParametro(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom, bool Vector);
+void DibujarCuerpoNivel(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom, bool Vector);
+void DibujarCuerpoRetardo(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom, bool Vector);
+void DibujarCuerpoMultiplicador(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom,
+                                bool Vector);
+void DibujarCuerpoExogena(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom, bool Vector);
+void DibujarCuerpoValorAnterior(TLienzo& Canvas, const TVariablesGraficas& V, float Zoom,
+                                bool Vector);
+
 class TParametro : public TElementoGrafico<TParametroDinamico> {
 public:
     TParametro(int32_t X, int32_t Y, const std::string& Nombre);
@@ -105,6 +116,10 @@ public:
     void CentrarFlujos();
     /// The union (corners) of the clouds at the free ends of the level's flows; empty when none.
     void SeleccionDeFlujosConNil(TRectangulo& R) const;
+
+protected:
+    /// A level drawn as another kind (its graphic state sized by that kind's row).
+    TNivel(int32_t X, int32_t Y, const std::string& Nombre, TTipoElemento TipoGrafico);
 };
 
 class TRetardo : public TElementoGrafico<TRetardoDinamico> {
@@ -254,9 +269,74 @@ public:
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
 
+protected:
+    /// A flow drawn as another kind (its graphic state sized by that kind's row).
+    TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre,
+           TTipoElemento TipoGrafico);
+
 private:
     bool FEspejo = false;
     bool FFlujoHor = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Clones, fuzzy systems and material delays
+
+/// A second picture of an element elsewhere in the diagram: sized by the copied element's kind
+/// and drawn as that element's icon with a dotted outline. Its graphic block travels always.
+class TClon : public TElementoGrafico<TClonDinamico> {
+public:
+    TClon(int32_t X, int32_t Y, TElemento* Original);
+    /// The copied kind follows the new original, and with it the clone's size.
+    void SetOriginal(TElemento* Valor) override;
+    /// Nothing without an original.
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+    /// The copied icon's round body for a parameter, an auxiliary or an exogenous variable;
+    /// none (the rectangle alone) otherwise.
+    std::optional<TRegion> ObtenerRegion() const override;
+
+protected:
+    bool BloqueGraficoSiempre() const override { return true; }
+};
+
+/// A fuzzy inference system drawn as a box with two triangular sets.
+class TFisTrv : public TElementoGrafico<TFisDinamico> {
+public:
+    TFisTrv(int32_t X, int32_t Y, const std::string& Nombre);
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+    /// The box and its sets inside a clone's rectangle, stacked when this system is a vector;
+    /// with the pen and brush the clone set.
+    void PintarClon(const TVariablesGraficas& Graficas, TLienzo& Canvas, float Zoom) const;
+    std::optional<TRegion> ObtenerRegion() const override;
+};
+
+/// A level whose contents leave through an output flow of its own. The flow is not owned.
+class TRetardoMaterial : public TNivel {
+public:
+    TRetardoMaterial(int32_t X, int32_t Y, const std::string& Nombre);
+
+    TFlujo* FlujoSalida() const { return FFlujoSalida; }
+    /// The flow takes the delay's dimension and verified state; nullptr is a programming error.
+    void SetFlujoSalida(TFlujo* Valor);
+    /// Without the handover (the flow is being built).
+    void EnlazarFlujoSalida(TFlujo* Valor) { FFlujoSalida = Valor; }
+    /// Both pass on to the output flow.
+    void SetDimension(int32_t Valor) override;
+    void SetElemOk(bool Valor) override;
+    /// The level, its output flow (always as when not erasing), then the delay marks.
+    void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+
+private:
+    TFlujo* FFlujoSalida = nullptr;
+};
+
+/// The flow a material delay empties through.
+class TFlujoSalidaRM : public TFlujo {
+public:
+    TFlujoSalidaRM(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre);
+    using TFlujo::SetOrigen;
+    /// A material delay as origin takes this flow as its output flow.
+    void SetOrigen(TElemento* Elemento) override;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -387,7 +387,13 @@ bool TNube::Cargar(TDatosEnMemoria& S)
 // The valve
 
 TFlujo::TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre)
-    : TElementoGrafico(X, Y, TTipoElemento::Flujo, Origen, Nombre)
+    : TFlujo(X, Y, Origen, Nombre, TTipoElemento::Flujo)
+{
+}
+
+TFlujo::TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombre,
+               TTipoElemento TipoGrafico)
+    : TElementoGrafico(X, Y, TipoGrafico, Origen, Nombre)
 {
     SetCanal(std::make_unique<TNube>(X, Y, this, Origen));
     SetOrigen(Origen, {X, Y});

@@ -369,6 +369,15 @@ std::unique_ptr<TElemento> CrearElementoDiagrama(TTipoElemento Tipo, int32_t X, 
         return std::make_unique<TValorAnterior>(X, Y, Nombre);
     case TTipoElemento::Submodelo:
         return std::make_unique<TSubModelo>(X, Y, Nombre);
+    case TTipoElemento::Clon:
+        // Its original (and name) come from its record, or from whoever makes it.
+        return std::make_unique<TClon>(X, Y, nullptr);
+    case TTipoElemento::FIS:
+        return std::make_unique<TFisTrv>(X, Y, Nombre);
+    case TTipoElemento::RetardoMaterial:
+        return std::make_unique<TRetardoMaterial>(X, Y, Nombre);
+    case TTipoElemento::FlujoOutRM:
+        return std::make_unique<TFlujoSalidaRM>(X, Y, nullptr, Nombre);
     default:
         return nullptr;
     }

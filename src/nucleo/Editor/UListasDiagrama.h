@@ -13,6 +13,7 @@ class TDatosProyecto;
 void CrearListasDiagrama(TDatosProyecto& Datos);
 
 /// The diagram's element of kind Tipo with its icon's top-left corner at (X, Y); nullptr for a
-/// kind the diagram draws no icon for yet. A flow starts with no origin.
+/// kind that is no icon of its own (links, sectors, clouds). A flow starts with no origin, a
+/// clone with no original.
 std::unique_ptr<TElemento> CrearElementoDiagrama(TTipoElemento Tipo, int32_t X, int32_t Y,
                                                  const std::string& Nombre);
