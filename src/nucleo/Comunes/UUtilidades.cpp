@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -242,4 +244,70 @@ bool IgualesSinMayusculas(std::string_view A, std::string_view B)
         if (EnMayusculaAZ(A[i]) != EnMayusculaAZ(B[i]))
             return false;
     return true;
+}
+
+std::string FormatoGeneral(double Valor, int Digitos, int ExponenteMinimo, int ExponenteMaximo)
+{
+    if (std::isnan(Valor))
+        return "NAN";
+    if (std::isinf(Valor))
+        return Valor < 0 ? "-INF" : "INF";
+    if (Valor == 0)
+        return "0";
+    Digitos = std::clamp(Digitos, 1, 17);
+    // Rounded once: "-d.ddd...e+xx"; the exponent is that of the rounded value.
+    char cientifico[40];
+    const auto fin = std::to_chars(std::begin(cientifico), std::end(cientifico), Valor,
+                                   std::chars_format::scientific, Digitos - 1)
+                         .ptr;
+    const char* p = cientifico;
+    const bool negativo = *p == '-';
+    if (negativo)
+        ++p;
+    char digitos[17];
+    int cuenta = 0;
+    for (; p < fin && *p != 'e'; ++p)
+        if (*p != '.' && cuenta < Digitos)
+            digitos[cuenta++] = *p;
+    ++p;  // the 'e'
+    if (p < fin && *p == '+')
+        ++p;
+    int exponente = 0;
+    std::from_chars(p, fin, exponente);
+    while (cuenta > 1 && digitos[cuenta - 1] == '0')
+        --cuenta;
+
+    std::string salida;
+    salida.reserve(48);
+    if (negativo)
+        salida += '-';
+    if (exponente >= ExponenteMinimo && exponente <= ExponenteMaximo) {
+        if (exponente < 0) {
+            salida += "0.";
+            salida.append(static_cast<size_t>(-exponente - 1), '0');
+            salida.append(digitos, static_cast<size_t>(cuenta));
+        } else {
+            for (int k = 0; k <= exponente; ++k)
+                salida += k < cuenta ? digitos[k] : '0';
+            if (cuenta > exponente + 1) {
+                salida += '.';
+                salida.append(digitos + exponente + 1, digitos + cuenta);
+            }
+        }
+    } else {
+        salida += digitos[0];
+        if (cuenta > 1) {
+            salida += '.';
+            salida.append(digitos + 1, digitos + cuenta);
+        }
+        salida += 'E';
+        char e[8];
+        salida.append(e, std::to_chars(std::begin(e), std::end(e), exponente).ptr);
+    }
+    return salida;
+}
+
+std::string FormatoGeneral7(double Valor)
+{
+    return FormatoGeneral(Valor, 7, -4, 6);
 }

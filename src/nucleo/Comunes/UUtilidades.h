@@ -59,6 +59,15 @@ bool EsNumeroReal(const std::string& Texto, double& Valor);
 /// blanks* [+|-] digits blanks*, within the signed 32-bit range; else false with Valor 0.
 bool EsNumeroEntero(const std::string& Texto, int32_t& Valor);
 
+/// Valor rounded once to Digitos significant digits (1 to 17), trailing zeros dropped, "." as
+/// the decimal separator. Plain digits when the decimal exponent of the rounded value lies in
+/// [ExponenteMinimo, ExponenteMaximo], otherwise mantissa, "E" and the exponent without "+" or
+/// leading zeros ("1E20", "1.5E-7"). Zero of either sign is "0"; a value that is not finite is
+/// "NAN", "INF" or "-INF".
+std::string FormatoGeneral(double Valor, int Digitos, int ExponenteMinimo, int ExponenteMaximo);
+/// The short general format of the table cells: 7 digits, plain from 1E-4 to 9999999.
+std::string FormatoGeneral7(double Valor);
+
 /// The same rectangle with Left <= Right and Top <= Bottom.
 TRectangulo NormalizarRect(const TRectangulo& R);
 

@@ -1,5 +1,7 @@
 #include "Formulas/UProcesos.h"
 
+#include "Comunes/UUtilidades.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -147,58 +149,7 @@ std::string ExtendedACadena(double Valor)
 {
     if (!std::isfinite(Valor))
         return kMarcaErrorEcuacion;
-    if (Valor == 0)
-        return "0";
-    // Rounded once to 15 significant digits: "-d.dddddddddddddde+xx".
-    char cientifico[32];
-    const auto fin = std::to_chars(std::begin(cientifico), std::end(cientifico), Valor,
-                                   std::chars_format::scientific, 14)
-                         .ptr;
-    const char* p = cientifico;
-    const bool negativo = *p == '-';
-    if (negativo)
-        ++p;
-    char digitos[15];
-    int cuenta = 0;
-    for (; p < fin && *p != 'e'; ++p)
-        if (*p != '.' && cuenta < 15)
-            digitos[cuenta++] = *p;
-    ++p;  // the 'e'
-    if (p < fin && *p == '+')
-        ++p;
-    int exponente = 0;
-    std::from_chars(p, fin, exponente);
-    while (cuenta > 1 && digitos[cuenta - 1] == '0')
-        --cuenta;
-
-    char salida[48];
-    char* q = salida;
-    if (negativo)
-        *q++ = '-';
-    if (exponente >= -5 && exponente <= 14) {
-        if (exponente < 0) {
-            *q++ = '0';
-            *q++ = '.';
-            q = std::fill_n(q, -exponente - 1, '0');
-            q = std::copy_n(digitos, cuenta, q);
-        } else {
-            for (int k = 0; k <= exponente; ++k)
-                *q++ = k < cuenta ? digitos[k] : '0';
-            if (cuenta > exponente + 1) {
-                *q++ = '.';
-                q = std::copy(digitos + exponente + 1, digitos + cuenta, q);
-            }
-        }
-    } else {
-        *q++ = digitos[0];
-        if (cuenta > 1) {
-            *q++ = '.';
-            q = std::copy(digitos + 1, digitos + cuenta, q);
-        }
-        *q++ = 'E';
-        q = std::to_chars(q, std::end(salida), exponente).ptr;
-    }
-    return std::string(salida, q);
+    return FormatoGeneral(Valor, 15, -5, 14);
 }
 
 bool EsDelimitador(char c)

@@ -198,6 +198,76 @@ TEST(UUtilidades, LaComaDecimalDelSistemaNoCambiaLaGramatica)
     ComprobarNumerosEnteros();
 }
 
+static void ComprobarFormatoGeneral7()
+{
+    struct Caso {
+        double Valor;
+        const char* Texto;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Caso casos[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {1, "1"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.3333333"},
+        {2.0 / 3, "0.6666667"},
+        {-2.0 / 3, "-0.6666667"},
+        {123.456789, "123.4568"},
+        {1e-20, "1E-20"},
+        {1e-5, "1E-5"},
+        {-1e-5, "-1E-5"},
+        {1.5e-7, "1.5E-7"},
+        {-1.23456789e-12, "-1.234568E-12"},
+        {1e-4, "0.0001"},
+        {0.00012345678, "0.0001234568"},
+        {0.000099999996, "0.0001"},  // rounds up into the plain form
+        {0.00009999994, "9.999994E-5"},
+        {1e6, "1000000"},
+        {1234567, "1234567"},
+        {9999999.4, "9999999"},
+        {9999999.5, "1E7"},  // rounds up into the exponent form
+        {12345678, "1.234568E7"},
+        {-12345650, "-1.234565E7"},
+        {1e7, "1E7"},
+        {1e20, "1E20"},
+        {1.5e300, "1.5E300"},
+        {std::numeric_limits<double>::denorm_min(), "4.940656E-324"},
+        {inf, "INF"},
+        {-inf, "-INF"},
+        {std::nan(""), "NAN"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        EXPECT_EQ(FormatoGeneral7(c.Valor), c.Texto);
+    }
+    // Every power of ten in between: plain from 1E-4 to 1E6, and what is written reads back.
+    for (int e = -20; e <= 20; ++e) {
+        const double v = std::pow(10.0, e);
+        const std::string t = FormatoGeneral7(v);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(t.find('E') == std::string::npos, e >= -4 && e <= 6);
+        double leido = 0;
+        ASSERT_TRUE(EsNumeroReal(t, leido));
+        EXPECT_NEAR(leido, v, v * 1e-7);
+    }
+}
+
+TEST(UUtilidades, FormatoGeneralDeSieteCifras)
+{
+    ComprobarFormatoGeneral7();
+}
+
+TEST(UUtilidades, FormatoGeneralSinComaDecimalDelSistema)
+{
+    TLocaleComaDecimal locale;
+    if (!locale.Activo())
+        GTEST_SKIP() << "no hay un locale con coma decimal";
+    ComprobarFormatoGeneral7();
+}
+
 TEST(UUtilidades, CadenasEnStream)
 {
     TDatosEnMemoria s;
