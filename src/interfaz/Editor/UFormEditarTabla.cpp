@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kContextoAyuda = 1048;
-constexpr uint16_t kNumeroInvalido = 1024;
+constexpr uint16_t kMensajeNumeroInvalido = 1024;
 
 bool EnBlanco(const std::string& Texto)
 {
@@ -284,7 +284,7 @@ bool TFormEditarTabla::ValidarFila(int Fila)
         FilaAnt = std::max(SGTabla->currentRow(), 0);
         return Error;
     }
-    MostrarError(kNumeroInvalido, "");
+    MostrarError(kMensajeNumeroInvalido, "");
     Error = true;
     SGTabla->setCurrentCell(Fila, 1);
     FilaAnt = Fila;

@@ -3,6 +3,7 @@
 #include "Animador/Componentes/Grafica/UChart.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UMensaje.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QComboBox>
