@@ -320,6 +320,8 @@ public:
     void SetFlujoSalida(TFlujo* Valor);
     /// Without the handover (the flow is being built).
     void EnlazarFlujoSalida(TFlujo* Valor) { FFlujoSalida = Valor; }
+    /// Taking the delay out of a project takes its output flow with it.
+    TElemento* FlujoSalidaRetardo() const override { return FFlujoSalida; }
     /// Both pass on to the output flow.
     void SetDimension(int32_t Valor) override;
     void SetElemOk(bool Valor) override;

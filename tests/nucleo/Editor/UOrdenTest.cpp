@@ -133,6 +133,29 @@ TEST_F(SacarYReponer, NivelConSuFlujoYEnlaceConSusDosExtremosVuelvenUnaSolaVez)
     EXPECT_EQ(Veces(*L->ListaSalen(), LA), 1);
 }
 
+TEST_F(SacarYReponer, UnRetardoMaterialSaleConSuFlujoDeSalidaYVuelveUnido)
+{
+    auto* rm = static_cast<TRetardoMaterial*>(
+        Agregar(CrearElementoDiagrama(TTipoElemento::RetardoMaterial, 400, 100, "RM")));
+    TElemento* salida = Agregar(std::make_unique<TFlujoSalidaRM>(440, 120, rm, "RMS"));
+    ASSERT_EQ(rm->FlujoSalida(), salida);
+    const int antes = D.ListaElementos()->Count();
+
+    TObjetosSacados sacados;
+    SacarElemento(rm, D, sacados);
+    // The flow is nobody's without its delay: it leaves first and comes back with it.
+    ASSERT_EQ(sacados.Objetos.size(), 2U);
+    EXPECT_EQ(sacados.Objetos[0].get(), salida);
+    EXPECT_EQ(sacados.Objetos[1].get(), rm);
+    EXPECT_EQ(D.ListaElementos()->Count(), antes - 2);
+
+    Reponer(sacados, D);
+    EXPECT_EQ(D.ListaElementos()->Count(), antes);
+    EXPECT_GE(D.ListaElementos()->IndexOf(salida), 0);
+    EXPECT_EQ(rm->FlujoSalida(), salida);
+    EXPECT_EQ(Veces(rm->FlujosSalen(), salida), 1);
+}
+
 TEST_F(SacarYReponer, FueraDeLaListaNadaCambiaYNadaSeGuarda)
 {
     auto suelta = std::make_unique<TLinea>(L, TPunto{0, 0});
