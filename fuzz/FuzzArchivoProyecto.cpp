@@ -2,6 +2,7 @@
 // version and model entries, the model loaded into project data that already holds one, and,
 // failing the container, the file as a model of its own, as a submodel loads it. A failed load
 // leaves the model as it was; what loads survives save, load, save with the same bytes.
+#include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -28,8 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace apoyo_fuzz;
+
 /// Counts the messages that say a model did not load.
-class TMensajesMudos : public IPuertoMensajes {
+class TMensajesContados : public IPuertoMensajes {
 public:
     int MostrarMensaje(const std::string& Texto, bool) override
     {
@@ -39,24 +42,6 @@ public:
     }
     void PedirTerminar() override {}
     int ErroresDeCarga = 0;
-};
-
-class TContrasenaFija : public IPuertoContrasena {
-public:
-    std::optional<std::string> PedirContrasena() override { return std::string("abc"); }
-};
-
-class TListaConFis : public TListaElementosDinamico {
-public:
-    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override
-    {
-        if (Tipo != static_cast<int32_t>(TTipoElemento::FIS))
-            return TListaElementosDinamico::CargarElemento(Tipo, S);
-        auto fis = std::make_unique<TFisDinamico>("Huerfano");
-        if (!fis->Cargar(S))
-            throw TErrorFis(kErrorLeyendoArchivo);
-        return fis;
-    }
 };
 
 // In memory when the system has such a folder.
@@ -74,10 +59,7 @@ const fs::path& Archivo()
 std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaConFis>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
+    PonerListas(*p, std::make_unique<TListaConFis>());
     return p;
 }
 
@@ -85,28 +67,21 @@ std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 std::unique_ptr<TDatosProyectoTarvesino> ProyectoConModelo()
 {
     auto p = Proyecto();
-    auto* nivel = new TNivelDinamico("Nivel_1");
-    auto* parametro = new TParametroDinamico("Parametro_1");
-    p->ListaElementos()->Add(nivel);
-    p->ListaElementos()->Add(parametro);
-    p->ListaLinea()->Add(new TLineaDinamico(parametro, nivel));
+    (void)PonerNivelConParametro(*p);
     p->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
     return p;
 }
 
 std::vector<uint8_t> Guardado(TDatosProyecto& P)
 {
-    TDatosEnMemoria s;
-    if (!P.GuardarAEspacio(s))
-        __builtin_trap();
-    return s.Datos();
+    return BytesGuardados([&](TDatosEnMemoria& S) { return P.GuardarAEspacio(S); });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
 {
-    static TMensajesMudos mensajes;
+    static TMensajesContados mensajes;
     static TContrasenaFija contrasena;
     TDatosProyecto::SetPausaContrasenaInicial(std::chrono::milliseconds(0));
     InstalarPuertoMensajes(&mensajes);
@@ -151,9 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     } else {
         const std::vector<uint8_t> guardado = Guardado(*p);
         auto q = Proyecto();
-        TDatosEnMemoria s;
-        s.EscribirPuntero(guardado.data(), static_cast<int64_t>(guardado.size()));
-        s.SetPosition(0);
+        TDatosEnMemoria s = Espacio(guardado);
         if (!q->CargarDesdeEspacio(s, error, false) || Guardado(*q) != guardado)
             __builtin_trap();
     }

@@ -1,7 +1,7 @@
 // Loads a fuzzy system's record from hostile bytes, evaluates what loaded, and checks that its
 // record survives save, load, save with the same bytes, whether or not all its rules parse.
+#include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
-#include "Comunes/UPuertoMensajes.h"
 #include "Fis/UFIS.h"
 
 #include <cstddef>
@@ -11,30 +11,20 @@
 
 namespace {
 
-/// Rules that no longer parse are reported on loading; here nobody reads them.
-class TPuertoMudo : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string&, bool) override { return 1; }
-    void PedirTerminar() override {}
-};
+using namespace apoyo_fuzz;
 
 std::vector<uint8_t> Registro(TFIS& F)
 {
-    TDatosEnMemoria s;
-    if (!F.Guardar(s))
-        __builtin_trap();
-    return s.Datos();
+    return BytesGuardados([&](TDatosEnMemoria& S) { return F.Guardar(S); });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
 {
-    static TPuertoMudo puerto;
-    InstalarPuertoMensajes(&puerto);
-    TDatosEnMemoria entrada;
-    entrada.EscribirPuntero(Datos, static_cast<int64_t>(Tamano));
-    entrada.SetPosition(0);
+    // Rules that no longer parse are reported on loading; here nobody reads them.
+    InstalarMensajesMudos();
+    TDatosEnMemoria entrada = Espacio(Datos, Tamano);
     TFIS primero;
     (void)primero.Cargar(entrada);
 
@@ -52,9 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     }
 
     const std::vector<uint8_t> guardado = Registro(primero);
-    TDatosEnMemoria s;
-    s.EscribirPuntero(guardado.data(), static_cast<int64_t>(guardado.size()));
-    s.SetPosition(0);
+    TDatosEnMemoria s = Espacio(guardado);
     TFIS segundo;
     (void)segundo.Cargar(s);
     if (s.BytesRestantes() != 0 || Registro(segundo) != guardado)

@@ -1,12 +1,12 @@
 // Hostile bytes read as the project file entry of the result windows; what loads must save,
 // load and save again to the same bytes, and what does not load must be written back as it came.
 #include "Animador/UManejadorResultados.h"
+#include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
-#include "Comunes/UPuertoMensajes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,18 +15,14 @@
 
 namespace {
 
+using namespace apoyo_fuzz;
+
 class TAnfitrionMudo : public IAnfitrionResultados {
 public:
     void Agregar(IVentanaResultado&) override {}
     void Quitar(IVentanaResultado&) override {}
     void Activar(IVentanaResultado&) override {}
     bool EsActiva(const IVentanaResultado&) const override { return false; }
-};
-
-class TMensajesMudos : public IPuertoMensajes {
-public:
-    int MostrarMensaje(const std::string&, bool) override { return 1; }
-    void PedirTerminar() override {}
 };
 
 std::unique_ptr<TManejadorResultados> Manejador(TAnfitrionMudo& Anfitrion,
@@ -46,29 +42,20 @@ std::unique_ptr<TManejadorResultados> Manejador(TAnfitrionMudo& Anfitrion,
 
 std::vector<uint8_t> Guardar(TManejadorResultados& M)
 {
-    TDatosEnMemoria s;
-    if (!M.GuardarEnEspacio(s))
-        std::abort();
-    return s.Datos();
+    return BytesGuardados([&](TDatosEnMemoria& S) { return M.GuardarEnEspacio(S); });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Tamano)
 {
-    static TMensajesMudos mensajes;
-    InstalarPuertoMensajes(&mensajes);
+    InstalarMensajesMudos();
     TDatosProyectoTarvesino datos;
-    datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    datos.SetListaSector(std::make_unique<TLista>(true));
+    PonerListas(datos, std::make_unique<TListaElementosDinamico>());
     datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
     TAnfitrionMudo anfitrion;
 
-    TDatosEnMemoria s;
-    s.EscribirPuntero(Bytes, static_cast<int64_t>(Tamano));
-    s.SetPosition(0);
+    TDatosEnMemoria s = Espacio(Bytes, Tamano);
     auto m = Manejador(anfitrion, datos);
     const bool leido = m->CargarDesdeEspacio(s);
     const std::vector<uint8_t> primera = Guardar(*m);
@@ -79,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Bytes, size_t Tamano)
         return 0;
     }
     (void)m->LlenarVecItem();
-    TDatosEnMemoria r;
-    r.EscribirPuntero(primera.data(), static_cast<int64_t>(primera.size()));
-    r.SetPosition(0);
+    TDatosEnMemoria r = Espacio(primera);
     auto otro = Manejador(anfitrion, datos);
     if (!otro->CargarDesdeEspacio(r) || otro->NumVentanas() != m->NumVentanas())
         std::abort();
