@@ -732,6 +732,19 @@ void TFormPrincipal::CrearAcciones()
        [this] { FTarvesino->DescripcionSector(); });
 }
 
+// A menu or a tool bar gets the named actions in order; "-" is a separator.
+template <class TDestino>
+static void PonerAcciones(const TFormPrincipal& Principal, TDestino* Destino,
+                          std::initializer_list<const char*> Nombres)
+{
+    for (const char* n : Nombres) {
+        if (*n == '-')
+            Destino->addSeparator();
+        else
+            Destino->addAction(Principal.Accion(QString::fromLatin1(n)));
+    }
+}
+
 void TFormPrincipal::CrearMenus()
 {
     QMenuBar* barra = menuBar();
@@ -741,13 +754,8 @@ void TFormPrincipal::CrearMenus()
         FMenus[QString::fromLatin1(Nombre)] = m;
         return m;
     };
-    auto poner = [this](QMenu* M, std::initializer_list<const char*> Nombres) {
-        for (const char* n : Nombres) {
-            if (*n == '-')
-                M->addSeparator();
-            else
-                M->addAction(Accion(QString::fromLatin1(n)));
-        }
+    auto poner = [this](auto* Destino, std::initializer_list<const char*> Nombres) {
+        PonerAcciones(*this, Destino, Nombres);
     };
     QMenu* archivo = menu("Archivo1", "&Archivo");
     poner(archivo, {"Nuevoproyecto1", "Abrirproyecto1", "Guardarproyecto1", "Guardarcomo1",
@@ -833,13 +841,8 @@ void TFormPrincipal::CrearBarras()
         FBarras[QString::fromLatin1(Nombre)] = b;
         return b;
     };
-    auto poner = [this](QToolBar* B, std::initializer_list<const char*> Nombres) {
-        for (const char* n : Nombres) {
-            if (*n == '-')
-                B->addSeparator();
-            else
-                B->addAction(Accion(QString::fromLatin1(n)));
-        }
+    auto poner = [this](auto* Destino, std::initializer_list<const char*> Nombres) {
+        PonerAcciones(*this, Destino, Nombres);
     };
     QToolBar* estandar = barra("TBrEstandar", "Estándar");
     poner(estandar, {"Nuevoproyecto1", "Abrirproyecto1", "Guardarproyecto1", "Imprimir1", "-",

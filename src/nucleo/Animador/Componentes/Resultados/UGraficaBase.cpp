@@ -381,15 +381,8 @@ bool TGraficaBase::Guardar(TDatosEnMemoria& S)
         GuardarDimensionesControl(S, Lugar());
         const auto bytes = FPropiedades.Bytes();
         S.EscribirPuntero(bytes.data(), bytes.size());
-        S.EscribirEntero(FPropiedadesSeries->Count());
-        for (int i = 0; i < FPropiedadesSeries->Count(); ++i)
-            if (!FPropiedadesSeries->Get(i)->Guardar(S))
-                return false;
-        const uint8_t estado = FEstado;
-        S.EscribirPuntero(&estado, 1);
-        S.EscribirCadena(FEjeX);
-        S.EscribirCadena(FEjeZ);
-        S.EscribirBoolean(FV3D);
+        if (!GuardarSeriesYEjes(S, *FPropiedadesSeries, {FEstado, FEjeX, FEjeZ, FV3D}))
+            return false;
         const int m = NumSeriesChart();
         S.EscribirEntero(m);
         for (int i = 0; i < m; ++i) {
@@ -435,27 +428,13 @@ bool TGraficaBase::Leer(TDatosEnMemoria& S, bool& Resultado)
         return false;
     SetPropiedades(TPropiedadesGrafica::DesdeBytes(bytes));
 
-    int32_t n = 0;
-    if (!S.LeerPuntero(&n, 4) || n < 0 || n > kMaximoSeries ||
-        static_cast<int64_t>(n) * TPropiedadesSerie::kBytesFijos > S.BytesRestantes())
+    TSeriesYEjes ejes;
+    if (!CargarSeriesYEjes(S, *FPropiedadesSeries, true, ejes))
         return false;
-    for (int32_t i = 0; i < n; ++i) {
-        auto p = std::make_unique<TPropiedadesSerie>();
-        if (!p->Cargar(S))
-            return false;
-        FPropiedadesSeries->Add(std::move(p));
-    }
-
-    uint8_t estado = 0;
-    std::string ejeX, ejeZ;
-    uint8_t v3d = 0;
-    if (!S.LeerPuntero(&estado, 1) || !S.LeerCadenaCompleta(ejeX) || !S.LeerCadenaCompleta(ejeZ) ||
-        !S.LeerPuntero(&v3d, 1))
-        return false;
-    FEstado = estado == ecEjecucion ? ecEjecucion : ecDiseno;
-    FEjeX = std::move(ejeX);
-    FEjeZ = std::move(ejeZ);
-    FV3D = v3d != 0;
+    FEstado = ejes.Estado;
+    FEjeX = std::move(ejes.EjeX);
+    FEjeZ = std::move(ejes.EjeZ);
+    FV3D = ejes.V3D;
 
     int32_t m = 0;
     if (!S.LeerPuntero(&m, 4) || m < 0 || static_cast<int64_t>(m) * 4 > S.BytesRestantes())
@@ -484,5 +463,47 @@ bool TGraficaBase::Leer(TDatosEnMemoria& S, bool& Resultado)
         }
     }
     S.Leer_Blancos(64);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the graph and the table store alike
+
+bool GuardarSeriesYEjes(TDatosEnMemoria& S, const TListaPropiedadesSerie& Series,
+                        const TSeriesYEjes& Ejes)
+{
+    S.EscribirEntero(Series.Count());
+    for (int i = 0; i < Series.Count(); ++i)
+        if (!Series.Get(i)->Guardar(S))
+            return false;
+    const uint8_t estado = Ejes.Estado;
+    S.EscribirPuntero(&estado, 1);
+    S.EscribirCadena(Ejes.EjeX);
+    S.EscribirCadena(Ejes.EjeZ);
+    S.EscribirBoolean(Ejes.V3D);
+    return true;
+}
+
+bool CargarSeriesYEjes(TDatosEnMemoria& S, TListaPropiedadesSerie& Series, bool Agregar,
+                       TSeriesYEjes& Ejes)
+{
+    int32_t n = 0;
+    if (!S.LeerPuntero(&n, 4) || n < 0 || n > TGraficaBase::kMaximoSeries ||
+        static_cast<int64_t>(n) * TPropiedadesSerie::kBytesFijos > S.BytesRestantes())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        auto p = std::make_unique<TPropiedadesSerie>();
+        if (!p->Cargar(S))
+            return false;
+        if (Agregar)
+            Series.Add(std::move(p));
+    }
+    uint8_t estado = 0;
+    uint8_t v3d = 0;
+    if (!S.LeerPuntero(&estado, 1) || !S.LeerCadenaCompleta(Ejes.EjeX) ||
+        !S.LeerCadenaCompleta(Ejes.EjeZ) || !S.LeerPuntero(&v3d, 1))
+        return false;
+    Ejes.Estado = estado == ecEjecucion ? ecEjecucion : ecDiseno;
+    Ejes.V3D = v3d != 0;
     return true;
 }

@@ -214,3 +214,19 @@ private:
     TDialogos FDialogos;
     std::vector<std::unique_ptr<TSerieMemoria>> FSeriesMemoria;
 };
+
+/// What the graph and the table store alike after their place: the series records (a count,
+/// then each record), the state, the X and Z axis names and the 3-D flag.
+struct TSeriesYEjes {
+    TEstadoComponente Estado = ecDiseno;
+    std::string EjeX;
+    std::string EjeZ;
+    bool V3D = false;
+};
+/// False when a record cannot be written.
+bool GuardarSeriesYEjes(TDatosEnMemoria& S, const TListaPropiedadesSerie& Series,
+                        const TSeriesYEjes& Ejes);
+/// The records go to Series only when Agregar; false, with what was added kept, when the
+/// bytes are short or damaged. Counts are checked against the bytes that remain.
+bool CargarSeriesYEjes(TDatosEnMemoria& S, TListaPropiedadesSerie& Series, bool Agregar,
+                       TSeriesYEjes& Ejes);

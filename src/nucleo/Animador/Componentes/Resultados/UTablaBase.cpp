@@ -161,15 +161,8 @@ bool TTablaBase::Guardar(TDatosEnMemoria& S)
     try {
         const bool nombre = FImplICustomAnim.Guardar(S);
         GuardarDimensionesControl(S, Lugar());
-        S.EscribirEntero(FPropiedadesSeries->Count());
-        for (int i = 0; i < FPropiedadesSeries->Count(); ++i)
-            if (!FPropiedadesSeries->Get(i)->Guardar(S))
-                return false;
-        const uint8_t estado = FEstado;
-        S.EscribirPuntero(&estado, 1);
-        S.EscribirCadena(FEjeX);
-        S.EscribirCadena(FEjeZ);
-        S.EscribirBoolean(FV3D);
+        if (!GuardarSeriesYEjes(S, *FPropiedadesSeries, {FEstado, FEjeX, FEjeZ, FV3D}))
+            return false;
         S.EscribirEntero(FCeldas.Filas());
         S.EscribirEntero(FCeldas.Columnas());
         for (int c = 0; c < FCeldas.Columnas(); ++c)
@@ -201,27 +194,13 @@ bool TTablaBase::Leer(TDatosEnMemoria& S, bool& Resultado)
     if (!CargarDimensionesControl(S, lugar))
         return false;
     SetLugar(lugar);
-    int32_t n = 0;
-    if (!S.LeerPuntero(&n, 4) || n < 0 || n > kMaximoSeries ||
-        static_cast<int64_t>(n) * TPropiedadesSerie::kBytesFijos > S.BytesRestantes())
+    TSeriesYEjes ejes;
+    if (!CargarSeriesYEjes(S, *FPropiedadesSeries, FCargarPropiedadesSeries, ejes))
         return false;
-    for (int32_t i = 0; i < n; ++i) {
-        auto p = std::make_unique<TPropiedadesSerie>();
-        if (!p->Cargar(S))
-            return false;
-        if (FCargarPropiedadesSeries)
-            FPropiedadesSeries->Add(std::move(p));
-    }
-    uint8_t estado = 0;
-    std::string ejeX, ejeZ;
-    uint8_t v3d = 0;
-    if (!S.LeerPuntero(&estado, 1) || !S.LeerCadenaCompleta(ejeX) || !S.LeerCadenaCompleta(ejeZ) ||
-        !S.LeerPuntero(&v3d, 1))
-        return false;
-    FEstado = estado == ecEjecucion ? ecEjecucion : ecDiseno;
-    FEjeX = std::move(ejeX);
-    FEjeZ = std::move(ejeZ);
-    FV3D = v3d != 0;
+    FEstado = ejes.Estado;
+    FEjeX = std::move(ejes.EjeX);
+    FEjeZ = std::move(ejes.EjeZ);
+    FV3D = ejes.V3D;
     int32_t filas = 0, columnas = 0;
     if (!S.LeerPuntero(&filas, 4) || filas < 0 || filas > kMaximoFilas)
         return false;

@@ -14,7 +14,6 @@ class TTablaBase : public TObjeto,
                    public IMenuContextual,
                    public IElementoAlmacenable {
 public:
-    static constexpr int32_t kMaximoSeries = 100000;
     static constexpr int32_t kMaximoFilas = 500000;
     static constexpr int32_t kMaximoColumnas = 100000;
 

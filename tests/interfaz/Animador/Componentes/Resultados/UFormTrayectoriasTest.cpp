@@ -1,4 +1,5 @@
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
+#include "nucleo/Animador/Componentes/Resultados/ApoyoTrayectorias.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 
@@ -15,34 +16,16 @@
 
 namespace {
 
-class TElementoPrueba : public TCustomElementoEvaluacion {
-public:
-    TElementoPrueba(const std::string& Nombre, int32_t Dimension, TTipoElementoEvaluador Tipo)
-        : FDimension(Dimension)
-    {
-        FNombre = Nombre;
-        FTipo = Tipo;
-    }
-    void SetNombre(const std::string& Value) override { FNombre = Value; }
-    void SetDefinicion(const std::string&) override {}
-    double GetValor(int32_t) const override { return 0; }
-    int32_t GetDimension() const override { return FDimension; }
-    double GetValorInicial(int32_t) const override { return 0; }
-    void SetValorInicial(int32_t, double) override {}
-    void SetValor(int32_t, double) override {}
-    int32_t FDimension;
-};
-
 struct TModelo {
     TModelo()
     {
         for (auto* e : {&N, &V, &FIS})
             Lista.Add(e);
     }
-    TElementoPrueba N{"NIVEL", 1, teNivel};
-    TElementoPrueba V{"V", 3, teAuxiliar};
-    TElementoPrueba FIS{"CONTROL", 1, teFis};
-    TListaEvaluacionDe<TElementoPrueba> Lista;
+    TVariablePrueba N{"NIVEL", 1, teNivel};
+    TVariablePrueba V{"V", 3, teAuxiliar};
+    TVariablePrueba FIS{"CONTROL", 1, teFis};
+    TListaEvaluacionDe<TVariablePrueba> Lista;
 };
 
 void Elegir(QListWidget* Lista, const QString& Texto)

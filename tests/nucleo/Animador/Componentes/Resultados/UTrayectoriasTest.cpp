@@ -1,4 +1,5 @@
 #include "Animador/Componentes/Resultados/UTrayectorias.h"
+#include "nucleo/Animador/Componentes/Resultados/ApoyoTrayectorias.h"
 
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
@@ -12,24 +13,6 @@
 
 namespace {
 
-class TElementoPrueba : public TCustomElementoEvaluacion {
-public:
-    TElementoPrueba(const std::string& Nombre, int32_t Dimension, TTipoElementoEvaluador Tipo)
-        : FDimension(Dimension)
-    {
-        FNombre = Nombre;
-        FTipo = Tipo;
-    }
-    void SetNombre(const std::string& Value) override { FNombre = Value; }
-    void SetDefinicion(const std::string&) override {}
-    double GetValor(int32_t) const override { return 0; }
-    int32_t GetDimension() const override { return FDimension; }
-    double GetValorInicial(int32_t) const override { return 0; }
-    void SetValorInicial(int32_t, double) override {}
-    void SetValor(int32_t, double) override {}
-    int32_t FDimension;
-};
-
 /// Two stocks, a vector of 3 and a fuzzy system, listed out of name order.
 struct TModelo {
     TModelo()
@@ -37,11 +20,11 @@ struct TModelo {
         for (auto* e : {&N2, &V, &FIS, &N1})
             Lista.Add(e);
     }
-    TElementoPrueba N2{"NIVEL_2", 1, teNivel};
-    TElementoPrueba V{"V", 3, teAuxiliar};
-    TElementoPrueba FIS{"CONTROL", 1, teFis};
-    TElementoPrueba N1{"NIVEL_1", 1, teNivel};
-    TListaEvaluacionDe<TElementoPrueba> Lista;
+    TVariablePrueba N2{"NIVEL_2", 1, teNivel};
+    TVariablePrueba V{"V", 3, teAuxiliar};
+    TVariablePrueba FIS{"CONTROL", 1, teFis};
+    TVariablePrueba N1{"NIVEL_1", 1, teNivel};
+    TListaEvaluacionDe<TVariablePrueba> Lista;
 };
 
 std::vector<std::string> Textos(const std::vector<TItemTrayectoria>& Items)
