@@ -1,6 +1,6 @@
 #include "Editor/UFormFormatoElemento.h"
 
-#include "Comunes/UPuertoAyuda.h"
+#include "Editor/UDialogosEditor.h"
 #include "Editor/ULienzoQt.h"
 
 #include <QButtonGroup>
@@ -18,13 +18,6 @@ namespace {
 
 constexpr int32_t kAyudaFormato = 1042;
 
-QRadioButton* Boton(QWidget* Padre, const char* Nombre, const QString& Titulo)
-{
-    auto* b = new QRadioButton(Titulo, Padre);
-    b->setObjectName(QString::fromLatin1(Nombre));
-    return b;
-}
-
 } // namespace
 
 TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Padre)
@@ -34,11 +27,11 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
 
     auto* gbUbicacion = new QGroupBox(QStringLiteral("Ubicación del nombre"), this);
     gbUbicacion->setObjectName(QStringLiteral("GBUbicacion"));
-    RBArriba = Boton(gbUbicacion, "RBArriba", QStringLiteral("Arri&ba"));
-    RBAbajo = Boton(gbUbicacion, "RBAbajo", QStringLiteral("Aba&jo"));
-    RBIzquierda = Boton(gbUbicacion, "RBIzquierda", QStringLiteral("I&zquier"));
-    RBDerecha = Boton(gbUbicacion, "RBDerecha", QStringLiteral("&Derecha"));
-    RBCentro = Boton(gbUbicacion, "RBCentro", QStringLiteral("Centro"));
+    RBArriba = BotonOpcion(gbUbicacion, "RBArriba", QStringLiteral("Arri&ba"));
+    RBAbajo = BotonOpcion(gbUbicacion, "RBAbajo", QStringLiteral("Aba&jo"));
+    RBIzquierda = BotonOpcion(gbUbicacion, "RBIzquierda", QStringLiteral("I&zquier"));
+    RBDerecha = BotonOpcion(gbUbicacion, "RBDerecha", QStringLiteral("&Derecha"));
+    RBCentro = BotonOpcion(gbUbicacion, "RBCentro", QStringLiteral("Centro"));
     auto* lu = new QGridLayout(gbUbicacion);
     lu->addWidget(RBArriba, 0, 0);
     lu->addWidget(RBAbajo, 1, 0);
@@ -48,8 +41,8 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
 
     auto* gbOrientacion = new QGroupBox(QStringLiteral("Orientación del nombre"), this);
     gbOrientacion->setObjectName(QStringLiteral("GBOrientacion"));
-    RBHorizontal = Boton(gbOrientacion, "RBHorizontal", QStringLiteral("&Horizontal"));
-    RBVertical = Boton(gbOrientacion, "RBVertical", QStringLiteral("&Vertical"));
+    RBHorizontal = BotonOpcion(gbOrientacion, "RBHorizontal", QStringLiteral("&Horizontal"));
+    RBVertical = BotonOpcion(gbOrientacion, "RBVertical", QStringLiteral("&Vertical"));
     auto* lo = new QVBoxLayout(gbOrientacion);
     lo->addWidget(RBHorizontal);
     lo->addWidget(RBVertical);
@@ -57,10 +50,10 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
 
     auto* gbTamano = new QGroupBox(QStringLiteral("Tamaño"), this);
     gbTamano->setObjectName(QStringLiteral("GBTamano"));
-    RB75 = Boton(gbTamano, "RB75", QStringLiteral("   75"));
-    RB100 = Boton(gbTamano, "RB100", QStringLiteral(" 100"));
-    RB150 = Boton(gbTamano, "RB150", QStringLiteral(" 150"));
-    RB200 = Boton(gbTamano, "RB200", QStringLiteral(" 200"));
+    RB75 = BotonOpcion(gbTamano, "RB75", QStringLiteral("   75"));
+    RB100 = BotonOpcion(gbTamano, "RB100", QStringLiteral(" 100"));
+    RB150 = BotonOpcion(gbTamano, "RB150", QStringLiteral(" 150"));
+    RB200 = BotonOpcion(gbTamano, "RB200", QStringLiteral(" 200"));
     auto* lt = new QHBoxLayout(gbTamano);
     for (QRadioButton* b : {RB75, RB100, RB150, RB200})
         lt->addWidget(b);
@@ -79,14 +72,8 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
     lc->addWidget(SUnColor, 1);
     lc->addWidget(SBUnColor);
 
-    FlatButton1 = new QPushButton(QStringLiteral("A&yuda"), this);
-    FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-    FlatButton1->setAutoDefault(false);
-    BBAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
-    BBCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
+    QHBoxLayout* botones =
+        FilaAyudaAceptarCancelar(this, kAyudaFormato, FlatButton1, BBAceptar, BBCancelar);
 
     // The groups keep their buttons exclusive; a click goes through the rules.
     auto grupo = [this](std::initializer_list<QRadioButton*> Botones) {
@@ -122,9 +109,6 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
             Mostrar();
         });
     connect(SBUnColor, &QPushButton::clicked, this, [this] { SBUnColorClick(); });
-    connect(FlatButton1, &QPushButton::clicked, this, [] { MostrarAyuda(kAyudaFormato); });
-    connect(BBAceptar, &QPushButton::clicked, this, &TFormFormatoElemento::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &TFormFormatoElemento::reject);
 
     FSelectorColor = [this](TColor Inicial) -> std::optional<TColor> {
         const QColor color = QColorDialog::getColor(
@@ -140,17 +124,10 @@ TFormFormatoElemento::TFormFormatoElemento(QWidget* Padre) : TFormBaseCerrar(Pad
     principal->addWidget(gbOrientacion, 0, 1);
     principal->addWidget(gbTamano, 1, 0);
     principal->addWidget(gbColor, 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(FlatButton1);
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
     principal->addLayout(botones, 2, 0, 1, 2);
     Mostrar();
     adjustSize();
-    // The groups place their buttons now, not at the first show, so the sizes read true at once.
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        g->layout()->activate();
+    ActivarGrupos(this);
 }
 
 void TFormFormatoElemento::SetElementosSeleccionados(const std::vector<TElemento*>& Elementos)

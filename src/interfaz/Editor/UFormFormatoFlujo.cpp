@@ -1,6 +1,6 @@
 #include "Editor/UFormFormatoFlujo.h"
 
-#include "Comunes/UPuertoAyuda.h"
+#include "Editor/UDialogosEditor.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <QApplication>
@@ -19,13 +19,6 @@ namespace {
 
 constexpr int32_t kAyudaFormatoFlujo = 1043;
 constexpr int kLado = 60;
-
-QRadioButton* Boton(QWidget* Padre, const char* Nombre, const QString& Titulo)
-{
-    auto* b = new QRadioButton(Titulo, Padre);
-    b->setObjectName(QString::fromLatin1(Nombre));
-    return b;
-}
 
 } // namespace
 
@@ -70,15 +63,16 @@ TFormFormatoFlujo::TFormFormatoFlujo(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     auto* gbOrientacion = new QGroupBox(QStringLiteral("Orientación"), this);
     gbOrientacion->setObjectName(QStringLiteral("GBOrientacion"));
-    RBOrientNormal = Boton(gbOrientacion, "RBOrientNormal", QStringLiteral("&Normal"));
-    RBOrientInvertida = Boton(gbOrientacion, "RBOrientInvertida", QStringLiteral("&Invertida"));
+    RBOrientNormal = BotonOpcion(gbOrientacion, "RBOrientNormal", QStringLiteral("&Normal"));
+    RBOrientInvertida =
+        BotonOpcion(gbOrientacion, "RBOrientInvertida", QStringLiteral("&Invertida"));
     auto* lo = new QVBoxLayout(gbOrientacion);
     lo->addWidget(RBOrientNormal);
     lo->addWidget(RBOrientInvertida);
     auto* gbPosicion = new QGroupBox(QStringLiteral("Posición"), this);
     gbPosicion->setObjectName(QStringLiteral("GBPosicion"));
-    RBPosHorizontal = Boton(gbPosicion, "RBPosHorizontal", QStringLiteral("&Horizontal"));
-    RBPosVertical = Boton(gbPosicion, "RBPosVertical", QStringLiteral("&Vertical"));
+    RBPosHorizontal = BotonOpcion(gbPosicion, "RBPosHorizontal", QStringLiteral("&Horizontal"));
+    RBPosVertical = BotonOpcion(gbPosicion, "RBPosVertical", QStringLiteral("&Vertical"));
     auto* lp = new QVBoxLayout(gbPosicion);
     lp->addWidget(RBPosHorizontal);
     lp->addWidget(RBPosVertical);
@@ -101,33 +95,17 @@ TFormFormatoFlujo::TFormFormatoFlujo(QWidget* Padre) : TFormBaseCerrar(Padre)
     for (QRadioButton* b : {RBOrientNormal, RBOrientInvertida, RBPosHorizontal, RBPosVertical})
         connect(b, &QRadioButton::toggled, this, [this] { ActualizarImagen(); });
 
-    FlatButton1 = new QPushButton(QStringLiteral("A&yuda"), this);
-    FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
-    FlatButton1->setAutoDefault(false);
-    BBAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
-    BBCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
-    connect(FlatButton1, &QPushButton::clicked, this, [] { MostrarAyuda(kAyudaFormatoFlujo); });
-    connect(BBAceptar, &QPushButton::clicked, this, &TFormFormatoFlujo::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &TFormFormatoFlujo::reject);
+    QHBoxLayout* botones =
+        FilaAyudaAceptarCancelar(this, kAyudaFormatoFlujo, FlatButton1, BBAceptar, BBCancelar);
 
     auto* principal = new QGridLayout(this);
     principal->addWidget(gbOrientacion, 0, 0);
     principal->addWidget(gbPosicion, 1, 0);
     principal->addWidget(gbMuestra, 0, 1, 2, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addWidget(FlatButton1);
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
     principal->addLayout(botones, 2, 0, 1, 2);
     ActualizarImagen();
     adjustSize();
-    // The groups place their buttons now, not at the first show, so the sizes read true at once.
-    for (QGroupBox* g : findChildren<QGroupBox*>())
-        g->layout()->activate();
+    ActivarGrupos(this);
 }
 
 void TFormFormatoFlujo::SetFlujo(const IFlujoGrafico* Flujo)
