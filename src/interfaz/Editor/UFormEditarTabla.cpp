@@ -70,7 +70,7 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     CGrafica = new TChart(this);
     CGrafica->setObjectName(QStringLiteral("CGrafica"));
-    CGrafica->setGeometry(196, 8, 356, 226);
+    CGrafica->setGeometry(196, 8, 356, 218);
     CGrafica->SetPermitirZoom(false);
     TAspectoChart aspecto = CGrafica->Aspecto();
     aspecto.VerTitulo = false;
@@ -84,21 +84,21 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
     SerieTabla->SetAspecto(serie);
 
     auto* grupo = new QGroupBox(QStringLiteral("Eje  X"), this);
-    grupo->setGeometry(196, 240, 196, 54);
+    grupo->setGeometry(196, 230, 196, 70);
     SEMinX = new TTRVSpinEdit(grupo);
     SEMinX->setObjectName(QStringLiteral("SEMinX"));
-    SEMinX->setGeometry(8, 24, 84, 22);
+    SEMinX->setGeometry(8, 40, 84, 22);
     SEMinX->SetIncrement(1);
     SEMinX->SetValue(0);
-    Etiqueta(grupo, QStringLiteral("Mínimo"), QRect(8, 8, 84, 16));
+    Etiqueta(grupo, QStringLiteral("Mínimo"), QRect(8, 22, 84, 16));
     SEPaso = new TTRVSpinEdit(grupo);
     SEPaso->setObjectName(QStringLiteral("SEPaso"));
-    SEPaso->setGeometry(104, 24, 84, 22);
+    SEPaso->setGeometry(104, 40, 84, 22);
     SEPaso->SetIncrement(0.1);
     SEPaso->SetMinValue(0);
     SEPaso->SetMinEnabled(true);
     SEPaso->SetValue(0.1);
-    Etiqueta(grupo, QStringLiteral("Paso"), QRect(104, 8, 84, 16));
+    Etiqueta(grupo, QStringLiteral("Paso"), QRect(104, 22, 84, 16));
     const auto alActualizar = [this](TTRVSpinEdit&) {
         if (!ValidarEjeX())
             ActualizarTabla();
@@ -108,14 +108,14 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     CBInterpolacion = new QComboBox(this);
     CBInterpolacion->setObjectName(QStringLiteral("CBInterpolacion"));
-    CBInterpolacion->setGeometry(400, 246, 152, 22);
+    CBInterpolacion->setGeometry(400, 244, 152, 22);
     CBInterpolacion->addItem(QStringLiteral("Lineal"), 0);
     CBInterpolacion->addItem(QStringLiteral("Paso"), 1);
     CBInterpolacion->addItem(QStringLiteral("Spline"), 2);
     connect(CBInterpolacion, &QComboBox::currentIndexChanged, this, [this] { DibujarTabla(); });
     CBExtrapolacion = new QComboBox(this);
     CBExtrapolacion->setObjectName(QStringLiteral("CBExtrapolacion"));
-    CBExtrapolacion->setGeometry(400, 272, 152, 22);
+    CBExtrapolacion->setGeometry(400, 274, 152, 22);
     CBExtrapolacion->addItem(QStringLiteral("Cíclica"), 0);
     CBExtrapolacion->addItem(QStringLiteral("Nula"), 1);
     CBExtrapolacion->addItem(QStringLiteral("Extremos"), 2);
@@ -266,7 +266,8 @@ void TFormEditarTabla::DibujarTabla()
     const auto valores = ValoresCeldasY(CeldasY());
     if (!valores)
         return;
-    const QColor oculto = palette().color(QPalette::Window);
+    // Hidden risers take the colour the chart paints its plot area with.
+    const QColor oculto = CGrafica->palette().color(QPalette::Base);
     const QColor color = SerieTabla->Aspecto().Color;
     for (const TPuntoVistaTabla& p :
          PuntosVistaTabla(Interpolacion(), SEMinX->Value(), SEPaso->Value(), *valores))

@@ -7,6 +7,8 @@
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -113,6 +115,24 @@ TEST(UFormEditarTabla, LaVistaPreviaSigueLaInterpolacion)
     const auto spline = Serie(f);
     ASSERT_EQ(spline.size(), 21u);
     EXPECT_EQ(spline.back(), (std::pair<double, double>{2, 2}));
+}
+
+// The step preview hides its risers: drawn in the window colour they showed as lines across
+// the chart, whose plot area takes the base colour.
+TEST(UFormEditarTabla, LosEscalonesOcultosNoSeVenEnLaVistaPrevia)
+{
+    TFormEditarTabla f;
+    QPalette paleta = f.palette();
+    paleta.setColor(QPalette::Window, QColor(0x12, 0x9a, 0x56));
+    paleta.setColor(QPalette::Base, Qt::white);
+    f.setPalette(paleta);
+    f.SetDefinicion("INTPASO(1,0,1,0,10,0,10)");
+    const QImage imagen = f.CGrafica->grab().toImage();
+    int ventana = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            ventana += imagen.pixelColor(x, y) == paleta.color(QPalette::Window);
+    EXPECT_EQ(ventana, 0);
 }
 
 TEST(UFormEditarTabla, InsertarYEliminarFilas)
