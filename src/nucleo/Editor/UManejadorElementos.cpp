@@ -694,58 +694,144 @@ bool TManejadorElementos::VerificarElemento(TElemento* Elemento, bool AsignarVal
     }
 }
 
+// A check rebuilds the manager's elements once and then evaluates each element once for each
+// definition it takes: a scenario changes definitions only, and in check mode an equation reads
+// test values in place of its feeders, so its outcome depends on its own text alone.
+
 void TManejadorElementos::VerificarElementos(bool CheckearEscenarios)
 {
-    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
-    if (!lista)
+    if (!Reconstruir())
         return;
-    try {
-        FManejadorEvaluacion->BorrarListaElementos();
-        (void)FManejadorEvaluacion->AgregarElementos(lista, nullptr);
-    } catch (...) {
-        // Every element is then checked on its own and fails.
-    }
-    for (int i = 0; i < lista->Count(); ++i)
-        if (TElemento* e = lista->Get(i); e && e->Tipo() != TTipoElemento::Clon)
-            e->SetElemOk(VerificarElemento(e, false));
-    for (int i = 0; i < lista->Count(); ++i)
-        if (TElemento* e = lista->Get(i); e && e->Tipo() == TTipoElemento::Clon)
-            e->SetElemOk(e->Original() && e->Original()->ElemOk());
+    ComprobarElementos();
     if (CheckearEscenarios)
-        CheckEscenarios();
+        ComprobarEscenarios();
+    OlvidarResultados();
 }
 
 void TManejadorElementos::SeleccionarEscenario(TEscenario* Escenario)
 {
-    if (Escenario) {
-        for (int i = 0; i < Escenario->Count(); ++i)
-            if (TItemEsc* item = Escenario->Get(i); item && item->Elemento())
-                item->Elemento()->SetDefinicion(item->Contenido());
-        FEscenarioActual = Escenario;
-    }
+    AplicarEscenario(Escenario);
     VerificarElementos(false);
 }
 
 void TManejadorElementos::CheckEscenarios()
 {
-    TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+    if (Reconstruir())
+        ComprobarEscenarios();
+    else
+        EnviarMensaje(6, 0, 0);
+    OlvidarResultados();
+}
+
+void TManejadorElementos::AplicarEscenario(TEscenario* Escenario)
+{
+    if (!Escenario)
+        return;
+    for (int i = 0; i < Escenario->Count(); ++i)
+        if (TItemEsc* item = Escenario->Get(i); item && item->Elemento())
+            item->Elemento()->SetDefinicion(item->Contenido());
+    FEscenarioActual = Escenario;
+}
+
+void TManejadorElementos::Construir(const TListaElementosDinamico& Lista)
+{
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElemento* e = Lista.Get(i);
+        if (!e || e->Tipo() == TTipoElemento::Clon)
+            continue;
+        if (e->Tipo() == TTipoElemento::Submodelo) {
+            if (const TListaElementosDinamico* internos = e->ListaElementos())
+                Construir(*internos);
+            continue;
+        }
+        (void)FManejadorEvaluacion->CrearElementoEvaluarCon(e, "|");
+        FDefinicionEvaluada[e] = e->Definicion();
+        if (const TListaElementosDinamico* salidas = e->ElementosDeSalida())
+            for (int k = 0; k < salidas->Count(); ++k)
+                if (TElemento* salida = salidas->Get(k))
+                    (void)FManejadorEvaluacion->CrearElementoEvaluarCon(salida, "|");
+    }
+}
+
+bool TManejadorElementos::Reconstruir()
+{
+    OlvidarResultados();
+    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
+    if (!lista)
+        return false;
+    try {
+        FManejadorEvaluacion->BorrarListaElementos();
+        Construir(*lista);
+        // Test values for the time and the step number; every element starts afresh.
+        FManejadorEvaluacion->Reiniciar();
+    } catch (...) {
+        // Each element is then checked against what was built and fails where it must.
+    }
+    return true;
+}
+
+void TManejadorElementos::OlvidarResultados()
+{
+    FResultados.clear();
+    FDefinicionEvaluada.clear();
+}
+
+bool TManejadorElementos::Comprobar(TElemento* Elemento)
+{
+    // What an output flow checks is its delay's flag, which may have changed.
+    if (Elemento->Tipo() == TTipoElemento::FlujoOutRM)
+        return VerificarElemento(Elemento, false);
+    std::vector<TResultadoComprobacion>& resultados = FResultados[Elemento];
+    for (const TResultadoComprobacion& r : resultados)
+        if (r.Definicion == Elemento->Definicion())
+            return r.Correcto;
+    if (auto en = FDefinicionEvaluada.find(Elemento);
+        en != FDefinicionEvaluada.end() && en->second != Elemento->Definicion()) {
+        try {
+            (void)FManejadorEvaluacion->CrearElementoEvaluarCon(Elemento, "|");
+        } catch (...) {
+        }
+        en->second = Elemento->Definicion();
+    }
+    const bool correcto = VerificarElemento(Elemento, false);
+    resultados.push_back({Elemento->Definicion(), correcto});
+    return correcto;
+}
+
+void TManejadorElementos::ComprobarElementos()
+{
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() != TTipoElemento::Clon)
+            e->SetElemOk(Comprobar(e));
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() == TTipoElemento::Clon)
+            e->SetElemOk(e->Original() && e->Original()->ElemOk());
+}
+
+void TManejadorElementos::ComprobarEscenarios()
+{
+    TListaEscenarios* escenarios = FDatosProyecto->ListaEscenarios();
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
     TEscenario* anterior = FEscenarioActual;
     if (escenarios)
         for (int i = 0; i < escenarios->Count(); ++i) {
             TEscenario* esc = escenarios->Get(i);
             if (!esc)
                 continue;
-            SeleccionarEscenario(esc);
+            AplicarEscenario(esc);
+            ComprobarElementos();
             bool valido = true;
-            TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
-            for (int j = 0; lista && j < lista->Count() && valido; ++j)
+            for (int j = 0; j < lista->Count() && valido; ++j)
                 valido = lista->Get(j)->ElemOk();
             esc->SetEsValido(valido);
         }
     EnviarMensaje(6, 0, 0);
     // The scenario remembered may have been deleted since.
-    if (anterior && escenarios && escenarios->IndexOf(anterior) >= 0)
-        SeleccionarEscenario(anterior);
+    if (anterior && escenarios && escenarios->IndexOf(anterior) >= 0) {
+        AplicarEscenario(anterior);
+        ComprobarElementos();
+    }
 }
 
 // Files ---------------------------------------------------------------------------------------

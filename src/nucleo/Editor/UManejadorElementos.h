@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TCreadorElementos;
@@ -210,6 +211,22 @@ private:
     void EnviarMensaje(int32_t ID, int32_t Parametro1, int32_t Parametro2);
     void VaciarListas();
 
+    // The equation check (see the .cpp).
+    struct TResultadoComprobacion {
+        std::string Definicion;
+        bool Correcto;
+    };
+    /// The manager's elements built again from the model, not yet evaluated; false without a
+    /// model.
+    bool Reconstruir();
+    void Construir(const TListaElementosDinamico& Lista);
+    /// Every element's flag for its current definition, a clone's from its original.
+    void ComprobarElementos();
+    bool Comprobar(TElemento* Elemento);
+    void ComprobarEscenarios();
+    void AplicarEscenario(TEscenario* Escenario);
+    void OlvidarResultados();
+
     TListaOrdenes FListaOrdenesDeshacer;
     TListaOrdenes FListaOrdenesRehacer;
     TDatosProyecto* FDatosProyecto = nullptr;
@@ -219,4 +236,8 @@ private:
     std::unique_ptr<TManejadorEvaluacion> FManejadorEvaluacion;
     TEscenario* FEscenarioActual = nullptr;
     TObjeto* FUltimoObjetoArrastrado = nullptr;
+    /// Within one check: each element's outcome per definition, and the definition its
+    /// evaluation element holds.
+    std::unordered_map<const TElemento*, std::vector<TResultadoComprobacion>> FResultados;
+    std::unordered_map<const TElemento*, std::string> FDefinicionEvaluada;
 };

@@ -523,6 +523,78 @@ TEST_F(ManejadorElementos, CadaEscenarioSeValidaConSusDefiniciones)
     EXPECT_FALSE(p->ElemOk());
 }
 
+TEST_F(ManejadorElementos, ElChequeoDeEscenariosDaLoMismoQueVerificarCadaElementoDeNuevo)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    TElemento* q = Crear(TTipoElemento::Parametro, 100, 200, "Q", "2");
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "10");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 200, "A", "P+Q*N");
+    TElemento* t = Crear(TTipoElemento::Multiplicador, 500, 200, "T", "INTLINEAL(0,0,1,0,1,2)");
+    Enlazar(p, a);
+    Enlazar(q, a);
+    Enlazar(n, a);
+    Enlazar(a, t);
+    ASSERT_NE(M.CreadorElementos().Crear(TTipoElemento::Clon, 600, 100, p), nullptr);
+    TElemento* clon = D.ListaElementos()->Get(D.ListaElementos()->Count() - 1);
+    // Scenario 2 has no item for P: P keeps the definition scenario 1 gave it, as when the
+    // scenarios are selected one after another, and fails it.
+    const std::vector<std::vector<std::pair<TElemento*, const char*>>> items = {
+        {{p, "1"}, {n, "10"}},
+        {{p, "2+"}},
+        {{n, "7"}, {t, "INTLINEAL(0,0,1,0,1,2)"}},
+        {{p, "3"}, {n, "5"}, {t, "INTLINEAL(0,0,1,0,x)"}},
+        {{p, "1"}, {q, "4"}, {t, "INTLINEAL(0,0,2,0,1)"}},
+    };
+    TListaEscenarios& escenarios = *D.ListaEscenarios();
+    for (size_t k = 0; k < items.size(); ++k) {
+        TEscenario* esc = k == 0 ? escenarios.Get(0)
+                                 : escenarios.Get(escenarios.Add(std::make_unique<TEscenario>(
+                                       "E" + std::to_string(k))));
+        for (const auto& [e, contenido] : items[k]) {
+            auto item = std::make_unique<TItemEsc>(e);
+            item->SetContenido(contenido);
+            esc->Add(std::move(item));
+        }
+    }
+
+    // Each scenario in turn, every element bound and evaluated on its own.
+    M.VerificarElementos(false);
+    std::vector<bool> validos;
+    std::vector<std::vector<bool>> banderas;
+    for (int k = 0; k < escenarios.Count(); ++k) {
+        TEscenario* esc = escenarios.Get(k);
+        for (int i = 0; i < esc->Count(); ++i)
+            esc->Get(i)->Elemento()->SetDefinicion(esc->Get(i)->Contenido());
+        std::vector<bool> f;
+        bool valido = true;
+        for (int i = 0; i < D.ListaElementos()->Count(); ++i) {
+            TElemento* e = D.ListaElementos()->Get(i);
+            const bool ok = e == clon ? f[0] : M.VerificarElemento(e, true);
+            f.push_back(ok);
+            valido = valido && ok;
+        }
+        banderas.push_back(f);
+        validos.push_back(valido);
+    }
+    EXPECT_EQ(validos, (std::vector<bool>{true, false, false, false, true}));
+
+    // The same from the first definitions, through the controller's check.
+    for (const auto& [e, contenido] : items[0])
+        e->SetDefinicion(contenido);
+    q->SetDefinicion("2");
+    t->SetDefinicion("INTLINEAL(0,0,1,0,1,2)");
+    M.SeleccionarEscenario(escenarios.Get(0));
+    M.CheckEscenarios();
+    for (int k = 0; k < escenarios.Count(); ++k)
+        EXPECT_EQ(escenarios.Get(k)->EsValido(), validos[static_cast<size_t>(k)]) << k;
+    // Back in the first scenario: P and N as it says, Q and T as the last scenario left them.
+    EXPECT_EQ(p->Definicion(), "1");
+    EXPECT_EQ(q->Definicion(), "4");
+    EXPECT_EQ(t->Definicion(), "INTLINEAL(0,0,2,0,1)");
+    EXPECT_TRUE(t->ElemOk());
+    EXPECT_TRUE(clon->ElemOk());
+}
+
 TEST_F(ManejadorElementos, LasPruebasSonRepetiblesConLaMismaSemilla)
 {
     // 1/(P-500) fails only when the test value drawn for P is 500.
