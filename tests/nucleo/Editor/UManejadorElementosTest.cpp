@@ -182,12 +182,13 @@ TEST_F(ManejadorElementos, DeshacerRehacerYUnaOrdenNuevaVaciaRehacer)
     M.ReHacer(); // nothing to redo
     EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}}));
 
-    // A command without undo is freed at once and leaves the lists as they were.
+    // A command without undo (a copy) is freed at once, leaves the lists as they were and the
+    // project as saved.
     int sinDeshacer = 0;
     M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
     EXPECT_EQ(sinDeshacer, 1);
     EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
-    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(Tomar().empty());
 }
 
 TEST_F(ManejadorElementos, UnFalloAlDeshacerOAlRehacerVaciaAmbasListas)
@@ -422,6 +423,79 @@ TEST_F(ManejadorElementos, ReformarUnEnlaceNoSeDeshace)
     M.CambiarFormaLinea(ab, TCuadroLinea::clNinguno, 1, 1);
     M.CambiarFormaLinea(a, TCuadroLinea::clBordeOrigen, 1, 1); // not a link
     EXPECT_TRUE(Tomar().empty());
+}
+
+// Handles, flows, sectors and the clipboard ------------------------------------------------------
+
+TEST_F(ManejadorElementos, LasAsasSeArrastranEnTresFasesYSeGrabanAlSoltar)
+{
+    TSector* s = Sector(10, 10);
+    ASSERT_NE(s, nullptr);
+    const std::string descripcion = s->Descripcion();
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "1");
+    auto* f = dynamic_cast<TFlujo*>(M.CreadorElementos().Crear(TTipoElemento::Flujo, 100, 100,
+                                                               nullptr));
+    ASSERT_NE(f, nullptr);
+    f->SetDestino(nullptr, {200, 100});
+    f->ArregloVisual();
+    Tomar();
+
+    M.CambiarTamanoSector(s, 100, 100, TCuando::tcIniciando);
+    M.CambiarTamanoSector(s, 150, 120, TCuando::tcMoviendo);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    M.CambiarTamanoSector(s, 200, 150, TCuando::tcFinalizando);
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    const TRectangulo rn = ObtenerVariablesGraficas(n)->Rct;
+    const TPunto centro{rn.Left + rn.Right / 2, rn.Top + rn.Bottom / 2};
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, 200, 100, TCuando::tcIniciando);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y, TCuando::tcMoviendo);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y,
+                TCuando::tcFinalizando);
+    EXPECT_EQ(f->Canal().Destino(), n);
+    M.CambiarPropiedadesFujo(f, false, true);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_TRUE(f->FlujoHor());
+    M.CambiarDescripcionSector(s, "Ventas");
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 4);
+    EXPECT_EQ(Tomar().back(), (TM{11, 4, 0}));
+
+    M.DesHacer();
+    EXPECT_EQ(s->Descripcion(), descripcion);
+    M.DesHacer();
+    EXPECT_FALSE(f->Espejo());
+    M.DesHacer();
+    EXPECT_EQ(f->Canal().Destino(), nullptr);
+    M.DesHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{60, 60}));
+    for (int i = 0; i < 4; ++i)
+        M.ReHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    EXPECT_EQ(f->Canal().Destino(), n);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+}
+
+TEST_F(ManejadorElementos, CopiarNoSeDeshaceYPegarSi)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    ObtenerVariablesGraficas(p)->IsSelected = true;
+    Tomar();
+    M.Copiar();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    // Copying leaves the project as saved.
+    for (const TM& m : Tomar())
+        EXPECT_NE(m[0], 5);
+    M.Pegar();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    TElemento* copia = D.ListaElementos()->Get(1);
+    EXPECT_NE(copia->Identificador(), "P");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 1);
+    M.ReHacer();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_EQ(D.ListaElementos()->Get(1), copia); // the very same object
 }
 
 // Verification ------------------------------------------------------------------------------------
