@@ -163,7 +163,8 @@ void TOrdenArrastrarFlujo::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
         if (!FCreadorElementos)
             throw TErrorProgramacion(
                 "Error Programacion: Debe Definir la propiedad CreadorElementos");
-        FFlujoArrastre->SetIdentificador(FCreadorElementos->NuevoNombreElemento(TTipoElemento::Flujo));
+        FFlujoArrastre->SetIdentificador(
+            FCreadorElementos->NuevoNombreElemento(TTipoElemento::Flujo));
         datos.ListaElementos()->Add(FFlujoPropio.release());
         const TNube& canal = FFlujoArrastre->Canal();
         if (auto* o = dynamic_cast<TNivelDinamico*>(canal.Origen()))
@@ -197,7 +198,8 @@ void TOrdenArrastrarSector::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t
     if (!DatosProyecto())
         throw TErrorProgramacion("Error Programacion: Debe establecer la propiedad Datos Proyecto");
     if (!FCreadorElementos)
-        throw TErrorProgramacion("Error Programacion: Debe establecer la propiedad CreadorElementos");
+        throw TErrorProgramacion(
+            "Error Programacion: Debe establecer la propiedad CreadorElementos");
     switch (Estado) {
     case TEstadoArrastre::eaCreacion:
         if (!FSector) {

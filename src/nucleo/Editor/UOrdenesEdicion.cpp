@@ -83,7 +83,10 @@ void TOrdenCambiarNombre::EjecutarOrden()
     Renombrar(FNuevoNombre);
 }
 
-void TOrdenCambiarNombre::DeshacerOrden() { Renombrar(FAnteriorNombre); }
+void TOrdenCambiarNombre::DeshacerOrden()
+{
+    Renombrar(FAnteriorNombre);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Format
@@ -104,7 +107,8 @@ void TOrdenCambiarFormato::EjecutarOrden()
     SetEjecutada(true);
     const TFormatoElementos& f = FNuevasPropiedades;
     for (const TFormatoGuardado& g : FGuardados) {
-        TVariablesGraficas& v = dynamic_cast<IPropiedadesGraficas&>(*g.Elemento).GetVariablesGraficas();
+        TVariablesGraficas& v =
+            dynamic_cast<IPropiedadesGraficas&>(*g.Elemento).GetVariablesGraficas();
         if (f.CambioTamano)
             v.SetTamano(f.Tamano);
         if (f.CambioColor)
@@ -119,7 +123,8 @@ void TOrdenCambiarFormato::EjecutarOrden()
 void TOrdenCambiarFormato::DeshacerOrden()
 {
     for (const TFormatoGuardado& g : FGuardados) {
-        TVariablesGraficas& v = dynamic_cast<IPropiedadesGraficas&>(*g.Elemento).GetVariablesGraficas();
+        TVariablesGraficas& v =
+            dynamic_cast<IPropiedadesGraficas&>(*g.Elemento).GetVariablesGraficas();
         v.SetTamano(g.Tamano);
         v.IndexCol = g.Color;
         v.LocatName = g.UbicacionNombre;
@@ -158,8 +163,7 @@ void TOrdenEliminar::EjecutarOrden()
     if (TListaElementosDinamico* l = datos.ListaElementos())
         for (int i = 0; i < l->Count(); ++i)
             // A delay's output flow goes with its delay, never on its own.
-            if (TElemento* e = l->Get(i);
-                Seleccionado(e) && e->Tipo() != TTipoElemento::FlujoOutRM)
+            if (TElemento* e = l->Get(i); Seleccionado(e) && e->Tipo() != TTipoElemento::FlujoOutRM)
                 elementos.push_back(e);
     for (TElemento* e : elementos)
         SacarElemento(e, datos, FSacados);
