@@ -28,7 +28,10 @@ const std::string kDescripcion = "Descripci\xF3n: ";
 const std::string kDescripcionModelo = "Descripci\xF3n del Modelo:";
 const std::string kAutor = "Autor:";
 
-void FalloImagen(const std::string& Extra) { MostrarError(1040, Extra); }
+void FalloImagen(const std::string& Extra)
+{
+    MostrarError(1040, Extra);
+}
 
 /// The writing area of a report page, in points, as a diagram picture may fill it.
 void AreaImagen(const TDocumentoWord& D, double& Ancho, double& Alto)
@@ -47,7 +50,7 @@ void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
     Alto = Imagen.Alto * r;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Drawings as pictures
@@ -85,8 +88,8 @@ std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t A
 {
     if (Ancho <= 0 || Alto <= 0 || int64_t(Ancho) * Alto > kMaximoPixeles)
         throw std::bad_alloc();
-    auto imagen = CrearImagen ? CrearImagen(Ancho, Alto)
-                              : ImagenAuxiliar().CrearLienzoImagen(Ancho, Alto);
+    auto imagen =
+        CrearImagen ? CrearImagen(Ancho, Alto) : ImagenAuxiliar().CrearLienzoImagen(Ancho, Alto);
     if (!imagen || imagen->Ancho() != Ancho || imagen->Alto() != Alto)
         throw std::bad_alloc();
     return imagen;
@@ -99,9 +102,9 @@ static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pinto
 {
     Pintor.SetZoom(Zoom);
     Pintor.CalcularHojas(Dibujo.Extension());
-    const int32_t ancho = AreaDePaginas
-                              ? Rnd(Pintor.PaginasHorizontales() * double(Pintor.AnchoPagina())) - 10
-                              : Pintor.AnchoModelo();
+    const int32_t ancho =
+        AreaDePaginas ? Rnd(Pintor.PaginasHorizontales() * double(Pintor.AnchoPagina())) - 10
+                      : Pintor.AnchoModelo();
     const int32_t alto = AreaDePaginas
                              ? Rnd(Pintor.PaginasVerticales() * double(Pintor.AltoPagina())) - 10
                              : Pintor.AltoModelo();
@@ -124,8 +127,9 @@ void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual
     TImagen imagen;
     try {
         TPintor pintor;
-        imagen = Fotografiar(Dibujo, Dibujo.Zoom(), pintor,
-                             [this](int32_t A, int32_t B) { return Imagen(A, B); }, false);
+        imagen = Fotografiar(
+            Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
+            false);
     } catch (const std::exception& e) {
         FalloImagen("\r\n" + kReduzca + (ConCausa ? std::string(" [") + e.what() + "]" : ""));
         return;
@@ -155,16 +159,16 @@ void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cua
     TImagen imagen;
     TPintor pintor;
     try {
-        imagen = Fotografiar(Dibujo, 1, pintor,
-                             [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+        imagen = Fotografiar(
+            Dibujo, 1, pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
     } catch (const std::exception&) {
         FalloImagen("\r\n" + kReduzca);
         return;
     }
     const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
     // A tile keeps its proportions on the page.
-    const double r = std::min(double(TamanoHoja.TamanoX) / anchoPagina,
-                              double(TamanoHoja.TamanoY) / altoPagina);
+    const double r =
+        std::min(double(TamanoHoja.TamanoX) / anchoPagina, double(TamanoHoja.TamanoY) / altoPagina);
     TLienzo* lienzo = &Cual_Canvas;
     for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
         for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
@@ -186,8 +190,9 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
     TImagen imagen;
     const bool enPaginas = Modo == TModoImpresion::miDividirPaginas;
     try {
-        imagen = Fotografiar(Dibujo, enPaginas ? 1.0f : Dibujo.Zoom(), pintor,
-                             [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+        imagen = Fotografiar(
+            Dibujo, enPaginas ? 1.0f : Dibujo.Zoom(), pintor,
+            [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
     } catch (const std::exception&) {
         FalloImagen(kReduzca + " ");
         return;
@@ -253,7 +258,10 @@ public:
     TLienzo& Lienzo() const { return *Utilidad.Cual_Canvas(); }
     int32_t Paso() const { return Utilidad.TamanoDelRetorno(); }
 
-    void Texto(int32_t AX, const std::string& Cadena) { Utilidad.ImprimirTextoNormal(AX, Y, Cadena); }
+    void Texto(int32_t AX, const std::string& Cadena)
+    {
+        Utilidad.ImprimirTextoNormal(AX, Y, Cadena);
+    }
     /// Y one line down. The page breaks only when something is written below the bottom, so
     /// that a listing ending at the bottom leaves no empty page.
     void Bajar() { Y += Paso(); }
@@ -274,7 +282,7 @@ public:
         Utilidad.ImprimirTextoNormal(X, Y, Rotulo);
         const int32_t antes = Y;
         Y = Utilidad.ImprimirMemo(X + Lienzo().TextWidth(Rotulo), Y, Texto);
-        if (Y == antes)  // nothing to wrap: the label still takes its line
+        if (Y == antes) // nothing to wrap: the label still takes its line
             Bajar();
     }
 
@@ -346,8 +354,9 @@ void TImpresionDiagrama::ImprimirDescripcionElementosForrester(
             continue;
         l.Lugar();
         if (IconoElemento) {
-            const TImagen icono = IconoElemento(int16_t(e->Tipo()), LadoIcono);
+            // Drawn at its printed size: sharper than the screen's icon stretched.
             const int32_t lado = 3 * LadoIcono;
+            const TImagen icono = IconoElemento(int16_t(e->Tipo()), lado);
             l.Lienzo().StretchDraw({l.X + 5, l.Y + 5, l.X + 5 + lado, l.Y + 5 + lado}, icono);
         }
         l.X += 60;
@@ -404,9 +413,9 @@ struct TMapaActivo {
 };
 
 void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
-    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
-    TModoImpresion, const std::string& TituloEspecial, const TFuente& Fuente,
-    bool IncluirNroPaginas, int32_t& NumeroPaginaActual)
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja, TModoImpresion,
+    const std::string& TituloEspecial, const TFuente& Fuente, bool IncluirNroPaginas,
+    int32_t& NumeroPaginaActual)
 {
     if (!FMapa)
         return;
@@ -466,8 +475,7 @@ void TImpresionDiagrama::HacerReporteDescripcionElementosForrester(
     ReporteDescripcionYAutor(D, ImprimirDescripcionProyecto, ImprimirAutor, 2);
     const TListaElementosDinamico* lista = FDatos ? FDatos->ListaElementos() : nullptr;
     if (lista && lista->Count() > 0) {
-        const int tabla =
-            D.AgregarTabla(std::min(lista->Count(), TDocumentoWord::kMaximoFilas), 3);
+        const int tabla = D.AgregarTabla(std::min(lista->Count(), TDocumentoWord::kMaximoFilas), 3);
         D.TamanoDeLaFilaDeTabla(tabla, 1, 50);
         D.TamanoDeLaFilaDeTabla(tabla, 2, 150);
         D.TamanoDeLaFilaDeTabla(tabla, 3, 250);

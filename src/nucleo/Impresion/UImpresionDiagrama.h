@@ -45,7 +45,10 @@ public:
     std::function<TRectangulo()> DimensionMaxima;
 
     float Zoom() const override { return ZoomActual ? ZoomActual() : 1.0f; }
-    TRectangulo Extension() const override { return DimensionMaxima ? DimensionMaxima() : TRectangulo{}; }
+    TRectangulo Extension() const override
+    {
+        return DimensionMaxima ? DimensionMaxima() : TRectangulo{};
+    }
     void Pintar(TPintor& Pintor) override;
 
 private:
@@ -125,8 +128,8 @@ public:
     void ImprimirDiagramaForresterEnCanvas(TLienzo& Cual_Canvas, const TMargenes& Margenes,
                                            const TTamanoHoja& TamanoHoja,
                                            TModoImpresion ModoImpresion,
-                                           const std::string& TituloEspecial,
-                                           const TFuente& Fuente, bool IncluirNroPaginas,
+                                           const std::string& TituloEspecial, const TFuente& Fuente,
+                                           bool IncluirNroPaginas,
                                            int32_t& NumeroPaginaActual) override;
     /// Always fitted to one page.
     void ImprimirMapaSectoresForresterEnCanvas(TLienzo& Cual_Canvas, const TMargenes& Margenes,

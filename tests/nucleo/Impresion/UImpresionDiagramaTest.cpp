@@ -80,7 +80,8 @@ struct Modelo {
         CrearListasDiagrama(*p);
         TCreadorElementos creador;
         creador.SetDatosProyecto(p.get());
-        parametro = dynamic_cast<TElemento*>(creador.Crear(TTipoElemento::Parametro, 100, 100, nullptr));
+        parametro =
+            dynamic_cast<TElemento*>(creador.Crear(TTipoElemento::Parametro, 100, 100, nullptr));
         nivel = dynamic_cast<TElemento*>(creador.Crear(TTipoElemento::Nivel, 300, 100, nullptr));
         creador.Crear(TTipoElemento::Clon, 100, 300, parametro);
         parametro->SetDefinicion("3*4");
@@ -97,7 +98,7 @@ struct Modelo {
     TElemento* nivel = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
 {
@@ -105,16 +106,40 @@ TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
     struct Caso {
         TOrientacionImpresora Orientacion;
         float Zoom;
-        TRectangulo Ajustado;  // the fitted picture on the page
+        TRectangulo Ajustado; // the fitted picture on the page
         int32_t AnchoImagen, AltoImagen;
         int32_t PaginasDivididas;
-        TRectangulo Pieza;  // each tile on its page
+        TRectangulo Pieza; // each tile on its page
     };
     const Caso casos[] = {
-        {TOrientacionImpresora::Vertical, 1, {200, 500, 2350, 2555}, 2275, 2175, 6, {0, 0, 2310, 3300}},
-        {TOrientacionImpresora::Vertical, 2, {200, 500, 2350, 2555}, 4550, 4350, 6, {0, 0, 2310, 3300}},
-        {TOrientacionImpresora::Apaisada, 1, {200, 500, 2350, 2057}, 2175, 1575, 4, {0, 0, 2550, 1785}},
-        {TOrientacionImpresora::Apaisada, 2, {200, 500, 2350, 2057}, 4350, 3150, 4, {0, 0, 2550, 1785}},
+        {TOrientacionImpresora::Vertical,
+         1,
+         {200, 500, 2350, 2555},
+         2275,
+         2175,
+         6,
+         {0, 0, 2310, 3300}},
+        {TOrientacionImpresora::Vertical,
+         2,
+         {200, 500, 2350, 2555},
+         4550,
+         4350,
+         6,
+         {0, 0, 2310, 3300}},
+        {TOrientacionImpresora::Apaisada,
+         1,
+         {200, 500, 2350, 2057},
+         2175,
+         1575,
+         4,
+         {0, 0, 2550, 1785}},
+        {TOrientacionImpresora::Apaisada,
+         2,
+         {200, 500, 2350, 2057},
+         4350,
+         3150,
+         4,
+         {0, 0, 2550, 1785}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(int(c.Orientacion)) + " zoom " + std::to_string(c.Zoom));
@@ -243,11 +268,10 @@ TEST(UImpresionDiagrama, ElDiagramaRealSePintaEnLaImagen)
     for (const std::string& p : primitivas)
         EXPECT_EQ(p.find("Dot"), std::string::npos);
     const std::vector<std::string> textos = pagina.Textos();
-    EXPECT_EQ(textos, (std::vector<std::string>{
-                          "TextOut(200,100,\"1\")",
-                          "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
-                          "TextOut(1251,300,\"Especial\")",
-                          "StretchDraw(200,500,1950,2850,1750,2350)"}));
+    EXPECT_EQ(textos, (std::vector<std::string>{"TextOut(200,100,\"1\")",
+                                                "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
+                                                "TextOut(1251,300,\"Especial\")",
+                                                "StretchDraw(200,500,1950,2850,1750,2350)"}));
 }
 
 TEST(UImpresionDiagrama, ListadoDeElementos)
@@ -277,13 +301,13 @@ TEST(UImpresionDiagrama, ListadoDeElementos)
         "TextOut(200,550,\"Un modelo chico\")",
         "TextOut(200,650,\"Autor:\")",
         "TextOut(200,700,\"Ana\")",
-        "StretchDraw(205,805,253,853,16,16)",
+        "StretchDraw(205,805,253,853,48,48)",
         "TextOut(260,800,\"Nombre: " + m.parametro->Identificador() + "\")",
         "TextOut(260,850,\"" + def + "\")",
         "TextOut(" + std::to_string(xDef) + ",850,\"3*4\")",
         "TextOut(260,900,\"" + des + "\")",
         "TextOut(" + std::to_string(xDes) + ",900,\"Tasa & <media>\")",
-        "StretchDraw(205,1005,253,1053,16,16)",
+        "StretchDraw(205,1005,253,1053,48,48)",
         "TextOut(260,1000,\"Nombre: " + m.nivel->Identificador() + "\")",
         "TextOut(260,1050,\"" + def + "\")",
         "TextOut(" + std::to_string(xDef) + ",1050,\"10\")",
@@ -312,8 +336,8 @@ TEST(UImpresionDiagrama, UnListadoLargoSigueEnPaginasConSuEncabezado)
         Y = 200;
     });
     int32_t numero = 1;
-    impresion.ImprimirDescripcionElementosForrester(*paginas[0], kMargenes, hoja, "", kFuente,
-                                                    true, numero, 50, false, false, false, false);
+    impresion.ImprimirDescripcionElementosForrester(*paginas[0], kMargenes, hoja, "", kFuente, true,
+                                                    numero, 50, false, false, false, false);
     EXPECT_EQ(numero, int32_t(paginas.size()) + 1);
     int nombres = 0;
     for (size_t i = 0; i < paginas.size(); ++i) {
@@ -333,7 +357,7 @@ TEST(UImpresionDiagrama, UnListadoLargoSigueEnPaginasConSuEncabezado)
         }
     }
     EXPECT_EQ(nombres, 13);
-    EXPECT_EQ(paginas.size(), 3u);  // no empty page after the last element
+    EXPECT_EQ(paginas.size(), 3u); // no empty page after the last element
 }
 
 TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
@@ -351,26 +375,33 @@ TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
     d.SetMargenInferiorHoja(85.03);
     impresion.HacerReporteDescripcionElementosForrester(d, "", true, false, true, true);
     d.AgregarSaltoPagina();
-    impresion.HacerReporteDiagramaForresterEnCanvas(d, TModoImpresion::miAjustarPagina, "Poblacion");
+    impresion.HacerReporteDiagramaForresterEnCanvas(d, TModoImpresion::miAjustarPagina,
+                                                    "Poblacion");
     d.AgregarSaltoPagina();
-    impresion.HacerReporteDiagramaForresterEnCanvas(d, TModoImpresion::miDividirPaginas, "Poblacion");
+    impresion.HacerReporteDiagramaForresterEnCanvas(d, TModoImpresion::miDividirPaginas,
+                                                    "Poblacion");
     const std::string xml = Partes(d.Contenido())["word/document.xml"];
 
     std::string textos;
     static const std::regex kTexto(R"~(<w:t(?: [^>]*)?>([^<]*)</w:t>)~");
     for (std::sregex_iterator t(xml.begin(), xml.end(), kTexto), fin; t != fin; ++t)
         textos += (*t)[1].str() + "|";
-    EXPECT_EQ(textos, "ELEMENTOS DEL MODELO|Descripción del Modelo:|Un modelo chico|Autor:|Ana|"
-                      "Nombre: |" + m.parametro->Identificador() + "|Definición: |3*4|"
-                      "Nombre: |" + m.nivel->Identificador() + "|Definición: |10|"
-                      "DIAGRAMA DE FLUJO - NIVEL|Poblacion|"
-                      "DIAGRAMA DE FLUJO - NIVEL|Poblacion|DIAGRAMA DE FLUJO - NIVEL|Poblacion|");
+    EXPECT_EQ(textos,
+              "ELEMENTOS DEL MODELO|Descripción del Modelo:|Un modelo chico|Autor:|Ana|"
+              "Nombre: |" +
+                  m.parametro->Identificador() +
+                  "|Definición: |3*4|"
+                  "Nombre: |" +
+                  m.nivel->Identificador() +
+                  "|Definición: |10|"
+                  "DIAGRAMA DE FLUJO - NIVEL|Poblacion|"
+                  "DIAGRAMA DE FLUJO - NIVEL|Poblacion|DIAGRAMA DE FLUJO - NIVEL|Poblacion|");
     // A row for each of the three elements, the clone included; the rows of the definitions
     // grow the table by one.
     static const std::regex kFila("<w:tr[ >]");
-    EXPECT_EQ(std::distance(std::sregex_iterator(xml.begin(), xml.end(), kFila),
-                            std::sregex_iterator()),
-              4);
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(xml.begin(), xml.end(), kFila), std::sregex_iterator()),
+        4);
     // Two icons at 16 pixels, then the fitted diagram and the two pages of the tiled one, each
     // filling the writing area's width (612.1 - 180.06 points) in its own proportions.
     static const std::regex kExtension(R"~(<wp:extent cx="(\d+)" cy="(\d+)")~");
@@ -389,7 +420,7 @@ TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
     }
     // A page break between the two tiles, none after the last.
     static const std::regex kSalto(R"~(<w:br w:type="page"/>)~");
-    EXPECT_EQ(std::distance(std::sregex_iterator(xml.begin(), xml.end(), kSalto),
-                            std::sregex_iterator()),
-              3);
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(xml.begin(), xml.end(), kSalto), std::sregex_iterator()),
+        3);
 }
