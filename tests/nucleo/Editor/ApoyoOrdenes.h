@@ -1,133 +1,143 @@
 #pragma once
-// A small diagram for the command tests, and a readable picture of a project's state: every
-// element with its flows' ends and its levels' flow lists, every link, every sector.
+// A diagram project for the command tests: the editor's lists, the default scenario, the
+// factory; a picture of its structure to compare after each step; and a short run of the model.
 
-#include "Comunes/UDatosProyectoTarvesino.h"
+#include "../Comunes/ApoyoProyecto.h"
+#include "../Sensibilidad/ApoyoMotores.h"
+
 #include "Comunes/UEscenarios.h"
+#include "Editor/UCreadorGrafico.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-inline std::string NombreDe(const TObjeto* O)
-{
-    const auto* e = dynamic_cast<const TElemento*>(O);
-    return e ? e->Identificador() : std::string("-");
-}
-
-inline std::string Punto(TPunto P) { return std::to_string(P.X) + "," + std::to_string(P.Y); }
-
-inline std::string Nombres(const TColeccion& Lista)
-{
-    std::string s;
-    for (int i = 0; i < Lista.Count(); ++i)
-        s += (i ? " " : "") + NombreDe(Lista.Get(i));
-    return s;
-}
-
-/// One line per element (in list order), link and sector.
-inline std::vector<std::string> Estado(const TDatosProyecto& D)
-{
-    std::vector<std::string> r;
-    for (int i = 0; i < D.ListaElementos()->Count(); ++i) {
-        TElemento* e = D.ListaElementos()->Get(i);
-        std::string s = e->Identificador() + " kind " + std::to_string(int(e->Tipo()));
-        if (auto* f = dynamic_cast<TFlujo*>(e))
-            s += " pipe " + NombreDe(f->Canal().Origen()) + "@" + Punto(f->Canal().POrig) + " > " +
-                 NombreDe(f->Canal().Destino()) + "@" + Punto(f->Canal().PDest);
-        if (auto* n = dynamic_cast<TNivelDinamico*>(e))
-            s += " in [" + Nombres(n->FlujosLlegan()) + "] out [" + Nombres(n->FlujosSalen()) + "]";
-        if (auto* c = e->Original())
-            s += " of " + c->Identificador();
-        s += " links in " + std::to_string(e->ListaLlegan()->Count()) + " out " +
-             std::to_string(e->ListaSalen()->Count());
-        r.push_back(s);
-    }
-    for (int i = 0; i < D.ListaLinea()->Count(); ++i) {
-        TLineaDinamico* l = D.ListaLinea()->Get(i);
-        r.push_back("link " + NombreDe(l->Origen()) + " -> " + NombreDe(l->Destino()));
-    }
-    for (int i = 0; i < D.ListaSector()->Count(); ++i) {
-        auto* s = dynamic_cast<TSector*>(D.ListaSector()->Get(i));
-        r.push_back("sector " + s->Identificador() + " " + Punto(s->OrigenSector()) + " " +
-                    Punto(s->MovePtSector()) + " '" + s->Descripcion() + "'");
-    }
-    return r;
-}
-
-/// Levels N1 -> flow F -> N2, a free level N3, a parameter P feeding F, a material delay RM
-/// with its output flow RMS, a flow G from a cloud into RM, and one sector.
-class TDiagramaPrueba {
+class TProyectoOrdenes {
 public:
-    TDiagramaPrueba()
+    TProyectoOrdenes() : Datos(ProyectoVacio())
     {
-        CrearListasDiagrama(D);
-        D.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        N1 = Agregar<TNivel>(100, 100, "N1");
-        N2 = Agregar<TNivel>(400, 100, "N2");
-        N3 = Agregar<TNivel>(400, 300, "N3");
-        P = Agregar<TParametro>(250, 300, "P");
-        F = Flujo(140, 115, N1, "F", N2, {400, 115});
-        RM = Agregar<TRetardoMaterial>(100, 450, "RM");
-        RMS = static_cast<TFlujo*>(Poner(std::make_unique<TFlujoSalidaRM>(140, 465, RM, "RMS")));
-        RM->InsOrigFlow(RMS);
-        RMS->SetDestino(nullptr, {320, 465});
-        RMS->ArregloVisual();
-        G = Flujo(20, 465, nullptr, "G", RM, {100, 465});
-        Enlazar(P, F);
-        Enlazar(N1, P);
-        TPropiedadesSector props;
-        props.FormaSector = TDrawingTool::dtRectangle;
-        auto s = std::make_unique<TSector>(10, 10, "Sector_1", props);
-        s->SetMovePtSector({210, 160});
-        S = s.get();
-        D.ListaSector()->Add(s.release());
+        CrearListasDiagrama(*Datos);
+        Datos->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        Creador.SetDatosProyecto(Datos.get());
     }
 
-    template <class T>
-    T* Agregar(int32_t X, int32_t Y, const std::string& Nombre)
+    /// An element of the diagram with its icon's corner at (X, Y).
+    TElemento* Elemento(TTipoElemento Tipo, const std::string& Nombre, int32_t X, int32_t Y,
+                        const std::string& Definicion = "")
     {
-        return static_cast<T*>(Poner(std::make_unique<T>(X, Y, Nombre)));
+        auto e = CrearElementoDiagrama(Tipo, X, Y, Nombre);
+        e->SetDefinicion(Definicion);
+        TElemento* p = e.get();
+        Datos->ListaElementos()->Add(e.release());
+        return p;
     }
-    TElemento* Poner(std::unique_ptr<TElemento> E)
+    /// A flow from Origen to Destino (levels or nullptr for clouds), its pipe from (X1, Y) to
+    /// (X2, Y).
+    TFlujo* Flujo(const std::string& Nombre, TElemento* Origen, TElemento* Destino, int32_t X1,
+                  int32_t X2, int32_t Y, const std::string& Definicion)
     {
-        TElemento* e = E.get();
-        D.ListaElementos()->Add(E.release());
-        return e;
-    }
-    TFlujo* Flujo(int32_t X, int32_t Y, TNivel* Origen, const std::string& Nombre, TNivel* Destino,
-                  TPunto Fin)
-    {
-        auto* f = static_cast<TFlujo*>(Poner(std::make_unique<TFlujo>(X, Y, Origen, Nombre)));
-        if (Origen)
-            Origen->InsOrigFlow(f);
-        f->SetDestino(Destino, Fin);
-        if (Destino)
-            Destino->InsDestFlow(f);
+        auto* f = new TFlujo(X1, Y, Origen, Nombre);
+        f->SetDefinicion(Definicion);
+        f->SetDestino(Destino, {X2, Y});
         f->ArregloVisual();
+        Datos->ListaElementos()->Add(f);
+        if (auto* o = dynamic_cast<TNivelDinamico*>(Origen))
+            o->InsOrigFlow(f);
+        if (auto* d = dynamic_cast<TNivelDinamico*>(Destino))
+            d->InsDestFlow(f);
         return f;
     }
-    TLinea* Enlazar(TElemento* O, TElemento* De)
+    TLinea* Enlace(TElemento* Origen, TElemento* Destino)
     {
-        auto* l = new TLinea(O, {0, 0});
-        l->SetDestino(De);
-        D.ListaLinea()->Add(l);
+        auto* l = new TLinea(Origen, Centro(Origen));
+        l->SetDestino(Destino, Centro(Destino));
+        Datos->ListaLinea()->Add(l);
         return l;
     }
-    /// The middle of an element's icon.
     static TPunto Centro(TElemento* E)
     {
         const TRectangulo& r = dynamic_cast<IPropiedadesGraficas&>(*E).GetVariablesGraficas().Rct;
         return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
     }
+    TElemento* Llamado(const std::string& Nombre) const
+    {
+        return Datos->ListaElementos()->ElementoConNombre(Nombre);
+    }
 
-    TDatosProyectoTarvesino D;
-    TNivel *N1 = nullptr, *N2 = nullptr, *N3 = nullptr;
-    TElemento* P = nullptr;
-    TFlujo *F = nullptr, *RMS = nullptr, *G = nullptr;
-    TRetardoMaterial* RM = nullptr;
-    TSector* S = nullptr;
+    /// The structure as text: elements in order, links, each flow's ends, each level's flows,
+    /// sectors and the default scenario's items.
+    std::string Foto() const
+    {
+        auto nombre = [](const TObjeto* o) {
+            auto* e = dynamic_cast<const TElemento*>(o);
+            return e ? e->Identificador() : std::string("-");
+        };
+        std::string s = "E:";
+        const TListaElementosDinamico& el = *Datos->ListaElementos();
+        for (int i = 0; i < el.Count(); ++i)
+            s += " " + nombre(el.Get(i));
+        s += " | L:";
+        for (int i = 0; i < Datos->ListaLinea()->Count(); ++i) {
+            TLineaDinamico* l = Datos->ListaLinea()->Get(i);
+            s += " " + nombre(l->Origen()) + ">" + nombre(l->Destino());
+            // Registered once at each end.
+            s += "(" + std::to_string(Veces(*l->Origen()->ListaSalen(), l)) +
+                 std::to_string(Veces(*l->Destino()->ListaLlegan(), l)) + ")";
+        }
+        for (int i = 0; i < el.Count(); ++i) {
+            TElemento* e = el.Get(i);
+            if (auto* f = dynamic_cast<TFlujoDinamico*>(e))
+                s += " | " + e->Identificador() + ": " + nombre(f->Canal()->Origen()) + ">" +
+                     nombre(f->Canal()->Destino());
+            if (auto* n = dynamic_cast<TNivelDinamico*>(e)) {
+                s += " | " + e->Identificador() + " in";
+                for (int j = 0; j < n->FlujosLlegan().Count(); ++j)
+                    s += " " + nombre(n->FlujosLlegan().Get(j));
+                s += " out";
+                for (int j = 0; j < n->FlujosSalen().Count(); ++j)
+                    s += " " + nombre(n->FlujosSalen().Get(j));
+            }
+        }
+        s += " | S:";
+        for (int i = 0; i < Datos->ListaSector()->Count(); ++i)
+            s += " " + nombre(Datos->ListaSector()->Get(i));
+        s += " | Esc:";
+        const TEscenario& esc = *Datos->ListaEscenarios()->Get(0);
+        for (int i = 0; i < esc.Count(); ++i)
+            s += " " + nombre(esc.Get(i)->Elemento()) + "=" + esc.Get(i)->Contenido();
+        return s;
+    }
+    static int Veces(const TColeccion& Lista, const TObjeto* Item)
+    {
+        int n = 0;
+        for (int i = 0; i < Lista.Count(); ++i)
+            n += Lista.Get(i) == Item;
+        return n;
+    }
+
+    std::unique_ptr<TDatosProyectoTarvesino> Datos;
+    TCreadorElementos Creador;
 };
+
+/// Component 0 of each named element at t = 0 .. 4 (DT 1); empty when the model does not start.
+inline std::map<std::string, std::vector<double>> Simular(TDatosProyecto& Datos,
+                                                          const std::vector<std::string>& Nombres)
+{
+    TMotorTarvesino motor;
+    PonerCondiciones(motor, 0, 4, 1, 1);
+    motor.SetDatosProyecto(&Datos);
+    std::map<std::string, std::vector<double>> series;
+    if (!motor.PuedeIniciar())
+        return series;
+    TGrabadorCorrida g;
+    g.Conectar(motor);
+    motor.Iniciar();
+    EsperarEstado(motor, esParado);
+    for (const std::string& n : Nombres)
+        series[n] = g.Serie(n);
+    return series;
+}

@@ -1,5 +1,5 @@
 #include "../Comunes/ApoyoProyecto.h"
-#include "ApoyoOrdenes.h"
+#include "ApoyoOrdenesSector.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UCopiarPegar.h"
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using namespace apoyo_sector;
 
 namespace {
 

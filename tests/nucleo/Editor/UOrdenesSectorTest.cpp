@@ -1,4 +1,4 @@
-#include "ApoyoOrdenes.h"
+#include "ApoyoOrdenesSector.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Editor/UCopiarPegar.h"
 #include "Editor/UOrdenesSector.h"
@@ -7,6 +7,8 @@
 
 #include <string>
 #include <vector>
+
+using namespace apoyo_sector;
 
 namespace {
 
