@@ -7,6 +7,7 @@
 #include "Editor/ULineaSect.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
+#include "Editor/UOrdenesSector.h"
 #include "Editor/UFlechasMapaSectores.h"
 #include "Editor/UPintor.h"
 
@@ -191,10 +192,6 @@ void TMapaSectores::wheelEvent(QWheelEvent* Evento)
 
 // The mouse -------------------------------------------------------------------------------------
 
-// The three phases of a grip drag, in the order the controller's enumeration declares them.
-static constexpr TCuando kIniciando = static_cast<TCuando>(0);
-static constexpr TCuando kMoviendo = static_cast<TCuando>(1);
-static constexpr TCuando kFinalizando = static_cast<TCuando>(2);
 
 static TShiftState Teclas(const QMouseEvent& Evento)
 {
@@ -240,7 +237,7 @@ void TMapaSectores::RatonAbajo(QMouseEvent& Evento)
     if (FManejadorElementos->BordeDeSectorSeleccionado(p.X, p.Y, borde) && borde) {
         FEncimaDe = borde;
         FEstado = TEstadoRaton::erCambiandoTamanoSector;
-        FManejadorElementos->CambiarTamanoSector(borde, p.X, p.Y, kIniciando);
+        FManejadorElementos->CambiarTamanoSector(borde, p.X, p.Y, TCuando::tcIniciando);
         Dibujar();
         return;
     }
@@ -297,7 +294,7 @@ void TMapaSectores::RatonMovido(QMouseEvent& Evento)
         break;
     case TEstadoRaton::erCambiandoTamanoSector:
         FManejadorElementos->CambiarTamanoSector(static_cast<TSector*>(FEncimaDe), p.X, p.Y,
-                                                 kMoviendo);
+                                                 TCuando::tcMoviendo);
         Dibujar();
         break;
     case TEstadoRaton::erNinguno:
@@ -332,7 +329,7 @@ void TMapaSectores::RatonArriba(QMouseEvent& Evento)
     }
     case TEstadoRaton::erCambiandoTamanoSector:
         FManejadorElementos->CambiarTamanoSector(static_cast<TSector*>(FEncimaDe), p.X, p.Y,
-                                                 kFinalizando);
+                                                 TCuando::tcFinalizando);
         Dibujar();
         break;
     case TEstadoRaton::erNinguno:
