@@ -58,9 +58,7 @@ TMapaSectores::TMapaSectores(QWidget* Padre)
     FLienzo = new TLienzoMapa(*this);
     setWidget(FLienzo);
     setWidgetResizable(false);
-    FManejadorElementos = std::make_unique<TManejadorElementos>();
-    FManejadorElementos->SetDatosProyecto(FDatos.get());
-    FManejadorElementos->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    NuevoManejador();
     FPintor->SetDatosProyecto(FDatos.get());
     FPintor->CalcularHojas({0, 0, 0, 0});
     FLienzo->resize(FPintor->AnchoModelo(), FPintor->AltoModelo());
@@ -97,10 +95,21 @@ void TMapaSectores::Activarse()
     Dibujar();
 }
 
+void TMapaSectores::NuevoManejador()
+{
+    if (FManejadorElementos)
+        FManejadorElementos->SetOnMensaje(nullptr);
+    FManejadorElementos = std::make_unique<TManejadorElementos>();
+    FManejadorElementos->SetDatosProyecto(FDatos.get());
+    FManejadorElementos->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+}
+
 void TMapaSectores::Desactivarse()
 {
     if (FListaSector)
         EscribirCajasSectores(Copias(), *FListaSector);
+    // The moves made on the copies are forgotten with them: no command outlives its boxes.
+    NuevoManejador();
     FFlechas.clear();
     Copias().Clear();
     FCuadroDeSeleccion = {};

@@ -91,6 +91,8 @@ private:
     enum class TEstadoRaton : uint8_t { erNinguno, erMoviendoObjeto, erCreandoCuadroSeleccion,
                                         erCambiandoTamanoSector };
     void CalcularLineasSectores();
+    /// A controller with no history over the copies.
+    void NuevoManejador();
 
     std::unique_ptr<TDatosProyectoTarvesino> FDatos;  // the copies' project, never stored
     std::unique_ptr<TPintor> FPintor;
