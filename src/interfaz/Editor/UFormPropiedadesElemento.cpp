@@ -5,6 +5,7 @@
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UWin1252.h"
+#include "Editor/UDialogosEditor.h"
 #include "Editor/UFormEditarTabla.h"
 #include "Editor/UPintor.h"
 #include "Editor/UReglasPropiedadesElemento.h"
@@ -263,6 +264,7 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
 
     BBEstablecer->setEnabled(true);
     adjustSize();
+    ActivarGrupos(this);
 }
 
 TFormPropiedadesElemento::~TFormPropiedadesElemento() = default;

@@ -5,6 +5,7 @@
 #include "Comunes/UTextoQt.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/UFormPropiedadesElemento.h"
+#include "Editor/UManejadorElementos.h"
 #include "Editor/UPropiedadesGraficas.h"
 #include "Principal/UFrameUtilidades.h"
 
@@ -125,7 +126,7 @@ void TListBoxEcuaciones::DobleClicEnFila(int Fila)
     TElemento* e = lista->Get(valor);
     if (!e)
         return;
-    // TODO: the controller deselects everything
+    FManejadorElementos->DeSeleccionarTodo();
     if (TVariablesGraficas* v = ObtenerVariablesGraficas(e))
         v->IsSelected = true;
     EditarElementoSeleccionado();
@@ -150,15 +151,16 @@ void TListBoxEcuaciones::EditarElementoSeleccionado()
                const std::string& Descripcion, int32_t Dimension, TModoDefinicion Modo,
                bool& EsCorrectaEcuacion, const std::string& Unidades) {
             EsCorrectaEcuacion =
-                ActualizarElemento(Elemento, Definicion, Descripcion, Dimension,
-                                   Modo == TModoDefinicion::md_Tabla, Unidades);
+                ActualizarElemento(Elemento, Definicion, Descripcion, Dimension, Modo, Unidades);
         });
     dialogo.exec();
 }
 
-bool TListBoxEcuaciones::ActualizarElemento(TElemento&, const std::string&, const std::string&,
-                                            int32_t, bool, const std::string&)
+bool TListBoxEcuaciones::ActualizarElemento(TElemento& Elemento, const std::string& Definicion,
+                                            const std::string& Descripcion, int32_t Dimension,
+                                            TModoDefinicion Modo, const std::string& Unidades)
 {
-    // TODO: through the controller's CambiarPropiedadesElemento
-    return false;
+    return FManejadorElementos &&
+           FManejadorElementos->CambiarPropiedadesElemento(&Elemento, Descripcion, Definicion,
+                                                           Dimension, Modo, FEscenarioUso, Unidades);
 }

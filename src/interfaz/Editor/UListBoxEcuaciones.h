@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Comunes/UElementosDinamicos.h"
+
 #include <QListWidget>
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 class QPainter;
 class QStyleOptionViewItem;
 class TDatosProyecto;
-class TElemento;
 class TEscenario;
 class TManejadorElementos;
 
@@ -53,8 +54,8 @@ private:
     friend class TDelegadoEcuaciones;
     /// The dialog's apply-and-check, through the controller.
     bool ActualizarElemento(TElemento& Elemento, const std::string& Definicion,
-                            const std::string& Descripcion, int32_t Dimension, bool Tabla,
-                            const std::string& Unidades);
+                            const std::string& Descripcion, int32_t Dimension,
+                            TModoDefinicion Modo, const std::string& Unidades);
 
     TManejadorElementos* FManejadorElementos = nullptr;
     TEscenario* FEscenarioUso = nullptr;
