@@ -1,0 +1,241 @@
+#pragma once
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UMensaje.h"
+#include "Editor/ULienzo.h"
+#include "Editor/UReglasEditor.h"
+
+#include <QScrollArea>
+#include <QStringList>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLineEdit;
+class QMenu;
+class QAction;
+class QKeyEvent;
+class TDatosEnMemoria;
+class TDatosProyecto;
+class TEscenario;
+class TEditor;
+class TLienzoForrester;
+class TLienzoImagenQt;
+class TManejadorElementos;
+class TPintor;
+
+/// The screen cursor of a tool (its number as the diagram editors select it: 1 PARAMETRO ..
+/// 17 RETARDO_MATERIAL, 0 the default arrow). Drawn by the program, readable on light and
+/// dark themes, with its hot spot where the gesture acts.
+QCursor CursorEditor(int Numero);
+
+/// Opens the element dialog on Elemento for Editor (which then applies "Establecer" through
+/// ActualizarElemento). Set by whoever builds that dialog; without one the dialog is skipped.
+using TAbrirDialogoElemento = std::function<void(TEditor& Editor, TElemento& Elemento)>;
+
+/// The diagram view of a stock-and-flow window: a scroll area over a canvas that shows a
+/// persistent picture of the diagram. It owns the painter and the editing controller, turns
+/// mouse gestures and keys into controller operations, and reports the tool (3), the save state
+/// (5), the status text (8), the sector selection (9) and the undo counts (11) through
+/// OnMensaje.
+class TEditor : public QScrollArea {
+    Q_OBJECT
+
+public:
+    explicit TEditor(QWidget* Padre = nullptr);
+    ~TEditor() override;
+
+    TEventoMensaje OnMensaje;
+    /// What the double click, Enter, E and "Editar Propiedades..." open.
+    TAbrirDialogoElemento OnAbrirDialogoElemento;
+
+    // The project ---------------------------------------------------------------------------
+    TDatosProyecto* DatosProyecto() const;
+    /// Not owned. A new project with scenarios makes its first one the scenario in use.
+    void SetDatosProyecto(TDatosProyecto* Valor);
+    /// Owned by the editor; nullptr only before a controller exists.
+    TManejadorElementos* ManejadorElementos() const;
+    TPintor& Pintor() const;
+    /// True when saved; always true on a read-only project. Writing a new value reports 5.
+    bool Guardado() const;
+    void SetGuardado(bool Valor);
+    /// Also deselects everything and reports the sector selection (9) when a project is set.
+    void setVisible(bool Visible) override;
+
+    // The tool ------------------------------------------------------------------------------
+    TTipoElemento ElementoSeleccionado() const { return FElementoSeleccionado; }
+    /// A new tool clears MantenerTipoElemento, takes its cursor and reports 3.
+    void SetElementoSeleccionado(TTipoElemento Valor);
+    bool MantenerTipoElemento() const { return FMantenerTipoElemento; }
+    void SetMantenerTipoElemento(bool Valor) { FMantenerTipoElemento = Valor; }
+
+    // Scenario in use -----------------------------------------------------------------------
+    /// Its name, or "< No Existen Escenarios Definidos>" when there is none.
+    std::string EscenarioActual() const;
+    /// The first scenario named so, ignoring case; an unknown name changes nothing.
+    void SetEscenarioActual(const std::string& Nombre);
+    TEscenario* PEscenarioActual() const { return FEscenarioUso; }
+    void EditarEscenarios();
+
+    // Zoom and scrolling -------------------------------------------------------------------
+    float ZoomValor() const;
+    /// Kept within 0.5 .. 2.0, then the canvas is sized and repainted.
+    void SetZoomValor(float Valor);
+    void ZoomMas();
+    void ZoomMenos();
+    int PosicionHorizontal() const;
+    void SetPosicionHorizontal(int Valor);
+    int PosicionVertical() const;
+    void SetPosicionVertical(int Valor);
+    /// One wheel step: 15 pixels down for a negative delta, up otherwise.
+    void Rueda(int Delta);
+
+    // Sector look (no command, not undoable) ------------------------------------------------
+    TEstiloPluma TipoPlumaSector() const;
+    void SetTipoPlumaSector(TEstiloPluma Valor);
+    int AnchoPlumaSector() const;
+    void SetAnchoPlumaSector(int Valor);
+    TDrawingTool FormaSectorSector() const;
+    void SetFormaSectorSector(TDrawingTool Valor);
+    TColor ColorSector() const;
+    void SetColorSector(TColor Valor);
+
+    // Bookmarks -----------------------------------------------------------------------------
+    /// Elemento nullptr clears the slot. A bookmark whose element leaves the project is cleared.
+    void ColocarMarca(TElemento* Elemento, int Marca);
+    /// Centres the bookmarked element; nothing for an empty slot.
+    void BuscarMarca(int Marca);
+    TElemento* MarcaDe(int Marca) const;
+
+    /// The format dialog's custom colours, kept between dialogs and stored by the window.
+    QStringList ColoresPersonalizadosDelFormato;
+
+    // Loading and saving ---------------------------------------------------------------------
+    bool Abrir(const std::filesystem::path& Archivo);
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio);
+    bool Guardar(const std::filesystem::path& Archivo);
+    bool GuardarEnEspacio(TDatosEnMemoria& Espacio);
+
+    // Commands the window forwards -----------------------------------------------------------
+    void Copiar();
+    void Cortar();
+    void Pegar();
+    void DesHacer();
+    void ReHacer();
+    void EliminarSeleccion();
+    void MoverSeleccion(int CuantoX, int CuantoY);
+    void SeleccionarSiguiente(bool Adelante);
+    void CentrarElemento(TElemento* Elemento);
+    bool ExisteUnElementoSeleccionado() const;
+    void EnviarMensajeSector(bool ObligarAUno);
+    void EnviarMensajeOrdenes();
+
+    // Dialogs --------------------------------------------------------------------------------
+    void EditarElementoSeleccionado();
+    /// "Establecer" of the element dialog: applies the definition and answers whether the
+    /// equation is sound; clones of the element and submodels are re-verified.
+    bool ActualizarElemento(TElemento* Elemento, const std::string& Definicion,
+                            const std::string& Descripcion, int Dimension,
+                            TModoDefinicion TablaFuncion, const std::string& Unidades);
+    void EditarNombreElemento();
+    void EditarFormatoElementos();
+    void EditarFormatoFlujo();
+    void DescripcionSector();
+    void BuscarElemento();
+    /// True when the administration data changed.
+    bool VerAdministracion();
+    void AcercaDe();
+
+    // Keys -----------------------------------------------------------------------------------
+    /// The editor's key table for a key the window passes on (its menu commands send Delete,
+    /// E, Ctrl+E and Ctrl+F this way). Digits are read from the key's position on the keyboard
+    /// when the event carries it, so Ctrl+Shift+digit works under every layout.
+    void TeclaAbajo(const QKeyEvent& Evento);
+
+    // Export ---------------------------------------------------------------------------------
+    /// The whole diagram at the current zoom as a 16-colour BMP, or as PNG when the name ends in
+    /// ".png". A failure shows message 1040.
+    void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro);
+    /// ModeloComoTexto (Windows-1252, CR LF); raises std::filesystem::filesystem_error when the
+    /// file cannot be written.
+    void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);
+    virtual std::string ModeloComoTexto() const;
+
+    /// The persistent picture of the diagram (tests and the window's previews read it).
+    const QImage& ImagenDiagrama() const;
+    /// The in-place rename box (hidden when no rename is open).
+    QLineEdit* CajaNombre() const { return FEIdentificador; }
+    QMenu* MenuEmergente() const { return FMenuEmergente; }
+    TEstadoRaton Estado() const { return FEstado; }
+    /// The rubber band or moving box, canvas pixels; empty when none is shown.
+    TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
+    QWidget* Lienzo() const;
+
+    /// Paints the diagram again into the picture and shows it.
+    void Redibujar();
+
+protected:
+    void keyPressEvent(QKeyEvent* Evento) override;
+    void wheelEvent(QWheelEvent* Evento) override;
+    bool event(QEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class TLienzoForrester;
+    void RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas, QPoint Punto);
+    void RatonMovidoLienzo(Qt::KeyboardModifiers Teclas, QPoint Punto);
+    void RatonArribaLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas, QPoint Punto);
+    void DobleClicLienzo();
+    void PintarLienzo(QPainter& P, const QRect& Zona);
+
+    void CrearObjeto(int32_t X, int32_t Y);
+    void ArrastrarObjeto(int32_t X, int32_t Y);
+    void TerminarCreacion(int32_t X, int32_t Y);
+    void MostrarMenu(int32_t X, int32_t Y);
+    void Hover(int32_t X, int32_t Y);
+    TElemento* NombreEnPunto(int32_t X, int32_t Y) const;
+    void IniciarEdicionNombre(TElemento* Objeto);
+    void TerminarEdicionNombre(const std::string& Texto);
+    void CancelarEdicionNombre();
+    void AjustarTamanoLienzo();
+    void PintarImagen();
+    void ActualizarCursor();
+    TPunto PantallaAModelo(QPoint Punto) const;
+    bool SoloLectura() const;
+    void DepurarMarcas();
+    void RecibirMensaje(TMensaje& Mensaje);
+    void EnviarMensaje(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
+    void EjecutarAccion(const TAccionTeclado& Accion);
+
+    bool FMantenerTipoElemento = false;
+    bool FPermitirTecla = true;
+    bool FGuardado = true;
+    bool OtraVentana = false;
+    bool PintarElementos = true;
+    TPunto AnteriorPosClick;
+    TPunto PosClick;
+    TObjeto* EncimaDe = nullptr;
+    TCuadroEnNube CuadroDeNube = TCuadroEnNube::cnNinguno;
+    TCuadroLinea CuadroDeLinea = TCuadroLinea::clNinguno;
+    TRectangulo FCuadroDeSeleccion;
+    TTipoElemento FElementoSeleccionado = TTipoElemento::Flecha;
+    TEstadoRaton FEstado = TEstadoRaton::erNinguno;
+    TElemento* ElementoEnEdicionNombre = nullptr;
+    TEscenario* FEscenarioUso = nullptr;
+    TMarcasEditor FMarcas;
+    TDatosProyecto* FDatosProyecto = nullptr;
+
+    std::unique_ptr<TPintor> FPintor;
+    std::unique_ptr<TLienzoImagenQt> FImagen;
+    TLienzoForrester* PBForrester = nullptr;  // owned by the scroll area
+    QLineEdit* FEIdentificador = nullptr;
+    QMenu* FMenuEmergente = nullptr;
+    QAction* FAccionNombre = nullptr;
+    QAction* FAccionPropiedades = nullptr;
+    QAction* FAccionFormato = nullptr;
+    QAction* FAccionFlujo = nullptr;
+};

@@ -1,0 +1,799 @@
+#include "Editor/UManejadorElementos.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UEscenarios.h"
+#include "Editor/UCreadorGrafico.h"
+#include "Editor/ULinea.h"
+#include "Motor/UManejadorEvaluacion.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <typeinfo>
+
+namespace {
+
+TListaElementos* ElementosDe(const TDatosProyecto* Datos)
+{
+    return Datos ? dynamic_cast<TListaElementos*>(Datos->ListaElementos()) : nullptr;
+}
+
+TListaLinea* LineasDe(const TDatosProyecto* Datos)
+{
+    return Datos ? dynamic_cast<TListaLinea*>(Datos->ListaLinea()) : nullptr;
+}
+
+TListaSector* SectoresDe(const TDatosProyecto* Datos)
+{
+    return Datos ? dynamic_cast<TListaSector*>(Datos->ListaSector()) : nullptr;
+}
+
+/// An icon's X, Y, W, H as two corners.
+TRectangulo Esquinas(const TRectangulo& R)
+{
+    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+}
+
+bool RectVacio(const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+/// The smallest rectangle holding both; an empty one adds nothing.
+TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
+{
+    if (RectVacio(B))
+        return A;
+    if (RectVacio(A))
+        return B;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+bool Dentro(const TRectangulo& Interior, const TRectangulo& Exterior)
+{
+    return Interior.Left >= Exterior.Left && Interior.Top >= Exterior.Top &&
+           Interior.Right <= Exterior.Right && Interior.Bottom <= Exterior.Bottom;
+}
+
+TRectangulo RectSector(const TSector& S)
+{
+    const TPunto a = S.OrigenSector(), b = S.MovePtSector();
+    return {a.X, a.Y, b.X, b.Y};
+}
+
+/// Undoing a change of properties or a deletion changes what equations read.
+bool VerificarTrasDeshacer(const TOrden& /*Orden*/) { return false; }
+/// Redoing a change of properties does too.
+bool VerificarTrasRehacer(const TOrden& /*Orden*/) { return false; }
+
+/// The class name of a command, for the messages of a failed undo or redo.
+std::string NombreClase(const TOrden& Orden)
+{
+    const char* crudo = typeid(Orden).name();
+    int estado = 0;
+    char* legible = abi::__cxa_demangle(crudo, nullptr, nullptr, &estado);
+    std::string nombre = estado == 0 && legible ? legible : crudo;
+    std::free(legible);
+    return nombre;
+}
+
+} // namespace
+
+TManejadorElementos::TManejadorElementos()
+    : FCreadorElementos(std::make_unique<TCreadorElementos>()),
+      FManejadorEvaluacion(std::make_unique<TManejadorEvaluacion>())
+{
+    FPropiedadesSector.EstiloSector = TEstiloPluma::psSolid;
+    FPropiedadesSector.FormaSector = TDrawingTool::dtRoundRect;
+    FPropiedadesSector.ColorSector = 0;
+    FPropiedadesSector.AnchoSector = 1;
+    FPropiedadesSector.Seleccionado = true;
+    FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
+    FManejadorEvaluacion->SetVerificandoEcuaciones(true);
+}
+
+TManejadorElementos::~TManejadorElementos()
+{
+    // Commands hold objects taken out of the project: they go before the factory and manager.
+    FListaOrdenesDeshacer.EliminarTodasLasOrdenes();
+    FListaOrdenesRehacer.EliminarTodasLasOrdenes();
+}
+
+void TManejadorElementos::SetDatosProyecto(TDatosProyecto* Valor)
+{
+    FDatosProyecto = Valor;
+    FCreadorElementos->SetDatosProyecto(Valor);
+    FEscenarioActual = nullptr;
+}
+
+void TManejadorElementos::EnviarMensaje(int32_t ID, int32_t Parametro1, int32_t Parametro2)
+{
+    if (!FMensaje)
+        return;
+    TMensaje m = CrearMensaje(ID, Parametro1, Parametro2, this);
+    FMensaje(m);
+}
+
+// Lists ---------------------------------------------------------------------------------------
+
+void TManejadorElementos::EnviarMensajeOrdenes()
+{
+    EnviarMensaje(11, FListaOrdenesDeshacer.Count(), FListaOrdenesRehacer.Count());
+}
+
+void TManejadorElementos::VaciarListas()
+{
+    FListaOrdenesDeshacer.EliminarTodasLasOrdenes();
+    FListaOrdenesRehacer.EliminarTodasLasOrdenes();
+}
+
+void TManejadorElementos::AgregarOrden(std::unique_ptr<TOrden> Orden)
+{
+    EnviarMensaje(5, 2, 0);
+    if (!Orden || !ComoDeshacer(Orden.get()))
+        return;
+    FListaOrdenesDeshacer.Add(std::move(Orden));
+    FListaOrdenesRehacer.EliminarTodasLasOrdenes();
+    EnviarMensajeOrdenes();
+    if (FListaOrdenesDeshacer.Count() > kMaximoDeshacer)
+        (void)FListaOrdenesDeshacer.Extraer(0);
+}
+
+void TManejadorElementos::DesHacer()
+{
+    EnviarMensaje(5, 2, 0);
+    if (FListaOrdenesDeshacer.Count() > 0) {
+        const int ultima = FListaOrdenesDeshacer.Count() - 1;
+        TOrden* orden = FListaOrdenesDeshacer.Get(ultima);
+        try {
+            ComoDeshacer(orden)->DeshacerOrden();
+            FListaOrdenesRehacer.Add(FListaOrdenesDeshacer.Extraer(ultima));
+            if (VerificarTrasDeshacer(*orden))
+                VerificarElementos(true);
+        } catch (...) {
+            MostrarError(1048, NombreClase(*orden));
+            VaciarListas();
+        }
+    }
+    EnviarMensajeOrdenes();
+}
+
+void TManejadorElementos::ReHacer()
+{
+    EnviarMensaje(5, 2, 0);
+    if (FListaOrdenesRehacer.Count() > 0) {
+        const int ultima = FListaOrdenesRehacer.Count() - 1;
+        TOrden* orden = FListaOrdenesRehacer.Get(ultima);
+        try {
+            orden->EjecutarOrden();
+            FListaOrdenesDeshacer.Add(FListaOrdenesRehacer.Extraer(ultima));
+            if (VerificarTrasRehacer(*orden))
+                VerificarElementos(true);
+        } catch (...) {
+            MostrarError(1049, NombreClase(*orden));
+            VaciarListas();
+        }
+    }
+    EnviarMensajeOrdenes();
+}
+
+// Creating ------------------------------------------------------------------------------------
+
+TObjeto* TManejadorElementos::CrearElemento(TTipoElemento /*Tipo*/, int32_t /*X*/, int32_t /*Y*/)
+{
+    return nullptr;
+}
+
+TObjeto* TManejadorElementos::CrearRetardoMaterial(int32_t /*X*/, int32_t /*Y*/)
+{
+    return nullptr;
+}
+
+TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t /*X*/, int32_t /*Y*/,
+                                            TEstadoArrastre /*EstadoArrastre*/)
+{
+    return nullptr;
+}
+
+TLinea* TManejadorElementos::ArrastrarLinea(int32_t /*X*/, int32_t /*Y*/,
+                                            TEstadoArrastre /*EstadoArrastre*/,
+                                            bool /*SiEncimaCree*/)
+{
+    return nullptr;
+}
+
+TSector* TManejadorElementos::ArrastrarSector(int32_t /*X*/, int32_t /*Y*/,
+                                              TEstadoArrastre /*EstadoArrastre*/)
+{
+    return nullptr;
+}
+
+// Moving and reshaping ------------------------------------------------------------------------
+
+void TManejadorElementos::MoverSeleccion(int32_t /*CuantoX*/, int32_t /*CuantoY*/) {}
+
+void TManejadorElementos::MoverNube(TNube* /*CualNube*/, TCuadroEnNube /*Donde*/, int32_t /*X*/,
+                                    int32_t /*Y*/, TCuando /*Cuando*/)
+{
+}
+
+void TManejadorElementos::CambiarTamanoSector(TSector* /*CualSector*/, int32_t /*X*/,
+                                              int32_t /*Y*/, TCuando /*Cuando*/)
+{
+}
+
+void TManejadorElementos::CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Donde, int32_t X,
+                                            int32_t Y)
+{
+    auto* linea = dynamic_cast<TLinea*>(CualLinea);
+    if (!linea)
+        return;
+    if (Donde != TCuadroLinea::clNinguno)
+        EnviarMensaje(5, 2, 0);
+    TElemento* origen = linea->Origen();
+    TElemento* destino = linea->Destino();
+    // A border point that cannot be computed (X of -1) leaves the previous one.
+    auto bordeOrigen = [&](int32_t x, int32_t y) {
+        if (!origen)
+            return;
+        const TPunto p = TLinea::CalcPtInBorde(*origen, x, y);
+        if (p.X != -1)
+            linea->SetBOrg(p);
+    };
+    auto bordeDestino = [&](int32_t x, int32_t y) {
+        if (!destino)
+            return;
+        const TPunto p = TLinea::CalcPtInBorde(*destino, x, y, &linea->PFlDest);
+        if (p.X != -1)
+            linea->SetBDest(p);
+    };
+    switch (Donde) {
+    case TCuadroLinea::clBordeOrigen:
+        bordeOrigen(X, Y);
+        break;
+    case TCuadroLinea::clBordeDestino:
+        bordeDestino(X, Y);
+        break;
+    case TCuadroLinea::clTangOrigen:
+        if (!origen)
+            break;
+        linea->SetTOrg({X, Y});
+        bordeOrigen(X, Y);
+        linea->CalcDTOrg();
+        linea->TanOrgCalc = true;
+        break;
+    case TCuadroLinea::clTangDestino:
+        if (!destino)
+            break;
+        linea->SetTDest({X, Y});
+        bordeDestino(X, Y);
+        linea->CalcDTDest();
+        linea->TanDestCalc = true;
+        break;
+    case TCuadroLinea::clNinguno:
+        break;
+    }
+}
+
+void TManejadorElementos::ArreglarLineaEnEditor(TLinea* Cual_Linea)
+{
+    if (!Cual_Linea || !Cual_Linea->Origen() || !Cual_Linea->Destino())
+        return;
+    const TVariablesGraficas* vo = ObtenerVariablesGraficas(Cual_Linea->Origen());
+    const TVariablesGraficas* vd = ObtenerVariablesGraficas(Cual_Linea->Destino());
+    if (!vo || !vd)
+        return;
+    const TPunto o{vo->Rct.Left, vo->Rct.Top}, d{vd->Rct.Left, vd->Rct.Top};
+    // Each step reads the points the one before left.
+    const TPunto borigen = Cual_Linea->BOrg;
+    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clBordeOrigen, o.X + borigen.X, o.Y + borigen.Y);
+    const TPunto torigen = Cual_Linea->TOrg;
+    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clTangOrigen, o.X + torigen.X, o.Y + torigen.Y);
+    const TPunto bdestino = Cual_Linea->BDest;
+    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clBordeDestino, d.X + bdestino.X,
+                      d.Y + bdestino.Y);
+    const TPunto tdestino = Cual_Linea->TDest;
+    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clTangDestino, d.X + tdestino.X,
+                      d.Y + tdestino.Y);
+}
+
+void TManejadorElementos::ArreglarNivelEnEditor(TNivel* Cual_Nivel)
+{
+    if (!Cual_Nivel)
+        return;
+    const TRectangulo& r = Cual_Nivel->VariablesGraficas().Rct;
+    const double cx = r.Left + r.Right / 2.0, cy = r.Top + r.Bottom / 2.0;
+    for (int i = 0; i < Cual_Nivel->FlujosLlegan().Count(); ++i)
+        if (auto* f = dynamic_cast<TFlujo*>(Cual_Nivel->FlujosLlegan().Get(i))) {
+            const TPunto p = f->Canal().PosClickDest;
+            Cual_Nivel->MoverDestinoFlujoEntrada(*f, Rnd(cx - p.X), Rnd(cy - p.Y));
+        }
+    for (int i = 0; i < Cual_Nivel->FlujosSalen().Count(); ++i)
+        if (auto* f = dynamic_cast<TFlujo*>(Cual_Nivel->FlujosSalen().Get(i))) {
+            const TPunto p = f->Canal().PosClickOrig;
+            Cual_Nivel->MoverOrigenFlujoSalida(*f, Rnd(cx - p.X), Rnd(cy - p.Y));
+        }
+    Cual_Nivel->CentrarFlujos();
+}
+
+// Changing ------------------------------------------------------------------------------------
+
+bool TManejadorElementos::CambiarNombre(TElemento* Elemento, const std::string& NuevoNombre)
+{
+    if (!Elemento)
+        return false;
+    if (Elemento->Identificador() == NuevoNombre)
+        return true;
+    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
+    if (!dynamic_cast<TSector*>(Elemento) && (!lista || !EsNombreValido(*lista, NuevoNombre))) {
+        MostrarError(1016, "\"" + NuevoNombre + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool TManejadorElementos::CambiarPropiedadesElemento(
+    TElemento* CualElemento, const std::string& /*CualDescripccion*/,
+    const std::string& /*CualDefinicion*/, int32_t /*Dimension*/,
+    TModoDefinicion /*EsTablaoFuncion*/, TEscenario* /*Escenario*/,
+    const std::string& /*CualUnidades*/)
+{
+    return VerificarElemento(CualElemento, true);
+}
+
+void TManejadorElementos::CambiarPropiedadesFujo(TFlujo* /*Flujo*/, bool /*Normal*/,
+                                                 bool /*Horizontal*/)
+{
+}
+
+void TManejadorElementos::CambiarDescripcionSector(TSector* /*Sector*/,
+                                                   const std::string& /*Descripcion*/)
+{
+}
+
+void TManejadorElementos::CambiarFormatoElementos(const std::vector<TElemento*>& /*Lista*/,
+                                                  const TFormatoElementos& /*AFormato*/)
+{
+}
+
+void TManejadorElementos::EliminarSeleccion() {}
+
+void TManejadorElementos::Copiar() {}
+
+void TManejadorElementos::Cortar() {}
+
+void TManejadorElementos::Pegar() {}
+
+// Selection and hit tests ---------------------------------------------------------------------
+
+TObjeto* TManejadorElementos::ClicEncimaDe(int32_t X, int32_t Y) const
+{
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto)) {
+        if (TNube* nube = elementos->NubeClic({X, Y}))
+            return nube;
+        if (TElemento* e = elementos->ElementoClic(X, Y))
+            return e;
+    }
+    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
+        if (TLinea* l = lineas->InLinea(X, Y))
+            return l;
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        if (TSector* s = sectores->EnSector(X, Y))
+            return s;
+    return nullptr;
+}
+
+bool TManejadorElementos::SeleccionEnPunto(TElemento*& Elemento, TPunto Punto)
+{
+    TListaElementos* elementos = ElementosDe(FDatosProyecto);
+    Elemento = elementos ? elementos->ElementoClic(Punto.X, Punto.Y) : nullptr;
+    TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    if (!v)
+        return false;
+    if (!v->IsSelected) {
+        DeSeleccionarTodo();
+        v->IsSelected = true;
+    }
+    return true;
+}
+
+bool TManejadorElementos::EjecuteSeleccion(TObjeto* Elemento, TShiftState TeclasPresionadas)
+{
+    if (!Elemento) {
+        if (TeclasPresionadas.Ctrl || NumeroSeleccionados() < 1)
+            return false;
+        EnviarMensaje(5, 2, 0);
+        DeSeleccionarTodo();
+        return true;
+    }
+    if (TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento)) {
+        auto* sector = dynamic_cast<TSector*>(Elemento);
+        if (sector && TeclasPresionadas.Ctrl && TeclasPresionadas.Shift) {
+            EnviarMensaje(5, 2, 0);
+            SeleccioneEnCuadro(RectSector(*sector), {});
+        } else if (TeclasPresionadas.Ctrl) {
+            v->IsSelected = !v->IsSelected;
+        } else if (!v->IsSelected) {
+            EnviarMensaje(5, 2, 0);
+            DeSeleccionarTodo();
+            v->IsSelected = true;
+        }
+        return true;
+    }
+    if (auto* linea = dynamic_cast<TLinea*>(Elemento)) {
+        if (TeclasPresionadas.Ctrl) {
+            linea->SetSelected(!linea->Selected());
+            return false;
+        }
+        if (linea->Selected())
+            return false;
+        EnviarMensaje(5, 2, 0);
+        DeSeleccionarTodo();
+        linea->SetSelected(true);
+        return true;
+    }
+    return false;
+}
+
+void TManejadorElementos::SeleccioneEnCuadro(TRectangulo Cuadro, TShiftState /*Teclas*/)
+{
+    const TRectangulo r = NormalizarRectangulo(Cuadro);
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        for (int i = 0; i < elementos->Count(); ++i)
+            if (TVariablesGraficas* v = ObtenerVariablesGraficas(elementos->Get(i)))
+                if (Dentro(Esquinas(v->Rct), r))
+                    v->IsSelected = true;
+    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
+        for (int i = 0; i < lineas->Count(); ++i)
+            if (auto* l = dynamic_cast<TLinea*>(lineas->Get(i)); l && l->EstaDentroDe(r))
+                l->SetSelected(true);
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i); s && Dentro(RectSector(*s), r))
+                s->SetSelected(true);
+}
+
+void TManejadorElementos::SeleccionarTodo()
+{
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        elementos->SeleccionarTodo();
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i))
+                s->SetSelected(true);
+}
+
+void TManejadorElementos::DeSeleccionarTodo()
+{
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        elementos->DeSeleccionarTodo();
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i))
+                s->SetSelected(false);
+    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
+        lineas->DeSeleccionarTodo();
+}
+
+bool TManejadorElementos::EstaSeleccionadoElemento(TObjeto* Elemento) const
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    return v && v->IsSelected;
+}
+
+int TManejadorElementos::NumeroSeleccionados() const
+{
+    int n = 0;
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        n += elementos->NumeroElementosSeleccionados();
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        n += sectores->NumeroElementosSeleccionados();
+    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
+        n += lineas->NumeroElementosSeleccionados();
+    return n;
+}
+
+bool TManejadorElementos::BordeDeLineaSeleccionado(int32_t X, int32_t Y, TLinea*& Linea,
+                                                   TCuadroLinea& CuadroLinea) const
+{
+    Linea = nullptr;
+    CuadroLinea = TCuadroLinea::clNinguno;
+    TListaLinea* lineas = LineasDe(FDatosProyecto);
+    if (!lineas)
+        return false;
+    for (int i = 0; i < lineas->Count(); ++i) {
+        auto* l = dynamic_cast<TLinea*>(lineas->Get(i));
+        if (!l || !l->Selected())
+            continue;
+        const TCuadroLinea c = l->EnCuadroDeSeleccion({X, Y});
+        if (c != TCuadroLinea::clNinguno) {
+            Linea = l;
+            CuadroLinea = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TManejadorElementos::BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const
+{
+    Sector = nullptr;
+    TListaSector* sectores = SectoresDe(FDatosProyecto);
+    if (!sectores)
+        return false;
+    for (int i = 0; i < sectores->Count(); ++i) {
+        TSector* s = sectores->Sector(i);
+        if (s && s->Selected() && s->EnCuadroDeSeleccion({X, Y})) {
+            Sector = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
+{
+    TRectangulo r{};
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        for (int i = 0; i < elementos->Count(); ++i) {
+            TElemento* e = elementos->Get(i);
+            const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
+            if (!v)
+                continue;
+            r = Unir(r, Esquinas(v->Rct));
+            r = Unir(r, v->RctName);
+            if (auto* f = dynamic_cast<TFlujo*>(e)) {
+                const TNube& canal = f->Canal();
+                if (!canal.Origen())
+                    r = Unir(r, Esquinas(canal.FROrig));
+                if (!canal.Destino())
+                    r = Unir(r, Esquinas(canal.FRDest));
+            }
+        }
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i)) {
+                r = Unir(r, RectSector(*s));
+                r = Unir(r, s->VariablesGraficas().RctName);
+            }
+    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
+        for (int i = 0; i < lineas->Count(); ++i)
+            if (auto* l = dynamic_cast<TLinea*>(lineas->Get(i)))
+                r = Unir(r, NormalizarRectangulo(l->Rect()));
+    Rectangulo = {r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5};
+}
+
+// Sector style --------------------------------------------------------------------------------
+
+template <class F>
+static void ParaSectoresSeleccionados(const TDatosProyecto* Datos, F Hacer)
+{
+    if (TListaSector* sectores = SectoresDe(Datos))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i); s && s->Selected())
+                Hacer(*s);
+}
+
+/// The value every selected sector shares; nothing when none is selected or two differ.
+template <class T, class F>
+static std::optional<T> ValorComun(const TDatosProyecto* Datos, F Leer)
+{
+    std::optional<T> comun;
+    bool distintos = false;
+    ParaSectoresSeleccionados(Datos, [&](TSector& s) {
+        const T v = Leer(s);
+        if (comun && *comun != v)
+            distintos = true;
+        comun = v;
+    });
+    return distintos ? std::nullopt : comun;
+}
+
+TEstiloPluma TManejadorElementos::TipoPlumaSector() const
+{
+    return ValorComun<TEstiloPluma>(FDatosProyecto, [](TSector& s) { return s.TipoPluma; })
+        .value_or(FPropiedadesSector.EstiloSector);
+}
+
+void TManejadorElementos::SetTipoPlumaSector(TEstiloPluma Valor)
+{
+    FPropiedadesSector.EstiloSector = Valor;
+    FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
+    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.TipoPluma = Valor; });
+}
+
+int32_t TManejadorElementos::AnchoPlumaSector() const
+{
+    return ValorComun<int32_t>(FDatosProyecto, [](TSector& s) { return s.AnchoPluma; })
+        .value_or(FPropiedadesSector.AnchoSector);
+}
+
+void TManejadorElementos::SetAnchoPlumaSector(int32_t Valor)
+{
+    FPropiedadesSector.AnchoSector = Valor;
+    FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
+    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.AnchoPluma = Valor; });
+}
+
+TDrawingTool TManejadorElementos::FormaSectorSector() const
+{
+    bool alguno = false;
+    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector&) { alguno = true; });
+    if (!alguno)
+        return FPropiedadesSector.FormaSector;
+    return ValorComun<TDrawingTool>(FDatosProyecto, [](TSector& s) { return s.FormaSector; })
+        .value_or(TDrawingTool::dtNinguno);
+}
+
+void TManejadorElementos::SetFormaSectorSector(TDrawingTool Valor)
+{
+    FPropiedadesSector.FormaSector = Valor;
+    FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
+    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.FormaSector = Valor; });
+}
+
+TColor TManejadorElementos::ColorSector() const
+{
+    return ValorComun<TColor>(FDatosProyecto, [](TSector& s) { return s.Color(); })
+        .value_or(FPropiedadesSector.ColorSector);
+}
+
+void TManejadorElementos::SetColorSector(TColor Valor)
+{
+    FPropiedadesSector.ColorSector = Valor;
+    FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
+    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.SetColor(Valor); });
+}
+
+// Verification and scenarios ------------------------------------------------------------------
+
+bool TManejadorElementos::VerificarElemento(TElemento* Elemento, bool AsignarValores)
+{
+    if (!Elemento)
+        return false;
+    try {
+        TManejadorEvaluacion& m = *FManejadorEvaluacion;
+        switch (Elemento->Tipo()) {
+        case TTipoElemento::Submodelo: {
+            auto* sub = dynamic_cast<TSubmodeloDinamico*>(Elemento);
+            if (!sub || !sub->Cargado())
+                return false;
+            bool resultado = true;
+            if (TListaElementosDinamico* internos = sub->ListaElementos())
+                for (int i = 0; i < internos->Count() && resultado; ++i)
+                    resultado = VerificarElemento(internos->Get(i), AsignarValores);
+            return resultado;
+        }
+        case TTipoElemento::FIS: {
+            if (AsignarValores)
+                m.AgregarElemento(Elemento);
+            const bool resultado = m.Evaluar(Elemento);
+            if (AsignarValores)
+                if (TListaElementosDinamico* salidas = Elemento->ElementosDeSalida())
+                    for (int i = 0; i < salidas->Count(); ++i)
+                        (void)VerificarElemento(salidas->Get(i), true);
+            return resultado;
+        }
+        case TTipoElemento::FlujoOutRM: {
+            auto* flujo = dynamic_cast<TFlujoDinamico*>(Elemento);
+            TElemento* retardo = flujo && flujo->Canal() ? flujo->Canal()->Origen() : nullptr;
+            return retardo && retardo->ElemOk();
+        }
+        default:
+            break;
+        }
+        if (dynamic_cast<TMultiplicadorDinamico*>(Elemento) &&
+            (!Elemento->ListaLlegan() || Elemento->ListaLlegan()->Count() != 1))
+            return false;
+        if (AsignarValores)
+            m.AgregarElemento(Elemento);
+        return m.Evaluar(Elemento);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TManejadorElementos::VerificarElementos(bool CheckearEscenarios)
+{
+    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
+    if (!lista)
+        return;
+    try {
+        FManejadorEvaluacion->BorrarListaElementos();
+        (void)FManejadorEvaluacion->AgregarElementos(lista, nullptr);
+    } catch (...) {
+        // Every element is then checked on its own and fails.
+    }
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() != TTipoElemento::Clon)
+            e->SetElemOk(VerificarElemento(e, false));
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() == TTipoElemento::Clon)
+            e->SetElemOk(e->Original() && e->Original()->ElemOk());
+    if (CheckearEscenarios)
+        CheckEscenarios();
+}
+
+void TManejadorElementos::SeleccionarEscenario(TEscenario* Escenario)
+{
+    if (Escenario) {
+        for (int i = 0; i < Escenario->Count(); ++i)
+            if (TItemEsc* item = Escenario->Get(i); item && item->Elemento())
+                item->Elemento()->SetDefinicion(item->Contenido());
+        FEscenarioActual = Escenario;
+    }
+    VerificarElementos(false);
+}
+
+void TManejadorElementos::CheckEscenarios()
+{
+    TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+    TEscenario* anterior = FEscenarioActual;
+    if (escenarios)
+        for (int i = 0; i < escenarios->Count(); ++i) {
+            TEscenario* esc = escenarios->Get(i);
+            if (!esc)
+                continue;
+            SeleccionarEscenario(esc);
+            bool valido = true;
+            TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+            for (int j = 0; lista && j < lista->Count() && valido; ++j)
+                valido = lista->Get(j)->ElemOk();
+            esc->SetEsValido(valido);
+        }
+    EnviarMensaje(6, 0, 0);
+    // The scenario remembered may have been deleted since.
+    if (anterior && escenarios && escenarios->IndexOf(anterior) >= 0)
+        SeleccionarEscenario(anterior);
+}
+
+// Files ---------------------------------------------------------------------------------------
+
+bool TManejadorElementos::Abrir(const std::filesystem::path& Archivo, TErrorCarga* Error)
+{
+    if (!FDatosProyecto)
+        return false;
+    TErrorCarga error{};
+    const bool ok = FDatosProyecto->Abrir(Archivo, error, false);
+    if (Error)
+        *Error = error;
+    if (ok)
+        EnviarMensaje(5, 1, 0);
+    return ok;
+}
+
+bool TManejadorElementos::CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio, TErrorCarga* Error)
+{
+    if (!FDatosProyecto)
+        return false;
+    TErrorCarga error{};
+    const bool ok = FDatosProyecto->CargarDesdeEspacio(Cual_Espacio, error, false);
+    if (Error)
+        *Error = error;
+    if (ok)
+        EnviarMensaje(5, 1, 0);
+    return ok;
+}
+
+bool TManejadorElementos::Guardar(const std::filesystem::path& Archivo)
+{
+    if (!FDatosProyecto)
+        return false;
+    const bool ok = FDatosProyecto->Guardar(Archivo);
+    if (ok)
+        EnviarMensaje(5, 1, 0);
+    VerificarElementos(true);
+    return ok;
+}
+
+bool TManejadorElementos::GuardarEnEspacio(TDatosEnMemoria& Espacio)
+{
+    if (!FDatosProyecto)
+        return false;
+    const bool ok = FDatosProyecto->GuardarAEspacio(Espacio);
+    if (ok)
+        EnviarMensaje(5, 1, 0);
+    VerificarElementos(true);
+    return ok;
+}

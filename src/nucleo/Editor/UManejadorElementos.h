@@ -1,0 +1,222 @@
+#pragma once
+
+// The editing controller of one stock-and-flow diagram: every change the user makes goes through
+// it as a command that it runs and keeps for undo and redo; it answers hit tests and selection
+// requests, checks the equations after each change and reports to its owner through OnMensaje.
+// It draws nothing: the objects it creates or drags are handed back for the editor to paint.
+
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UObjeto.h"
+#include "Comunes/UUtilidades.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULienzo.h"
+#include "Editor/UOrden.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TCreadorElementos;
+class TDatosEnMemoria;
+class TDatosProyecto;
+class TEscenario;
+class TLinea;
+class TManejadorEvaluacion;
+class TOrdenArrastrarFlujo;
+class TOrdenArrastrarLinea;
+class TOrdenArrastrarSector;
+class TOrdenMoverNube;
+class TOrdenMoverSector;
+struct TFormatoElementos;
+enum class TErrorCarga : uint8_t;
+/// The phase of a mouse drag (UOrdenesArrastre.h): press, move, release.
+enum class TEstadoArrastre : uint8_t;
+/// The phase of a handle drag (UOrdenesSector.h): press, move, release.
+enum class TCuando : uint8_t;
+
+/// The modifier keys held during a click.
+struct TShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+class TManejadorElementos : public TObjeto {
+public:
+    /// At most this many commands can be undone.
+    static constexpr int kMaximoDeshacer = 10;
+
+    /// Empty lists, the default sector look, its own factory and check-mode evaluation manager.
+    /// The project data is attached afterwards.
+    TManejadorElementos();
+    ~TManejadorElementos() override;
+    TManejadorElementos(const TManejadorElementos&) = delete;
+    TManejadorElementos& operator=(const TManejadorElementos&) = delete;
+
+    /// The model worked on (not owned); setting it hands it to the factory and the clipboard.
+    TDatosProyecto* DatosProyecto() const { return FDatosProyecto; }
+    void SetDatosProyecto(TDatosProyecto* Valor);
+    /// Message 5 (1 saved, 2 modified), 6 (scenarios re-checked), 11 (undo and redo counts);
+    /// nothing is sent while unset.
+    const TEventoMensaje& OnMensaje() const { return FMensaje; }
+    void SetOnMensaje(TEventoMensaje Valor) { FMensaje = std::move(Valor); }
+
+    // Lists ---------------------------------------------------------------------------------
+
+    const TListaOrdenes& ListaOrdenesDeshacer() const { return FListaOrdenesDeshacer; }
+    const TListaOrdenes& ListaOrdenesRehacer() const { return FListaOrdenesRehacer; }
+    /// Undoes the last command; a failure shows 1048 and empties both lists.
+    void DesHacer();
+    /// Runs the last undone command again; a failure shows 1049 and empties both lists.
+    void ReHacer();
+    /// Message 11 with the two list lengths.
+    void EnviarMensajeOrdenes();
+
+    // Creating ------------------------------------------------------------------------------
+
+    /// An element of Tipo clicked at (X, Y) (model pixels); nullptr when the factory refuses
+    /// the kind or a clone is clicked on empty space. The caller selects and paints it.
+    TObjeto* CrearElemento(TTipoElemento Tipo, int32_t X, int32_t Y);
+    /// A material delay with its output flow.
+    TObjeto* CrearRetardoMaterial(int32_t X, int32_t Y);
+    /// One step of a drag that creates a flow, a link or a sector; the press creates the
+    /// command, the release records it. The answer is the dragged object (for a link's release,
+    /// the link as it stood before the release; it is freed when refused).
+    TFlujo* ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre);
+    TLinea* ArrastrarLinea(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
+                           bool SiEncimaCree);
+    TSector* ArrastrarSector(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre);
+    /// What the last drag step answered, for the editor to erase before the next step.
+    TObjeto* UltimoObjetoArrastrado() const { return FUltimoObjetoArrastrado; }
+
+    // Moving and reshaping ------------------------------------------------------------------
+
+    /// Moves the selected elements and sectors (links follow their elements); nothing is
+    /// recorded when nothing is selected.
+    void MoverSeleccion(int32_t CuantoX, int32_t CuantoY);
+    /// One step of dragging an end of a flow's pipe; the release records it.
+    void MoverNube(TNube* CualNube, TCuadroEnNube Donde, int32_t X, int32_t Y, TCuando Cuando);
+    /// One step of dragging a sector's grip; the release records it.
+    void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y, TCuando Cuando);
+    /// Reshapes a link by one of its handles at once; not undoable. Nothing unless CualLinea
+    /// is a TLinea.
+    void CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Donde, int32_t X, int32_t Y);
+    /// Applies a link's four stored control points again after its elements changed size.
+    void ArreglarLineaEnEditor(TLinea* Cual_Linea);
+    /// Attaches a level's flows again after its size changed, then centres them.
+    void ArreglarNivelEnEditor(TNivel* Cual_Nivel);
+
+    // Changing ------------------------------------------------------------------------------
+
+    /// True at once for the same name; false, with message 1016, for a name the model refuses
+    /// (any name suits a sector).
+    bool CambiarNombre(TElemento* Elemento, const std::string& NuevoNombre);
+    /// The element dialog's "Establecer": records the change and answers whether the element's
+    /// equation now checks.
+    bool CambiarPropiedadesElemento(TElemento* CualElemento, const std::string& CualDescripccion,
+                                    const std::string& CualDefinicion, int32_t Dimension,
+                                    TModoDefinicion EsTablaoFuncion, TEscenario* Escenario,
+                                    const std::string& CualUnidades);
+    void CambiarPropiedadesFujo(TFlujo* Flujo, bool Normal, bool Horizontal);
+    void CambiarDescripcionSector(TSector* Sector, const std::string& Descripcion);
+    /// Applies a format to the elements in their order; their links and flows are fitted again.
+    void CambiarFormatoElementos(const std::vector<TElemento*>& ListaElementos,
+                                 const TFormatoElementos& AFormato);
+    void EliminarSeleccion();
+    /// Copy and cut put the selection on the clipboard and remove nothing; neither can be
+    /// undone. The editor completes a cut with EliminarSeleccion.
+    void Copiar();
+    void Cortar();
+    void Pegar();
+
+    // Selection and hit tests ---------------------------------------------------------------
+
+    /// The object under the point: a flow's pipe, then an element, a link, a sector; nullptr.
+    TObjeto* ClicEncimaDe(int32_t X, int32_t Y) const;
+    /// Elemento := the element under the point, selected alone unless it was selected; true
+    /// when an element with a graphic state is there.
+    bool SeleccionEnPunto(TElemento*& Elemento, TPunto Punto);
+    /// The arrow tool's click on Elemento (nullptr: empty space); true when the diagram must
+    /// be painted again.
+    bool EjecuteSeleccion(TObjeto* Elemento, TShiftState TeclasPresionadas);
+    /// Adds to the selection every element, link and sector lying wholly inside Cuadro (two
+    /// corners, in any order).
+    void SeleccioneEnCuadro(TRectangulo Cuadro, TShiftState TeclasPresionadas);
+    /// Every element and sector; links keep their state.
+    void SeleccionarTodo();
+    void DeSeleccionarTodo();
+    bool EstaSeleccionadoElemento(TObjeto* Elemento) const;
+    /// Selected elements, sectors and links.
+    int NumeroSeleccionados() const;
+    /// The first selected link one of whose handles holds the point.
+    bool BordeDeLineaSeleccionado(int32_t X, int32_t Y, TLinea*& Linea,
+                                  TCuadroLinea& CuadroLinea) const;
+    /// The first selected sector whose grip holds the point.
+    bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const;
+    /// The whole diagram's extent grown by 5 on every side; (-5, -5, 5, 5) when empty.
+    void CalcularDimesionMaxima(TRectangulo& Rectangulo) const;
+
+    // Sector style: the value all selected sectors share, else the stored default (the shape
+    // reads dtNinguno when selected sectors differ). Writing stores the default and applies it
+    // to the selected sectors; not undoable.
+
+    TEstiloPluma TipoPlumaSector() const;
+    void SetTipoPlumaSector(TEstiloPluma Valor);
+    int32_t AnchoPlumaSector() const;
+    void SetAnchoPlumaSector(int32_t Valor);
+    TDrawingTool FormaSectorSector() const;
+    void SetFormaSectorSector(TDrawingTool Valor);
+    TColor ColorSector() const;
+    void SetColorSector(TColor Valor);
+    /// The look given to new sectors.
+    const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
+
+    // Verification and scenarios ------------------------------------------------------------
+
+    /// Whether the element's equation checks (test values in place of its feeders); never
+    /// raises. AsignarValores rebinds its evaluation element first.
+    bool VerificarElemento(TElemento* Elemento, bool AsignarValores);
+    /// Checks every element, setting its ElemOk (a clone takes its original's); then, when
+    /// asked, CheckEscenarios.
+    void VerificarElementos(bool CheckearEscenarios);
+    /// Gives the elements Escenario's definitions (when given) and checks them all.
+    void SeleccionarEscenario(TEscenario* Escenario);
+    /// Checks every scenario in turn, setting its EsValido, then message 6; the scenario
+    /// selected before is selected again.
+    void CheckEscenarios();
+    TEscenario* EscenarioActual() const { return FEscenarioActual; }
+
+    // Files ---------------------------------------------------------------------------------
+
+    /// Load or save through the project data; success sends message 5 with 1. Saving checks
+    /// every element afterwards. Error, when given, tells why a load failed.
+    bool Abrir(const std::filesystem::path& Archivo, TErrorCarga* Error = nullptr);
+    bool CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio, TErrorCarga* Error = nullptr);
+    bool Guardar(const std::filesystem::path& Archivo);
+    bool GuardarEnEspacio(TDatosEnMemoria& Espacio);
+
+    TCreadorElementos& CreadorElementos() { return *FCreadorElementos; }
+    TManejadorEvaluacion& ManejadorEvaluacion() { return *FManejadorEvaluacion; }
+
+protected:
+    /// Records a command that has just run: undoable ones go to the undo list (the oldest
+    /// leaves past kMaximoDeshacer), the others are freed.
+    void AgregarOrden(std::unique_ptr<TOrden> Orden);
+
+private:
+    void EnviarMensaje(int32_t ID, int32_t Parametro1, int32_t Parametro2);
+    void VaciarListas();
+
+    TListaOrdenes FListaOrdenesDeshacer;
+    TListaOrdenes FListaOrdenesRehacer;
+    TDatosProyecto* FDatosProyecto = nullptr;
+    std::unique_ptr<TCreadorElementos> FCreadorElementos;
+    TPropiedadesSector FPropiedadesSector;
+    TEventoMensaje FMensaje;
+    std::unique_ptr<TManejadorEvaluacion> FManejadorEvaluacion;
+    TEscenario* FEscenarioActual = nullptr;
+    TObjeto* FUltimoObjetoArrastrado = nullptr;
+};

@@ -1,0 +1,362 @@
+#include "Editor/UOrdenesSector.h"
+
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UEscenarios.h"
+#include "Editor/UCopiarPegar.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULinea.h"
+#include "Editor/UPropiedadesGraficas.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+// ---------------------------------------------------------------------------------------------
+// Sector grip
+
+void TOrdenMoverSector::EjecutarOrden()
+{
+    auto* sector = dynamic_cast<TSector*>(FObjeto);
+    if (!sector)
+        return;
+    if (FCuando == TCuando::tcIniciando)
+        FPosicionAnterior = sector->MovePtSector();
+    sector->SetMovePtSector(FPosicion);
+    SetEjecutada(true);
+}
+
+void TOrdenMoverSector::DeshacerOrden()
+{
+    auto* sector = dynamic_cast<TSector*>(FObjeto);
+    if (sector && Ejecutada())
+        sector->SetMovePtSector(FPosicionAnterior);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pipe ends
+
+namespace {
+
+/// The element a grabbed pipe end may rest on: a level, or a material delay for the
+/// destination, never the delay that owns this very flow.
+bool PuedeRecibirExtremo(const TElemento* E, TCuadroEnNube Donde, const TFlujo& Flujo)
+{
+    if (!E)
+        return false;
+    if (E->Tipo() == TTipoElemento::Nivel)
+        return true;
+    if (E->Tipo() != TTipoElemento::RetardoMaterial || Donde != TCuadroEnNube::cnDestino)
+        return false;
+    const auto* retardo = dynamic_cast<const TRetardoMaterial*>(E);
+    return retardo && retardo->FlujoSalida() != &Flujo;
+}
+
+void PonerExtremo(TNube& Nube, TCuadroEnNube Donde, TElemento* Elemento, TPunto Posicion)
+{
+    TFlujo& flujo = Nube.FlujoPadre();
+    if (Donde == TCuadroEnNube::cnOrigen) {
+        Nube.ChangePosClickOrig(Posicion);
+        Nube.CambiarOrigen(Elemento);
+        flujo.SetOrigen(Elemento, Posicion);
+    } else if (Donde == TCuadroEnNube::cnDestino) {
+        Nube.ChangePosClickDest(Posicion);
+        Nube.CambiarDestino(Elemento);
+        flujo.SetDestino(Elemento, Posicion);
+    }
+    Nube.CalcFlagsDir();
+    Nube.HacerCalculosInternos(true);
+    flujo.Centrar();
+}
+
+} // namespace
+
+void TOrdenMoverNube::EjecutarOrden()
+{
+    auto* nube = dynamic_cast<TNube*>(FObjeto);
+    if (!nube)
+        return;
+    if (FCuando == TCuando::tcIniciando) {
+        TFlujo& flujo = nube->FlujoPadre();
+        FFormaAnterior = {nube->RSEsquina,
+                          nube->FRDest,
+                          nube->FROrig,
+                          nube->RSOrig,
+                          nube->RSDest,
+                          nube->RLineOrig,
+                          nube->RLineDest,
+                          nube->GetVariablesGraficas().Rct,
+                          flujo.GetVariablesGraficas().Rct,
+                          nube->Horizontal,
+                          nube->Arriba,
+                          nube->Derecha,
+                          flujo.FlujoHor(),
+                          nube->POrig,
+                          nube->PDest,
+                          nube->PosClickOrig,
+                          nube->PosClickDest};
+        switch (FDonde) {
+        case TCuadroEnNube::cnOrigen:
+            FEncimaDeAnterior = nube->Origen();
+            FPosicionAnterior = nube->POrig;
+            break;
+        case TCuadroEnNube::cnDestino:
+            FEncimaDeAnterior = nube->Destino();
+            FPosicionAnterior = nube->PDest;
+            break;
+        case TCuadroEnNube::cnNinguno:
+            FEncimaDeAnterior = nullptr;
+            FPosicionAnterior = {0, 0};
+            break;
+        }
+    }
+    TElemento* encima =
+        FListaElementos ? FListaElementos->ElementoClic(FPosicion.X, FPosicion.Y) : nullptr;
+    if (!PuedeRecibirExtremo(encima, FDonde, nube->FlujoPadre()))
+        encima = nullptr;
+    PonerExtremo(*nube, FDonde, encima, FPosicion);
+    SetEjecutada(true);
+}
+
+void TOrdenMoverNube::DeshacerOrden()
+{
+    auto* nube = dynamic_cast<TNube*>(FObjeto);
+    if (!nube)
+        return;
+    // The end goes back to exactly what held it, a material delay's own output flow included,
+    // and the pipe to the layout it had: its click points are not recomputed from the end.
+    PonerExtremo(*nube, FDonde, FEncimaDeAnterior, FPosicionAnterior);
+    if (!Ejecutada())
+        return;
+    const TFormaCanal& f = FFormaAnterior;
+    TFlujo& flujo = nube->FlujoPadre();
+    nube->RSEsquina = f.RSEsquina;
+    nube->FRDest = f.FRDest;
+    nube->FROrig = f.FROrig;
+    nube->RSOrig = f.RSOrig;
+    nube->RSDest = f.RSDest;
+    nube->RLineOrig = f.RLineOrig;
+    nube->RLineDest = f.RLineDest;
+    nube->GetVariablesGraficas().Rct = f.Rct;
+    flujo.GetVariablesGraficas().Rct = f.Valvula;
+    nube->Horizontal = f.Horizontal;
+    nube->Arriba = f.Arriba;
+    nube->Derecha = f.Derecha;
+    flujo.SetFlujoHor(f.FlujoHor);
+    nube->POrig = f.POrig;
+    nube->PDest = f.PDest;
+    nube->PosClickOrig = f.PosClickOrig;
+    nube->PosClickDest = f.PosClickDest;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flow direction and sector description
+
+TOrdenPropiedadesFlujo::TOrdenPropiedadesFlujo(TFlujo* AFlujo, bool ANormal, bool AHorizontal)
+    : FFlujo(AFlujo), FNormal(ANormal), FHorizontal(AHorizontal)
+{
+    Asegurar(AFlujo != nullptr, "Error programacion: Flujo no puede ser nil");
+    FAntNormal = !AFlujo->Espejo();
+    FAntHorizontal = AFlujo->FlujoHor();
+}
+
+void TOrdenPropiedadesFlujo::EjecutarOrden()
+{
+    FFlujo->SetFlujoHor(FHorizontal);
+    FFlujo->SetEspejo(!FNormal);
+    FFlujo->ArregloVisual();
+    SetEjecutada(true);
+}
+
+void TOrdenPropiedadesFlujo::DeshacerOrden()
+{
+    FFlujo->SetFlujoHor(FAntHorizontal);
+    FFlujo->SetEspejo(!FAntNormal);
+    FFlujo->ArregloVisual();
+}
+
+TOrdenPropiedadesSector::TOrdenPropiedadesSector(TSector* ASector, const std::string& ADescripcion)
+    : FSector(ASector), FDescripcion(ADescripcion)
+{
+    Asegurar(ASector != nullptr, "Error Programacion: Sector no puede ser nil");
+    FAntDescripcion = ASector->Descripcion();
+}
+
+void TOrdenPropiedadesSector::EjecutarOrden()
+{
+    FSector->SetDescripcion(FDescripcion);
+    SetEjecutada(true);
+}
+
+void TOrdenPropiedadesSector::DeshacerOrden() { FSector->SetDescripcion(FAntDescripcion); }
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+TOrdenCopiadoPegado::TOrdenCopiadoPegado(TCopiarPegar* ACopiarPegar, TDatosProyecto* ADatosProyecto)
+    : FDatosProyecto(ADatosProyecto), FCopiarPegar(ACopiarPegar)
+{
+}
+
+TDatosProyecto* TOrdenCopiadoPegado::DatosProyecto() const
+{
+    if (FDatosProyecto)
+        return FDatosProyecto;
+    return FCopiarPegar ? FCopiarPegar->DatosProyecto() : nullptr;
+}
+
+namespace {
+
+/// The strategy works on the command's project.
+TCopiarPegar* Estrategia(TCopiarPegar* CopiarPegar, TDatosProyecto* Datos)
+{
+    if (CopiarPegar && Datos && CopiarPegar->DatosProyecto() != Datos)
+        CopiarPegar->SetDatosProyecto(Datos);
+    return CopiarPegar;
+}
+
+} // namespace
+
+void TOrdenCortar::EjecutarOrden()
+{
+    SetEjecutada(true);
+    if (TCopiarPegar* cp = Estrategia(FCopiarPegar, DatosProyecto()))
+        cp->Cortar();
+}
+
+void TOrdenCopiar::EjecutarOrden()
+{
+    SetEjecutada(true);
+    if (TCopiarPegar* cp = Estrategia(FCopiarPegar, DatosProyecto()))
+        cp->Copiar();
+}
+
+TOrdenPegar::TOrdenPegar(TCopiarPegar* ACopiarPegar, TDatosProyecto* ADatosProyecto)
+    : TOrdenCopiadoPegado(ACopiarPegar, ADatosProyecto)
+{
+}
+
+TOrdenPegar::~TOrdenPegar() = default;
+
+namespace {
+
+bool Seleccion(TObjeto* O)
+{
+    if (auto* l = dynamic_cast<TLinea*>(O))
+        return l->Selected();
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    return v && v->IsSelected;
+}
+
+void PonerSeleccion(TObjeto* O, bool Valor)
+{
+    if (auto* l = dynamic_cast<TLinea*>(O))
+        l->SetSelected(Valor);
+    else if (TVariablesGraficas* v = ObtenerVariablesGraficas(O))
+        v->IsSelected = Valor;
+}
+
+/// Takes every item out of a list without freeing it.
+template <class TLst>
+std::vector<std::unique_ptr<TObjeto>> Vaciar(TLst& Lista)
+{
+    std::vector<std::unique_ptr<TObjeto>> items;
+    items.reserve(static_cast<size_t>(Lista.Count()));
+    while (Lista.Count() > 0)
+        items.push_back(Lista.Extraer(0));
+    return items;
+}
+
+} // namespace
+
+void TOrdenPegar::EjecutarOrden()
+{
+    TDatosProyecto* datos = DatosProyecto();
+    if (!datos)
+        return;
+    if (FFueEjecutadaAntes) {
+        // A redo: the very objects come back, flows and levels attached again.
+        Reponer(FSacados, *datos);
+        for (const auto& [objeto, seleccionado] : FSeleccion)
+            PonerSeleccion(objeto, seleccionado);
+        FSeleccion.clear();
+        SetEjecutada(true);
+        return;
+    }
+    // A redo repeats this run; it never pastes what the clipboard holds by then.
+    FFueEjecutadaAntes = true;
+    TCopiarPegar* cp = Estrategia(FCopiarPegar, datos);
+    if (!cp || !cp->Pegar())
+        return;
+    TDatosProyecto* cargados = cp->DatosCargados();
+    for (int i = 0; i < cargados->ListaElementos()->Count(); ++i) {
+        TElemento* e = cargados->ListaElementos()->Get(i);
+        if (e->Tipo() == TTipoElemento::Clon)
+            Asegurar(e->Original() != nullptr,
+                     "Clon no esta ligado a un elemento [" + e->Identificador() + "]");
+    }
+    auto elementos = Vaciar(*cargados->ListaElementos());
+    auto lineas = Vaciar(*cargados->ListaLinea());
+    std::vector<std::unique_ptr<TObjeto>> sectores;
+    if (cargados->ListaSector())
+        sectores = Vaciar(*cargados->ListaSector());
+
+    FListaDestruida.clear();
+    for (auto& e : elementos) {
+        FListaDestruida.push_back(e.get());
+        datos->ListaElementos()->Add(e.release());
+    }
+    for (auto& l : lineas) {
+        auto* linea = static_cast<TLineaDinamico*>(l.get());
+        if (datos->ListaLinea()->Add(linea) >= 0) {
+            FListaDestruida.push_back(l.release());
+        }
+    }
+    for (auto& s : sectores) {
+        FListaDestruida.push_back(s.get());
+        datos->ListaSector()->Add(s.release());
+    }
+    // A clone shows the name its element has after the paste.
+    for (TObjeto* o : FListaDestruida)
+        if (auto* e = dynamic_cast<TElemento*>(o); e && e->Tipo() == TTipoElemento::Clon)
+            if (TElemento* original = e->Original())
+                e->SetIdentificador(original->Identificador());
+    SetEjecutada(true);
+}
+
+void TOrdenPegar::DeshacerOrden()
+{
+    TDatosProyecto* datos = DatosProyecto();
+    if (!Ejecutada() || !datos)
+        return;
+    SetEjecutada(false);
+    FSeleccion.clear();
+    for (TObjeto* o : FListaDestruida) {
+        FSeleccion.emplace_back(o, Seleccion(o));
+        if (auto* f = dynamic_cast<TFlujo*>(o))
+            FSeleccion.emplace_back(&f->Canal(), Seleccion(&f->Canal()));
+    }
+    for (TObjeto* o : FListaDestruida)
+        if (auto* linea = dynamic_cast<TLineaDinamico*>(o))
+            if (auto sacada = SacarLinea(linea, *datos))
+                FSacados.Objetos.push_back(std::move(sacada));
+    for (TObjeto* o : FListaDestruida)
+        if (auto* e = dynamic_cast<TElemento*>(o); e && !dynamic_cast<TSector*>(o))
+            SacarElemento(e, *datos, FSacados);
+    for (TObjeto* o : FListaDestruida)
+        if (dynamic_cast<TSector*>(o) && datos->ListaSector()) {
+            const int i = datos->ListaSector()->IndexOf(o);
+            if (i >= 0)
+                FSacados.Objetos.push_back(datos->ListaSector()->Extraer(i));
+        }
+    // A clone leaves before its element; the redo puts every object back in pasted order.
+    std::unordered_map<const TObjeto*, size_t> orden;
+    for (size_t i = 0; i < FListaDestruida.size(); ++i)
+        orden.emplace(FListaDestruida[i], i);
+    std::stable_sort(FSacados.Objetos.begin(), FSacados.Objetos.end(),
+                     [&](const std::unique_ptr<TObjeto>& a, const std::unique_ptr<TObjeto>& b) {
+                         const auto ia = orden.find(a.get()), ib = orden.find(b.get());
+                         const size_t na = ia == orden.end() ? orden.size() : ia->second;
+                         const size_t nb = ib == orden.end() ? orden.size() : ib->second;
+                         return na < nb;
+                     });
+}

@@ -1,0 +1,603 @@
+#include "../Comunes/ApoyoProyecto.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UUtilidades.h"
+#include "Editor/UCreadorGrafico.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
+#include "Editor/UManejadorElementos.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The controller with its recording routine open to the tests.
+class TManejadorPrueba : public TManejadorElementos {
+public:
+    using TManejadorElementos::AgregarOrden;
+};
+
+/// An undoable command that writes "+n" when run and "-n" when undone, counts its freeing, and
+/// fails its undo or its redo when told.
+class TOrdenPrueba : public TOrdenGrafica, public IOrdenDeshacer {
+public:
+    TOrdenPrueba(int Numero, std::vector<std::string>& Registro, int& Liberadas)
+        : FNumero(Numero), FRegistro(Registro), FLiberadas(Liberadas)
+    {
+    }
+    ~TOrdenPrueba() override { ++FLiberadas; }
+    void EjecutarOrden() override
+    {
+        if (FallarRehacer && Ejecutada())
+            throw std::runtime_error("rehacer");
+        TOrden::EjecutarOrden();
+        FRegistro.push_back("+" + std::to_string(FNumero));
+    }
+    void DeshacerOrden() override
+    {
+        if (FallarDeshacer)
+            throw std::runtime_error("deshacer");
+        FRegistro.push_back("-" + std::to_string(FNumero));
+    }
+    bool FallarDeshacer = false;
+    bool FallarRehacer = false;
+
+private:
+    int FNumero;
+    std::vector<std::string>& FRegistro;
+    int& FLiberadas;
+};
+
+/// A command without undo, as copy and cut are.
+class TOrdenSinDeshacer : public TOrdenGrafica {
+public:
+    explicit TOrdenSinDeshacer(int& Liberadas) : FLiberadas(Liberadas) {}
+    ~TOrdenSinDeshacer() override { ++FLiberadas; }
+
+private:
+    int& FLiberadas;
+};
+
+using TM = std::array<int, 3>;
+
+/// A diagram project with the default scenario, its controller, the messages it raised and the
+/// message boxes shown.
+class ManejadorElementos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CrearListasDiagrama(D);
+        D.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        D.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        M.SetDatosProyecto(&D);
+        M.SetOnMensaje([this](TMensaje& m) {
+            EXPECT_EQ(m.ObjetoGenerador, &M);
+            Mensajes.push_back({m.IDMensaje, m.Parametro1, m.Parametro2});
+        });
+        SembrarGeneradorAleatorio(20261212);
+    }
+
+    /// An element of the kind clicked at (X, Y) through the controller's factory, then named
+    /// and defined.
+    TElemento* Crear(TTipoElemento Tipo, int32_t X, int32_t Y, const std::string& Nombre,
+                     const std::string& Definicion)
+    {
+        auto* e = dynamic_cast<TElemento*>(M.CreadorElementos().Crear(Tipo, X, Y, nullptr));
+        EXPECT_NE(e, nullptr);
+        if (!e)
+            return nullptr;
+        e->SetIdentificador(Nombre);
+        e->SetDefinicion(Definicion);
+        return e;
+    }
+    TLinea* Enlazar(TElemento* Origen, TElemento* Destino)
+    {
+        auto* l = new TLinea(Origen, {0, 0});
+        l->SetDestino(Destino);
+        D.ListaLinea()->Add(l);
+        return l;
+    }
+    TSector* Sector(int32_t X, int32_t Y)
+    {
+        return dynamic_cast<TSector*>(M.CreadorElementos().Crear(TTipoElemento::Sector, X, Y,
+                                                                  nullptr));
+    }
+    std::unique_ptr<TOrdenPrueba> Orden(int Numero)
+    {
+        return std::make_unique<TOrdenPrueba>(Numero, Registro, Liberadas);
+    }
+    std::vector<TM> Tomar()
+    {
+        std::vector<TM> m = std::move(Mensajes);
+        Mensajes.clear();
+        return m;
+    }
+
+    TMensajesPrueba Puerto;
+    TDatosProyectoTarvesino D;
+    TManejadorPrueba M;
+    std::vector<TM> Mensajes;
+    std::vector<std::string> Registro;
+    int Liberadas = 0;
+};
+
+// Lists -----------------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, LaHistoriaGuardaDiezYElUndecimoEchaAlPrimero)
+{
+    for (int i = 1; i <= 11; ++i) {
+        auto o = Orden(i);
+        o->EjecutarOrden();
+        M.AgregarOrden(std::move(o));
+    }
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 10);
+    EXPECT_EQ(Liberadas, 1);
+    // The eleventh is reported before the oldest leaves.
+    const std::vector<TM> m = Tomar();
+    ASSERT_EQ(m.size(), 22U);
+    EXPECT_EQ(m[20], (TM{5, 2, 0}));
+    EXPECT_EQ(m[21], (TM{11, 11, 0}));
+
+    Registro.clear();
+    for (int i = 0; i < 11; ++i)
+        M.DesHacer();
+    EXPECT_EQ(Registro, (std::vector<std::string>{"-11", "-10", "-9", "-8", "-7", "-6", "-5",
+                                                  "-4", "-3", "-2"}));
+    EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 10);
+    // An undo with nothing left still says the diagram changed and reports the counts.
+    const std::vector<TM> u = Tomar();
+    EXPECT_EQ(u.back(), (TM{11, 0, 10}));
+    EXPECT_EQ(u[u.size() - 2], (TM{5, 2, 0}));
+}
+
+TEST_F(ManejadorElementos, DeshacerRehacerYUnaOrdenNuevaVaciaRehacer)
+{
+    for (int i = 1; i <= 3; ++i) {
+        auto o = Orden(i);
+        o->EjecutarOrden();
+        M.AgregarOrden(std::move(o));
+    }
+    Registro.clear();
+    Tomar();
+    M.DesHacer();
+    M.DesHacer();
+    M.ReHacer();
+    EXPECT_EQ(Registro, (std::vector<std::string>{"-3", "-2", "+2"}));
+    EXPECT_EQ(Tomar(), (std::vector<TM>{
+                           {5, 2, 0}, {11, 2, 1}, {5, 2, 0}, {11, 1, 2}, {5, 2, 0}, {11, 2, 1}}));
+
+    auto o = Orden(4);
+    o->EjecutarOrden();
+    M.AgregarOrden(std::move(o));
+    EXPECT_EQ(Liberadas, 1); // the undone third
+    EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 0);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}}));
+    M.ReHacer(); // nothing to redo
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}}));
+
+    // A command without undo is freed at once and leaves the lists as they were.
+    int sinDeshacer = 0;
+    M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
+    EXPECT_EQ(sinDeshacer, 1);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+}
+
+TEST_F(ManejadorElementos, UnFalloAlDeshacerOAlRehacerVaciaAmbasListas)
+{
+    struct TCaso {
+        bool FallarDeshacer;
+        int Codigo;
+    };
+    for (const TCaso c : {TCaso{true, 1048}, TCaso{false, 1049}}) {
+        SCOPED_TRACE(c.Codigo);
+        for (int i = 1; i <= 2; ++i) {
+            auto o = Orden(i);
+            o->EjecutarOrden();
+            o->FallarDeshacer = c.FallarDeshacer && i == 2;
+            o->FallarRehacer = !c.FallarDeshacer && i == 2;
+            M.AgregarOrden(std::move(o));
+        }
+        if (!c.FallarDeshacer)
+            M.DesHacer();
+        Puerto.Textos.clear();
+        Tomar();
+        c.FallarDeshacer ? M.DesHacer() : M.ReHacer();
+        EXPECT_EQ(Puerto.Cuantos(c.Codigo), 1);
+        ASSERT_EQ(Puerto.Textos.size(), 1U);
+        EXPECT_NE(Puerto.Textos[0].find("TOrdenPrueba"), std::string::npos) << Puerto.Textos[0];
+        EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+        EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 0);
+        EXPECT_EQ(Tomar().back(), (TM{11, 0, 0}));
+    }
+}
+
+// Selection and hit tests -----------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, LaSeleccionEnCuadroTomaLoQueQuedaEnteroDentro)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "A", "1");
+    TElemento* b = Crear(TTipoElemento::Auxiliar, 200, 100, "B", "A");
+    TElemento* c = Crear(TTipoElemento::Parametro, 400, 100, "C", "1");
+    TLinea* ab = Enlazar(a, b);
+    ab->CalcDraw();
+    TSector* s = Sector(60, 40);
+    ASSERT_NE(s, nullptr);
+    s->SetMovePtSector({160, 140}); // holds A only
+
+    struct TCaso {
+        const char* Nombre;
+        TRectangulo Cuadro;
+        int Seleccionados;
+    };
+    const TCaso casos[] = {
+        {"nada", {500, 500, 600, 600}, 0},
+        {"A y B con su enlace", {80, 60, 240, 140}, 3},
+        {"las esquinas al reves", {240, 140, 80, 60}, 3},
+        {"B a medias: A y el enlace", {80, 60, 210, 140}, 2},
+        {"todo", {0, 0, 1000, 1000}, 5},
+    };
+    for (const TCaso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        M.DeSeleccionarTodo();
+        EXPECT_EQ(M.NumeroSeleccionados(), 0);
+        M.SeleccioneEnCuadro(k.Cuadro, {});
+        EXPECT_EQ(M.NumeroSeleccionados(), k.Seleccionados);
+    }
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(c));
+    EXPECT_TRUE(s->Selected());
+    EXPECT_TRUE(ab->Selected());
+    // A box only adds.
+    M.DeSeleccionarTodo();
+    M.SeleccioneEnCuadro({380, 60, 460, 140}, {});
+    M.SeleccioneEnCuadro({80, 60, 140, 140}, {});
+    EXPECT_EQ(M.NumeroSeleccionados(), 2);
+}
+
+TEST_F(ManejadorElementos, ElClicDeLaFlecha)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "A", "1");
+    TElemento* b = Crear(TTipoElemento::Auxiliar, 300, 100, "B", "A");
+    TLinea* ab = Enlazar(a, b);
+    TSector* s = Sector(60, 40);
+    s->SetMovePtSector({360, 180}); // holds A, B and their link
+    const TShiftState nada{}, ctrl{false, true, false}, ctrlShift{true, true, false};
+
+    // Empty space: with nothing selected, nothing to paint; Ctrl changes nothing.
+    EXPECT_FALSE(M.EjecuteSeleccion(nullptr, nada));
+    EXPECT_TRUE(Tomar().empty());
+    EXPECT_TRUE(M.EjecuteSeleccion(a, nada));
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_FALSE(M.EjecuteSeleccion(nullptr, ctrl));
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
+
+    // Ctrl toggles, a plain click selects alone.
+    EXPECT_TRUE(M.EjecuteSeleccion(b, ctrl));
+    EXPECT_EQ(M.NumeroSeleccionados(), 2);
+    EXPECT_TRUE(M.EjecuteSeleccion(a, ctrl));
+    EXPECT_FALSE(M.EstaSeleccionadoElemento(a));
+    EXPECT_TRUE(M.EjecuteSeleccion(a, nada));
+    EXPECT_EQ(M.NumeroSeleccionados(), 1);
+
+    // A link: selected alone and painted; a second click or a Ctrl toggle needs no painting.
+    EXPECT_TRUE(M.EjecuteSeleccion(ab, nada));
+    EXPECT_TRUE(ab->Selected());
+    EXPECT_FALSE(M.EstaSeleccionadoElemento(a));
+    EXPECT_FALSE(M.EjecuteSeleccion(ab, nada));
+    EXPECT_FALSE(M.EjecuteSeleccion(ab, ctrl));
+    EXPECT_FALSE(ab->Selected());
+
+    // Ctrl and Shift on a sector add what lies inside it.
+    M.DeSeleccionarTodo();
+    ab->CalcDraw();
+    Tomar();
+    EXPECT_TRUE(M.EjecuteSeleccion(s, ctrlShift));
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(b));
+    EXPECT_TRUE(ab->Selected());
+    EXPECT_TRUE(s->Selected());
+
+    // Empty space with something selected deselects all.
+    EXPECT_TRUE(M.EjecuteSeleccion(nullptr, nada));
+    EXPECT_EQ(M.NumeroSeleccionados(), 0);
+    EXPECT_FALSE(M.EjecuteSeleccion(&D, nada)); // no diagram object
+}
+
+TEST_F(ManejadorElementos, LoQueHayBajoElPuntero)
+{
+    TElemento* n = Crear(TTipoElemento::Nivel, 100, 100, "N", "1");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 100, "A", "N");
+    TLinea* na = Enlazar(n, a);
+    na->CalcDraw();
+    TSector* s = Sector(500, 500);
+    const TRectangulo& rn = ObtenerVariablesGraficas(n)->Rct;
+
+    EXPECT_EQ(M.ClicEncimaDe(rn.Left + 5, rn.Top + 5), n);
+    EXPECT_EQ(M.ClicEncimaDe(300, 100), a);
+    EXPECT_EQ(M.ClicEncimaDe(2000, 2000), nullptr);
+    EXPECT_EQ(M.ClicEncimaDe(s->OrigenSector().X + 25, s->OrigenSector().Y + 25), s);
+    const TRectangulo r0 = na->ArrRect()[static_cast<size_t>(na->NRect() / 2)];
+    EXPECT_EQ(M.ClicEncimaDe((r0.Left + r0.Right) / 2, (r0.Top + r0.Bottom) / 2), na);
+
+    TElemento* e = nullptr;
+    EXPECT_TRUE(M.SeleccionEnPunto(e, {300, 100}));
+    EXPECT_EQ(e, a);
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
+    EXPECT_FALSE(M.SeleccionEnPunto(e, {2000, 2000}));
+    EXPECT_EQ(e, nullptr);
+    EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
+}
+
+TEST_F(ManejadorElementos, LaExtensionDelDiagrama)
+{
+    TRectangulo r;
+    M.CalcularDimesionMaxima(r);
+    EXPECT_EQ(r, (TRectangulo{-5, -5, 5, 5}));
+
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    TSector* s = Sector(300, 300);
+    s->SetMovePtSector({420, 380});
+    const TRectangulo rp = ObtenerVariablesGraficas(p)->Rct;
+    M.CalcularDimesionMaxima(r);
+    EXPECT_EQ(r, (TRectangulo{rp.Left - 5, rp.Top - 5, 425, 385}));
+
+    // A flow's free clouds count too.
+    auto* f = dynamic_cast<TFlujo*>(
+        M.CreadorElementos().Crear(TTipoElemento::Flujo, 600, 50, nullptr));
+    ASSERT_NE(f, nullptr);
+    f->SetDestino(nullptr, {800, 50});
+    f->ArregloVisual();
+    M.CalcularDimesionMaxima(r);
+    const TRectangulo d = f->Canal().FRDest;
+    EXPECT_EQ(r.Right, d.Left + d.Right + 5);
+}
+
+// Sector style ----------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, ElEstiloDeLosSectoresSeleccionados)
+{
+    // The defaults of a new controller.
+    EXPECT_EQ(M.TipoPlumaSector(), TEstiloPluma::psSolid);
+    EXPECT_EQ(M.FormaSectorSector(), TDrawingTool::dtRoundRect);
+    EXPECT_EQ(M.ColorSector(), 0U);
+    EXPECT_EQ(M.AnchoPlumaSector(), 1);
+
+    TSector* s1 = Sector(10, 10);
+    TSector* s2 = Sector(200, 10);
+    s1->SetSelected(true);
+    s2->SetSelected(true);
+    s1->FormaSector = TDrawingTool::dtEllipse;
+    s2->FormaSector = TDrawingTool::dtRectangle;
+    s1->SetColor(255);
+    s2->SetColor(65280);
+    s1->AnchoPluma = 3;
+    s2->AnchoPluma = 3;
+    // Differing shapes read none, differing colours the default; shared values read as such.
+    EXPECT_EQ(M.FormaSectorSector(), TDrawingTool::dtNinguno);
+    EXPECT_EQ(M.ColorSector(), 0U);
+    EXPECT_EQ(M.AnchoPlumaSector(), 3);
+
+    M.SetColorSector(123);
+    M.SetFormaSectorSector(TDrawingTool::dtEllipse);
+    M.SetTipoPlumaSector(TEstiloPluma::psDot);
+    EXPECT_EQ(s2->Color(), 123U);
+    EXPECT_EQ(s2->FormaSector, TDrawingTool::dtEllipse);
+    EXPECT_EQ(s1->TipoPluma, TEstiloPluma::psDot);
+    // Unselected sectors keep theirs, and with none selected the new defaults read back.
+    s2->SetSelected(false);
+    s1->SetSelected(false);
+    M.SetAnchoPlumaSector(5);
+    EXPECT_EQ(s1->AnchoPluma, 3);
+    EXPECT_EQ(M.AnchoPlumaSector(), 5);
+    EXPECT_EQ(M.ColorSector(), 123U);
+    EXPECT_EQ(M.PropiedadesSector().FormaSector, TDrawingTool::dtEllipse);
+    EXPECT_TRUE(M.ListaOrdenesDeshacer().Count() == 0);
+}
+
+// Reshaping a link ------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, ReformarUnEnlaceNoSeDeshace)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "A", "1");
+    TElemento* b = Crear(TTipoElemento::Auxiliar, 300, 100, "B", "A");
+    TLinea* ab = Enlazar(a, b);
+    ab->CalcDraw();
+    Tomar();
+    const TPunto antes = ab->TOrg;
+    M.CambiarFormaLinea(ab, TCuadroLinea::clTangOrigen, 150, 40);
+    EXPECT_TRUE(ab->TanOrgCalc);
+    EXPECT_NE(ab->TOrg, antes);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+
+    M.CambiarFormaLinea(ab, TCuadroLinea::clNinguno, 1, 1);
+    M.CambiarFormaLinea(a, TCuadroLinea::clBordeOrigen, 1, 1); // not a link
+    EXPECT_TRUE(Tomar().empty());
+}
+
+// Verification ------------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, UnaEcuacionQueFallaMarcaSuElemento)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "2");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 100, "A", "P*");
+    Enlazar(p, a);
+    M.VerificarElementos(false);
+    EXPECT_TRUE(p->ElemOk());
+    EXPECT_FALSE(a->ElemOk());
+    a->SetDefinicion("P*3");
+    EXPECT_TRUE(M.VerificarElemento(a, true));
+    M.VerificarElementos(false);
+    EXPECT_TRUE(a->ElemOk());
+    // A name the element is not fed by fails.
+    a->SetDefinicion("Q*3");
+    M.VerificarElementos(false);
+    EXPECT_FALSE(a->ElemOk());
+}
+
+TEST_F(ManejadorElementos, ReglasDeVerificacionPorClase)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "2");
+    TElemento* q = Crear(TTipoElemento::Parametro, 100, 200, "Q", "2");
+    TElemento* tabla = Crear(TTipoElemento::Multiplicador, 300, 100, "T", "");
+    TElemento* clon = M.CreadorElementos().Crear(TTipoElemento::Clon, 500, 100, p)
+                          ? D.ListaElementos()->Get(D.ListaElementos()->Count() - 1)
+                          : nullptr;
+    ASSERT_NE(clon, nullptr);
+    TElemento* sub = Crear(TTipoElemento::Submodelo, 300, 300, "S", "");
+    auto* rm = dynamic_cast<TRetardoMaterial*>(
+        M.CreadorElementos().Crear(TTipoElemento::RetardoMaterial, 600, 300, nullptr));
+    ASSERT_NE(rm, nullptr);
+
+    M.VerificarElementos(false);
+    // A table function with no input fails whatever its table; a submodel with no model fails.
+    EXPECT_FALSE(tabla->ElemOk());
+    EXPECT_FALSE(sub->ElemOk());
+    EXPECT_TRUE(clon->ElemOk());
+    EXPECT_EQ(rm->FlujoSalida()->ElemOk(), rm->ElemOk());
+
+    Enlazar(p, tabla);
+    const bool conUna = M.VerificarElemento(tabla, true);
+    Enlazar(q, tabla);
+    EXPECT_FALSE(M.VerificarElemento(tabla, true));
+    (void)conUna; // with one input the table itself decides
+
+    // The clone follows its original.
+    p->SetDefinicion("2+");
+    M.VerificarElementos(false);
+    EXPECT_FALSE(p->ElemOk());
+    EXPECT_FALSE(clon->ElemOk());
+    EXPECT_FALSE(M.VerificarElemento(nullptr, true));
+}
+
+// Scenarios ---------------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, CadaEscenarioSeValidaConSusDefiniciones)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "2");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 100, "A", "P*3");
+    Enlazar(p, a);
+    auto malo = std::make_unique<TEscenario>("Malo");
+    auto item = std::make_unique<TItemEsc>(p);
+    item->SetContenido("2+");
+    malo->Add(std::move(item));
+    auto bueno = std::make_unique<TEscenario>("Bueno");
+    auto otro = std::make_unique<TItemEsc>(p);
+    otro->SetContenido("5");
+    bueno->Add(std::move(otro));
+    TEscenario* porDefecto = D.ListaEscenarios()->Get(0);
+    D.ListaEscenarios()->Get(0)->Add(std::make_unique<TItemEsc>(p));
+    D.ListaEscenarios()->Get(0)->Get(0)->SetContenido("2");
+    TEscenario* pMalo = malo.get();
+    TEscenario* pBueno = bueno.get();
+    D.ListaEscenarios()->Add(std::move(malo));
+    D.ListaEscenarios()->Add(std::move(bueno));
+
+    M.SeleccionarEscenario(porDefecto);
+    Tomar();
+    M.CheckEscenarios();
+    EXPECT_TRUE(porDefecto->EsValido());
+    EXPECT_FALSE(pMalo->EsValido());
+    EXPECT_TRUE(pBueno->EsValido());
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{6, 0, 0}}));
+    // The scenario selected before is selected again.
+    EXPECT_EQ(M.EscenarioActual(), porDefecto);
+    EXPECT_EQ(p->Definicion(), "2");
+    EXPECT_TRUE(p->ElemOk());
+
+    // A scenario deleted since is not selected again.
+    M.SeleccionarEscenario(pBueno);
+    std::unique_ptr<TEscenario> borrado = D.ListaEscenarios()->Delete(2);
+    borrado.reset();
+    M.CheckEscenarios();
+    EXPECT_EQ(p->Definicion(), "2+"); // the last scenario checked
+    EXPECT_FALSE(p->ElemOk());
+}
+
+TEST_F(ManejadorElementos, LasPruebasSonRepetiblesConLaMismaSemilla)
+{
+    // 1/(P-500) fails only when the test value drawn for P is 500.
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "2");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 100, "A", "1/(P-500)");
+    Enlazar(p, a);
+    std::vector<bool> primera, segunda;
+    SembrarGeneradorAleatorio(5);
+    for (int i = 0; i < 50; ++i) {
+        M.VerificarElementos(false);
+        primera.push_back(a->ElemOk());
+    }
+    SembrarGeneradorAleatorio(5);
+    for (int i = 0; i < 50; ++i) {
+        M.VerificarElementos(false);
+        segunda.push_back(a->ElemOk());
+    }
+    EXPECT_EQ(primera, segunda);
+}
+
+// Files -------------------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, GuardarYCargarDicenQueElDiagramaQuedoGuardado)
+{
+    Crear(TTipoElemento::Parametro, 100, 100, "P", "2+");
+    TDatosEnMemoria espacio;
+    Tomar();
+    ASSERT_TRUE(M.GuardarEnEspacio(espacio));
+    // Saving checks every element and every scenario afterwards.
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 1, 0}, {6, 0, 0}}));
+    EXPECT_FALSE(D.ListaElementos()->Get(0)->ElemOk());
+
+    TDatosProyectoTarvesino otro;
+    CrearListasDiagrama(otro);
+    otro.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    TManejadorElementos m2;
+    std::vector<TM> mensajes;
+    m2.SetOnMensaje([&](TMensaje& m) { mensajes.push_back({m.IDMensaje, m.Parametro1, 0}); });
+    m2.SetDatosProyecto(&otro);
+    espacio.SetPosition(0);
+    ASSERT_TRUE(m2.CargarDesdeEspacio(espacio));
+    EXPECT_EQ(mensajes, (std::vector<TM>{{5, 1, 0}}));
+    ASSERT_EQ(otro.ListaElementos()->Count(), 1);
+
+    // A failed load sends nothing.
+    mensajes.clear();
+    TDatosEnMemoria basura;
+    basura.EscribirEntero(7);
+    basura.SetPosition(0);
+    TErrorCarga error{};
+    EXPECT_FALSE(m2.CargarDesdeEspacio(basura, &error));
+    EXPECT_NE(error, TErrorCarga::Ninguno);
+    EXPECT_TRUE(mensajes.empty());
+}
+
+// Renaming ----------------------------------------------------------------------------------------
+
+TEST_F(ManejadorElementos, NombresRechazados)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "A", "1");
+    Crear(TTipoElemento::Auxiliar, 300, 100, "B", "1");
+    TSector* s = Sector(10, 300);
+    EXPECT_TRUE(M.CambiarNombre(a, "A"));
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    for (const char* malo : {"B", "b", "PI", "dt", "Pulse", "1x", "a b", ""}) {
+        SCOPED_TRACE(malo);
+        Puerto.Textos.clear();
+        EXPECT_FALSE(M.CambiarNombre(a, malo));
+        EXPECT_EQ(Puerto.Cuantos(1016), 1);
+        EXPECT_NE(Puerto.Textos.at(0).find(std::string("\"") + malo + "\""), std::string::npos);
+        EXPECT_EQ(a->Identificador(), "A");
+    }
+    Puerto.Textos.clear();
+    EXPECT_TRUE(M.CambiarNombre(s, "Zona de ventas 1"));
+    EXPECT_TRUE(Puerto.Textos.empty());
+}
+
+} // namespace
