@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kContextoAyuda = 1098;
@@ -241,11 +243,11 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     connect(MDefinicion, &QPlainTextEdit::textChanged, this, cambio);
     for (QPlainTextEdit* m : {MUnidades, MDescripcion})
         connect(m, &QPlainTextEdit::textChanged, this, [this, m] {
-            if (FLlenando)
+            if (FLimitando)
                 return;
-            FLlenando = true;  // the cut below changes the text again
+            FLimitando = true;  // the cut below changes the text again
             LimitarMemo(m);
-            FLlenando = false;
+            FLimitando = false;
             BBEstablecer->setEnabled(true);
         });
     connect(SpinVector, &QSpinBox::valueChanged, this, cambio);

@@ -104,5 +104,5 @@ private:
     TPintor* FPintor = nullptr;
     TEventoNotificacionCambioPropiedades FOnActualizarElemento;
     TSelectorArchivo FSelectorArchivo;
-    bool FLlenando = false;
+    bool FLimitando = false;
 };

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 /// Paints the row's background as the style does and leaves the content to the list.
 class TDelegadoEcuaciones : public QStyledItemDelegate {
 public:
@@ -40,10 +42,13 @@ public:
         P->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex&) const override
+    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override
     {
-        // Fixed rows: the icon or a line of text, whichever is taller.
-        return {Opcion.rect.width(), std::max(18, Opcion.fontMetrics.height() + 2)};
+        // Rows of one height (the icon or a line of text, whichever is taller), as wide as
+        // their text so that a long equation can be scrolled to.
+        const QString texto = Indice.data(Qt::DisplayRole).toString();
+        return {20 + Opcion.fontMetrics.horizontalAdvance(texto) + 8,
+                std::max(18, Opcion.fontMetrics.height() + 2)};
     }
 
 private:
@@ -55,7 +60,6 @@ TListBoxEcuaciones::TListBoxEcuaciones(QWidget* Padre) : QListWidget(Padre)
     setObjectName(QStringLiteral("LBEcuaciones"));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
     setItemDelegate(new TDelegadoEcuaciones(this));
 }
 
@@ -95,7 +99,7 @@ void TListBoxEcuaciones::DibujarFila(QPainter& P, const QStyleOptionViewItem& Op
     const int marca = it->data(Qt::UserRole).toInt();
     if (marca == kMarcaSeparador) {
         const int y = (r.top() + r.bottom() + 1) / 2;
-        P.drawLine(0, y, viewport()->width(), y);
+        P.drawLine(r.left(), y, std::max(r.right(), viewport()->width()), y);
         return;
     }
     if (marca != kMarcaDefinicion && marca >= 0 && marca < lista->Count())

@@ -179,7 +179,9 @@ void Reponer(TObjetosSacados& Sacados, TDatosProyecto& Datos)
             continue;
         }
         auto* elemento = dynamic_cast<TElemento*>(objeto.get());
-        if (!elemento)
+        // Clones go back last: one back already holds its original's name, which would make
+        // the list rename the original.
+        if (!elemento || elemento->Original())
             continue;
         Datos.ListaElementos()->Add(objeto.release());
         if (auto* flujo = dynamic_cast<TFlujoDinamico*>(elemento))
@@ -198,6 +200,9 @@ void Reponer(TObjetosSacados& Sacados, TDatosProyecto& Datos)
                     UnirOrigen(*f, nivel);
         }
     }
+    for (auto& objeto : objetos)
+        if (auto* clon = dynamic_cast<TElemento*>(objeto.get()); clon && clon->Original())
+            Datos.ListaElementos()->Add(objeto.release());
     // A link that could not go back (an end missing) stays with nobody: free it.
     objetos.clear();
     TListaEscenarios* escenarios = Datos.ListaEscenarios();

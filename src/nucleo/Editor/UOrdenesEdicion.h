@@ -168,6 +168,8 @@ private:
 
     TListaElementosDinamico* FListaElementos;
     TListaEscenarios* FListaEscenarios;
+    /// The current scenario's name; none when there was no current scenario.
+    bool FConEscenario;
     std::string FEscenario;
     TPropiedadesElementos FPropiedadesNuevas;
     TPropiedadesElementos FPropiedadesAnteriores;
