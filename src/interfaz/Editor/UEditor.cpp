@@ -456,8 +456,9 @@ void TEditor::ActualizarBanda(const TRectangulo& Anterior)
 
 bool TEditor::event(QEvent* Evento)
 {
-    if (Evento->type() == QEvent::PaletteChange ||
-        Evento->type() == QEvent::ApplicationPaletteChange) {
+    const bool paleta = Evento->type() == QEvent::PaletteChange ||
+                        Evento->type() == QEvent::ApplicationPaletteChange;
+    if (paleta && FImagen) {
         // The picture keeps the colours of the palette it was made with.
         FPintor->SetLienzo(nullptr);
         FImagen.reset();
@@ -879,10 +880,12 @@ void TEditor::IniciarEdicionNombre(TElemento* Objeto)
     // At a large font the text must still fit the box.
     const QFontMetrics metricas(FEIdentificador->font());
     caja.Bottom = std::max(caja.Bottom, metricas.height() + 4);
-    caja.Right = std::max(caja.Right, metricas.horizontalAdvance(QLatin1Char('M')) * 4);
+    const QString nombre = DeWin1252(Objeto->Identificador());
+    caja.Right = std::max(caja.Right, metricas.horizontalAdvance(nombre + QStringLiteral("MM")));
     FEIdentificador->setGeometry(caja.Left, caja.Top, caja.Right, caja.Bottom);
-    FEIdentificador->setText(DeWin1252(Objeto->Identificador()));
+    FEIdentificador->setText(nombre);
     FEIdentificador->show();
+    FEIdentificador->raise();  // over the canvas, its sibling in the viewport
     FEIdentificador->setFocus();
     FEIdentificador->selectAll();
     FPermitirTecla = false;
