@@ -185,10 +185,15 @@ void TNube::AjustarExtremos()
                 PDest = {Derecha ? f->Left : f->Left + f->Right - 1, PDest.Y};
         }
     } else if (!Destino()) {
+        const TPunto antes = PDest;
         if (Horizontal && FROrig.Top < PDest.Y && PDest.Y < FROrig.Top + FROrig.Bottom)
             PDest.Y = POrig.Y;
         else if (!Horizontal && FROrig.Left < PDest.X && PDest.X < FROrig.Left + FROrig.Right)
             PDest.X = POrig.X;
+        // The flags must describe the end where it now lies: a pipe lined up is neither
+        // going up nor going right across, and loading recomputes them from the ends.
+        if (PDest != antes)
+            CalcFlagsDir();
     }
     UbicarNubes();
 }

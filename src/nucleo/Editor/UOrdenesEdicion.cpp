@@ -2,8 +2,10 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
@@ -261,6 +263,8 @@ TOrdenCambiarPropiedades::TOrdenCambiarPropiedades(TElemento* Elemento,
     FPropiedadesAnteriores.Es_Tabla_o_Funcion = ModoDe(*FElemento);
 }
 
+TOrdenCambiarPropiedades::~TOrdenCambiarPropiedades() = default;
+
 void TOrdenCambiarPropiedades::EscribirEnEscenario()
 {
     // The scenario is looked up by name: one deleted since is left alone.
@@ -307,7 +311,9 @@ void TOrdenCambiarPropiedades::DeshacerOrden()
     FElemento->SetDescripcion(FPropiedadesAnteriores.Descripcion);
     Aplicar(*FElemento, FPropiedadesAnteriores);
     if (auto* submodelo = dynamic_cast<TSubmodeloDinamico*>(FElemento)) {
-        submodelo->DescargarSubmodelo();
+        // Only a model this command loaded goes, and the one it replaced comes back.
+        if (FCargoSubmodelo)
+            ReponerModeloAnterior(*submodelo);
         return;
     }
     EscribirEnEscenario();
@@ -315,10 +321,16 @@ void TOrdenCambiarPropiedades::DeshacerOrden()
 
 void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
 {
-    const std::filesystem::path archivo(FPropiedadesNuevas.Definicion);
+    const std::filesystem::path archivo(Win1252AUtf8(FPropiedadesNuevas.Definicion));
     std::error_code error;
     if (FPropiedadesNuevas.Definicion.empty() || !std::filesystem::exists(archivo, error))
         return;
+    FModeloAnterior.reset();
+    if (Submodelo.Cargado() && Submodelo.DatosProyecto()) {
+        auto anterior = std::make_unique<TDatosEnMemoria>();
+        if (Submodelo.DatosProyecto()->GuardarAEspacio(*anterior))
+            FModeloAnterior = std::move(anterior);
+    }
     bool cargado = false;
     try {
         TErrorCarga tipo{};
@@ -326,8 +338,31 @@ void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
     } catch (...) {
         cargado = false; // the submodel simply stays without a model
     }
-    if (cargado && !VerificarNombresSubmodelo(Submodelo))
+    if (!cargado) {
+        FModeloAnterior.reset();
+        return;
+    }
+    FCargoSubmodelo = true;
+    if (!VerificarNombresSubmodelo(Submodelo))
+        ReponerModeloAnterior(Submodelo);
+}
+
+void TOrdenCambiarPropiedades::ReponerModeloAnterior(TSubmodeloDinamico& Submodelo)
+{
+    FCargoSubmodelo = false;
+    bool repuesto = false;
+    if (FModeloAnterior) {
+        FModeloAnterior->SetPosition(0);
+        TErrorCarga tipo{};
+        try {
+            repuesto = Submodelo.CargarModeloInternoDeEspacio(*FModeloAnterior, tipo);
+        } catch (...) {
+            repuesto = false;
+        }
+    }
+    if (!repuesto)
         Submodelo.DescargarSubmodelo();
+    FModeloAnterior.reset();
 }
 
 static const TElemento* NombreEnConflicto(const TListaElementosDinamico& Proyecto,

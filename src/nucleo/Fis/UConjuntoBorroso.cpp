@@ -278,8 +278,7 @@ bool TConjunto::Guardar(TDatosEnMemoria& S)
 {
     S.EscribirCadena(FnombreConjunto);
     S.EscribirCadena(FParametros);
-    const auto tipo = static_cast<uint8_t>(
-        FFuncionMembresia ? FFuncionMembresia->TipoFuncionMembresia() : FTipoGuardado);
+    const auto tipo = static_cast<uint8_t>(TipoGuardado());
     S.EscribirPuntero(&tipo, 1);
     S.EscribirExtended(FCaracteristicaGeoNormales.Farea);
     S.EscribirExtended(FCaracteristicaGeoNormales.Fcentroide);
@@ -287,6 +286,11 @@ bool TConjunto::Guardar(TDatosEnMemoria& S)
     S.EscribirExtended(FCaracteristicaGeoNormales.FcentroideNegado);
     S.EscribirBoolean(Fpreparado);
     return true;
+}
+
+TTipoFuncionMembresia TConjunto::TipoGuardado() const
+{
+    return FFuncionMembresia ? FFuncionMembresia->TipoFuncionMembresia() : FTipoGuardado;
 }
 
 void TConjunto::CompartirDominio(TDominio* Dominio)

@@ -77,6 +77,9 @@ public:
     void SetNombreConjunto(const std::string& Nombre) { FnombreConjunto = Nombre; }
     /// nullptr until the set is created.
     TFuncionMembresia* FuncionMembresia() const { return FFuncionMembresia.get(); }
+    /// The kind the record holds: the function's, or the stored kind of a set kept without
+    /// one, so that such a set is written back as it was read.
+    TTipoFuncionMembresia TipoGuardado() const;
     double puntoReferencia() const { return FpuntoReferencia; }
     void SetPuntoReferencia(double Valor) { FpuntoReferencia = Valor; }
     bool esDefinido() const { return FesDefinido; }

@@ -160,9 +160,7 @@ bool TVariableLinguistica::Guardar(TDatosEnMemoria& S)
         S.EscribirExtended(FINFIMO);
         S.EscribirBoolean(Fdifusor != nullptr);
         if (Fdifusor) {
-            const auto tipo = static_cast<uint8_t>(
-                Fdifusor->FuncionMembresia() ? Fdifusor->FuncionMembresia()->TipoFuncionMembresia()
-                                             : TTipoFuncionMembresia::Singleton);
+            const auto tipo = static_cast<uint8_t>(Fdifusor->TipoGuardado());
             S.EscribirPuntero(&tipo, 1);
             S.EscribirEntero(Fdifusor->numeroPuntosEvaluacion());
             S.EscribirCadena(Fdifusor->Parametros());

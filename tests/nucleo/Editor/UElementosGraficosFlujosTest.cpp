@@ -113,6 +113,47 @@ TEST(UElementosGraficosFlujos, ExtremosSobreLosBordes)
     EXPECT_EQ(libre.Canal().PDest, (TPunto{300, 100}));
 }
 
+// A free end lined up with the level (or the cloud) it leaves: the flags follow the end where it
+// now lies, so that computing them again, as loading does, changes nothing.
+TEST(UElementosGraficosFlujos, ExtremoLibreAlineadoRecalculaSusBanderas)
+{
+    struct Caso {
+        const char* Nombre;
+        bool DesdeNivel;
+        TPunto D;  // the free end, inside the origin cloud's band
+        TPunto DAlineado;
+        bool Horizontal;
+    };
+    // The level sits at (100, 100), 40 x 30, pressed at (120, 115); a free origin lies there too.
+    const Caso casos[] = {
+        {"desde un nivel, por encima", true, {300, 110}, {300, 115}, true},
+        {"desde un nivel, a la derecha", true, {125, 300}, {120, 300}, false},
+        {"desde una nube, por encima", false, {300, 105}, {300, 115}, true},
+        {"desde una nube, a la derecha", false, {130, 300}, {120, 300}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TNivel a(100, 100, "A");
+        TFlujo f(120, 115, c.DesdeNivel ? &a : nullptr, "F");
+        f.Canal().PosClickOrig = {120, 115};
+        f.SetDestino(nullptr, c.D);
+        f.ArregloVisual();
+        TNube& canal = f.Canal();
+        EXPECT_EQ(canal.PDest, c.DAlineado);
+        EXPECT_EQ(canal.Horizontal, c.Horizontal);
+        EXPECT_TRUE(canal.Recto());
+        EXPECT_FALSE(canal.Arriba);
+        if (!c.Horizontal) {
+            EXPECT_FALSE(canal.Derecha);
+        }
+        const bool arriba = canal.Arriba, derecha = canal.Derecha, hor = canal.Horizontal;
+        canal.CalcFlagsDir();
+        EXPECT_EQ(canal.Arriba, arriba);
+        EXPECT_EQ(canal.Derecha, derecha);
+        EXPECT_EQ(canal.Horizontal, hor);
+    }
+}
+
 TEST(UElementosGraficosFlujos, NubesDetrasDeSusExtremos)
 {
     struct Caso {

@@ -120,4 +120,48 @@ TEST(UVariableLinguistica, RegistroIdaYVuelta)
     }
 }
 
+// A stored fuzzifier that can no longer be built is kept as stored: saving it writes its own
+// kind again, never another kind that would then load as something else.
+TEST(UVariableLinguistica, DifusorNoConstruibleConservaSuTipo)
+{
+    const struct {
+        TTipoFuncionMembresia Tipo;
+        const char* Parametros;
+    } casos[] = {
+        {TTipoFuncionMembresia::Tipo_S, "2"},
+        {TTipoFuncionMembresia::Triangular, "[1]"},
+        {TTipoFuncionMembresia::Tipo_Pi, "x"},
+        {TTipoFuncionMembresia::Singleton, "[1,2,3]"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Parametros);
+        TDatosEnMemoria s;
+        s.EscribirCadena("TEMP");
+        s.EscribirExtended(1.0);
+        s.EscribirExtended(0.0);
+        s.EscribirBoolean(true);
+        const auto tipo = static_cast<uint8_t>(c.Tipo);
+        s.EscribirPuntero(&tipo, 1);
+        s.EscribirEntero(1);  // a set without width keeps one point
+        s.EscribirCadena(c.Parametros);
+        s.EscribirExtended(0.0);
+        s.EscribirExtended(10.0);
+        s.EscribirEntero(0);  // no sets
+        s.SetPosition(0);
+        TVariableLinguistica v;
+        ASSERT_TRUE(v.Cargar(s));
+        ASSERT_TRUE(v.difusor());
+        EXPECT_FALSE(v.difusor()->Utilizable());
+        TDatosEnMemoria primero;
+        ASSERT_TRUE(v.Guardar(primero));
+        EXPECT_EQ(BytesDe(primero), BytesDe(s));
+        primero.SetPosition(0);
+        TVariableLinguistica otra;
+        ASSERT_TRUE(otra.Cargar(primero));
+        TDatosEnMemoria segundo;
+        ASSERT_TRUE(otra.Guardar(segundo));
+        EXPECT_EQ(BytesDe(segundo), BytesDe(primero));
+    }
+}
+
 } // namespace
