@@ -82,7 +82,8 @@ public:
     /// Names the flow at the release; required by then.
     TCreadorElementos* CreadorElementos() const { return FCreadorElementos; }
     void SetCreadorElementos(TCreadorElementos* Valor) { FCreadorElementos = Valor; }
-    /// The flow being dragged (for drawing) until it is undone; nullptr before the press.
+    /// The flow being dragged, for drawing; nullptr before the press. Undone, it is out of the
+    /// diagram and kept for the redo.
     TFlujo* Flujo() const { return FFlujoArrastre; }
     /// The flow the last step touched, nullptr when the step did nothing.
     TFlujo* FlujoTocado() const { return FFlujo; }
@@ -111,7 +112,8 @@ public:
     /// The look of the new sector.
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
     void SetPropiedadesSector(const TPropiedadesSector& Valor) { FPropiedadesSector = Valor; }
-    /// The sector being dragged, for drawing; nullptr before the press.
+    /// The sector being dragged, for drawing; nullptr before the press. Undone, it is out of the
+    /// diagram and kept for the redo.
     TSector* Sector() const { return FSector; }
 
 protected:

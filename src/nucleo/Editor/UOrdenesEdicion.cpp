@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
 #include "Editor/UCreadorGrafico.h"
@@ -261,6 +262,8 @@ TOrdenCambiarPropiedades::TOrdenCambiarPropiedades(TElemento* Elemento,
     FPropiedadesAnteriores.Es_Tabla_o_Funcion = ModoDe(*FElemento);
 }
 
+TOrdenCambiarPropiedades::~TOrdenCambiarPropiedades() = default;
+
 void TOrdenCambiarPropiedades::EscribirEnEscenario()
 {
     // The scenario is looked up by name: one deleted since is left alone.
@@ -307,7 +310,9 @@ void TOrdenCambiarPropiedades::DeshacerOrden()
     FElemento->SetDescripcion(FPropiedadesAnteriores.Descripcion);
     Aplicar(*FElemento, FPropiedadesAnteriores);
     if (auto* submodelo = dynamic_cast<TSubmodeloDinamico*>(FElemento)) {
-        submodelo->DescargarSubmodelo();
+        // Only a model this command loaded goes, and the one it replaced comes back.
+        if (FCargoSubmodelo)
+            ReponerModeloAnterior(*submodelo);
         return;
     }
     EscribirEnEscenario();
@@ -319,6 +324,12 @@ void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
     std::error_code error;
     if (FPropiedadesNuevas.Definicion.empty() || !std::filesystem::exists(archivo, error))
         return;
+    FModeloAnterior.reset();
+    if (Submodelo.Cargado() && Submodelo.DatosProyecto()) {
+        auto anterior = std::make_unique<TDatosEnMemoria>();
+        if (Submodelo.DatosProyecto()->GuardarAEspacio(*anterior))
+            FModeloAnterior = std::move(anterior);
+    }
     bool cargado = false;
     try {
         TErrorCarga tipo{};
@@ -326,8 +337,31 @@ void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
     } catch (...) {
         cargado = false; // the submodel simply stays without a model
     }
-    if (cargado && !VerificarNombresSubmodelo(Submodelo))
+    if (!cargado) {
+        FModeloAnterior.reset();
+        return;
+    }
+    FCargoSubmodelo = true;
+    if (!VerificarNombresSubmodelo(Submodelo))
+        ReponerModeloAnterior(Submodelo);
+}
+
+void TOrdenCambiarPropiedades::ReponerModeloAnterior(TSubmodeloDinamico& Submodelo)
+{
+    FCargoSubmodelo = false;
+    bool repuesto = false;
+    if (FModeloAnterior) {
+        FModeloAnterior->SetPosition(0);
+        TErrorCarga tipo{};
+        try {
+            repuesto = Submodelo.CargarModeloInternoDeEspacio(*FModeloAnterior, tipo);
+        } catch (...) {
+            repuesto = false;
+        }
+    }
+    if (!repuesto)
         Submodelo.DescargarSubmodelo();
+    FModeloAnterior.reset();
 }
 
 static const TElemento* NombreEnConflicto(const TListaElementosDinamico& Proyecto,

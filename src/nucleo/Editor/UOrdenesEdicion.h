@@ -151,6 +151,7 @@ public:
     TOrdenCambiarPropiedades(TElemento* Elemento, const TPropiedadesElementos& Propiedades,
                              TEscenario* EscenarioActual, TListaElementosDinamico* ListaElementos,
                              TListaEscenarios* Escenarios);
+    ~TOrdenCambiarPropiedades() override;
 
     void EjecutarOrden() override;
     void DeshacerOrden() override;
@@ -164,6 +165,8 @@ protected:
 
 private:
     void CargarSubmodelo(TSubmodeloDinamico& Submodelo);
+    /// The model the last run replaced, or none when there was none.
+    void ReponerModeloAnterior(TSubmodeloDinamico& Submodelo);
     void EscribirEnEscenario();
 
     TListaElementosDinamico* FListaElementos;
@@ -173,6 +176,10 @@ private:
     std::string FEscenario;
     TPropiedadesElementos FPropiedadesNuevas;
     TPropiedadesElementos FPropiedadesAnteriores;
+    /// Whether the last run loaded a submodel's model, and the model it replaced (none when
+    /// the submodel had no model), which the undo brings back.
+    bool FCargoSubmodelo = false;
+    std::unique_ptr<TDatosEnMemoria> FModeloAnterior;
 };
 
 /// The same for an element with an inner state and output elements (a fuzzy system): its whole

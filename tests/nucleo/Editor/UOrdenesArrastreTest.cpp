@@ -2,6 +2,8 @@
 
 #include "Comunes/UErrorProgramacion.h"
 #include "Editor/UOrdenesArrastre.h"
+#include "Editor/UOrdenesEdicion.h"
+#include "Editor/UReglasConexion.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,42 @@ TEST_F(OrdenesArrastre, SinLasPropiedadesNecesariasEsUnErrorDeProgramacion)
     const std::string antes = F.Foto();
     flujo.DeshacerOrden();
     EXPECT_EQ(F.Foto(), antes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdenesArrastre, UnRetardoMaterialLlevaASuFlujoDeSalidaEnLaBusquedaDeCiclos)
+{
+    TOrdenCreacion crear(&F.Creador, TTipoElemento::RetardoMaterial, {600, 300});
+    crear.EjecutarOrden();
+    auto* rm = dynamic_cast<TRetardoMaterial*>(crear.ElementoCreado());
+    ASSERT_NE(rm, nullptr);
+    F.Enlace(rm->FlujoSalida(), A);
+    struct TCaso {
+        TElemento* Origen;
+        TElemento* Destino;
+        std::string Extra; // empty: accepted
+    };
+    const TCaso casos[] = {
+        {A, rm, "Entre A -> " + rm->Identificador()},
+        {rm->FlujoSalida(), rm,
+         "Entre " + rm->FlujoSalida()->Identificador() + " -> " + rm->Identificador()},
+        {K, rm, ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Extra);
+        FMensajes.Textos.clear();
+        EXPECT_EQ(ValidarConexion(*F.Datos->ListaElementos(), c.Origen, c.Destino),
+                  c.Extra.empty());
+        if (c.Extra.empty()) {
+            EXPECT_TRUE(FMensajes.Textos.empty());
+        } else {
+            ASSERT_EQ(FMensajes.Textos.size(), 1U);
+            EXPECT_EQ(FMensajes.Textos[0], TextoMensaje(1014) + "\r\n" + c.Extra);
+        }
+    }
 }
 
 } // namespace

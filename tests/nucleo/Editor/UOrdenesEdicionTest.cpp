@@ -421,23 +421,27 @@ TEST_F(OrdenesEdicion, UnSubmodeloCargaElProyectoSalvoQueSusNombresChoquen)
     TContrasenasPrueba contrasenas;
     auto* sub =
         static_cast<TSubmodeloDinamico*>(F.Elemento(TTipoElemento::Submodelo, "Sub", 600, 100));
-    // A project file whose diagram holds a level "Interno" and a parameter "Ritmo".
     std::string carpeta = (std::filesystem::temp_directory_path() / "uordenes-XXXXXX").string();
     ASSERT_NE(::mkdtemp(carpeta.data()), nullptr);
-    const std::string archivo = carpeta + "/proyecto.trm";
-    {
+    // A project file whose diagram holds a level and a parameter.
+    auto proyecto = [&](const std::string& Titulo, const std::string& Nivel,
+                        const std::string& Parametro) {
+        const std::string archivo = carpeta + "/" + Titulo + ".trm";
         TProyectoOrdenes interno;
-        interno.Elemento(TTipoElemento::Nivel, "Interno", 100, 100, "1");
-        interno.Elemento(TTipoElemento::Parametro, "Ritmo", 100, 200, "1");
+        interno.Elemento(TTipoElemento::Nivel, Nivel, 100, 100, "1");
+        interno.Elemento(TTipoElemento::Parametro, Parametro, 100, 200, "1");
         TAdministracion a = interno.Datos->Administracion();
-        a.Titulo = "Proyecto de prueba";
+        a.Titulo = Titulo;
         interno.Datos->SetAdministracion(a);
         TCompresor c(archivo);
         TDatosEnMemoria s;
         LlenarCon(s, Guardado(*interno.Datos));
         c.AgregarEspacio(s, "ArchivoModelo");
         c.Cerrar();
-    }
+        return archivo;
+    };
+    const std::string archivo = proyecto("Prueba", "Interno", "Ritmo");
+    const std::string otro = proyecto("Otro", "Otro1", "Otro2");
 
     TOrdenCambiarPropiedades falta(sub, Propiedades(archivo + ".no"), nullptr,
                                    F.Datos->ListaElementos(), F.Datos->ListaEscenarios());
@@ -449,12 +453,25 @@ TEST_F(OrdenesEdicion, UnSubmodeloCargaElProyectoSalvoQueSusNombresChoquen)
                                    F.Datos->ListaEscenarios());
     carga.EjecutarOrden();
     EXPECT_TRUE(sub->Cargado());
-    EXPECT_EQ(sub->Definicion(), "Proyecto de prueba");
+    EXPECT_EQ(sub->Definicion(), "Prueba");
+
+    // Loading another model over it, or failing to, and undoing keeps the model it had.
+    for (const std::string& encima : {otro, archivo + ".no"}) {
+        TOrdenCambiarPropiedades cambio(sub, Propiedades(encima), nullptr,
+                                        F.Datos->ListaElementos(), F.Datos->ListaEscenarios());
+        cambio.EjecutarOrden();
+        EXPECT_EQ(sub->Definicion(), encima == otro ? "Otro" : "Prueba");
+        cambio.DeshacerOrden();
+        EXPECT_TRUE(sub->Cargado());
+        EXPECT_EQ(sub->Definicion(), "Prueba");
+        ASSERT_NE(sub->ListaElementos(), nullptr);
+        EXPECT_NE(sub->ListaElementos()->ElementoConNombre("Ritmo"), nullptr);
+    }
     carga.DeshacerOrden();
     EXPECT_FALSE(sub->Cargado());
     EXPECT_TRUE(FMensajes.Textos.empty());
 
-    // The inner model has a "Ritmo" too.
+    // The inner model has a "Ritmo" too: not loaded, and a model held before stays.
     F.Elemento(TTipoElemento::Parametro, "Ritmo", 600, 300, "1");
     carga.EjecutarOrden();
     EXPECT_FALSE(sub->Cargado());
@@ -462,6 +479,11 @@ TEST_F(OrdenesEdicion, UnSubmodeloCargaElProyectoSalvoQueSusNombresChoquen)
     EXPECT_EQ(FMensajes.Textos[0], TextoMensaje(1016) +
                                        "\r\nEl Submodelo contiene nombres de elementos que generan "
                                        "conflicto con el Modelo Actual (Ritmo)");
+    TOrdenCambiarPropiedades(sub, Propiedades(otro), nullptr, F.Datos->ListaElementos(),
+                             F.Datos->ListaEscenarios())
+        .EjecutarOrden();
+    carga.EjecutarOrden();
+    EXPECT_EQ(sub->Definicion(), "Otro");
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);
 }

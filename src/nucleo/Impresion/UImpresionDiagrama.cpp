@@ -1,0 +1,531 @@
+#include "Impresion/UImpresionDiagrama.h"
+
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UMensaje.h"
+#include "Editor/UPintor.h"
+#include "Impresion/UDocumentoWord.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace {
+
+// A picture larger than this (about 1 GB in memory) is refused as memory exhausted.
+constexpr int64_t kMaximoPixeles = int64_t(1) << 28;
+
+const std::string kTituloDiagrama = "DIAGRAMA DE FLUJO - NIVEL";
+const std::string kTituloElementos = "ELEMENTOS DEL MODELO";
+const std::string kTituloReporte = "REPORTE DE MODELO";
+const std::string kTituloMapa = "MAPA SECTORES DE FLUJO - NIVEL";
+const std::string kTituloMapaReporte = "MAPA DE SECTORES DE FLUJO - NIVEL";
+const std::string kReduzca = "Intente reduciendo la resolucion de su pantalla!";
+// Windows-1252 texts.
+const std::string kNombre = "Nombre: ";
+const std::string kDefinicion = "Definici\xF3n: ";
+const std::string kDescripcion = "Descripci\xF3n: ";
+const std::string kDescripcionModelo = "Descripci\xF3n del Modelo:";
+const std::string kAutor = "Autor:";
+
+void FalloImagen(const std::string& Extra)
+{
+    MostrarError(1040, Extra);
+}
+
+/// The writing area of a report page, in points, as a diagram picture may fill it.
+void AreaImagen(const TDocumentoWord& D, double& Ancho, double& Alto)
+{
+    Ancho = D.AnchoHoja() - (D.MargenIzquierdoHoja() + D.MargenDerechoHoja() + 10);
+    Alto = D.AltoHoja() - (2 * D.MargenSuperiorHoja() + D.MargenInferiorHoja() + 10);
+}
+
+/// The largest size of Imagen's proportions within Ancho x Alto.
+void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
+{
+    if (Imagen.Vacia() || Ancho <= 0 || Alto <= 0)
+        return;
+    const double r = std::min(Ancho / Imagen.Ancho, Alto / Imagen.Alto);
+    Ancho = Imagen.Ancho * r;
+    Alto = Imagen.Alto * r;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Drawings as pictures
+
+void TDibujoDiagrama::Pintar(TPintor& Pintor)
+{
+    Pintor.SetDatosProyecto(FDatos);
+    Pintor.DibujarDiagrama();
+}
+
+TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R)
+{
+    const int32_t l = std::clamp(R.Left, 0, Imagen.Ancho), r = std::clamp(R.Right, l, Imagen.Ancho);
+    const int32_t t = std::clamp(R.Top, 0, Imagen.Alto), b = std::clamp(R.Bottom, t, Imagen.Alto);
+    TImagen recorte(r - l, b - t);
+    for (int32_t y = t; y < b; ++y)
+        std::copy_n(Imagen.Pixeles.begin() + (size_t(y) * Imagen.Ancho + l), r - l,
+                    recorte.Pixeles.begin() + size_t(y - t) * recorte.Ancho);
+    return recorte;
+}
+
+/// The part R of Imagen on a white page of R's size: the last row and column of pages are cut
+/// at the picture's edge, blank paper beyond.
+static TImagen Pagina(const TImagen& Imagen, const TRectangulo& R)
+{
+    TImagen pagina(R.Right - R.Left, R.Bottom - R.Top);
+    const TImagen recorte = RecortarImagen(Imagen, R);
+    for (int32_t y = 0; y < recorte.Alto; ++y)
+        std::copy_n(recorte.Pixeles.begin() + size_t(y) * recorte.Ancho, recorte.Ancho,
+                    pagina.Pixeles.begin() + size_t(y) * pagina.Ancho);
+    return pagina;
+}
+
+std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t Alto) const
+{
+    if (Ancho <= 0 || Alto <= 0 || int64_t(Ancho) * Alto > kMaximoPixeles)
+        throw std::bad_alloc();
+    auto imagen =
+        CrearImagen ? CrearImagen(Ancho, Alto) : ImagenAuxiliar().CrearLienzoImagen(Ancho, Alto);
+    if (!imagen || imagen->Ancho() != Ancho || imagen->Alto() != Alto)
+        throw std::bad_alloc();
+    return imagen;
+}
+
+/// The drawing painted whole for print at Zoom, on a picture of its pages (less 10 pixels) or
+/// of the whole drawing area the editor shows; Pintor keeps the pages.
+static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pintor,
+                           const TFabricaImagen& Crear, bool AreaDePaginas)
+{
+    Pintor.SetZoom(Zoom);
+    Pintor.CalcularHojas(Dibujo.Extension());
+    const int32_t ancho =
+        AreaDePaginas ? Rnd(Pintor.PaginasHorizontales() * double(Pintor.AnchoPagina())) - 10
+                      : Pintor.AnchoModelo();
+    const int32_t alto = AreaDePaginas
+                             ? Rnd(Pintor.PaginasVerticales() * double(Pintor.AltoPagina())) - 10
+                             : Pintor.AltoModelo();
+    std::unique_ptr<TLienzoImagen> lienzo = Crear(ancho, alto);
+    Pintor.SetLienzo(lienzo.get());
+    Pintor.SetParaCliente(false);
+    Pintor.BorrarLienzo({0, 0, ancho, alto});
+    Dibujo.Pintar(Pintor);
+    Pintor.SetLienzo(nullptr);
+    return lienzo->Imagen();
+}
+
+void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
+                                        const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+                                        const std::string& Titulo,
+                                        const std::string& TituloEspecial, const TFuente& Fuente,
+                                        bool IncluirNroPaginas, int32_t& NumeroPaginaActual,
+                                        bool ConCausa)
+{
+    TImagen imagen;
+    try {
+        TPintor pintor;
+        imagen = Fotografiar(
+            Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
+            false);
+    } catch (const std::exception& e) {
+        FalloImagen("\r\n" + kReduzca + (ConCausa ? std::string(" [") + e.what() + "]" : ""));
+        return;
+    }
+    TUtilidadImpresion utilidad;
+    utilidad.SetCual_Canvas(&Cual_Canvas);
+    utilidad.SetTamanoDelRetorno(50);
+    utilidad.SetMaxValorHorizontalHoja(TamanoHoja.TamanoX - Margenes.Derecho);
+    utilidad.SetMinValorHorizontalHoja(Margenes.Izquierdo);
+    utilidad.SetMaxValorVerticalHoja(TamanoHoja.TamanoY - Margenes.Inferior);
+    const int32_t y = ImprimirEncabezado(nullptr, utilidad, Margenes, Titulo, TituloEspecial,
+                                         Fuente, IncluirNroPaginas, &NumeroPaginaActual);
+    // The picture goes below the header and stays above the bottom margin.
+    const double ancho = TamanoHoja.TamanoX - Margenes.Derecho - Margenes.Izquierdo;
+    const double alto = TamanoHoja.TamanoY - Margenes.Inferior - y;
+    const double r = std::min({ancho / imagen.Ancho, alto / imagen.Alto, 1.0});
+    if (r <= 0)
+        return;
+    Cual_Canvas.StretchDraw({Margenes.Izquierdo, y, Margenes.Izquierdo + Rnd(imagen.Ancho * r),
+                             y + Rnd(imagen.Alto * r)},
+                            imagen);
+}
+
+void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
+                                         const TTamanoHoja& TamanoHoja)
+{
+    TImagen imagen;
+    TPintor pintor;
+    try {
+        imagen = Fotografiar(
+            Dibujo, 1, pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+    } catch (const std::exception&) {
+        FalloImagen("\r\n" + kReduzca);
+        return;
+    }
+    const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
+    // A tile keeps its proportions on the page.
+    const double r =
+        std::min(double(TamanoHoja.TamanoX) / anchoPagina, double(TamanoHoja.TamanoY) / altoPagina);
+    TLienzo* lienzo = &Cual_Canvas;
+    for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
+        for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
+            if ((fila > 0 || columna > 0) && OnNuevaPagina) {
+                int32_t y = 0;
+                OnNuevaPagina(lienzo, y);
+            }
+            const TRectangulo parte{columna * anchoPagina, fila * altoPagina,
+                                    (columna + 1) * anchoPagina, (fila + 1) * altoPagina};
+            lienzo->StretchDraw({0, 0, Rnd(anchoPagina * r), Rnd(altoPagina * r)},
+                                Pagina(imagen, parte));
+        }
+}
+
+void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TModoImpresion Modo,
+                               const std::string& Titulo, const std::string& TituloEspecial)
+{
+    TPintor pintor;
+    TImagen imagen;
+    const bool enPaginas = Modo == TModoImpresion::miDividirPaginas;
+    try {
+        imagen = Fotografiar(
+            Dibujo, enPaginas ? 1.0f : Dibujo.Zoom(), pintor,
+            [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+    } catch (const std::exception&) {
+        FalloImagen(kReduzca + " ");
+        return;
+    }
+    const auto seccion = [&](const TImagen& Imagen) {
+        D.Centrar();
+        D.Negrilla();
+        D.EscribirTexto(Titulo);
+        D.AgregarSaltoLinea();
+        D.EscribirTexto(TituloEspecial);
+        D.Negrilla();
+        D.AgregarSaltoLinea();
+        D.AgregarSaltoLinea();
+        double ancho = 0, alto = 0;
+        AreaImagen(D, ancho, alto);
+        Proporcionar(Imagen, ancho, alto);
+        D.AgregarImagen(Imagen, ancho, alto);
+        D.AgregarSaltoLinea();
+        D.AgregarSaltoLinea();
+        D.Justificar();
+    };
+    if (!enPaginas) {
+        seccion(imagen);
+        return;
+    }
+    const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
+    for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
+        for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
+            // The section's caller breaks the page after the last picture.
+            if (fila > 0 || columna > 0)
+                D.AgregarSaltoPagina();
+            seccion(Pagina(imagen, {columna * anchoPagina, fila * altoPagina,
+                                    (columna + 1) * anchoPagina, (fila + 1) * altoPagina}));
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The element listing on pages
+
+/// One listing on pages: the utility, the position and the page breaks. Every page of it
+/// starts with its header, so that page numbers run on.
+class TImpresionDiagrama::TListado {
+public:
+    TListado(TLienzo& Lienzo, const TMargenes& M, const TTamanoHoja& Hoja, int32_t Retorno,
+             const TNuevaHojaEvent& Exterior)
+        : FMargenes(M), FExterior(Exterior)
+    {
+        Utilidad.SetCual_Canvas(&Lienzo);
+        Utilidad.SetTamanoDelRetorno(Retorno > 0 ? Retorno : 50);
+        Utilidad.SetMaxValorHorizontalHoja(Hoja.TamanoX - M.Derecho);
+        Utilidad.SetMinValorHorizontalHoja(M.Izquierdo);
+        Utilidad.SetMaxValorVerticalHoja(Hoja.TamanoY - M.Inferior);
+        Utilidad.SetOnNuevaPagina([this](TLienzo*& Canvas, int32_t& Y) { NuevaPagina(Canvas, Y); });
+    }
+
+    void Encabezado(const std::string& Titulo, const std::string& TituloEspecial,
+                    const TFuente& Fuente, bool IncluirNroPaginas, int32_t& NumeroPaginaActual)
+    {
+        Y = ImprimirEncabezado(&FDatos, Utilidad, FMargenes, Titulo, TituloEspecial, Fuente,
+                               IncluirNroPaginas, &NumeroPaginaActual);
+        X = FMargenes.Izquierdo;
+    }
+    TLienzo& Lienzo() const { return *Utilidad.Cual_Canvas(); }
+    int32_t Paso() const { return Utilidad.TamanoDelRetorno(); }
+
+    void Texto(int32_t AX, const std::string& Cadena)
+    {
+        Utilidad.ImprimirTextoNormal(AX, Y, Cadena);
+    }
+    /// Y one line down. The page breaks only when something is written below the bottom, so
+    /// that a listing ending at the bottom leaves no empty page.
+    void Bajar() { Y += Paso(); }
+    /// On the next page when Y passed the bottom.
+    void Lugar()
+    {
+        if (Y <= Utilidad.MaxValorVerticalHoja())
+            return;
+        TLienzo* lienzo = Utilidad.Cual_Canvas();
+        int32_t y = FMargenes.Superior;
+        NuevaPagina(lienzo, y);
+        Y = y;
+    }
+    /// Label at X, then Texto wrapped from X + the label's width; Y below both.
+    void Rotulado(const std::string& Rotulo, const std::string& Texto)
+    {
+        Lugar();
+        Utilidad.ImprimirTextoNormal(X, Y, Rotulo);
+        const int32_t antes = Y;
+        Y = Utilidad.ImprimirMemo(X + Lienzo().TextWidth(Rotulo), Y, Texto);
+        if (Y == antes) // nothing to wrap: the label still takes its line
+            Bajar();
+    }
+
+    TUtilidadImpresion Utilidad;
+    int32_t X = 0;
+    int32_t Y = 0;
+
+private:
+    void NuevaPagina(TLienzo*& Canvas, int32_t& Posicion)
+    {
+        NuevaPaginaConEncabezado(FDatos, FExterior, Canvas, Posicion);
+    }
+
+    TMargenes FMargenes;
+    const TNuevaHojaEvent& FExterior;
+    TDatosUltimaImpresion FDatos;
+};
+
+TImpresionDiagrama::TImpresionDiagrama(TDatosProyecto* Datos) : FDatos(Datos), FDiagrama(Datos) {}
+
+TImpresionDiagrama::~TImpresionDiagrama() = default;
+
+std::string TImpresionDiagrama::TituloProyecto() const
+{
+    return FDatos ? FDatos->Administracion().Titulo : std::string();
+}
+
+TImpresionDibujo TImpresionDiagrama::Dibujos() const
+{
+    TImpresionDibujo d;
+    d.CrearImagen = CrearImagen;
+    d.OnNuevaPagina = FOnNuevaPagina;
+    return d;
+}
+
+/// The project's description and author, each under its label, from the listing's position.
+static void DescripcionYAutor(TDatosProyecto* Datos, TImpresionDiagrama::TListado& L,
+                              bool ImprimirDescripcionProyecto, bool ImprimirAutor)
+{
+    if (!Datos)
+        return;
+    const auto parte = [&](const std::string& Rotulo, const std::string& Texto) {
+        L.Lugar();
+        L.Texto(L.X, Rotulo);
+        L.Bajar();
+        L.Lugar();
+        L.Y = L.Utilidad.ImprimirMemo(L.X, L.Y, Texto);
+        L.Bajar();
+    };
+    if (ImprimirDescripcionProyecto)
+        parte(kDescripcionModelo, Datos->Administracion().Descripcion);
+    if (ImprimirAutor)
+        parte(kAutor, Datos->Administracion().Autor);
+}
+
+void TImpresionDiagrama::ImprimirDescripcionElementosForrester(
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+    const std::string& TituloEspecial, const TFuente& Fuente, bool IncluirNroPaginas,
+    int32_t& NumeroPaginaActual, int32_t ValorRetorno, bool ImprimirDefinicionElementos,
+    bool ImprimirDescripcionElementos, bool ImprimirDescripcionProyecto, bool ImprimirAutor)
+{
+    TListado l(Cual_Canvas, Margenes, TamanoHoja, ValorRetorno, FOnNuevaPagina);
+    l.Encabezado(kTituloElementos, TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
+    DescripcionYAutor(FDatos, l, ImprimirDescripcionProyecto, ImprimirAutor);
+    const TListaElementosDinamico* lista = FDatos ? FDatos->ListaElementos() : nullptr;
+    for (int i = 0; lista && i < lista->Count(); ++i) {
+        const TElemento* e = lista->Get(i);
+        if (!e || e->Tipo() == TTipoElemento::Clon)
+            continue;
+        l.Lugar();
+        if (IconoElemento) {
+            // Drawn at its printed size: sharper than the screen's icon stretched.
+            const int32_t lado = 3 * LadoIcono;
+            const TImagen icono = IconoElemento(int16_t(e->Tipo()), lado);
+            l.Lienzo().StretchDraw({l.X + 5, l.Y + 5, l.X + 5 + lado, l.Y + 5 + lado}, icono);
+        }
+        l.X += 60;
+        l.Texto(l.X, kNombre + e->Identificador());
+        l.Bajar();
+        if (ImprimirDefinicionElementos)
+            l.Rotulado(kDefinicion, e->Definicion());
+        if (ImprimirDescripcionElementos)
+            l.Rotulado(kDescripcion, e->Descripcion());
+        l.X -= 60;
+        l.Bajar();
+    }
+}
+
+void TImpresionDiagrama::ImprimirSoloDescripcionYAutor(
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+    const std::string& TituloEspecial, const TFuente& Fuente, bool IncluirNroPaginas,
+    int32_t& NumeroPaginaActual, int32_t ValorRetorno, bool ImprimirDescripcionProyecto,
+    bool ImprimirAutor)
+{
+    TListado l(Cual_Canvas, Margenes, TamanoHoja, ValorRetorno, FOnNuevaPagina);
+    l.Encabezado(kTituloReporte, TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
+    DescripcionYAutor(FDatos, l, ImprimirDescripcionProyecto, ImprimirAutor);
+}
+
+void TImpresionDiagrama::ImprimirDiagramaForresterEnCanvas(
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+    TModoImpresion ModoImpresion, const std::string& TituloEspecial, const TFuente& Fuente,
+    bool IncluirNroPaginas, int32_t& NumeroPaginaActual)
+{
+    TImpresionDibujo d = Dibujos();
+    if (ModoImpresion == TModoImpresion::miDividirPaginas)
+        d.ImprimirEnPaginas(FDiagrama, Cual_Canvas, TamanoHoja);
+    else
+        d.ImprimirAjustado(FDiagrama, Cual_Canvas, Margenes, TamanoHoja, kTituloDiagrama,
+                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
+}
+
+/// Brackets the map's sections so that a hidden map makes its boxes and drops them again,
+/// whatever happens in between.
+struct TMapaActivo {
+    TMapaActivo(const std::function<void()>& Antes, const std::function<void()>& ADespues)
+        : Despues(ADespues)
+    {
+        if (Antes)
+            Antes();
+    }
+    ~TMapaActivo()
+    {
+        if (Despues)
+            Despues();
+    }
+    const std::function<void()>& Despues;
+};
+
+void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja, TModoImpresion,
+    const std::string& TituloEspecial, const TFuente& Fuente, bool IncluirNroPaginas,
+    int32_t& NumeroPaginaActual)
+{
+    if (!FMapa)
+        return;
+    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
+    Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
+                               TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+void TImpresionDiagrama::ReporteTitulo(TDocumentoWord& D, const std::string& Titulo,
+                                       const std::string& TituloEspecial) const
+{
+    const int tamano = D.TamanoLetra();
+    D.SetTamanoLetra(14);
+    D.Centrar();
+    D.Negrilla();
+    D.EscribirTexto(Titulo);
+    D.AgregarSaltoLinea();
+    D.EscribirTexto(TituloEspecial);
+    D.Negrilla();
+    D.AgregarSaltoLinea();
+    D.AgregarSaltoLinea();
+    D.Justificar();
+    D.SetTamanoLetra(tamano);
+}
+
+void TImpresionDiagrama::ReporteDescripcionYAutor(TDocumentoWord& D,
+                                                  bool ImprimirDescripcionProyecto,
+                                                  bool ImprimirAutor, int SaltosTrasAutor) const
+{
+    if (!FDatos)
+        return;
+    const auto parte = [&](const std::string& Rotulo, const std::string& Texto, int Saltos) {
+        D.Negrilla();
+        D.Cursiva();
+        D.EscribirTexto(Rotulo);
+        D.Negrilla();
+        D.Cursiva();
+        D.AgregarSaltoLinea();
+        D.EscribirTexto(Texto);
+        for (int i = 0; i < Saltos; ++i)
+            D.AgregarSaltoLinea();
+    };
+    if (ImprimirDescripcionProyecto)
+        parte(kDescripcionModelo, FDatos->Administracion().Descripcion, 2);
+    if (ImprimirAutor)
+        parte(kAutor, FDatos->Administracion().Autor, SaltosTrasAutor);
+}
+
+void TImpresionDiagrama::HacerReporteDescripcionElementosForrester(
+    TDocumentoWord& D, const std::string& TituloEspecial, bool ImprimirDefinicionElementos,
+    bool ImprimirDescripcionElementos, bool ImprimirDescripcionProyecto, bool ImprimirAutor)
+{
+    ReporteTitulo(D, kTituloElementos, TituloEspecial);
+    ReporteDescripcionYAutor(D, ImprimirDescripcionProyecto, ImprimirAutor, 2);
+    const TListaElementosDinamico* lista = FDatos ? FDatos->ListaElementos() : nullptr;
+    if (lista && lista->Count() > 0) {
+        const int tabla = D.AgregarTabla(std::min(lista->Count(), TDocumentoWord::kMaximoFilas), 3);
+        D.TamanoDeLaFilaDeTabla(tabla, 1, 50);
+        D.TamanoDeLaFilaDeTabla(tabla, 2, 150);
+        D.TamanoDeLaFilaDeTabla(tabla, 3, 250);
+        D.QuitarLineasEnTabla(tabla);
+        for (int i = 0; i < lista->Count(); ++i) {
+            const TElemento* e = lista->Get(i);
+            if (!e || e->Tipo() == TTipoElemento::Clon)
+                continue;
+            if (IconoElemento)
+                D.AgregarImagen(IconoElemento(int16_t(e->Tipo()), LadoIcono), 0, 0);
+            D.AgregarTextoDeTabla("");
+            D.AgregarTextoDeTabla(kNombre);
+            D.AgregarTextoDeTabla(e->Identificador());
+            if (ImprimirDefinicionElementos) {
+                D.AgregarTextoDeTabla("");
+                D.AgregarTextoDeTabla(kDefinicion);
+                D.AgregarTextoDeTabla(e->Definicion());
+            }
+            if (ImprimirDescripcionElementos) {
+                D.AgregarTextoDeTabla("");
+                D.AgregarTextoDeTabla(kDescripcion);
+                D.AgregarTextoDeTabla(e->Descripcion());
+            }
+        }
+        D.SalirDelaTabla();
+    }
+    D.AgregarSaltoLinea();
+}
+
+void TImpresionDiagrama::HacerReporteSoloDescripcionYAutor(TDocumentoWord& D,
+                                                           const std::string& TituloEspecial,
+                                                           bool ImprimirDescripcionProyecto,
+                                                           bool ImprimirAutor)
+{
+    ReporteTitulo(D, kTituloReporte, TituloEspecial);
+    ReporteDescripcionYAutor(D, ImprimirDescripcionProyecto, ImprimirAutor, 1);
+}
+
+void TImpresionDiagrama::HacerReporteDiagramaForresterEnCanvas(TDocumentoWord& D,
+                                                               TModoImpresion ModoImpresion,
+                                                               const std::string& TituloEspecial)
+{
+    Dibujos().Reporte(FDiagrama, D, ModoImpresion, kTituloDiagrama, TituloEspecial);
+}
+
+void TImpresionDiagrama::HacerReporteMapaSectoresForresterEnCanvas(
+    TDocumentoWord& D, TModoImpresion ModoImpresion, const std::string& TituloEspecial)
+{
+    if (!FMapa)
+        return;
+    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
+    Dibujos().Reporte(*FMapa, D, ModoImpresion, kTituloMapaReporte, TituloEspecial);
+}

@@ -1,0 +1,159 @@
+#include "Impresion/UImpresionDiagramaQt.h"
+
+#include "Editor/UCreadorGrafico.h"
+#include "Editor/UListasDiagrama.h"
+#include "Impresion/UDocumentoWord.h"
+#include "Impresion/UImpresionProyecto.h"
+#include "Impresion/UImpresoraVirtual.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
+#include "nucleo/Impresion/ApoyoDocx.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UImpresionDiagramaQt : ::testing::Test {
+    UImpresionDiagramaQt()
+    {
+        carpeta = fs::path(::testing::TempDir()) / ("diagrama" + std::to_string(getpid()));
+        fs::remove_all(carpeta);
+        fs::create_directories(carpeta);
+        CrearListasDiagrama(*p);
+        TCreadorElementos creador;
+        creador.SetDatosProyecto(p.get());
+        creador.Crear(TTipoElemento::Parametro, 100, 100, nullptr);
+        creador.Crear(TTipoElemento::Nivel, 400, 100, nullptr);
+        creador.Crear(TTipoElemento::Auxiliar, 800, 200, nullptr);
+        PrepararImpresionDiagrama(impresion);
+        // Two pages across at zoom 1.
+        impresion.Diagrama().DimensionMaxima = [] { return TRectangulo{0, 0, 900, 300}; };
+        modelo.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    }
+    ~UImpresionDiagramaQt() override { fs::remove_all(carpeta); }
+
+    fs::path carpeta;
+    std::unique_ptr<TDatosProyectoTarvesino> p = ProyectoVacio();
+    TImpresionDiagrama impresion{p.get()};
+    QPrinter modelo;
+};
+
+/// The elements and the diagram only.
+TOpcionesImpresionProyecto Opciones(TModoImpresion Modo)
+{
+    TOpcionesImpresionProyecto o;
+    o.Diagrama = true;
+    o.ModoDiagrama = Modo;
+    o.MapaSectores = false;
+    o.Influencias = o.Matriz = false;
+    return o;
+}
+
+} // namespace
+
+TEST_F(UImpresionDiagramaQt, UnPdfConElListadoYElDiagramaEnSusPaginas)
+{
+    struct Caso {
+        TModoImpresion Modo;
+        const char* Paginas;
+    };
+    for (const Caso c : {Caso{TModoImpresion::miAjustarPagina, "/Count 2"},
+                         Caso{TModoImpresion::miDividirPaginas, "/Count 3"}}) {
+        const fs::path archivo = carpeta / "modelo.pdf";
+        {
+            TImpresionProyecto proyecto(&impresion, nullptr, nullptr);
+            std::unique_ptr<TImpresoraReal> pdf = CrearImpresoraPdf(archivo, &modelo);
+            EXPECT_TRUE(proyecto.Imprimir(*pdf, Opciones(c.Modo)));
+        }
+        std::ifstream f(archivo, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(f), {}};
+        EXPECT_NE(bytes.find(c.Paginas), std::string::npos) << c.Paginas;
+        if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA")) // to look at it by hand
+            fs::copy_file(archivo, std::string(copia) + std::to_string(int(c.Modo)) + ".pdf",
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(UImpresionDiagramaQt, LaPaginaDelDiagramaLlevaElDibujoBajoElEncabezado)
+{
+    TImpresoraVirtual paginas({2480, 3508});
+    paginas.SetNombreArchivo(carpeta / "P_");
+    {
+        TImpresionProyecto proyecto(&impresion, nullptr, nullptr);
+        TOpcionesImpresionProyecto o = Opciones(TModoImpresion::miAjustarPagina);
+        o.Elementos = o.DescripcionProyecto = false;
+        ASSERT_TRUE(proyecto.Imprimir(paginas, o));
+    }
+    ASSERT_TRUE(fs::exists(carpeta / "P_1.bmp"));
+    EXPECT_FALSE(fs::exists(carpeta / "P_2.bmp"));
+    const QImage pagina(QString::fromStdString((carpeta / "P_1.bmp").string()));
+    ASSERT_FALSE(pagina.isNull());
+    // Ink in the header band and in the picture below it; none above the header or to the
+    // right of the picture (2 pages of 700 and a quarter page: 1575 wide from x 200).
+    const auto tinta = [&](QRect R) {
+        int n = 0;
+        for (int y = R.top(); y <= R.bottom(); ++y)
+            for (int x = R.left(); x <= R.right(); ++x)
+                n += qGray(pagina.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(tinta(QRect(200, 200, 2080, 150)), 0);
+    EXPECT_GT(tinta(QRect(200, 500, 1575, 1250)), 0);
+    EXPECT_EQ(tinta(QRect(0, 0, 2480, 90)), 0);
+    EXPECT_EQ(tinta(QRect(1800, 500, 680, 3000)), 0);
+    if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA"))
+        pagina.save(QString::fromStdString(std::string(copia) + "pagina.png"));
+}
+
+TEST_F(UImpresionDiagramaQt, IconosDeLosTiposSobreBlanco)
+{
+    const TIconoElemento icono = IconoElementoImpresion();
+    const TImagen nivel = icono(int16_t(TTipoElemento::Nivel), 48);
+    ASSERT_EQ(nivel.Ancho, 48);
+    ASSERT_EQ(nivel.Alto, 48);
+    EXPECT_EQ(nivel.Pixel(0, 0), 0xFFFFFFFFu);
+    int oscuros = 0;
+    for (const uint32_t px : nivel.Pixeles)
+        oscuros += qGray(QRgb(px)) < 128;
+    EXPECT_GT(oscuros, 0);
+}
+
+TEST_F(UImpresionDiagramaQt, ReporteConLosIconosYElDiagrama)
+{
+    TDocumentoWord documento(carpeta / "modelo.docx");
+    TImpresionProyecto proyecto(&impresion, nullptr, nullptr);
+    proyecto.HacerReporte(documento, Opciones(TModoImpresion::miAjustarPagina));
+    const std::vector<uint8_t> docx = documento.Contenido();
+    const std::map<std::string, std::string> partes = Partes(docx);
+    // Three icons and the diagram, each a PNG of its own.
+    std::vector<std::pair<int, int>> tamanos;
+    for (const auto& [nombre, bytes] : partes)
+        if (nombre.rfind("word/media/", 0) == 0) {
+            QImage imagen;
+            ASSERT_TRUE(imagen.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                            int(bytes.size()), "PNG"))
+                << nombre;
+            tamanos.push_back({imagen.width(), imagen.height()});
+        }
+    std::sort(tamanos.begin(), tamanos.end());
+    EXPECT_EQ(tamanos,
+              (std::vector<std::pair<int, int>>{{16, 16}, {16, 16}, {16, 16}, {1390, 990}}));
+    const std::string& xml = partes.at("word/document.xml");
+    for (const char* texto : {"ELEMENTOS DEL MODELO", "Nombre: ", "Parametro_1", "Nivel_1",
+                              "Auxiliar_1", "DIAGRAMA DE FLUJO - NIVEL"})
+        EXPECT_NE(xml.find(texto), std::string::npos) << texto;
+    if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA")) {
+        std::ofstream f(std::string(copia) + ".docx", std::ios::binary);
+        f.write(reinterpret_cast<const char*>(docx.data()), std::streamsize(docx.size()));
+    }
+}
