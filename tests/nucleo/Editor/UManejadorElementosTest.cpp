@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -182,12 +183,13 @@ TEST_F(ManejadorElementos, DeshacerRehacerYUnaOrdenNuevaVaciaRehacer)
     M.ReHacer(); // nothing to redo
     EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}}));
 
-    // A command without undo is freed at once and leaves the lists as they were.
+    // A command without undo (a copy) is freed at once, leaves the lists as they were and the
+    // project as saved.
     int sinDeshacer = 0;
     M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
     EXPECT_EQ(sinDeshacer, 1);
     EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
-    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(Tomar().empty());
 }
 
 TEST_F(ManejadorElementos, UnFalloAlDeshacerOAlRehacerVaciaAmbasListas)
@@ -424,6 +426,312 @@ TEST_F(ManejadorElementos, ReformarUnEnlaceNoSeDeshace)
     EXPECT_TRUE(Tomar().empty());
 }
 
+// Drawing a model through the controller --------------------------------------------------------
+
+/// The centre of an element's rectangle.
+TPunto Centro(TObjeto* Elemento)
+{
+    const TRectangulo& r = ObtenerVariablesGraficas(Elemento)->Rct;
+    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+TEST_F(ManejadorElementos, NivelFlujoYParametroEnlazadoSeDeshacenYRehacen)
+{
+    auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 100));
+    ASSERT_NE(nivel, nullptr);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 1, 0}, {6, 0, 0}}));
+
+    // A flow from a cloud into the level.
+    const TPunto n = Centro(nivel);
+    TFlujo* flujo = M.ArrastrarFlujo(100, n.Y, TEstadoArrastre::eaCreacion);
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_EQ(M.ArrastrarFlujo(n.X, n.Y, TEstadoArrastre::eaArrastre), flujo);
+    EXPECT_EQ(M.ArrastrarFlujo(n.X, n.Y, TEstadoArrastre::eaDestruccion), flujo);
+    EXPECT_EQ(M.UltimoObjetoArrastrado(), flujo);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 2, 0}, {6, 0, 0}}));
+    EXPECT_EQ(flujo->Canal().Destino(), nivel);
+    EXPECT_EQ(flujo->Canal().Origen(), nullptr);
+
+    auto* parametro = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 150, 250));
+    ASSERT_NE(parametro, nullptr);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}, {6, 0, 0}}));
+
+    const TPunto p = Centro(parametro), f = Centro(flujo);
+    TLinea* linea = M.ArrastrarLinea(p.X, p.Y, TEstadoArrastre::eaCreacion, true);
+    ASSERT_NE(linea, nullptr);
+    M.ArrastrarLinea(f.X, f.Y, TEstadoArrastre::eaArrastre, true);
+    EXPECT_EQ(M.ArrastrarLinea(f.X, f.Y, TEstadoArrastre::eaDestruccion, true), linea);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 4, 0}, {6, 0, 0}}));
+
+    // What the diagram holds after each step, from the full model back to the level alone.
+    auto comprobar = [&](int pasos) {
+        SCOPED_TRACE(pasos);
+        EXPECT_EQ(D.ListaElementos()->Count(), std::min(pasos, 3));
+        EXPECT_EQ(D.ListaLinea()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(parametro->ListaSalen()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(flujo->ListaLlegan()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(nivel->FlujosLlegan().Count(), pasos >= 2 ? 1 : 0);
+        if (pasos >= 2) {
+            EXPECT_EQ(D.ListaElementos()->IndexOf(flujo), 1);
+            EXPECT_EQ(flujo->Canal().Destino(), nivel);
+        }
+        EXPECT_EQ(D.ListaElementos()->IndexOf(parametro), pasos >= 3 ? 2 : -1);
+    };
+    comprobar(4);
+    for (int i = 3; i >= 1; --i) {
+        M.DesHacer();
+        comprobar(i);
+        EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {6, 0, 0}, {11, i, 4 - i}}));
+    }
+    for (int i = 2; i <= 4; ++i) {
+        M.ReHacer();
+        comprobar(i);
+        EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {6, 0, 0}, {11, i, 4 - i}}));
+    }
+    EXPECT_EQ(D.ListaLinea()->Get(0), linea); // the very same link
+}
+
+TEST_F(ManejadorElementos, UnaEcuacionCorregidaPierdeLaMarca)
+{
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 100));
+    auto* a = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Auxiliar, 300, 100));
+    ASSERT_TRUE(p && a);
+    Enlazar(p, a);
+    TEscenario* esc = D.ListaEscenarios()->Get(0);
+    EXPECT_FALSE(a->ElemOk()); // no equation yet
+    EXPECT_FALSE(M.CambiarPropiedadesElemento(a, "", p->Identificador() + "*", 1,
+                                              TModoDefinicion::md_Funcion, esc, ""));
+    EXPECT_FALSE(a->ElemOk());
+    EXPECT_TRUE(M.CambiarPropiedadesElemento(p, "Tasa", "0.5", 1, TModoDefinicion::md_Funcion,
+                                             esc, "1/a\xF1o"));
+    EXPECT_TRUE(M.CambiarPropiedadesElemento(a, "", p->Identificador() + "*2", 1,
+                                             TModoDefinicion::md_Funcion, esc, ""));
+    EXPECT_TRUE(a->ElemOk());
+    EXPECT_TRUE(p->ElemOk());
+    EXPECT_EQ(p->Descripcion(), "Tasa");
+    // Undoing the fix brings the mark back at once; redoing it clears it again.
+    M.DesHacer();
+    EXPECT_EQ(a->Definicion(), p->Identificador() + "*");
+    EXPECT_FALSE(a->ElemOk());
+    M.ReHacer();
+    EXPECT_TRUE(a->ElemOk());
+}
+
+TEST_F(ManejadorElementos, UnaConexionRechazadaOSobreNadaNoDejaRastro)
+{
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 100));
+    auto* q = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 300, 100));
+    ASSERT_TRUE(p && q);
+    const TPunto a = Centro(p), b = Centro(q);
+    struct TCaso {
+        const char* Nombre;
+        TPunto Destino;
+        bool SiEncimaCree;
+        int Mensajes; // boxes shown
+    };
+    const TCaso casos[] = {
+        {"en un parametro, que no admite entradas", b, true, 1},
+        {"sobre nada", {600, 600}, true, 0},
+        {"sobre su propio origen", a, true, 0},
+        {"sin permiso de crear", b, false, 0},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        Tomar();
+        Puerto.Textos.clear();
+        M.ArrastrarLinea(a.X, a.Y, TEstadoArrastre::eaCreacion, c.SiEncimaCree);
+        M.ArrastrarLinea(c.Destino.X, c.Destino.Y, TEstadoArrastre::eaArrastre, c.SiEncimaCree);
+        EXPECT_EQ(M.ArrastrarLinea(c.Destino.X, c.Destino.Y, TEstadoArrastre::eaDestruccion,
+                                   c.SiEncimaCree),
+                  nullptr);
+        EXPECT_EQ(M.UltimoObjetoArrastrado(), nullptr);
+        EXPECT_EQ(static_cast<int>(Puerto.Textos.size()), c.Mensajes);
+        EXPECT_EQ(Puerto.Cuantos(1018), c.Mensajes);
+        EXPECT_TRUE(Tomar().empty()); // not even "modified"
+        EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
+        EXPECT_EQ(D.ListaLinea()->Count(), 0);
+        EXPECT_EQ(p->ListaSalen()->Count(), 0);
+        EXPECT_EQ(q->ListaLlegan()->Count(), 0);
+    }
+}
+
+TEST_F(ManejadorElementos, LaHistoriaGuardaDiezCambiosDelDiagrama)
+{
+    for (int i = 0; i < 11; ++i)
+        ASSERT_NE(M.CrearElemento(TTipoElemento::Parametro, 100 + 60 * i, 100), nullptr);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 10);
+    for (int i = 0; i < 11; ++i)
+        M.DesHacer();
+    // The first creation can no longer be undone.
+    ASSERT_EQ(D.ListaElementos()->Count(), 1);
+    EXPECT_EQ(D.ListaElementos()->Get(0)->Identificador(), "Parametro_1");
+    // A new change after undoing empties the redo list.
+    M.CrearElemento(TTipoElemento::Auxiliar, 100, 300);
+    EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 0);
+    EXPECT_EQ(Tomar().back(), (TM{6, 0, 0}));
+}
+
+TEST_F(ManejadorElementos, MoverRenombrarDarFormatoYBorrar)
+{
+    auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 100));
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 300));
+    auto* a = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Auxiliar, 300, 300));
+    ASSERT_TRUE(nivel && p && a);
+    Enlazar(p, a);
+    a->SetDefinicion(p->Identificador() + "*2");
+    const TRectangulo antes = nivel->VariablesGraficas().Rct;
+
+    // Moving with nothing selected records nothing.
+    M.DeSeleccionarTodo();
+    M.MoverSeleccion(10, 5);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
+    M.SeleccionarTodo();
+    M.MoverSeleccion(10, 5);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Left, antes.Left + 10);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Top, antes.Top + 5);
+
+    ASSERT_TRUE(M.CambiarNombre(p, "Tasa"));
+    EXPECT_EQ(p->Identificador(), "Tasa");
+    EXPECT_EQ(a->Definicion(), "Tasa*2");
+
+    TFormatoElementos formato;
+    formato.CambioTamano = true;
+    formato.Tamano = 200;
+    M.CambiarFormatoElementos({nivel}, formato);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Right, antes.Right * 2);
+
+    M.DeSeleccionarTodo();
+    ObtenerVariablesGraficas(p)->IsSelected = true;
+    Tomar();
+    M.EliminarSeleccion();
+    EXPECT_EQ(D.ListaElementos()->IndexOf(p), -1);
+    EXPECT_EQ(a->ListaLlegan()->Count(), 0);
+    EXPECT_FALSE(a->ElemOk()); // its feeder is gone
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 7, 0}, {6, 0, 0}}));
+    // Deleting with nothing selected records nothing.
+    M.EliminarSeleccion();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 7);
+
+    M.DesHacer();
+    EXPECT_GE(D.ListaElementos()->IndexOf(p), 0);
+    EXPECT_EQ(a->ListaLlegan()->Count(), 1);
+    EXPECT_TRUE(a->ElemOk());
+    M.DesHacer();
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Right, antes.Right);
+    M.DesHacer();
+    EXPECT_EQ(a->Definicion(), p->Identificador() + "*2");
+    EXPECT_NE(p->Identificador(), "Tasa");
+    M.DesHacer();
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Left, antes.Left);
+}
+
+TEST_F(ManejadorElementos, UnRetardoMaterialVaConSuFlujoDeSalida)
+{
+    auto* rm = dynamic_cast<TRetardoMaterial*>(M.CrearRetardoMaterial(200, 100));
+    ASSERT_NE(rm, nullptr);
+    ASSERT_NE(rm->FlujoSalida(), nullptr);
+    EXPECT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_GE(D.ListaElementos()->IndexOf(rm->FlujoSalida()), 0);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 0);
+    M.ReHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_EQ(rm->FlujoSalida()->ElemOk(), rm->ElemOk());
+    // A clone clicked on empty space is nothing, and nothing is recorded.
+    EXPECT_EQ(M.CrearElemento(TTipoElemento::Clon, 700, 700), nullptr);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+}
+
+TEST_F(ManejadorElementos, UnSectorArrastradoQuedaSeleccionadoConElAspectoElegido)
+{
+    M.SetColorSector(255);
+    M.ArrastrarSector(100, 100, TEstadoArrastre::eaCreacion);
+    M.ArrastrarSector(300, 250, TEstadoArrastre::eaArrastre);
+    TSector* s = M.ArrastrarSector(300, 250, TEstadoArrastre::eaDestruccion);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Selected());
+    EXPECT_EQ(s->Color(), 255U);
+    EXPECT_EQ(s->FormaSector, TDrawingTool::dtRoundRect);
+    EXPECT_EQ(D.ListaSector()->Count(), 1);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaSector()->Count(), 0);
+}
+
+// Handles, flows, sectors and the clipboard ------------------------------------------------------
+
+TEST_F(ManejadorElementos, LasAsasSeArrastranEnTresFasesYSeGrabanAlSoltar)
+{
+    TSector* s = Sector(10, 10);
+    ASSERT_NE(s, nullptr);
+    const std::string descripcion = s->Descripcion();
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "1");
+    auto* f = dynamic_cast<TFlujo*>(M.CreadorElementos().Crear(TTipoElemento::Flujo, 100, 100,
+                                                               nullptr));
+    ASSERT_NE(f, nullptr);
+    f->SetDestino(nullptr, {200, 100});
+    f->ArregloVisual();
+    Tomar();
+
+    M.CambiarTamanoSector(s, 100, 100, TCuando::tcIniciando);
+    M.CambiarTamanoSector(s, 150, 120, TCuando::tcMoviendo);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    M.CambiarTamanoSector(s, 200, 150, TCuando::tcFinalizando);
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    const TRectangulo rn = ObtenerVariablesGraficas(n)->Rct;
+    const TPunto centro{rn.Left + rn.Right / 2, rn.Top + rn.Bottom / 2};
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, 200, 100, TCuando::tcIniciando);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y, TCuando::tcMoviendo);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y,
+                TCuando::tcFinalizando);
+    EXPECT_EQ(f->Canal().Destino(), n);
+    M.CambiarPropiedadesFujo(f, false, true);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_TRUE(f->FlujoHor());
+    M.CambiarDescripcionSector(s, "Ventas");
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 4);
+    EXPECT_EQ(Tomar().back(), (TM{11, 4, 0}));
+
+    M.DesHacer();
+    EXPECT_EQ(s->Descripcion(), descripcion);
+    M.DesHacer();
+    EXPECT_FALSE(f->Espejo());
+    M.DesHacer();
+    EXPECT_EQ(f->Canal().Destino(), nullptr);
+    M.DesHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{60, 60}));
+    for (int i = 0; i < 4; ++i)
+        M.ReHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    EXPECT_EQ(f->Canal().Destino(), n);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+}
+
+TEST_F(ManejadorElementos, CopiarNoSeDeshaceYPegarSi)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    ObtenerVariablesGraficas(p)->IsSelected = true;
+    Tomar();
+    M.Copiar();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    // Copying leaves the project as saved.
+    for (const TM& m : Tomar())
+        EXPECT_NE(m[0], 5);
+    M.Pegar();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    TElemento* copia = D.ListaElementos()->Get(1);
+    EXPECT_NE(copia->Identificador(), "P");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 1);
+    M.ReHacer();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_EQ(D.ListaElementos()->Get(1), copia); // the very same object
+}
+
 // Verification ------------------------------------------------------------------------------------
 
 TEST_F(ManejadorElementos, UnaEcuacionQueFallaMarcaSuElemento)
@@ -521,6 +829,78 @@ TEST_F(ManejadorElementos, CadaEscenarioSeValidaConSusDefiniciones)
     M.CheckEscenarios();
     EXPECT_EQ(p->Definicion(), "2+"); // the last scenario checked
     EXPECT_FALSE(p->ElemOk());
+}
+
+TEST_F(ManejadorElementos, ElChequeoDeEscenariosDaLoMismoQueVerificarCadaElementoDeNuevo)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    TElemento* q = Crear(TTipoElemento::Parametro, 100, 200, "Q", "2");
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "10");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 200, "A", "P+Q*N");
+    TElemento* t = Crear(TTipoElemento::Multiplicador, 500, 200, "T", "INTLINEAL(0,0,1,0,1,2)");
+    Enlazar(p, a);
+    Enlazar(q, a);
+    Enlazar(n, a);
+    Enlazar(a, t);
+    ASSERT_NE(M.CreadorElementos().Crear(TTipoElemento::Clon, 600, 100, p), nullptr);
+    TElemento* clon = D.ListaElementos()->Get(D.ListaElementos()->Count() - 1);
+    // Scenario 2 has no item for P: P keeps the definition scenario 1 gave it, as when the
+    // scenarios are selected one after another, and fails it.
+    const std::vector<std::vector<std::pair<TElemento*, const char*>>> items = {
+        {{p, "1"}, {n, "10"}},
+        {{p, "2+"}},
+        {{n, "7"}, {t, "INTLINEAL(0,0,1,0,1,2)"}},
+        {{p, "3"}, {n, "5"}, {t, "INTLINEAL(0,0,1,0,x)"}},
+        {{p, "1"}, {q, "4"}, {t, "INTLINEAL(0,0,2,0,1)"}},
+    };
+    TListaEscenarios& escenarios = *D.ListaEscenarios();
+    for (size_t k = 0; k < items.size(); ++k) {
+        TEscenario* esc = k == 0 ? escenarios.Get(0)
+                                 : escenarios.Get(escenarios.Add(std::make_unique<TEscenario>(
+                                       "E" + std::to_string(k))));
+        for (const auto& [e, contenido] : items[k]) {
+            auto item = std::make_unique<TItemEsc>(e);
+            item->SetContenido(contenido);
+            esc->Add(std::move(item));
+        }
+    }
+
+    // Each scenario in turn, every element bound and evaluated on its own.
+    M.VerificarElementos(false);
+    std::vector<bool> validos;
+    std::vector<std::vector<bool>> banderas;
+    for (int k = 0; k < escenarios.Count(); ++k) {
+        TEscenario* esc = escenarios.Get(k);
+        for (int i = 0; i < esc->Count(); ++i)
+            esc->Get(i)->Elemento()->SetDefinicion(esc->Get(i)->Contenido());
+        std::vector<bool> f;
+        bool valido = true;
+        for (int i = 0; i < D.ListaElementos()->Count(); ++i) {
+            TElemento* e = D.ListaElementos()->Get(i);
+            const bool ok = e == clon ? f[0] : M.VerificarElemento(e, true);
+            f.push_back(ok);
+            valido = valido && ok;
+        }
+        banderas.push_back(f);
+        validos.push_back(valido);
+    }
+    EXPECT_EQ(validos, (std::vector<bool>{true, false, false, false, true}));
+
+    // The same from the first definitions, through the controller's check.
+    for (const auto& [e, contenido] : items[0])
+        e->SetDefinicion(contenido);
+    q->SetDefinicion("2");
+    t->SetDefinicion("INTLINEAL(0,0,1,0,1,2)");
+    M.SeleccionarEscenario(escenarios.Get(0));
+    M.CheckEscenarios();
+    for (int k = 0; k < escenarios.Count(); ++k)
+        EXPECT_EQ(escenarios.Get(k)->EsValido(), validos[static_cast<size_t>(k)]) << k;
+    // Back in the first scenario: P and N as it says, Q and T as the last scenario left them.
+    EXPECT_EQ(p->Definicion(), "1");
+    EXPECT_EQ(q->Definicion(), "4");
+    EXPECT_EQ(t->Definicion(), "INTLINEAL(0,0,2,0,1)");
+    EXPECT_TRUE(t->ElemOk());
+    EXPECT_TRUE(clon->ElemOk());
 }
 
 TEST_F(ManejadorElementos, LasPruebasSonRepetiblesConLaMismaSemilla)
