@@ -216,14 +216,18 @@ TEST_F(UFormForresterProyecto, CerrarLaVentanaCierraElProyecto)
 
 TEST(UFormForresterFixture, DISABLED_EscribirSectoresTrm)
 {
-    // Writes tests/datos/proyectos/sectores.trm: the three-sector model with a title, saved by
-    // the program's own project and window.
+    // Writes tests/datos/proyectos/sectores.trm: the three-sector model with a title, its links
+    // drawn through the diagram's controller, saved by the program's own project and window.
     TFabricaVentanas fabrica;
+    QMdiArea resultados;  // so that the file holds a real (empty) set of result windows
+    fabrica.SetAreaResultados(&resultados);
     TDialogosFalsos dialogos;
     TAreaFalsa area;
     TProyecto p({&fabrica, &area, &dialogos});
     p.CrearForrester();
-    LlenarModeloSectores(p.DatosProyecto());
+    p.Forrester()->Ventana()->resize(900, 640);
+    LlenarModeloSectores(p.DatosProyecto(),
+                         static_cast<TFormForrester*>(p.Forrester())->Editor()->ManejadorElementos());
     TAdministracion administracion = p.DatosProyecto().Administracion();
     administracion.Titulo = "Tres sectores";
     p.DatosProyecto().SetAdministracion(administracion);
