@@ -354,3 +354,38 @@ TEST_F(UEditor, ElOrigenDeLaSalidaDeUnRetardoMaterialNoSeArrastra)
     EXPECT_NE(canal.PDest.X, destino.X);
     EXPECT_EQ(Deshacer(), ordenes + 1);
 }
+
+TEST_F(UEditor, ElDialogoDeNombreYElDeLaDescripcionDelSector)
+{
+    EXPECT_EQ(TEditor().CajaNombre()->maxLength(), 15);  // as the editor is made
+    TElemento* nivel = Crear(TTipoElemento::Nivel, 100, 100);
+    Clic(Centro(nivel));
+    int largo = 0;
+    QString anterior;
+    TGuion guion({[&](QDialog& D) {
+        auto* nuevo = Hijo<QLineEdit>(D, "EIdentificadorNew");
+        largo = nuevo->maxLength();
+        anterior = Hijo<QLabel>(D, "STNameAnterior")->text();
+        nuevo->setText(QStringLiteral("Capital"));
+        D.accept();
+    }});
+    Editor.EditarNombreElemento();
+    EXPECT_EQ(largo, 15);
+    EXPECT_EQ(anterior, QStringLiteral("Anterior : Nivel_1"));
+    EXPECT_EQ(nivel->Identificador(), "Capital");
+
+    // A double click with one sector selected opens its description.
+    Editor.SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    auto* sector = dynamic_cast<TSector*>(FProyecto->ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    Manejador().DeSeleccionarTodo();
+    sector->SetSelected(true);
+    QString clase;
+    TGuion otro({[&](QDialog& D) {
+        clase = D.metaObject()->className();
+        D.reject();
+    }});
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, {400, 300});
+    EXPECT_EQ(clase, QStringLiteral("TFormDescripcionSector"));
+}
