@@ -147,6 +147,7 @@ protected:
         Ventana = std::make_unique<TFormPrincipal>(Fabrica, &Dialogos,
                                                    QDir(FCarpeta.path()).filePath("menus.ini"));
         InstalarPuertoPortapapeles(&FPortapapeles);
+        Fabrica.SetAreaResultados(Ventana->AreaHijas());
         Ventana->resize(1200, 850);
         Ventana->show();
     }
@@ -333,8 +334,10 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         lugares[nombre] = Centro(E(nombre));
     Ventana->Accion("Cerrar1")->trigger();
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    Mensajes.Textos.clear();
     Ventana->Accion("F1")->trigger();
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     EXPECT_EQ(ModeloComoTexto(*Datos().ListaElementos()), texto);
     for (const auto& [nombre, punto] : lugares) {
         ASSERT_NE(E(nombre), nullptr) << nombre;
