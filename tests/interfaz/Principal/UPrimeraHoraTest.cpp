@@ -4,7 +4,13 @@
 
 #include "../../nucleo/Editor/ApoyoOrdenes.h"
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UManejadorResultadosProyecto.h"
+#include "ApoyoPruebas.h"
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Comunes/UPortapapelesQt.h"
@@ -365,6 +371,76 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         std::filesystem::copy_file(Ruta("depredador_presa.trm"),
                                    std::filesystem::path(ejemplos) / "depredador_presa.trm",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
+{
+    const std::filesystem::path archivo = Ruta("ejemplo.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), archivo);
+    Dialogos.NombresAbrir = {archivo};
+    Ventana->Accion("Abrirproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // A graph window from the menu, with the two levels and the encounters as its series.
+    Ventana->Accion("NuevaVentana1")->trigger();
+    auto* resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    ASSERT_NE(resultados, nullptr);
+    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
+    auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    ASSERT_NE(forma, nullptr);
+    TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+    c.SetMetodo(mi_RK4);
+    c.SetPaso(0.05);
+    c.SetTiempoInicial(0);
+    c.SetTiempoFinal(50);
+    c.SetPasoGrabacion(1);
+    c.SetTiempoInicialGrabacion(0);
+    TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
+    for (int i = 0; i < 3; ++i) {
+        auto serie = std::make_unique<TPropiedadesSerie>();
+        serie->SetNombreVariable(kSeries[size_t(i)]);
+        serie->SetTitulo(kSeries[size_t(i)]);
+        serie->SetCasilla(1);
+        serie->SetColor(TListaPropiedadesSerie::ColorPaleta(i + 1));
+        vista.PropiedadesSeries().Add(std::move(serie));
+    }
+
+    // Run from the main window's button to the end: the graph holds the engine's values.
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    Ventana->Accion("Ejecutar1")->trigger();
+    ASSERT_NE(forma->Animador().Motor(), nullptr);
+    EsperarEstado(*forma->Animador().Motor(), esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    auto directo = ModeloDirecto();
+    const auto esperado = Correr(*directo->Datos);
+    auto puntos = [&vista](int Serie) {
+        std::vector<double> v;
+        for (size_t k = 0; k < vista.Grafica().NumPuntosChart(Serie); ++k)
+            v.push_back(vista.Grafica().PuntoChart(Serie, k).Y);
+        return v;
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(puntos(i), esperado.at(kSeries[size_t(i)])) << kSeries[size_t(i)];
+
+    // Saved, closed and opened again: the window comes back with its points.
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    Mensajes.Textos.clear();
+    Ventana->Accion("F1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    ASSERT_NE(resultados, nullptr);
+    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
+    forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    ASSERT_NE(forma, nullptr);
+    TVistaGraficadorBase& otra = *forma->Graficador().Vista(0);
+    ASSERT_EQ(otra.Grafica().NumPuntosChart(0), esperado.at("Presas").size());
+    for (size_t k = 0; k < otra.Grafica().NumPuntosChart(0); ++k)
+        EXPECT_EQ(otra.Grafica().PuntoChart(0, k).Y, esperado.at("Presas")[k]) << k;
+    InvocadorPrincipal().AtenderPendientes();
 }
 
 }  // namespace
