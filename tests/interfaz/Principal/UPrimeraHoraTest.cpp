@@ -23,6 +23,7 @@
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UModeloTexto.h"
+#include "Motor/UFormModificarVariables.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Principal/UManejadorProyectos.h"
 #include "Principal/UPrincipal.h"
@@ -36,11 +37,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -406,22 +409,63 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
         vista.PropiedadesSeries().Add(std::move(serie));
     }
 
-    // Run from the main window's button to the end: the graph holds the engine's values.
+    // Run from the main window's button; the run pauses at t = 10 as its conditions ask.
+    c.SetPuntoQuiebra(10.5);
     Ventana->Activar(dynamic_cast<QWidget*>(forma));
     Ventana->Accion("Ejecutar1")->trigger();
-    ASSERT_NE(forma->Animador().Motor(), nullptr);
-    EsperarEstado(*forma->Animador().Motor(), esParado);
-    InvocadorPrincipal().AtenderPendientes();
+    TMotor* motor = forma->Animador().Motor();
+    ASSERT_NE(motor, nullptr);
+    EsperarEstado(*motor, esPausa);
     auto directo = ModeloDirecto();
     const auto esperado = Correr(*directo->Datos);
-    auto puntos = [&vista](int Serie) {
+    auto puntos = [](TVistaGraficadorBase& Vista, int Serie) {
         std::vector<double> v;
-        for (size_t k = 0; k < vista.Grafica().NumPuntosChart(Serie); ++k)
-            v.push_back(vista.Grafica().PuntoChart(Serie, k).Y);
+        for (size_t k = 0; k < Vista.Grafica().NumPuntosChart(Serie); ++k)
+            v.push_back(Vista.Grafica().PuntoChart(Serie, k).Y);
         return v;
     };
+    auto primeros = [&esperado](const std::string& Serie, size_t Cuantos) {
+        const std::vector<double>& v = esperado.at(Serie);
+        return std::vector<double>(v.begin(), v.begin() + std::min(Cuantos, v.size()));
+    };
+    InvocadorPrincipal().AtenderPendientes();
+    ASSERT_EQ(puntos(vista, 0).size(), 11u);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(puntos(i), esperado.at(kSeries[size_t(i)])) << kSeries[size_t(i)];
+        EXPECT_EQ(puntos(vista, i), primeros(kSeries[size_t(i)], 11)) << kSeries[size_t(i)];
+
+    // One step, then the hunting rate is raised in "Modificar Variables" and the run resumes.
+    Ventana->Accion("Paso1")->trigger();
+    EsperarEstado(*motor, esPausa);
+    InvocadorPrincipal().AtenderPendientes();
+    const size_t tras_paso = puntos(vista, 0).size();
+    EXPECT_GE(tras_paso, 11u);
+    bool cambiada = false;
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TFormModificarVariables*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        reloj.stop();
+        auto* rejilla = d->findChild<QTableWidget*>();
+        for (int f = 0; rejilla && f < rejilla->rowCount(); ++f) {
+            if (rejilla->item(f, 0)->text().compare("TasaCaza", Qt::CaseInsensitive) != 0)
+                continue;
+            rejilla->item(f, 1)->setText(QStringLiteral("0.03"));
+            cambiada = true;
+        }
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    reloj.start();
+    Ventana->Accion("ModificarVariables1")->trigger();
+    EXPECT_TRUE(cambiada);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarEstado(*motor, esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    const std::vector<double> presas = puntos(vista, 0);
+    ASSERT_EQ(presas.size(), 51u);
+    EXPECT_EQ(std::vector<double>(presas.begin(), presas.begin() + 11), primeros("Presas", 11));
+    EXPECT_NE(presas.back(), esperado.at("Presas").back()) << "the change reached the run";
 
     // Saved, closed and opened again: the window comes back with its points.
     Ventana->Accion("Guardarproyecto1")->trigger();
@@ -437,10 +481,20 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
     ASSERT_NE(forma, nullptr);
     TVistaGraficadorBase& otra = *forma->Graficador().Vista(0);
-    ASSERT_EQ(otra.Grafica().NumPuntosChart(0), esperado.at("Presas").size());
-    for (size_t k = 0; k < otra.Grafica().NumPuntosChart(0); ++k)
-        EXPECT_EQ(otra.Grafica().PuntoChart(0, k).Y, esperado.at("Presas")[k]) << k;
+    EXPECT_EQ(puntos(otra, 0), presas);
+
+    // A second run starts again from the model's own values: it pauses at 10 and ends as the
+    // model built directly.
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    Ventana->Accion("Ejecutar1")->trigger();
+    motor = forma->Animador().Motor();
+    ASSERT_NE(motor, nullptr);
+    EsperarEstado(*motor, esPausa);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarEstado(*motor, esParado);
     InvocadorPrincipal().AtenderPendientes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(puntos(otra, i), esperado.at(kSeries[size_t(i)])) << kSeries[size_t(i)];
 }
 
 }  // namespace
