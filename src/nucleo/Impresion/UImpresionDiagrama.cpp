@@ -3,6 +3,7 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UMensaje.h"
+#include "Editor/UManejadorElementos.h"
 #include "Editor/UPintor.h"
 #include "Impresion/UDocumentoWord.h"
 
@@ -54,6 +55,17 @@ void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
 
 // ---------------------------------------------------------------------------------------------
 // Drawings as pictures
+
+TRectangulo TDibujoDiagrama::Extension() const
+{
+    if (DimensionMaxima)
+        return DimensionMaxima();
+    TManejadorElementos manejador;
+    manejador.SetDatosProyecto(FDatos);
+    TRectangulo r;
+    manejador.CalcularDimesionMaxima(r);
+    return r;
+}
 
 void TDibujoDiagrama::Pintar(TPintor& Pintor)
 {
@@ -395,22 +407,15 @@ void TImpresionDiagrama::ImprimirDiagramaForresterEnCanvas(
                            TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
 }
 
-/// Brackets the map's sections so that a hidden map makes its boxes and drops them again,
-/// whatever happens in between.
-struct TMapaActivo {
-    TMapaActivo(const std::function<void()>& Antes, const std::function<void()>& ADespues)
-        : Despues(ADespues)
-    {
-        if (Antes)
-            Antes();
-    }
-    ~TMapaActivo()
-    {
-        if (Despues)
-            Despues();
-    }
-    const std::function<void()>& Despues;
-};
+/// Action run with the map's boxes in place.
+static void ConMapa(const std::function<void(const std::function<void()>&)>& ConMapaActivo,
+                    const std::function<void()>& Accion)
+{
+    if (ConMapaActivo)
+        ConMapaActivo(Accion);
+    else
+        Accion();
+}
 
 void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
     TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja, TModoImpresion,
@@ -419,9 +424,11 @@ void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
 {
     if (!FMapa)
         return;
-    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
-    Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
-                               TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, true);
+    ConMapa(ConMapaActivo, [&] {
+        Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
+                                   TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual,
+                                   true);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,6 +533,7 @@ void TImpresionDiagrama::HacerReporteMapaSectoresForresterEnCanvas(
 {
     if (!FMapa)
         return;
-    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
-    Dibujos().Reporte(*FMapa, D, ModoImpresion, kTituloMapaReporte, TituloEspecial);
+    ConMapa(ConMapaActivo, [&] {
+        Dibujos().Reporte(*FMapa, D, ModoImpresion, kTituloMapaReporte, TituloEspecial);
+    });
 }
