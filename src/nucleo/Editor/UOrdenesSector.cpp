@@ -6,6 +6,7 @@
 #include "Editor/UCopiarPegar.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
+#include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -75,6 +76,24 @@ void TOrdenMoverNube::EjecutarOrden()
     if (!nube)
         return;
     if (FCuando == TCuando::tcIniciando) {
+        TFlujo& flujo = nube->FlujoPadre();
+        FFormaAnterior = {nube->RSEsquina,
+                          nube->FRDest,
+                          nube->FROrig,
+                          nube->RSOrig,
+                          nube->RSDest,
+                          nube->RLineOrig,
+                          nube->RLineDest,
+                          nube->GetVariablesGraficas().Rct,
+                          flujo.GetVariablesGraficas().Rct,
+                          nube->Horizontal,
+                          nube->Arriba,
+                          nube->Derecha,
+                          flujo.FlujoHor(),
+                          nube->POrig,
+                          nube->PDest,
+                          nube->PosClickOrig,
+                          nube->PosClickDest};
         switch (FDonde) {
         case TCuadroEnNube::cnOrigen:
             FEncimaDeAnterior = nube->Origen();
@@ -103,8 +122,30 @@ void TOrdenMoverNube::DeshacerOrden()
     auto* nube = dynamic_cast<TNube*>(FObjeto);
     if (!nube)
         return;
-    // The end goes back to exactly what held it, a material delay's own output flow included.
+    // The end goes back to exactly what held it, a material delay's own output flow included,
+    // and the pipe to the layout it had: its click points are not recomputed from the end.
     PonerExtremo(*nube, FDonde, FEncimaDeAnterior, FPosicionAnterior);
+    if (!Ejecutada())
+        return;
+    const TFormaCanal& f = FFormaAnterior;
+    TFlujo& flujo = nube->FlujoPadre();
+    nube->RSEsquina = f.RSEsquina;
+    nube->FRDest = f.FRDest;
+    nube->FROrig = f.FROrig;
+    nube->RSOrig = f.RSOrig;
+    nube->RSDest = f.RSDest;
+    nube->RLineOrig = f.RLineOrig;
+    nube->RLineDest = f.RLineDest;
+    nube->GetVariablesGraficas().Rct = f.Rct;
+    flujo.GetVariablesGraficas().Rct = f.Valvula;
+    nube->Horizontal = f.Horizontal;
+    nube->Arriba = f.Arriba;
+    nube->Derecha = f.Derecha;
+    flujo.SetFlujoHor(f.FlujoHor);
+    nube->POrig = f.POrig;
+    nube->PDest = f.PDest;
+    nube->PosClickOrig = f.PosClickOrig;
+    nube->PosClickDest = f.PosClickDest;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,6 +239,22 @@ TOrdenPegar::~TOrdenPegar() = default;
 
 namespace {
 
+bool Seleccion(TObjeto* O)
+{
+    if (auto* l = dynamic_cast<TLinea*>(O))
+        return l->Selected();
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    return v && v->IsSelected;
+}
+
+void PonerSeleccion(TObjeto* O, bool Valor)
+{
+    if (auto* l = dynamic_cast<TLinea*>(O))
+        l->SetSelected(Valor);
+    else if (TVariablesGraficas* v = ObtenerVariablesGraficas(O))
+        v->IsSelected = Valor;
+}
+
 /// Takes every item out of a list without freeing it.
 template <class TLst>
 std::vector<std::unique_ptr<TObjeto>> Vaciar(TLst& Lista)
@@ -219,6 +276,9 @@ void TOrdenPegar::EjecutarOrden()
     if (FFueEjecutadaAntes) {
         // A redo: the very objects come back, flows and levels attached again.
         Reponer(FSacados, *datos);
+        for (const auto& [objeto, seleccionado] : FSeleccion)
+            PonerSeleccion(objeto, seleccionado);
+        FSeleccion.clear();
         SetEjecutada(true);
         return;
     }
@@ -269,6 +329,12 @@ void TOrdenPegar::DeshacerOrden()
     if (!Ejecutada() || !datos)
         return;
     SetEjecutada(false);
+    FSeleccion.clear();
+    for (TObjeto* o : FListaDestruida) {
+        FSeleccion.emplace_back(o, Seleccion(o));
+        if (auto* f = dynamic_cast<TFlujo*>(o))
+            FSeleccion.emplace_back(&f->Canal(), Seleccion(&f->Canal()));
+    }
     for (TObjeto* o : FListaDestruida)
         if (auto* linea = dynamic_cast<TLineaDinamico*>(o))
             if (auto sacada = SacarLinea(linea, *datos))

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCopiarPegar;
@@ -74,6 +75,14 @@ private:
     TListaElementos* FListaElementos = nullptr;
     TElemento* FEncimaDeAnterior = nullptr;
     TPunto FPosicionAnterior;
+    /// The pipe's whole layout and its valve when the drag started, so that undo shows the
+    /// flow exactly as it was.
+    struct TFormaCanal {
+        TRectangulo RSEsquina, FRDest, FROrig, RSOrig, RSDest, RLineOrig, RLineDest, Rct, Valvula;
+        bool Horizontal = false, Arriba = false, Derecha = false, FlujoHor = false;
+        TPunto POrig, PDest, PosClickOrig, PosClickDest;
+    };
+    TFormaCanal FFormaAnterior;
 };
 
 /// A flow's drawing direction (Normal: not mirrored) and orientation.
@@ -165,4 +174,7 @@ private:
     std::vector<TObjeto*> FListaDestruida;
     /// While undone: the pasted objects, out of the project and owned here.
     TObjetosSacados FSacados;
+    /// The selection flags the pasted objects (and flows' pipes) had when undone; taking out
+    /// and putting back changes them, the redo gives them back.
+    std::vector<std::pair<TObjeto*, bool>> FSeleccion;
 };
