@@ -5,6 +5,7 @@
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
@@ -320,7 +321,7 @@ void TOrdenCambiarPropiedades::DeshacerOrden()
 
 void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
 {
-    const std::filesystem::path archivo(FPropiedadesNuevas.Definicion);
+    const std::filesystem::path archivo(Win1252AUtf8(FPropiedadesNuevas.Definicion));
     std::error_code error;
     if (FPropiedadesNuevas.Definicion.empty() || !std::filesystem::exists(archivo, error))
         return;
