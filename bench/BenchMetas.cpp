@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -155,9 +156,19 @@ void PrepararCadena(benchmark::State& Estado)
     }
 }
 
-// Seconds for the 21 runs of a parameter analysis of chain_1000 over TASA, together or one
-// after another.
-double TiempoParametros(bool Juntos)
+struct TTiempoParametros {
+    double Segundos = 0;  // wall clock
+    double Procesador = 0; // the whole process's processor seconds
+    double Arranque = 0;   // until the last engine was given the model and started
+};
+
+double SegundosProcesador()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The 21 runs of a parameter analysis of chain_1000 over TASA, together or one after another.
+TTiempoParametros TiempoParametros(bool Juntos)
 {
     constexpr int kPasos = 10000;
     TCadenaAnillo modelo(1000);
@@ -168,6 +179,7 @@ double TiempoParametros(bool Juntos)
     datos.VariacionPorParametro = 0.001;
     datos.TipoCriterio = kCriterioIteraciones;
     std::vector<std::unique_ptr<TMotorParametros>> motores;
+    const double procesador = SegundosProcesador();
     const auto inicio = TReloj::now();
     for (int32_t id = 0; id <= TMotorParametros::kIDMaximo; ++id) {
         auto m = std::make_unique<TMotorParametros>();
@@ -181,36 +193,51 @@ double TiempoParametros(bool Juntos)
         }
         motores.push_back(std::move(m));
     }
+    TTiempoParametros r;
     if (Juntos) {
         std::vector<TMotorTarvesino*> todos;
         for (auto& m : motores) {
             m->Iniciar();
             todos.push_back(m.get());
         }
+        r.Arranque = Segundos(inicio);
         EsperarParados(todos);
     }
-    const double segundos = Segundos(inicio);
+    r.Segundos = Segundos(inicio);
+    r.Procesador = SegundosProcesador() - procesador;
     for (auto& m : motores)
         if (m->ContadorIteraciones() < kPasos) {
             std::fprintf(stderr, "%d pasos\n", m->ContadorIteraciones());
-            return 0;
+            return {};
         }
-    return segundos;
+    return r;
 }
 
 void ParametrosCadena1000(benchmark::State& Estado)
 {
     for (auto _ : Estado) {
-        double juntos = 1e300, seguidos = 1e300;
+        TTiempoParametros juntos, seguidos;
+        juntos.Segundos = seguidos.Segundos = 1e300;
         for (int vez = 0; vez < 2; ++vez) {
-            seguidos = std::min(seguidos, TiempoParametros(false));
-            juntos = std::min(juntos, TiempoParametros(true));
+            const TTiempoParametros s = TiempoParametros(false);
+            if (s.Segundos < seguidos.Segundos)
+                seguidos = s;
+            const TTiempoParametros j = TiempoParametros(true);
+            if (j.Segundos < juntos.Segundos)
+                juntos = j;
         }
-        Estado.counters["seguidos_s"] = seguidos;
-        Estado.counters["juntos_s"] = juntos;
-        Estado.counters["seguidos_sobre_juntos"] = seguidos / juntos;
+        Estado.counters["seguidos_s"] = seguidos.Segundos;
+        Estado.counters["juntos_s"] = juntos.Segundos;
+        Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
         Estado.counters["meta_seguidos_sobre_juntos"] = 5;
         Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+        // The cores the machine gave each way (processor over wall seconds): the ratio above
+        // cannot exceed what the scheduler grants a busy machine's share.
+        Estado.counters["nucleos_dados_seguidos"] = seguidos.Procesador / seguidos.Segundos;
+        Estado.counters["nucleos_dados_juntos"] = juntos.Procesador / juntos.Segundos;
+        // The part one thread does before the runs go side by side: each engine given the
+        // model and started.
+        Estado.counters["juntos_arranque_s"] = juntos.Arranque;
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
             Estado.counters["carga_media"] = carga[0]; // a busy machine cannot show the ratio

@@ -3,7 +3,9 @@
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UDatosProyecto.h"
 #include "Motor/UCondiciones.h"
+#include "Motor/UHiloEvento.h"
 #include "Traductor/UError.h"
 
 #include <exception>
@@ -54,6 +56,52 @@ TMotorSensibilidad::~TMotorSensibilidad()
     DetenerParaDestruir();
 }
 
+bool TMotorSensibilidad::EnHiloPropio() const
+{
+    return FHilo() && FHilo()->EsHiloPropio();
+}
+
+TMotorSensibilidad::TClavePreparacion TMotorSensibilidad::ClavePreparacion()
+{
+    TClavePreparacion clave;
+    if (const TDatosProyecto* datos = DatosProyecto()) {
+        clave.Datos = datos;
+        if (const TListaElementosDinamico* elementos = datos->ListaElementos()) {
+            clave.Elementos = elementos;
+            clave.CuentaElementos = elementos->Count();
+        }
+        if (const TListaEscenarios* escenarios = datos->ListaEscenarios()) {
+            clave.Escenarios = escenarios;
+            clave.CuentaEscenarios = escenarios->Count();
+        }
+    }
+    clave.Nombres = VersionNombres();
+    const TCondiciones& c = CondicionesIniciales();
+    clave.TiempoInicial = c.TiempoInicial();
+    clave.Paso = c.Paso();
+    clave.TiempoFinal = c.TiempoFinal();
+    clave.TiempoInicialGrabacion = c.TiempoInicialGrabacion();
+    clave.PasoGrabacion = c.PasoGrabacion();
+    clave.Metodo = c.Metodo();
+    clave.Escenario = c.Escenario();
+    return clave;
+}
+
+bool TMotorSensibilidad::PrepararModelo()
+{
+    const bool enHilo = EnHiloPropio();
+    if (enHilo)
+        return TMotorTarvesino::PrepararModelo();
+    FPreparacionVigente.reset();
+    const bool resultado = TMotorTarvesino::PrepararModelo();
+    if (resultado) {
+        // Taken after: the preparation may have set the conditions' scenario.
+        FPreparacionVigente = ClavePreparacion();
+        RecordarAjustes();
+    }
+    return resultado;
+}
+
 bool TMotorSensibilidad::Preparar()
 {
     if (DatosProyecto() == nullptr)
@@ -63,10 +111,20 @@ bool TMotorSensibilidad::Preparar()
         return false;
     }
     TManejadorEvaluacion& manejador = ManejadorEvaluacion();
-    const std::vector<TValorInicialFijado> fijados = ValoresInicialesFijados(manejador);
-    if (!PrepararModelo())
-        return false;
-    RestaurarValoresIniciales(manejador, fijados);
+    // The run thread of a start prepares again: the caller's thread only needs elements made
+    // for what the run will be made for, to check DT and to ready the views.
+    bool vigente = false;
+    if (!EnHiloPropio()) {
+        vigente = FArrancando && PuedeIniciar() && FPreparacionVigente &&
+                  *FPreparacionVigente == ClavePreparacion() && AjustesRecordados();
+        FPreparacionVigente.reset();
+    }
+    if (!vigente) {
+        const std::vector<TValorInicialFijado> fijados = ValoresInicialesFijados(manejador);
+        if (!PrepararModelo())
+            return false;
+        RestaurarValoresIniciales(manejador, fijados);
+    }
     // The delays know their adjustment times once the trial evaluation has worked them out.
     manejador.SetVDT(CondicionesIniciales().Paso());
     if (!manejador.DTAdecuado()) {
@@ -96,13 +154,28 @@ void TMotorSensibilidad::EmpezarSecuencia()
 void TMotorSensibilidad::Iniciar()
 {
     EmpezarSecuencia();
-    TMotorTarvesino::Iniciar();
+    FArrancando = true;
+    try {
+        TMotorTarvesino::Iniciar();
+    } catch (...) {
+        FArrancando = false;
+        FPreparacionVigente.reset();
+        throw;
+    }
+    FArrancando = false;
+    FPreparacionVigente.reset(); // a run uses the elements
 }
 
 void TMotorSensibilidad::Paso()
 {
     EmpezarSecuencia();
-    TMotorTarvesino::Paso();
+    try {
+        TMotorTarvesino::Paso();
+    } catch (...) {
+        FPreparacionVigente.reset();
+        throw;
+    }
+    FPreparacionVigente.reset(); // the step used the elements
 }
 
 void TMotorSensibilidad::Detener()

@@ -3,7 +3,8 @@
 // The engines of a sensitivity analysis: several runs of one model side by side, each engine on
 // its own thread with its own evaluation manager. Unlike the plain engine they prepare the model
 // at every start (so that the scenario of their conditions, or the variation of a parameter
-// run, is applied), once on the caller's thread and once more on their run thread, and their
+// run, is applied) on their run thread, and on the caller's thread as well unless the engine's
+// last preparation there was made for the same project, conditions and settings; their
 // breakpoint pauses at the first recorded point at or after it.
 
 #include "Motor/UMotorTarvesino.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,8 +37,14 @@ public:
 
     /// The plain start checks, then the model prepared again (a stopped engine's initial values
     /// set from outside are kept), then DT against every delay (message 1017 otherwise). Raises
-    /// TErrorFis 1015 when the elements cannot be ordered.
+    /// TErrorFis 1015 when the elements cannot be ordered. A start whose run thread prepares
+    /// anyway keeps, on the caller's thread, a preparation made there for the same project
+    /// (its lists, their counts and the names), conditions and settings, and nothing run since:
+    /// the engines of an analysis then prepare side by side, each on its own thread.
     bool Preparar() override;
+    /// The plain preparation; one made off the run thread is remembered with what it was made
+    /// for.
+    bool PrepararModelo() override;
     void Iniciar() override;
     void Detener() override;
     void Paso() override;
@@ -54,14 +62,38 @@ protected:
     /// The first recorded point at or after the breakpoint: VT <= PQ < VT + DT at a recorded
     /// point VT. A breakpoint more than one DT after every recorded point never pauses.
     bool PausarEnQuiebre(double PuntoQuiebra, double VT, double DT, double PG) const override;
+    /// Remembers what a derived engine's preparation takes besides the project and the
+    /// conditions; AjustesRecordados tells whether they are still those.
+    virtual void RecordarAjustes() {}
+    virtual bool AjustesRecordados() const { return true; }
 
 private:
+    /// What a preparation was made for, as far as a start can tell without reading the model.
+    struct TClavePreparacion {
+        const void* Datos = nullptr;
+        const void* Elementos = nullptr;
+        const void* Escenarios = nullptr;
+        int CuentaElementos = 0;
+        int CuentaEscenarios = 0;
+        uint64_t Nombres = 0;
+        double TiempoInicial = 0, Paso = 0, TiempoFinal = 0;
+        double TiempoInicialGrabacion = 0, PasoGrabacion = 0;
+        TMetodoIntegracion Metodo = mi_Euler;
+        const TEscenario* Escenario = nullptr;
+        bool operator==(const TClavePreparacion&) const = default;
+    };
+    TClavePreparacion ClavePreparacion();
+    bool EnHiloPropio() const;
     void EmpezarSecuencia();
 
     int32_t FID = 0;
     std::atomic<bool> FPreparado{false};
     /// Preparado set true by the animator for the coming start sequence.
     std::atomic<bool> FPreparadoAsignado{false};
+    // Off the run thread only: the last preparation made there, until a run or a step uses the
+    // elements; and whether a start that its run thread prepares again is under way.
+    std::optional<TClavePreparacion> FPreparacionVigente;
+    bool FArrancando = false;
 };
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.

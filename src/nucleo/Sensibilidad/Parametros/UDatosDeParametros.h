@@ -25,4 +25,6 @@ struct TDatosDeParametros {
     double ValorDeseado = 0.0;
     /// kCriterioValorDeseado or kCriterioIteraciones.
     std::string TipoCriterio;
+
+    bool operator==(const TDatosDeParametros&) const = default;
 };

@@ -44,3 +44,14 @@ bool TMotorParametros::CriterioCumplido() const
 {
     return FManejadorParametros->EncontrarValorDeseado();
 }
+
+void TMotorParametros::RecordarAjustes()
+{
+    FDatosRecordados = FDatosDeParametros;
+    FIDRecordado = ID();
+}
+
+bool TMotorParametros::AjustesRecordados() const
+{
+    return FIDRecordado == ID() && FDatosRecordados == FDatosDeParametros;
+}

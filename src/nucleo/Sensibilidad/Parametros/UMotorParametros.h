@@ -35,8 +35,13 @@ protected:
     /// engines' run, also ending on the criterion.
     void HacerIteracion(THiloEvento& Sender) override;
     bool CriterioCumplido() const override;
+    void RecordarAjustes() override;
+    bool AjustesRecordados() const override;
 
 private:
     TDatosDeParametros FDatosDeParametros;
     TManejadorEvaluacionParametros* FManejadorParametros = nullptr; // the engine's own manager
+    // The settings and ID of the last preparation off the run thread.
+    TDatosDeParametros FDatosRecordados;
+    int32_t FIDRecordado = 0;
 };

@@ -5,13 +5,32 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
+
+/// Counts its preparations, on the thread that controls it and on its run thread.
+class TMotorParametrosContado : public TMotorParametros {
+public:
+    ~TMotorParametrosContado() override { DetenerParaDestruir(); }
+    bool PrepararModelo() override
+    {
+        ++(std::this_thread::get_id() == FControl ? EnControl : EnCorrida);
+        return TMotorParametros::PrepararModelo();
+    }
+    std::atomic<int> EnControl{0};
+    std::atomic<int> EnCorrida{0};
+
+private:
+    const std::thread::id FControl = std::this_thread::get_id();
+};
 
 class UMotorParametros : public ::testing::Test {
 protected:
@@ -374,4 +393,67 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
         EXPECT_TRUE(grabadores[static_cast<size_t>(id)]->Puntos() == solos[static_cast<size_t>(id)]);
     }
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
+// A start prepares on its run thread; the controlling thread keeps the preparation it made when
+// nothing it was made for has changed, and prepares again after any such change or a run.
+TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
+{
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
+    auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
+    FProyecto.Conectar(p, f);
+    FProyecto.Conectar(n, f);
+    auto* z = FProyecto.Elemento("Z", "1");
+    TEscenario* dos = FProyecto.Escenario("DOS", {{p, "4"}});
+    struct Caso {
+        const char* Cambio;
+        std::function<void(TMotorParametros&)> Cambiar;
+        double PVisto; // P as the run sees it, ID 1 and variation 0.5 unless changed
+    };
+    const Caso casos[] = {
+        {"nada", [](TMotorParametros&) {}, 3.5},
+        {"paso", [](TMotorParametros& m) { m.CondicionesIniciales().SetPaso(0.5); }, 3.5},
+        {"inicio", [](TMotorParametros& m) { m.CondicionesIniciales().SetTiempoInicial(1); },
+         3.5},
+        {"metodo", [](TMotorParametros& m) { m.CondicionesIniciales().SetMetodo(mi_RK4); }, 3.5},
+        {"escenario",
+         [dos](TMotorParametros& m) { m.CondicionesIniciales().SetEscenario(dos); }, 4.5},
+        {"ID", [](TMotorParametros& m) { m.SetID(2); }, 4},
+        {"variacion",
+         [](TMotorParametros& m) { m.DatosDeParametros().VariacionPorParametro = 1; }, 4},
+        {"elemento nuevo", [this](TMotorParametros&) { FProyecto.Elemento("X", "1"); }, 3.5},
+        {"nombre", [z](TMotorParametros&) { z->SetIdentificador("Y"); }, 3.5},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Cambio);
+        TMotorParametrosContado m;
+        PonerCondiciones(m, 0, 10, 0.25, 1);
+        m.SetID(1);
+        m.DatosDeParametros() = Datos("P", 0.5);
+        m.SetDatosProyecto(&FProyecto.Datos);
+        ASSERT_EQ(m.EnControl, 1);
+        c.Cambiar(m);
+        const bool cambia = std::string(c.Cambio) != "nada";
+        std::vector<int> elementosVistos;
+        m.SetOnPreparar([&](TMotor& Sender, bool&) {
+            elementosVistos.push_back(Sender.GetContadorVariables());
+        });
+        TGrabadorCorrida g;
+        g.Conectar(m);
+        m.Iniciar();
+        EsperarEstado(m, esParado);
+        EXPECT_EQ(m.EnControl, cambia ? 2 : 1);
+        EXPECT_EQ(m.EnCorrida, 1);
+        EXPECT_EQ(elementosVistos, std::vector<int>{FProyecto.Datos.ListaElementos()->Count()});
+        ASSERT_FALSE(g.Serie("T").empty());
+        EXPECT_EQ(g.Serie("P").front(), c.PVisto);
+        // The run used the elements: the next start prepares on both threads.
+        m.Iniciar();
+        EsperarEstado(m, esParado);
+        EXPECT_EQ(m.EnControl, cambia ? 3 : 2);
+        EXPECT_EQ(m.EnCorrida, 2);
+        z->SetIdentificador("Z");
+    }
+    EXPECT_TRUE(FPuerto.Textos().empty());
 }
