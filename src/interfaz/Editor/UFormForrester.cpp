@@ -1,0 +1,503 @@
+#include "Editor/UFormForrester.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UTextoQt.h"
+#include "Editor/UBloqueForrester.h"
+#include "Editor/UEditor.h"
+#include "Editor/UListBoxEcuaciones.h"
+#include "Editor/UManejadorElementos.h"
+#include "Editor/UMapaSectores.h"
+#include "Editor/UOrdenesArrastre.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+/// The caption's fixed part, also the caption before a project title is known.
+const char* const kTituloVentana = "[Editor de Diagramas de Flujo Nivel]";
+
+/// The child window holding the views as a stack: exactly one is shown.
+QMdiSubWindow* SubVentana(const QWidget* Ventana)
+{
+    return Ventana ? qobject_cast<QMdiSubWindow*>(Ventana->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+/// The window's widget: it sees keys before the views (as the main window's commands send
+/// them), hands its closing to the project and reports becoming the active child.
+class TFormForrester::TVentana : public QWidget {
+public:
+    explicit TVentana(TFormForrester& Form) : FForm(Form)
+    {
+        setObjectName(QStringLiteral("FormForrester"));
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        QFont fuente = font();
+        fuente.setFamily(QStringLiteral("Verdana"));
+        setFont(fuente);
+        resize(600, 353);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* Evento) override { FForm.TeclaAbajo(*Evento); }
+    void keyReleaseEvent(QKeyEvent* Evento) override { FForm.TeclaArriba(*Evento); }
+    bool event(QEvent* Evento) override
+    {
+        // Tab and Backtab never move the focus out of the diagram's window.
+        if (Evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(Evento);
+            if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
+                tecla->accept();
+                return true;
+            }
+        }
+        if (Evento->type() == QEvent::ParentChange)
+            Enganchar();
+        return QWidget::event(Evento);
+    }
+    void closeEvent(QCloseEvent* Evento) override
+    {
+        // The project decides, and may free this window: never inside its own close handling.
+        Evento->ignore();
+        QPointer<QWidget> yo(this);
+        QTimer::singleShot(0, this, [this, yo] {
+            if (yo && FForm.FOnCerrar)
+                FForm.FOnCerrar();
+        });
+    }
+
+private:
+    /// Follows the child window it is put in, to learn when it becomes the active one.
+    void Enganchar()
+    {
+        QMdiSubWindow* sub = SubVentana(this);
+        if (!sub || sub == FEnganchada)
+            return;
+        FEnganchada = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
+                    if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
+                        FForm.Activar();
+                });
+        // Closing the child window is closing this one.
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    TFormForrester& FForm;
+    QPointer<QMdiSubWindow> FEnganchada;
+};
+
+// Creation -------------------------------------------------------------------------------------
+
+TFormForrester::TFormForrester(TDatosProyectoTarvesino& Datos) : FDatos(Datos)
+{
+    auto* ventana = new TVentana(*this);
+    FVentana = ventana;
+    // One view at a time is shown; hidden views take no room.
+    auto* pila = new QVBoxLayout(ventana);
+    pila->setContentsMargins(0, 0, 0, 0);
+    FEditor = new TEditor(ventana);
+    FEditor->setObjectName(QStringLiteral("Editor"));
+    FEditor->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
+    FLBEcuaciones = new TListBoxEcuaciones(ventana);
+    FLBEcuaciones->setObjectName(QStringLiteral("LBEcuaciones"));
+    FMapaSectores = new TMapaSectores(ventana);
+    FMapaSectores->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
+    pila->addWidget(FLBEcuaciones);
+    pila->addWidget(FEditor);
+    pila->addWidget(FMapaSectores);
+    FLBEcuaciones->hide();
+    FMapaSectores->hide();
+    AsignarDatosProyecto();
+    ActualizarTitulo();
+    SetTipoVista(kVistaDiagrama);
+}
+
+TFormForrester::~TFormForrester()
+{
+    if (FMapaSectores)
+        FMapaSectores->OnMensaje = nullptr;
+    if (FEditor)
+        FEditor->OnMensaje = nullptr;
+    LiberarVentana(FVentana.data());
+}
+
+QWidget* TFormForrester::Ventana()
+{
+    return FVentana.data();
+}
+
+void TFormForrester::AsignarDatosProyecto()
+{
+    FEditor->SetDatosProyecto(&FDatos);
+    FLBEcuaciones->SetManejadorElementos(FEditor->ManejadorElementos());
+    FLBEcuaciones->SetDatosProyecto(FEditor->DatosProyecto());
+    FMapaSectores->SetListaSector(FDatos.ListaSector());
+    FMapaSectores->SetListaLinea(FDatos.ListaLinea());
+    FMapaSectores->SetListaElementos(FDatos.ListaElementos());
+    FMapaSectores->SetSoloLectura(FDatos.SoloLectura());
+}
+
+void TFormForrester::Enviar(int32_t Id, int32_t P1, int32_t P2, std::string Texto)
+{
+    TMensaje m = CrearMensaje(Id, P1, P2, nullptr, std::move(Texto));
+    if (FOnMensaje)
+        FOnMensaje(m);
+}
+
+void TFormForrester::RecibirMensaje(TMensaje& Mensaje)
+{
+    if (FOnMensaje) {
+        TMensaje copia = Mensaje;
+        FOnMensaje(copia);
+    }
+    if (Mensaje.IDMensaje == 2)
+        FLBEcuaciones->SetEscenarioUso(FEditor->PEscenarioActual());
+}
+
+void TFormForrester::ActualizarTitulo()
+{
+    if (!FVentana)
+        return;
+    FVentana->setWindowTitle(DeWin1252(FDatos.Administracion().Titulo) + QLatin1Char(' ') +
+                             QString::fromUtf8(kTituloVentana));
+}
+
+bool TFormForrester::Guardado() const
+{
+    return FEditor->Guardado() && FMapaSectores->Guardado();
+}
+
+void TFormForrester::MarcarGuardado()
+{
+    FMapaSectores->SetGuardado(true);
+    FEditor->SetGuardado(true);
+    Enviar(5, 1, 0);
+}
+
+// Views ----------------------------------------------------------------------------------------
+
+void TFormForrester::SetTipoVista(uint8_t Valor)
+{
+    FTipoVista = std::min<uint8_t>(Valor, kVistaMapaSectores);
+    if (FMapaSectores->Activo())
+        FMapaSectores->Desactivarse();
+    FLBEcuaciones->setVisible(FTipoVista == kVistaEcuaciones);
+    FEditor->setVisible(FTipoVista == kVistaDiagrama);
+    FMapaSectores->setVisible(FTipoVista == kVistaMapaSectores);
+    if (FTipoVista == kVistaMapaSectores) {
+        FMapaSectores->Activarse();
+        FMapaSectores->SetZoomValor(FEditor->ZoomValor());
+    }
+    if (FTipoVista == kVistaEcuaciones) {
+        FLBEcuaciones->SetEscenarioUso(FEditor->PEscenarioActual());
+        FLBEcuaciones->LlenarLBEcuaciones();
+    }
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->EnviarMensajeOrdenes();
+    else
+        Enviar(11, 0, 0);
+}
+
+void TFormForrester::Activar()
+{
+    FEditor->SetElementoSeleccionado(TTipoElemento::Flecha);
+    Enviar(2, 0, 0);
+    FLBEcuaciones->SetEscenarioUso(FEditor->PEscenarioActual());
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->EnviarMensajeOrdenes();
+    else
+        Enviar(11, 0, 0);
+    FEditor->EnviarMensajeSector(false);
+    Enviar(8, 0, 0);
+}
+
+void TFormForrester::ConMapaSectoresActivo(const std::function<void()>& Accion)
+{
+    const bool visible = FMapaSectores->isVisible();
+    if (!visible)
+        FMapaSectores->Activarse();
+    try {
+        Accion();
+    } catch (...) {
+        if (!visible)
+            FMapaSectores->Desactivarse();
+        throw;
+    }
+    if (!visible)
+        FMapaSectores->Desactivarse();
+}
+
+// Keys -----------------------------------------------------------------------------------------
+
+bool TFormForrester::FocoEnDiagrama() const
+{
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == FEditor || FEditor->isAncestorOf(foco));
+}
+
+void TFormForrester::TeclaAbajo(QKeyEvent& Evento)
+{
+    // A key pressed in the diagram reached its key table there already.
+    if (FTipoVista == kVistaDiagrama && !FocoEnDiagrama())
+        FEditor->TeclaAbajo(Evento);
+    if (OnTeclaAbajo)
+        OnTeclaAbajo(Evento);
+}
+
+void TFormForrester::TeclaArriba(QKeyEvent& Evento)
+{
+    if (Evento.key() == Qt::Key_Tab || Evento.key() == Qt::Key_Backtab) {
+        if (FTipoVista == kVistaDiagrama && !FocoEnDiagrama()) {
+            QKeyEvent tab(QEvent::KeyPress, Evento.key(), Evento.modifiers());
+            FEditor->TeclaAbajo(tab);
+        }
+        Evento.accept();
+    }
+    if (OnTeclaArriba)
+        OnTeclaArriba(Evento);
+}
+
+// The project file -----------------------------------------------------------------------------
+
+bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+{
+    const bool cargado = FEditor->CargarDesdeEspacio(Espacio);
+    AsignarDatosProyecto();
+    ActualizarTitulo();
+    if (FTipoVista == kVistaMapaSectores)
+        FMapaSectores->Activarse();
+    return cargado;
+}
+
+bool TFormForrester::Abrir(const std::filesystem::path& Archivo)
+{
+    const bool abierto = FEditor->Abrir(Archivo);
+    AsignarDatosProyecto();
+    ActualizarTitulo();
+    return abierto;
+}
+
+bool TFormForrester::GuardarEnEspacio(TDatosEnMemoria& Espacio)
+{
+    // Boxes moved in the map belong to the model that is written now.
+    if (FMapaSectores->Activo()) {
+        FMapaSectores->Desactivarse();
+        FMapaSectores->Activarse();
+    }
+    return FEditor->GuardarEnEspacio(Espacio);
+}
+
+bool TFormForrester::GuardarPropiedadesForrester(TDatosEnMemoria& Espacio)
+{
+    TBloqueVentanaForrester b;
+    const QWidget* marco = SubVentana(FVentana) ? static_cast<QWidget*>(SubVentana(FVentana))
+                                                 : FVentana.data();
+    if (marco) {
+        b.EstadoVentana = marco->isMinimized() ? 1 : marco->isMaximized() ? 2 : 0;
+        const QRect r = marco->geometry();
+        b.Top = r.top();
+        b.Left = r.left();
+        b.Height = r.height();
+        b.Width = r.width();
+    }
+    b.ScrollVertical = FEditor->PosicionVertical();
+    b.ScrollHorizontal = FEditor->PosicionHorizontal();
+    b.Vista = FTipoVista;
+    b.Zoom = FEditor->ZoomValor();
+    for (int k = 0; k < kNumeroMarcadores; ++k)
+        b.Marcadores[size_t(k)] = IndiceMarcador(FDatos.ListaElementos(), FEditor->MarcaDe(k));
+    for (const QString& c : FEditor->ColoresPersonalizadosDelFormato)
+        b.ColoresPersonalizados.push_back(AWin1252(c));
+    EscribirBloqueForrester(Espacio, b);
+    return true;
+}
+
+bool TFormForrester::CargarPropiedadesForrester(TDatosEnMemoria& Espacio)
+{
+    AplicarBloque(LeerBloqueForrester(Espacio));
+    return true;
+}
+
+void TFormForrester::AplicarBloque(const TLecturaBloqueForrester& L)
+{
+    QWidget* marco = SubVentana(FVentana) ? static_cast<QWidget*>(SubVentana(FVentana))
+                                           : FVentana.data();
+    if (L.EstadoVentana && marco) {
+        if (*L.EstadoVentana == 2)
+            marco->showMaximized();
+        else if (*L.EstadoVentana == 1)
+            marco->showMinimized();
+        else if (marco->isMaximized() || marco->isMinimized())
+            marco->showNormal();
+    }
+    // Bounds apply to a window in the normal state only, and only when they make a window.
+    if (L.Limites && marco && L.EstadoVentana == 0) {
+        const auto& [top, left, alto, ancho] = *L.Limites;
+        if (alto > 0 && ancho > 0 && alto <= 100000 && ancho <= 100000)
+            marco->setGeometry(left, top, ancho, alto);
+    }
+    if (L.ScrollVertical)
+        FEditor->SetPosicionVertical(*L.ScrollVertical);
+    if (L.ScrollHorizontal)
+        FEditor->SetPosicionHorizontal(*L.ScrollHorizontal);
+    if (L.Vista)
+        FTipoVista = std::min<uint8_t>(*L.Vista, kVistaMapaSectores);
+    if (L.Zoom)
+        SetZoom(*L.Zoom);
+    if (L.CabeceraValida)
+        SetTipoVista(FTipoVista);
+    ActualizarTitulo();
+    for (int k = 0; k < kNumeroMarcadores; ++k) {
+        const auto& indice = L.Marcadores[size_t(k)];
+        if (!indice)
+            continue;
+        if (TElemento* e = ElementoDeMarcador(FDatos.ListaElementos(), *indice))
+            FEditor->ColocarMarca(e, k);
+    }
+    if (L.ColoresPersonalizados) {
+        FEditor->ColoresPersonalizadosDelFormato.clear();
+        for (const std::string& c : *L.ColoresPersonalizados)
+            FEditor->ColoresPersonalizadosDelFormato.append(DeWin1252(c));
+    }
+}
+
+// Commands -------------------------------------------------------------------------------------
+
+void TFormForrester::Copiar() { FEditor->Copiar(); }
+void TFormForrester::Cortar() { FEditor->Cortar(); }
+void TFormForrester::Pegar() { FEditor->Pegar(); }
+void TFormForrester::DesHacer() { FEditor->DesHacer(); }
+void TFormForrester::ReHacer() { FEditor->ReHacer(); }
+void TFormForrester::BuscarElemento() { FEditor->BuscarElemento(); }
+void TFormForrester::DescripcionSector() { FEditor->DescripcionSector(); }
+
+void TFormForrester::EditarEscenarios()
+{
+    FEditor->EditarEscenarios();
+    Activar();
+}
+
+bool TFormForrester::VerAdministracion()
+{
+    const bool cambio = FEditor->VerAdministracion();
+    AsignarDatosProyecto();
+    ActualizarTitulo();
+    return cambio;
+}
+
+void TFormForrester::ZoomMas()
+{
+    FEditor->ZoomMas();
+    FMapaSectores->SetZoomValor(FEditor->ZoomValor());
+}
+
+void TFormForrester::ZoomMenos()
+{
+    FEditor->ZoomMenos();
+    FMapaSectores->SetZoomValor(FEditor->ZoomValor());
+}
+
+float TFormForrester::Zoom() const
+{
+    return FEditor->ZoomValor();
+}
+
+void TFormForrester::SetZoom(float Valor)
+{
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->SetZoomValor(Valor);
+    else if (FTipoVista == kVistaMapaSectores)
+        FMapaSectores->SetZoomValor(Valor);
+}
+
+uint8_t TFormForrester::ElementoSeleccionado() const
+{
+    return static_cast<uint8_t>(FEditor->ElementoSeleccionado());
+}
+
+void TFormForrester::SetElementoSeleccionado(uint8_t Valor)
+{
+    FEditor->SetElementoSeleccionado(static_cast<TTipoElemento>(Valor));
+}
+
+bool TFormForrester::MantenerTipoElemento() const { return FEditor->MantenerTipoElemento(); }
+void TFormForrester::SetMantenerTipoElemento(bool Valor) { FEditor->SetMantenerTipoElemento(Valor); }
+TEstiloPluma TFormForrester::TipoPlumaSector() const { return FEditor->TipoPlumaSector(); }
+void TFormForrester::SetTipoPlumaSector(TEstiloPluma Valor) { FEditor->SetTipoPlumaSector(Valor); }
+int TFormForrester::AnchoPlumaSector() const { return FEditor->AnchoPlumaSector(); }
+void TFormForrester::SetAnchoPlumaSector(int Valor) { FEditor->SetAnchoPlumaSector(Valor); }
+TDrawingTool TFormForrester::FormaSectorSector() const { return FEditor->FormaSectorSector(); }
+void TFormForrester::SetFormaSectorSector(TDrawingTool Valor) { FEditor->SetFormaSectorSector(Valor); }
+uint32_t TFormForrester::ColorSector() const { return FEditor->ColorSector(); }
+void TFormForrester::SetColorSector(uint32_t Valor) { FEditor->SetColorSector(Valor); }
+
+bool TFormForrester::ExisteAlgunElementoSeleccionado() const
+{
+    return FEditor->ExisteUnElementoSeleccionado();
+}
+
+void TFormForrester::ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro)
+{
+    FEditor->ExportarModeloGrafico(En_donde, Filtro);
+}
+
+void TFormForrester::ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro)
+{
+    FEditor->ExportarModeloTexto(En_donde, Filtro);
+}
+
+std::string TFormForrester::EscenarioActual() const
+{
+    return FEditor->EscenarioActual();
+}
+
+void TFormForrester::SetEscenarioActual(const std::string& Nombre)
+{
+    FEditor->SetEscenarioActual(Nombre);
+}
+
+void TFormForrester::GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x,
+                                                   int y, int& contador)
+{
+    const TListaElementosDinamico* lista = FDatos.ListaElementos();
+    for (int i = 0; lista && i < lista->Count(); ++i) {
+        const TElemento* e = lista->Get(i);
+        if (e && e->Identificador() == nombre) {
+            MostrarMensaje("El Elemento " + nombre + " ya existe", false);
+            return;
+        }
+    }
+    TManejadorElementos* m = FEditor->ManejadorElementos();
+    if (!m)
+        return;
+    TElemento* nuevo = nullptr;
+    if (static_cast<TTipoElemento>(tipo) == TTipoElemento::Flujo) {
+        m->ArrastrarFlujo(x, y, TEstadoArrastre::eaCreacion);
+        m->ArrastrarFlujo(x + 2, y + 2, TEstadoArrastre::eaArrastre);
+        nuevo = m->ArrastrarFlujo(x + 2, y, TEstadoArrastre::eaDestruccion);
+    } else {
+        nuevo = dynamic_cast<TElemento*>(m->CrearElemento(static_cast<TTipoElemento>(tipo), x, y));
+    }
+    if (nuevo)
+        m->CambiarNombre(nuevo, nombre);
+    ++contador;
+    FEditor->Redibujar();
+}
+
+// The factory ----------------------------------------------------------------------------------
+
+std::unique_ptr<IVentanaForrester> TFabricaVentanas::CrearForrester(TDatosProyectoTarvesino& Datos)
+{
+    return std::make_unique<TFormForrester>(Datos);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// A project's stock-and-flow window: a child window of the main window that shows the model in
+// one of three views (the equations, the diagram, the sector map), passes the main window's
+// commands and keys on to the view that serves them, relays its views' messages to the project,
+// and writes and reads its settings block in the project file.
+
+#include "Principal/UVentanasProvisionales.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QKeyEvent;
+class QWidget;
+class TDatosProyectoTarvesino;
+class TEditor;
+class TListBoxEcuaciones;
+class TMapaSectores;
+struct TLecturaBloqueForrester;
+
+/// The views, as TipoVista numbers them.
+inline constexpr uint8_t kVistaEcuaciones = 0;
+inline constexpr uint8_t kVistaDiagrama = 1;
+inline constexpr uint8_t kVistaMapaSectores = 2;
+
+class TFormForrester : public IVentanaForrester {
+public:
+    /// The window over Datos, which outlives it; the diagram is shown.
+    explicit TFormForrester(TDatosProyectoTarvesino& Datos);
+    ~TFormForrester() override;
+
+    QWidget* Ventana() override;
+    void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
+    /// The diagram and the sector map both saved.
+    bool Guardado() const override;
+    void MarcarGuardado() override;
+
+    // The views ------------------------------------------------------------------------------
+    TEditor* Editor() const { return FEditor; }
+    TListBoxEcuaciones* LBEcuaciones() const { return FLBEcuaciones; }
+    TMapaSectores* MapaSectores() const { return FMapaSectores; }
+    uint8_t TipoVista() const override { return FTipoVista; }
+    /// Shows view Valor (above 2: the sector map); leaving the map writes its boxes back. With
+    /// any view but the diagram, undo and redo are reported unavailable (message 11 with 0, 0).
+    void SetTipoVista(uint8_t Valor) override;
+    /// What becoming the active child window does: the arrow tool, then messages 2 (window
+    /// kind 0), 11, 9 and 8 (an empty status text).
+    void Activar();
+    /// The views' messages: passed on; message 2 also hands the scenario in use to the
+    /// equations view.
+    void RecibirMensaje(TMensaje& Mensaje);
+    /// The caption: the project's title and "[Editor de Diagramas de Flujo Nivel]".
+    void ActualizarTitulo();
+    /// Runs Accion with the sector map's copies in place, as its printing needs; a map that was
+    /// not shown is put back to rest afterwards, also when Accion throws.
+    void ConMapaSectoresActivo(const std::function<void()>& Accion);
+
+    // Keys the window sees before its views (also the main window's Delete, E, Ctrl+E, Ctrl+F)
+    /// In the diagram view, a key that the diagram did not see already goes to its key table.
+    void TeclaAbajo(QKeyEvent& Evento);
+    /// Tab never moves the focus out of the window; in the diagram view it selects the next
+    /// element.
+    void TeclaArriba(QKeyEvent& Evento);
+    std::function<void(QKeyEvent&)> OnTeclaAbajo, OnTeclaArriba;
+
+    // The project file ------------------------------------------------------------------------
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
+    /// Never fails: a damaged block leaves what it could not read as it was.
+    bool CargarPropiedadesForrester(TDatosEnMemoria& Espacio) override;
+    bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
+    bool GuardarPropiedadesForrester(TDatosEnMemoria& Espacio) override;
+    bool Abrir(const std::filesystem::path& Archivo) override;
+    void SetOnCerrar(std::function<void()> Evento) override { FOnCerrar = std::move(Evento); }
+    /// Applies what a block held, as reading it does.
+    void AplicarBloque(const TLecturaBloqueForrester& Lectura);
+
+    // Commands passed on -------------------------------------------------------------------------
+    void Copiar() override;
+    void Cortar() override;
+    void Pegar() override;
+    void DesHacer() override;
+    void ReHacer() override;
+    void BuscarElemento() override;
+    void DescripcionSector() override;
+    void EditarEscenarios() override;
+    bool VerAdministracion() override;
+    void ZoomMas() override;
+    void ZoomMenos() override;
+    float Zoom() const override;
+    /// To the diagram in the diagram view, to the sector map in its view, to nothing in the
+    /// equations view.
+    void SetZoom(float Valor) override;
+    uint8_t ElementoSeleccionado() const override;
+    void SetElementoSeleccionado(uint8_t Valor) override;
+    bool MantenerTipoElemento() const override;
+    void SetMantenerTipoElemento(bool Valor) override;
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    uint32_t ColorSector() const override;
+    void SetColorSector(uint32_t Valor) override;
+    bool ExisteAlgunElementoSeleccionado() const override;
+    void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro) override;
+    void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro) override;
+    std::string EscenarioActual() const override;
+    void SetEscenarioActual(const std::string& Nombre) override;
+    /// One stock-and-flow element named after an influence element; a name already in the
+    /// project (exactly) is refused with a message and not counted.
+    void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
+                                       int& contador) override;
+
+private:
+    class TVentana;
+
+    /// Gives the three views the project data and its lists (again after every load).
+    void AsignarDatosProyecto();
+    void Enviar(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
+    bool FocoEnDiagrama() const;
+
+    TDatosProyectoTarvesino& FDatos;
+    QPointer<QWidget> FVentana;
+    TEditor* FEditor = nullptr;  // the three views are children of the window
+    TListBoxEcuaciones* FLBEcuaciones = nullptr;
+    TMapaSectores* FMapaSectores = nullptr;
+    uint8_t FTipoVista = kVistaDiagrama;
+    TEventoMensaje FOnMensaje;
+    std::function<void()> FOnCerrar;
+};
+
+/// The factory of the program's project windows: this stock-and-flow window, and the others
+/// from the provisional factory until they are built.
+class TFabricaVentanas : public TFabricaVentanasProvisionales {
+public:
+    std::unique_ptr<IVentanaForrester> CrearForrester(TDatosProyectoTarvesino& Datos) override;
+};
