@@ -3,6 +3,9 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UMensaje.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFlechasMapaSectores.h"
+#include "Editor/ULineaSect.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UPintor.h"
 #include "Impresion/UDocumentoWord.h"
@@ -71,6 +74,39 @@ void TDibujoDiagrama::Pintar(TPintor& Pintor)
 {
     Pintor.SetDatosProyecto(FDatos);
     Pintor.DibujarDiagrama();
+}
+
+static TListaSector* SectoresDe(const TDatosProyecto* Datos)
+{
+    return Datos ? dynamic_cast<TListaSector*>(Datos->ListaSector()) : nullptr;
+}
+
+TRectangulo TDibujoMapaSectores::Extension() const
+{
+    const TListaSector* sectores = SectoresDe(FDatos);
+    return sectores ? ExtensionMapa(*sectores) : TRectangulo{};
+}
+
+void TDibujoMapaSectores::Pintar(TPintor& Pintor)
+{
+    TListaSector* copias = Copias ? Copias() : nullptr;
+    const TListaSector* sectores = SectoresDe(FDatos);
+    if (!copias || !sectores || !Pintor.Lienzo())
+        return;
+    TLienzo& lienzo = *Pintor.Lienzo();
+    const float zoom = Pintor.Zoom();
+    // The arrows' points are made at the zoom they are drawn at.
+    std::vector<std::unique_ptr<TLineaSect>> flechas;
+    if (const TListaElementosDinamico* elementos = FDatos->ListaElementos())
+        flechas = CalcularLineasSectores(*sectores, *elementos, *copias, zoom);
+    for (int i = 0; i < copias->Count(); ++i)
+        if (TSector* s = copias->Sector(i)) {
+            s->MostrarDescripcion = true;
+            s->Pintar(lienzo, zoom, false, false);
+            s->MostrarDescripcion = false;
+        }
+    for (const auto& f : flechas)
+        f->Pintar(lienzo, zoom, false, false);
 }
 
 TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R)

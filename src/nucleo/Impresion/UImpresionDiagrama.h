@@ -11,6 +11,7 @@
 
 class TDatosProyecto;
 class TDocumentoWord;
+class TListaSector;
 class TPintor;
 
 /// A picture canvas of Ancho x Alto, white, on which a drawing is painted before it is scaled
@@ -44,6 +45,26 @@ public:
     /// The diagram's extent as the editor sizes its canvas; without it, the extent of every
     /// element, sector and link of the project.
     std::function<TRectangulo()> DimensionMaxima;
+
+    float Zoom() const override { return ZoomActual ? ZoomActual() : 1.0f; }
+    TRectangulo Extension() const override;
+    void Pintar(TPintor& Pintor) override;
+
+private:
+    TDatosProyecto* FDatos;
+};
+
+/// The sector map: the boxes of the sectors with their descriptions and the arrows between
+/// them, as the map view shows them.
+class TDibujoMapaSectores : public IDibujoImprimible {
+public:
+    /// Datos, whose sectors and elements give the extent and the arrows, is borrowed.
+    explicit TDibujoMapaSectores(TDatosProyecto* Datos) : FDatos(Datos) {}
+
+    /// The map's zoom; 1 when unset.
+    std::function<float()> ZoomActual;
+    /// The boxes (the map's copies of the sectors) while the map is active; nothing otherwise.
+    std::function<TListaSector*()> Copias;
 
     float Zoom() const override { return ZoomActual ? ZoomActual() : 1.0f; }
     TRectangulo Extension() const override;
