@@ -3,6 +3,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
+#include "Editor/UCopiarPegar.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/ULinea.h"
 #include "Motor/UManejadorEvaluacion.h"
@@ -62,10 +63,15 @@ TRectangulo RectSector(const TSector& S)
     return {a.X, a.Y, b.X, b.Y};
 }
 
-/// Undoing a change of properties or a deletion changes what equations read.
-bool VerificarTrasDeshacer(const TOrden& /*Orden*/) { return false; }
-/// Redoing a change of properties does too.
-bool VerificarTrasRehacer(const TOrden& /*Orden*/) { return false; }
+/// Commands whose undo or redo changes what equations read or say: a definition, an element
+/// or a link taken out or put back.
+bool CambiaEcuaciones(const TOrden& Orden)
+{
+    return dynamic_cast<const TOrdenCambiarPropiedades*>(&Orden) ||
+           dynamic_cast<const TOrdenEliminar*>(&Orden) ||
+           dynamic_cast<const TOrdenArrastrarLinea*>(&Orden) ||
+           dynamic_cast<const TOrdenCreacion*>(&Orden) || dynamic_cast<const TOrdenPegar*>(&Orden);
+}
 
 /// The class name of a command, for the messages of a failed undo or redo.
 std::string NombreClase(const TOrden& Orden)
@@ -82,7 +88,8 @@ std::string NombreClase(const TOrden& Orden)
 
 TManejadorElementos::TManejadorElementos()
     : FCreadorElementos(std::make_unique<TCreadorElementos>()),
-      FManejadorEvaluacion(std::make_unique<TManejadorEvaluacion>())
+      FManejadorEvaluacion(std::make_unique<TManejadorEvaluacion>()),
+      FCopiarPegar(std::make_unique<TCopiarPegarTarvesino>())
 {
     FPropiedadesSector.EstiloSector = TEstiloPluma::psSolid;
     FPropiedadesSector.FormaSector = TDrawingTool::dtRoundRect;
@@ -96,6 +103,11 @@ TManejadorElementos::TManejadorElementos()
 TManejadorElementos::~TManejadorElementos()
 {
     // Commands hold objects taken out of the project: they go before the factory and manager.
+    FOrdenArrastrarLinea.reset();
+    FOrdenArrastrarFlujo.reset();
+    FOrdenArrastrarSector.reset();
+    FOrdenMoverSector.reset();
+    FOrdenMoverNube.reset();
     FListaOrdenesDeshacer.EliminarTodasLasOrdenes();
     FListaOrdenesRehacer.EliminarTodasLasOrdenes();
 }
@@ -104,7 +116,15 @@ void TManejadorElementos::SetDatosProyecto(TDatosProyecto* Valor)
 {
     FDatosProyecto = Valor;
     FCreadorElementos->SetDatosProyecto(Valor);
+    FCopiarPegar->SetDatosProyecto(Valor);
     FEscenarioActual = nullptr;
+    FUltimoObjetoArrastrado = nullptr;
+    // A gesture begun on the other project ends here.
+    FOrdenArrastrarLinea.reset();
+    FOrdenArrastrarFlujo.reset();
+    FOrdenArrastrarSector.reset();
+    FOrdenMoverSector.reset();
+    FOrdenMoverNube.reset();
 }
 
 void TManejadorElementos::EnviarMensaje(int32_t ID, int32_t Parametro1, int32_t Parametro2)
@@ -130,9 +150,10 @@ void TManejadorElementos::VaciarListas()
 
 void TManejadorElementos::AgregarOrden(std::unique_ptr<TOrden> Orden)
 {
-    EnviarMensaje(5, 2, 0);
+    // Copy and cut change nothing in the diagram: no undo, and the project stays as saved.
     if (!Orden || !ComoDeshacer(Orden.get()))
         return;
+    EnviarMensaje(5, 2, 0);
     FListaOrdenesDeshacer.Add(std::move(Orden));
     FListaOrdenesRehacer.EliminarTodasLasOrdenes();
     EnviarMensajeOrdenes();
@@ -149,7 +170,7 @@ void TManejadorElementos::DesHacer()
         try {
             ComoDeshacer(orden)->DeshacerOrden();
             FListaOrdenesRehacer.Add(FListaOrdenesDeshacer.Extraer(ultima));
-            if (VerificarTrasDeshacer(*orden))
+            if (CambiaEcuaciones(*orden))
                 VerificarElementos(true);
         } catch (...) {
             MostrarError(1048, NombreClase(*orden));
@@ -168,7 +189,7 @@ void TManejadorElementos::ReHacer()
         try {
             orden->EjecutarOrden();
             FListaOrdenesDeshacer.Add(FListaOrdenesRehacer.Extraer(ultima));
-            if (VerificarTrasRehacer(*orden))
+            if (CambiaEcuaciones(*orden))
                 VerificarElementos(true);
         } catch (...) {
             MostrarError(1049, NombreClase(*orden));
@@ -180,47 +201,164 @@ void TManejadorElementos::ReHacer()
 
 // Creating ------------------------------------------------------------------------------------
 
-TObjeto* TManejadorElementos::CrearElemento(TTipoElemento /*Tipo*/, int32_t /*X*/, int32_t /*Y*/)
+void TManejadorElementos::Registrar(std::unique_ptr<TOrden> Orden)
 {
-    return nullptr;
+    if (Orden && Orden->Ejecutada())
+        AgregarOrden(std::move(Orden));
 }
 
-TObjeto* TManejadorElementos::CrearRetardoMaterial(int32_t /*X*/, int32_t /*Y*/)
+TObjeto* TManejadorElementos::CrearElemento(TTipoElemento Tipo, int32_t X, int32_t Y)
 {
-    return nullptr;
+    DeSeleccionarTodo();
+    auto orden = std::make_unique<TOrdenCreacion>(FCreadorElementos.get(), Tipo, TPunto{X, Y});
+    orden->EjecutarOrden();
+    TObjeto* creado = orden->ElementoCreado();
+    // A kind the factory refuses, or a clone of nothing, leaves no trace.
+    if (!creado)
+        return nullptr;
+    AgregarOrden(std::move(orden));
+    if (auto* e = dynamic_cast<TElemento*>(creado))
+        FManejadorEvaluacion->AgregarElemento(e);
+    CheckEscenarios();
+    return creado;
 }
 
-TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t /*X*/, int32_t /*Y*/,
-                                            TEstadoArrastre /*EstadoArrastre*/)
+TObjeto* TManejadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
 {
-    return nullptr;
+    auto* retardo = dynamic_cast<TRetardoMaterial*>(CrearElemento(TTipoElemento::RetardoMaterial, X, Y));
+    if (!retardo)
+        return nullptr;
+    if (TFlujo* salida = retardo->FlujoSalida(); salida && FDatosProyecto->ListaElementos())
+        FDatosProyecto->ListaElementos()->Add(salida);
+    FManejadorEvaluacion->AgregarElemento(retardo);
+    return retardo;
 }
 
-TLinea* TManejadorElementos::ArrastrarLinea(int32_t /*X*/, int32_t /*Y*/,
-                                            TEstadoArrastre /*EstadoArrastre*/,
-                                            bool /*SiEncimaCree*/)
+template <class TOrdenDrag>
+void TManejadorElementos::PasoArrastre(std::unique_ptr<TOrdenDrag>& Orden, int32_t X, int32_t Y,
+                                       TEstadoArrastre Estado)
 {
-    return nullptr;
+    if (!Orden)
+        return;
+    Orden->SetX(X);
+    Orden->SetY(Y);
+    Orden->SetDatosProyecto(FDatosProyecto);
+    Orden->SetEstadoArrastre(Estado);
+    Orden->EjecutarOrden();
 }
 
-TSector* TManejadorElementos::ArrastrarSector(int32_t /*X*/, int32_t /*Y*/,
-                                              TEstadoArrastre /*EstadoArrastre*/)
+TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre)
 {
-    return nullptr;
+    if (EstadoArrastre == TEstadoArrastre::eaCreacion)
+        FOrdenArrastrarFlujo = std::make_unique<TOrdenArrastrarFlujo>();
+    if (FOrdenArrastrarFlujo)
+        FOrdenArrastrarFlujo->SetCreadorElementos(FCreadorElementos.get());
+    PasoArrastre(FOrdenArrastrarFlujo, X, Y, EstadoArrastre);
+    TFlujo* flujo = FOrdenArrastrarFlujo ? FOrdenArrastrarFlujo->Flujo() : nullptr;
+    if (EstadoArrastre == TEstadoArrastre::eaDestruccion && FOrdenArrastrarFlujo) {
+        const bool creado = FOrdenArrastrarFlujo->Ejecutada();
+        Registrar(std::move(FOrdenArrastrarFlujo));
+        FOrdenArrastrarFlujo.reset();
+        if (creado)
+            CheckEscenarios();
+    }
+    FUltimoObjetoArrastrado = flujo;
+    return flujo;
+}
+
+TLinea* TManejadorElementos::ArrastrarLinea(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
+                                            bool SiEncimaCree)
+{
+    if (EstadoArrastre == TEstadoArrastre::eaCreacion)
+        FOrdenArrastrarLinea = std::make_unique<TOrdenArrastrarLinea>();
+    if (FOrdenArrastrarLinea)
+        FOrdenArrastrarLinea->SetSiEncimaCree(SiEncimaCree);
+    PasoArrastre(FOrdenArrastrarLinea, X, Y, EstadoArrastre);
+    TLinea* linea = FOrdenArrastrarLinea ? FOrdenArrastrarLinea->Linea() : nullptr;
+    if (EstadoArrastre == TEstadoArrastre::eaDestruccion && FOrdenArrastrarLinea) {
+        const bool creado = FOrdenArrastrarLinea->Ejecutada();
+        if (!creado)
+            linea = nullptr; // freed by the command
+        Registrar(std::move(FOrdenArrastrarLinea));
+        FOrdenArrastrarLinea.reset();
+        // The destination's equation may read the new link's origin now.
+        if (creado)
+            VerificarElementos(true);
+    }
+    FUltimoObjetoArrastrado = linea;
+    return linea;
+}
+
+TSector* TManejadorElementos::ArrastrarSector(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre)
+{
+    if (EstadoArrastre == TEstadoArrastre::eaCreacion)
+        FOrdenArrastrarSector = std::make_unique<TOrdenArrastrarSector>();
+    if (FOrdenArrastrarSector) {
+        FOrdenArrastrarSector->SetPropiedadesSector(FPropiedadesSector);
+        FOrdenArrastrarSector->SetCreadorElementos(FCreadorElementos.get());
+    }
+    PasoArrastre(FOrdenArrastrarSector, X, Y, EstadoArrastre);
+    TSector* sector = FOrdenArrastrarSector ? FOrdenArrastrarSector->Sector() : nullptr;
+    if (sector)
+        sector->SetSelected(true);
+    if (EstadoArrastre == TEstadoArrastre::eaDestruccion && FOrdenArrastrarSector) {
+        Registrar(std::move(FOrdenArrastrarSector));
+        FOrdenArrastrarSector.reset();
+    }
+    FUltimoObjetoArrastrado = sector;
+    return sector;
 }
 
 // Moving and reshaping ------------------------------------------------------------------------
 
-void TManejadorElementos::MoverSeleccion(int32_t /*CuantoX*/, int32_t /*CuantoY*/) {}
-
-void TManejadorElementos::MoverNube(TNube* /*CualNube*/, TCuadroEnNube /*Donde*/, int32_t /*X*/,
-                                    int32_t /*Y*/, TCuando /*Cuando*/)
+void TManejadorElementos::MoverSeleccion(int32_t CuantoX, int32_t CuantoY)
 {
+    TListaElementosOrden seleccion;
+    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
+        for (int i = 0; i < elementos->Count(); ++i)
+            if (EstaSeleccionadoElemento(elementos->Get(i)))
+                seleccion.push_back(elementos->Get(i));
+    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i); s && s->Selected())
+                seleccion.push_back(s);
+    if (seleccion.empty())
+        return;
+    auto orden = std::make_unique<TOrdenMover>(seleccion, CuantoX, CuantoY);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
 }
 
-void TManejadorElementos::CambiarTamanoSector(TSector* /*CualSector*/, int32_t /*X*/,
-                                              int32_t /*Y*/, TCuando /*Cuando*/)
+void TManejadorElementos::MoverNube(TNube* CualNube, TCuadroEnNube Donde, int32_t X, int32_t Y,
+                                    TCuando Cuando)
 {
+    if (!FOrdenMoverNube)
+        FOrdenMoverNube = std::make_unique<TOrdenMoverNube>();
+    FOrdenMoverNube->SetPosicion({X, Y});
+    FOrdenMoverNube->SetObjeto(CualNube);
+    FOrdenMoverNube->SetDonde(Donde);
+    FOrdenMoverNube->SetCuando(Cuando);
+    FOrdenMoverNube->SetListaElementos(ElementosDe(FDatosProyecto));
+    FOrdenMoverNube->EjecutarOrden();
+    if (Cuando == TCuando::tcFinalizando) {
+        Registrar(std::move(FOrdenMoverNube));
+        FOrdenMoverNube.reset();
+    }
+}
+
+void TManejadorElementos::CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y,
+                                              TCuando Cuando)
+{
+    if (!FOrdenMoverSector)
+        FOrdenMoverSector = std::make_unique<TOrdenMoverSector>();
+    FOrdenMoverSector->SetObjeto(CualSector);
+    FOrdenMoverSector->SetPosicion({X, Y});
+    FOrdenMoverSector->SetCuando(Cuando);
+    FOrdenMoverSector->EjecutarOrden();
+    if (Cuando == TCuando::tcFinalizando) {
+        Registrar(std::move(FOrdenMoverSector));
+        FOrdenMoverSector.reset();
+    }
 }
 
 void TManejadorElementos::CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Donde, int32_t X,
@@ -330,40 +468,126 @@ bool TManejadorElementos::CambiarNombre(TElemento* Elemento, const std::string& 
         MostrarError(1016, "\"" + NuevoNombre + "\"");
         return false;
     }
+    auto orden = std::make_unique<TOrdenCambiarNombre>(Elemento, NuevoNombre);
+    orden->SetListaElementos(lista);
+    orden->SetListaEscenarios(FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
     return true;
 }
 
 bool TManejadorElementos::CambiarPropiedadesElemento(
-    TElemento* CualElemento, const std::string& /*CualDescripccion*/,
-    const std::string& /*CualDefinicion*/, int32_t /*Dimension*/,
-    TModoDefinicion /*EsTablaoFuncion*/, TEscenario* /*Escenario*/,
-    const std::string& /*CualUnidades*/)
+    TElemento* CualElemento, const std::string& CualDescripccion,
+    const std::string& CualDefinicion, int32_t Dimension, TModoDefinicion EsTablaoFuncion,
+    TEscenario* Escenario, const std::string& CualUnidades)
 {
-    return VerificarElemento(CualElemento, true);
+    if (!CualElemento || !FDatosProyecto)
+        return false;
+    TPropiedadesElementos propiedades;
+    propiedades.Descripcion = CualDescripccion;
+    propiedades.Definicion = CualDefinicion;
+    propiedades.Dimension = Dimension;
+    propiedades.Es_Tabla_o_Funcion = EsTablaoFuncion;
+    propiedades.Unidades = CualUnidades;
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    TListaEscenarios* escenarios = FDatosProyecto->ListaEscenarios();
+    std::unique_ptr<TOrdenCambiarPropiedades> orden;
+    if (auto* varias = dynamic_cast<TElementoDinamicoConVariasSalidas*>(CualElemento))
+        orden = std::make_unique<TOrdenCambiarPropiedadesElementoConVariasSalidas>(
+            varias, propiedades, Escenario, lista, escenarios);
+    else
+        orden = std::make_unique<TOrdenCambiarPropiedades>(CualElemento, propiedades, Escenario,
+                                                           lista, escenarios);
+    orden->EjecutarOrden();
+    const bool resultado = VerificarElemento(CualElemento, true);
+    AgregarOrden(std::move(orden));
+    // The marks follow at once: the element's own, its clones', and those of the elements
+    // whose index forms read its dimension.
+    VerificarElementos(true);
+    return resultado;
 }
 
-void TManejadorElementos::CambiarPropiedadesFujo(TFlujo* /*Flujo*/, bool /*Normal*/,
-                                                 bool /*Horizontal*/)
+void TManejadorElementos::CambiarPropiedadesFujo(TFlujo* Flujo, bool Normal, bool Horizontal)
 {
+    if (!Flujo)
+        return;
+    auto orden = std::make_unique<TOrdenPropiedadesFlujo>(Flujo, Normal, Horizontal);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
 }
 
-void TManejadorElementos::CambiarDescripcionSector(TSector* /*Sector*/,
-                                                   const std::string& /*Descripcion*/)
+void TManejadorElementos::CambiarDescripcionSector(TSector* Sector, const std::string& Descripcion)
 {
+    if (!Sector)
+        return;
+    auto orden = std::make_unique<TOrdenPropiedadesSector>(Sector, Descripcion);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
 }
 
-void TManejadorElementos::CambiarFormatoElementos(const std::vector<TElemento*>& /*Lista*/,
-                                                  const TFormatoElementos& /*AFormato*/)
+void TManejadorElementos::CambiarFormatoElementos(const std::vector<TElemento*>& ListaElementos,
+                                                  const TFormatoElementos& AFormato)
 {
+    TListaElementosOrden elementos;
+    for (TElemento* e : ListaElementos)
+        if (e)
+            elementos.push_back(e);
+    auto orden = std::make_unique<TOrdenCambiarFormato>(elementos, AFormato);
+    orden->EjecutarOrden();
+    for (TElemento* e : elementos)
+        for (TListaConecciones* lista : {e->ListaLlegan(), e->ListaSalen()})
+            for (int i = 0; lista && i < lista->Count(); ++i)
+                if (auto* l = dynamic_cast<TLinea*>(lista->Get(i)))
+                    ArreglarLineaEnEditor(l);
+    for (TElemento* e : elementos) {
+        if (auto* nivel = dynamic_cast<TNivel*>(e))
+            ArreglarNivelEnEditor(nivel);
+        else if (auto* flujo = dynamic_cast<TFlujo*>(e))
+            flujo->Centrar();
+    }
+    AgregarOrden(std::move(orden));
 }
 
-void TManejadorElementos::EliminarSeleccion() {}
+void TManejadorElementos::EliminarSeleccion()
+{
+    if (!FDatosProyecto)
+        return;
+    // Deleting nothing leaves nothing to undo.
+    if (NumeroSeleccionados() < 1)
+        return;
+    auto orden = std::make_unique<TOrdenEliminar>();
+    orden->SetDatosProyecto(FDatosProyecto);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
+    VerificarElementos(true);
+}
 
-void TManejadorElementos::Copiar() {}
+void TManejadorElementos::Copiar()
+{
+    auto orden = std::make_unique<TOrdenCopiar>(FCopiarPegar.get(), FDatosProyecto);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
+    VerificarElementos(true);
+}
 
-void TManejadorElementos::Cortar() {}
+void TManejadorElementos::Cortar()
+{
+    auto orden = std::make_unique<TOrdenCortar>(FCopiarPegar.get(), FDatosProyecto);
+    orden->EjecutarOrden();
+    AgregarOrden(std::move(orden));
+    VerificarElementos(true);
+}
 
-void TManejadorElementos::Pegar() {}
+void TManejadorElementos::Pegar()
+{
+    DeSeleccionarTodo();
+    VerificarElementos(true);
+    auto orden = std::make_unique<TOrdenPegar>(FCopiarPegar.get(), FDatosProyecto);
+    orden->EjecutarOrden();
+    // An empty or unreadable clipboard pastes nothing and records nothing.
+    Registrar(std::move(orden));
+    VerificarElementos(true);
+}
 
 // Selection and hit tests ---------------------------------------------------------------------
 
@@ -694,58 +918,144 @@ bool TManejadorElementos::VerificarElemento(TElemento* Elemento, bool AsignarVal
     }
 }
 
+// A check rebuilds the manager's elements once and then evaluates each element once for each
+// definition it takes: a scenario changes definitions only, and in check mode an equation reads
+// test values in place of its feeders, so its outcome depends on its own text alone.
+
 void TManejadorElementos::VerificarElementos(bool CheckearEscenarios)
 {
-    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
-    if (!lista)
+    if (!Reconstruir())
         return;
-    try {
-        FManejadorEvaluacion->BorrarListaElementos();
-        (void)FManejadorEvaluacion->AgregarElementos(lista, nullptr);
-    } catch (...) {
-        // Every element is then checked on its own and fails.
-    }
-    for (int i = 0; i < lista->Count(); ++i)
-        if (TElemento* e = lista->Get(i); e && e->Tipo() != TTipoElemento::Clon)
-            e->SetElemOk(VerificarElemento(e, false));
-    for (int i = 0; i < lista->Count(); ++i)
-        if (TElemento* e = lista->Get(i); e && e->Tipo() == TTipoElemento::Clon)
-            e->SetElemOk(e->Original() && e->Original()->ElemOk());
+    ComprobarElementos();
     if (CheckearEscenarios)
-        CheckEscenarios();
+        ComprobarEscenarios();
+    OlvidarResultados();
 }
 
 void TManejadorElementos::SeleccionarEscenario(TEscenario* Escenario)
 {
-    if (Escenario) {
-        for (int i = 0; i < Escenario->Count(); ++i)
-            if (TItemEsc* item = Escenario->Get(i); item && item->Elemento())
-                item->Elemento()->SetDefinicion(item->Contenido());
-        FEscenarioActual = Escenario;
-    }
+    AplicarEscenario(Escenario);
     VerificarElementos(false);
 }
 
 void TManejadorElementos::CheckEscenarios()
 {
-    TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+    if (Reconstruir())
+        ComprobarEscenarios();
+    else
+        EnviarMensaje(6, 0, 0);
+    OlvidarResultados();
+}
+
+void TManejadorElementos::AplicarEscenario(TEscenario* Escenario)
+{
+    if (!Escenario)
+        return;
+    for (int i = 0; i < Escenario->Count(); ++i)
+        if (TItemEsc* item = Escenario->Get(i); item && item->Elemento())
+            item->Elemento()->SetDefinicion(item->Contenido());
+    FEscenarioActual = Escenario;
+}
+
+void TManejadorElementos::Construir(const TListaElementosDinamico& Lista)
+{
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElemento* e = Lista.Get(i);
+        if (!e || e->Tipo() == TTipoElemento::Clon)
+            continue;
+        if (e->Tipo() == TTipoElemento::Submodelo) {
+            if (const TListaElementosDinamico* internos = e->ListaElementos())
+                Construir(*internos);
+            continue;
+        }
+        (void)FManejadorEvaluacion->CrearElementoEvaluarCon(e, "|");
+        FDefinicionEvaluada[e] = e->Definicion();
+        if (const TListaElementosDinamico* salidas = e->ElementosDeSalida())
+            for (int k = 0; k < salidas->Count(); ++k)
+                if (TElemento* salida = salidas->Get(k))
+                    (void)FManejadorEvaluacion->CrearElementoEvaluarCon(salida, "|");
+    }
+}
+
+bool TManejadorElementos::Reconstruir()
+{
+    OlvidarResultados();
+    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
+    if (!lista)
+        return false;
+    try {
+        FManejadorEvaluacion->BorrarListaElementos();
+        Construir(*lista);
+        // Test values for the time and the step number; every element starts afresh.
+        FManejadorEvaluacion->Reiniciar();
+    } catch (...) {
+        // Each element is then checked against what was built and fails where it must.
+    }
+    return true;
+}
+
+void TManejadorElementos::OlvidarResultados()
+{
+    FResultados.clear();
+    FDefinicionEvaluada.clear();
+}
+
+bool TManejadorElementos::Comprobar(TElemento* Elemento)
+{
+    // What an output flow checks is its delay's flag, which may have changed.
+    if (Elemento->Tipo() == TTipoElemento::FlujoOutRM)
+        return VerificarElemento(Elemento, false);
+    std::vector<TResultadoComprobacion>& resultados = FResultados[Elemento];
+    for (const TResultadoComprobacion& r : resultados)
+        if (r.Definicion == Elemento->Definicion())
+            return r.Correcto;
+    if (auto en = FDefinicionEvaluada.find(Elemento);
+        en != FDefinicionEvaluada.end() && en->second != Elemento->Definicion()) {
+        try {
+            (void)FManejadorEvaluacion->CrearElementoEvaluarCon(Elemento, "|");
+        } catch (...) {
+        }
+        en->second = Elemento->Definicion();
+    }
+    const bool correcto = VerificarElemento(Elemento, false);
+    resultados.push_back({Elemento->Definicion(), correcto});
+    return correcto;
+}
+
+void TManejadorElementos::ComprobarElementos()
+{
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() != TTipoElemento::Clon)
+            e->SetElemOk(Comprobar(e));
+    for (int i = 0; i < lista->Count(); ++i)
+        if (TElemento* e = lista->Get(i); e && e->Tipo() == TTipoElemento::Clon)
+            e->SetElemOk(e->Original() && e->Original()->ElemOk());
+}
+
+void TManejadorElementos::ComprobarEscenarios()
+{
+    TListaEscenarios* escenarios = FDatosProyecto->ListaEscenarios();
+    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
     TEscenario* anterior = FEscenarioActual;
     if (escenarios)
         for (int i = 0; i < escenarios->Count(); ++i) {
             TEscenario* esc = escenarios->Get(i);
             if (!esc)
                 continue;
-            SeleccionarEscenario(esc);
+            AplicarEscenario(esc);
+            ComprobarElementos();
             bool valido = true;
-            TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
-            for (int j = 0; lista && j < lista->Count() && valido; ++j)
+            for (int j = 0; j < lista->Count() && valido; ++j)
                 valido = lista->Get(j)->ElemOk();
             esc->SetEsValido(valido);
         }
     EnviarMensaje(6, 0, 0);
     // The scenario remembered may have been deleted since.
-    if (anterior && escenarios && escenarios->IndexOf(anterior) >= 0)
-        SeleccionarEscenario(anterior);
+    if (anterior && escenarios && escenarios->IndexOf(anterior) >= 0) {
+        AplicarEscenario(anterior);
+        ComprobarElementos();
+    }
 }
 
 // Files ---------------------------------------------------------------------------------------

@@ -12,30 +12,25 @@
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULienzo.h"
 #include "Editor/UOrden.h"
+#include "Editor/UOrdenesArrastre.h"
+#include "Editor/UOrdenesEdicion.h"
+#include "Editor/UOrdenesSector.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+class TCopiarPegar;
 class TCreadorElementos;
 class TDatosEnMemoria;
 class TDatosProyecto;
 class TEscenario;
 class TLinea;
 class TManejadorEvaluacion;
-class TOrdenArrastrarFlujo;
-class TOrdenArrastrarLinea;
-class TOrdenArrastrarSector;
-class TOrdenMoverNube;
-class TOrdenMoverSector;
-struct TFormatoElementos;
 enum class TErrorCarga : uint8_t;
-/// The phase of a mouse drag (UOrdenesArrastre.h): press, move, release.
-enum class TEstadoArrastre : uint8_t;
-/// The phase of a handle drag (UOrdenesSector.h): press, move, release.
-enum class TCuando : uint8_t;
 
 /// The modifier keys held during a click.
 struct TShiftState {
@@ -83,8 +78,8 @@ public:
     /// A material delay with its output flow.
     TObjeto* CrearRetardoMaterial(int32_t X, int32_t Y);
     /// One step of a drag that creates a flow, a link or a sector; the press creates the
-    /// command, the release records it. The answer is the dragged object (for a link's release,
-    /// the link as it stood before the release; it is freed when refused).
+    /// command, the release records it. The answer is the dragged object; at a link's release,
+    /// nullptr when it created no link (over nothing, refused): that link is gone.
     TFlujo* ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre);
     TLinea* ArrastrarLinea(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
                            bool SiEncimaCree);
@@ -209,6 +204,29 @@ protected:
 private:
     void EnviarMensaje(int32_t ID, int32_t Parametro1, int32_t Parametro2);
     void VaciarListas();
+    /// The last step of a gesture: a command that changed nothing (a link released over
+    /// nothing or refused, nothing selected) is freed unrecorded, the diagram unchanged.
+    void Registrar(std::unique_ptr<TOrden> Orden);
+    /// Runs one drag step of Orden (created by the press; nothing without one).
+    template <class TOrdenDrag>
+    void PasoArrastre(std::unique_ptr<TOrdenDrag>& Orden, int32_t X, int32_t Y,
+                      TEstadoArrastre Estado);
+
+    // The equation check (see the .cpp).
+    struct TResultadoComprobacion {
+        std::string Definicion;
+        bool Correcto;
+    };
+    /// The manager's elements built again from the model, not yet evaluated; false without a
+    /// model.
+    bool Reconstruir();
+    void Construir(const TListaElementosDinamico& Lista);
+    /// Every element's flag for its current definition, a clone's from its original.
+    void ComprobarElementos();
+    bool Comprobar(TElemento* Elemento);
+    void ComprobarEscenarios();
+    void AplicarEscenario(TEscenario* Escenario);
+    void OlvidarResultados();
 
     TListaOrdenes FListaOrdenesDeshacer;
     TListaOrdenes FListaOrdenesRehacer;
@@ -217,6 +235,17 @@ private:
     TPropiedadesSector FPropiedadesSector;
     TEventoMensaje FMensaje;
     std::unique_ptr<TManejadorEvaluacion> FManejadorEvaluacion;
+    std::unique_ptr<TCopiarPegar> FCopiarPegar;
+    // The gestures in progress, nullptr between them.
+    std::unique_ptr<TOrdenArrastrarLinea> FOrdenArrastrarLinea;
+    std::unique_ptr<TOrdenArrastrarFlujo> FOrdenArrastrarFlujo;
+    std::unique_ptr<TOrdenArrastrarSector> FOrdenArrastrarSector;
+    std::unique_ptr<TOrdenMoverSector> FOrdenMoverSector;
+    std::unique_ptr<TOrdenMoverNube> FOrdenMoverNube;
     TEscenario* FEscenarioActual = nullptr;
     TObjeto* FUltimoObjetoArrastrado = nullptr;
+    /// Within one check: each element's outcome per definition, and the definition its
+    /// evaluation element holds.
+    std::unordered_map<const TElemento*, std::vector<TResultadoComprobacion>> FResultados;
+    std::unordered_map<const TElemento*, std::string> FDefinicionEvaluada;
 };

@@ -182,12 +182,13 @@ TEST_F(ManejadorElementos, DeshacerRehacerYUnaOrdenNuevaVaciaRehacer)
     M.ReHacer(); // nothing to redo
     EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}}));
 
-    // A command without undo is freed at once and leaves the lists as they were.
+    // A command without undo (a copy) is freed at once, leaves the lists as they were and the
+    // project as saved.
     int sinDeshacer = 0;
     M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
     EXPECT_EQ(sinDeshacer, 1);
     EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
-    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(Tomar().empty());
 }
 
 TEST_F(ManejadorElementos, UnFalloAlDeshacerOAlRehacerVaciaAmbasListas)
@@ -424,6 +425,79 @@ TEST_F(ManejadorElementos, ReformarUnEnlaceNoSeDeshace)
     EXPECT_TRUE(Tomar().empty());
 }
 
+// Handles, flows, sectors and the clipboard ------------------------------------------------------
+
+TEST_F(ManejadorElementos, LasAsasSeArrastranEnTresFasesYSeGrabanAlSoltar)
+{
+    TSector* s = Sector(10, 10);
+    ASSERT_NE(s, nullptr);
+    const std::string descripcion = s->Descripcion();
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "1");
+    auto* f = dynamic_cast<TFlujo*>(M.CreadorElementos().Crear(TTipoElemento::Flujo, 100, 100,
+                                                               nullptr));
+    ASSERT_NE(f, nullptr);
+    f->SetDestino(nullptr, {200, 100});
+    f->ArregloVisual();
+    Tomar();
+
+    M.CambiarTamanoSector(s, 100, 100, TCuando::tcIniciando);
+    M.CambiarTamanoSector(s, 150, 120, TCuando::tcMoviendo);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    M.CambiarTamanoSector(s, 200, 150, TCuando::tcFinalizando);
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    const TRectangulo rn = ObtenerVariablesGraficas(n)->Rct;
+    const TPunto centro{rn.Left + rn.Right / 2, rn.Top + rn.Bottom / 2};
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, 200, 100, TCuando::tcIniciando);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y, TCuando::tcMoviendo);
+    M.MoverNube(&f->Canal(), TCuadroEnNube::cnDestino, centro.X, centro.Y,
+                TCuando::tcFinalizando);
+    EXPECT_EQ(f->Canal().Destino(), n);
+    M.CambiarPropiedadesFujo(f, false, true);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_TRUE(f->FlujoHor());
+    M.CambiarDescripcionSector(s, "Ventas");
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 4);
+    EXPECT_EQ(Tomar().back(), (TM{11, 4, 0}));
+
+    M.DesHacer();
+    EXPECT_EQ(s->Descripcion(), descripcion);
+    M.DesHacer();
+    EXPECT_FALSE(f->Espejo());
+    M.DesHacer();
+    EXPECT_EQ(f->Canal().Destino(), nullptr);
+    M.DesHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{60, 60}));
+    for (int i = 0; i < 4; ++i)
+        M.ReHacer();
+    EXPECT_EQ(s->MovePtSector(), (TPunto{200, 150}));
+    EXPECT_EQ(f->Canal().Destino(), n);
+    EXPECT_TRUE(f->Espejo());
+    EXPECT_EQ(s->Descripcion(), "Ventas");
+}
+
+TEST_F(ManejadorElementos, CopiarNoSeDeshaceYPegarSi)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    ObtenerVariablesGraficas(p)->IsSelected = true;
+    Tomar();
+    M.Copiar();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 0);
+    // Copying leaves the project as saved.
+    for (const TM& m : Tomar())
+        EXPECT_NE(m[0], 5);
+    M.Pegar();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    TElemento* copia = D.ListaElementos()->Get(1);
+    EXPECT_NE(copia->Identificador(), "P");
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 1);
+    M.ReHacer();
+    ASSERT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_EQ(D.ListaElementos()->Get(1), copia); // the very same object
+}
+
 // Verification ------------------------------------------------------------------------------------
 
 TEST_F(ManejadorElementos, UnaEcuacionQueFallaMarcaSuElemento)
@@ -521,6 +595,78 @@ TEST_F(ManejadorElementos, CadaEscenarioSeValidaConSusDefiniciones)
     M.CheckEscenarios();
     EXPECT_EQ(p->Definicion(), "2+"); // the last scenario checked
     EXPECT_FALSE(p->ElemOk());
+}
+
+TEST_F(ManejadorElementos, ElChequeoDeEscenariosDaLoMismoQueVerificarCadaElementoDeNuevo)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "1");
+    TElemento* q = Crear(TTipoElemento::Parametro, 100, 200, "Q", "2");
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "10");
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 300, 200, "A", "P+Q*N");
+    TElemento* t = Crear(TTipoElemento::Multiplicador, 500, 200, "T", "INTLINEAL(0,0,1,0,1,2)");
+    Enlazar(p, a);
+    Enlazar(q, a);
+    Enlazar(n, a);
+    Enlazar(a, t);
+    ASSERT_NE(M.CreadorElementos().Crear(TTipoElemento::Clon, 600, 100, p), nullptr);
+    TElemento* clon = D.ListaElementos()->Get(D.ListaElementos()->Count() - 1);
+    // Scenario 2 has no item for P: P keeps the definition scenario 1 gave it, as when the
+    // scenarios are selected one after another, and fails it.
+    const std::vector<std::vector<std::pair<TElemento*, const char*>>> items = {
+        {{p, "1"}, {n, "10"}},
+        {{p, "2+"}},
+        {{n, "7"}, {t, "INTLINEAL(0,0,1,0,1,2)"}},
+        {{p, "3"}, {n, "5"}, {t, "INTLINEAL(0,0,1,0,x)"}},
+        {{p, "1"}, {q, "4"}, {t, "INTLINEAL(0,0,2,0,1)"}},
+    };
+    TListaEscenarios& escenarios = *D.ListaEscenarios();
+    for (size_t k = 0; k < items.size(); ++k) {
+        TEscenario* esc = k == 0 ? escenarios.Get(0)
+                                 : escenarios.Get(escenarios.Add(std::make_unique<TEscenario>(
+                                       "E" + std::to_string(k))));
+        for (const auto& [e, contenido] : items[k]) {
+            auto item = std::make_unique<TItemEsc>(e);
+            item->SetContenido(contenido);
+            esc->Add(std::move(item));
+        }
+    }
+
+    // Each scenario in turn, every element bound and evaluated on its own.
+    M.VerificarElementos(false);
+    std::vector<bool> validos;
+    std::vector<std::vector<bool>> banderas;
+    for (int k = 0; k < escenarios.Count(); ++k) {
+        TEscenario* esc = escenarios.Get(k);
+        for (int i = 0; i < esc->Count(); ++i)
+            esc->Get(i)->Elemento()->SetDefinicion(esc->Get(i)->Contenido());
+        std::vector<bool> f;
+        bool valido = true;
+        for (int i = 0; i < D.ListaElementos()->Count(); ++i) {
+            TElemento* e = D.ListaElementos()->Get(i);
+            const bool ok = e == clon ? f[0] : M.VerificarElemento(e, true);
+            f.push_back(ok);
+            valido = valido && ok;
+        }
+        banderas.push_back(f);
+        validos.push_back(valido);
+    }
+    EXPECT_EQ(validos, (std::vector<bool>{true, false, false, false, true}));
+
+    // The same from the first definitions, through the controller's check.
+    for (const auto& [e, contenido] : items[0])
+        e->SetDefinicion(contenido);
+    q->SetDefinicion("2");
+    t->SetDefinicion("INTLINEAL(0,0,1,0,1,2)");
+    M.SeleccionarEscenario(escenarios.Get(0));
+    M.CheckEscenarios();
+    for (int k = 0; k < escenarios.Count(); ++k)
+        EXPECT_EQ(escenarios.Get(k)->EsValido(), validos[static_cast<size_t>(k)]) << k;
+    // Back in the first scenario: P and N as it says, Q and T as the last scenario left them.
+    EXPECT_EQ(p->Definicion(), "1");
+    EXPECT_EQ(q->Definicion(), "4");
+    EXPECT_EQ(t->Definicion(), "INTLINEAL(0,0,2,0,1)");
+    EXPECT_TRUE(t->ElemOk());
+    EXPECT_TRUE(clon->ElemOk());
 }
 
 TEST_F(ManejadorElementos, LasPruebasSonRepetiblesConLaMismaSemilla)
