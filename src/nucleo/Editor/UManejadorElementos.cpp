@@ -70,6 +70,7 @@ bool CambiaEcuaciones(const TOrden& Orden)
     return dynamic_cast<const TOrdenCambiarPropiedades*>(&Orden) ||
            dynamic_cast<const TOrdenEliminar*>(&Orden) ||
            dynamic_cast<const TOrdenArrastrarLinea*>(&Orden) ||
+           dynamic_cast<const TOrdenArrastrarFlujo*>(&Orden) ||
            dynamic_cast<const TOrdenCreacion*>(&Orden) || dynamic_cast<const TOrdenPegar*>(&Orden);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -423,6 +424,239 @@ TEST_F(ManejadorElementos, ReformarUnEnlaceNoSeDeshace)
     M.CambiarFormaLinea(ab, TCuadroLinea::clNinguno, 1, 1);
     M.CambiarFormaLinea(a, TCuadroLinea::clBordeOrigen, 1, 1); // not a link
     EXPECT_TRUE(Tomar().empty());
+}
+
+// Drawing a model through the controller --------------------------------------------------------
+
+/// The centre of an element's rectangle.
+TPunto Centro(TObjeto* Elemento)
+{
+    const TRectangulo& r = ObtenerVariablesGraficas(Elemento)->Rct;
+    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+TEST_F(ManejadorElementos, NivelFlujoYParametroEnlazadoSeDeshacenYRehacen)
+{
+    auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 100));
+    ASSERT_NE(nivel, nullptr);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 1, 0}, {6, 0, 0}}));
+
+    // A flow from a cloud into the level.
+    const TPunto n = Centro(nivel);
+    TFlujo* flujo = M.ArrastrarFlujo(100, n.Y, TEstadoArrastre::eaCreacion);
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_EQ(M.ArrastrarFlujo(n.X, n.Y, TEstadoArrastre::eaArrastre), flujo);
+    EXPECT_EQ(M.ArrastrarFlujo(n.X, n.Y, TEstadoArrastre::eaDestruccion), flujo);
+    EXPECT_EQ(M.UltimoObjetoArrastrado(), flujo);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 2, 0}, {6, 0, 0}}));
+    EXPECT_EQ(flujo->Canal().Destino(), nivel);
+    EXPECT_EQ(flujo->Canal().Origen(), nullptr);
+
+    auto* parametro = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 150, 250));
+    ASSERT_NE(parametro, nullptr);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 3, 0}, {6, 0, 0}}));
+
+    const TPunto p = Centro(parametro), f = Centro(flujo);
+    TLinea* linea = M.ArrastrarLinea(p.X, p.Y, TEstadoArrastre::eaCreacion, true);
+    ASSERT_NE(linea, nullptr);
+    M.ArrastrarLinea(f.X, f.Y, TEstadoArrastre::eaArrastre, true);
+    EXPECT_EQ(M.ArrastrarLinea(f.X, f.Y, TEstadoArrastre::eaDestruccion, true), linea);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 4, 0}, {6, 0, 0}}));
+
+    // What the diagram holds after each step, from the full model back to the level alone.
+    auto comprobar = [&](int pasos) {
+        SCOPED_TRACE(pasos);
+        EXPECT_EQ(D.ListaElementos()->Count(), std::min(pasos, 3));
+        EXPECT_EQ(D.ListaLinea()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(parametro->ListaSalen()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(flujo->ListaLlegan()->Count(), pasos >= 4 ? 1 : 0);
+        EXPECT_EQ(nivel->FlujosLlegan().Count(), pasos >= 2 ? 1 : 0);
+        if (pasos >= 2) {
+            EXPECT_EQ(D.ListaElementos()->IndexOf(flujo), 1);
+            EXPECT_EQ(flujo->Canal().Destino(), nivel);
+        }
+        EXPECT_EQ(D.ListaElementos()->IndexOf(parametro), pasos >= 3 ? 2 : -1);
+    };
+    comprobar(4);
+    for (int i = 3; i >= 1; --i) {
+        M.DesHacer();
+        comprobar(i);
+        EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {6, 0, 0}, {11, i, 4 - i}}));
+    }
+    for (int i = 2; i <= 4; ++i) {
+        M.ReHacer();
+        comprobar(i);
+        EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {6, 0, 0}, {11, i, 4 - i}}));
+    }
+    EXPECT_EQ(D.ListaLinea()->Get(0), linea); // the very same link
+}
+
+TEST_F(ManejadorElementos, UnaEcuacionCorregidaPierdeLaMarca)
+{
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 100));
+    auto* a = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Auxiliar, 300, 100));
+    ASSERT_TRUE(p && a);
+    Enlazar(p, a);
+    TEscenario* esc = D.ListaEscenarios()->Get(0);
+    EXPECT_FALSE(a->ElemOk()); // no equation yet
+    EXPECT_FALSE(M.CambiarPropiedadesElemento(a, "", p->Identificador() + "*", 1,
+                                              TModoDefinicion::md_Funcion, esc, ""));
+    EXPECT_FALSE(a->ElemOk());
+    EXPECT_TRUE(M.CambiarPropiedadesElemento(p, "Tasa", "0.5", 1, TModoDefinicion::md_Funcion,
+                                             esc, "1/a\xF1o"));
+    EXPECT_TRUE(M.CambiarPropiedadesElemento(a, "", p->Identificador() + "*2", 1,
+                                             TModoDefinicion::md_Funcion, esc, ""));
+    EXPECT_TRUE(a->ElemOk());
+    EXPECT_TRUE(p->ElemOk());
+    EXPECT_EQ(p->Descripcion(), "Tasa");
+    // Undoing the fix brings the mark back at once; redoing it clears it again.
+    M.DesHacer();
+    EXPECT_EQ(a->Definicion(), p->Identificador() + "*");
+    EXPECT_FALSE(a->ElemOk());
+    M.ReHacer();
+    EXPECT_TRUE(a->ElemOk());
+}
+
+TEST_F(ManejadorElementos, UnaConexionRechazadaOSobreNadaNoDejaRastro)
+{
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 100));
+    auto* q = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 300, 100));
+    ASSERT_TRUE(p && q);
+    const TPunto a = Centro(p), b = Centro(q);
+    struct TCaso {
+        const char* Nombre;
+        TPunto Destino;
+        bool SiEncimaCree;
+        int Mensajes; // boxes shown
+    };
+    const TCaso casos[] = {
+        {"en un parametro, que no admite entradas", b, true, 1},
+        {"sobre nada", {600, 600}, true, 0},
+        {"sobre su propio origen", a, true, 0},
+        {"sin permiso de crear", b, false, 0},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        Tomar();
+        Puerto.Textos.clear();
+        M.ArrastrarLinea(a.X, a.Y, TEstadoArrastre::eaCreacion, c.SiEncimaCree);
+        M.ArrastrarLinea(c.Destino.X, c.Destino.Y, TEstadoArrastre::eaArrastre, c.SiEncimaCree);
+        EXPECT_EQ(M.ArrastrarLinea(c.Destino.X, c.Destino.Y, TEstadoArrastre::eaDestruccion,
+                                   c.SiEncimaCree),
+                  nullptr);
+        EXPECT_EQ(M.UltimoObjetoArrastrado(), nullptr);
+        EXPECT_EQ(static_cast<int>(Puerto.Textos.size()), c.Mensajes);
+        EXPECT_EQ(Puerto.Cuantos(1018), c.Mensajes);
+        EXPECT_TRUE(Tomar().empty()); // not even "modified"
+        EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
+        EXPECT_EQ(D.ListaLinea()->Count(), 0);
+        EXPECT_EQ(p->ListaSalen()->Count(), 0);
+        EXPECT_EQ(q->ListaLlegan()->Count(), 0);
+    }
+}
+
+TEST_F(ManejadorElementos, LaHistoriaGuardaDiezCambiosDelDiagrama)
+{
+    for (int i = 0; i < 11; ++i)
+        ASSERT_NE(M.CrearElemento(TTipoElemento::Parametro, 100 + 60 * i, 100), nullptr);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 10);
+    for (int i = 0; i < 11; ++i)
+        M.DesHacer();
+    // The first creation can no longer be undone.
+    ASSERT_EQ(D.ListaElementos()->Count(), 1);
+    EXPECT_EQ(D.ListaElementos()->Get(0)->Identificador(), "Parametro_1");
+    // A new change after undoing empties the redo list.
+    M.CrearElemento(TTipoElemento::Auxiliar, 100, 300);
+    EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 0);
+    EXPECT_EQ(Tomar().back(), (TM{6, 0, 0}));
+}
+
+TEST_F(ManejadorElementos, MoverRenombrarDarFormatoYBorrar)
+{
+    auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 100));
+    auto* p = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Parametro, 100, 300));
+    auto* a = dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Auxiliar, 300, 300));
+    ASSERT_TRUE(nivel && p && a);
+    Enlazar(p, a);
+    a->SetDefinicion(p->Identificador() + "*2");
+    const TRectangulo antes = nivel->VariablesGraficas().Rct;
+
+    // Moving with nothing selected records nothing.
+    M.DeSeleccionarTodo();
+    M.MoverSeleccion(10, 5);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 3);
+    M.SeleccionarTodo();
+    M.MoverSeleccion(10, 5);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Left, antes.Left + 10);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Top, antes.Top + 5);
+
+    ASSERT_TRUE(M.CambiarNombre(p, "Tasa"));
+    EXPECT_EQ(p->Identificador(), "Tasa");
+    EXPECT_EQ(a->Definicion(), "Tasa*2");
+
+    TFormatoElementos formato;
+    formato.CambioTamano = true;
+    formato.Tamano = 200;
+    M.CambiarFormatoElementos({nivel}, formato);
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Right, antes.Right * 2);
+
+    M.DeSeleccionarTodo();
+    ObtenerVariablesGraficas(p)->IsSelected = true;
+    Tomar();
+    M.EliminarSeleccion();
+    EXPECT_EQ(D.ListaElementos()->IndexOf(p), -1);
+    EXPECT_EQ(a->ListaLlegan()->Count(), 0);
+    EXPECT_FALSE(a->ElemOk()); // its feeder is gone
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 7, 0}, {6, 0, 0}}));
+    // Deleting with nothing selected records nothing.
+    M.EliminarSeleccion();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 7);
+
+    M.DesHacer();
+    EXPECT_GE(D.ListaElementos()->IndexOf(p), 0);
+    EXPECT_EQ(a->ListaLlegan()->Count(), 1);
+    EXPECT_TRUE(a->ElemOk());
+    M.DesHacer();
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Right, antes.Right);
+    M.DesHacer();
+    EXPECT_EQ(a->Definicion(), p->Identificador() + "*2");
+    EXPECT_NE(p->Identificador(), "Tasa");
+    M.DesHacer();
+    EXPECT_EQ(nivel->VariablesGraficas().Rct.Left, antes.Left);
+}
+
+TEST_F(ManejadorElementos, UnRetardoMaterialVaConSuFlujoDeSalida)
+{
+    auto* rm = dynamic_cast<TRetardoMaterial*>(M.CrearRetardoMaterial(200, 100));
+    ASSERT_NE(rm, nullptr);
+    ASSERT_NE(rm->FlujoSalida(), nullptr);
+    EXPECT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_GE(D.ListaElementos()->IndexOf(rm->FlujoSalida()), 0);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 0);
+    M.ReHacer();
+    EXPECT_EQ(D.ListaElementos()->Count(), 2);
+    EXPECT_EQ(rm->FlujoSalida()->ElemOk(), rm->ElemOk());
+    // A clone clicked on empty space is nothing, and nothing is recorded.
+    EXPECT_EQ(M.CrearElemento(TTipoElemento::Clon, 700, 700), nullptr);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+}
+
+TEST_F(ManejadorElementos, UnSectorArrastradoQuedaSeleccionadoConElAspectoElegido)
+{
+    M.SetColorSector(255);
+    M.ArrastrarSector(100, 100, TEstadoArrastre::eaCreacion);
+    M.ArrastrarSector(300, 250, TEstadoArrastre::eaArrastre);
+    TSector* s = M.ArrastrarSector(300, 250, TEstadoArrastre::eaDestruccion);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->Selected());
+    EXPECT_EQ(s->Color(), 255U);
+    EXPECT_EQ(s->FormaSector, TDrawingTool::dtRoundRect);
+    EXPECT_EQ(D.ListaSector()->Count(), 1);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
+    M.DesHacer();
+    EXPECT_EQ(D.ListaSector()->Count(), 0);
 }
 
 // Handles, flows, sectors and the clipboard ------------------------------------------------------
