@@ -2,13 +2,17 @@
 
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
-#include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
+#include "Editor/UElementosGraficos.h"
 #include "Editor/ULienzoQt.h"
-#include "Editor/UModeloTexto.h"
+#include "Editor/ULinea.h"
+#include "Editor/UManejadorElementos.h"
+#include "Editor/UOrdenesArrastre.h"
+#include "Editor/UOrdenesSector.h"
 #include "Editor/UPintor.h"
 #include "Editor/UPropiedadesGraficas.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,8 +49,8 @@ protected:
     {
         FEditor.RatonArribaLienzo(E->button(), E->modifiers(), E->position().toPoint());
     }
-    // The press of a double click arrives as this event alone: it opens the dialog and changes
-    // no selection.
+    // The second press of a double click arrives as this event alone: it opens the dialog and
+    // changes no selection.
     void mouseDoubleClickEvent(QMouseEvent* E) override
     {
         if (E->button() == Qt::LeftButton)
@@ -60,6 +64,17 @@ private:
 namespace {
 
 const char* const kSinEscenarios = "< No Existen Escenarios Definidos>";
+
+TShiftState Modificadores(Qt::KeyboardModifiers M)
+{
+    return {M.testFlag(Qt::ShiftModifier), M.testFlag(Qt::ControlModifier),
+            M.testFlag(Qt::AltModifier)};
+}
+
+bool Vacio(const TRectangulo& R)
+{
+    return R.Left == R.Right || R.Top == R.Bottom;
+}
 
 }  // namespace
 
@@ -76,6 +91,9 @@ TEditor::TEditor(QWidget* Padre) : QScrollArea(Padre)
     FEIdentificador->setMaxLength(15);
     FEIdentificador->hide();
     FEIdentificador->installEventFilter(this);
+
+    FManejadorElementos = std::make_unique<TManejadorElementos>();
+    FManejadorElementos->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
 
     FPintor = std::make_unique<TPintor>();
     FPintor->SetParaCliente(true);
@@ -102,29 +120,39 @@ TEditor::TEditor(QWidget* Padre) : QScrollArea(Padre)
                               [this] { EliminarSeleccion(); });
 
     FEIdentificador->setFont(PBForrester->font());
-    AjustarTamanoLienzo();
-    PintarImagen();
+    Redibujar();
 }
 
-TEditor::~TEditor() = default;
+// Nothing reaches the window while the editor is being taken apart.
+TEditor::~TEditor()
+{
+    FManejadorElementos->SetOnMensaje(nullptr);
+    FPintor->OnMensaje = nullptr;
+    FPintor->SetLienzo(nullptr);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The project
 
 TDatosProyecto* TEditor::DatosProyecto() const
 {
-    return FDatosProyecto;
+    return FManejadorElementos->DatosProyecto();
 }
 
 void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
 {
     const bool nuevo = Valor != FDatosProyecto;
     FDatosProyecto = Valor;
+    FManejadorElementos->SetDatosProyecto(Valor);
     if (nuevo) {
         FMarcas.Limpiar();
-        FEscenarioUso = nullptr;
-        if (Valor && Valor->ListaEscenarios() && Valor->ListaEscenarios()->Count() > 0)
-            FEscenarioUso = Valor->ListaEscenarios()->Get(0);
+        ElementoEnEdicionNombre = nullptr;
+        FEIdentificador->hide();
+        FPermitirTecla = true;
+        EncimaDe = nullptr;
+        FEstado = TEstadoRaton::erNinguno;
+        TListaEscenarios* escenarios = Valor ? Valor->ListaEscenarios() : nullptr;
+        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
     }
     FPintor->SetDatosProyecto(Valor);
     Redibujar();
@@ -132,12 +160,23 @@ void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
 
 TManejadorElementos* TEditor::ManejadorElementos() const
 {
-    return nullptr;
+    return FManejadorElementos.get();
 }
 
 TPintor& TEditor::Pintor() const
 {
     return *FPintor;
+}
+
+TListaElementos* TEditor::Elementos() const
+{
+    return FDatosProyecto ? dynamic_cast<TListaElementos*>(FDatosProyecto->ListaElementos())
+                          : nullptr;
+}
+
+TListaSector* TEditor::Sectores() const
+{
+    return FDatosProyecto ? dynamic_cast<TListaSector*>(FDatosProyecto->ListaSector()) : nullptr;
 }
 
 bool TEditor::SoloLectura() const
@@ -163,6 +202,7 @@ void TEditor::setVisible(bool Visible)
     QScrollArea::setVisible(Visible);
     if (!FDatosProyecto)
         return;
+    FManejadorElementos->DeSeleccionarTodo();
     EnviarMensajeSector(false);
 }
 
@@ -176,8 +216,10 @@ void TEditor::SetElementoSeleccionado(TTipoElemento Valor)
     FElementoSeleccionado = Valor;
     FMantenerTipoElemento = false;
     ActualizarCursor();
-    if (Valor == TTipoElemento::Sector)
+    if (Valor == TTipoElemento::Sector && Sectores()) {
+        Sectores()->DeSeleccionarTodo();
         EnviarMensajeSector(true);
+    }
     EnviarMensaje(3, int32_t(Valor), 0);
 }
 
@@ -202,12 +244,11 @@ void TEditor::SetEscenarioActual(const std::string& Nombre)
     for (int i = 0; i < lista->Count(); ++i)
         if (IgualesSinMayusculas(lista->Get(i)->Nombre(), Nombre)) {
             FEscenarioUso = lista->Get(i);
+            FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
             Redibujar();
             return;
         }
 }
-
-void TEditor::EditarEscenarios() {}
 
 // ---------------------------------------------------------------------------------------------
 // Zoom and scrolling
@@ -260,8 +301,7 @@ void TEditor::Rueda(int Delta)
 
 void TEditor::wheelEvent(QWheelEvent* Evento)
 {
-    const int delta = Evento->angleDelta().y();
-    if (delta != 0)
+    if (const int delta = Evento->angleDelta().y())
         Rueda(delta);
     Evento->accept();
 }
@@ -269,6 +309,8 @@ void TEditor::wheelEvent(QWheelEvent* Evento)
 void TEditor::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
+    if (ElementoEnEdicionNombre)
+        FEIdentificador->move(FEIdentificador->pos() + QPoint(dx, dy));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,24 +318,47 @@ void TEditor::scrollContentsBy(int dx, int dy)
 
 TEstiloPluma TEditor::TipoPlumaSector() const
 {
-    return TEstiloPluma::psSolid;
+    return FManejadorElementos->TipoPlumaSector();
 }
-void TEditor::SetTipoPlumaSector(TEstiloPluma) {}
+
+void TEditor::SetTipoPlumaSector(TEstiloPluma Valor)
+{
+    FManejadorElementos->SetTipoPlumaSector(Valor);
+    Redibujar();
+}
+
 int TEditor::AnchoPlumaSector() const
 {
-    return 1;
+    return FManejadorElementos->AnchoPlumaSector();
 }
-void TEditor::SetAnchoPlumaSector(int) {}
+
+void TEditor::SetAnchoPlumaSector(int Valor)
+{
+    FManejadorElementos->SetAnchoPlumaSector(Valor);
+    Redibujar();
+}
+
 TDrawingTool TEditor::FormaSectorSector() const
 {
-    return TDrawingTool::dtRoundRect;
+    return FManejadorElementos->FormaSectorSector();
 }
-void TEditor::SetFormaSectorSector(TDrawingTool) {}
+
+void TEditor::SetFormaSectorSector(TDrawingTool Valor)
+{
+    FManejadorElementos->SetFormaSectorSector(Valor);
+    Redibujar();
+}
+
 TColor TEditor::ColorSector() const
 {
-    return 0;
+    return FManejadorElementos->ColorSector();
 }
-void TEditor::SetColorSector(TColor) {}
+
+void TEditor::SetColorSector(TColor Valor)
+{
+    FManejadorElementos->SetColorSector(Valor);
+    Redibujar();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Bookmarks
@@ -323,131 +388,6 @@ TElemento* TEditor::MarcaDe(int Marca) const
 }
 
 // ---------------------------------------------------------------------------------------------
-// Loading and saving
-
-bool TEditor::Abrir(const std::filesystem::path&)
-{
-    return false;
-}
-
-bool TEditor::CargarDesdeEspacio(TDatosEnMemoria&)
-{
-    return false;
-}
-
-bool TEditor::Guardar(const std::filesystem::path&)
-{
-    return false;
-}
-
-bool TEditor::GuardarEnEspacio(TDatosEnMemoria&)
-{
-    return false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-
-void TEditor::Copiar() {}
-void TEditor::Cortar() {}
-void TEditor::Pegar() {}
-void TEditor::DesHacer() {}
-void TEditor::ReHacer() {}
-void TEditor::EliminarSeleccion() {}
-void TEditor::MoverSeleccion(int, int) {}
-void TEditor::SeleccionarSiguiente(bool) {}
-
-void TEditor::CentrarElemento(TElemento* Elemento)
-{
-    const TVariablesGraficas* v = Elemento ? ObtenerVariablesGraficas(Elemento) : nullptr;
-    if (!v)
-        return;
-    const TPunto p =
-        PosicionCentrada(v->Rct, viewport()->width(), viewport()->height(), ZoomValor());
-    SetPosicionHorizontal(p.X);
-    SetPosicionVertical(p.Y);
-    Redibujar();
-}
-
-bool TEditor::ExisteUnElementoSeleccionado() const
-{
-    return false;
-}
-
-void TEditor::EnviarMensajeSector(bool ObligarAUno)
-{
-    if (!FDatosProyecto)
-        return;
-    EnviarMensaje(9, ObligarAUno ? 1 : 0, 0);
-}
-
-void TEditor::EnviarMensajeOrdenes() {}
-
-// ---------------------------------------------------------------------------------------------
-// Dialogs
-
-void TEditor::EditarElementoSeleccionado() {}
-
-bool TEditor::ActualizarElemento(TElemento*, const std::string&, const std::string&, int,
-                                 TModoDefinicion, const std::string&)
-{
-    return false;
-}
-
-void TEditor::EditarNombreElemento() {}
-void TEditor::EditarFormatoElementos() {}
-void TEditor::EditarFormatoFlujo() {}
-void TEditor::DescripcionSector() {}
-void TEditor::BuscarElemento() {}
-
-bool TEditor::VerAdministracion()
-{
-    return false;
-}
-
-void TEditor::AcercaDe() {}
-
-// ---------------------------------------------------------------------------------------------
-// Keys
-
-void TEditor::TeclaAbajo(const QKeyEvent&) {}
-
-void TEditor::keyPressEvent(QKeyEvent* Evento)
-{
-    TeclaAbajo(*Evento);
-}
-
-bool TEditor::event(QEvent* Evento)
-{
-    return QScrollArea::event(Evento);
-}
-
-bool TEditor::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    return QScrollArea::eventFilter(Objeto, Evento);
-}
-
-void TEditor::EjecutarAccion(const TAccionTeclado&) {}
-
-// ---------------------------------------------------------------------------------------------
-// Export
-
-void TEditor::ExportarModeloGrafico(const std::filesystem::path&, int) {}
-
-void TEditor::ExportarModeloTexto(const std::filesystem::path& En_donde, int)
-{
-    if (FDatosProyecto && FDatosProyecto->ListaElementos())
-        ::ExportarModeloTexto(*FDatosProyecto->ListaElementos(), En_donde);
-}
-
-std::string TEditor::ModeloComoTexto() const
-{
-    if (!FDatosProyecto || !FDatosProyecto->ListaElementos())
-        return {};
-    return ::ModeloComoTexto(*FDatosProyecto->ListaElementos());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Painting
 
 const QImage& TEditor::ImagenDiagrama() const
@@ -462,15 +402,20 @@ QWidget* TEditor::Lienzo() const
 
 void TEditor::AjustarTamanoLienzo()
 {
-    FPintor->CalcularHojas({});
+    TRectangulo extension;
+    if (FDatosProyecto)
+        FManejadorElementos->CalcularDimesionMaxima(extension);
+    FPintor->CalcularHojas(extension);
     PBForrester->resize(FPintor->AnchoModelo(), FPintor->AltoModelo());
 }
 
 void TEditor::PintarImagen()
 {
     const int ancho = std::max(PBForrester->width(), 1), alto = std::max(PBForrester->height(), 1);
-    if (!FImagen || FImagen->Ancho() != ancho || FImagen->Alto() != alto)
+    if (!FImagen || FImagen->Ancho() != ancho || FImagen->Alto() != alto) {
+        FPintor->SetLienzo(nullptr);
         FImagen = std::make_unique<TLienzoImagenQt>(ancho, alto, EsquemaPantalla());
+    }
     FPintor->SetLienzo(FImagen.get());
     FPintor->BorrarLienzo({0, 0, ancho, alto});
     FPintor->DibujarDiagrama();
@@ -488,19 +433,507 @@ void TEditor::Redibujar()
 void TEditor::PintarLienzo(QPainter& P, const QRect& Zona)
 {
     P.drawImage(Zona, FImagen->ImagenQt(), Zona);
+    const bool banda = FEstado == TEstadoRaton::erCreandoCuadroSeleccion ||
+                       FEstado == TEstadoRaton::erMoviendoObjeto;
+    if (!banda || Vacio(FCuadroDeSeleccion))
+        return;
+    // The band is an overlay over the picture: it never touches the diagram's pixels.
+    const TRectangulo r = NormalizarRect(FCuadroDeSeleccion);
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    P.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+}
+
+void TEditor::ActualizarBanda(const TRectangulo& Anterior)
+{
+    auto zona = [](const TRectangulo& R) {
+        const TRectangulo n = NormalizarRect(R);
+        return QRect(QPoint(n.Left, n.Top), QPoint(n.Right, n.Bottom)).adjusted(-2, -2, 2, 2);
+    };
+    PBForrester->update(zona(Anterior));
+    PBForrester->update(zona(FCuadroDeSeleccion));
+}
+
+bool TEditor::event(QEvent* Evento)
+{
+    const bool paleta = Evento->type() == QEvent::PaletteChange ||
+                        Evento->type() == QEvent::ApplicationPaletteChange;
+    if (paleta && FImagen) {
+        // The picture keeps the colours of the palette it was made with.
+        FPintor->SetLienzo(nullptr);
+        FImagen.reset();
+        Redibujar();
+    }
+    if (Evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
+            TeclaAbajo(*tecla);  // Tab walks the diagram, not the focus chain
+            return true;
+        }
+    }
+    return QScrollArea::event(Evento);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The mouse
 
-void TEditor::RatonAbajoLienzo(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
-void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint) {}
-void TEditor::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
-void TEditor::DobleClicLienzo() {}
-
 TPunto TEditor::PantallaAModelo(QPoint Punto) const
 {
     return ::PantallaAModelo(Punto.x(), Punto.y(), ZoomValor());
+}
+
+void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modificadores,
+                               QPoint Punto)
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const TPunto p = PantallaAModelo(Punto);
+    const int32_t X = p.X, Y = p.Y;
+    const TShiftState teclas = ::Modificadores(Modificadores);
+    TManejadorElementos& m = *FManejadorElementos;
+    if (Boton == Qt::RightButton) {
+        if (ElementoEnEdicionNombre)
+            TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        MostrarMenu(X, Y);
+        return;
+    }
+    if (Boton != Qt::LeftButton)
+        return;
+    if (ElementoEnEdicionNombre) {
+        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        return;
+    }
+    TLinea* linea = nullptr;
+    TSector* sector = nullptr;
+    TCuadroLinea cuadro = TCuadroLinea::clNinguno;
+    if (m.BordeDeLineaSeleccionado(X, Y, linea, cuadro) && cuadro != TCuadroLinea::clNinguno) {
+        EncimaDe = linea;
+        CuadroDeLinea = cuadro;
+        FEstado = TEstadoRaton::erCambiandoFormaFlecha;
+        return;
+    }
+    if (m.BordeDeSectorSeleccionado(X, Y, sector)) {
+        EncimaDe = sector;
+        FEstado = TEstadoRaton::erCambiandoTamanoSector;
+        m.CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
+        Redibujar();
+        return;
+    }
+    EncimaDe = m.ClicEncimaDe(X, Y);
+    auto* enSector = dynamic_cast<TSector*>(EncimaDe);
+    if (FElementoSeleccionado != TTipoElemento::Flecha) {
+        if (!EncimaDe || CreaSobreObjeto(FElementoSeleccionado, enSector))
+            CrearObjeto(X, Y);
+        return;
+    }
+    const bool mover = !teclas.Ctrl && !teclas.Shift;
+    if (EncimaDe && !enSector) {
+        if (m.EjecuteSeleccion(EncimaDe, teclas))
+            Redibujar();
+        if (auto* nube = dynamic_cast<TNube*>(EncimaDe)) {
+            CuadroDeNube = nube->EnCuadroDeSeleccion({X, Y});
+            // The origin of a material delay's outflow stays on its delay.
+            const bool fija = CuadroDeNube == TCuadroEnNube::cnOrigen &&
+                              dynamic_cast<TFlujoSalidaRM*>(&nube->FlujoPadre());
+            if (CuadroDeNube != TCuadroEnNube::cnNinguno && !fija) {
+                FEstado = TEstadoRaton::erCambiandoTamanoFlujo;
+                m.MoverNube(nube, CuadroDeNube, X, Y, TCuando::tcIniciando);
+                Redibujar();
+            }
+        } else if (mover) {
+            IniciarMovimiento(X, Y);
+        }
+    } else if (TElemento* nombre = NombreEnPunto(X, Y)) {
+        IniciarEdicionNombre(nombre);
+    } else if (enSector) {
+        if (m.EjecuteSeleccion(enSector, teclas))
+            Redibujar();
+        if (mover)
+            IniciarMovimiento(X, Y);
+    } else {
+        PosClick = AnteriorPosClick = {X, Y};
+        FEstado = TEstadoRaton::erCreandoCuadroSeleccion;
+        const int32_t x = Escalar(X, ZoomValor()), y = Escalar(Y, ZoomValor());
+        FCuadroDeSeleccion = {x, y, x, y};
+        if (m.EjecuteSeleccion(nullptr, teclas))
+            Redibujar();
+    }
+}
+
+void TEditor::IniciarMovimiento(int32_t X, int32_t Y)
+{
+    PosClick = AnteriorPosClick = {X, Y};
+    FEstado = TEstadoRaton::erMoviendoObjeto;
+    // The box around what moves: elements (a level with its free clouds) and sectors.
+    TRectangulo caja;
+    auto unir = [&caja](const TRectangulo& R) {
+        if (Vacio(caja))
+            caja = R;
+        else
+            caja = {std::min(caja.Left, R.Left), std::min(caja.Top, R.Top),
+                    std::max(caja.Right, R.Right), std::max(caja.Bottom, R.Bottom)};
+    };
+    if (TListaElementos* lista = Elementos())
+        for (int i = 0; i < lista->Count(); ++i) {
+            TElemento* e = lista->Get(i);
+            const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
+            if (!v || !v->IsSelected || e->Tipo() == TTipoElemento::Flujo)
+                continue;
+            unir({v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right, v->Rct.Top + v->Rct.Bottom});
+            if (auto* nivel = dynamic_cast<TNivel*>(e)) {
+                TRectangulo nubes;
+                nivel->SeleccionDeFlujosConNil(nubes);
+                if (!Vacio(nubes))
+                    unir(nubes);
+            }
+        }
+    if (TListaSector* sectores = Sectores())
+        for (int i = 0; i < sectores->Count(); ++i)
+            if (TSector* s = sectores->Sector(i); s && s->Selected()) {
+                const TPunto a = s->OrigenSector(), b = s->MovePtSector();
+                unir({a.X, a.Y, b.X, b.Y});
+            }
+    FCuadroDeSeleccion = Escalar(caja, ZoomValor());
+}
+
+void TEditor::PasoMovimiento(int32_t X, int32_t Y)
+{
+    // The box follows the pointer but never leaves the canvas: past an edge it waits, and the
+    // move recorded at the release is the box's.
+    const float z = ZoomValor();
+    const int32_t dx = X - AnteriorPosClick.X, dy = Y - AnteriorPosClick.Y;
+    const TPunto px = LimitarDesplazamiento(FCuadroDeSeleccion, Escalar(dx, z), Escalar(dy, z),
+                                            PBForrester->width(), PBForrester->height());
+    const int32_t mx = px.X == Escalar(dx, z) ? dx : Rnd(px.X / double(z));
+    const int32_t my = px.Y == Escalar(dy, z) ? dy : Rnd(px.Y / double(z));
+    if (mx == 0 && my == 0)
+        return;
+    const TRectangulo anterior = FCuadroDeSeleccion;
+    FCuadroDeSeleccion.Left += Escalar(mx, z);
+    FCuadroDeSeleccion.Right += Escalar(mx, z);
+    FCuadroDeSeleccion.Top += Escalar(my, z);
+    FCuadroDeSeleccion.Bottom += Escalar(my, z);
+    AnteriorPosClick = {AnteriorPosClick.X + mx, AnteriorPosClick.Y + my};
+    ActualizarBanda(anterior);
+}
+
+void TEditor::CrearObjeto(int32_t X, int32_t Y)
+{
+    TManejadorElementos& m = *FManejadorElementos;
+    switch (FElementoSeleccionado) {
+    case TTipoElemento::Flujo:
+        m.ArrastrarFlujo(X, Y, TEstadoArrastre::eaCreacion);
+        FEstado = TEstadoRaton::erCreandoObjetoConArrastre;
+        break;
+    case TTipoElemento::Sector:
+        m.ArrastrarSector(X, Y, TEstadoArrastre::eaCreacion);
+        FEstado = TEstadoRaton::erCreandoObjetoConArrastre;
+        break;
+    case TTipoElemento::Informacion:
+        m.ArrastrarLinea(X, Y, TEstadoArrastre::eaCreacion, false);
+        FEstado = TEstadoRaton::erCreandoObjetoConArrastre;
+        break;
+    default: {
+        TObjeto* creado = FElementoSeleccionado == TTipoElemento::RetardoMaterial
+                              ? m.CrearRetardoMaterial(X, Y)
+                              : m.CrearElemento(FElementoSeleccionado, X, Y);
+        if (TVariablesGraficas* v = ObtenerVariablesGraficas(creado))
+            v->IsSelected = true;
+        break;
+    }
+    }
+    Redibujar();
+}
+
+void TEditor::ArrastrarObjeto(int32_t X, int32_t Y)
+{
+    TManejadorElementos& m = *FManejadorElementos;
+    TObjeto* arrastrado = nullptr;
+    switch (FElementoSeleccionado) {
+    case TTipoElemento::Flujo:
+        arrastrado = m.ArrastrarFlujo(X, Y, TEstadoArrastre::eaArrastre);
+        break;
+    case TTipoElemento::Sector:
+        arrastrado = m.ArrastrarSector(X, Y, TEstadoArrastre::eaArrastre);
+        break;
+    case TTipoElemento::Informacion:
+        arrastrado = m.ArrastrarLinea(X, Y, TEstadoArrastre::eaArrastre, false);
+        break;
+    default:
+        return;
+    }
+    if (!arrastrado)
+        return;
+    Redibujar();
+    // A link being drawn is in no list yet: it is painted over the picture.
+    FPintor->DibujarObjeto(arrastrado);
+}
+
+void TEditor::TerminarCreacion(int32_t X, int32_t Y)
+{
+    TManejadorElementos& m = *FManejadorElementos;
+    switch (FElementoSeleccionado) {
+    case TTipoElemento::Informacion: {
+        TLinea* linea = m.ArrastrarLinea(X, Y, TEstadoArrastre::eaDestruccion, true);
+        // A refused link is freed by the controller: only one the project holds is looked at.
+        TListaLineaDinamico* lineas = FDatosProyecto->ListaLinea();
+        if (linea && lineas && lineas->IndexOf(linea) >= 0) {
+            TElemento* destino = linea->Destino();
+            if (destino && destino->Tipo() != TTipoElemento::Clon) {
+                destino->SetElemOk(m.VerificarElemento(destino, true));
+                m.CheckEscenarios();
+            }
+        }
+        break;
+    }
+    case TTipoElemento::Flujo:
+        m.ArrastrarFlujo(X, Y, TEstadoArrastre::eaDestruccion);
+        break;
+    case TTipoElemento::Sector:
+        m.ArrastrarSector(X, Y, TEstadoArrastre::eaDestruccion);
+        break;
+    default:
+        break;
+    }
+    Redibujar();
+}
+
+void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    const TPunto p = PantallaAModelo(Punto);
+    const int32_t X = p.X, Y = p.Y;
+    TManejadorElementos& m = *FManejadorElementos;
+    switch (FEstado) {
+    case TEstadoRaton::erCreandoObjetoConArrastre:
+        ArrastrarObjeto(X, Y);
+        return;
+    case TEstadoRaton::erMoviendoObjeto:
+        PasoMovimiento(X, Y);
+        return;
+    case TEstadoRaton::erCreandoCuadroSeleccion: {
+        const TRectangulo anterior = FCuadroDeSeleccion;
+        const float z = ZoomValor();
+        FCuadroDeSeleccion.Right = FCuadroDeSeleccion.Left + Rnd(z * double(X - AnteriorPosClick.X));
+        FCuadroDeSeleccion.Bottom = FCuadroDeSeleccion.Top + Rnd(z * double(Y - AnteriorPosClick.Y));
+        ActualizarBanda(anterior);
+        return;
+    }
+    case TEstadoRaton::erCambiandoTamanoFlujo:
+        if (auto* nube = dynamic_cast<TNube*>(EncimaDe);
+            nube && CuadroDeNube != TCuadroEnNube::cnNinguno) {
+            m.MoverNube(nube, CuadroDeNube, X, Y, TCuando::tcMoviendo);
+            Redibujar();
+        }
+        return;
+    case TEstadoRaton::erCambiandoTamanoSector:
+        if (auto* sector = dynamic_cast<TSector*>(EncimaDe)) {
+            m.CambiarTamanoSector(sector, X, Y, TCuando::tcMoviendo);
+            Redibujar();
+        }
+        return;
+    case TEstadoRaton::erCambiandoFormaFlecha:
+        m.CambiarFormaLinea(EncimaDe, CuadroDeLinea, X, Y);
+        Redibujar();
+        return;
+    case TEstadoRaton::erNinguno:
+        Hover(X, Y);
+        return;
+    }
+}
+
+void TEditor::Hover(int32_t X, int32_t Y)
+{
+    TManejadorElementos& m = *FManejadorElementos;
+    const bool flecha = FElementoSeleccionado == TTipoElemento::Flecha;
+    TLinea* linea = nullptr;
+    TCuadroLinea cuadro = TCuadroLinea::clNinguno;
+    if (m.BordeDeLineaSeleccionado(X, Y, linea, cuadro) && cuadro != TCuadroLinea::clNinguno) {
+        if (flecha)
+            PBForrester->setCursor(CursorEditor(kCursorEdicion));
+        return;
+    }
+    TObjeto* objeto = m.ClicEncimaDe(X, Y);
+    auto* e = dynamic_cast<TElemento*>(objeto);
+    std::string texto;
+    if (e && !dynamic_cast<TSector*>(e)) {
+        texto = e->Identificador() + " = ";
+        if (e->Tipo() == TTipoElemento::Clon) {
+            texto = "(Clon) " + texto;
+            if (const TElemento* original = e->Original())
+                texto += original->Definicion() + " " + original->Unidades();
+        } else {
+            texto += e->Definicion() + " " + e->Unidades();
+        }
+        if (flecha)
+            PBForrester->setCursor(CursorEditor(kCursorMano));
+        PBForrester->setToolTip(DeWin1252(e->Definicion() + " " + e->Unidades()));
+    } else {
+        if (flecha)
+            PBForrester->setCursor(CursorEditor(0));
+        PBForrester->setToolTip({});
+    }
+    EnviarMensaje(8, 0, 2, texto);
+}
+
+void TEditor::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers Modificadores, QPoint Punto)
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    const TPunto p = PantallaAModelo(Punto);
+    const int32_t X = p.X, Y = p.Y;
+    TManejadorElementos& m = *FManejadorElementos;
+    const TRectangulo anterior = FCuadroDeSeleccion;
+    switch (FEstado) {
+    case TEstadoRaton::erCreandoObjetoConArrastre:
+        TerminarCreacion(X, Y);
+        break;
+    case TEstadoRaton::erMoviendoObjeto:
+        PasoMovimiento(X, Y);
+        FCuadroDeSeleccion = {};
+        ActualizarBanda(anterior);
+        if (AnteriorPosClick.X != PosClick.X || AnteriorPosClick.Y != PosClick.Y)
+            MoverSeleccion(AnteriorPosClick.X - PosClick.X, AnteriorPosClick.Y - PosClick.Y);
+        break;
+    case TEstadoRaton::erCreandoCuadroSeleccion:
+        if (!Vacio(FCuadroDeSeleccion)) {
+            const float z = ZoomValor();
+            const TRectangulo c = FCuadroDeSeleccion;
+            m.SeleccioneEnCuadro({Rnd(c.Left / double(z)), Rnd(c.Top / double(z)),
+                                  Rnd(c.Right / double(z)), Rnd(c.Bottom / double(z))},
+                                 ::Modificadores(Modificadores));
+        }
+        FCuadroDeSeleccion = {};
+        ActualizarBanda(anterior);
+        EnviarMensajeSector(false);
+        Redibujar();
+        break;
+    case TEstadoRaton::erCambiandoTamanoFlujo:
+        if (auto* nube = dynamic_cast<TNube*>(EncimaDe))
+            m.MoverNube(nube, CuadroDeNube, X, Y, TCuando::tcFinalizando);
+        Redibujar();
+        break;
+    case TEstadoRaton::erCambiandoTamanoSector:
+        if (auto* sector = dynamic_cast<TSector*>(EncimaDe))
+            m.CambiarTamanoSector(sector, X, Y, TCuando::tcFinalizando);
+        Redibujar();
+        break;
+    case TEstadoRaton::erCambiandoFormaFlecha:
+    case TEstadoRaton::erNinguno:
+        break;
+    }
+    FEstado = TEstadoRaton::erNinguno;
+    EncimaDe = nullptr;
+    if (!Modificadores.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
+        SetElementoSeleccionado(TTipoElemento::Flecha);
+    EnviarMensajeSector(false);
+}
+
+void TEditor::DobleClicLienzo()
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    if (Sectores() && Sectores()->UnicoElementoSeleccionado())
+        DescripcionSector();
+    else
+        EditarElementoSeleccionado();
+}
+
+void TEditor::MostrarMenu(int32_t X, int32_t Y)
+{
+    TElemento* e = nullptr;
+    if (!FManejadorElementos->SeleccionEnPunto(e, {X, Y}) || !e)
+        return;
+    const bool clon = e->Tipo() == TTipoElemento::Clon;
+    FAccionNombre->setVisible(!clon);
+    FAccionPropiedades->setVisible(!clon);
+    FAccionFlujo->setVisible(dynamic_cast<TFlujo*>(e) != nullptr);
+    Redibujar();
+    FMenuEmergente->popup(QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renaming in place
+
+TElemento* TEditor::NombreEnPunto(int32_t X, int32_t Y) const
+{
+    if (TListaElementos* lista = Elementos())
+        if (TElemento* e = lista->SobreNombreElemento({X, Y}))
+            return e;
+    if (TListaSector* sectores = Sectores())
+        return sectores->SobreNombreElemento({X, Y});
+    return nullptr;
+}
+
+void TEditor::IniciarEdicionNombre(TElemento* Objeto)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
+    if (!v || Objeto->Tipo() == TTipoElemento::Clon ||
+        v->OrientName != TOrientacion::on_Horizontal)
+        return;
+    FEIdentificador->setMaxLength(LargoMaximoNombre(dynamic_cast<TSector*>(Objeto) != nullptr));
+    ElementoEnEdicionNombre = Objeto;
+    TRectangulo caja = CajaEdicionNombre(v->RctName, v->LocatName, ZoomValor(),
+                                         PosicionHorizontal(), PosicionVertical());
+    // At a large font the text must still fit the box.
+    const QFontMetrics metricas(FEIdentificador->font());
+    caja.Bottom = std::max(caja.Bottom, metricas.height() + 4);
+    const QString nombre = DeWin1252(Objeto->Identificador());
+    caja.Right = std::max(caja.Right, metricas.horizontalAdvance(nombre + QStringLiteral("MM")));
+    FEIdentificador->setGeometry(caja.Left, caja.Top, caja.Right, caja.Bottom);
+    FEIdentificador->setText(nombre);
+    FEIdentificador->show();
+    FEIdentificador->raise();  // over the canvas, its sibling in the viewport
+    FEIdentificador->setFocus();
+    FEIdentificador->selectAll();
+    FPermitirTecla = false;
+}
+
+void TEditor::TerminarEdicionNombre(const std::string& Texto)
+{
+    TElemento* e = ElementoEnEdicionNombre;
+    if (!e) {
+        FEIdentificador->hide();
+        FPermitirTecla = true;
+        return;
+    }
+    if (FManejadorElementos->CambiarNombre(e, Texto)) {
+        if (FDatosProyecto->ListaElementos())
+            FDatosProyecto->ListaElementos()->Ordenar();
+        ElementoEnEdicionNombre = nullptr;
+        FEIdentificador->hide();
+        setFocus();
+        FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
+        Redibujar();
+    } else {
+        CancelarEdicionNombre();
+    }
+    FPermitirTecla = true;
+}
+
+void TEditor::CancelarEdicionNombre()
+{
+    const bool abierto = ElementoEnEdicionNombre != nullptr;
+    ElementoEnEdicionNombre = nullptr;
+    FEIdentificador->hide();
+    FPermitirTecla = true;
+    if (abierto)
+        setFocus();
+    Redibujar();
+}
+
+bool TEditor::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == FEIdentificador && Evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
+            TeclaAbajo(*static_cast<QKeyEvent*>(Evento));
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(Objeto, Evento);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,6 +943,7 @@ void TEditor::RecibirMensaje(TMensaje& Mensaje)
 {
     if (Mensaje.IDMensaje == 5)
         FGuardado = Mensaje.Parametro1 == 1;
+    // Every change of the lists comes with 5 or 11: a bookmark leaves with its element.
     if (Mensaje.IDMensaje == 5 || Mensaje.IDMensaje == 11)
         DepurarMarcas();
     if (OnMensaje)

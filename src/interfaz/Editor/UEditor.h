@@ -24,6 +24,8 @@ class TEscenario;
 class TEditor;
 class TLienzoForrester;
 class TLienzoImagenQt;
+class TListaElementos;
+class TListaSector;
 class TManejadorElementos;
 class TPintor;
 
@@ -32,8 +34,8 @@ class TPintor;
 /// dark themes, with its hot spot where the gesture acts.
 QCursor CursorEditor(int Numero);
 
-/// Opens the element dialog on Elemento for Editor (which then applies "Establecer" through
-/// ActualizarElemento). Set by whoever builds that dialog; without one the dialog is skipped.
+/// Opens an element dialog of its own on Elemento for Editor, which then applies "Establecer"
+/// through ActualizarElemento. Without one the editor opens TFormPropiedadesElemento.
 using TAbrirDialogoElemento = std::function<void(TEditor& Editor, TElemento& Elemento)>;
 
 /// The diagram view of a stock-and-flow window: a scroll area over a canvas that shows a
@@ -49,7 +51,8 @@ public:
     ~TEditor() override;
 
     TEventoMensaje OnMensaje;
-    /// What the double click, Enter, E and "Editar Propiedades..." open.
+    /// Replaces the element dialog that the double click, Enter, E and "Editar Propiedades..."
+    /// open (tests; nullptr: the real dialog).
     TAbrirDialogoElemento OnAbrirDialogoElemento;
 
     // The project ---------------------------------------------------------------------------
@@ -192,6 +195,9 @@ private:
     void DobleClicLienzo();
     void PintarLienzo(QPainter& P, const QRect& Zona);
 
+    void IniciarMovimiento(int32_t X, int32_t Y);
+    void PasoMovimiento(int32_t X, int32_t Y);
+    void ActualizarBanda(const TRectangulo& Anterior);
     void CrearObjeto(int32_t X, int32_t Y);
     void ArrastrarObjeto(int32_t X, int32_t Y);
     void TerminarCreacion(int32_t X, int32_t Y);
@@ -210,11 +216,12 @@ private:
     void RecibirMensaje(TMensaje& Mensaje);
     void EnviarMensaje(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
     void EjecutarAccion(const TAccionTeclado& Accion);
+    TListaElementos* Elementos() const;
+    TListaSector* Sectores() const;
 
     bool FMantenerTipoElemento = false;
     bool FPermitirTecla = true;
     bool FGuardado = true;
-    bool OtraVentana = false;
     bool PintarElementos = true;
     TPunto AnteriorPosClick;
     TPunto PosClick;
@@ -230,6 +237,7 @@ private:
     TDatosProyecto* FDatosProyecto = nullptr;
 
     std::unique_ptr<TPintor> FPintor;
+    std::unique_ptr<TManejadorElementos> FManejadorElementos;
     std::unique_ptr<TLienzoImagenQt> FImagen;
     TLienzoForrester* PBForrester = nullptr;  // owned by the scroll area
     QLineEdit* FEIdentificador = nullptr;

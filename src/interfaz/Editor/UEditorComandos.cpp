@@ -1,0 +1,606 @@
+// The editor's commands that are not mouse gestures: loading and saving, clipboard and undo,
+// keys, the dialogs it opens and the export of the diagram and the model.
+
+#include "Editor/UEditor.h"
+
+#include "Comunes/UArchivoSeguro.h"
+#include "Comunes/UDatosProyecto.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UTextoQt.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFormBuscarElemento.h"
+#include "Editor/UFormDescripcionSector.h"
+#include "Editor/UFormEditarEscenarios.h"
+#include "Editor/UFormFormatoElemento.h"
+#include "Editor/UFormFormatoFlujo.h"
+#include "Editor/UFormPropiedadesElemento.h"
+#include "Editor/ULienzoQt.h"
+#include "Editor/ULinea.h"
+#include "Editor/UManejadorElementos.h"
+#include "Editor/UModeloTexto.h"
+#include "Editor/UOrdenesEdicion.h"
+#include "Editor/UPintor.h"
+#include "Editor/UPropiedadesGraficas.h"
+#include "Impresion/UPaginaBmp.h"
+#include "Principal/UAcercade.h"
+#include "Principal/UFormBaseCerrar.h"
+
+#include <QBuffer>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+// ---------------------------------------------------------------------------------------------
+// Loading and saving
+
+bool TEditor::Abrir(const std::filesystem::path& Archivo)
+{
+    PintarElementos = false;
+    const bool r = FManejadorElementos->Abrir(Archivo);
+    if (r) {
+        TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+        FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
+        FManejadorElementos->VerificarElementos(true);
+    }
+    FMarcas.Limpiar();
+    PintarElementos = true;
+    SetGuardado(r);
+    Redibujar();
+    return r;
+}
+
+bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+{
+    PintarElementos = false;
+    const bool r = FManejadorElementos->CargarDesdeEspacio(Espacio);
+    if (r) {
+        TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+        FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
+        FManejadorElementos->VerificarElementos(true);
+    }
+    FMarcas.Limpiar();
+    PintarElementos = true;
+    SetGuardado(r);
+    Redibujar();
+    return r;
+}
+
+bool TEditor::Guardar(const std::filesystem::path& Archivo)
+{
+    const bool r = FManejadorElementos->Guardar(Archivo);
+    SetGuardado(r);
+    return r;
+}
+
+bool TEditor::GuardarEnEspacio(TDatosEnMemoria& Espacio)
+{
+    return FManejadorElementos->GuardarEnEspacio(Espacio);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard, undo and the selection
+
+void TEditor::Copiar()
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    FManejadorElementos->Copiar();
+}
+
+void TEditor::Cortar()
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    FManejadorElementos->Cortar();
+    EliminarSeleccion();  // a cut is a copy and an undoable deletion
+}
+
+void TEditor::Pegar()
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    FManejadorElementos->Pegar();
+    Redibujar();
+}
+
+void TEditor::DesHacer()
+{
+    if (!FDatosProyecto)
+        return;
+    FManejadorElementos->DesHacer();
+    Redibujar();
+}
+
+void TEditor::ReHacer()
+{
+    if (!FDatosProyecto)
+        return;
+    FManejadorElementos->ReHacer();
+    Redibujar();
+}
+
+void TEditor::EliminarSeleccion()
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    FManejadorElementos->EliminarSeleccion();
+    Redibujar();
+}
+
+void TEditor::MoverSeleccion(int CuantoX, int CuantoY)
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    FManejadorElementos->MoverSeleccion(CuantoX, CuantoY);
+    Redibujar();
+}
+
+void TEditor::SeleccionarSiguiente(bool Adelante)
+{
+    TListaElementos* lista = Elementos();
+    if (!lista)
+        return;
+    int primero = -1;
+    for (int i = 0; i < lista->Count() && primero < 0; ++i)
+        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i)); v && v->IsSelected)
+            primero = i;
+    const int siguiente = IndiceSiguiente(lista->Count(), primero, Adelante);
+    if (siguiente < 0)
+        return;
+    FManejadorElementos->DeSeleccionarTodo();
+    if (TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(siguiente)))
+        v->IsSelected = true;
+    Redibujar();
+}
+
+void TEditor::CentrarElemento(TElemento* Elemento)
+{
+    TVariablesGraficas* v = Elemento ? ObtenerVariablesGraficas(Elemento) : nullptr;
+    if (!v)
+        return;
+    FManejadorElementos->DeSeleccionarTodo();
+    v->IsSelected = true;
+    Redibujar();  // the canvas gets its size before the scroll bars are set
+    const TPunto p =
+        PosicionCentrada(v->Rct, viewport()->width(), viewport()->height(), ZoomValor());
+    SetPosicionHorizontal(p.X);
+    SetPosicionVertical(p.Y);
+}
+
+bool TEditor::ExisteUnElementoSeleccionado() const
+{
+    return (Elementos() && Elementos()->PrimerElementoSeleccionado()) ||
+           (Sectores() && Sectores()->PrimerElementoSeleccionado());
+}
+
+void TEditor::EnviarMensajeSector(bool ObligarAUno)
+{
+    if (!FDatosProyecto)
+        return;
+    const int n = ObligarAUno ? 1 : (Sectores() ? Sectores()->NumeroElementosSeleccionados() : 0);
+    EnviarMensaje(9, n, 0);
+}
+
+void TEditor::EnviarMensajeOrdenes()
+{
+    FManejadorElementos->EnviarMensajeOrdenes();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+namespace {
+
+/// The key table's code of a Qt key; 0 for keys the table does not know. Digits are read from
+/// the key's place on the keyboard.
+uint16_t CodigoTecla(const QKeyEvent& Evento)
+{
+    switch (Evento.key()) {
+    case Qt::Key_Backspace: return Teclas::Retroceso;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Teclas::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Teclas::Intro;
+    case Qt::Key_Escape: return Teclas::Escape;
+    case Qt::Key_Left: return Teclas::Izquierda;
+    case Qt::Key_Up: return Teclas::Arriba;
+    case Qt::Key_Right: return Teclas::Derecha;
+    case Qt::Key_Down: return Teclas::Abajo;
+    case Qt::Key_Delete: return Teclas::Suprimir;
+    case Qt::Key_E: return Teclas::E;
+    case Qt::Key_F: return Teclas::F;
+    case Qt::Key_F1: return Teclas::F1;
+    default: break;
+    }
+    if (Evento.modifiers().testFlag(Qt::KeypadModifier))
+        return 0;
+    const int digito = DigitoDeTecla(Evento.nativeScanCode(), uint32_t(Evento.key()));
+    return digito < 0 ? 0 : uint16_t(Teclas::Cero + digito);
+}
+
+}  // namespace
+
+void TEditor::TeclaAbajo(const QKeyEvent& Evento)
+{
+    if (SoloLectura() || !FDatosProyecto)
+        return;
+    const uint16_t codigo = CodigoTecla(Evento);
+    if (!codigo)
+        return;
+    const Qt::KeyboardModifiers m = Evento.modifiers();
+    const bool shift = m.testFlag(Qt::ShiftModifier) || Evento.key() == Qt::Key_Backtab;
+    EjecutarAccion(AccionDeTecla(codigo, m.testFlag(Qt::ControlModifier), shift, FPermitirTecla,
+                                 ElementoEnEdicionNombre != nullptr));
+}
+
+void TEditor::keyPressEvent(QKeyEvent* Evento)
+{
+    TeclaAbajo(*Evento);
+}
+
+void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
+{
+    if (Accion.CancelarNombre)
+        CancelarEdicionNombre();
+    switch (Accion.Accion) {
+    case TAccionTecla::Ninguna:
+        return;
+    case TAccionTecla::EliminarSeleccion:
+        EliminarSeleccion();
+        return;
+    case TAccionTecla::SeleccionarSiguiente:
+        SeleccionarSiguiente(Accion.Adelante);
+        return;
+    case TAccionTecla::TerminarNombre:
+        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        return;
+    case TAccionTecla::EditarElemento:
+        EditarElementoSeleccionado();
+        return;
+    case TAccionTecla::Escapar:
+        SetElementoSeleccionado(TTipoElemento::Flecha);
+        FManejadorElementos->DeSeleccionarTodo();
+        if (ElementoEnEdicionNombre)
+            CancelarEdicionNombre();
+        Redibujar();
+        return;
+    case TAccionTecla::MoverSeleccion:
+        MoverSeleccion(Accion.Dx, Accion.Dy);
+        return;
+    case TAccionTecla::Desplazar:
+        if (Accion.Dx)
+            SetPosicionHorizontal(PosicionHorizontal() +
+                                  Accion.Dx * horizontalScrollBar()->singleStep());
+        if (Accion.Dy)
+            SetPosicionVertical(PosicionVertical() + Accion.Dy * verticalScrollBar()->singleStep());
+        return;
+    case TAccionTecla::ColocarMarca:
+        ColocarMarca(Elementos() ? Elementos()->PrimerElementoSeleccionado() : nullptr,
+                     Accion.Marca);
+        return;
+    case TAccionTecla::BuscarMarca:
+        BuscarMarca(Accion.Marca);
+        return;
+    case TAccionTecla::SeleccionarTodo:
+        FManejadorElementos->SeleccionarTodo();
+        Redibujar();
+        return;
+    case TAccionTecla::EditarFormato:
+        EditarFormatoElementos();
+        return;
+    case TAccionTecla::Ayuda:
+        MostrarAyuda(ContextoAyudaSeleccion(FDatosProyecto->ListaElementos(),
+                                            FDatosProyecto->ListaLinea(),
+                                            FDatosProyecto->ListaSector()));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+void TEditor::EditarEscenarios()
+{
+    TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+    if (SoloLectura() || !escenarios)
+        return;
+    TFormEditarEscenarios dialogo(this);
+    dialogo.SetListas(*escenarios, FDatosProyecto->ListaElementos(), FEscenarioUso);
+    const bool aceptado = dialogo.exec() == QDialog::Accepted;
+    if (TEscenario* elegido = dialogo.EscenarioSeleccionado())
+        SetEscenarioActual(elegido->Nombre());
+    if (dialogo.Cambio())
+        SetGuardado(false);
+    if (aceptado && dialogo.LEscenarios->currentItem())
+        SetEscenarioActual(AWin1252(dialogo.LEscenarios->currentItem()->text()));
+    // A scenario the dialog deleted is no longer the one in use.
+    if (FEscenarioUso && escenarios->IndexOf(FEscenarioUso) < 0)
+        FEscenarioUso = escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+}
+
+void TEditor::EditarElementoSeleccionado()
+{
+    if (SoloLectura() || !Elementos())
+        return;
+    TElemento* e = Elementos()->UnicoElementoSeleccionado();
+    if (!e || e->Tipo() == TTipoElemento::Clon)
+        return;
+    if (OnAbrirDialogoElemento) {
+        OnAbrirDialogoElemento(*this, *e);
+    } else {
+        TFormPropiedadesElemento dialogo(this);
+        dialogo.SetElementoEnEdicion(e);
+        dialogo.SetListaElementos(Elementos());
+        dialogo.SetOnActualizarElemento(
+            [this](TFormPropiedadesElemento&, TElemento& Elemento, const std::string& Definicion,
+                   const std::string& Descripcion, int32_t Dimension, TModoDefinicion Modo,
+                   bool& EsCorrectaEcuacion, const std::string& Unidades) {
+                EsCorrectaEcuacion =
+                    ActualizarElemento(&Elemento, Definicion, Descripcion, Dimension, Modo, Unidades);
+            });
+        dialogo.exec();
+    }
+    Redibujar();
+}
+
+bool TEditor::ActualizarElemento(TElemento* Elemento, const std::string& Definicion,
+                                 const std::string& Descripcion, int Dimension,
+                                 TModoDefinicion TablaFuncion, const std::string& Unidades)
+{
+    if (!Elemento || !FDatosProyecto)
+        return false;
+    TManejadorElementos& m = *FManejadorElementos;
+    const bool correcta = m.CambiarPropiedadesElemento(Elemento, Descripcion, Definicion,
+                                                       Dimension, TablaFuncion, FEscenarioUso,
+                                                       Unidades);
+    Elemento->SetElemOk(correcta);
+    bool repintar = false;
+    if (TListaElementos* lista = Elementos())
+        for (int i = 0; i < lista->Count(); ++i)
+            if (TElemento* c = lista->Get(i);
+                c->Tipo() == TTipoElemento::Clon && c->Original() == Elemento) {
+                c->SetElemOk(correcta);
+                repintar = true;
+            }
+    if (Elemento->Tipo() == TTipoElemento::Submodelo) {
+        m.VerificarElementos(true);
+        repintar = true;
+    }
+    if (repintar)
+        Redibujar();
+    m.CheckEscenarios();
+    return correcta;
+}
+
+void TEditor::EditarNombreElemento()
+{
+    TElemento* e = Elementos() ? Elementos()->UnicoElementoSeleccionado() : nullptr;
+    if (SoloLectura() || !e)
+        return;
+    TFormBaseCerrar dialogo(this);
+    dialogo.setObjectName(QStringLiteral("FormCambiarNombre"));
+    dialogo.setWindowTitle(QStringLiteral("Editar nombre de"));
+    auto* grupo = new QGroupBox(QStringLiteral("Identificador"), &dialogo);
+    auto* anterior = new QLabel(QStringLiteral("Anterior : ") + DeWin1252(e->Identificador()), grupo);
+    anterior->setObjectName(QStringLiteral("STNameAnterior"));
+    auto* nuevo = new QLineEdit(DeWin1252(e->Identificador()), grupo);
+    nuevo->setObjectName(QStringLiteral("EIdentificadorNew"));
+    nuevo->setMaxLength(15);
+    auto* filaNuevo = new QHBoxLayout;
+    filaNuevo->addWidget(new QLabel(QStringLiteral("Nuevo :"), grupo));
+    filaNuevo->addWidget(nuevo, 1);
+    auto* capa = new QVBoxLayout(grupo);
+    capa->addWidget(anterior);
+    capa->addLayout(filaNuevo);
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
+    aceptar->setObjectName(QStringLiteral("BBAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
+    cancelar->setObjectName(QStringLiteral("BBCancelar"));
+    connect(aceptar, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto* principal = new QVBoxLayout(&dialogo);
+    principal->addWidget(grupo);
+    principal->addLayout(botones);
+    if (dialogo.exec() == QDialog::Accepted) {
+        ElementoEnEdicionNombre = e;
+        TerminarEdicionNombre(AWin1252(nuevo->text()));
+    }
+    Redibujar();
+}
+
+namespace {
+
+/// The colour dialog's 16 custom colours as "ColorA=BBGGRR" .. "ColorP=BBGGRR" lines, the way
+/// the window block stores them.
+QStringList LeerColoresPersonalizados()
+{
+    QStringList r;
+    for (int i = 0; i < QColorDialog::customCount(); ++i) {
+        const QColor c = QColorDialog::customColor(i);
+        const uint32_t bgr = uint32_t(c.red()) | (uint32_t(c.green()) << 8) |
+                             (uint32_t(c.blue()) << 16);
+        r << QStringLiteral("Color") + QChar(u'A' + i) + QLatin1Char('=') +
+                 QString::number(bgr, 16).rightJustified(6, QLatin1Char('0')).toUpper();
+    }
+    return r;
+}
+
+void PonerColoresPersonalizados(const QStringList& Colores)
+{
+    for (const QString& linea : Colores) {
+        const int igual = linea.indexOf(QLatin1Char('='));
+        if (igual != 6 || !linea.startsWith(QStringLiteral("Color")))
+            continue;
+        const int i = linea.at(5).unicode() - u'A';
+        bool ok = false;
+        const uint32_t bgr = linea.mid(igual + 1).toUInt(&ok, 16);
+        if (ok && i >= 0 && i < QColorDialog::customCount() && bgr <= 0xFFFFFF)
+            QColorDialog::setCustomColor(i, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, bgr >> 16));
+    }
+}
+
+}  // namespace
+
+void TEditor::EditarFormatoElementos()
+{
+    TListaElementos* lista = Elementos();
+    if (SoloLectura() || !lista)
+        return;
+    TFormFormatoElemento dialogo(this);
+    PonerColoresPersonalizados(ColoresPersonalizadosDelFormato);
+    std::vector<TElemento*> seleccionados;
+    for (int i = 0; i < lista->Count(); ++i)
+        if (FManejadorElementos->EstaSeleccionadoElemento(lista->Get(i)))
+            seleccionados.push_back(lista->Get(i));
+    dialogo.SetElementosSeleccionados(seleccionados);
+    if (dialogo.exec() == QDialog::Accepted) {
+        const TFormatoElegido f = dialogo.Formato();
+        TFormatoElementos formato;
+        formato.CambioTamano = f.CambioTamano;
+        formato.CambioColor = f.CambioColor;
+        formato.CambioUbicacionNombre = f.CambioUbicacionNombre;
+        formato.CambioDireccionNombre = f.CambioDireccionNombre;
+        formato.Tamano = f.Tamano;
+        formato.Color = f.Color;
+        formato.UbicacionNombre = f.UbicacionNombre;
+        formato.DireccionNombre = f.DireccionNombre;
+        FManejadorElementos->CambiarFormatoElementos(seleccionados, formato);
+        ColoresPersonalizadosDelFormato = LeerColoresPersonalizados();
+    }
+    Redibujar();
+}
+
+void TEditor::EditarFormatoFlujo()
+{
+    TListaElementos* lista = Elementos();
+    if (SoloLectura() || !lista)
+        return;
+    TFormFormatoFlujo dialogo(this);
+    if (auto* flujo = dynamic_cast<TFlujo*>(lista->UnicoElementoSeleccionado())) {
+        dialogo.SetFlujo(flujo);
+        if (dialogo.exec() == QDialog::Accepted)
+            FManejadorElementos->CambiarPropiedadesFujo(flujo, dialogo.Normal(),
+                                                        dialogo.Horizontal());
+    }
+    Redibujar();
+}
+
+void TEditor::DescripcionSector()
+{
+    TListaSector* sectores = Sectores();
+    if (SoloLectura() || !sectores)
+        return;
+    TFormDescripcionSector dialogo(this);
+    if (auto* sector = dynamic_cast<TSector*>(sectores->UnicoElementoSeleccionado())) {
+        dialogo.SetSector(sector);
+        if (dialogo.exec() == QDialog::Accepted)
+            FManejadorElementos->CambiarDescripcionSector(sector, dialogo.Descripcion());
+    }
+    Redibujar();
+}
+
+void TEditor::BuscarElemento()
+{
+    if (!FDatosProyecto)
+        return;
+    TFormBuscarElemento dialogo(this);
+    dialogo.SetListaElementos(FDatosProyecto->ListaElementos());
+    TElemento* elegido = dialogo.exec() == QDialog::Accepted ? dialogo.Elemento() : nullptr;
+    if (elegido)
+        CentrarElemento(elegido);
+}
+
+bool TEditor::VerAdministracion()
+{
+    if (!FDatosProyecto)
+        return false;
+    const bool cambio = FDatosProyecto->VerAdministracion();
+    if (cambio)
+        SetGuardado(false);
+    return cambio;
+}
+
+void TEditor::AcercaDe()
+{
+    TFAcercade acerca(this);
+    acerca.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Export
+
+void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
+{
+    // The painter goes back to the screen's picture however the export ends.
+    struct TRestaurar {
+        TEditor& Editor;
+        ~TRestaurar()
+        {
+            Editor.FPintor->SetParaCliente(true);
+            Editor.FPintor->SetLienzo(Editor.FImagen.get());
+        }
+    } restaurar{*this};
+    try {
+        AjustarTamanoLienzo();
+        const int32_t ancho = std::max(FPintor->AnchoModelo(), 1);
+        const int32_t alto = std::max(FPintor->AltoModelo(), 1);
+        TImagen imagen;
+        {
+            TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
+            FPintor->SetParaCliente(false);
+            FPintor->SetLienzo(&lienzo);
+            FPintor->BorrarLienzo({0, 0, ancho, alto});
+            FPintor->DibujarDiagrama();
+            FPintor->SetLienzo(nullptr);
+            imagen = lienzo.Imagen();
+        }
+        std::string extension = En_donde.extension().string();
+        for (char& c : extension)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::vector<uint8_t> bytes;
+        if (extension == ".png") {
+            QByteArray png;
+            QBuffer bufer(&png);
+            bufer.open(QIODevice::WriteOnly);
+            if (!ImagenQt(imagen).save(&bufer, "PNG"))
+                throw std::runtime_error("PNG");
+            bytes.assign(png.begin(), png.end());
+        } else {
+            bytes = CodificarBmp16Colores(ancho, alto, imagen.Pixeles.data(), size_t(ancho), 96);
+        }
+        EscribirArchivoSeguro(En_donde, bytes);
+    } catch (const std::exception& Error) {
+        MostrarError(1040, std::string("Intente reduciendo la resolucion de su pantalla!") +
+                               Error.what());
+    }
+}
+
+void TEditor::ExportarModeloTexto(const std::filesystem::path& En_donde, int)
+{
+    if (FDatosProyecto && FDatosProyecto->ListaElementos())
+        ::ExportarModeloTexto(*FDatosProyecto->ListaElementos(), En_donde);
+}
+
+std::string TEditor::ModeloComoTexto() const
+{
+    if (!FDatosProyecto || !FDatosProyecto->ListaElementos())
+        return {};
+    return ::ModeloComoTexto(*FDatosProyecto->ListaElementos());
+}

@@ -1,0 +1,279 @@
+#include "interfaz/Editor/ApoyoEditor.h"
+
+TEST_F(UEditor, UnClicConLaHerramientaNivelDibujaUnNivelYVuelveALaFlecha)
+{
+    const QImage antes = Editor.ImagenDiagrama().copy();
+    Editor.SetElementoSeleccionado(TTipoElemento::Nivel);
+    EXPECT_TRUE(Recibido(3, int32_t(TTipoElemento::Nivel)));
+    Clic({200, 150});
+    ASSERT_EQ(Elementos().Count(), 1);
+    TElemento* nivel = Elementos().Get(0);
+    EXPECT_EQ(nivel->Tipo(), TTipoElemento::Nivel);
+    const TRectangulo r = Rct(nivel);
+    EXPECT_TRUE(r.Left <= 200 && 200 <= r.Left + r.Right && r.Top <= 150 && 150 <= r.Top + r.Bottom);
+    EXPECT_TRUE(Seleccionado(nivel));
+    EXPECT_EQ(Deshacer(), 1);
+    EXPECT_FALSE(Editor.Guardado());
+    EXPECT_EQ(Editor.ElementoSeleccionado(), TTipoElemento::Flecha);
+    EXPECT_TRUE(Recibido(3, int32_t(TTipoElemento::Flecha)));
+
+    // The new level is on the picture.
+    const QRect zona(r.Left, r.Top, r.Right, r.Bottom);
+    EXPECT_NE(Editor.ImagenDiagrama().copy(zona), antes.copy(zona));
+
+    // An element tool never creates on an element; Ctrl at the release keeps the tool.
+    Editor.SetElementoSeleccionado(TTipoElemento::Parametro);
+    Clic(Centro(nivel));
+    EXPECT_EQ(Elementos().Count(), 1);
+    Editor.SetElementoSeleccionado(TTipoElemento::Parametro);
+    Clic({400, 300}, Qt::ControlModifier);
+    EXPECT_EQ(Elementos().Count(), 2);
+    EXPECT_EQ(Editor.ElementoSeleccionado(), TTipoElemento::Parametro);
+    Editor.SetMantenerTipoElemento(true);
+    Clic({480, 300});
+    EXPECT_EQ(Elementos().Count(), 3);
+    EXPECT_EQ(Editor.ElementoSeleccionado(), TTipoElemento::Parametro);
+}
+
+TEST_F(UEditor, UnFlujoArrastradoUneDosNiveles)
+{
+    TElemento* a = Crear(TTipoElemento::Nivel, 100, 100);
+    TElemento* b = Crear(TTipoElemento::Nivel, 400, 100);
+    Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
+    Arrastrar(Centro(a), Centro(b));
+    TFlujo* flujo = nullptr;
+    for (int i = 0; i < Elementos().Count(); ++i)
+        if (auto* f = dynamic_cast<TFlujo*>(Elementos().Get(i)))
+            flujo = f;
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_EQ(flujo->Canal().Origen(), a);
+    EXPECT_EQ(flujo->Canal().Destino(), b);
+    EXPECT_EQ(Deshacer(), 1);
+    EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+    Editor.DesHacer();
+    EXPECT_EQ(Elementos().IndexOf(flujo), -1);
+}
+
+TEST_F(UEditor, UnEnlaceSoltadoSobreNadaNoDejaOrdenNiCambios)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100);
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100);
+    Editor.SetElementoSeleccionado(TTipoElemento::Informacion);
+    Arrastrar(Centro(p), {200, 350});
+    EXPECT_EQ(Lineas().Count(), 0);
+    EXPECT_EQ(Deshacer(), 0);
+    EXPECT_TRUE(Editor.Guardado());
+    EXPECT_FALSE(Recibido(5, 2));
+
+    Editor.SetElementoSeleccionado(TTipoElemento::Informacion);
+    Arrastrar(Centro(p), Centro(n));
+    ASSERT_EQ(Lineas().Count(), 1);
+    EXPECT_EQ(Lineas().Get(0)->Destino(), n);
+    EXPECT_EQ(Deshacer(), 1);
+}
+
+TEST_F(UEditor, ArrastrarLaSeleccionMueveLosNivelesYSusFlujos)
+{
+    TElemento* a = Crear(TTipoElemento::Nivel, 100, 100);
+    TElemento* b = Crear(TTipoElemento::Nivel, 300, 100);
+    Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
+    Arrastrar(Centro(a), Centro(b));
+    TFlujo* flujo = nullptr;
+    for (int i = 0; i < Elementos().Count(); ++i)
+        if (auto* f = dynamic_cast<TFlujo*>(Elementos().Get(i)))
+            flujo = f;
+    ASSERT_NE(flujo, nullptr);
+    Manejador().DeSeleccionarTodo();
+    ObtenerVariablesGraficas(a)->IsSelected = true;
+    ObtenerVariablesGraficas(b)->IsSelected = true;
+    const TRectangulo ra = Rct(a), rb = Rct(b);
+    const TPunto origen = flujo->Canal().POrig, destino = flujo->Canal().PDest;
+    const int ordenes = Deshacer();
+
+    Arrastrar(Centro(a), Centro(a) + QPoint(40, 30));
+    EXPECT_EQ(Rct(a).Left, ra.Left + 40);
+    EXPECT_EQ(Rct(a).Top, ra.Top + 30);
+    EXPECT_EQ(Rct(b).Left, rb.Left + 40);
+    EXPECT_EQ(flujo->Canal().POrig.X, origen.X + 40);
+    EXPECT_EQ(flujo->Canal().PDest.Y, destino.Y + 30);
+    EXPECT_EQ(Deshacer(), ordenes + 1);
+
+    // Past the canvas's left edge the selection stops at the edge.
+    Arrastrar(Centro(a), Centro(a) - QPoint(1000, 0));
+    EXPECT_EQ(Rct(a).Left, 0);
+    EXPECT_EQ(Rct(b).Left - Rct(a).Left, rb.Left - ra.Left);
+}
+
+TEST_F(UEditor, AZoomDosElRecuadroSeMueveElDobleQueElModelo)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 100);
+    Editor.SetZoomValor(2.0f);
+    ObtenerVariablesGraficas(a)->IsSelected = true;
+    const TRectangulo r = Rct(a);
+    const QPoint centro(2 * (r.Left + r.Right / 2), 2 * (r.Top + r.Bottom / 2));
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, centro);
+    const TRectangulo caja = Editor.CuadroDeSeleccion();
+    QTest::mouseMove(Lienzo(), centro + QPoint(20, 0));
+    EXPECT_EQ(Editor.CuadroDeSeleccion().Left, caja.Left + 20);
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, centro + QPoint(20, 0));
+    EXPECT_EQ(Rct(a).Left, r.Left + 10);
+}
+
+TEST_F(UEditor, RenombrarEnSuSitioConIntroYCancelarConEsc)
+{
+    TElemento* nivel = Crear(TTipoElemento::Nivel, 100, 100);
+    const TRectangulo n = ObtenerVariablesGraficas(nivel)->RctName;
+    const QPoint nombre((n.Left + n.Right) / 2, (n.Top + n.Bottom) / 2);
+    Clic(nombre);
+    QLineEdit* caja = Editor.CajaNombre();
+    ASSERT_TRUE(caja->isVisible());
+    EXPECT_EQ(caja->maxLength(), 16);
+    EXPECT_EQ(caja->text().toStdString(), nivel->Identificador());
+    caja->setText(QStringLiteral("Poblacion"));
+    QTest::keyClick(caja, Qt::Key_Return);
+    EXPECT_EQ(nivel->Identificador(), "Poblacion");
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_EQ(Deshacer(), 1);
+
+    Clic(nombre);
+    ASSERT_TRUE(caja->isVisible());
+    caja->setText(QStringLiteral("Otro"));
+    QTest::keyClick(&Editor, Qt::Key_Delete);  // the window passes it on: nothing is deleted
+    EXPECT_EQ(Elementos().Count(), 1);
+    QTest::keyClick(caja, Qt::Key_Escape);
+    EXPECT_EQ(nivel->Identificador(), "Poblacion");
+    EXPECT_FALSE(caja->isVisible());
+    EXPECT_EQ(Deshacer(), 1);
+
+    // A refused name leaves the old one (the controller shows 1016).
+    Clic(nombre);
+    caja->setText(QStringLiteral("2x"));
+    QTest::keyClick(caja, Qt::Key_Enter);
+    EXPECT_EQ(nivel->Identificador(), "Poblacion");
+    EXPECT_FALSE(caja->isVisible());
+
+    // A sector's label takes 80 characters.
+    Editor.SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    auto* sector = dynamic_cast<TSector*>(FProyecto->ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    const TRectangulo s = sector->VariablesGraficas().RctName;
+    Clic({(s.Left + s.Right) / 2, (s.Top + s.Bottom) / 2});
+    ASSERT_TRUE(caja->isVisible());
+    EXPECT_EQ(caja->maxLength(), 80);
+    QTest::keyClick(caja, Qt::Key_Escape);
+}
+
+TEST_F(UEditor, ElDobleClicAbreElDialogoDelElementoSinOtraSeleccion)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 100);
+    TElemento* abierto = nullptr;
+    Editor.OnAbrirDialogoElemento = [&](TEditor& E, TElemento& El) {
+        abierto = &El;
+        EXPECT_EQ(&E, &Editor);
+        EXPECT_TRUE(E.ActualizarElemento(&El, "3", "tres", 1, TModoDefinicion::md_Funcion, ""));
+    };
+    Clic(Centro(a));  // the first click of the pair selects
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(a));
+    EXPECT_EQ(abierto, a);
+    EXPECT_EQ(a->Definicion(), "3");
+    EXPECT_TRUE(a->ElemOk());
+    EXPECT_TRUE(Seleccionado(a));
+    EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+
+    // Without a replacement, Enter opens the program's element dialog.
+    Editor.OnAbrirDialogoElemento = nullptr;
+    QString titulo;
+    TGuion guion({[&](QDialog& D) {
+        titulo = D.metaObject()->className();
+        D.reject();
+    }});
+    QTest::keyClick(&Editor, Qt::Key_Return);
+    EXPECT_EQ(titulo, QStringLiteral("TFormPropiedadesElemento"));
+}
+
+TEST_F(UEditor, TablaDeTeclas)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 100);
+    TElemento* b = Crear(TTipoElemento::Parametro, 200, 100);
+    TElemento* c = Crear(TTipoElemento::Parametro, 300, 100);
+    TAyudaGrabada ayuda;
+
+    // Tab from nothing selects the first, Shift+Tab goes back round to the last.
+    QTest::keyClick(&Editor, Qt::Key_Tab);
+    EXPECT_TRUE(Seleccionado(a));
+    QTest::keyClick(&Editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(Seleccionado(c));
+    EXPECT_FALSE(Seleccionado(a));
+    QTest::keyClick(&Editor, Qt::Key_Tab);
+    EXPECT_TRUE(Seleccionado(a));
+
+    // Ctrl+Right moves 20 and records one command; Right alone only scrolls.
+    const int32_t x = Rct(a).Left;
+    QTest::keyClick(&Editor, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Rct(a).Left, x + 20);
+    EXPECT_EQ(Deshacer(), 1);
+    const int h = Editor.PosicionHorizontal();
+    QTest::keyClick(&Editor, Qt::Key_Right);
+    EXPECT_EQ(Rct(a).Left, x + 20);
+    EXPECT_EQ(Editor.PosicionHorizontal(), h + Editor.horizontalScrollBar()->singleStep());
+
+    // Ctrl+F1: the help of the selection's kind.
+    QTest::keyClick(&Editor, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{1046});
+
+    // Ctrl+E selects everything; Esc deselects and takes the arrow.
+    QTest::keyClick(&Editor, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(Seleccionado(a) && Seleccionado(b) && Seleccionado(c));
+    Editor.SetElementoSeleccionado(TTipoElemento::Nivel);
+    QTest::keyClick(&Editor, Qt::Key_Escape);
+    EXPECT_FALSE(Seleccionado(a) || Seleccionado(b) || Seleccionado(c));
+    EXPECT_EQ(Editor.ElementoSeleccionado(), TTipoElemento::Flecha);
+
+    // Delete takes the selection out.
+    ObtenerVariablesGraficas(c)->IsSelected = true;
+    QTest::keyClick(&Editor, Qt::Key_Delete);
+    EXPECT_EQ(Elementos().IndexOf(c), -1);
+    EXPECT_EQ(Elementos().Count(), 2);
+}
+
+TEST_F(UEditor, LasMarcasVanPorLaPosicionDeLaTeclaYOlvidanLoBorrado)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 900);
+    TElemento* b = Crear(TTipoElemento::Parametro, 200, 100);
+    ObtenerVariablesGraficas(a)->IsSelected = true;
+    // Ctrl+Shift+2 on a keyboard where Shift+2 writes '"': the key's place says 2.
+    QKeyEvent marcar(QEvent::KeyPress, Qt::Key_QuoteDbl, Qt::ControlModifier | Qt::ShiftModifier,
+                     11, 0x22, 0, QStringLiteral("\""));
+    QApplication::sendEvent(&Editor, &marcar);
+    EXPECT_EQ(Editor.MarcaDe(2), a);
+    // The US layout through QTest (no key position): Ctrl+Shift+2 arrives as '@'.
+    ObtenerVariablesGraficas(a)->IsSelected = false;
+    ObtenerVariablesGraficas(b)->IsSelected = true;
+    QTest::keyClick(&Editor, Qt::Key_At, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Editor.MarcaDe(2), b);
+    Editor.ColocarMarca(a, 2);
+
+    // Ctrl+2 goes to it: selected alone and scrolled into view.
+    Manejador().DeSeleccionarTodo();
+    Editor.SetPosicionVertical(0);
+    QTest::keyClick(&Editor, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(Seleccionado(a));
+    EXPECT_GT(Editor.PosicionVertical(), 0);
+
+    // Ctrl+Shift+3 with nothing selected clears bookmark 3; Ctrl+3 then does nothing.
+    Editor.ColocarMarca(b, 3);
+    Manejador().DeSeleccionarTodo();
+    QTest::keyClick(&Editor, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Editor.MarcaDe(3), nullptr);
+    QTest::keyClick(&Editor, Qt::Key_3, Qt::ControlModifier);
+    EXPECT_FALSE(Seleccionado(b));
+
+    // A deleted element leaves its bookmark at once, and undo does not bring it back.
+    ObtenerVariablesGraficas(a)->IsSelected = true;
+    Editor.EliminarSeleccion();
+    EXPECT_EQ(Editor.MarcaDe(2), nullptr);
+    Editor.DesHacer();
+    EXPECT_GE(Elementos().IndexOf(a), 0);
+    EXPECT_EQ(Editor.MarcaDe(2), nullptr);
+}
