@@ -1,12 +1,14 @@
 #include "Comunes/UDatosProyectoTarvesino.h"
 
 #include "Comunes/UArchivoSeguro.h"
+#include "Comunes/UArchivoTrv20a.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UWin1252.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
 #include <algorithm>
@@ -73,15 +75,45 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Opening and saving
 
+/// The notice that only the stock-and-flow diagram of an earlier version's file is read.
+static void AvisarVersionAnterior()
+{
+    MostrarMensaje(TextoMensaje(1058), false);
+}
+
+/// The whole file into a stream at its start; false, with the system's text, when it cannot
+/// be read.
+static bool LeerEspacio(const std::filesystem::path& Archivo, TDatosEnMemoria& Espacio,
+                        std::string& Causa)
+{
+    try {
+        // The directory's offsets are 32-bit: no model stream is larger.
+        const std::vector<uint8_t> bytes = LeerArchivoEntero(Archivo, INT32_MAX);
+        Espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+        Espacio.SetPosition(0);
+        return true;
+    } catch (const TErrorFis& e) {
+        Causa = e.what();
+        return false;
+    }
+}
+
 bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
                                     TErrorCarga& TipoErrorProducido, bool LiberandoContrasena)
 {
     std::string causa;
-    const bool resultado = AbrirSinMensajes(Archivo, TipoErrorProducido, LiberandoContrasena, causa);
-    if (!resultado && TipoErrorProducido == TErrorCarga::NoSeAbre)
+    TLecturaTrv20 trv20 = TLecturaTrv20::NoIntentada;
+    const bool resultado =
+        AbrirArchivo(Archivo, TipoErrorProducido, LiberandoContrasena, causa, trv20);
+    if (!resultado && TipoErrorProducido == TErrorCarga::NoSeAbre) {
         MostrarError(1006, causa);
-    else if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena)
+    } else if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
+        if (trv20 == TLecturaTrv20::VersionIncorrecta)
+            MostrarError(1037, "");
         MostrarError(1042, causa);
+    } else if (resultado && trv20 == TLecturaTrv20::Leida) {
+        AvisarVersionAnterior();
+    }
     return resultado;
 }
 
@@ -89,25 +121,27 @@ bool TDatosProyectoTarvesino::AbrirSinMensajes(const std::filesystem::path& Arch
                                                TErrorCarga& TipoErrorProducido,
                                                bool LiberandoContrasena, std::string& Causa)
 {
+    TLecturaTrv20 trv20 = TLecturaTrv20::NoIntentada;
+    return AbrirArchivo(Archivo, TipoErrorProducido, LiberandoContrasena, Causa, trv20);
+}
+
+bool TDatosProyectoTarvesino::AbrirArchivo(const std::filesystem::path& Archivo,
+                                           TErrorCarga& TipoErrorProducido,
+                                           bool LiberandoContrasena, std::string& Causa,
+                                           TLecturaTrv20& Trv20)
+{
     TipoErrorProducido = TErrorCarga::NoSeAbre;
     Causa.clear();
+    Trv20 = TLecturaTrv20::NoIntentada;
     TDatosEnMemoria espacio;
-    try {
-        // The directory's offsets are 32-bit: no model stream is larger.
-        const std::vector<uint8_t> bytes = LeerArchivoEntero(Archivo, INT32_MAX);
-        espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
-        espacio.SetPosition(0);
-    } catch (const TErrorFis& e) {
-        Causa = e.what();
+    if (!LeerEspacio(Archivo, espacio, Causa))
         return false;
-    }
     bool resultado = CargarDesdeEspacio(espacio, TipoErrorProducido, LiberandoContrasena);
     if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
-        try {
-            resultado = AbrirTrv20(Archivo);
-        } catch (const TErrorFis&) {
-            resultado = false;
-        }
+        // The same bytes: the file is read once.
+        espacio.SetPosition(0);
+        Trv20 = CargarTrv20(espacio);
+        resultado = Trv20 == TLecturaTrv20::Leida;
         if (resultado)
             TipoErrorProducido = TErrorCarga::Ninguno;
         else
@@ -195,9 +229,53 @@ bool TDatosProyectoTarvesino::GuardarAEspacio(TDatosEnMemoria& Cual_Espacio)
     }
 }
 
-bool TDatosProyectoTarvesino::AbrirTrv20(const std::filesystem::path&)
+bool TDatosProyectoTarvesino::AbrirTrv20(const std::filesystem::path& Archivo)
 {
-    return false;
+    TDatosEnMemoria espacio;
+    std::string causa;
+    if (!LeerEspacio(Archivo, espacio, causa)) {
+        MostrarError(1006, causa);
+        return false;
+    }
+    switch (CargarTrv20(espacio)) {
+    case TLecturaTrv20::Leida:
+        AvisarVersionAnterior();
+        return true;
+    case TLecturaTrv20::VersionIncorrecta:
+        MostrarError(1037, "");
+        return false;
+    default:
+        return false;
+    }
+}
+
+TDatosProyectoTarvesino::TLecturaTrv20 TDatosProyectoTarvesino::CargarTrv20(TDatosEnMemoria& S)
+{
+    Asegurar(ListaElementos() && ListaLinea() && ListaEscenarios(),
+             "Error Programacion: datos de proyecto sin listas");
+    if (!TArchivoTrv20::EsVersion20(S))
+        return TLecturaTrv20::VersionIncorrecta;
+    // Whatever fails, the lists get back what they held.
+    TRespaldoListas respaldo{ListaElementos(), ListaLinea(), ListaEscenarios(), ListaSector()};
+    try {
+        TArchivoTrv20 lector(*ListaElementos(), *ListaLinea(), *ListaEscenarios());
+        if (!lector.CargarArchivo(S))
+            return TLecturaTrv20::VersionIncorrecta;
+        ListaElementos()->SetCargado(true);
+        ListaLinea()->SetCargado(true);
+        ListaEscenarios()->SetCargado(true);
+        if (!ArreglarPunteros())
+            return TLecturaTrv20::Danada;
+        ArreglarTablas(*ListaElementos(), *ListaEscenarios());
+        ArreglarRetardos(*ListaElementos(), *ListaEscenarios());
+        respaldo.Conservar();
+        FAdministracion.Titulo = lector.Administracion().Titulo;
+        FAdministracion.Descripcion = lector.Administracion().Descripcion;
+        FAdministracion.Autor = lector.Administracion().Autor;
+        return TLecturaTrv20::Leida;
+    } catch (const TErrorFis&) {
+        return TLecturaTrv20::Danada;
+    }
 }
 
 bool TDatosProyectoTarvesino::VerAdministracion()

@@ -18,7 +18,8 @@ public:
 
     /// Reads the file's model stream (or the older 2.0 file). Messages: 1006 with the system's
     /// text when the file cannot be read; 1042 with "Formato de archivo no valido" when it is
-    /// no model; none when the password was not given.
+    /// no model, after 1037 when it is no 2.0 file either; none when the password was not
+    /// given; the notice 1058 when a 2.0 file was read.
     [[nodiscard]] bool Abrir(const std::filesystem::path& Archivo, TErrorCarga& TipoErrorProducido,
                              bool LiberandoContrasena) override;
     /// Abrir without its messages, for a caller that shows one of its own: Causa gets the
@@ -46,8 +47,23 @@ public:
     /// Empties the four lists, the texts of the administration record and its protection.
     void DescargarInformacion() override;
 
-    /// The older 2.0 file; here nothing reads it and the answer is false.
+    /// What became of reading a 2.0 file.
+    enum class TLecturaTrv20 : uint8_t {
+        NoIntentada,
+        VersionIncorrecta,  // the header is not version 2.0's
+        Danada,             // a 2.0 file that cannot be read whole
+        Leida,
+    };
+
+    /// Reads a 2.0 file in place of the model: message 1006 with the system's text when the
+    /// file cannot be read, 1037 when it is no 2.0 file, the notice 1058 when it was read.
+    /// False, the model as it was, for any file that was not read whole.
     [[nodiscard]] virtual bool AbrirTrv20(const std::filesystem::path& Archivo);
+    /// Reads the 2.0 file at S's position into the lists (sectors emptied, as the format has
+    /// none), fixes its references up and rewrites its table and delay calls; title,
+    /// description and author become the project's. No message; unless the answer is Leida
+    /// the lists and the administration record are as they were.
+    [[nodiscard]] TLecturaTrv20 CargarTrv20(TDatosEnMemoria& S);
     virtual bool OperacionVacia() { return false; }
     /// Reads the header block into the administration record, asks the password in loading
     /// mode and sets the restrictions in force; answers whether the password was given.
@@ -64,4 +80,8 @@ public:
     /// drawing, repeated incoming connections go. False at the first reference that names no
     /// fitting object (the lists are then half fixed and must be thrown away).
     [[nodiscard]] bool ArreglarPunteros();
+
+private:
+    bool AbrirArchivo(const std::filesystem::path& Archivo, TErrorCarga& TipoErrorProducido,
+                      bool LiberandoContrasena, std::string& Causa, TLecturaTrv20& Trv20);
 };
