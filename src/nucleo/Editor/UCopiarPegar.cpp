@@ -9,8 +9,8 @@
 #include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UPropiedadesGraficas.h"
-#include "Traductor/UError.h"
 
+#include <exception>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -218,7 +218,8 @@ bool TCopiarPegarTarvesino::Pegar()
     bool cargado = false;
     try {
         cargado = FDatosCargados->CargarDesdeEspacio(FS, error, false);
-    } catch (const TErrorFis&) {
+    } catch (const std::exception&) {
+        // Whatever the bytes made the reader refuse, they are no selection to paste.
         cargado = false;
     }
     // Scenarios are never pasted; their items borrow the elements read.

@@ -369,7 +369,8 @@ TEST_F(CopiarPegar, DISABLED_GenerarSemillas)
 
 TEST_F(CopiarPegar, RehacerDejaElProyectoComoTrasPegar)
 {
-    Seleccionar({Origen.P, Origen.F, Origen.S});
+    // Links, flows on both sides of a level, a material delay with its output flow, a sector.
+    Seleccionar({Origen.P, Origen.F, Origen.S, Origen.RM});
     TOrdenPegar pegar(&Estrategia);
     CopiarYPegarEn(Origen.D, pegar);
     ASSERT_TRUE(pegar.Ejecutada());
