@@ -1,6 +1,6 @@
 #include "Principal/UArranque.h"
 #include "Principal/UPrincipal.h"
-#include "Principal/UVentanasProvisionales.h"
+#include "Editor/UFormForrester.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     bool numero = false;
     const int espera = qEnvironmentVariableIntValue("TARVESINO_PRESENTACION_MS", &numero);
     MostrarPresentacion(numero ? espera : 5000);
-    TFabricaVentanasProvisionales fabrica;
+    TFabricaVentanas fabrica;
     int resultado = 0;
     {
         TFormPrincipal ventana(fabrica);

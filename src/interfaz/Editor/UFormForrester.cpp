@@ -274,6 +274,9 @@ void TFormForrester::TeclaArriba(QKeyEvent& Evento)
 bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
     const bool cargado = FEditor->CargarDesdeEspacio(Espacio);
+    // A project whose model cannot be read must not fail to open in silence.
+    if (!cargado)
+        MostrarError(1042, "Formato de archivo no valido");
     AsignarDatosProyecto();
     ActualizarTitulo();
     if (FTipoVista == kVistaMapaSectores)

@@ -7,6 +7,8 @@
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
+#include "Editor/UManejadorElementos.h"
+#include "Editor/UOrdenesArrastre.h"
 
 #include <memory>
 #include <string>
@@ -20,15 +22,31 @@ inline TElemento* AgregarElemento(TDatosProyecto& D, std::unique_ptr<TElemento> 
     return e;
 }
 
-inline void Enlazar(TDatosProyecto& D, TElemento* Origen, TElemento* Destino)
+/// A link from Origen to Destino: made directly, or drawn from centre to centre through
+/// Controlador as a user draws it (so that it gets its curve).
+inline void Enlazar(TDatosProyecto& D, TElemento* Origen, TElemento* Destino,
+                    TManejadorElementos* Controlador = nullptr)
 {
-    auto* l = new TLinea(Origen, {0, 0});
-    l->SetDestino(Destino);
-    D.ListaLinea()->Add(l);
+    if (!Controlador) {
+        auto* l = new TLinea(Origen, {0, 0});
+        l->SetDestino(Destino);
+        D.ListaLinea()->Add(l);
+        return;
+    }
+    auto centro = [](TElemento* E) {
+        const TRectangulo r = ObtenerVariablesGraficas(E)->Rct;
+        return TPunto{r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+    };
+    const TPunto o = centro(Origen), d = centro(Destino);
+    Controlador->ArrastrarLinea(o.X, o.Y, TEstadoArrastre::eaCreacion, true);
+    Controlador->ArrastrarLinea((o.X + d.X) / 2, (o.Y + d.Y) / 2, TEstadoArrastre::eaArrastre, true);
+    Controlador->ArrastrarLinea(d.X, d.Y, TEstadoArrastre::eaDestruccion, true);
 }
 
-/// Fills D (with the diagram's lists already) with the model above.
-inline void LlenarModeloSectores(TDatosProyectoTarvesino& D)
+/// Fills D (with the diagram's lists already) with the model above; with a controller over D,
+/// the links are drawn through it.
+inline void LlenarModeloSectores(TDatosProyectoTarvesino& D,
+                                 TManejadorElementos* Controlador = nullptr)
 {
     const TPropiedadesSector estilo = {TEstiloPluma::psSolid, TDrawingTool::dtRoundRect, 0x00804000,
                                        1, false};
@@ -55,8 +73,8 @@ inline void LlenarModeloSectores(TDatosProyectoTarvesino& D)
     static_cast<TNivel*>(l)->InsOrigFlow(f);
     f->SetDestino(nullptr, {490, 450});
     f->ArregloVisual();
-    TElemento* c = AgregarElemento(D, std::make_unique<TClon>(370, 420, a), "");
-    Enlazar(D, p, a);
-    Enlazar(D, c, q);
-    Enlazar(D, l, f);
+    TElemento* c = AgregarElemento(D, std::make_unique<TClon>(360, 380, a), "");
+    Enlazar(D, p, a, Controlador);
+    Enlazar(D, c, q, Controlador);
+    Enlazar(D, l, f, Controlador);
 }

@@ -153,6 +153,65 @@ TEST_F(UFormForrester, ElBloqueVuelveAPonerVistaZoomMarcadoresYColores)
     EXPECT_EQ(otro.Editor()->ColoresPersonalizadosDelFormato.size(), 1);
 }
 
+TEST_F(UFormForrester, ActivarAnunciaLaVentana)
+{
+    Form->SetElementoSeleccionado(static_cast<uint8_t>(TTipoElemento::Nivel));
+    Mensajes.clear();
+    Form->Activar();
+    EXPECT_EQ(Form->ElementoSeleccionado(), static_cast<uint8_t>(TTipoElemento::Flecha));
+    std::vector<int> ids;
+    for (const TMensaje& m : Mensajes)
+        ids.push_back(m.IDMensaje);
+    for (int id : {2, 11, 9, 8})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_TRUE(Recibido(2, 0, 0));
+    EXPECT_TRUE(Recibido(8, 0, 0));
+}
+
+TEST_F(UFormForrester, LasTeclasDeLaVentanaVanAlDiagrama)
+{
+    std::vector<int> vistas;
+    Form->OnTeclaAbajo = [&](QKeyEvent& e) {
+        if (e.key() != Qt::Key_Control)
+            vistas.push_back(e.key());
+    };
+    const int antes = Datos->ListaElementos()->Count();
+    // Ctrl+E selects everything, then Delete takes it out: only in the diagram view.
+    Form->SetTipoVista(kVistaEcuaciones);
+    QTest::keyClick(Form->Ventana(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(Form->Ventana(), Qt::Key_Delete);
+    EXPECT_EQ(Datos->ListaElementos()->Count(), antes);
+    EXPECT_FALSE(Form->ExisteAlgunElementoSeleccionado());
+    Form->SetTipoVista(kVistaDiagrama);
+    QTest::keyClick(Form->Ventana(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(Form->ExisteAlgunElementoSeleccionado());
+    QTest::keyClick(Form->Ventana(), Qt::Key_Delete);
+    EXPECT_EQ(Datos->ListaElementos()->Count(), 0);
+    EXPECT_EQ(vistas, (std::vector<int>{Qt::Key_E, Qt::Key_Delete, Qt::Key_E, Qt::Key_Delete}));
+    Form->DesHacer();
+    EXPECT_EQ(Datos->ListaElementos()->Count(), antes);
+}
+
+TEST_F(UFormForrester, GenerarDesdeInfluencias)
+{
+    int contador = 0;
+    Form->GenerarForresterDeInfluencias("P", uint8_t(TTipoElemento::Parametro), 600, 600, contador);
+    EXPECT_EQ(contador, 0);
+    ASSERT_EQ(Cajas.Textos.size(), 1u);
+    EXPECT_EQ(Cajas.Textos[0], "El Elemento P ya existe");
+    const int antes = Datos->ListaElementos()->Count();
+    Form->GenerarForresterDeInfluencias("Ventas", uint8_t(TTipoElemento::Auxiliar), 600, 600,
+                                        contador);
+    Form->GenerarForresterDeInfluencias("Entrega", uint8_t(TTipoElemento::Flujo), 700, 600,
+                                        contador);
+    EXPECT_EQ(contador, 2);
+    ASSERT_NE(Elemento("Ventas"), nullptr);
+    EXPECT_EQ(Elemento("Ventas")->Tipo(), TTipoElemento::Auxiliar);
+    ASSERT_NE(Elemento("Entrega"), nullptr);
+    EXPECT_EQ(Elemento("Entrega")->Tipo(), TTipoElemento::Flujo);
+    EXPECT_EQ(Datos->ListaElementos()->Count(), antes + 2);
+}
+
 // The window in a project file ----------------------------------------------------------------
 
 class UFormForresterProyecto : public ::testing::Test {
@@ -214,16 +273,82 @@ TEST_F(UFormForresterProyecto, CerrarLaVentanaCierraElProyecto)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
+TEST_F(UFormForresterProyecto, UnBloqueDanadoAbreConLoDemasDelProyecto)
+{
+    const std::vector<std::vector<uint8_t>> bloques = {
+        {},
+        {0xFF, 0x7F, 'D'},                                  // a header longer than the entry
+        {18, 0, 'D', 'i', 'a', 'g', 'r', 'a', 'm', 'a', ' ', 'F', 'o', 'r', 'r', 'e', 's', 't', 'e',
+         'r', 9, 1, 2},                                     // cut inside the bounds
+    };
+    for (size_t i = 0; i < bloques.size(); ++i) {
+        SCOPED_TRACE(i);
+        Escribir(Ruta("d.trm"), bloques[i]);
+        TProyecto p({&Fabrica, &Area, &Dialogos});
+        ASSERT_TRUE(p.Abrir(Ruta("d.trm")));
+        EXPECT_EQ(p.DatosProyecto().ListaElementos()->Count(), 6);
+        EXPECT_EQ(p.DatosProyecto().ListaSector()->Count(), 3);
+        EXPECT_EQ(p.Forrester()->TipoVista(), kVistaDiagrama);
+        EXPECT_EQ(p.Forrester()->Zoom(), 1.0f);
+        EXPECT_TRUE(Cajas.Textos.empty());
+    }
+}
+
+TEST_F(UFormForresterProyecto, GuardarYVolverAAbrirConLaCajaMovida)
+{
+    Escribir(Ruta("a.trm"), {});
+    {
+        TProyecto p({&Fabrica, &Area, &Dialogos});
+        ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+        auto* form = static_cast<TFormForrester*>(p.Forrester());
+        form->SetTipoVista(kVistaMapaSectores);
+        // A box moved in the map is the sector's description area once the map is left.
+        TSector* copia = form->MapaSectores()->Copias().Sector(1);
+        copia->GetVariablesGraficas().Rct = {600, 30, 800, 200};
+        form->SetTipoVista(kVistaEcuaciones);
+        ASSERT_TRUE(p.Guardar());
+        EXPECT_TRUE(p.Guardado());
+    }
+    TProyecto q({&Fabrica, &Area, &Dialogos});
+    ASSERT_TRUE(q.Abrir(Ruta("a.trm")));
+    EXPECT_EQ(q.Forrester()->TipoVista(), kVistaEcuaciones);
+    const auto& sectores = static_cast<TListaSector&>(*q.DatosProyecto().ListaSector());
+    EXPECT_TRUE(sectores.Sector(1)->SeCambioAreaDescripcion);
+    EXPECT_EQ(sectores.Sector(1)->RectDescripcion, (TRectangulo{600, 30, 800, 200}));
+    EXPECT_EQ(sectores.Sector(1)->VariablesGraficas().Rct, (TRectangulo{320, 20, 570, 270}));
+    EXPECT_EQ(q.DatosProyecto().ListaElementos()->Count(), 6);
+}
+
+TEST_F(UFormForresterProyecto, UnModeloIlegibleNoAbreYLoDice)
+{
+    {
+        TCompresor c(Ruta("m.trm"));
+        TDatosEnMemoria v, m;
+        Version().GuardarDatosAStream(v);
+        c.AgregarEspacio(v, kEntradaVersion);
+        m.EscribirCadena("no es un modelo");
+        c.AgregarEspacio(m, kEntradaModelo);
+        c.Cerrar();
+    }
+    TProyecto p({&Fabrica, &Area, &Dialogos});
+    EXPECT_FALSE(p.Abrir(Ruta("m.trm")));
+    EXPECT_EQ(Cajas.Cuantos(1042), 1);
+}
+
 TEST(UFormForresterFixture, DISABLED_EscribirSectoresTrm)
 {
-    // Writes tests/datos/proyectos/sectores.trm: the three-sector model with a title, saved by
-    // the program's own project and window.
+    // Writes tests/datos/proyectos/sectores.trm: the three-sector model with a title, its links
+    // drawn through the diagram's controller, saved by the program's own project and window.
     TFabricaVentanas fabrica;
+    QMdiArea resultados;  // so that the file holds a real (empty) set of result windows
+    fabrica.SetAreaResultados(&resultados);
     TDialogosFalsos dialogos;
     TAreaFalsa area;
     TProyecto p({&fabrica, &area, &dialogos});
     p.CrearForrester();
-    LlenarModeloSectores(p.DatosProyecto());
+    p.Forrester()->Ventana()->resize(900, 640);
+    LlenarModeloSectores(p.DatosProyecto(),
+                         static_cast<TFormForrester*>(p.Forrester())->Editor()->ManejadorElementos());
     TAdministracion administracion = p.DatosProyecto().Administracion();
     administracion.Titulo = "Tres sectores";
     p.DatosProyecto().SetAdministracion(administracion);

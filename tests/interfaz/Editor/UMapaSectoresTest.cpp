@@ -121,4 +121,35 @@ TEST_F(UMapaSectores, LaRuedaDesplaza15)
     }
 }
 
+TEST_F(UMapaSectores, MoverYRedimensionarCajasSoloEnLasCopias)
+{
+    Mapa.Activarse();
+    const TRectangulo original = Sectores().Sector(0)->VariablesGraficas().Rct;
+    Arrastrar({100, 100}, {160, 130});
+    EXPECT_EQ(Mapa.Copias().Sector(0)->VariablesGraficas().Rct,
+              (TRectangulo{original.Left + 60, original.Top + 30, original.Right + 60,
+                           original.Bottom + 30}));
+    EXPECT_FALSE(Mapa.Guardado());
+    ASSERT_FALSE(Mensajes.empty());
+    EXPECT_EQ(Mensajes.back().IDMensaje, 5);
+    // The grip in the bottom-right corner of the selected box resizes it.
+    const TRectangulo movida = Mapa.Copias().Sector(0)->VariablesGraficas().Rct;
+    Arrastrar({movida.Right - 2, movida.Bottom - 2}, {movida.Right + 38, movida.Bottom + 18});
+    const TRectangulo r = Mapa.Copias().Sector(0)->VariablesGraficas().Rct;
+    EXPECT_EQ((TPunto{r.Left, r.Top}), (TPunto{movida.Left, movida.Top}));
+    EXPECT_GT(r.Right, movida.Right);
+    EXPECT_GT(r.Bottom, movida.Bottom);
+    // The project's sector keeps its place until the map is left.
+    EXPECT_EQ(Sectores().Sector(0)->VariablesGraficas().Rct, original);
+    Mapa.Desactivarse();
+    EXPECT_TRUE(Sectores().Sector(0)->SeCambioAreaDescripcion);
+    EXPECT_EQ(Sectores().Sector(0)->RectDescripcion, r);
+    EXPECT_EQ(Sectores().Sector(0)->VariablesGraficas().Rct, original);
+    // A drag never takes a box past the drawing area's left and top edges.
+    Mapa.Activarse();
+    Arrastrar({movida.Left + 70, movida.Top + 40}, {5, 5});
+    EXPECT_GE(Mapa.Copias().Sector(0)->VariablesGraficas().Rct.Left, 0);
+    EXPECT_GE(Mapa.Copias().Sector(0)->VariablesGraficas().Rct.Top, 0);
+}
+
 }  // namespace
