@@ -277,3 +277,115 @@ TEST_F(UEditor, LasMarcasVanPorLaPosicionDeLaTeclaYOlvidanLoBorrado)
     EXPECT_GE(Elementos().IndexOf(a), 0);
     EXPECT_EQ(Editor.MarcaDe(2), nullptr);
 }
+
+TEST_F(UEditor, AlPasarElRatonDiceQueHayDebajoYLaFlechaCambiaDeCursor)
+{
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100);
+    p->SetDefinicion("5");
+    p->SetUnidades("kg");
+    TElemento* clon = Crear(TTipoElemento::Clon, 300, 100, p);
+    auto ultimo8 = [this] {
+        for (auto m = Mensajes.rbegin(); m != Mensajes.rend(); ++m)
+            if (m->IDMensaje == 8) {
+                EXPECT_EQ(m->Parametro2, 2);
+                return m->Texto;
+            }
+        return std::string("(ninguno)");
+    };
+    QTest::mouseMove(Lienzo(), Centro(p));
+    EXPECT_EQ(ultimo8(), p->Identificador() + " = 5 kg");
+    EXPECT_EQ(Lienzo()->cursor().hotSpot(), CursorEditor(kCursorMano).hotSpot());
+    EXPECT_EQ(Lienzo()->toolTip(), QStringLiteral("5 kg"));
+    QTest::mouseMove(Lienzo(), Centro(clon));
+    EXPECT_EQ(ultimo8(), "(Clon) " + clon->Identificador() + " = 5 kg");
+    QTest::mouseMove(Lienzo(), {500, 400});
+    EXPECT_EQ(ultimo8(), "");
+    EXPECT_EQ(Lienzo()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(Lienzo()->toolTip().isEmpty());
+
+    // Another tool keeps its cursor; the status text still follows the pointer.
+    Editor.SetElementoSeleccionado(TTipoElemento::Nivel);
+    QTest::mouseMove(Lienzo(), Centro(p));
+    EXPECT_EQ(ultimo8(), p->Identificador() + " = 5 kg");
+    EXPECT_EQ(Lienzo()->cursor().hotSpot(), CursorEditor(2).hotSpot());
+}
+
+TEST_F(UEditor, CtrlOShiftCambianLaSeleccionSinMover)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 100);
+    TElemento* b = Crear(TTipoElemento::Parametro, 250, 100);
+    Clic(Centro(a));
+    for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(int(m));
+        const TRectangulo rb = Rct(b);
+        QTest::mousePress(Lienzo(), Qt::LeftButton, m, Centro(b));
+        EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+        QTest::mouseMove(Lienzo(), Centro(b) + QPoint(30, 30));
+        QTest::mouseRelease(Lienzo(), Qt::LeftButton, m, Centro(b) + QPoint(30, 30));
+        EXPECT_EQ(Rct(b).Left, rb.Left);
+        EXPECT_TRUE(Seleccionado(a));
+    }
+    EXPECT_TRUE(Seleccionado(b));  // Ctrl added it; Shift on a selected element keeps all
+    EXPECT_EQ(Deshacer(), 0);
+}
+
+TEST_F(UEditor, ElOrigenDeLaSalidaDeUnRetardoMaterialNoSeArrastra)
+{
+    Editor.SetElementoSeleccionado(TTipoElemento::RetardoMaterial);
+    Clic({150, 150});
+    auto* retardo = dynamic_cast<TRetardoMaterial*>(Elementos().PrimerElementoSeleccionado());
+    ASSERT_NE(retardo, nullptr);
+    ASSERT_NE(retardo->FlujoSalida(), nullptr);
+    TNube& canal = retardo->FlujoSalida()->Canal();
+    canal.HacerCalculosInternos(true);
+    auto centro = [](const TRectangulo& R) { return QPoint(R.Left + R.Right / 2, R.Top + R.Bottom / 2); };
+    const int ordenes = Deshacer();
+
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, centro(canal.RSOrig));
+    EXPECT_NE(Editor.Estado(), TEstadoRaton::erCambiandoTamanoFlujo);
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, centro(canal.RSOrig));
+
+    const TPunto destino = canal.PDest;
+    const QPoint desde = centro(canal.RSDest);
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, desde);
+    EXPECT_EQ(Editor.Estado(), TEstadoRaton::erCambiandoTamanoFlujo);
+    QTest::mouseMove(Lienzo(), desde + QPoint(60, 0));
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, desde + QPoint(60, 0));
+    EXPECT_NE(canal.PDest.X, destino.X);
+    EXPECT_EQ(Deshacer(), ordenes + 1);
+}
+
+TEST_F(UEditor, ElDialogoDeNombreYElDeLaDescripcionDelSector)
+{
+    EXPECT_EQ(TEditor().CajaNombre()->maxLength(), 15);  // as the editor is made
+    TElemento* nivel = Crear(TTipoElemento::Nivel, 100, 100);
+    Clic(Centro(nivel));
+    int largo = 0;
+    QString anterior;
+    TGuion guion({[&](QDialog& D) {
+        auto* nuevo = Hijo<QLineEdit>(D, "EIdentificadorNew");
+        largo = nuevo->maxLength();
+        anterior = Hijo<QLabel>(D, "STNameAnterior")->text();
+        nuevo->setText(QStringLiteral("Capital"));
+        D.accept();
+    }});
+    Editor.EditarNombreElemento();
+    EXPECT_EQ(largo, 15);
+    EXPECT_EQ(anterior, QStringLiteral("Anterior : Nivel_1"));
+    EXPECT_EQ(nivel->Identificador(), "Capital");
+
+    // A double click with one sector selected opens its description.
+    Editor.SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    auto* sector = dynamic_cast<TSector*>(FProyecto->ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    Manejador().DeSeleccionarTodo();
+    sector->SetSelected(true);
+    QString clase;
+    TGuion otro({[&](QDialog& D) {
+        clase = D.metaObject()->className();
+        D.reject();
+    }});
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, {400, 300});
+    EXPECT_EQ(clase, QStringLiteral("TFormDescripcionSector"));
+}
