@@ -134,7 +134,7 @@ TEST_F(UListBoxEcuaciones, DobleClicAbreElDialogoYConservaLaFila)
     TGuion guion({[&](QDialog& D) {
         auto& f = dynamic_cast<TFormPropiedadesElemento&>(D);
         visto = f.ElementoEnEdicion();
-        f.MDefinicion->setPlainText(QStringLiteral("Parametro_1 * 3"));
+        f.MDefinicion->setPlainText(QStringLiteral("7 * 3"));
         f.BBEstablecer->click();
         f.BBCancelar->click();
     }});
@@ -150,6 +150,13 @@ TEST_F(UListBoxEcuaciones, DobleClicAbreElDialogoYConservaLaFila)
     EXPECT_EQ(visto->Identificador(), "Nivel_1");
     EXPECT_EQ(Lista.currentRow(), nivel + 1);
     EXPECT_EQ(Lista.count(), 3 * (FProyecto->ListaElementos()->Count() - 1));
+    // The change went through the controller as an undoable command, checked.
+    EXPECT_EQ(visto->Definicion(), "7 * 3");
+    EXPECT_TRUE(mensajes.Textos.isEmpty()) << mensajes.Textos.join(u'|').toStdString();
+    ASSERT_EQ(FManejador.ListaOrdenesDeshacer().Count(), 1);
+    EXPECT_EQ(Lista.item(nivel + 1)->text(), QStringLiteral(" = 7 * 3"));
+    FManejador.DesHacer();
+    EXPECT_EQ(visto->Definicion(), "Parametro_1\r\n* 2");
     // The element was selected alone for the dialog.
     auto* elementos = dynamic_cast<TListaElementos*>(FProyecto->ListaElementos());
     ASSERT_NE(elementos, nullptr);
