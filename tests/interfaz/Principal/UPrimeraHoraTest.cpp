@@ -23,6 +23,8 @@
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UModeloTexto.h"
+#include "Comunes/TRVSpinEdit.h"
+#include "Motor/UFormCondiciones.h"
 #include "Motor/UFormModificarVariables.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Principal/UManejadorProyectos.h"
@@ -33,6 +35,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -45,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace {
@@ -148,6 +153,24 @@ std::unique_ptr<TProyectoOrdenes> ModeloDirecto()
     return p;
 }
 
+/// Answers the next modal dialog of class D with Respuesta once it shows. The timer lives as
+/// long as the test's event loop needs it.
+template <class D>
+void ResponderModal(std::function<void(D&)> Respuesta)
+{
+    auto* reloj = new QTimer(qApp);
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, Respuesta] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        Respuesta(*d);
+    });
+    reloj->start();
+}
+
 class UPrimeraHora : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,20 +249,12 @@ protected:
     bool Definir(TElemento* Elemento, const std::string& Definicion)
     {
         bool abierto = false;
-        // The dialog runs modally: it is answered from the event loop once it shows.
-        QTimer reloj;
-        reloj.setInterval(10);
-        QObject::connect(&reloj, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<TFormPropiedadesElemento*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            reloj.stop();
-            abierto = d->ElementoEnEdicion() == Elemento;
-            d->MDefinicion->setPlainText(QString::fromStdString(Definicion));
-            QTest::mouseClick(d->BBEstablecer, Qt::LeftButton);
-            d->reject();
+        ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+            abierto = d.ElementoEnEdicion() == Elemento;
+            d.MDefinicion->setPlainText(QString::fromStdString(Definicion));
+            QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
+            d.reject();
         });
-        reloj.start();
         const QPoint c = Centro(Elemento);
         Clic(c);
         QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);
@@ -392,13 +407,32 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
     auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
     ASSERT_NE(forma, nullptr);
-    TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
-    c.SetMetodo(mi_RK4);
-    c.SetPaso(0.05);
-    c.SetTiempoInicial(0);
-    c.SetTiempoFinal(50);
-    c.SetPasoGrabacion(1);
-    c.SetTiempoInicialGrabacion(0);
+    // The conditions, in their dialog: fourth-order Runge-Kutta, step 0.05, 0 to 50, a stop at 10.
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    bool condiciones = false;
+    ResponderModal<TFCondiciones>([&](TFCondiciones& d) {
+        auto spin = [&d](const char* Nombre, double Valor) {
+            auto* s = d.findChild<TTRVSpinEdit*>(QString::fromLatin1(Nombre));
+            ASSERT_NE(s, nullptr) << Nombre;
+            s->SetValue(Valor);
+        };
+        spin("SETiempoInicial", 0);
+        spin("SETiempoFinal", 50);
+        spin("SEPaso", 0.05);
+        spin("ESTiempoGrabacion", 0);
+        spin("ESPasoGrabacion", 1);
+        d.findChild<QComboBox*>(QStringLiteral("CBMetodo"))->setCurrentIndex(int(mi_RK4));
+        d.findChild<QRadioButton*>(QStringLiteral("ConPQ"))->setChecked(true);
+        spin("PQen", 10);
+        condiciones = true;
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("CondicionesdeSimulacin1")->trigger();
+    ASSERT_TRUE(condiciones);
+    const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+    EXPECT_EQ(c.Metodo(), mi_RK4);
+    EXPECT_EQ(c.Paso(), 0.05);
+    EXPECT_EQ(c.TiempoFinal(), 50);
     TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
     for (int i = 0; i < 3; ++i) {
         auto serie = std::make_unique<TPropiedadesSerie>();
@@ -410,8 +444,6 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     }
 
     // Run from the main window's button; the run pauses at t = 10 as its conditions ask.
-    c.SetPuntoQuiebra(10.5);
-    Ventana->Activar(dynamic_cast<QWidget*>(forma));
     Ventana->Accion("Ejecutar1")->trigger();
     TMotor* motor = forma->Animador().Motor();
     ASSERT_NE(motor, nullptr);
@@ -440,23 +472,16 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     const size_t tras_paso = puntos(vista, 0).size();
     EXPECT_GE(tras_paso, 11u);
     bool cambiada = false;
-    QTimer reloj;
-    reloj.setInterval(10);
-    QObject::connect(&reloj, &QTimer::timeout, [&] {
-        auto* d = qobject_cast<TFormModificarVariables*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        reloj.stop();
-        auto* rejilla = d->findChild<QTableWidget*>();
+    ResponderModal<TFormModificarVariables>([&](TFormModificarVariables& d) {
+        auto* rejilla = d.findChild<QTableWidget*>();
         for (int f = 0; rejilla && f < rejilla->rowCount(); ++f) {
             if (rejilla->item(f, 0)->text().compare("TasaCaza", Qt::CaseInsensitive) != 0)
                 continue;
             rejilla->item(f, 1)->setText(QStringLiteral("0.03"));
             cambiada = true;
         }
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
     });
-    reloj.start();
     Ventana->Accion("ModificarVariables1")->trigger();
     EXPECT_TRUE(cambiada);
     Ventana->Accion("Ejecutar1")->trigger();
