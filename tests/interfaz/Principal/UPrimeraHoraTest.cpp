@@ -24,6 +24,7 @@
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UModeloTexto.h"
+#include "Impresion/UFormImpresionProyecto.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Motor/UFormCondiciones.h"
 #include "Motor/UFormModificarVariables.h"
@@ -36,6 +37,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QPrinterInfo>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
@@ -50,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -384,6 +389,45 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         EXPECT_TRUE(E(nombre)->ElemOk()) << nombre;
     }
     EXPECT_EQ(Datos().ListaLinea()->Count(), int(std::size(kEnlaces)));
+
+    // The project printed to a PDF file (this machine has no printer) and written as a report.
+    ASSERT_TRUE(Ventana->Accion("Imprimir1")->isEnabled());
+    const std::filesystem::path pdf = Ruta("depredador_presa.pdf");
+    const std::filesystem::path docx = Ruta("depredador_presa.docx");
+    auto imprimir = [&](const char* Boton, const std::filesystem::path& Archivo) {
+        ResponderModal<QFileDialog>([Archivo](QFileDialog& d) {
+            d.selectFile(QString::fromStdString(Archivo.string()));
+            static_cast<QDialog&>(d).accept();
+        });
+        ResponderModal<TFormImpresionProyecto>([Boton](TFormImpresionProyecto& d) {
+            d.findChild<QCheckBox*>(QStringLiteral("CBDiagrama"))->setChecked(true);
+            d.findChild<QCheckBox*>(QStringLiteral("CBEcuaciones"))->setChecked(true);
+            d.findChild<QPushButton*>(QString::fromLatin1(Boton))->click();
+            if (d.isVisible())
+                d.reject();
+        });
+        Ventana->Accion("Imprimir1")->trigger();
+    };
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer would be asked for, not a PDF file";
+    Mensajes.Textos.clear();
+    imprimir("BotonImprimir", pdf);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    {
+        std::ifstream f(pdf, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(f), {}};
+        EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+        EXPECT_EQ(bytes.find("/Count 0"), std::string::npos);
+    }
+    if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA"))  // to look at it by hand
+        std::filesystem::copy_file(pdf, copia, std::filesystem::copy_options::overwrite_existing);
+    imprimir("BotonReporte", docx);
+    ASSERT_TRUE(std::filesystem::exists(docx));
+    EXPECT_GT(std::filesystem::file_size(docx), 1000u);
+    EXPECT_EQ(Mensajes.Textos.size(), 1) << Mensajes.Textos.join(" | ").toStdString();
+    if (!Mensajes.Textos.isEmpty()) {
+        EXPECT_EQ(Mensajes.Textos.back(), "Reporte en Documento Word Finalizado Satisfactoriamente");
+    }
 
     // The model drawn runs to the values of the same model built directly.
     const auto dibujado = Correr(Datos());
