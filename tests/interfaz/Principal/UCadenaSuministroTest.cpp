@@ -45,13 +45,13 @@ struct TLugar {
 };
 const TLugar kLugares[] = {
     {"Fabrica", TTipoElemento::Nivel, {200, 160}},
-    {"Transito", TTipoElemento::RetardoMaterial, {440, 175}},
+    {"Transito", TTipoElemento::RetardoMaterial, {440, 160}},
     {"Tienda", TTipoElemento::Nivel, {700, 160}},
     {"TasaProduccion", TTipoElemento::Parametro, {60, 290}},
-    {"Pedidos", TTipoElemento::Auxiliar, {440, 300}},
-    {"StockDeseado", TTipoElemento::Parametro, {600, 400}},
-    {"TiempoAjuste", TTipoElemento::Parametro, {360, 420}},
-    {"Demanda", TTipoElemento::Parametro, {860, 320}},
+    {"Pedidos", TTipoElemento::Auxiliar, {560, 300}},
+    {"StockDeseado", TTipoElemento::Parametro, {720, 400}},
+    {"TiempoAjuste", TTipoElemento::Parametro, {420, 410}},
+    {"Demanda", TTipoElemento::Parametro, {880, 300}},
 };
 
 // Who feeds whom through a link.
@@ -195,9 +195,9 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
 
     // The flows: production from a cloud, shipments from the factory into transit, sales
     // from the shop to a cloud; the delay's output end dragged from its cloud onto the shop.
-    ASSERT_NE(DibujarFlujo({40, 175}, Centro(E("Fabrica")), "Produccion"), nullptr);
+    ASSERT_NE(DibujarFlujo({40, Centro(E("Fabrica")).y()}, Centro(E("Fabrica")), "Produccion"), nullptr);
     ASSERT_NE(DibujarFlujo(Centro(E("Fabrica")), Centro(E("Transito")), "Envios"), nullptr);
-    ASSERT_NE(DibujarFlujo(Centro(E("Tienda")), {900, 175}, "Ventas"), nullptr);
+    ASSERT_NE(DibujarFlujo(Centro(E("Tienda")), {900, Centro(E("Tienda")).y()}, "Ventas"), nullptr);
     TNube& canal = entregas->Canal();
     Clic({canal.PDest.X - 20, canal.PDest.Y});
     const QPoint extremo(canal.RSDest.Left + canal.RSDest.Right / 2,
