@@ -192,6 +192,18 @@ TEST_F(UFormForrester, LasTeclasDeLaVentanaVanAlDiagrama)
     EXPECT_EQ(Datos->ListaElementos()->Count(), antes);
 }
 
+TEST_F(UFormForrester, TabSeleccionaElSiguienteSoloEnElDiagrama)
+{
+    Form->Ventana()->show();
+    Form->LBEcuaciones()->setFocus();
+    Form->SetTipoVista(kVistaEcuaciones);
+    QTest::keyClick(Form->Ventana(), Qt::Key_Tab);
+    EXPECT_FALSE(Form->ExisteAlgunElementoSeleccionado());
+    Form->SetTipoVista(kVistaDiagrama);
+    QTest::keyClick(Form->Ventana(), Qt::Key_Tab);
+    EXPECT_TRUE(Form->ExisteAlgunElementoSeleccionado());
+}
+
 TEST_F(UFormForrester, GenerarDesdeInfluencias)
 {
     int contador = 0;

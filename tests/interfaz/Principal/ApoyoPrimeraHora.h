@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -87,6 +88,24 @@ inline std::map<std::string, std::vector<double>> Correr(TDatosProyecto& Datos,
                 s.push_back(i->second[0]);
     }
     return series;
+}
+
+/// Answers the next modal dialog of class D with Respuesta once it shows. The timer lives as
+/// long as the test's event loop needs it.
+template <class D>
+void ResponderModal(std::function<void(D&)> Respuesta)
+{
+    auto* reloj = new QTimer(qApp);
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, Respuesta] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        Respuesta(*d);
+    });
+    reloj->start();
 }
 
 class TPrimeraHoraBase : public ::testing::Test {
@@ -181,20 +200,12 @@ protected:
     bool Definir(TElemento* Elemento, const std::string& Definicion)
     {
         bool abierto = false;
-        // The dialog runs modally: it is answered from the event loop once it shows.
-        QTimer reloj;
-        reloj.setInterval(10);
-        QObject::connect(&reloj, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<TFormPropiedadesElemento*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            reloj.stop();
-            abierto = d->ElementoEnEdicion() == Elemento;
-            d->MDefinicion->setPlainText(QString::fromStdString(Definicion));
-            QTest::mouseClick(d->BBEstablecer, Qt::LeftButton);
-            d->reject();
+        ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+            abierto = d.ElementoEnEdicion() == Elemento;
+            d.MDefinicion->setPlainText(QString::fromStdString(Definicion));
+            QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
+            d.reject();
         });
-        reloj.start();
         const QPoint c = Centro(Elemento);
         Clic(c);
         QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);

@@ -108,28 +108,21 @@ protected:
     void CrearEscenario(const QString& Nombre)
     {
         bool abierto = false;
-        QTimer reloj;
-        reloj.setInterval(10);
-        QObject::connect(&reloj, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<TFormEditarEscenarios*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
-                return;
-            reloj.stop();
+        ResponderModal<TFormEditarEscenarios>([&](TFormEditarEscenarios& d) {
             abierto = true;
-            QTest::mouseClick(d->BnNuevo, Qt::LeftButton);
-            QTest::keyClicks(d->EEscenarios, Nombre);
-            QTest::mouseClick(d->BnCambiar, Qt::LeftButton);
-            const auto hallados = d->LEscenarios->findItems(Nombre, Qt::MatchExactly);
+            QTest::mouseClick(d.BnNuevo, Qt::LeftButton);
+            QTest::keyClicks(d.EEscenarios, Nombre);
+            QTest::mouseClick(d.BnCambiar, Qt::LeftButton);
+            const auto hallados = d.LEscenarios->findItems(Nombre, Qt::MatchExactly);
             if (hallados.size() != 1) {
-                d->reject();
+                d.reject();
                 return;
             }
-            QListWidget* lista = d->LEscenarios;
+            QListWidget* lista = d.LEscenarios;
             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
                               lista->visualItemRect(hallados[0]).center());
-            QTest::mouseClick(d->BBAceptar, Qt::LeftButton);
+            QTest::mouseClick(d.BBAceptar, Qt::LeftButton);
         });
-        reloj.start();
         Ventana->Accion("Escenario1")->trigger();
         EXPECT_TRUE(abierto);
     }

@@ -4,7 +4,13 @@
 
 #include "../../nucleo/Editor/ApoyoOrdenes.h"
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UManejadorResultadosProyecto.h"
+#include "ApoyoPruebas.h"
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Comunes/UPortapapelesQt.h"
@@ -17,6 +23,9 @@
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UModeloTexto.h"
+#include "Comunes/TRVSpinEdit.h"
+#include "Motor/UFormCondiciones.h"
+#include "Motor/UFormModificarVariables.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Principal/UManejadorProyectos.h"
 #include "Principal/UPrincipal.h"
@@ -26,16 +35,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace {
@@ -221,6 +235,137 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
 
     // The walk-through's example is this very file.
     GuardarEjemplo("depredador_presa.trm");
+}
+
+TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
+{
+    const std::filesystem::path archivo = Ruta("ejemplo.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), archivo);
+    Dialogos.NombresAbrir = {archivo};
+    Ventana->Accion("Abrirproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // A graph window from the menu, with the two levels and the encounters as its series.
+    Ventana->Accion("NuevaVentana1")->trigger();
+    auto* resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    ASSERT_NE(resultados, nullptr);
+    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
+    auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    ASSERT_NE(forma, nullptr);
+    // The conditions, in their dialog: fourth-order Runge-Kutta, step 0.05, 0 to 50, a stop at 10.
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    bool condiciones = false;
+    ResponderModal<TFCondiciones>([&](TFCondiciones& d) {
+        auto spin = [&d](const char* Nombre, double Valor) {
+            auto* s = d.findChild<TTRVSpinEdit*>(QString::fromLatin1(Nombre));
+            ASSERT_NE(s, nullptr) << Nombre;
+            s->SetValue(Valor);
+        };
+        spin("SETiempoInicial", 0);
+        spin("SETiempoFinal", 50);
+        spin("SEPaso", 0.05);
+        spin("ESTiempoGrabacion", 0);
+        spin("ESPasoGrabacion", 1);
+        d.findChild<QComboBox*>(QStringLiteral("CBMetodo"))->setCurrentIndex(int(mi_RK4));
+        d.findChild<QRadioButton*>(QStringLiteral("ConPQ"))->setChecked(true);
+        spin("PQen", 10);
+        condiciones = true;
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("CondicionesdeSimulacin1")->trigger();
+    ASSERT_TRUE(condiciones);
+    const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+    EXPECT_EQ(c.Metodo(), mi_RK4);
+    EXPECT_EQ(c.Paso(), 0.05);
+    EXPECT_EQ(c.TiempoFinal(), 50);
+    TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
+    for (int i = 0; i < 3; ++i) {
+        auto serie = std::make_unique<TPropiedadesSerie>();
+        serie->SetNombreVariable(kSeries[size_t(i)]);
+        serie->SetTitulo(kSeries[size_t(i)]);
+        serie->SetCasilla(1);
+        serie->SetColor(TListaPropiedadesSerie::ColorPaleta(i + 1));
+        vista.PropiedadesSeries().Add(std::move(serie));
+    }
+
+    // Run from the main window's button; the run pauses at t = 10 as its conditions ask.
+    Ventana->Accion("Ejecutar1")->trigger();
+    TMotor* motor = forma->Animador().Motor();
+    ASSERT_NE(motor, nullptr);
+    EsperarEstado(*motor, esPausa);
+    auto directo = ModeloDirecto();
+    const auto esperado = Correr(*directo->Datos);
+    auto puntos = [](TVistaGraficadorBase& Vista, int Serie) {
+        std::vector<double> v;
+        for (size_t k = 0; k < Vista.Grafica().NumPuntosChart(Serie); ++k)
+            v.push_back(Vista.Grafica().PuntoChart(Serie, k).Y);
+        return v;
+    };
+    auto primeros = [&esperado](const std::string& Serie, size_t Cuantos) {
+        const std::vector<double>& v = esperado.at(Serie);
+        return std::vector<double>(v.begin(), v.begin() + std::min(Cuantos, v.size()));
+    };
+    InvocadorPrincipal().AtenderPendientes();
+    ASSERT_EQ(puntos(vista, 0).size(), 11u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(puntos(vista, i), primeros(kSeries[size_t(i)], 11)) << kSeries[size_t(i)];
+
+    // One step, then the hunting rate is raised in "Modificar Variables" and the run resumes.
+    Ventana->Accion("Paso1")->trigger();
+    EsperarEstado(*motor, esPausa);
+    InvocadorPrincipal().AtenderPendientes();
+    const size_t tras_paso = puntos(vista, 0).size();
+    EXPECT_GE(tras_paso, 11u);
+    bool cambiada = false;
+    ResponderModal<TFormModificarVariables>([&](TFormModificarVariables& d) {
+        auto* rejilla = d.findChild<QTableWidget*>();
+        for (int f = 0; rejilla && f < rejilla->rowCount(); ++f) {
+            if (rejilla->item(f, 0)->text().compare("TasaCaza", Qt::CaseInsensitive) != 0)
+                continue;
+            rejilla->item(f, 1)->setText(QStringLiteral("0.03"));
+            cambiada = true;
+        }
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("ModificarVariables1")->trigger();
+    EXPECT_TRUE(cambiada);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarEstado(*motor, esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    const std::vector<double> presas = puntos(vista, 0);
+    ASSERT_EQ(presas.size(), 51u);
+    EXPECT_EQ(std::vector<double>(presas.begin(), presas.begin() + 11), primeros("Presas", 11));
+    EXPECT_NE(presas.back(), esperado.at("Presas").back()) << "the change reached the run";
+
+    // Saved, closed and opened again: the window comes back with its points.
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    Mensajes.Textos.clear();
+    Ventana->Accion("F1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    ASSERT_NE(resultados, nullptr);
+    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
+    forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    ASSERT_NE(forma, nullptr);
+    TVistaGraficadorBase& otra = *forma->Graficador().Vista(0);
+    EXPECT_EQ(puntos(otra, 0), presas);
+
+    // A second run starts again from the model's own values: it pauses at 10 and ends as the
+    // model built directly.
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    Ventana->Accion("Ejecutar1")->trigger();
+    motor = forma->Animador().Motor();
+    ASSERT_NE(motor, nullptr);
+    EsperarEstado(*motor, esPausa);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarEstado(*motor, esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(puntos(otra, i), esperado.at(kSeries[size_t(i)])) << kSeries[size_t(i)];
 }
 
 }  // namespace
