@@ -1,5 +1,6 @@
 // One evaluation of a fuzzy system as the engine asks for it at every step: two inputs, one
-// output, four rules, for each defuzzifier; and the preparation of its output figures.
+// output, four rules, for each defuzzifier; and the preparation of its output figures. The
+// centre of mass, the dearest, has a target: under 10 us an evaluation (see the CPU column).
 #include "Fis/UFIS.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,8 @@ void Evaluar(benchmark::State& estado, TTipoDeBorrosificador Metodo)
         suma += salida.Get(0).valor();
     }
     estado.counters["salida_media"] = suma / static_cast<double>(estado.iterations());
+    if (Metodo == TTipoDeBorrosificador::Centro_Masa)
+        estado.counters["meta_ns"] = 10000;
     estado.SetItemsProcessed(estado.iterations());
 }
 

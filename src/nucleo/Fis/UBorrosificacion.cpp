@@ -214,8 +214,8 @@ std::optional<TListaUnidad> TDeborrosificador::desBorrosificar() const
                 valor = Singleton(V);
                 break;
             case TTipoDeBorrosificador::Centro_Masa:
-                valor = TGeometria::calcularCentroMasa(V, *Fimplicacion, *Fcomplemento,
-                                                       *Fagregacion, 400);
+                valor = TGeometria::calcularCentroMasaEnMalla(V, *Fimplicacion, *Fcomplemento,
+                                                              *Fagregacion, 400);
                 break;
             case TTipoDeBorrosificador::Media_D_Centros:
                 valor = MediaDeCentros(V);
@@ -314,6 +314,51 @@ double TGeometria::calcularCentroMasa(const TVariableLinguistica& VariableLingui
         g[static_cast<size_t>(k)] = valor;
         xg[static_cast<size_t>(k)] = x * valor;
     }
+    const double area = Simpson(g, h);
+    ExigirFinito(area);
+    if (area == 0.0)
+        return (lo + hi) / 2;
+    const double r = Simpson(xg, h) / area;
+    ExigirFinito(r);
+    return r;
+}
+
+double TGeometria::calcularCentroMasaEnMalla(const TVariableLinguistica& VariableLinguistica,
+                                             TOperadorFIS& implicacion,
+                                             TOperadorFIS& complemento, TOperadorFIS& agregacion,
+                                             int numeroPuntos)
+{
+    const TDominio& U = VariableLinguistica.dominio();
+    const double lo = U.LimiteInferior(), hi = U.LimiteSuperior();
+    const int n = IntervalosPares(numeroPuntos);
+    const double h = (hi - lo) / n;
+    const size_t puntos = static_cast<size_t>(n) + 1;
+    // Every point takes the sets and their modifiers in the same order as point by point.
+    thread_local std::vector<double> g, xg, t;
+    g.assign(puntos, 0.0);
+    xg.resize(puntos);
+    t.resize(puntos);
+    const TListaConjuntoBorroso& conjuntos = VariableLinguistica.ListaConjuntoBorroso();
+    for (int c = 0; c < conjuntos.Count(); ++c) {
+        const TConjunto& C = *conjuntos.Get(c);
+        if (C.Modificadores().empty())
+            continue;
+        const std::vector<double>& mu = C.GradosEnMalla(lo, hi, n);
+        for (size_t i = 0; i < C.Modificadores().size(); ++i) {
+            const double m = C.Modificadores()[i];
+            if (NegadoEn(C, i)) {
+                complemento.CalcularLote(mu.data(), t.data(), puntos);
+                implicacion.CalcularLote(t.data(), nullptr, m, t.data(), puntos);
+            } else if (m != 0.0) {
+                implicacion.CalcularLote(mu.data(), nullptr, m, t.data(), puntos);
+            } else {
+                continue;
+            }
+            agregacion.CalcularLote(g.data(), t.data(), 0.0, g.data(), puntos);
+        }
+    }
+    for (size_t k = 0; k < puntos; ++k)
+        xg[k] = (lo + static_cast<double>(k) * h) * g[k];
     const double area = Simpson(g, h);
     ExigirFinito(area);
     if (area == 0.0)

@@ -93,6 +93,12 @@ public:
     static double calcularCentroMasa(const TVariableLinguistica& VariableLinguistica,
                                      TOperadorFIS& implicacion, TOperadorFIS& complemento,
                                      TOperadorFIS& agregacion, int numeroPuntos);
+    /// The same value, bit for bit, from each set's degrees kept at the points
+    /// (TConjunto::GradosEnMalla) and the operators applied a set at a time; as fast as an
+    /// inference at every step of a run needs.
+    static double calcularCentroMasaEnMalla(const TVariableLinguistica& VariableLinguistica,
+                                           TOperadorFIS& implicacion, TOperadorFIS& complemento,
+                                           TOperadorFIS& agregacion, int numeroPuntos);
     /// The area of the set after implication with its modifier at indice, the complement
     /// taken when that modifier's rule negated the set. Raises TErrorFis (text of 1022) for a
     /// position that is not there.

@@ -7,6 +7,7 @@
 #include "Fis/UTextoFis.h"
 #include "Traductor/UError.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -48,6 +49,12 @@ TConjunto::TConjunto()
 
 TConjunto::~TConjunto() = default;
 
+static uint64_t NuevaGeneracion()
+{
+    static std::atomic<uint64_t> generacion{0};
+    return generacion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool TConjunto::crearConjunto(std::unique_ptr<TFuncionMembresia> funcion,
                               const std::string& nombre)
 {
@@ -55,6 +62,7 @@ bool TConjunto::crearConjunto(std::unique_ptr<TFuncionMembresia> funcion,
         throw TErrorFis(1076);
     FnombreConjunto = nombre;
     FFuncionMembresia = std::move(funcion);
+    FGeneracion = NuevaGeneracion();
     Fpreparado = false;
     FesDefinido = FFuncionMembresia != nullptr;
     FpuntoReferencia = FFuncionMembresia ? FFuncionMembresia->PuntoDeReferencia() : 0.0;
@@ -70,6 +78,7 @@ bool TConjunto::crearConjunto(TTipoFuncionMembresia funcion, const ArrayOfExtend
         FParametros = TextoParametros(parametros);
         FnombreConjunto = nombre;
         FFuncionMembresia = std::make_unique<TFuncionMembresia>();
+        FGeneracion = NuevaGeneracion();
         Fpreparado = false;
         (void)FFuncionMembresia->CrearFuncion(funcion, parametros);
         FesDefinido = true;
@@ -99,6 +108,26 @@ bool TConjunto::crearConjunto(const std::string& funcion, const std::string& par
 double TConjunto::Grado(double valor) const
 {
     return FFuncionMembresia ? FFuncionMembresia->evaluarFuncion(valor) : 0.0;
+}
+
+const std::vector<double>& TConjunto::GradosEnMalla(double lo, double hi, int n) const
+{
+    const TMalla malla{lo,
+                       hi,
+                       FFuncionMembresia ? FFuncionMembresia->dominio().LimiteInferior() : 0.0,
+                       FFuncionMembresia ? FFuncionMembresia->dominio().LimiteSuperior() : 0.0,
+                       n,
+                       FFuncionMembresia.get(),
+                       FGeneracion};
+    if (FMalla && *FMalla == malla)
+        return FGradosMalla;
+    FMalla.reset();
+    const double h = (hi - lo) / n;
+    FGradosMalla.resize(n < 0 ? 0 : static_cast<size_t>(n) + 1);
+    for (size_t k = 0; k < FGradosMalla.size(); ++k)
+        FGradosMalla[k] = Grado(lo + static_cast<double>(k) * h);
+    FMalla = malla;
+    return FGradosMalla;
 }
 
 std::optional<TPertenencia> TConjunto::CalcularGradoPertenencia(
@@ -267,6 +296,7 @@ void TConjunto::CrearGuardado(TTipoFuncionMembresia Tipo, const std::string& Par
         FnombreConjunto = Nombre;
         FParametros = Parametros;
         FFuncionMembresia.reset();
+        FGeneracion = NuevaGeneracion();
         FesDefinido = false;
         Fpreparado = false;
         FpuntoReferencia = 0.0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TOperadorFIS;
 
@@ -44,6 +45,9 @@ public:
         double valor, const std::string& NombreVariableLinguistica) const;
     /// The degree at valor (0 without a function).
     double Grado(double valor) const;
+    /// Grado at lo + k ((hi - lo) / n) for k = 0..n, kept while the function, its domain and
+    /// the points stay; the same system evaluates its outputs there at every inference.
+    const std::vector<double>& GradosEnMalla(double lo, double hi, int n) const;
 
     void agregarModificador(double modificador, double peso, int idRegla);
     void ReiniciarModificadores();
@@ -125,6 +129,17 @@ private:
     bool Fpreparado = false;
     /// The kind of a set kept as stored without a function.
     TTipoFuncionMembresia FTipoGuardado = TTipoFuncionMembresia::Triangular;
+    /// Told apart from every other function a set was given, for GradosEnMalla.
+    uint64_t FGeneracion = 0;
+    struct TMalla {
+        double Inferior, Superior, DominioInferior, DominioSuperior;
+        int Puntos;
+        const TFuncionMembresia* Funcion;
+        uint64_t Generacion;
+        bool operator==(const TMalla&) const = default;
+    };
+    mutable std::optional<TMalla> FMalla;
+    mutable std::vector<double> FGradosMalla;
 };
 
 /// A variable's sets, unique by exact name.

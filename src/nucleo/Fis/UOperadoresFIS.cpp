@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -161,29 +163,48 @@ void TOperadorFIS::Fijar(const char* Formula, bool DosOperandos, TFormula Direct
     FDirecta = Directa;
 }
 
-void TOperadorFIS::setOperador(TipoT_Norma Operador)
+TOperadorFIS::TFormula TOperadorFIS::Directa(TipoT_Norma Operador)
 {
     static constexpr TFormula kDirectas[] = {TFormula::Minimo, TFormula::Producto,
                                              TFormula::DiferenciaAcotada};
-    const auto i = static_cast<size_t>(Operador);
-    Fijar(kTNormas.at(i).Formula, true, kDirectas[i]);
+    return kDirectas[static_cast<size_t>(Operador) % std::size(kDirectas)];
 }
 
-void TOperadorFIS::setOperador(TipoT_CoNorma Operador)
+TOperadorFIS::TFormula TOperadorFIS::Directa(TipoT_CoNorma Operador)
 {
     static constexpr TFormula kDirectas[] = {TFormula::Maximo, TFormula::SumaProbabilistica,
                                              TFormula::SumaAcotada};
-    const auto i = static_cast<size_t>(Operador);
-    Fijar(kTCoNormas.at(i).Formula, true, kDirectas[i]);
+    return kDirectas[static_cast<size_t>(Operador) % std::size(kDirectas)];
 }
 
-void TOperadorFIS::setOperador(TipoImplicacion Operador)
+TOperadorFIS::TFormula TOperadorFIS::Directa(TipoImplicacion Operador)
 {
     static constexpr TFormula kDirectas[] = {TFormula::Minimo,          TFormula::Producto,
                                              TFormula::ReglaAritmetica, TFormula::ReglaMaxMin,
                                              TFormula::ReglaBooleana,   TFormula::ReglaCoguen};
-    const auto i = static_cast<size_t>(Operador);
-    Fijar(kImplicaciones.at(i).Formula, true, kDirectas[i]);
+    return kDirectas[static_cast<size_t>(Operador) % std::size(kDirectas)];
+}
+
+TOperadorFIS::TFormula TOperadorFIS::Directa(TipoAgregacion Operador)
+{
+    static constexpr TFormula kDirectas[] = {TFormula::Maximo, TFormula::SumaProbabilistica,
+                                             TFormula::SumaAcotada, TFormula::SumaAritmetica};
+    return kDirectas[static_cast<size_t>(Operador) % std::size(kDirectas)];
+}
+
+void TOperadorFIS::setOperador(TipoT_Norma Operador)
+{
+    Fijar(kTNormas.at(static_cast<size_t>(Operador)).Formula, true, Directa(Operador));
+}
+
+void TOperadorFIS::setOperador(TipoT_CoNorma Operador)
+{
+    Fijar(kTCoNormas.at(static_cast<size_t>(Operador)).Formula, true, Directa(Operador));
+}
+
+void TOperadorFIS::setOperador(TipoImplicacion Operador)
+{
+    Fijar(kImplicaciones.at(static_cast<size_t>(Operador)).Formula, true, Directa(Operador));
 }
 
 void TOperadorFIS::setOperador(TipoComplemento Operador)
@@ -193,10 +214,31 @@ void TOperadorFIS::setOperador(TipoComplemento Operador)
 
 void TOperadorFIS::setOperador(TipoAgregacion Operador)
 {
-    static constexpr TFormula kDirectas[] = {TFormula::Maximo, TFormula::SumaProbabilistica,
-                                             TFormula::SumaAcotada, TFormula::SumaAritmetica};
-    const auto i = static_cast<size_t>(Operador);
-    Fijar(kAgregaciones.at(i).Formula, true, kDirectas[i]);
+    Fijar(kAgregaciones.at(static_cast<size_t>(Operador)).Formula, true, Directa(Operador));
+}
+
+bool TOperadorFIS::Calcular(TipoT_Norma Operador, double A, double B, double& Resultado)
+{
+    return static_cast<size_t>(Operador) < kTNormas.size() &&
+           CalcularDirecto(Directa(Operador), A, B, Resultado);
+}
+
+bool TOperadorFIS::Calcular(TipoT_CoNorma Operador, double A, double B, double& Resultado)
+{
+    return static_cast<size_t>(Operador) < kTCoNormas.size() &&
+           CalcularDirecto(Directa(Operador), A, B, Resultado);
+}
+
+bool TOperadorFIS::Calcular(TipoImplicacion Operador, double A, double B, double& Resultado)
+{
+    return static_cast<size_t>(Operador) < kImplicaciones.size() &&
+           CalcularDirecto(Directa(Operador), A, B, Resultado);
+}
+
+bool TOperadorFIS::Calcular(TipoComplemento Operador, double A, double& Resultado)
+{
+    return static_cast<size_t>(Operador) < kComplementos.size() &&
+           CalcularDirecto(TFormula::Complemento, A, 0.0, Resultado);
 }
 
 std::string TOperadorFIS::getDefinicion(TipoT_Norma t_norma, const std::string& a,
@@ -277,52 +319,90 @@ const std::vector<std::string>& TOperadorFIS::NombresAgregacion()
     return r;
 }
 
+// The table formulas as the formula language computes them: MIN, MAX and IF of the language,
+// and a division by zero that does not compute (NaN here).
+namespace {
+namespace directas {
+double Minimo(double a, double b) { return std::min(a, b); }
+double Producto(double a, double b) { return a * b; }
+double DiferenciaAcotada(double a, double b) { return std::max(0.0, a + b - 1); }
+double Maximo(double a, double b) { return std::max(a, b); }
+double SumaProbabilistica(double a, double b) { return a + b - a * b; }
+double SumaAcotada(double a, double b) { return std::min(1.0, a + b); }
+double ReglaAritmetica(double a, double b) { return std::min(1.0, 1 - a + b); }
+double ReglaMaxMin(double a, double b) { return std::max(std::min(a, b), 1 - a); }
+double ReglaBooleana(double a, double b) { return std::max(1 - a, b); }
+double ReglaCoguen(double a, double b)
+{
+    if (a < b)
+        return 1.0;
+    if (a == 0.0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return b / a;
+}
+double Complemento(double a, double) { return 1 - a; }
+double SumaAritmetica(double a, double b) { return a + b; }
+} // namespace directas
+
+using TFuncionDirecta = double (*)(double, double);
+
+// The value where both operands and the result are finite, 0 otherwise: calcular's.
+template <TFuncionDirecta F>
+void LoteDirecto(const double* A, const double* B, double BFijo, double* R, size_t n)
+{
+    for (size_t k = 0; k < n; ++k) {
+        const double a = A[k];
+        const double b = B ? B[k] : BFijo;
+        double r = 0.0;
+        if (std::isfinite(a) && std::isfinite(b)) {
+            const double v = F(a, b);
+            if (std::isfinite(v))
+                r = v;
+        }
+        R[k] = r;
+    }
+}
+} // namespace
+
 bool TOperadorFIS::CalcularDirecto(TFormula Formula, double a, double b, double& Resultado)
 {
-    // The table formulas as the formula language computes them: MIN, MAX and IF of the
-    // language, and a division by zero that does not compute.
     double r = 0.0;
     switch (Formula) {
     case TFormula::Minimo:
-        r = std::min(a, b);
+        r = directas::Minimo(a, b);
         break;
     case TFormula::Producto:
-        r = a * b;
+        r = directas::Producto(a, b);
         break;
     case TFormula::DiferenciaAcotada:
-        r = std::max(0.0, a + b - 1);
+        r = directas::DiferenciaAcotada(a, b);
         break;
     case TFormula::Maximo:
-        r = std::max(a, b);
+        r = directas::Maximo(a, b);
         break;
     case TFormula::SumaProbabilistica:
-        r = a + b - a * b;
+        r = directas::SumaProbabilistica(a, b);
         break;
     case TFormula::SumaAcotada:
-        r = std::min(1.0, a + b);
+        r = directas::SumaAcotada(a, b);
         break;
     case TFormula::ReglaAritmetica:
-        r = std::min(1.0, 1 - a + b);
+        r = directas::ReglaAritmetica(a, b);
         break;
     case TFormula::ReglaMaxMin:
-        r = std::max(std::min(a, b), 1 - a);
+        r = directas::ReglaMaxMin(a, b);
         break;
     case TFormula::ReglaBooleana:
-        r = std::max(1 - a, b);
+        r = directas::ReglaBooleana(a, b);
         break;
     case TFormula::ReglaCoguen:
-        if (a < b)
-            r = 1.0;
-        else if (a == 0.0)
-            return false;
-        else
-            r = b / a;
+        r = directas::ReglaCoguen(a, b);
         break;
     case TFormula::Complemento:
-        r = 1 - a;
+        r = directas::Complemento(a, b);
         break;
     case TFormula::SumaAritmetica:
-        r = a + b;
+        r = directas::SumaAritmetica(a, b);
         break;
     case TFormula::Otra:
         return false;
@@ -331,6 +411,39 @@ bool TOperadorFIS::CalcularDirecto(TFormula Formula, double a, double b, double&
         return false;
     Resultado = r;
     return true;
+}
+
+void TOperadorFIS::LoteDirecto(TFormula Formula, const double* A, const double* B, double BFijo,
+                               double* R, size_t n)
+{
+    switch (Formula) {
+    case TFormula::Minimo:
+        return ::LoteDirecto<directas::Minimo>(A, B, BFijo, R, n);
+    case TFormula::Producto:
+        return ::LoteDirecto<directas::Producto>(A, B, BFijo, R, n);
+    case TFormula::DiferenciaAcotada:
+        return ::LoteDirecto<directas::DiferenciaAcotada>(A, B, BFijo, R, n);
+    case TFormula::Maximo:
+        return ::LoteDirecto<directas::Maximo>(A, B, BFijo, R, n);
+    case TFormula::SumaProbabilistica:
+        return ::LoteDirecto<directas::SumaProbabilistica>(A, B, BFijo, R, n);
+    case TFormula::SumaAcotada:
+        return ::LoteDirecto<directas::SumaAcotada>(A, B, BFijo, R, n);
+    case TFormula::ReglaAritmetica:
+        return ::LoteDirecto<directas::ReglaAritmetica>(A, B, BFijo, R, n);
+    case TFormula::ReglaMaxMin:
+        return ::LoteDirecto<directas::ReglaMaxMin>(A, B, BFijo, R, n);
+    case TFormula::ReglaBooleana:
+        return ::LoteDirecto<directas::ReglaBooleana>(A, B, BFijo, R, n);
+    case TFormula::ReglaCoguen:
+        return ::LoteDirecto<directas::ReglaCoguen>(A, B, BFijo, R, n);
+    case TFormula::Complemento:
+        return ::LoteDirecto<directas::Complemento>(A, B, BFijo, R, n);
+    case TFormula::SumaAritmetica:
+        return ::LoteDirecto<directas::SumaAritmetica>(A, B, BFijo, R, n);
+    case TFormula::Otra:
+        break;
+    }
 }
 
 double TOperadorFIS::calcular(double A, double B)
@@ -359,6 +472,39 @@ double TOperadorFIS::calcular(double A)
     else if (std::isfinite(A))
         (void)CalcularDirecto(FDirecta, A, 0.0, r);
     return r;
+}
+
+void TOperadorFIS::CalcularLote(const double* A, const double* B, double BFijo, double* R,
+                                size_t n)
+{
+    if (!EstaListo())
+        throw TErrorFis(1066);
+    if (Parametros().size() != 2)
+        throw TErrorFis(1062);
+    if (FDirecta != TFormula::Otra)
+        return LoteDirecto(FDirecta, A, B, BFijo, R, n);
+    for (size_t k = 0; k < n; ++k) {
+        const double a = A[k];
+        const double b = B ? B[k] : BFijo;
+        double r = 0.0;
+        (void)TOperador::calcular(ArrayOfExtended{a, b}, r);
+        R[k] = r;
+    }
+}
+
+void TOperadorFIS::CalcularLote(const double* A, double* R, size_t n)
+{
+    if (!EstaListo())
+        throw TErrorFis(1066);
+    if (Parametros().size() != 1)
+        throw TErrorFis(1062);
+    if (FDirecta != TFormula::Otra)
+        return LoteDirecto(FDirecta, A, nullptr, 0.0, R, n);
+    for (size_t k = 0; k < n; ++k) {
+        double r = 0.0;
+        (void)TOperador::calcular(ArrayOfExtended{A[k]}, r);
+        R[k] = r;
+    }
 }
 
 // TOperadoresFIS ---------------------------------------------------------------------------------

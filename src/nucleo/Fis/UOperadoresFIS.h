@@ -3,6 +3,7 @@
 #include "Fis/UFuncionMembresia.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,18 @@ public:
     double calcular(double A, double B);
     double calcular(double A);
     using TOperador::calcular;
+    /// R[k] = calcular(A[k], B[k]) for k < n, or calcular(A[k], BFijo) when B is nullptr; R may
+    /// be A or B. The checks are made once, before any value; the values are calcular's.
+    void CalcularLote(const double* A, const double* B, double BFijo, double* R, size_t n);
+    /// R[k] = calcular(A[k]) for k < n; R may be A.
+    void CalcularLote(const double* A, double* R, size_t n);
+
+    /// The operator of that kind at finite operands as its formula computes them; false where
+    /// the formula does not compute.
+    static bool Calcular(TipoT_Norma Operador, double A, double B, double& Resultado);
+    static bool Calcular(TipoT_CoNorma Operador, double A, double B, double& Resultado);
+    static bool Calcular(TipoImplicacion Operador, double A, double B, double& Resultado);
+    static bool Calcular(TipoComplemento Operador, double A, double& Resultado);
 
 private:
     enum class TFormula : uint8_t {
@@ -134,8 +147,14 @@ private:
         Complemento,
         SumaAritmetica
     };
+    static TFormula Directa(TipoT_Norma Operador);
+    static TFormula Directa(TipoT_CoNorma Operador);
+    static TFormula Directa(TipoImplicacion Operador);
+    static TFormula Directa(TipoAgregacion Operador);
     void Fijar(const char* Formula, bool DosOperandos, TFormula Directa);
     static bool CalcularDirecto(TFormula Formula, double a, double b, double& Resultado);
+    static void LoteDirecto(TFormula Formula, const double* A, const double* B, double BFijo,
+                            double* R, size_t n);
 
     TFormula FDirecta = TFormula::Otra;
 };

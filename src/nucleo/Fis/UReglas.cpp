@@ -9,6 +9,7 @@
 #include "Formulas/UEvaluador.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -56,18 +57,83 @@ double LeerPeso(const std::string& Peso)
 // TTEM -------------------------------------------------------------------------------------------
 
 std::string TTEM::transformarExpresion(const std::string& Expresion,
-                                       const TOperadoresElegidos& Operadores)
+                                       const TOperadoresElegidos& Operadores, const char* Es)
 {
     FOperadores = Operadores;
-    return Transformar(Expresion, 0);
+    FEs = Es;
+    FArbol.clear();
+    int raiz = -1;
+    std::string r;
+    try {
+        r = Transformar(Expresion, 0, raiz);
+    } catch (...) {
+        FArbol.clear();
+        throw;
+    }
+    // The root is the last node built; a formula with a part outside the tree has none.
+    if (raiz < 0 || raiz + 1 != static_cast<int>(FArbol.size()))
+        FArbol.clear();
+    return r;
 }
 
-std::string TTEM::Transformar(const std::string& t, int Nivel)
+static bool EsNombreSimple(const std::string& t)
 {
+    // What the fact search matches as a whole name.
+    if (t.empty())
+        return false;
+    for (const char c : t)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+int TTEM::Termino(const std::string& t)
+{
+    if (!FEs)
+        return -1;
+    // Blanks and one pair of brackets around VAR ES SET.
+    size_t inicio = t.find_first_not_of(" \t\r\n");
+    size_t fin = t.find_last_not_of(" \t\r\n");
+    if (inicio == std::string::npos)
+        return -1;
+    if (t[inicio] == '(' && t[fin] == ')' && fin > inicio) {
+        ++inicio;
+        --fin;
+    }
+    std::vector<std::string> palabras;
+    std::string palabra;
+    for (size_t i = inicio; i <= fin && i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!palabra.empty())
+                palabras.push_back(std::move(palabra));
+            palabra.clear();
+        } else {
+            palabra += c;
+        }
+    }
+    if (!palabra.empty())
+        palabras.push_back(std::move(palabra));
+    if (palabras.size() != 3 || palabras[1] != FEs || !EsNombreSimple(palabras[0]) ||
+        !EsNombreSimple(palabras[2]))
+        return -1;
+    TNodo n;
+    n.Variable = palabras[0];
+    n.Conjunto = palabras[2];
+    FArbol.push_back(std::move(n));
+    return static_cast<int>(FArbol.size()) - 1;
+}
+
+std::string TTEM::Transformar(const std::string& t, int Nivel, int& Nodo)
+{
+    Nodo = -1;
     if (Nivel > kMaximoNivel || t.size() > kMaximoLargo)
         throw TErrorFis(1068);
-    if (t.find_first_of("+*-") == std::string::npos)
+    if (t.find_first_of("+*-") == std::string::npos) {
+        Nodo = Termino(t);
         return t;
+    }
     // The weakest operator outside parentheses splits the text; among equals, the leftmost.
     enum { kNinguno = 99 };
     int fuerza = kNinguno;
@@ -101,23 +167,37 @@ std::string TTEM::Transformar(const std::string& t, int Nivel)
     std::string r;
     if (fuerza == kNinguno) {
         if (t.find('E') != std::string::npos)
-            return t;
-        return t.size() < 2 ? std::string() : Transformar(t.substr(1, t.size() - 2), Nivel + 1);
+            return t; // computed as the formula language reads it: no node
+        return t.size() < 2 ? std::string()
+                            : Transformar(t.substr(1, t.size() - 2), Nivel + 1, Nodo);
     }
-    const std::string R = Transformar(t.substr(derecha), Nivel + 1);
+    int derecho = -1, izquierdo = -1;
+    const std::string R = Transformar(t.substr(derecha), Nivel + 1, derecho);
+    TNodo n;
+    n.Derecho = derecho;
     if (fuerza == 4) {
         r = TOperadorFIS::getDefinicion(FOperadores.Complemento, R);
+        n.Tipo = TNodo::TTipo::Complemento;
     } else {
-        const std::string L = Transformar(t.substr(0, posicion), Nivel + 1);
-        if (fuerza == 1)
+        const std::string L = Transformar(t.substr(0, posicion), Nivel + 1, izquierdo);
+        n.Izquierdo = izquierdo;
+        if (fuerza == 1) {
             r = TOperadorFIS::getDefinicion(FOperadores.Implicacion, L, R);
-        else if (fuerza == 2)
+            n.Tipo = TNodo::TTipo::Implicacion;
+        } else if (fuerza == 2) {
             r = TOperadorFIS::getDefinicion(FOperadores.TCoNorma, L, R);
-        else
+            n.Tipo = TNodo::TTipo::TCoNorma;
+        } else {
             r = TOperadorFIS::getDefinicion(FOperadores.TNorma, L, R);
+            n.Tipo = TNodo::TTipo::TNorma;
+        }
     }
     if (r.size() > kMaximoLargo)
         throw TErrorFis(1068);
+    if (derecho >= 0 && (fuerza == 4 || izquierdo >= 0)) {
+        FArbol.push_back(std::move(n));
+        Nodo = static_cast<int>(FArbol.size()) - 1;
+    }
     return r;
 }
 
@@ -192,7 +272,8 @@ void TRegla::Analizar(const std::string& regla, const TListaPertenencia* Entrada
     }
 
     try {
-        FAntecedenteReglaTransformada = FTransformadorDeRegla.transformarExpresion(A, FOperadores);
+        FAntecedenteReglaTransformada =
+            FTransformadorDeRegla.transformarExpresion(A, FOperadores, K.Es);
     } catch (const TErrorFis&) {
         throw TErrorFis(1068, regla);
     }
@@ -218,10 +299,55 @@ void TRegla::Analizar(const std::string& regla, const TListaPertenencia* Entrada
     EvaluarRegla(*Entradas);
 }
 
-void TRegla::EvaluarRegla(const TListaPertenencia& valores)
+bool TRegla::EvaluarArbol(int Nodo, const TListaPertenencia& valores, double& Resultado) const
+{
+    using TTipo = TTEM::TNodo::TTipo;
+    const std::vector<TTEM::TNodo>& arbol = FTransformadorDeRegla.Arbol();
+    const TTEM::TNodo& n = arbol[static_cast<size_t>(Nodo)];
+    if (n.Tipo == TTipo::Termino) {
+        // The first fact of the term, as the text's substitution takes it.
+        for (const TPertenencia& h : valores)
+            if (h.nombreVaribleLinguistica() == n.Variable && h.nombreConjunto() == n.Conjunto) {
+                Resultado = h.gradoPertencia();
+                return std::isfinite(Resultado);
+            }
+        return false;
+    }
+    double b = 0.0;
+    if (!EvaluarArbol(n.Derecho, valores, b))
+        return false;
+    if (n.Tipo == TTipo::Complemento)
+        return TOperadorFIS::Calcular(FOperadores.Complemento, b, Resultado);
+    double a = 0.0;
+    if (!EvaluarArbol(n.Izquierdo, valores, a))
+        return false;
+    switch (n.Tipo) {
+    case TTipo::TNorma:
+        return TOperadorFIS::Calcular(FOperadores.TNorma, a, b, Resultado);
+    case TTipo::TCoNorma:
+        return TOperadorFIS::Calcular(FOperadores.TCoNorma, a, b, Resultado);
+    case TTipo::Implicacion:
+        return TOperadorFIS::Calcular(FOperadores.Implicacion, a, b, Resultado);
+    default:
+        return false;
+    }
+}
+
+void TRegla::EvaluarRegla(const TListaPertenencia& valores, bool ComoTexto)
 {
     if (FErrorAnalisis)
         throw *FErrorAnalisis;
+    // The tree computes what the text would, without writing and reading the numbers; where it
+    // cannot (a term without fact, an operator that does not compute) the text decides.
+    const std::vector<TTEM::TNodo>& arbol = FTransformadorDeRegla.Arbol();
+    double directo = 0.0;
+    if (!ComoTexto && !arbol.empty() &&
+        EvaluarArbol(static_cast<int>(arbol.size()) - 1, valores, directo)) {
+        FAntecedente = directo;
+        for (const TConsecuente& c : FConsecuentes)
+            c.Conjunto->agregarModificador(FAntecedente, Fpeso, FidRegla);
+        return;
+    }
     const TPalabrasClave& K = PalabrasClave(Fidioma);
     std::string X = FAntecedenteReglaTransformada;
     for (const TPertenencia& h : valores) {
@@ -386,7 +512,7 @@ void TBaseDeReglas::evaluarReglas(const TListaPertenencia& hecho)
                 conjuntos.Get(c)->ReiniciarModificadores();
         }
     for (int i = 0; i < Count(); ++i)
-        getElemento(i)->EvaluarRegla(hecho);
+        getElemento(i)->EvaluarRegla(hecho, FComoTexto);
 }
 
 int TBaseDeReglas::getIndice(const std::string& definicion) const

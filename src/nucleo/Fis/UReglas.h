@@ -31,15 +31,35 @@ std::string PatronEntonces(const char* Entonces);
 /// Rewrites a rule's antecedent into a formula of the chosen operators, the terms kept as text.
 class TTEM {
 public:
+    /// One node of the antecedent's tree: a term VAR ES SET, or a chosen operator of one or two
+    /// nodes (their indices in the tree).
+    struct TNodo {
+        enum class TTipo : uint8_t { Termino, TNorma, TCoNorma, Implicacion, Complemento };
+        TTipo Tipo = TTipo::Termino;
+        int Izquierdo = -1;
+        int Derecho = -1;
+        std::string Variable;
+        std::string Conjunto;
+    };
+
     /// Raises TErrorFis 1068 for an antecedent nested or grown beyond what a person writes.
+    /// With Es (the keyword of the terms), the tree of the formula is built as well.
     std::string transformarExpresion(const std::string& Expresion,
-                                     const TOperadoresElegidos& Operadores);
+                                     const TOperadoresElegidos& Operadores,
+                                     const char* Es = nullptr);
     const TOperadoresElegidos& operadores() const { return FOperadores; }
+    /// The tree of the last formula, its root last; empty when some part of the formula is
+    /// neither a term nor an operator of terms (such a formula is computed only as text).
+    const std::vector<TNodo>& Arbol() const { return FArbol; }
 
 private:
-    std::string Transformar(const std::string& t, int Nivel);
-
+    /// Nodo: the index of the text's node in the tree, -1 when it has none.
+    std::string Transformar(const std::string& t, int Nivel, int& Nodo);
+    /// The node of a term text, -1 when the text is not one.
+    int Termino(const std::string& t);
     TOperadoresElegidos FOperadores;
+    const char* FEs = nullptr;
+    std::vector<TNodo> FArbol;
 };
 
 /// A rule typed as text: an antecedent of terms VAR ES SET (or VAR NO ES SET) joined by Y and O,
@@ -65,7 +85,9 @@ public:
     /// Computes the antecedent with the facts and adds weight x degree as a modifier to each
     /// consequent set. Raises TErrorFis 1068 when it does not compute, or the error that made
     /// the rule invalid.
-    void EvaluarRegla(const TListaPertenencia& valores);
+    /// ComoTexto computes the antecedent's formula as text even where its tree can be computed
+    /// directly; the results agree but for the last bits, and it is there for comparing.
+    void EvaluarRegla(const TListaPertenencia& valores, bool ComoTexto = false);
 
     /// The consequent sets, each once.
     TListaConjuntoBorroso& getConjuntosDeSalida() { return FConjuntosDeSalida; }
@@ -96,6 +118,9 @@ private:
     void MarcarInvalida(const std::string& regla, double peso, const TErrorFis& Error);
     void Analizar(const std::string& regla, const TListaPertenencia* Entradas,
                   TListaVariableLinguistica& Salidas);
+    /// The antecedent from its tree; false when a term has no fact or an operator does not
+    /// compute.
+    bool EvaluarArbol(int Nodo, const TListaPertenencia& valores, double& Resultado) const;
 
     std::string FDefinicionRegla;
     std::string FAntecedenteReglaTransformada;
@@ -144,6 +169,8 @@ public:
     /// Clears the modifiers of every output set and evaluates every rule in order. Failures
     /// pass on.
     void evaluarReglas(const TListaPertenencia& hecho);
+    /// Whether the rules' antecedents are computed as text only (see TRegla::EvaluarRegla).
+    void SetComoTexto(bool Valor) { FComoTexto = Valor; }
 
     /// The first rule whose text is the upper-cased definition, or -1.
     int getIndice(const std::string& definicion) const;
@@ -191,6 +218,7 @@ private:
     TEvaluador* FEvaluador;
     TipoIdioma FIdioma;
     TOperadoresElegidos FOperadores;
+    bool FComoTexto = false;
 };
 
 /// The weight text as a number; raises TErrorFis 1084 when it is not one.

@@ -322,7 +322,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     // Built now, with the equations just compiled, rather than within the run.
     FPlan.reset();
     FPlanPrimero.reset();
-    if (FUsarPlan && !FVerificandoEcuaciones && Evaluador.ModoEvaluacion() == meCompilado) {
+    if (FUsarPlan && FPlanesAlPreparar && !FVerificandoEcuaciones &&
+        Evaluador.ModoEvaluacion() == meCompilado) {
         (void)PlanVigente(false);
         (void)PlanPrimeroVigente();
     }

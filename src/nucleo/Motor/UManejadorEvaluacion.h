@@ -105,6 +105,9 @@ public:
     /// Whether the plain steps of a run go through a run plan (UPlanEvaluacion) where they can:
     /// true when created. The results are the same either way; false is for comparing.
     bool UsarPlan() const { return FUsarPlan; }
+    /// Whether AgregarElementos builds the run plans at once (true when created); otherwise the
+    /// first plain step builds them. For a preparation made again before any run.
+    void SetPlanesAlPreparar(bool Value) { FPlanesAlPreparar = Value; }
     void SetUsarPlan(bool Value);
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
@@ -206,6 +209,7 @@ private:
     bool FCerrandoPaso = false;
     size_t FCursorAcumulados = 0;
     bool FUsarPlan = true;
+    bool FPlanesAlPreparar = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
 };

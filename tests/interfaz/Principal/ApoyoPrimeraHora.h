@@ -8,6 +8,7 @@
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UEscenarios.h"
+#include "Comunes/UFormAdministracion.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UEditor.h"
@@ -115,7 +116,9 @@ protected:
         ASSERT_TRUE(FCarpeta.isValid());
         Ventana = std::make_unique<TFormPrincipal>(Fabrica, &Dialogos,
                                                    QDir(FCarpeta.path()).filePath("menus.ini"));
+        // The program's own services, as its start-up installs them.
         InstalarPuertoPortapapeles(&FPortapapeles);
+        InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
         Fabrica.SetAreaResultados(Ventana->AreaHijas());
         Ventana->resize(1200, 850);
         Ventana->show();
@@ -124,6 +127,7 @@ protected:
     {
         Ventana.reset();
         InstalarPuertoPortapapeles(nullptr);
+        InstalarDialogoAdministracion(nullptr);
         FijarRutaConfiguracion({});
     }
     std::filesystem::path Ruta(const char* Nombre) const

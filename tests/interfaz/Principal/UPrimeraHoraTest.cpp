@@ -10,6 +10,7 @@
 #include "Animador/UManejadorResultadosProyecto.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UFormAdministracion.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
@@ -126,6 +127,16 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     Ventana->Activar(Forrester().Ventana());
     Forrester().Ventana()->showMaximized();
 
+    // The project's title, given in the administration dialog, names its window.
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Depredador y presa"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("Administracin1")->trigger();
+    EXPECT_EQ(Datos().Administracion().Titulo, "Depredador y presa");
+    EXPECT_TRUE(Forrester().Ventana()->windowTitle().startsWith("Depredador y presa"))
+        << Forrester().Ventana()->windowTitle().toStdString();
+
     // Drawing: the levels, the parameters and the auxiliary with their tools.
     for (const TLugar& l : kLugares)
         ASSERT_NE(Dibujar(l.Tipo, l.Punto, l.Nombre), nullptr);
@@ -212,6 +223,7 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     EXPECT_EQ(ModeloComoTexto(*Datos().ListaElementos()), texto);
+    EXPECT_EQ(Datos().Administracion().Titulo, "Depredador y presa");
     for (const auto& [nombre, punto] : lugares) {
         ASSERT_NE(E(nombre), nullptr) << nombre;
         EXPECT_EQ(Centro(E(nombre)), punto) << nombre;

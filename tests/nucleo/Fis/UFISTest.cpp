@@ -3,12 +3,15 @@
 #include "ApoyoFis.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Fis/UBorrosificacion.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -531,4 +534,124 @@ TEST(UFIS, UnConjuntoQueYaNoSeAdmiteSeCargaYSeAvisaAlUsarlo)
         EXPECT_EQ(MensajeDe([&] { (void)g.Evaluar({"TEMP", "HUMEDAD"}, {45, 60}, salida); }),
                   TextoMensaje(c.Codigo) + ": " + c.Aviso);
     }
+}
+
+// The rules' trees and the centre of mass from kept degrees against the formulas computed as
+// text and the centre of mass point by point, over the operators, the set shapes and negations
+// in antecedents and consequents.
+TEST(UFIS, LaInferenciaRapidaDaLoMismoQueLaDeTexto)
+{
+    struct Sistema {
+        const char* Nombre;
+        TipoT_Norma TNorma;
+        TipoT_CoNorma TCoNorma;
+        TipoImplicacion Implicacion;
+        TipoAgregacion Agregacion;
+        std::vector<const char*> Reglas;
+    };
+    const std::vector<const char*> ventilador(std::begin(kReglas), std::end(kReglas));
+    const Sistema sistemas[] = {
+        {"minimo y maximo", TipoT_Norma::TN_Minimo, TipoT_CoNorma::TCN_Maximo,
+         TipoImplicacion::IMP_MIN, TipoAgregacion::Maximo, ventilador},
+        {"productos", TipoT_Norma::TN_Producto, TipoT_CoNorma::TCN_Suma,
+         TipoImplicacion::IMP_Producto, TipoAgregacion::Suma, ventilador},
+        {"acotados", TipoT_Norma::TN_Max, TipoT_CoNorma::TCN_Min,
+         TipoImplicacion::IMP_ReglaAritmetica, TipoAgregacion::Min, ventilador},
+        {"max-min y suma", TipoT_Norma::TN_Minimo, TipoT_CoNorma::TCN_Suma,
+         TipoImplicacion::IMP_ReglaMaxMin, TipoAgregacion::SumaAritmetica, ventilador},
+        {"booleana", TipoT_Norma::TN_Producto, TipoT_CoNorma::TCN_Maximo,
+         TipoImplicacion::IMP_ReglaBooleana, TipoAgregacion::Maximo, ventilador},
+        {"conguen", TipoT_Norma::TN_Minimo, TipoT_CoNorma::TCN_Maximo,
+         TipoImplicacion::IMP_ReglaCoguen, TipoAgregacion::Maximo, ventilador},
+        {"negaciones",
+         TipoT_Norma::TN_Producto,
+         TipoT_CoNorma::TCN_Suma,
+         TipoImplicacion::IMP_MIN,
+         TipoAgregacion::Maximo,
+         {"TEMP NO ES FRIA O HUMEDAD NO ES SECA ENTONCES VENTILADOR ES NO LENTO",
+          "TEMP ES TEMPLADA Y HUMEDAD ES HUMEDA O TEMP ES CALIENTE ENTONCES VENTILADOR ES RAPIDO",
+          "TEMP ES FRIA Y HUMEDAD ES HUMEDA ENTONCES VENTILADOR NO ES MEDIO",
+          "TEMP ES TEMPLADA ENTONCES VENTILADOR ES MEDIO, VENTILADOR ES NO RAPIDO"}},
+    };
+    const TTipoDeBorrosificador metodos[] = {TTipoDeBorrosificador::Deborrosificador_Singleton,
+                                             TTipoDeBorrosificador::Centro_Masa,
+                                             TTipoDeBorrosificador::Media_D_Centros};
+    for (const Sistema& s : sistemas) {
+        SCOPED_TRACE(s.Nombre);
+        TFIS rapido, texto;
+        for (TFIS* f : {&rapido, &texto}) {
+            f->AgregarVariableLinguistica("TEMP", 0, 100, true);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-1,0,20,60]", "FRIA",
+                                      "TEMP", true);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Tipo_Pi, "[40,50]", "TEMPLADA",
+                                      "TEMP", true);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[30,70,100]",
+                                      "CALIENTE", "TEMP", true);
+            f->AgregarVariableLinguistica("HUMEDAD", 0, 100, true);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,30,70]", "SECA",
+                                      "HUMEDAD", true);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[30,70,100,101]",
+                                      "HUMEDA", "HUMEDAD", true);
+            f->AgregarVariableLinguistica("VENTILADOR", 0, 10, false);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-1,0,2,5]", "LENTO",
+                                      "VENTILADOR", false);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Tipo_Pi, "[6,5]", "MEDIO",
+                                      "VENTILADOR", false);
+            f->AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[5,8,10]", "RAPIDO",
+                                      "VENTILADOR", false);
+            f->SetTNorma(s.TNorma);
+            f->SetTConorma(s.TCoNorma);
+            f->SetImplicacion(s.Implicacion);
+            f->SetAgregacion(s.Agregacion);
+            for (const char* r : s.Reglas)
+                f->AgregarRegla(r);
+        }
+        texto.BaseDeReglas().SetComoTexto(true);
+        for (const TTipoDeBorrosificador metodo : metodos) {
+            SCOPED_TRACE(NombreTipoDeBorrosificador(metodo));
+            rapido.SetTipoDeDeborrosificador(metodo);
+            texto.SetTipoDeDeborrosificador(metodo);
+            for (double t = 0; t <= 100; t += 12.5)
+                for (double h = 0; h <= 100; h += 20) {
+                    TListaUnidad r, x;
+                    const bool bien = rapido.Evaluar({"TEMP", "HUMEDAD"}, {t, h}, r);
+                    ASSERT_EQ(texto.Evaluar({"TEMP", "HUMEDAD"}, {t, h}, x), bien);
+                    if (!bien)
+                        continue;
+                    ASSERT_EQ(r.Count(), 1);
+                    ASSERT_EQ(x.Count(), 1);
+                    // Within 1e-9 of the output's range of 10.
+                    EXPECT_NEAR(r.Get(0).valor(), x.Get(0).valor(), 1e-8) << t << " " << h;
+                    // With the modifiers the inference left, both ways of the centre of mass.
+                    TVariableLinguistica& v = *rapido.VariablesDeSalida().get(0);
+                    TOperadoresFIS& o = rapido.Operadores();
+                    EXPECT_EQ(TGeometria::calcularCentroMasaEnMalla(
+                                  v, o.Implicacion(), o.Complemento(), o.Agregacion(), 400),
+                              TGeometria::calcularCentroMasa(v, o.Implicacion(), o.Complemento(),
+                                                             o.Agregacion(), 400))
+                        << t << " " << h;
+                }
+        }
+    }
+}
+
+// The degrees kept for the centre of mass follow a changed output set.
+TEST(UFIS, ElCentroDeMasaSigueAlConjuntoCambiado)
+{
+    TFIS f, nuevo;
+    ConstruirVentilador(f);
+    ConstruirVentilador(nuevo);
+    f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    nuevo.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    const double antes = Evaluar(f, 45, 60);
+    for (TFIS* s : {&f, &nuevo})
+        ASSERT_TRUE(s->ModificarConjunto("VENTILADOR", false, "RAPIDO", "Triangular", "[6,9,10]",
+                                         "RAPIDO"));
+    const double despues = Evaluar(f, 45, 60);
+    EXPECT_NE(despues, antes);
+    EXPECT_EQ(despues, Evaluar(nuevo, 45, 60));
+    // A narrower universe cuts the kept points too.
+    for (TFIS* s : {&f, &nuevo})
+        ASSERT_TRUE(s->ModificarVariableLinguistica("VENTILADOR", false, "VENTILADOR", "[0,9]"));
+    EXPECT_EQ(Evaluar(f, 45, 60), Evaluar(nuevo, 45, 60));
 }

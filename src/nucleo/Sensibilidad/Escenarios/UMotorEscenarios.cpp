@@ -93,7 +93,17 @@ bool TMotorSensibilidad::PrepararModelo()
     if (enHilo)
         return TMotorTarvesino::PrepararModelo();
     FPreparacionVigente.reset();
-    const bool resultado = TMotorTarvesino::PrepararModelo();
+    // Only steps run on this thread: a start's run thread prepares again, with its plans.
+    TManejadorEvaluacion& manejador = ManejadorEvaluacion();
+    manejador.SetPlanesAlPreparar(FDandoPaso);
+    bool resultado = false;
+    try {
+        resultado = TMotorTarvesino::PrepararModelo();
+    } catch (...) {
+        manejador.SetPlanesAlPreparar(true);
+        throw;
+    }
+    manejador.SetPlanesAlPreparar(true);
     if (resultado) {
         // Taken after: the preparation may have set the conditions' scenario.
         FPreparacionVigente = ClavePreparacion();
@@ -169,12 +179,15 @@ void TMotorSensibilidad::Iniciar()
 void TMotorSensibilidad::Paso()
 {
     EmpezarSecuencia();
+    FDandoPaso = true;
     try {
         TMotorTarvesino::Paso();
     } catch (...) {
+        FDandoPaso = false;
         FPreparacionVigente.reset();
         throw;
     }
+    FDandoPaso = false;
     FPreparacionVigente.reset(); // the step used the elements
 }
 

@@ -94,6 +94,8 @@ private:
     // elements; and whether a start that its run thread prepares again is under way.
     std::optional<TClavePreparacion> FPreparacionVigente;
     bool FArrancando = false;
+    /// Paso is under way: its preparation builds the run plans, as its steps run here.
+    bool FDandoPaso = false;
 };
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.
