@@ -450,6 +450,7 @@ void TManejadorElementos::ArreglarNivelEnEditor(TNivel* Cual_Nivel)
         }
     for (int i = 0; i < Cual_Nivel->FlujosSalen().Count(); ++i)
         if (auto* f = dynamic_cast<TFlujo*>(Cual_Nivel->FlujosSalen().Get(i))) {
+            // An outflow's end on the level is its origin: that end follows the centre.
             const TPunto p = f->Canal().PosClickOrig;
             Cual_Nivel->MoverOrigenFlujoSalida(*f, Rnd(cx - p.X), Rnd(cy - p.Y));
         }

@@ -389,3 +389,32 @@ TEST_F(UEditor, ElDialogoDeNombreYElDeLaDescripcionDelSector)
     QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, {400, 300});
     EXPECT_EQ(clase, QStringLiteral("TFormDescripcionSector"));
 }
+
+TEST_F(UEditor, ElEscenarioEnUsoSeEligePorNombreSinMayusculas)
+{
+    EXPECT_EQ(Editor.EscenarioActual(), "< No Existen Escenarios Definidos>");
+    FProyecto->ListaEscenarios()->Add(std::make_unique<TEscenario>("Por Defecto"));
+    FProyecto->ListaEscenarios()->Add(std::make_unique<TEscenario>("Alto"));
+    TEditor otro;
+    otro.SetDatosProyecto(FProyecto.get());
+    EXPECT_EQ(otro.EscenarioActual(), "Por Defecto");  // a new project's first scenario
+    otro.SetEscenarioActual("ALTO");
+    EXPECT_EQ(otro.EscenarioActual(), "Alto");
+    otro.SetEscenarioActual("por defecto");
+    EXPECT_EQ(otro.EscenarioActual(), "Por Defecto");
+    otro.SetEscenarioActual("Bajo");
+    EXPECT_EQ(otro.EscenarioActual(), "Por Defecto");
+}
+
+TEST_F(UEditor, CortarYDeshacerDevuelveLoCortado)
+{
+    TElemento* a = Crear(TTipoElemento::Parametro, 100, 100);
+    Crear(TTipoElemento::Parametro, 250, 100);
+    Clic(Centro(a));
+    Editor.Cortar();
+    EXPECT_EQ(Elementos().IndexOf(a), -1);
+    EXPECT_EQ(Deshacer(), 1);  // the deletion; the copy is not undoable
+    Editor.DesHacer();
+    EXPECT_GE(Elementos().IndexOf(a), 0);
+    EXPECT_EQ(Elementos().Count(), 2);
+}

@@ -643,6 +643,61 @@ TEST_F(ManejadorElementos, UnRetardoMaterialVaConSuFlujoDeSalida)
     EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);
 }
 
+TEST_F(ManejadorElementos, UnNivelAgrandadoVuelveAPrenderSusFlujosPorSuCentro)
+{
+    auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 100));
+    ASSERT_NE(nivel, nullptr);
+    const TPunto c = Centro(nivel);
+    M.ArrastrarFlujo(100, c.Y, TEstadoArrastre::eaCreacion);
+    M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaArrastre);
+    TFlujo* entra = M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaDestruccion);
+    M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaCreacion);
+    M.ArrastrarFlujo(600, c.Y, TEstadoArrastre::eaArrastre);
+    TFlujo* sale = M.ArrastrarFlujo(600, c.Y, TEstadoArrastre::eaDestruccion);
+    ASSERT_TRUE(entra && sale);
+    ASSERT_EQ(sale->Canal().Origen(), nivel);
+    const TPunto nubeSale = sale->Canal().PDest;
+
+    nivel->GetVariablesGraficas().SetTamano(200);
+    M.ArreglarNivelEnEditor(nivel);
+    const TPunto nuevo = Centro(nivel);
+    EXPECT_EQ(entra->Canal().PosClickDest, nuevo);
+    EXPECT_EQ(entra->Canal().Destino(), nivel);
+    // The outflow leaves from the centre too; its cloud travels along, by the same offset.
+    EXPECT_EQ(sale->Canal().PosClickOrig, nuevo);
+    EXPECT_EQ(sale->Canal().Origen(), nivel);
+    EXPECT_EQ(sale->Canal().PDest.X - nubeSale.X, nuevo.X - c.X);
+}
+
+TEST_F(ManejadorElementos, LasAsasDeLoSeleccionado)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "A", "1");
+    TElemento* b = Crear(TTipoElemento::Auxiliar, 300, 100, "B", "A");
+    TLinea* ab = Enlazar(a, b);
+    ab->CalcDraw();
+    TSector* s = Sector(400, 300);
+    const TPunto esquina = s->MovePtSector();
+    const TPunto borde{ObtenerVariablesGraficas(a)->Rct.Left + ab->BOrg.X,
+                       ObtenerVariablesGraficas(a)->Rct.Top + ab->BOrg.Y};
+
+    TLinea* linea = nullptr;
+    TCuadroLinea cuadro = TCuadroLinea::clTangDestino;
+    TSector* sector = nullptr;
+    // Unselected, neither offers its handles.
+    EXPECT_FALSE(M.BordeDeLineaSeleccionado(borde.X, borde.Y, linea, cuadro));
+    EXPECT_EQ(cuadro, TCuadroLinea::clNinguno);
+    EXPECT_FALSE(M.BordeDeSectorSeleccionado(esquina.X - 2, esquina.Y - 2, sector));
+    ab->SetSelected(true);
+    s->SetSelected(true);
+    EXPECT_TRUE(M.BordeDeLineaSeleccionado(borde.X, borde.Y, linea, cuadro));
+    EXPECT_EQ(linea, ab);
+    EXPECT_EQ(cuadro, TCuadroLinea::clBordeOrigen);
+    EXPECT_TRUE(M.BordeDeSectorSeleccionado(esquina.X - 2, esquina.Y - 2, sector));
+    EXPECT_EQ(sector, s);
+    EXPECT_FALSE(M.BordeDeSectorSeleccionado(esquina.X - 40, esquina.Y - 40, sector));
+    EXPECT_EQ(sector, nullptr);
+}
+
 TEST_F(ManejadorElementos, UnSectorArrastradoQuedaSeleccionadoConElAspectoElegido)
 {
     M.SetColorSector(255);
