@@ -10,6 +10,7 @@
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UMapaSectores.h"
 #include "Editor/UOrdenesArrastre.h"
+#include "Impresion/UImpresionDiagramaQt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -496,6 +497,23 @@ void TFormForrester::GenerarForresterDeInfluencias(const std::string& nombre, ui
         m->CambiarNombre(nuevo, nombre);
     ++contador;
     FEditor->Redibujar();
+}
+
+IImpresionForrester* TFormForrester::Impresion()
+{
+    if (!FImpresion) {
+        FDibujoMapa = std::make_unique<TDibujoMapaSectores>(&FDatos);
+        FDibujoMapa->ZoomActual = [this] { return FMapaSectores->ZoomValor(); };
+        FDibujoMapa->Copias = [this] { return &FMapaSectores->Copias(); };
+        FImpresion = std::make_unique<TImpresionDiagrama>(&FDatos);
+        PrepararImpresionDiagrama(*FImpresion);
+        FImpresion->Diagrama().ZoomActual = [this] { return FEditor->ZoomValor(); };
+        FImpresion->SetMapa(FDibujoMapa.get());
+        FImpresion->ConMapaActivo = [this](const std::function<void()>& Accion) {
+            ConMapaSectoresActivo(Accion);
+        };
+    }
+    return FImpresion.get();
 }
 
 // The factory ----------------------------------------------------------------------------------

@@ -10,12 +10,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QKeyEvent;
 class QWidget;
 class TDatosProyectoTarvesino;
+class TDibujoMapaSectores;
 class TEditor;
+class TImpresionDiagrama;
 class TListBoxEcuaciones;
 class TMapaSectores;
 struct TLecturaBloqueForrester;
@@ -113,6 +116,8 @@ public:
     /// project (exactly) is refused with a message and not counted.
     void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
                                        int& contador) override;
+    /// The diagram's, the listing's and the sector map's printing and report.
+    IImpresionForrester* Impresion() override;
 
 private:
     class TVentana;
@@ -130,6 +135,8 @@ private:
     uint8_t FTipoVista = kVistaDiagrama;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrar;
+    std::unique_ptr<TDibujoMapaSectores> FDibujoMapa;
+    std::unique_ptr<TImpresionDiagrama> FImpresion;  // borrows FDibujoMapa: freed before it
 };
 
 /// The factory of the program's project windows: this stock-and-flow window, and the others

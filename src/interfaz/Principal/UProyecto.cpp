@@ -619,14 +619,14 @@ void TProyecto::VerAdministracion()
 
 bool TProyecto::PuedeImprimir() const
 {
-    return dynamic_cast<IImpresionForrester*>(FForrester.get()) != nullptr;
+    return FForrester && FForrester->Impresion();
 }
 
 void TProyecto::ImprimirProyecto(QWidget* Padre)
 {
     if (!PuedeImprimir())
         return;
-    TFormImpresionProyecto dialogo(dynamic_cast<IImpresionForrester*>(FForrester.get()),
+    TFormImpresionProyecto dialogo(FForrester->Impresion(),
                                    dynamic_cast<IImpresionResultados*>(FManejadorResultados.get()),
                                    dynamic_cast<IImpresionInfluencias*>(FInfluencias.get()), Padre);
     dialogo.exec();

@@ -125,7 +125,7 @@ public:
     void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
                                        int& contador);
     void VerAdministracion();
-    /// Whether the project's stock-and-flow window can be printed (it implements
+    /// Whether the project's stock-and-flow window can be printed (it offers an
     /// IImpresionForrester); the other windows are printed when they can be.
     bool PuedeImprimir() const;
     /// The project print dialog, modal, given each window that can be printed.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class IImpresionForrester;
 class QWidget;
 class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
@@ -99,6 +100,9 @@ public:
     virtual std::string EscenarioActual() const { return {}; }
     virtual void SetEscenarioActual(const std::string&) {}
     virtual void GenerarForresterDeInfluencias(const std::string&, uint8_t, int, int, int&) {}
+    /// What the project print dialog prints of this window (owned by it); nullptr when it
+    /// cannot print.
+    virtual IImpresionForrester* Impresion() { return nullptr; }
 };
 
 /// The influence window: the entries "ArchivoInfluencias" and "PropiedadesModeloI". Closing it

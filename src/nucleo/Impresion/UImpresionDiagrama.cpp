@@ -3,6 +3,10 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UMensaje.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFlechasMapaSectores.h"
+#include "Editor/ULineaSect.h"
+#include "Editor/UManejadorElementos.h"
 #include "Editor/UPintor.h"
 #include "Impresion/UDocumentoWord.h"
 
@@ -55,10 +59,54 @@ void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
 // ---------------------------------------------------------------------------------------------
 // Drawings as pictures
 
+TRectangulo TDibujoDiagrama::Extension() const
+{
+    if (DimensionMaxima)
+        return DimensionMaxima();
+    TManejadorElementos manejador;
+    manejador.SetDatosProyecto(FDatos);
+    TRectangulo r;
+    manejador.CalcularDimesionMaxima(r);
+    return r;
+}
+
 void TDibujoDiagrama::Pintar(TPintor& Pintor)
 {
     Pintor.SetDatosProyecto(FDatos);
     Pintor.DibujarDiagrama();
+}
+
+static TListaSector* SectoresDe(const TDatosProyecto* Datos)
+{
+    return Datos ? dynamic_cast<TListaSector*>(Datos->ListaSector()) : nullptr;
+}
+
+TRectangulo TDibujoMapaSectores::Extension() const
+{
+    const TListaSector* sectores = SectoresDe(FDatos);
+    return sectores ? ExtensionMapa(*sectores) : TRectangulo{};
+}
+
+void TDibujoMapaSectores::Pintar(TPintor& Pintor)
+{
+    TListaSector* copias = Copias ? Copias() : nullptr;
+    const TListaSector* sectores = SectoresDe(FDatos);
+    if (!copias || !sectores || !Pintor.Lienzo())
+        return;
+    TLienzo& lienzo = *Pintor.Lienzo();
+    const float zoom = Pintor.Zoom();
+    // The arrows' points are made at the zoom they are drawn at.
+    std::vector<std::unique_ptr<TLineaSect>> flechas;
+    if (const TListaElementosDinamico* elementos = FDatos->ListaElementos())
+        flechas = CalcularLineasSectores(*sectores, *elementos, *copias, zoom);
+    for (int i = 0; i < copias->Count(); ++i)
+        if (TSector* s = copias->Sector(i)) {
+            s->MostrarDescripcion = true;
+            s->Pintar(lienzo, zoom, false, false);
+            s->MostrarDescripcion = false;
+        }
+    for (const auto& f : flechas)
+        f->Pintar(lienzo, zoom, false, false);
 }
 
 TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R)
@@ -395,22 +443,15 @@ void TImpresionDiagrama::ImprimirDiagramaForresterEnCanvas(
                            TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
 }
 
-/// Brackets the map's sections so that a hidden map makes its boxes and drops them again,
-/// whatever happens in between.
-struct TMapaActivo {
-    TMapaActivo(const std::function<void()>& Antes, const std::function<void()>& ADespues)
-        : Despues(ADespues)
-    {
-        if (Antes)
-            Antes();
-    }
-    ~TMapaActivo()
-    {
-        if (Despues)
-            Despues();
-    }
-    const std::function<void()>& Despues;
-};
+/// Action run with the map's boxes in place.
+static void ConMapa(const std::function<void(const std::function<void()>&)>& ConMapaActivo,
+                    const std::function<void()>& Accion)
+{
+    if (ConMapaActivo)
+        ConMapaActivo(Accion);
+    else
+        Accion();
+}
 
 void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
     TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja, TModoImpresion,
@@ -419,9 +460,11 @@ void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
 {
     if (!FMapa)
         return;
-    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
-    Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
-                               TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, true);
+    ConMapa(ConMapaActivo, [&] {
+        Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
+                                   TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual,
+                                   true);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,6 +569,7 @@ void TImpresionDiagrama::HacerReporteMapaSectoresForresterEnCanvas(
 {
     if (!FMapa)
         return;
-    const TMapaActivo activo(AntesDelMapa, DespuesDelMapa);
-    Dibujos().Reporte(*FMapa, D, ModoImpresion, kTituloMapaReporte, TituloEspecial);
+    ConMapa(ConMapaActivo, [&] {
+        Dibujos().Reporte(*FMapa, D, ModoImpresion, kTituloMapaReporte, TituloEspecial);
+    });
 }

@@ -11,6 +11,7 @@
 
 class TDatosProyecto;
 class TDocumentoWord;
+class TListaSector;
 class TPintor;
 
 /// A picture canvas of Ancho x Alto, white, on which a drawing is painted before it is scaled
@@ -41,14 +42,32 @@ public:
 
     /// The editor's zoom; 1 when unset.
     std::function<float()> ZoomActual;
-    /// The diagram's extent as the editor sizes its canvas; without it, one page.
+    /// The diagram's extent as the editor sizes its canvas; without it, the extent of every
+    /// element, sector and link of the project.
     std::function<TRectangulo()> DimensionMaxima;
 
     float Zoom() const override { return ZoomActual ? ZoomActual() : 1.0f; }
-    TRectangulo Extension() const override
-    {
-        return DimensionMaxima ? DimensionMaxima() : TRectangulo{};
-    }
+    TRectangulo Extension() const override;
+    void Pintar(TPintor& Pintor) override;
+
+private:
+    TDatosProyecto* FDatos;
+};
+
+/// The sector map: the boxes of the sectors with their descriptions and the arrows between
+/// them, as the map view shows them.
+class TDibujoMapaSectores : public IDibujoImprimible {
+public:
+    /// Datos, whose sectors and elements give the extent and the arrows, is borrowed.
+    explicit TDibujoMapaSectores(TDatosProyecto* Datos) : FDatos(Datos) {}
+
+    /// The map's zoom; 1 when unset.
+    std::function<float()> ZoomActual;
+    /// The boxes (the map's copies of the sectors) while the map is active; nothing otherwise.
+    std::function<TListaSector*()> Copias;
+
+    float Zoom() const override { return ZoomActual ? ZoomActual() : 1.0f; }
+    TRectangulo Extension() const override;
     void Pintar(TPintor& Pintor) override;
 
 private:
@@ -99,10 +118,9 @@ public:
     TDibujoDiagrama& Diagrama() { return FDiagrama; }
     /// The sector map (borrowed); without one its sections print nothing.
     void SetMapa(IDibujoImprimible* Mapa) { FMapa = Mapa; }
-    /// Raised before and after the map is printed or reported, so that a hidden map can make
-    /// its boxes and arrows and drop them again.
-    std::function<void()> AntesDelMapa;
-    std::function<void()> DespuesDelMapa;
+    /// Runs the map's printing or report (its argument) with the map's boxes in place, so that
+    /// a hidden map makes them and drops them again; without it the printing just runs.
+    std::function<void(const std::function<void()>&)> ConMapaActivo;
     /// Element icons for the listing; without it the listing shows no icons.
     TIconoElemento IconoElemento;
     /// Where diagram pictures are painted (see TImpresionDibujo).

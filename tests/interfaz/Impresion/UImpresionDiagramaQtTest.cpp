@@ -1,13 +1,19 @@
 #include "Impresion/UImpresionDiagramaQt.h"
 
 #include "Editor/UCreadorGrafico.h"
+#include "Editor/UFormForrester.h"
 #include "Editor/UListasDiagrama.h"
+#include "Editor/UMapaSectores.h"
 #include "Impresion/UDocumentoWord.h"
 #include "Impresion/UImpresionProyecto.h"
 #include "Impresion/UImpresoraVirtual.h"
+#include "Principal/UProyecto.h"
+#include "interfaz/Editor/ApoyoModeloSectores.h"
 #include "nucleo/Comunes/ApoyoProyecto.h"
 #include "nucleo/Impresion/ApoyoDocx.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
@@ -156,4 +162,43 @@ TEST_F(UImpresionDiagramaQt, ReporteConLosIconosYElDiagrama)
         std::ofstream f(std::string(copia) + ".docx", std::ios::binary);
         f.write(reinterpret_cast<const char*>(docx.data()), std::streamsize(docx.size()));
     }
+}
+
+TEST(UImpresionDiagramaVentana, LaVentanaImprimeDiagramaYMapaConElMapaOculto)
+{
+    std::unique_ptr<TDatosProyectoTarvesino> datos = CrearDatosProyecto();
+    LlenarModeloSectores(*datos);
+    TFormForrester ventana(*datos);
+    ventana.Ventana()->resize(700, 500);
+    IImpresionForrester* impresion = ventana.Impresion();
+    ASSERT_NE(impresion, nullptr);
+    EXPECT_EQ(ventana.Impresion(), impresion);
+
+    const QString carpeta = QDir::temp().filePath(QString("ventana%1").arg(getpid()));
+    QDir(carpeta).removeRecursively();
+    QDir().mkpath(carpeta);
+    TImpresoraVirtual paginas({2480, 3508});
+    paginas.SetNombreArchivo(fs::path(carpeta.toStdString()) / "P_");
+    {
+        TImpresionProyecto proyecto(impresion, nullptr, nullptr);
+        TOpcionesImpresionProyecto o = Opciones(TModoImpresion::miAjustarPagina);
+        o.MapaSectores = true;
+        ASSERT_TRUE(proyecto.Imprimir(paginas, o));
+    }
+    // The listing, the diagram and the map, each on its page; the hidden map is at rest again.
+    EXPECT_FALSE(ventana.MapaSectores()->Activo());
+    EXPECT_EQ(ventana.MapaSectores()->Copias().Count(), 0);
+    for (const char* archivo : {"P_1.bmp", "P_2.bmp", "P_3.bmp"})
+        EXPECT_TRUE(QFile::exists(carpeta + "/" + archivo)) << archivo;
+    EXPECT_FALSE(QFile::exists(carpeta + "/P_4.bmp"));
+    // The map's three boxes with their descriptions: dark ink below the header.
+    const QImage mapa(carpeta + "/P_3.bmp");
+    int tinta = 0;
+    for (int y = 500; y < 1500; ++y)
+        for (int x = 200; x < 1500; ++x)
+            tinta += qGray(mapa.pixel(x, y)) < 128;
+    EXPECT_GT(tinta, 1000);
+    if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA"))
+        mapa.save(QString::fromStdString(std::string(copia) + "mapa.png"));
+    QDir(carpeta).removeRecursively();
 }

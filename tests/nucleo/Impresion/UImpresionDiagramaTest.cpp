@@ -424,3 +424,60 @@ TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
         std::distance(std::sregex_iterator(xml.begin(), xml.end(), kSalto), std::sregex_iterator()),
         3);
 }
+
+TEST(UImpresionDiagrama, ElMapaSeImprimeAjustadoConSusCajasEnSuLugar)
+{
+    Modelo m;
+    TImpresionDiagrama impresion(m.p.get());
+    TPaginaGrabadora pagina;
+    int32_t numero = 1;
+    TDocumentoWord d("x.docx");
+    const auto imprimir = [&] {
+        impresion.ImprimirMapaSectoresForresterEnCanvas(pagina, kMargenes, kCarta,
+                                                        TModoImpresion::miDividirPaginas, "E",
+                                                        kFuente, false, numero);
+        impresion.HacerReporteMapaSectoresForresterEnCanvas(d, TModoImpresion::miAjustarPagina,
+                                                            "E");
+    };
+    imprimir(); // no map: nothing
+    EXPECT_TRUE(pagina.Primitivas().empty());
+
+    TDibujoMarcas mapa(1.5f, {0, 0, 800, 100}, {{0, 0}}); // 2 x 1 pages at its zoom
+    impresion.SetMapa(&mapa);
+    std::vector<std::string> pasos;
+    impresion.ConMapaActivo = [&](const std::function<void()>& Accion) {
+        pasos.push_back("activo");
+        Accion();
+        pasos.push_back("en reposo");
+    };
+    imprimir();
+    EXPECT_EQ(pasos, (std::vector<std::string>{"activo", "en reposo", "activo", "en reposo"}));
+    // Always fitted, at the map's zoom: one picture under the header.
+    ASSERT_EQ(pagina.Imagenes.size(), 1u);
+    EXPECT_EQ(pagina.Imagenes[0].Ancho, Rnd(2 * 1050 + 1050 / 4.0));
+    EXPECT_EQ(pagina.Textos()[0], "TextOut(1185,200,\"MAPA SECTORES DE FLUJO - NIVEL\")");
+    const std::string xml = Partes(d.Contenido())["word/document.xml"];
+    EXPECT_NE(xml.find("MAPA DE SECTORES DE FLUJO - NIVEL"), std::string::npos);
+    EXPECT_NE(xml.find("<wp:extent"), std::string::npos);
+}
+
+TEST(UImpresionDiagrama, SinExtensionDadaSeMideElDiagrama)
+{
+    Modelo m; // its level at x 300, within the first page
+    TImpresionDiagrama impresion(m.p.get());
+    EXPECT_LT(impresion.Diagrama().Extension().Right, 700);
+    TCreadorElementos creador;
+    creador.SetDatosProyecto(m.p.get());
+    creador.Crear(TTipoElemento::Auxiliar, 900, 1200, nullptr);
+    const TRectangulo r = impresion.Diagrama().Extension();
+    EXPECT_GT(r.Right, 900);
+    EXPECT_GT(r.Bottom, 1200);
+    TPaginaGrabadora pagina;
+    int paginas = 1;
+    impresion.SetOnNuevaPagina([&](TLienzo*&, int32_t&) { ++paginas; });
+    int32_t numero = 1;
+    impresion.ImprimirDiagramaForresterEnCanvas(
+        pagina, kMargenes, kCarta, TModoImpresion::miDividirPaginas, "", kFuente, true, numero);
+    EXPECT_EQ(paginas, 4); // 2 across, 2 down
+    EXPECT_EQ(numero, 1);  // tiles carry no number
+}

@@ -1,0 +1,171 @@
+// How quickly the program answers a modeller at work: painting a 300-element diagram, checking
+// the model after an edit, and opening a project with five result windows. Each must stay well
+// under 100 ms so that drawing, dragging and opening show no visible pause.
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UManejadorResultadosQt.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Editor/UCreadorGrafico.h"
+#include "Editor/UEditor.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFormForrester.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
+#include "Editor/UManejadorElementos.h"
+#include "Principal/UArranque.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kObjetivoMs = 100;
+
+std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
+{
+    auto p = std::make_unique<TDatosProyectoTarvesino>();
+    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    p->SetListaSector(std::make_unique<TLista>(true));
+    CrearListasDiagrama(*p);
+    p->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+    return p;
+}
+
+TPunto Centro(TElemento* E)
+{
+    const TRectangulo& r = dynamic_cast<IPropiedadesGraficas&>(*E).GetVariablesGraficas().Rct;
+    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+/// 100 rows of a parameter, a level and the level's inflow from a cloud, the parameter linked
+/// to the flow: 300 elements and 100 links over about 2,000 by 4,000 pixels.
+std::unique_ptr<TDatosProyectoTarvesino> Modelo300()
+{
+    auto p = ProyectoVacio();
+    for (int i = 0; i < 100; ++i) {
+        const int32_t x = 60 + (i % 4) * 480, y = 40 + (i / 4) * 150;
+        const std::string n = std::to_string(i);
+        auto par = CrearElementoDiagrama(TTipoElemento::Parametro, x, y + 70, "Tasa" + n);
+        par->SetDefinicion("0.01");
+        TElemento* tasa = par.get();
+        p->ListaElementos()->Add(par.release());
+        auto niv = CrearElementoDiagrama(TTipoElemento::Nivel, x + 250, y, "Nivel" + n);
+        niv->SetDefinicion("100");
+        TElemento* nivel = niv.get();
+        p->ListaElementos()->Add(niv.release());
+        auto* f = new TFlujo(x, y + 15, nullptr, "Entra" + n);
+        f->SetDefinicion("Tasa" + n + "*Nivel" + n);
+        f->SetDestino(nivel, Centro(nivel));
+        f->ArregloVisual();
+        p->ListaElementos()->Add(f);
+        dynamic_cast<TNivelDinamico*>(nivel)->InsDestFlow(f);
+        auto* l = new TLinea(tasa, Centro(tasa));
+        l->SetDestino(f, Centro(f));
+        p->ListaLinea()->Add(l);
+        auto* l2 = new TLinea(nivel, Centro(nivel));
+        l2->SetDestino(f, Centro(f));
+        p->ListaLinea()->Add(l2);
+    }
+    return p;
+}
+
+void Informar(benchmark::State& Estado)
+{
+    Estado.counters["objetivo_ms"] = kObjetivoMs;
+}
+
+}  // namespace
+
+/// The whole diagram painted again into the editor's picture, as after a zoom or a load.
+static void PintarDiagrama300(benchmark::State& Estado)
+{
+    auto p = Modelo300();
+    TEditor editor;
+    editor.resize(1200, 800);
+    editor.SetDatosProyecto(p.get());
+    editor.show();
+    for (auto _ : Estado)
+        editor.Redibujar();
+    Estado.counters["elementos"] = p->ListaElementos()->Count();
+    Informar(Estado);
+}
+BENCHMARK(PintarDiagrama300)->Unit(benchmark::kMillisecond);
+
+/// One equation changed through the controller, with the check of the whole model that follows.
+static void VerificarTrasEditar300(benchmark::State& Estado)
+{
+    auto p = Modelo300();
+    TManejadorElementos m;
+    m.SetDatosProyecto(p.get());
+    m.VerificarElementos(true);
+    TElemento* tasa = p->ListaElementos()->ElementoConNombre("Tasa50");
+    bool par = false;
+    for (auto _ : Estado) {
+        par = !par;
+        benchmark::DoNotOptimize(m.CambiarPropiedadesElemento(
+            tasa, "", par ? "0.02" : "0.01", 1, TModoDefinicion::md_Funcion, nullptr, ""));
+    }
+    Informar(Estado);
+}
+BENCHMARK(VerificarTrasEditar300)->Unit(benchmark::kMillisecond);
+
+/// The stock-and-flow window and five graph windows read from their stored entries.
+static void AbrirConCincoVentanas(benchmark::State& Estado)
+{
+    auto origen = Modelo300();
+    TDatosEnMemoria modelo;
+    if (!origen->GuardarAEspacio(modelo)) {
+        Estado.SkipWithError("model not saved");
+        return;
+    }
+    QMdiArea area;
+    area.resize(1200, 800);
+    TDatosEnMemoria resultados;
+    {
+        TManejadorResultadosQt qt(area);
+        qt.Manejador().SetDatos(origen.get());
+        for (int i = 0; i < 5; ++i)
+            qt.Manejador().CrearFormGraficador("", "");
+        if (!qt.Manejador().GuardarEnEspacio(resultados)) {
+            Estado.SkipWithError("windows not saved");
+            return;
+        }
+    }
+    for (auto _ : Estado) {
+        auto datos = ProyectoVacio();
+        TFormForrester ventana(*datos);
+        modelo.SetPosition(0);
+        resultados.SetPosition(0);
+        TManejadorResultadosQt qt(area);
+        qt.Manejador().SetDatos(datos.get());
+        if (!ventana.CargarDesdeEspacio(modelo) || !qt.Manejador().CargarDesdeEspacio(resultados) ||
+            qt.Manejador().NumVentanas() != 5) {
+            Estado.SkipWithError("project not read");
+            return;
+        }
+    }
+    Informar(Estado);
+}
+BENCHMARK(AbrirConCincoVentanas)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
+    PrepararAplicacion();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TerminarAplicacion();
+    return 0;
+}
