@@ -1,6 +1,6 @@
 // A modeller's first hour, through the real main window: a predator-prey model drawn with the
 // mouse, defined in the element dialog, edited, saved, closed and opened again, and run.
-#include "ApoyoVentanasProyecto.h"
+#include "ApoyoPrimeraHora.h"
 
 #include "../../nucleo/Editor/ApoyoOrdenes.h"
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
@@ -99,45 +99,9 @@ const std::pair<const char*, const char*> kEnlaces[] = {
 
 const std::vector<std::string> kSeries = {"Presas", "Depredadores", "Encuentros", "Caza"};
 
-TElemento* Buscar(TDatosProyecto& Datos, const std::string& Nombre)
-{
-    TListaElementosDinamico& l = *Datos.ListaElementos();
-    for (int i = 0; i < l.Count(); ++i)
-        if (l.Get(i)->Identificador() == Nombre)
-            return l.Get(i);
-    return nullptr;
-}
-
-QPoint Centro(TElemento* E)
-{
-    const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
-    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
-}
-
-/// Runs Datos with fourth-order Runge-Kutta, step 0.05, from 0 to 50, recording every unit.
 std::map<std::string, std::vector<double>> Correr(TDatosProyecto& Datos)
 {
-    TMotorTarvesino motor;
-    PonerCondiciones(motor, 0, 50, 0.05, 1);
-    motor.CondicionesIniciales().SetMetodo(mi_RK4);
-    motor.SetDatosProyecto(&Datos);
-    std::map<std::string, std::vector<double>> series;
-    if (!motor.PuedeIniciar())
-        return series;
-    TGrabadorCorrida g;
-    g.Conectar(motor);
-    motor.Iniciar();
-    EsperarEstado(motor, esParado);
-    const auto puntos = g.Puntos();
-    for (const std::string& n : kSeries) {
-        std::vector<double>& s = series[n];
-        // The engine knows its elements by their upper-case names.
-        const std::string clave = QString::fromStdString(n).toUpper().toStdString();
-        for (const TGrabadorCorrida::TPunto& p : puntos)
-            if (auto i = p.find(clave); i != p.end() && !i->second.empty())
-                s.push_back(i->second[0]);
-    }
-    return series;
+    return ::Correr(Datos, kSeries, 50);
 }
 
 /// The same model built directly, with no window.
@@ -159,125 +123,7 @@ std::unique_ptr<TProyectoOrdenes> ModeloDirecto()
     return p;
 }
 
-/// Answers the next modal dialog of class D with Respuesta once it shows. The timer lives as
-/// long as the test's event loop needs it.
-template <class D>
-void ResponderModal(std::function<void(D&)> Respuesta)
-{
-    auto* reloj = new QTimer(qApp);
-    reloj->setInterval(10);
-    QObject::connect(reloj, &QTimer::timeout, [reloj, Respuesta] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible())
-            return;
-        reloj->stop();
-        reloj->deleteLater();
-        Respuesta(*d);
-    });
-    reloj->start();
-}
-
-class UPrimeraHora : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FCarpeta.isValid());
-        Ventana = std::make_unique<TFormPrincipal>(Fabrica, &Dialogos,
-                                                   QDir(FCarpeta.path()).filePath("menus.ini"));
-        // The program's own services, as its start-up installs them.
-        InstalarPuertoPortapapeles(&FPortapapeles);
-        InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
-        Fabrica.SetAreaResultados(Ventana->AreaHijas());
-        Ventana->resize(1200, 850);
-        Ventana->show();
-    }
-    void TearDown() override
-    {
-        Ventana.reset();
-        InstalarPuertoPortapapeles(nullptr);
-        InstalarDialogoAdministracion(nullptr);
-        FijarRutaConfiguracion({});
-    }
-    std::filesystem::path Ruta(const char* Nombre) const
-    {
-        return std::filesystem::path(FCarpeta.path().toStdString()) / Nombre;
-    }
-    TProyecto& Proyecto() { return *Ventana->Tarvesino().ProyectoActivo(); }
-    TDatosProyecto& Datos() { return Proyecto().DatosProyecto(); }
-    TFormForrester& Forrester()
-    {
-        auto* f = dynamic_cast<TFormForrester*>(Proyecto().Forrester());
-        EXPECT_NE(f, nullptr);
-        return *f;
-    }
-    TEditor& Editor() { return *Forrester().Editor(); }
-    QWidget* Lienzo() { return Editor().Lienzo(); }
-    TElemento* E(const std::string& Nombre) { return Buscar(Datos(), Nombre); }
-
-    void Clic(QPoint P, Qt::KeyboardModifiers M = {})
-    {
-        QTest::mousePress(Lienzo(), Qt::LeftButton, M, P);
-        QTest::mouseRelease(Lienzo(), Qt::LeftButton, M, P);
-    }
-    void Arrastrar(QPoint Desde, QPoint Hasta)
-    {
-        QTest::mousePress(Lienzo(), Qt::LeftButton, {}, Desde);
-        for (int i = 1; i <= 4; ++i)
-            QTest::mouseMove(Lienzo(), Desde + (Hasta - Desde) * i / 4);
-        QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, Hasta);
-    }
-    /// The element a tool click made, renamed as the modeller names it.
-    TElemento* Dibujar(TTipoElemento Tipo, QPoint Punto, const std::string& Nombre)
-    {
-        const int antes = Datos().ListaElementos()->Count();
-        Editor().SetElementoSeleccionado(Tipo);
-        Clic(Punto);
-        EXPECT_EQ(Datos().ListaElementos()->Count(), antes + 1) << Nombre;
-        TElemento* e = Datos().ListaElementos()->Get(antes);
-        EXPECT_TRUE(Editor().ManejadorElementos()->CambiarNombre(e, Nombre)) << Nombre;
-        return e;
-    }
-    /// The flow a drag made with the flow tool, renamed.
-    TElemento* DibujarFlujo(QPoint Desde, QPoint Hasta, const std::string& Nombre)
-    {
-        Editor().SetElementoSeleccionado(TTipoElemento::Flujo);
-        Arrastrar(Desde, Hasta);
-        TElemento* nuevo = nullptr;
-        TListaElementosDinamico& l = *Datos().ListaElementos();
-        for (int i = 0; i < l.Count(); ++i)
-            if (dynamic_cast<TFlujo*>(l.Get(i)) && !kEcuaciones.count(l.Get(i)->Identificador()))
-                nuevo = l.Get(i);
-        EXPECT_NE(nuevo, nullptr) << Nombre;
-        if (nuevo) {
-            EXPECT_TRUE(Editor().ManejadorElementos()->CambiarNombre(nuevo, Nombre)) << Nombre;
-        }
-        return nuevo;
-    }
-    /// Double-clicks Elemento and, in the element dialog, types Definicion and presses
-    /// "Establecer", then closes the dialog. Answers whether the dialog took the equation.
-    bool Definir(TElemento* Elemento, const std::string& Definicion)
-    {
-        bool abierto = false;
-        ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
-            abierto = d.ElementoEnEdicion() == Elemento;
-            d.MDefinicion->setPlainText(QString::fromStdString(Definicion));
-            QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
-            d.reject();
-        });
-        const QPoint c = Centro(Elemento);
-        Clic(c);
-        QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);
-        EXPECT_TRUE(abierto) << Elemento->Identificador();
-        return Elemento->ElemOk();
-    }
-
-    QTemporaryDir FCarpeta;
-    TPortapapelesQt FPortapapeles;
-    TFabricaVentanas Fabrica;
-    TDialogosFalsos Dialogos;
-    TMensajesGrabados Mensajes;
-    std::unique_ptr<TFormPrincipal> Ventana;
-};
+using UPrimeraHora = TPrimeraHoraBase;
 
 TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
 {
@@ -444,10 +290,7 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     EXPECT_LT(dibujado.at("Presas").back(), 400.0);
 
     // The walk-through's example is this very file.
-    if (const char* ejemplos = std::getenv("TARVESINO_GUARDAR_EJEMPLOS"))
-        std::filesystem::copy_file(Ruta("depredador_presa.trm"),
-                                   std::filesystem::path(ejemplos) / "depredador_presa.trm",
-                                   std::filesystem::copy_options::overwrite_existing);
+    GuardarEjemplo("depredador_presa.trm");
 }
 
 TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)

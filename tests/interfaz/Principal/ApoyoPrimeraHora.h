@@ -1,0 +1,234 @@
+#pragma once
+// What the walks through the real main window share: the window with the real window factory,
+// fake dialogs and the real clipboard; mouse gestures on the real diagram editor; the element
+// dialog answered from the event loop; and a run of a model under the engine.
+
+#include "ApoyoVentanasProyecto.h"
+
+#include "../../nucleo/Sensibilidad/ApoyoMotores.h"
+#include "Comunes/UArchivoIni.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UFormAdministracion.h"
+#include "Comunes/UPortapapelesQt.h"
+#include "Comunes/UPuertoPortapapeles.h"
+#include "Editor/UEditor.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFormForrester.h"
+#include "Editor/UFormPropiedadesElemento.h"
+#include "Editor/UManejadorElementos.h"
+#include "Motor/UMotorTarvesino.h"
+#include "Principal/UManejadorProyectos.h"
+#include "Principal/UPrincipal.h"
+#include "Principal/UProyecto.h"
+#include "interfaz/Comunes/ApoyoDialogos.h"
+#include "nucleo/Comunes/ApoyoProyecto.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+inline TElemento* Buscar(TDatosProyecto& Datos, const std::string& Nombre)
+{
+    TListaElementosDinamico& l = *Datos.ListaElementos();
+    for (int i = 0; i < l.Count(); ++i)
+        if (l.Get(i)->Identificador() == Nombre)
+            return l.Get(i);
+    return nullptr;
+}
+
+inline QPoint Centro(TElemento* E)
+{
+    const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
+    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+/// Runs Datos with fourth-order Runge-Kutta, step 0.05, from 0 to Fin, in the scenario named
+/// Escenario (the first when empty), recording Series at every unit; empty when the engine
+/// cannot start.
+inline std::map<std::string, std::vector<double>> Correr(TDatosProyecto& Datos,
+                                                         const std::vector<std::string>& Series,
+                                                         double Fin,
+                                                         const std::string& Escenario = {})
+{
+    TMotorTarvesino motor;
+    PonerCondiciones(motor, 0, Fin, 0.05, 1);
+    motor.CondicionesIniciales().SetMetodo(mi_RK4);
+    if (!Escenario.empty()) {
+        TEscenario* e = Datos.ListaEscenarios()->IsIn(Escenario);
+        EXPECT_NE(e, nullptr) << Escenario;
+        motor.CondicionesIniciales().SetEscenario(e);
+    }
+    motor.SetDatosProyecto(&Datos);
+    std::map<std::string, std::vector<double>> series;
+    if (!motor.PuedeIniciar())
+        return series;
+    TGrabadorCorrida g;
+    g.Conectar(motor);
+    motor.Iniciar();
+    EsperarEstado(motor, esParado);
+    const auto puntos = g.Puntos();
+    for (const std::string& n : Series) {
+        std::vector<double>& s = series[n];
+        // The engine knows its elements by their upper-case names.
+        const std::string clave = QString::fromStdString(n).toUpper().toStdString();
+        for (const TGrabadorCorrida::TPunto& p : puntos)
+            if (auto i = p.find(clave); i != p.end() && !i->second.empty())
+                s.push_back(i->second[0]);
+    }
+    return series;
+}
+
+/// Answers the next modal dialog of class D with Respuesta once it shows. The timer lives as
+/// long as the test's event loop needs it.
+template <class D>
+void ResponderModal(std::function<void(D&)> Respuesta)
+{
+    auto* reloj = new QTimer(qApp);
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, [reloj, Respuesta] {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        reloj->stop();
+        reloj->deleteLater();
+        Respuesta(*d);
+    });
+    reloj->start();
+}
+
+class TPrimeraHoraBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FCarpeta.isValid());
+        Ventana = std::make_unique<TFormPrincipal>(Fabrica, &Dialogos,
+                                                   QDir(FCarpeta.path()).filePath("menus.ini"));
+        // The program's own services, as its start-up installs them.
+        InstalarPuertoPortapapeles(&FPortapapeles);
+        InstalarDialogoAdministracion(&MostrarDialogoAdministracion);
+        Fabrica.SetAreaResultados(Ventana->AreaHijas());
+        Ventana->resize(1200, 850);
+        Ventana->show();
+    }
+    void TearDown() override
+    {
+        Ventana.reset();
+        InstalarPuertoPortapapeles(nullptr);
+        InstalarDialogoAdministracion(nullptr);
+        FijarRutaConfiguracion({});
+    }
+    std::filesystem::path Ruta(const char* Nombre) const
+    {
+        return std::filesystem::path(FCarpeta.path().toStdString()) / Nombre;
+    }
+    TProyecto& Proyecto() { return *Ventana->Tarvesino().ProyectoActivo(); }
+    TDatosProyecto& Datos() { return Proyecto().DatosProyecto(); }
+    TFormForrester& Forrester()
+    {
+        auto* f = dynamic_cast<TFormForrester*>(Proyecto().Forrester());
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    TEditor& Editor() { return *Forrester().Editor(); }
+    QWidget* Lienzo() { return Editor().Lienzo(); }
+    TElemento* E(const std::string& Nombre) { return Buscar(Datos(), Nombre); }
+
+    void Clic(QPoint P, Qt::KeyboardModifiers M = {})
+    {
+        QTest::mousePress(Lienzo(), Qt::LeftButton, M, P);
+        QTest::mouseRelease(Lienzo(), Qt::LeftButton, M, P);
+    }
+    void Arrastrar(QPoint Desde, QPoint Hasta)
+    {
+        QTest::mousePress(Lienzo(), Qt::LeftButton, {}, Desde);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(Lienzo(), Desde + (Hasta - Desde) * i / 4);
+        QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, Hasta);
+    }
+    /// The element a tool click made, renamed as the modeller names it. Nuevos: how many
+    /// elements the tool makes (a material delay comes with its output flow).
+    TElemento* Dibujar(TTipoElemento Tipo, QPoint Punto, const std::string& Nombre, int Nuevos = 1)
+    {
+        const int antes = Datos().ListaElementos()->Count();
+        Editor().SetElementoSeleccionado(Tipo);
+        Clic(Punto);
+        EXPECT_EQ(Datos().ListaElementos()->Count(), antes + Nuevos) << Nombre;
+        if (Datos().ListaElementos()->Count() <= antes)
+            return nullptr;
+        TElemento* e = Datos().ListaElementos()->Get(antes);
+        EXPECT_TRUE(Editor().ManejadorElementos()->CambiarNombre(e, Nombre)) << Nombre;
+        return e;
+    }
+    /// The flow a drag made with the flow tool, renamed.
+    TElemento* DibujarFlujo(QPoint Desde, QPoint Hasta, const std::string& Nombre)
+    {
+        std::set<TElemento*> antes;
+        TListaElementosDinamico& l = *Datos().ListaElementos();
+        for (int i = 0; i < l.Count(); ++i)
+            antes.insert(l.Get(i));
+        Editor().SetElementoSeleccionado(TTipoElemento::Flujo);
+        Arrastrar(Desde, Hasta);
+        TElemento* nuevo = nullptr;
+        for (int i = 0; i < l.Count(); ++i)
+            if (dynamic_cast<TFlujo*>(l.Get(i)) && !antes.count(l.Get(i)))
+                nuevo = l.Get(i);
+        EXPECT_NE(nuevo, nullptr) << Nombre;
+        if (nuevo) {
+            EXPECT_TRUE(Editor().ManejadorElementos()->CambiarNombre(nuevo, Nombre)) << Nombre;
+        }
+        return nuevo;
+    }
+    /// A link dragged with the information tool; false when none was made.
+    bool Enlazar(const std::string& Origen, const std::string& Destino)
+    {
+        const int antes = Datos().ListaLinea()->Count();
+        Editor().SetElementoSeleccionado(TTipoElemento::Informacion);
+        Arrastrar(Centro(E(Origen)), Centro(E(Destino)));
+        return Datos().ListaLinea()->Count() == antes + 1;
+    }
+    /// Double-clicks Elemento and, in the element dialog, types Definicion and presses
+    /// "Establecer", then closes the dialog. Answers whether the dialog took the equation.
+    bool Definir(TElemento* Elemento, const std::string& Definicion)
+    {
+        bool abierto = false;
+        ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+            abierto = d.ElementoEnEdicion() == Elemento;
+            d.MDefinicion->setPlainText(QString::fromStdString(Definicion));
+            QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
+            d.reject();
+        });
+        const QPoint c = Centro(Elemento);
+        Clic(c);
+        QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);
+        EXPECT_TRUE(abierto) << Elemento->Identificador();
+        return Elemento->ElemOk();
+    }
+    /// With TARVESINO_GUARDAR_EJEMPLOS set to a folder, the saved file is copied there: the
+    /// README's examples are the files these walks save.
+    void GuardarEjemplo(const char* Nombre)
+    {
+        if (const char* ejemplos = std::getenv("TARVESINO_GUARDAR_EJEMPLOS"))
+            std::filesystem::copy_file(Ruta(Nombre), std::filesystem::path(ejemplos) / Nombre,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    QTemporaryDir FCarpeta;
+    TPortapapelesQt FPortapapeles;
+    TFabricaVentanas Fabrica;
+    TDialogosFalsos Dialogos;
+    TMensajesGrabados Mensajes;
+    std::unique_ptr<TFormPrincipal> Ventana;
+};
