@@ -109,8 +109,26 @@ void ResponderModal(std::function<void(D&)> Respuesta)
     reloj->start();
 }
 
+/// Where an element of a walk's model sits, in model units.
+struct TLugar {
+    const char* Nombre;
+    TTipoElemento Tipo;
+    QPoint Punto;
+};
+
 class TPrimeraHoraBase : public ::testing::Test {
 protected:
+    /// Closes the project and opens it again from the first recent file; nothing is said.
+    void CerrarYReabrir()
+    {
+        Ventana->Accion("Cerrar1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+        Mensajes.Textos.clear();
+        Ventana->Accion("F1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(FCarpeta.isValid());

@@ -37,12 +37,7 @@ const std::map<std::string, std::string> kDemandaAlta = {
 };
 const char* const kNombreDemandaAlta = "Demanda Alta";
 
-// Where each element sits, in model units.
-struct TLugar {
-    const char* Nombre;
-    TTipoElemento Tipo;
-    QPoint Punto;
-};
+// Where each element sits.
 const TLugar kLugares[] = {
     {"Fabrica", TTipoElemento::Nivel, {200, 160}},
     {"Transito", TTipoElemento::RetardoMaterial, {440, 160}},
@@ -244,12 +239,9 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     std::map<std::string, QPoint> lugares;
     for (const auto& [nombre, definicion] : kEcuaciones)
         lugares[nombre] = Centro(E(nombre));
-    Ventana->Accion("Cerrar1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
-    Mensajes.Textos.clear();
-    Ventana->Accion("F1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
-    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(ModeloComoTexto(*Datos().ListaElementos()), texto);
     for (const auto& [nombre, punto] : lugares) {
         ASSERT_NE(E(nombre), nullptr) << nombre;

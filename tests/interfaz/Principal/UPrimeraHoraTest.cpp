@@ -74,12 +74,7 @@ const std::map<std::string, std::string> kEcuaciones = {
     {"Muertes", "TasaMuerte*Depredadores"},
 };
 
-// Where each element sits, in model units.
-struct TLugar {
-    const char* Nombre;
-    TTipoElemento Tipo;
-    QPoint Punto;
-};
+// Where each element sits.
 const TLugar kLugares[] = {
     {"Presas", TTipoElemento::Nivel, {220, 160}},
     {"Depredadores", TTipoElemento::Nivel, {520, 160}},
@@ -221,12 +216,9 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     std::map<std::string, QPoint> lugares;
     for (const auto& [nombre, definicion] : kEcuaciones)
         lugares[nombre] = Centro(E(nombre));
-    Ventana->Accion("Cerrar1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
-    Mensajes.Textos.clear();
-    Ventana->Accion("F1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
-    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(ModeloComoTexto(*Datos().ListaElementos()), texto);
     EXPECT_EQ(Datos().Administracion().Titulo, "Depredador y presa");
     for (const auto& [nombre, punto] : lugares) {
@@ -396,12 +388,9 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
 
     // Saved, closed and opened again: the window comes back with its points.
     Ventana->Accion("Guardarproyecto1")->trigger();
-    Ventana->Accion("Cerrar1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
-    Mensajes.Textos.clear();
-    Ventana->Accion("F1")->trigger();
-    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
-    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
     resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
     ASSERT_NE(resultados, nullptr);
     ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
