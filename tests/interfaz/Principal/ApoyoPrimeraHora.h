@@ -234,6 +234,19 @@ protected:
         EXPECT_TRUE(abierto) << Elemento->Identificador();
         return Elemento->ElemOk();
     }
+    /// With TARVESINO_CAPTURAS set to a folder, a picture of Cual (the main window when none
+    /// is named) is saved there as Etapa.png, to look at each stage of a walk.
+    void Capturar(const char* Etapa, QWidget& Cual)
+    {
+        const char* carpeta = std::getenv("TARVESINO_CAPTURAS");
+        if (!carpeta)
+            return;
+        QApplication::processEvents();
+        const QString archivo =
+            QDir(QString::fromLocal8Bit(carpeta)).filePath(QString::fromLatin1(Etapa) + ".png");
+        EXPECT_TRUE(Cual.grab().save(archivo)) << archivo.toStdString();
+    }
+    void Capturar(const char* Etapa) { Capturar(Etapa, *Ventana); }
     /// With TARVESINO_GUARDAR_EJEMPLOS set to a folder, the saved file is copied there: the
     /// README's examples are the files these walks save.
     void GuardarEjemplo(const char* Nombre)

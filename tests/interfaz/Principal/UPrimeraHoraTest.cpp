@@ -18,6 +18,7 @@
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UEditor.h"
 #include "Editor/UElementosGraficos.h"
+#include "Editor/UFormEditarTabla.h"
 #include "Editor/UFormForrester.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/ULinea.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTableWidgetItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,8 +73,11 @@ const std::map<std::string, std::string> kEcuaciones = {
     {"Encuentros", "Presas*Depredadores"},
     {"Nacimientos", "TasaNatalidad*Presas*(1-Presas/Capacidad)"},
     {"Caza", "TasaCaza*Encuentros"},
-    {"Muertes", "TasaMuerte*Depredadores"},
+    {"Muertes", "TasaMuerte*Depredadores*EfectoAlimento"},
+    // Scarce prey make predators die faster; typed in part, finished in the table editor.
+    {"EfectoAlimento", "INTLINEAL(2,0,50,1.5,1.2,1,0.8)"},
 };
+const char* const kTablaEscrita = "INTLINEAL(2,0,50,1.5,1.2,1)";
 
 // Where each element sits.
 const TLugar kLugares[] = {
@@ -80,9 +85,10 @@ const TLugar kLugares[] = {
     {"Depredadores", TTipoElemento::Nivel, {520, 160}},
     {"TasaNatalidad", TTipoElemento::Parametro, {60, 300}},
     {"Capacidad", TTipoElemento::Parametro, {160, 320}},
-    {"TasaCaza", TTipoElemento::Parametro, {380, 330}},
+    {"TasaCaza", TTipoElemento::Parametro, {470, 330}},
     {"TasaMuerte", TTipoElemento::Parametro, {680, 300}},
     {"Encuentros", TTipoElemento::Auxiliar, {380, 260}},
+    {"EfectoAlimento", TTipoElemento::Multiplicador, {380, 70}},
 };
 
 // Who feeds whom through a link.
@@ -90,6 +96,7 @@ const std::pair<const char*, const char*> kEnlaces[] = {
     {"TasaNatalidad", "Nacimientos"}, {"Capacidad", "Nacimientos"}, {"Presas", "Nacimientos"},
     {"Presas", "Encuentros"},         {"Depredadores", "Encuentros"}, {"Encuentros", "Caza"},
     {"TasaCaza", "Caza"},             {"TasaMuerte", "Muertes"},     {"Depredadores", "Muertes"},
+    {"Presas", "EfectoAlimento"},     {"EfectoAlimento", "Muertes"},
 };
 
 const std::vector<std::string> kSeries = {"Presas", "Depredadores", "Encuentros", "Caza"};
@@ -157,7 +164,8 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         Arrastrar(Centro(E(o)), Centro(E(d)));
         ASSERT_EQ(Datos().ListaLinea()->Count(), antes + 1) << o << " -> " << d;
     }
-    EXPECT_EQ(Datos().ListaElementos()->Count(), 10);
+    EXPECT_EQ(Datos().ListaElementos()->Count(), 11);
+    Capturar("primera_hora_1_dibujado");
 
     // Every equation through the element dialog; a wrong one is refused and marked, then mended.
     Mensajes.Textos.clear();
@@ -167,8 +175,45 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         << Mensajes.Textos.back().toStdString();
     EXPECT_FALSE(E("Nacimientos")->ElemOk());
     for (const auto& [nombre, definicion] : kEcuaciones)
-        EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;
+        if (nombre != "EfectoAlimento") {
+            EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;
+        }
     EXPECT_TRUE(E("Nacimientos")->ElemOk());
+
+    // The table function: three points typed in the element dialog, a fourth added in the
+    // table editor its table button opens, over the prey that feed it.
+    bool editada = false;
+    ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+        EXPECT_TRUE(d.BBTabla->isEnabled());
+        d.MDefinicion->setPlainText(QString::fromLatin1(kTablaEscrita));
+        ResponderModal<TFormEditarTabla>([&](TFormEditarTabla& t) {
+            EXPECT_EQ(t.TextoEjeX(), "Presas");
+            EXPECT_EQ(t.Definicion(), kTablaEscrita);
+            // Enter on the last point opens a row after it, where the fourth is typed.
+            EXPECT_EQ(t.SGTabla->rowCount(), 3);
+            t.SGTabla->setFocus();
+            t.SGTabla->setCurrentCell(2, 1);
+            QTest::keyClick(t.SGTabla, Qt::Key_Return);
+            EXPECT_EQ(t.SGTabla->rowCount(), 4);
+            EXPECT_EQ(t.SGTabla->currentRow(), 3);
+            if (QTableWidgetItem* celda = t.SGTabla->item(3, 1))
+                celda->setText(QStringLiteral("0.8"));
+            Capturar("primera_hora_2_tabla", t);
+            QTest::mouseClick(t.BBAceptar, Qt::LeftButton);
+            editada = !t.isVisible();
+        });
+        QTest::mouseClick(d.BBTabla, Qt::LeftButton);
+        EXPECT_EQ(d.MDefinicion->toPlainText().toStdString(), kEcuaciones.at("EfectoAlimento"));
+        QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
+        d.reject();
+    });
+    Clic(Centro(E("EfectoAlimento")));
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(E("EfectoAlimento")));
+    EXPECT_TRUE(editada);
+    EXPECT_EQ(E("EfectoAlimento")->Definicion(), kEcuaciones.at("EfectoAlimento"));
+    EXPECT_TRUE(E("EfectoAlimento")->ElemOk());
+    EXPECT_TRUE(E("Muertes")->ElemOk());
+    Capturar("primera_hora_3_ecuaciones");
 
     // A deletion undone and redone, and undone again.
     Clic(Centro(E("TasaMuerte")));
@@ -189,12 +234,13 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     Clic(Centro(E("TasaMuerte")), Qt::ControlModifier);
     Ventana->Accion("mnuCopiar")->trigger();
     Ventana->Accion("mnuPegar")->trigger();
-    ASSERT_EQ(Datos().ListaElementos()->Count(), 12);
-    EXPECT_NE(Datos().ListaElementos()->Get(10)->Identificador(), "TasaCaza");
-    EXPECT_EQ(Datos().ListaElementos()->Get(10)->Definicion(), "0.02");
-    EXPECT_EQ(Datos().ListaElementos()->Get(11)->Definicion(), "0.4");
+    ASSERT_EQ(Datos().ListaElementos()->Count(), 13);
+    EXPECT_NE(Datos().ListaElementos()->Get(11)->Identificador(), "TasaCaza");
+    EXPECT_EQ(Datos().ListaElementos()->Get(11)->Definicion(), "0.02");
+    EXPECT_EQ(Datos().ListaElementos()->Get(12)->Definicion(), "0.4");
+    Capturar("primera_hora_4_pegado");
     Ventana->Accion("Deshacer1")->trigger();
-    EXPECT_EQ(Datos().ListaElementos()->Count(), 10);
+    EXPECT_EQ(Datos().ListaElementos()->Count(), 11);
 
     // Renaming in place: a click on the name opens its box, Enter takes the new name.
     const TRectangulo n = ObtenerVariablesGraficas(E("Capacidad"))->RctName;
@@ -227,6 +273,7 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
         EXPECT_TRUE(E(nombre)->ElemOk()) << nombre;
     }
     EXPECT_EQ(Datos().ListaLinea()->Count(), int(std::size(kEnlaces)));
+    Capturar("primera_hora_5_reabierto");
 
     // The project printed to a PDF file (this machine has no printer) and written as a report.
     ASSERT_TRUE(Ventana->Accion("Imprimir1")->isEnabled());
@@ -237,9 +284,10 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
             d.selectFile(QString::fromStdString(Archivo.string()));
             static_cast<QDialog&>(d).accept();
         });
-        ResponderModal<TFormImpresionProyecto>([Boton](TFormImpresionProyecto& d) {
+        ResponderModal<TFormImpresionProyecto>([this, Boton](TFormImpresionProyecto& d) {
             d.findChild<QCheckBox*>(QStringLiteral("CBDiagrama"))->setChecked(true);
             d.findChild<QCheckBox*>(QStringLiteral("CBEcuaciones"))->setChecked(true);
+            Capturar("primera_hora_6_impresion", d);
             d.findChild<QPushButton*>(QString::fromLatin1(Boton))->click();
             if (d.isVisible())
                 d.reject();
@@ -381,6 +429,7 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     Ventana->Accion("Ejecutar1")->trigger();
     EsperarEstado(*motor, esParado);
     InvocadorPrincipal().AtenderPendientes();
+    Capturar("ejemplo_1_graficador");
     const std::vector<double> presas = puntos(vista, 0);
     ASSERT_EQ(presas.size(), 51u);
     EXPECT_EQ(std::vector<double>(presas.begin(), presas.begin() + 11), primeros("Presas", 11));
