@@ -138,9 +138,10 @@ QWidget* TFormForrester::Ventana()
     return FVentana.data();
 }
 
-void TFormForrester::AsignarDatosProyecto()
+void TFormForrester::AsignarDatosProyecto(bool AlEditor)
 {
-    FEditor->SetDatosProyecto(&FDatos);
+    if (AlEditor)
+        FEditor->SetDatosProyecto(&FDatos);
     FLBEcuaciones->SetManejadorElementos(FEditor->ManejadorElementos());
     FLBEcuaciones->SetDatosProyecto(FEditor->DatosProyecto());
     FMapaSectores->SetListaSector(FDatos.ListaSector());
@@ -277,7 +278,8 @@ bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
     // A project whose model cannot be read must not fail to open in silence.
     if (!cargado)
         MostrarError(1042, "Formato de archivo no valido");
-    AsignarDatosProyecto();
+    // The editor has just painted what it read: handing it the same project again would repaint.
+    AsignarDatosProyecto(FEditor->DatosProyecto() != &FDatos);
     ActualizarTitulo();
     if (FTipoVista == kVistaMapaSectores)
         FMapaSectores->Activarse();

@@ -123,7 +123,7 @@ private:
     class TVentana;
 
     /// Gives the three views the project data and its lists (again after every load).
-    void AsignarDatosProyecto();
+    void AsignarDatosProyecto(bool AlEditor = true);
     void Enviar(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
     bool FocoEnDiagrama() const;
 

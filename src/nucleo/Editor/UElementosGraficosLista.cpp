@@ -128,6 +128,14 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
     TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
     if (!v || IndexOf(Elemento) >= 0)
         return;
+    // Lists of hundreds are filled one element at a time: the usual free corner is found
+    // without building the set below for each.
+    bool tomada = false;
+    for (int i = 0; i < Count() && !tomada; ++i)
+        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+            tomada = w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top;
+    if (!tomada)
+        return;
     // The corners taken, once: the element then steps along the diagonal past them.
     std::set<std::pair<int32_t, int32_t>> ocupadas;
     for (int i = 0; i < Count(); ++i)

@@ -7,11 +7,14 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <map>
 
 // ---------------------------------------------------------------------------------------------
 // The view
@@ -44,6 +47,22 @@ void TVistaGraficador::MostrarModo(TModoVista Modo)
 // ---------------------------------------------------------------------------------------------
 // The view book
 
+// Every graph window shows the same toolbar; making its icons anew for each window read from a
+// project costs more than the rest of the window. They are made once per style.
+static QIcon IconoBarra(QStyle* Estilo, QStyle::StandardPixmap Cual)
+{
+    static QPointer<QStyle> estiloDeIconos;
+    static auto* iconos = new std::map<int, QIcon>;  // never freed: icons must not outlive the application
+    if (estiloDeIconos != Estilo) {
+        iconos->clear();
+        estiloDeIconos = Estilo;
+    }
+    auto [it, nuevo] = iconos->try_emplace(int(Cual));
+    if (nuevo)
+        it->second = Estilo->standardIcon(Cual);
+    return it->second;
+}
+
 TGraficador::TGraficador(QWidget* Padre) : QWidget(Padre), TGraficadorBase(this)
 {
     auto* capas = new QVBoxLayout(this);
@@ -54,7 +73,7 @@ TGraficador::TGraficador(QWidget* Padre) : QWidget(Padre), TGraficadorBase(this)
     const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize);
     FBarra->setIconSize(QSize(lado, lado));
     auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista, void (TGraficador::*Orden)()) {
-        QAction* a = FBarra->addAction(style()->standardIcon(Icono), DeWin1252(Pista));
+        QAction* a = FBarra->addAction(IconoBarra(style(), Icono), DeWin1252(Pista));
         a->setToolTip(DeWin1252(Pista));
         connect(a, &QAction::triggered, this, [this, Orden] { (this->*Orden)(); });
         return a;
