@@ -525,8 +525,11 @@ void TLienzoImagenQt::Empezar(int32_t Ancho, int32_t Alto)
 {
     if (FPintorPropio.isActive())
         FPintorPropio.end();
-    // A painter cannot work on a null picture: the smallest is one pixel.
-    FImagen = QImage(std::max(Ancho, 1), std::max(Alto, 1), QImage::Format_ARGB32);
+    // A painter cannot work on a null picture: the smallest is one pixel. Premultiplied, the
+    // painter fills straight into the pixels; plain ARGB32 sends every tall fill through a
+    // per-line blend split over worker threads, which made painting a model several times slower.
+    // The picture is opaque, so its pixels read the same in either format.
+    FImagen = QImage(std::max(Ancho, 1), std::max(Alto, 1), QImage::Format_ARGB32_Premultiplied);
     const int puntosPorMetro = int(std::lround(FPixelesPorPulgada / 0.0254));
     FImagen.setDotsPerMeterX(puntosPorMetro);
     FImagen.setDotsPerMeterY(puntosPorMetro);
