@@ -127,3 +127,30 @@ TEST(ULienzoQt, ElLienzoDeImagenGuardaLoDibujadoYSuResolucion)
     EXPECT_EQ(lienzo.Imagen().Pixel(2, 1), 0xFFFFFFFFu);
     EXPECT_EQ(lienzo.Alto(), 5);
 }
+
+// The editor's picture draws the selection marks by inverting: drawn twice they must leave the
+// picture as it was, and once they must leave whole opaque pixels, never see-through ones.
+TEST(ULienzoQt, LosModosQueInviertenDejanElLienzoDeImagenOpacoYSeDeshacen)
+{
+    struct Caso {
+        TModoPluma Modo;
+        TColor Color;
+        uint32_t Una;
+    };
+    const Caso casos[] = {
+        {TModoPluma::pmNot, clBlack, 0xFF000000u},
+        {TModoPluma::pmXor, clRed, 0xFF00FFFFu},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.Modo));
+        TLienzoImagenQt lienzo(20, 200, EsquemaImpresion());
+        lienzo.Pen = {c.Color, 1, TEstiloPluma::psSolid, c.Modo};
+        lienzo.MoveTo(5, 0);
+        lienzo.LineTo(5, 190);
+        EXPECT_EQ(lienzo.Imagen().Pixel(5, 150), c.Una);
+        EXPECT_EQ(lienzo.Imagen().Pixel(6, 150), 0xFFFFFFFFu);
+        lienzo.MoveTo(5, 0);
+        lienzo.LineTo(5, 190);
+        EXPECT_EQ(lienzo.Imagen().Pixel(5, 150), 0xFFFFFFFFu);
+    }
+}
