@@ -189,6 +189,47 @@ TEST_F(OrdenesArrastre, UnFlujoNaceDeUnNivelYNuncaDeUnRetardoMaterial)
     }
 }
 
+// A pipe between a cloud and a level runs at the height (or x) where the mouse was pressed, not
+// at the level's centre line, and stays straight while that lies inside the level; a redo
+// replays the same press and release and must give back the same pipe.
+TEST_F(OrdenesArrastre, UnFlujoEntreNubeYNivelConservaLaAlturaDelClic)
+{
+    const TPunto c = TProyectoOrdenes::Centro(P); // P: 40 x 30 at (300, 100)
+    struct TCaso {
+        const char* Nombre;
+        TPunto Desde, Hasta; // press and release, relative to the level's centre
+        TPunto O, D;         // expected ends, relative to the level's centre
+        bool Horizontal;
+    };
+    std::vector<TCaso> casos;
+    for (int32_t d : {-14, -5, 0, 5, 14}) {
+        casos.push_back(
+            {"de una nube a la izquierda", {-150, d}, {0, 0}, {-150, d}, {-20, d}, true});
+        casos.push_back({"de una nube encima", {d, -150}, {0, 0}, {d, -150}, {d, -15}, false});
+        casos.push_back({"a una nube a la derecha", {0, d}, {150, d}, {19, d}, {150, d}, true});
+        casos.push_back({"a una nube debajo", {d, 0}, {d, 150}, {d, 14}, {d, 150}, false});
+    }
+    for (const TCaso& k : casos) {
+        SCOPED_TRACE(std::string(k.Nombre) + " desde " + std::to_string(k.Desde.X) + "," +
+                     std::to_string(k.Desde.Y));
+        auto mas = [&c](TPunto p) { return TPunto{c.X + p.X, c.Y + p.Y}; };
+        TOrdenArrastrarFlujo orden;
+        Arrastrar(orden, mas(k.Desde), mas(k.Hasta),
+                  [this](TOrdenArrastrarFlujo& o) { o.SetCreadorElementos(&F.Creador); });
+        ASSERT_TRUE(orden.Ejecutada());
+        for (int vez = 0; vez < 2; ++vez) {
+            const TNube& n = orden.Flujo()->Canal();
+            EXPECT_EQ(n.Horizontal, k.Horizontal);
+            EXPECT_TRUE(n.Recto());
+            EXPECT_EQ(n.POrig, mas(k.O));
+            EXPECT_EQ(n.PDest, mas(k.D));
+            orden.DeshacerOrden();
+            orden.EjecutarOrden();
+        }
+        orden.DeshacerOrden();
+    }
+}
+
 TEST_F(OrdenesArrastre, UnSectorTomaUnNumeroNuevoAlRehacerYSeNormaliza)
 {
     TOrdenArrastrarSector orden;
