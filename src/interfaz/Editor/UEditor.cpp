@@ -151,8 +151,7 @@ void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
         FPermitirTecla = true;
         EncimaDe = nullptr;
         FEstado = TEstadoRaton::erNinguno;
-        TListaEscenarios* escenarios = Valor ? Valor->ListaEscenarios() : nullptr;
-        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+        FEscenarioUso = PrimerEscenario();
     }
     FPintor->SetDatosProyecto(Valor);
     Redibujar();

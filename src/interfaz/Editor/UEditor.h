@@ -194,6 +194,11 @@ private:
     void RatonArribaLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas, QPoint Punto);
     void DobleClicLienzo();
     void PintarLienzo(QPainter& P, const QRect& Zona);
+    /// The project's first scenario, or nullptr when it has none.
+    TEscenario* PrimerEscenario() const;
+    /// What follows reading the diagram (Leido: whether it was read): the first scenario in
+    /// use and checked, bookmarks cleared, the save state and a repaint.
+    bool TrasCargar(bool Leido);
 
     void IniciarMovimiento(int32_t X, int32_t Y);
     void PasoMovimiento(int32_t X, int32_t Y);

@@ -43,38 +43,36 @@
 // ---------------------------------------------------------------------------------------------
 // Loading and saving
 
-bool TEditor::Abrir(const std::filesystem::path& Archivo)
+TEscenario* TEditor::PrimerEscenario() const
 {
-    PintarElementos = false;
-    const bool r = FManejadorElementos->Abrir(Archivo);
-    if (r) {
-        TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
-        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+    TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
+    return escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+}
+
+bool TEditor::TrasCargar(bool Leido)
+{
+    if (Leido) {
+        FEscenarioUso = PrimerEscenario();
         FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
         FManejadorElementos->VerificarElementos(true);
     }
     FMarcas.Limpiar();
     PintarElementos = true;
-    SetGuardado(r);
+    SetGuardado(Leido);
     Redibujar();
-    return r;
+    return Leido;
+}
+
+bool TEditor::Abrir(const std::filesystem::path& Archivo)
+{
+    PintarElementos = false;
+    return TrasCargar(FManejadorElementos->Abrir(Archivo));
 }
 
 bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
     PintarElementos = false;
-    const bool r = FManejadorElementos->CargarDesdeEspacio(Espacio);
-    if (r) {
-        TListaEscenarios* escenarios = FDatosProyecto ? FDatosProyecto->ListaEscenarios() : nullptr;
-        FEscenarioUso = escenarios && escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
-        FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
-        FManejadorElementos->VerificarElementos(true);
-    }
-    FMarcas.Limpiar();
-    PintarElementos = true;
-    SetGuardado(r);
-    Redibujar();
-    return r;
+    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio));
 }
 
 bool TEditor::Guardar(const std::filesystem::path& Archivo)
@@ -327,7 +325,7 @@ void TEditor::EditarEscenarios()
         SetEscenarioActual(AWin1252(dialogo.LEscenarios->currentItem()->text()));
     // A scenario the dialog deleted is no longer the one in use.
     if (FEscenarioUso && escenarios->IndexOf(FEscenarioUso) < 0)
-        FEscenarioUso = escenarios->Count() > 0 ? escenarios->Get(0) : nullptr;
+        FEscenarioUso = PrimerEscenario();
 }
 
 void TEditor::EditarElementoSeleccionado()
