@@ -746,6 +746,35 @@ TEST(AnimadorGraficador, EscribeTipoTresAceptaDosYRechazaUno)
     }
 }
 
+TEST(AnimadorGraficador, UnaVistaNuevaEsPlanaYUnaGuardadaEnTresDSigueEnTresD)
+{
+    TAnimadorGraficador nuevo;
+    nuevo.CrearVistaGraficador();
+    const TPropiedadesGrafica& p = nuevo.Graficador().Vista(0)->Grafica().Propiedades();
+    EXPECT_FALSE(p.Vista3D);
+    EXPECT_EQ(p.TituloGrafica, "");
+    EXPECT_EQ(p.EjeX.Titulo, "Tiempo");
+    EXPECT_EQ(p.EjeY.Titulo, "");
+
+    // A window stored with the old look (3-D perspective, placeholder titles) and a 3-D view
+    // opens with exactly what it stored.
+    TAnimadorGraficador viejo;
+    TVistaGraficadorBase& vista = *viejo.CrearVistaGraficador();
+    vista.Grafica().SetPropiedades(TPropiedadesGrafica::Nueva());
+    vista.SetVista3D(true);
+    vista.PropiedadesSeries().Add(Serie("V", 2));
+    TDatosEnMemoria s = Guardado(viejo);
+    TAnimadorGraficador leido;
+    ASSERT_TRUE(leido.Cargar(s));
+    ASSERT_EQ(leido.Graficador().NumVistas(), 1);
+    TVistaGraficadorBase& releida = *leido.Graficador().Vista(0);
+    EXPECT_EQ(releida.Grafica().Propiedades(), TPropiedadesGrafica::Nueva());
+    EXPECT_TRUE(releida.Grafica().Propiedades().Vista3D);
+    EXPECT_EQ(releida.Grafica().Propiedades().EjeY.Titulo, TGraficaBase::kTituloEjeY);
+    EXPECT_TRUE(releida.Vista3D());
+    EXPECT_EQ(BytesDe(Guardado(leido)), BytesDe(Guardado(viejo)));
+}
+
 TEST(GraficaResultados, ElMenuAbreLosDialogosCruzadosYUnCambioSeAvisa)
 {
     TModeloPrueba m;
