@@ -609,6 +609,7 @@ void TFormPrincipal::CrearAcciones()
                         QKeySequence(vistasI[i].Atajo));
         a->setCheckable(true);
         a->setIcon(influencias.Icono(i));
+        a->setData(vistasI[i].Tag);
         FGrupoVistasI->addAction(a);
         al(a, [this, t = vistasI[i].Tag] { FTarvesino->SetTipoVistaInfluencia(static_cast<uint8_t>(t)); });
     }
@@ -1202,7 +1203,27 @@ void TFormPrincipal::RecibirMensaje(TMensaje& Mensaje)
     default:
         break;
     }
+    ActualizarBotonesVista();
     RefrescarEdicionActiva();
+}
+
+void TFormPrincipal::ActualizarBotonesVista()
+{
+    // The active window's view, whoever changed it: a file read, another window activated, or
+    // the window itself. Without a project the buttons stay as they are.
+    if (!FTarvesino->ProyectoActivo())
+        return;
+    if (FTipoVentana == 0) {
+        const int vista = FTarvesino->TipoVistaForrester();
+        for (QAction* a : FGrupoVistas->actions())
+            if (a->data().toInt() == vista)
+                a->setChecked(true);
+    } else if (FTipoVentana == 3) {
+        const int vista = FTarvesino->TipoVistaInfluencia();
+        for (QAction* a : FGrupoVistasI->actions())
+            if (a->data().toInt() == vista)
+                a->setChecked(true);
+    }
 }
 
 void TFormPrincipal::RefrescarEdicionActiva()
