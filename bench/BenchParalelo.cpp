@@ -181,7 +181,8 @@ TDatosDeParametros DatosAnalisis()
 }
 
 std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int Pasos,
-                                          const std::shared_ptr<TOrdenCompartido>& Orden)
+                                          const std::shared_ptr<TOrdenCompartido>& Orden,
+                                          bool Dar = true)
 {
     auto m = std::make_unique<TMotorParametros>();
     m->SetOrdenCompartido(Orden);
@@ -192,7 +193,8 @@ std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int
     c.SetPasoGrabacion(Pasos); // the first and the last point only
     m->SetID(ID);
     m->DatosDeParametros() = DatosAnalisis();
-    m->SetDatosProyecto(&Modelo.Datos);
+    if (Dar)
+        m->SetDatosProyecto(&Modelo.Datos);
     return m;
 }
 
@@ -217,8 +219,9 @@ double SegundosProcesador()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// The 21 runs as an analysis makes them: each engine given the model and the settings, then
-// started; all of them started before any is waited for (Juntos), or each waited for in turn.
+// The 21 runs as an analysis makes them: each engine given the settings and the model, then
+// started. Juntos: the model handed to all of them at once, then all started before any is waited
+// for; otherwise each engine given the model, started and waited for in turn.
 TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = false)
 {
     gContar.store(Contar);
@@ -230,7 +233,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     // One order for the analysis, as its animator hands it to its engines.
     const auto orden = std::make_shared<TOrdenCompartido>();
     for (int32_t id = 0; id < kCorridas; ++id) {
-        motores.push_back(MotorDe(Modelo, id, Pasos, orden));
+        motores.push_back(MotorDe(Modelo, id, Pasos, orden, !Juntos));
         if (!Juntos) {
             motores.back()->Iniciar();
             while (!InvocadorPrincipal().EsperarAtendiendo(
@@ -239,9 +242,14 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
             }
         }
     }
-    if (Juntos)
+    if (Juntos) {
+        std::vector<TMotorSensibilidad*> todos;
+        for (auto& m : motores)
+            todos.push_back(m.get());
+        EntregarDatosJuntos(todos, &Modelo.Datos);
         for (auto& m : motores)
             m->Iniciar();
+    }
     EsperarParados(motores);
     r.Segundos = Segundos(inicio);
     r.Procesador = SegundosProcesador() - procesador;
