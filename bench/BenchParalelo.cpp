@@ -209,6 +209,7 @@ void EsperarParados(const std::vector<std::unique_ptr<TMotorParametros>>& Motore
 struct TCorridas {
     double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
     double Procesador = 0;    // the process's processor seconds meanwhile
+    double Arranque = 0;      // until the last engine was started
     int64_t Planes = 0;       // run plans the engines built
     int64_t Asignaciones = 0; // heap allocations meanwhile
     bool Completas = true;
@@ -249,6 +250,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
         EntregarDatosJuntos(todos, &Modelo.Datos);
         for (auto& m : motores)
             m->Iniciar();
+        r.Arranque = Segundos(inicio);
     }
     EsperarParados(motores);
     r.Segundos = Segundos(inicio);
@@ -288,7 +290,12 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
         Estado.counters["meta_seguidos_sobre_juntos"] = 5;
         Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+        // The cores the machine gave (processor over wall seconds): the ratio cannot exceed
+        // what a busy machine grants; and the processor seconds each way.
         Estado.counters["nucleos_dados_juntos"] = juntos.Procesador / juntos.Segundos;
+        Estado.counters["procesador_seguidos_s"] = seguidos.Procesador;
+        Estado.counters["procesador_juntos_s"] = juntos.Procesador;
+        Estado.counters["juntos_arranque_s"] = juntos.Arranque;
         // Each engine builds the plans it builds alone: none is built again because another
         // engine prepared.
         Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);

@@ -404,13 +404,15 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
 }
 
 // Handing the model to an analysis's engines at once prepares each of them off the calling
-// thread; their starts keep those preparations, and each run gives what it gives alone.
+// thread; their starts keep those preparations, and each run gives what it gives alone, with the
+// run plans it builds alone: no engine makes another build its plans again.
 TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
 {
     ModeloCompleto();
     const TDatosDeParametros d = Datos("P", 0.5);
     const int32_t corridas = TMotorParametros::kIDMaximo + 1;
     std::vector<std::vector<TGrabadorCorrida::TPunto>> solos;
+    std::vector<int64_t> planesSolos;
     for (int32_t id = 0; id < corridas; ++id) {
         auto m = Motor(id, d, 20);
         TGrabadorCorrida g;
@@ -418,6 +420,7 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         m->Iniciar();
         EsperarEstado(*m, esParado);
         solos.push_back(g.Puntos());
+        planesSolos.push_back(m->ManejadorEvaluacion().PlanesConstruidos());
     }
     std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
     std::vector<TMotorSensibilidad*> punteros;
@@ -450,6 +453,7 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         EXPECT_EQ(motores[k]->EnControl, 0); // the start kept the preparation
         EXPECT_EQ(motores[k]->EnCorrida, 2);
         EXPECT_TRUE(grabadores[k]->Puntos() == solos[k]);
+        EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), planesSolos[k]);
     }
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
