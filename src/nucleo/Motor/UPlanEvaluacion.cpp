@@ -781,8 +781,13 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
     return true;
 }
 
-// Kept from merging the instructions' common ends, which would make them share one jump.
-[[gnu::optimize("no-crossjumping", "no-gcse")]] int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
+// GCC is kept from merging the instructions' common ends, which would make them share one jump.
+#if defined(__clang__)
+#define PLAN_SALTOS_PROPIOS
+#else
+#define PLAN_SALTOS_PROPIOS [[gnu::optimize("no-crossjumping", "no-gcse")]]
+#endif
+PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
 {
     // One indirect jump per instruction, from each instruction's own end, so that the
     // processor predicts each from where it comes.
