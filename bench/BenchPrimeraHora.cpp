@@ -21,6 +21,8 @@
 #include <QMdiArea>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -78,9 +80,35 @@ std::unique_ptr<TDatosProyectoTarvesino> Modelo300()
     return p;
 }
 
-void Informar(benchmark::State& Estado)
+/// Times the measured loop itself, so that its figure can stand beside the target.
+class TCronometro {
+public:
+    TCronometro() : FInicio(std::chrono::steady_clock::now()) {}
+    double MsPorVuelta(const benchmark::State& Estado) const
+    {
+        const std::chrono::duration<double, std::milli> total =
+            std::chrono::steady_clock::now() - FInicio;
+        return Estado.iterations() > 0 ? total.count() / static_cast<double>(Estado.iterations())
+                                       : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point FInicio;
+};
+
+/// The figure in milliseconds beside the target, the machine's load (a busy machine makes every
+/// figure larger) and a word on whether the target is met.
+void Informar(benchmark::State& Estado, const TCronometro& Cronometro)
 {
+    const double ms = Cronometro.MsPorVuelta(Estado);
+    Estado.counters["ms"] = ms;
     Estado.counters["objetivo_ms"] = kObjetivoMs;
+    double carga[1] = {0};
+    if (getloadavg(carga, 1) == 1)
+        Estado.counters["carga_media"] = carga[0];
+    Estado.SetLabel(ms < kObjetivoMs / 2 ? "bien bajo el objetivo"
+                    : ms < kObjetivoMs   ? "bajo el objetivo"
+                                         : "SOBRE EL OBJETIVO");
 }
 
 }  // namespace
@@ -93,10 +121,11 @@ static void PintarDiagrama300(benchmark::State& Estado)
     editor.resize(1200, 800);
     editor.SetDatosProyecto(p.get());
     editor.show();
+    const TCronometro cronometro;
     for (auto _ : Estado)
         editor.Redibujar();
     Estado.counters["elementos"] = p->ListaElementos()->Count();
-    Informar(Estado);
+    Informar(Estado, cronometro);
 }
 BENCHMARK(PintarDiagrama300)->Unit(benchmark::kMillisecond);
 
@@ -109,16 +138,18 @@ static void VerificarTrasEditar300(benchmark::State& Estado)
     m.VerificarElementos(true);
     TElemento* tasa = p->ListaElementos()->ElementoConNombre("Tasa50");
     bool par = false;
+    const TCronometro cronometro;
     for (auto _ : Estado) {
         par = !par;
         benchmark::DoNotOptimize(m.CambiarPropiedadesElemento(
             tasa, "", par ? "0.02" : "0.01", 1, TModoDefinicion::md_Funcion, nullptr, ""));
     }
-    Informar(Estado);
+    Informar(Estado, cronometro);
 }
 BENCHMARK(VerificarTrasEditar300)->Unit(benchmark::kMillisecond);
 
-/// The stock-and-flow window and five graph windows read from their stored entries.
+/// The stock-and-flow window and five graph windows read from their stored entries; each pass
+/// also frees them again, as closing the project would.
 static void AbrirConCincoVentanas(benchmark::State& Estado)
 {
     auto origen = Modelo300();
@@ -140,6 +171,7 @@ static void AbrirConCincoVentanas(benchmark::State& Estado)
             return;
         }
     }
+    const TCronometro cronometro;
     for (auto _ : Estado) {
         auto datos = ProyectoVacio();
         TFormForrester ventana(*datos);
@@ -153,7 +185,7 @@ static void AbrirConCincoVentanas(benchmark::State& Estado)
             return;
         }
     }
-    Informar(Estado);
+    Informar(Estado, cronometro);
 }
 BENCHMARK(AbrirConCincoVentanas)->Unit(benchmark::kMillisecond);
 

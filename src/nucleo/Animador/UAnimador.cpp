@@ -90,8 +90,25 @@ void TAnimador::SetDatos(TDatosProyecto* Value)
     if (Value == nullptr)
         return;
     FDatos = Value;
+    ElegirEscenarioGuardado();
     if (FMotor)
         FMotor->SetDatosProyecto(Value);
+}
+
+void TAnimador::ElegirEscenarioGuardado()
+{
+    if (!FEscenarioGuardado || !FMotor || !FDatos || !FDatos->ListaEscenarios() ||
+        FDatos->ListaEscenarios()->Count() == 0)
+        return;
+    const TListaEscenarios& lista = *FDatos->ListaEscenarios();
+    TEscenario* elegido = lista.Get(0);
+    for (int i = 0; i < lista.Count(); ++i)
+        if (lista.Get(i)->NombreEsc() == *FEscenarioGuardado) {
+            elegido = lista.Get(i);
+            break;
+        }
+    FMotor->CondicionesIniciales().SetEscenario(elegido);
+    FEscenarioGuardado.reset();
 }
 
 uint8_t TAnimador::EstadoSimulacion() const
@@ -388,16 +405,8 @@ bool TAnimador::Cargar(TDatosEnMemoria& S)
         S.LeerPuntero(buscado.data(), buscado.size());
         const int32_t velocidad = S.LeerEntero();
         const bool volver = S.LeerBoolean();
-        if (FDatos && FDatos->ListaEscenarios() && FDatos->ListaEscenarios()->Count() > 0) {
-            const TListaEscenarios& lista = *FDatos->ListaEscenarios();
-            TEscenario* elegido = lista.Get(0);
-            for (int i = 0; i < lista.Count(); ++i)
-                if (lista.Get(i)->NombreEsc() == buscado) {
-                    elegido = lista.Get(i);
-                    break;
-                }
-            FMotor->CondicionesIniciales().SetEscenario(elegido);
-        }
+        FEscenarioGuardado = buscado;
+        ElegirEscenarioGuardado();
         FCondiciones.CondicionesAnimacion().SetVelocidad(velocidad);
         FCondiciones.CondicionesAnimacion().SetVolverEstadoInicial(volver);
         return true;

@@ -8,6 +8,7 @@
 
 #include "Animador/UCustomAnim.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
 #include "Motor/UCondicionesAnimador.h"
 
@@ -16,12 +17,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class TDatosEnMemoria;
 class TDatosProyecto;
-class TEscenario;
 class TMotor;
 class TMotorTarvesino;
 
@@ -75,7 +76,8 @@ public:
 
     TDatosProyecto* Datos() const { return FDatos; }
     /// nullptr is ignored; otherwise stored and handed to the engine, which prepares the model
-    /// at once when stopped (when the run stops otherwise).
+    /// at once when stopped (when the run stops otherwise). A scenario named by a record read
+    /// before the data came is chosen first, so the model is prepared once, with it.
     virtual void SetDatos(TDatosProyecto* Value);
     /// 0 none, 1 running, 2 paused, 3 stopped.
     virtual uint8_t EstadoSimulacion() const;
@@ -124,7 +126,8 @@ public:
     /// block, the scenario's 21 name bytes, the speed (Int32) and the return flag.
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// The same record. A scenario name that the project does not hold gives its first
-    /// scenario; a speed above 10 gives 10.
+    /// scenario; a speed above 10 gives 10. Read before the data are given, the scenario is
+    /// chosen when they come.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
 
     /// How the run thread waits after each recorded point (tests replace it).
@@ -150,11 +153,15 @@ private:
     void FinDeCorrida();
     /// Queues the status text of the last recorded point unless one is already queued.
     void PublicarTiempo(double Tiempo);
+    /// The scenario the record named, from the data's list (their first when none matches).
+    void ElegirEscenarioGuardado();
 
     std::string FNombre = "Animador";
     std::string FDescripcion;
     double FFechaCreacion;
     TDatosProyecto* FDatos = nullptr;
+    /// The scenario name read from a record and not yet looked up in the data.
+    std::optional<TEscenario::TNombreEsc> FEscenarioGuardado;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnRepintar;
     std::function<void(std::chrono::milliseconds)> FDormir;

@@ -26,6 +26,22 @@ public:
     }
 };
 
+/// While it lives, activating the window keeps the preparation it was just given: a window
+/// created or read prepares its model once, not once more when it is shown.
+class TRecienPreparada {
+public:
+    explicit TRecienPreparada(IVentanaResultado& Ventana) : FVentana(Ventana)
+    {
+        FVentana.SetDatosRecienDados(true);
+    }
+    ~TRecienPreparada() { FVentana.SetDatosRecienDados(false); }
+    TRecienPreparada(const TRecienPreparada&) = delete;
+    TRecienPreparada& operator=(const TRecienPreparada&) = delete;
+
+private:
+    IVentanaResultado& FVentana;
+};
+
 } // namespace
 
 TManejadorResultados::TManejadorResultados(IAnfitrionResultados& Anfitrion,
@@ -270,10 +286,13 @@ IVentanaResultado* TManejadorResultados::CrearVentana(int32_t Tipo, const std::s
     }
     IVentanaResultado* v = nueva.get();
     FVentanas.push_back(std::move(nueva));
-    AgregarFormAnimador(*v, nombre, Descripcion);
-    Cambio();
-    v->SetEnDiseno(Tipo == tvAnimadorDisenable);
-    ActivarFormAnimador(v);
+    {
+        TRecienPreparada preparada(*v);
+        AgregarFormAnimador(*v, nombre, Descripcion);
+        Cambio();
+        v->SetEnDiseno(Tipo == tvAnimadorDisenable);
+        ActivarFormAnimador(v);
+    }
     ActualizarLista();
     Enviar(5, 2, 0, this);
     Enviar(2, 1, 0, v);
@@ -464,13 +483,16 @@ std::unique_ptr<IVentanaResultado> TManejadorResultados::LeerVentana(int32_t Tip
     if (c != FCreadores.end() && c->second.Crear &&
         (!c->second.PuedeLeer || c->second.PuedeLeer(Registro))) {
         if (std::unique_ptr<IVentanaResultado> v = c->second.Crear()) {
-            v->SetDatos(FDatos);
             TDatosEnMemoria s;
             s.EscribirPuntero(Registro.data(), static_cast<int64_t>(Registro.size()));
             s.SetPosition(0);
             // A record read only in part would be written back short: it is kept instead.
-            if (v->Cargar(s) && s.Position() == s.Size())
+            if (v->Cargar(s) && s.Position() == s.Size()) {
+                // The data come after the record, so that the model is prepared once, with the
+                // scenario the record names.
+                v->SetDatos(FDatos);
                 return v;
+            }
             if (!MostroError) {
                 MostroError = true;
                 MostrarError(1053, "");
@@ -538,6 +560,7 @@ bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
     for (const auto& v : FVentanas) {
         if (!v->Visible())
             continue;
+        TRecienPreparada preparada(*v);
         v->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
         FAnfitrion.Agregar(*v);
         v->SetEnDiseno(false);

@@ -49,7 +49,7 @@ std::string TVentanaAnimador::Titulo() const
 
 void TVentanaAnimador::AlActivarse()
 {
-    if (FAnimador->Datos())
+    if (FAnimador->Datos() && !FDatosRecienDados)
         SetDatos(FAnimador->Datos());
     TMensaje activa = CrearMensaje(2, 1, 0, this);
     EnviarMensaje(activa);

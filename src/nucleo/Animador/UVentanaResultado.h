@@ -59,6 +59,9 @@ public:
     virtual void SetCondiciones(const TCondicionesAnimador&) {}
     /// Design (true) or run state of a designed animator's controls.
     virtual void SetEnDiseno(bool) {}
+    /// While set, the data were just handed (and the model prepared with them): activating the
+    /// window does not hand them again.
+    virtual void SetDatosRecienDados(bool) {}
 };
 
 /// The logic of the child window around one animator: caption, activation, the run commands and
@@ -102,8 +105,10 @@ public:
     /// Shows Titulo(); nothing here.
     virtual void ActualizarTitulo() {}
     /// The window became active: the data again to the animator (which prepares the model with
-    /// what changed), then message 2 (1, 0) and message 8 with the description for panel 2.
+    /// what changed) unless they were just handed, then message 2 (1, 0) and message 8 with the
+    /// description for panel 2.
     void AlActivarse();
+    void SetDatosRecienDados(bool Value) override { FDatosRecienDados = Value; }
 
     /// Top, left, width, height of the window.
     struct TLugar {
@@ -125,6 +130,7 @@ private:
     int32_t FTipo;
     TEventoMensaje FOnMensaje;
     TLugar FLugar;
+    bool FDatosRecienDados = false;
 };
 
 /// A window kept as the bytes of its record: a kind not built yet, or a record that could not

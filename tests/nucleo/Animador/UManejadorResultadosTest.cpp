@@ -6,6 +6,7 @@
 #include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Motor/UCondicionesAnimador.h"
+#include "Motor/UElementosEvaluacionBase.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
@@ -415,4 +416,87 @@ TEST_F(UManejadorResultados, LasOrdenesVanALaVentanaActivaYSinEllaNoHacenNada)
     FManejador->EliminarAnimadorActual();
     EXPECT_EQ(FManejador->NumVentanas(), 0);
     EXPECT_TRUE(FAnfitrion.Hijas.empty());
+}
+
+namespace {
+
+/// An animator that counts the times it is handed the data, each of which prepares the model.
+class TAnimadorContado : public TAnimador {
+public:
+    explicit TAnimadorContado(int& Veces) : FVeces(Veces) {}
+    void SetDatos(TDatosProyecto* Value) override
+    {
+        ++FVeces;
+        TAnimador::SetDatos(Value);
+    }
+
+private:
+    int& FVeces;
+};
+
+/// A host that activates as the main window's area does: the window hears of it at once.
+class TAnfitrionQueActiva : public TAnfitrionPrueba {
+public:
+    void Activar(IVentanaResultado& V) override
+    {
+        TAnfitrionPrueba::Activar(V);
+        if (auto* a = dynamic_cast<TVentanaAnimador*>(&V))
+            a->AlActivarse();
+    }
+};
+
+double ValorEnMotor(IVentanaResultado& V, const std::string& Nombre)
+{
+    const TCustomListaElementosEvaluacion& lista =
+        *static_cast<TVentanaAnimador&>(V).Animador().Motor()->ListaElementos();
+    const int i = lista.IndiceDe(Nombre);
+    return i < 0 ? -1 : lista.Get(i)->Valor(0);
+}
+
+} // namespace
+
+TEST_F(UManejadorResultados, UnaVentanaCreadaOLeidaPreparaSuModeloUnaVezYConSuEscenario)
+{
+    TElemento* a = FProyecto.Elemento<TParametroDinamico>("A", "1");
+    TEscenario* alto = FProyecto.Escenario("Alto", {{a, "5"}});
+    std::vector<int> veces;
+    veces.reserve(8); // the animators keep references into it
+    TAnfitrionQueActiva anfitrion;
+    auto nuevo = [&] {
+        auto m = std::make_unique<TManejadorResultados>(anfitrion, &FDialogos);
+        m->RegistrarCreador(tvGraficadorEscenarios, [&veces] {
+            veces.push_back(0);
+            return std::make_unique<TVentanaAnimador>(
+                std::make_unique<TAnimadorContado>(veces.back()), tvGraficadorEscenarios);
+        });
+        m->SetDatos(&FProyecto.Datos);
+        return m;
+    };
+
+    auto m = nuevo();
+    IVentanaResultado* v = m->CrearFormGraficadorEscenarios("", "");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(veces.at(0), 1);
+    EXPECT_EQ(ValorEnMotor(*v, "A"), 1.0);
+    v->SetEscenario(alto);
+    EXPECT_EQ(ValorEnMotor(*v, "A"), 5.0);
+    m->CrearFormGraficadorEscenarios("", "");
+    EXPECT_EQ(veces.at(1), 1);
+    const std::vector<uint8_t> entrada = Guardar(*m);
+
+    auto leido = nuevo();
+    ASSERT_TRUE(Cargar(*leido, entrada));
+    ASSERT_EQ(leido->NumVentanas(), 2);
+    EXPECT_EQ(veces.at(2), 1);
+    EXPECT_EQ(veces.at(3), 1);
+    // Prepared with the scenario its record names, not with the project's first.
+    EXPECT_EQ(leido->Ventana(0)->Escenario(), alto);
+    EXPECT_EQ(ValorEnMotor(*leido->Ventana(0), "A"), 5.0);
+    EXPECT_EQ(ValorEnMotor(*leido->Ventana(1), "A"), 1.0);
+
+    // Coming back to a window later takes in what changed in the model meanwhile.
+    a->SetDefinicion("2");
+    leido->ActivarFormAnimador(leido->Ventana(1));
+    EXPECT_EQ(veces.at(3), 2);
+    EXPECT_EQ(ValorEnMotor(*leido->Ventana(1), "A"), 2.0);
 }

@@ -120,36 +120,11 @@ TPropiedadesGrafica TPropiedadesGrafica::DesdeBytes(const std::array<uint8_t, kB
 }
 
 // ---------------------------------------------------------------------------------------------
-// Names of controls without a widget
-
-bool TNombreControl::NombreValido(const std::string& Nombre)
-{
-    for (size_t i = 0; i < Nombre.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(Nombre[i]);
-        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        const bool digito = c >= '0' && c <= '9';
-        if (!letra && !(digito && i > 0))
-            return false;
-    }
-    return true;
-}
-
-bool TNombreControl::PonerNombreComponente(const std::string& Nombre)
-{
-    if (!NombreValido(Nombre))
-        return false;
-    FNombre = Nombre;
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The graph
 
 TGraficaBase::TGraficaBase(IControlNombrado* Nombrador)
-    : FPropiedadesSeries(std::make_unique<TListaPropiedadesSerie>())
+    : TControlResultado(Nombrador), FPropiedades(TPropiedadesGrafica::Nueva())
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
-    FPropiedades = TPropiedadesGrafica::Nueva();
 }
 
 TGraficaBase::~TGraficaBase() = default;
@@ -168,7 +143,7 @@ void TGraficaBase::SetPropiedadesSeries(std::unique_ptr<TListaPropiedadesSerie> 
 {
     Asegurar(Value != nullptr, "Se requiere una lista de series");
     BorrarSeries();
-    FPropiedadesSeries = std::move(Value);
+    PonerListaPropia(std::move(Value));
 }
 
 std::string TGraficaBase::NomItemMenu(uint8_t Item) const
@@ -217,7 +192,7 @@ const std::function<bool(TGraficaBase&)>& TGraficaBase::Dialogo(bool Trayectoria
 
 void TGraficaBase::MostrarPropiedadesControl()
 {
-    if (FListaVariables)
+    if (GetListaVariables())
         DepurarSeries();
     if (const auto& d = Dialogo(true); d && d(*this))
         NotificarCambio();
@@ -231,88 +206,72 @@ void TGraficaBase::MostrarPropiedadesAnimacion()
 
 void TGraficaBase::ActualizarTitulosEjes()
 {
-    FPropiedades.EjeX.Titulo = FEjeX == "T" ? std::string(kTituloEjeX) : FEjeX;
-    FPropiedades.EjeZ.Titulo = FEjeZ == "T" ? std::string(kTituloEjeX) : FEjeZ;
+    FPropiedades.EjeX.Titulo = EjeX() == "T" ? std::string(kTituloEjeX) : EjeX();
+    FPropiedades.EjeZ.Titulo = EjeZ() == "T" ? std::string(kTituloEjeX) : EjeZ();
 }
 
 void TGraficaBase::DepurarSeries()
 {
-    Asegurar(FListaVariables != nullptr, "Primero debe asignar una ListaElementos");
-    for (int i = FPropiedadesSeries->Count() - 1; i >= 0; --i)
-        if (IndiceElementoPorNombre(FPropiedadesSeries->Get(i)->NombreVariable(),
-                                    *FListaVariables) < 0)
-            FPropiedadesSeries->Delete(i);
+    Asegurar(GetListaVariables() != nullptr, "Primero debe asignar una ListaElementos");
+    TListaPropiedadesSerie& series = PropiedadesSeries();
+    for (int i = series.Count() - 1; i >= 0; --i)
+        if (IndiceElementoPorNombre(series.Get(i)->NombreVariable(), *GetListaVariables()) < 0)
+            series.Delete(i);
 }
 
 void TGraficaBase::BorrarSeries()
 {
     QuitarSeriesChart();
-    for (int i = 0; i < FPropiedadesSeries->Count(); ++i)
-        FPropiedadesSeries->Get(i)->SetSerieAsociada(nullptr);
+    for (int i = 0; i < PropiedadesSeries().Count(); ++i)
+        PropiedadesSeries().Get(i)->SetSerieAsociada(nullptr);
 }
 
 void TGraficaBase::CrearSerie(int i)
 {
-    if (i < 0 || i >= FPropiedadesSeries->Count())
+    if (i < 0 || i >= PropiedadesSeries().Count())
         return;
-    TPropiedadesSerie& p = *FPropiedadesSeries->Get(i);
-    p.SetSerieAsociada(AgregarSerieChart(FV3D, p.NombreVariable()));
+    TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
+    p.SetSerieAsociada(AgregarSerieChart(Vista3D(), p.NombreVariable()));
     p.AplicarDatosASerie();
 }
 
 bool TGraficaBase::Iniciar()
 {
     DepurarSeries();
-    if (FV3D) {
+    if (Vista3D()) {
         FPropiedades.PermitirRotar = true;
         SetPropiedades(FPropiedades);
     }
-    FContadorIteraciones = 0;
+    Contador() = 0;
     BorrarSeries();
-    for (int i = 0; i < FPropiedadesSeries->Count(); ++i) {
-        TPropiedadesSerie& p = *FPropiedadesSeries->Get(i);
-        p.SetIndice(IndiceElementoPorNombre(p.NombreVariable(), *FListaVariables));
-    }
-    for (int i = 0; i < FPropiedadesSeries->Count(); ++i)
+    EnlazarSeriesYEjes();
+    for (int i = 0; i < PropiedadesSeries().Count(); ++i)
         CrearSerie(i);
-    FIndEjeX = FEjeX == "T" ? -1 : IndiceElementoPorNombre(FEjeX, *FListaVariables);
-    FIndEjeZ = FEjeZ == "T" ? -1 : IndiceElementoPorNombre(FEjeZ, *FListaVariables);
-    return FPropiedadesSeries->Count() > 0;
-}
-
-bool TGraficaBase::LeerValor(int Indice, int32_t Posicion, double& Valor) const
-{
-    if (Indice < 0 || Indice >= FListaVariables->Count())
-        return false;
-    const TCustomElementoEvaluacion* e = FListaVariables->Get(Indice);
-    if (Posicion < 0 || Posicion >= e->Dimension())
-        return false;
-    Valor = e->Valor(Posicion);
-    return true;
+    return PropiedadesSeries().Count() > 0;
 }
 
 void TGraficaBase::Animar()
 {
-    if (FListaVariables == nullptr)
+    if (GetListaVariables() == nullptr)
         return;
-    ++FContadorIteraciones;
-    const TCustomListaElementosEvaluacion& lista = *FListaVariables;
+    ++Contador();
+    const TCustomListaElementosEvaluacion& lista = *GetListaVariables();
     const double t = lista.VariablesSimulacion.Tiempo;
-    const int series = std::min(FPropiedadesSeries->Count(), NumSeriesChart());
+    const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
     for (int i = 0; i < series; ++i) {
-        const TPropiedadesSerie& p = *FPropiedadesSeries->Get(i);
+        const TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
         if (p.Indice() < 0 || p.Indice() >= lista.Count())
             continue;
         const int32_t pos = p.Casilla() - 1;
         TPuntoGrafica punto;
-        if (FIndEjeX < 0 || FIndEjeX >= lista.Count())
+        if (IndEjeX() < 0 || IndEjeX() >= lista.Count())
             punto.X = t;
-        else if (!LeerValor(FIndEjeX, pos, punto.X))
+        else if (!LeerValor(IndEjeX(), pos, punto.X))
             punto.X = 0;
-        if (FV3D) {
-            if (FIndEjeZ < 0 || FIndEjeZ >= lista.Count())
+        if (Vista3D()) {
+            if (IndEjeZ() < 0 || IndEjeZ() >= lista.Count())
                 punto.Z = t;
-            else if (!LeerValor(FIndEjeZ, pos, punto.Z))
+            else if (!LeerValor(IndEjeZ(), pos, punto.Z))
                 punto.Z = 0;
         }
         if (!LeerValor(p.Indice(), pos, punto.Y) && !LeerValor(p.Indice(), 0, punto.Y))
@@ -372,80 +331,55 @@ void TGraficaBase::ReservarPuntosChart(int Serie, size_t Puntos)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The stored record
+// The stored record: the appearance before the records, the points after them
 
-bool TGraficaBase::Guardar(TDatosEnMemoria& S)
+bool TGraficaBase::GuardarAntesDeSeries(TDatosEnMemoria& S)
 {
-    try {
-        const bool nombre = FImplICustomAnim.Guardar(S);
-        GuardarDimensionesControl(S, Lugar());
-        const auto bytes = FPropiedades.Bytes();
-        S.EscribirPuntero(bytes.data(), bytes.size());
-        if (!GuardarSeriesYEjes(S, *FPropiedadesSeries, {FEstado, FEjeX, FEjeZ, FV3D}))
-            return false;
-        const int m = NumSeriesChart();
-        S.EscribirEntero(m);
-        for (int i = 0; i < m; ++i) {
-            const size_t p = NumPuntosChart(i);
-            const bool conZ = FV3D && SerieChartEs3D(i);
-            S.EscribirEntero(static_cast<int32_t>(p));
-            for (size_t k = 0; k < p; ++k) {
-                const TPuntoGrafica q = PuntoChart(i, k);
-                S.EscribirPuntero(&q.X, 8);
-                S.EscribirPuntero(&q.Y, 8);
-                if (conZ)
-                    S.EscribirPuntero(&q.Z, 8);
-            }
-        }
-        S.Escribir_Blancos(64);
-        return nombre;
-    } catch (...) {
-        return false;
-    }
+    const auto bytes = FPropiedades.Bytes();
+    S.EscribirPuntero(bytes.data(), bytes.size());
+    return true;
 }
 
-bool TGraficaBase::Cargar(TDatosEnMemoria& S)
+bool TGraficaBase::LeerAntesDeSeries(TDatosEnMemoria& S)
 {
-    bool resultado = false;
-    try {
-        if (!Leer(S, resultado))
-            return false;
-    } catch (...) {
-        return false;
-    }
-    return resultado;
-}
-
-bool TGraficaBase::Leer(TDatosEnMemoria& S, bool& Resultado)
-{
-    Resultado = FImplICustomAnim.Cargar(S);
-    TDimensionesControl lugar;
-    if (!CargarDimensionesControl(S, lugar))
-        return false;
-    SetLugar(lugar);
     std::array<uint8_t, TPropiedadesGrafica::kBytes> bytes;
     if (!S.LeerPuntero(bytes.data(), bytes.size()))
         return false;
     SetPropiedades(TPropiedadesGrafica::DesdeBytes(bytes));
+    return true;
+}
 
-    TSeriesYEjes ejes;
-    if (!CargarSeriesYEjes(S, *FPropiedadesSeries, true, ejes))
-        return false;
-    FEstado = ejes.Estado;
-    FEjeX = std::move(ejes.EjeX);
-    FEjeZ = std::move(ejes.EjeZ);
-    FV3D = ejes.V3D;
+bool TGraficaBase::GuardarDespuesDeSeries(TDatosEnMemoria& S)
+{
+    const int m = NumSeriesChart();
+    S.EscribirEntero(m);
+    for (int i = 0; i < m; ++i) {
+        const size_t p = NumPuntosChart(i);
+        const bool conZ = Vista3D() && SerieChartEs3D(i);
+        S.EscribirEntero(static_cast<int32_t>(p));
+        for (size_t k = 0; k < p; ++k) {
+            const TPuntoGrafica q = PuntoChart(i, k);
+            S.EscribirPuntero(&q.X, 8);
+            S.EscribirPuntero(&q.Y, 8);
+            if (conZ)
+                S.EscribirPuntero(&q.Z, 8);
+        }
+    }
+    return true;
+}
 
+bool TGraficaBase::LeerDespuesDeSeries(TDatosEnMemoria& S)
+{
     int32_t m = 0;
     if (!S.LeerPuntero(&m, 4) || m < 0 || static_cast<int64_t>(m) * 4 > S.BytesRestantes())
         return false;
     BorrarSeries();
     for (int32_t i = 0; i < m; ++i) {
         // Blocks beyond the records have no series: their points are read past.
-        const bool conSerie = i < FPropiedadesSeries->Count();
+        const bool conSerie = i < PropiedadesSeries().Count();
         if (conSerie)
             CrearSerie(i);
-        const bool conZ = FV3D && conSerie && SerieChartEs3D(i);
+        const bool conZ = Vista3D() && conSerie && SerieChartEs3D(i);
         const int64_t ancho = conZ ? 24 : 16;
         int32_t p = 0;
         if (!S.LeerPuntero(&p, 4) || p < 0 || p > kMaximoPuntos || p * ancho > S.BytesRestantes())
@@ -462,48 +396,5 @@ bool TGraficaBase::Leer(TDatosEnMemoria& S, bool& Resultado)
                 AgregarPuntoChart(i, q);
         }
     }
-    S.Leer_Blancos(64);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// What the graph and the table store alike
-
-bool GuardarSeriesYEjes(TDatosEnMemoria& S, const TListaPropiedadesSerie& Series,
-                        const TSeriesYEjes& Ejes)
-{
-    S.EscribirEntero(Series.Count());
-    for (int i = 0; i < Series.Count(); ++i)
-        if (!Series.Get(i)->Guardar(S))
-            return false;
-    const uint8_t estado = Ejes.Estado;
-    S.EscribirPuntero(&estado, 1);
-    S.EscribirCadena(Ejes.EjeX);
-    S.EscribirCadena(Ejes.EjeZ);
-    S.EscribirBoolean(Ejes.V3D);
-    return true;
-}
-
-bool CargarSeriesYEjes(TDatosEnMemoria& S, TListaPropiedadesSerie& Series, bool Agregar,
-                       TSeriesYEjes& Ejes)
-{
-    int32_t n = 0;
-    if (!S.LeerPuntero(&n, 4) || n < 0 || n > TGraficaBase::kMaximoSeries ||
-        static_cast<int64_t>(n) * TPropiedadesSerie::kBytesFijos > S.BytesRestantes())
-        return false;
-    for (int32_t i = 0; i < n; ++i) {
-        auto p = std::make_unique<TPropiedadesSerie>();
-        if (!p->Cargar(S))
-            return false;
-        if (Agregar)
-            Series.Add(std::move(p));
-    }
-    uint8_t estado = 0;
-    uint8_t v3d = 0;
-    if (!S.LeerPuntero(&estado, 1) || !S.LeerCadenaCompleta(Ejes.EjeX) ||
-        !S.LeerCadenaCompleta(Ejes.EjeZ) || !S.LeerPuntero(&v3d, 1))
-        return false;
-    Ejes.Estado = estado == ecEjecucion ? ecEjecucion : ecDiseno;
-    Ejes.V3D = v3d != 0;
     return true;
 }

@@ -6,11 +6,11 @@
 // reached through the virtual operations at the bottom; the plain class keeps its points in
 // memory (headless runs, tests, readers of stored bytes).
 
-#include "Animador/Componentes/Resultados/UPropiedadesSerie.h"
-#include "Animador/UCustomAnim.h"
+#include "Animador/Componentes/Resultados/UControlResultado.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,24 +62,8 @@ struct TPuntoGrafica {
     double X = 0, Y = 0, Z = 0;
 };
 
-/// A name for a control that has no widget: any text made of letters, digits and '_' that does
-/// not start with a digit, or the empty name.
-class TNombreControl : public IControlNombrado {
+class TGraficaBase : public TControlResultado {
 public:
-    std::string NombreComponente() const override { return FNombre; }
-    bool PonerNombreComponente(const std::string& Nombre) override;
-    static bool NombreValido(const std::string& Nombre);
-
-private:
-    std::string FNombre;
-};
-
-class TGraficaBase : public TObjeto,
-                     public ICustomAnim,
-                     public IMenuContextual,
-                     public IElementoAlmacenable {
-public:
-    static constexpr int32_t kMaximoSeries = 100000;
     static constexpr int32_t kMaximoPuntos = 500000;
     static constexpr const char* kTituloGrafica = "Gr\xE1" "fica";
     static constexpr const char* kTituloEjeX = "Tiempo";
@@ -89,21 +73,8 @@ public:
     /// The name is kept by Nombrador (not owned; the graph's own plain one when nullptr).
     explicit TGraficaBase(IControlNombrado* Nombrador = nullptr);
     ~TGraficaBase() override;
-    TGraficaBase(const TGraficaBase&) = delete;
-    TGraficaBase& operator=(const TGraficaBase&) = delete;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FEstado; }
-    void SetEstado(TEstadoComponente Value) override { FEstado = Value; }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
-    TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
-    {
-        FListaVariables = Value;
-    }
     /// The trajectories (variables and axes) through the dialog hook.
     void MostrarPropiedadesControl() override;
     /// The appearance through the dialog hook.
@@ -121,36 +92,15 @@ public:
     std::string NomItemMenu(uint8_t Item) const override;
     void EjecutarItemMenu(uint8_t Item) override;
 
-    /// Name, place, appearance, series records, state, axis variables, 3-D flag, the points of
-    /// every chart series, 64 reserved bytes.
-    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
-    /// Refuses more than 100,000 records, more than 500,000 points in a series, and counts
-    /// that the remaining bytes cannot hold.
-    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
-
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
     const TPropiedadesGrafica& Propiedades() const { return FPropiedades; }
     /// Stores the record and applies it to the chart.
     void SetPropiedades(const TPropiedadesGrafica& Value);
-    TListaPropiedadesSerie& PropiedadesSeries() const { return *FPropiedadesSeries; }
     /// Takes the list (a view hands in a fresh one).
     void SetPropiedadesSeries(std::unique_ptr<TListaPropiedadesSerie> Value);
-    const std::string& EjeX() const { return FEjeX; }
-    void SetEjeX(const std::string& Value) { FEjeX = Value; }
-    const std::string& EjeZ() const { return FEjeZ; }
-    void SetEjeZ(const std::string& Value) { FEjeZ = Value; }
-    bool Vista3D() const { return FV3D; }
-    void SetVista3D(bool Value) { FV3D = Value; }
     bool PermitirEdicionDirecta() const { return FPermitirEdicionDirecta; }
     void SetPermitirEdicionDirecta(bool Value) { FPermitirEdicionDirecta = Value; }
-    int ContadorIteraciones() const { return FContadorIteraciones; }
     /// The axis titles from the X and depth variables ("Tiempo" for time).
     void ActualizarTitulosEjes();
-    /// Message 5 (2, 0): the project has changed.
-    void NotificarCambio() { FImplICustomAnim.Cambiar(); }
-    /// The place block stored with the graph.
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     /// The dialogs; each answers whether something changed. Unset: nothing opens.
     struct TDialogos {
@@ -170,6 +120,14 @@ public:
     virtual void ReservarPuntosChart(int Serie, size_t Puntos);
 
 protected:
+    /// Stored between the place and the records: the appearance record.
+    bool GuardarAntesDeSeries(TDatosEnMemoria& S) override;
+    bool LeerAntesDeSeries(TDatosEnMemoria& S) override;
+    /// Stored after the 3-D flag: the points of every chart series. Refuses more than 500,000
+    /// points in a series and counts that the remaining bytes cannot hold.
+    bool GuardarDespuesDeSeries(TDatosEnMemoria& S) override;
+    bool LeerDespuesDeSeries(TDatosEnMemoria& S) override;
+
     /// Removes every chart series; the records lose their link.
     void BorrarSeries();
     /// The chart series for record i (3-D point series in 3-D mode), linked to it.
@@ -192,41 +150,10 @@ private:
         bool Es3D = false;
         std::vector<double> Valores; // X, Y (and Z) per point
     };
-    bool Leer(TDatosEnMemoria& S, bool& Resultado);
     const std::function<bool(TGraficaBase&)>& Dialogo(bool Trayectorias) const;
-    /// Value of element Indice at Posicion; false when it cannot be read there.
-    bool LeerValor(int Indice, int32_t Posicion, double& Valor) const;
 
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
-    TEstadoComponente FEstado = ecDiseno;
-    int FContadorIteraciones = 0;
-    int FIndEjeX = -1;
-    int FIndEjeZ = -1;
-    std::string FEjeX;
-    std::string FEjeZ;
     TPropiedadesGrafica FPropiedades;
-    std::unique_ptr<TListaPropiedadesSerie> FPropiedadesSeries;
-    bool FV3D = false;
-    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     bool FPermitirEdicionDirecta = false;
-    TDimensionesControl FLugar;
     TDialogos FDialogos;
     std::vector<std::unique_ptr<TSerieMemoria>> FSeriesMemoria;
 };
-
-/// What the graph and the table store alike after their place: the series records (a count,
-/// then each record), the state, the X and Z axis names and the 3-D flag.
-struct TSeriesYEjes {
-    TEstadoComponente Estado = ecDiseno;
-    std::string EjeX;
-    std::string EjeZ;
-    bool V3D = false;
-};
-/// False when a record cannot be written.
-bool GuardarSeriesYEjes(TDatosEnMemoria& S, const TListaPropiedadesSerie& Series,
-                        const TSeriesYEjes& Ejes);
-/// The records go to Series only when Agregar; false, with what was added kept, when the
-/// bytes are short or damaged. Counts are checked against the bytes that remain.
-bool CargarSeriesYEjes(TDatosEnMemoria& S, TListaPropiedadesSerie& Series, bool Agregar,
-                       TSeriesYEjes& Ejes);

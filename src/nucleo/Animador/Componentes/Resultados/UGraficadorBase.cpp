@@ -20,6 +20,14 @@ TVistaGraficadorBase::TVistaGraficadorBase(TGraficaBase& Grafica, TTablaBase& Ta
     FGrafica.SetEjeZ(FEjeZ);
     FTabla.SetEjeX(FEjeX);
     FTabla.SetEjeZ(FEjeZ);
+    // A modeller's first graph is a flat line chart whose titles come from what it shows (the
+    // legend names the series); a stored view brings back its own look when it loads.
+    FGrafica.ActualizarTitulosEjes();
+    TPropiedadesGrafica nueva = FGrafica.Propiedades();
+    nueva.TituloGrafica.clear();
+    nueva.Vista3D = false;
+    nueva.EjeY.Titulo.clear();
+    FGrafica.SetPropiedades(nueva);
 }
 
 TVistaGraficadorBase::~TVistaGraficadorBase() = default;

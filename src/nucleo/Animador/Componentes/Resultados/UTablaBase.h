@@ -9,10 +9,7 @@
 
 #include <functional>
 
-class TTablaBase : public TObjeto,
-                   public ICustomAnim,
-                   public IMenuContextual,
-                   public IElementoAlmacenable {
+class TTablaBase : public TControlResultado {
 public:
     static constexpr int32_t kMaximoFilas = 500000;
     static constexpr int32_t kMaximoColumnas = 100000;
@@ -20,21 +17,8 @@ public:
     /// The name is kept by Nombrador (not owned; the table's own plain one when nullptr).
     explicit TTablaBase(IControlNombrado* Nombrador = nullptr);
     ~TTablaBase() override;
-    TTablaBase(const TTablaBase&) = delete;
-    TTablaBase& operator=(const TTablaBase&) = delete;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FEstado; }
-    void SetEstado(TEstadoComponente Value) override { FEstado = Value; }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
-    TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
-    {
-        FListaVariables = Value;
-    }
     /// The trajectories through the dialog hook.
     void MostrarPropiedadesControl() override;
     void MostrarPropiedadesAnimacion() override {}
@@ -51,28 +35,11 @@ public:
     std::string NomItemMenu(uint8_t) const override { return "Propiedades"; }
     void EjecutarItemMenu(uint8_t Item) override;
 
-    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
-    /// Refuses more than 100,000 records, 500,000 rows or 100,000 columns, and a grid whose
-    /// cells the remaining bytes cannot hold, before resizing anything.
-    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
-
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    /// The records; the table's own list unless a view lends its graph's.
-    TListaPropiedadesSerie& PropiedadesSeries() const { return *FPropiedadesSeries; }
-    /// Not owned: the lender frees it and outlives the table's use of it.
-    void PrestarPropiedadesSeries(TListaPropiedadesSerie* Value);
+    /// A view lends its graph's records: not owned, the lender frees them and outlives the
+    /// table's use of them; nullptr gives the table a list of its own again.
+    void PrestarPropiedadesSeries(TListaPropiedadesSerie* Value) { PrestarLista(Value); }
     bool CargarPropiedadesSeries() const { return FCargarPropiedadesSeries; }
     void SetCargarPropiedadesSeries(bool Value) { FCargarPropiedadesSeries = Value; }
-    const std::string& EjeX() const { return FEjeX; }
-    void SetEjeX(const std::string& Value) { FEjeX = Value; }
-    const std::string& EjeZ() const { return FEjeZ; }
-    void SetEjeZ(const std::string& Value) { FEjeZ = Value; }
-    bool Vista3D() const { return FV3D; }
-    void SetVista3D(bool Value) { FV3D = Value; }
-    int ContadorIteraciones() const { return FContadorIteraciones; }
-    void NotificarCambio() { FImplICustomAnim.Cambiar(); }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     const TCeldasTabla& Celdas() const { return FCeldas; }
     /// Size and contents of the grid (a view starts with 100 rows and 5 columns).
@@ -90,29 +57,20 @@ public:
     }
 
 protected:
+    /// Stored after the 3-D flag: the row and column counts, then every cell column by column.
+    /// Refuses more than 500,000 rows or 100,000 columns, and a grid whose cells the remaining
+    /// bytes cannot hold, before resizing anything.
+    bool GuardarDespuesDeSeries(TDatosEnMemoria& S) override;
+    bool LeerDespuesDeSeries(TDatosEnMemoria& S) override;
+    bool ConservarSeriesLeidas() const override { return FCargarPropiedadesSeries; }
+
     /// The grid changed shape (rows or columns) or was emptied: the widget resets.
     virtual void CeldasReorganizadas() {}
     /// Rows from Desde to Hasta were filled.
     virtual void FilasEscritas(int /*Desde*/, int /*Hasta*/) {}
 
 private:
-    bool Leer(TDatosEnMemoria& S, bool& Resultado);
-    bool LeerValor(int Indice, int32_t Posicion, double& Valor) const;
-
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
-    bool FV3D = false;
-    std::string FEjeX;
-    std::string FEjeZ;
-    TEstadoComponente FEstado = ecDiseno;
-    int FIndEjeX = -1;
-    int FIndEjeZ = -1;
-    std::unique_ptr<TListaPropiedadesSerie> FListaPropia;
-    TListaPropiedadesSerie* FPropiedadesSeries;
-    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     bool FCargarPropiedadesSeries = true;
-    int FContadorIteraciones = 0;
-    TDimensionesControl FLugar;
     TCeldasTabla FCeldas;
     std::function<bool(TTablaBase&)> FDialogoTrayectorias;
 };

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -744,6 +747,98 @@ TEST(AnimadorGraficador, EscribeTipoTresAceptaDosYRechazaUno)
         else
             EXPECT_EQ(e.Position(), 1);
     }
+}
+
+TEST(AnimadorGraficador, UnaVistaNuevaEsPlanaYUnaGuardadaEnTresDSigueEnTresD)
+{
+    TAnimadorGraficador nuevo;
+    nuevo.CrearVistaGraficador();
+    const TPropiedadesGrafica& p = nuevo.Graficador().Vista(0)->Grafica().Propiedades();
+    EXPECT_FALSE(p.Vista3D);
+    EXPECT_EQ(p.TituloGrafica, "");
+    EXPECT_EQ(p.EjeX.Titulo, "Tiempo");
+    EXPECT_EQ(p.EjeY.Titulo, "");
+
+    // A window stored with the old look (3-D perspective, placeholder titles) and a 3-D view
+    // opens with exactly what it stored.
+    TAnimadorGraficador viejo;
+    TVistaGraficadorBase& vista = *viejo.CrearVistaGraficador();
+    vista.Grafica().SetPropiedades(TPropiedadesGrafica::Nueva());
+    vista.SetVista3D(true);
+    vista.PropiedadesSeries().Add(Serie("V", 2));
+    TDatosEnMemoria s = Guardado(viejo);
+    TAnimadorGraficador leido;
+    ASSERT_TRUE(leido.Cargar(s));
+    ASSERT_EQ(leido.Graficador().NumVistas(), 1);
+    TVistaGraficadorBase& releida = *leido.Graficador().Vista(0);
+    EXPECT_EQ(releida.Grafica().Propiedades(), TPropiedadesGrafica::Nueva());
+    EXPECT_TRUE(releida.Grafica().Propiedades().Vista3D);
+    EXPECT_EQ(releida.Grafica().Propiedades().EjeY.Titulo, TGraficaBase::kTituloEjeY);
+    EXPECT_TRUE(releida.Vista3D());
+    EXPECT_EQ(BytesDe(Guardado(leido)), BytesDe(Guardado(viejo)));
+}
+
+namespace {
+
+std::vector<uint8_t> LeerArchivo(const std::filesystem::path& Ruta)
+{
+    std::ifstream f(Ruta, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+/// A view after a short 3-D run: two records (one vector position, one scalar), a chosen look,
+/// the graph's points and the table's cells.
+void LlenarVistaConocida(TVistaGraficadorBase& V, TModeloPrueba& M)
+{
+    V.SetListaElementos(&M.Lista);
+    V.SetEjeX("A");
+    V.SetEjeZ("T");
+    V.SetVista3D(true);
+    V.SetEstado(ecEjecucion);
+    TPropiedadesGrafica p = TPropiedadesGrafica::Nueva();
+    p.TituloGrafica = "Curvas";
+    p.EjeY.Maximo = 7.25;
+    p.EjeY.AutoEscala = false;
+    V.Grafica().SetPropiedades(p);
+    V.Grafica().SetNombre("Grafica1");
+    V.Tabla().SetNombre("Tabla1");
+    V.PropiedadesSeries().Add(Serie("V", 3));
+    V.PropiedadesSeries().Add(Serie("W"));
+    V.PropiedadesSeries().Get(1)->SetColor(TListaPropiedadesSerie::ColorPaleta(4));
+    ASSERT_TRUE(V.Iniciar());
+    for (double t : {0.0, 0.5, 1.25}) {
+        M.Paso(t);
+        V.Animar();
+    }
+    V.Detener();
+}
+
+} // namespace
+
+TEST(VistaResultados, LosBytesGuardadosSonLosDeSiempre)
+{
+    // The stored record of a view (graph then table) as projects already hold it: a change in
+    // how graph or table write or read must leave every byte as it is.
+    TModeloPrueba m;
+    TVistaGraficadorMemoria vista;
+    LlenarVistaConocida(vista, m);
+    TDatosEnMemoria s;
+    ASSERT_TRUE(vista.Guardar(s));
+    const std::vector<uint8_t> fijos = LeerArchivo(RutaDatos("resultados/vista_3d.bin"));
+    ASSERT_FALSE(fijos.empty());
+    EXPECT_EQ(BytesDe(s), fijos);
+
+    TDatosEnMemoria e;
+    LlenarCon(e, fijos);
+    TVistaGraficadorMemoria leida;
+    ASSERT_TRUE(leida.Cargar(e));
+    EXPECT_EQ(e.BytesRestantes(), 0);
+    EXPECT_EQ(leida.Grafica().Nombre(), "Grafica1");
+    EXPECT_EQ(leida.Tabla().Celdas().Texto(2, 3), "1.25"); // the depth column holds the time
+    EXPECT_EQ(leida.Grafica().NumPuntosChart(0), 3u);
+    TDatosEnMemoria otra;
+    ASSERT_TRUE(leida.Guardar(otra));
+    EXPECT_EQ(BytesDe(otra), fijos);
 }
 
 TEST(GraficaResultados, ElMenuAbreLosDialogosCruzadosYUnCambioSeAvisa)
