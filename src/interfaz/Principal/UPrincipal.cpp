@@ -293,6 +293,34 @@ QIcon IconoDibujado(void (*Dibujo)(QPainter&, const QColor&))
     return icono;
 }
 
+// The run controls in the palette's ink: the style's own pictures are black, and vanish on a
+// dark palette.
+void DibujoEjecutar(QPainter& P, const QColor& Tinta)
+{
+    P.setBrush(Tinta);
+    P.drawPolygon(QPolygonF({QPointF(4, 2.5), QPointF(13, 8), QPointF(4, 13.5)}));
+}
+
+void DibujoPausar(QPainter& P, const QColor& Tinta)
+{
+    P.setBrush(Tinta);
+    P.drawRect(QRectF(3.5, 2.5, 3, 11));
+    P.drawRect(QRectF(9.5, 2.5, 3, 11));
+}
+
+void DibujoParar(QPainter& P, const QColor& Tinta)
+{
+    P.setBrush(Tinta);
+    P.drawRect(QRectF(3, 3, 10, 10));
+}
+
+void DibujoPaso(QPainter& P, const QColor& Tinta)
+{
+    P.setBrush(Tinta);
+    P.drawPolygon(QPolygonF({QPointF(2.5, 3), QPointF(9, 8), QPointF(2.5, 13)}));
+    P.drawRect(QRectF(10.5, 3, 2.5, 10));
+}
+
 void DibujoCortar(QPainter& P, const QColor&)
 {
     P.drawLine(QPointF(4, 1.5), QPointF(10.5, 10));
@@ -609,6 +637,7 @@ void TFormPrincipal::CrearAcciones()
                         QKeySequence(vistasI[i].Atajo));
         a->setCheckable(true);
         a->setIcon(influencias.Icono(i));
+        a->setData(vistasI[i].Tag);
         FGrupoVistasI->addAction(a);
         al(a, [this, t = vistasI[i].Tag] { FTarvesino->SetTipoVistaInfluencia(static_cast<uint8_t>(t)); });
     }
@@ -651,17 +680,17 @@ void TFormPrincipal::CrearAcciones()
     al(NuevaAccion("EliminarVentana1", "Eliminar Ventana"),
        [this] { FTarvesino->EliminarFormPresentacionResultados(); });
     a = NuevaAccion("Ejecutar1", "Ejecutar", QKeySequence("F9"));
-    a->setIcon(IconoEstandar(QStyle::SP_MediaPlay));
+    a->setIcon(IconoDibujado(DibujoEjecutar));
     a->setToolTip(QStringLiteral("Iniciar/Reanudar"));
     al(a, [this] { FTarvesino->Iniciar(); });
     a = NuevaAccion("Pausar1", "Pausar", QKeySequence("F10"));
-    a->setIcon(IconoEstandar(QStyle::SP_MediaPause));
+    a->setIcon(IconoDibujado(DibujoPausar));
     al(a, [this] { FTarvesino->Pausa(); });
     a = NuevaAccion("Parar1", "Parar", QKeySequence("F11"));
-    a->setIcon(IconoEstandar(QStyle::SP_MediaStop));
+    a->setIcon(IconoDibujado(DibujoParar));
     al(a, [this] { FTarvesino->Detener(); });
     a = NuevaAccion("Paso1", "Paso", QKeySequence("F12"));
-    a->setIcon(IconoEstandar(QStyle::SP_MediaSeekForward));
+    a->setIcon(IconoDibujado(DibujoPaso));
     a->setToolTip(QStringLiteral("Paso de simulación"));
     al(a, [this] { FTarvesino->Paso(); });
     al(NuevaAccion("CondicionesdeSimulacin1", "Condiciones de Simulación"),
@@ -850,11 +879,22 @@ void TFormPrincipal::CrearBarras()
                      "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
                      "VariaciondeEscenarios1", "Animadores1", "-", "Contenido1", "ToolButton2"});
     addToolBarBreak();
-    // The two scenario combos differ only in the diagram whose scenario they set.
-    auto comboEscenario = [this](QToolBar* Barra, const char* Nombre,
+    // The two scenario combos differ only in what their scenario is for; each says so beside
+    // it, since a run never takes the scenario the diagram shows.
+    auto comboEscenario = [this](QToolBar* Barra, const char* Nombre, const char* Rotulo,
+                                 const char* Ayuda,
                                  std::function<void(const std::string&)> Elegir) {
+        auto* rotulo = new QLabel(QString::fromUtf8(Rotulo), Barra);
+        rotulo->setObjectName(QString::fromLatin1(Nombre) + QStringLiteral("Rotulo"));
+        rotulo->setContentsMargins(4, 0, 4, 0);
+        Barra->addWidget(rotulo);
         auto* combo = new QComboBox(Barra);
         combo->setObjectName(QString::fromLatin1(Nombre));
+        rotulo->setBuddy(combo);
+        combo->setToolTip(QString::fromUtf8(Ayuda));
+        combo->setStatusTip(QString::fromUtf8(Ayuda));
+        combo->setAccessibleName(QString::fromUtf8(Rotulo).remove(QLatin1Char(':')));
+        combo->setAccessibleDescription(QString::fromUtf8(Ayuda));
         combo->setMinimumContentsLength(16);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         Barra->addWidget(combo);
@@ -872,16 +912,20 @@ void TFormPrincipal::CrearBarras()
         modelo->addAction(Accion(QString::fromLatin1(h.Boton)));
     poner(modelo, {"-", "TBnZoomIn", "TBnZoomOut", "TBnOne", "-", "Editarelemento1",
                    "EditarFormato1", "-"});
-    FCBEscenarioBM = comboEscenario(modelo, "CBEscenarioBM", [this](const std::string& Nombre) {
-        FTarvesino->SetEscenarioActualForrester(Nombre);
-    });
+    FCBEscenarioBM = comboEscenario(
+        modelo, "CBEscenarioBM", "Escenario mostrado:",
+        "Escenario mostrado en el diagrama: sus ecuaciones son las que se ven y se editan. "
+        "La corrida usa el escenario de la barra de simulación.",
+        [this](const std::string& Nombre) { FTarvesino->SetEscenarioActualForrester(Nombre); });
 
     QToolBar* simulacion = barra("TBrSimulacion", "Simulación");
     poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
                        "ModificarVariables1", "-"});
-    FCBEscenario = comboEscenario(simulacion, "CBEscenario", [this](const std::string& Nombre) {
-        FTarvesino->SetEscenarioActualAnimador(Nombre);
-    });
+    FCBEscenario = comboEscenario(
+        simulacion, "CBEscenario", "Escenario de la corrida:",
+        "Escenario de la corrida: el que usa la simulación de esta ventana de resultados, "
+        "sea cual sea el escenario mostrado en el diagrama.",
+        [this](const std::string& Nombre) { FTarvesino->SetEscenarioActualAnimador(Nombre); });
 
     QToolBar* influencias = barra("TBrInfluencias", "Influencias");
     poner(influencias, {"DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2",
@@ -1202,7 +1246,27 @@ void TFormPrincipal::RecibirMensaje(TMensaje& Mensaje)
     default:
         break;
     }
+    ActualizarBotonesVista();
     RefrescarEdicionActiva();
+}
+
+void TFormPrincipal::ActualizarBotonesVista()
+{
+    // The active window's view, whoever changed it: a file read, another window activated, or
+    // the window itself. Without a project the buttons stay as they are.
+    if (!FTarvesino->ProyectoActivo())
+        return;
+    if (FTipoVentana == 0) {
+        const int vista = FTarvesino->TipoVistaForrester();
+        for (QAction* a : FGrupoVistas->actions())
+            if (a->data().toInt() == vista)
+                a->setChecked(true);
+    } else if (FTipoVentana == 3) {
+        const int vista = FTarvesino->TipoVistaInfluencia();
+        for (QAction* a : FGrupoVistasI->actions())
+            if (a->data().toInt() == vista)
+                a->setChecked(true);
+    }
 }
 
 void TFormPrincipal::RefrescarEdicionActiva()

@@ -136,6 +136,7 @@ private:
     void CambiarTipoVentana(int Tipo);
     void MostrarHerramienta(int Tipo);
     void ActualizarBotonesSimulacion();
+    void ActualizarBotonesVista();
     void ActualizarEscenarios();
     void LlenarComboEscenarios(QComboBox* Combo);
     void ActualizarBarraSector(int Mostrar);

@@ -18,6 +18,8 @@ namespace {
 
 // A picture larger than this (about 1 GB in memory) is refused as memory exhausted.
 constexpr int64_t kMaximoPixeles = int64_t(1) << 28;
+// The blank left around a fitted drawing, in model pixels.
+constexpr int32_t kBordeRecorte = 10;
 
 const std::string kTituloDiagrama = "DIAGRAMA DE FLUJO - NIVEL";
 const std::string kTituloElementos = "ELEMENTOS DEL MODELO";
@@ -44,14 +46,23 @@ void AreaImagen(const TDocumentoWord& D, double& Ancho, double& Alto)
     Alto = D.AltoHoja() - (2 * D.MargenSuperiorHoja() + D.MargenInferiorHoja() + 10);
 }
 
-/// The largest size of Imagen's proportions within Ancho x Alto.
+/// The largest size of Imagen's proportions within Ancho x Alto, and never beyond its screen
+/// size: a screen pixel is 0.75 points.
 void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
 {
     if (Imagen.Vacia() || Ancho <= 0 || Alto <= 0)
         return;
-    const double r = std::min(Ancho / Imagen.Ancho, Alto / Imagen.Alto);
+    const double r = std::min({Ancho / Imagen.Ancho, Alto / Imagen.Alto,
+                               72.0 / kPixelesPorPulgadaPantalla});
     Ancho = Imagen.Ancho * r;
     Alto = Imagen.Alto * r;
+}
+
+/// Device units per screen pixel on Lienzo, so that a drawing keeps its screen size on paper.
+double PuntosPorPixel(const TLienzo& Lienzo)
+{
+    const int32_t ppp = std::min(Lienzo.PixelesPorPulgadaX(), Lienzo.PixelesPorPulgadaY());
+    return ppp > 0 ? double(ppp) / kPixelesPorPulgadaPantalla : 1.0;
 }
 
 } // namespace
@@ -143,10 +154,33 @@ std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t A
     return imagen;
 }
 
+TRectangulo AreaDibujada(const TImagen& Imagen, uint32_t Fondo)
+{
+    int32_t izquierda = Imagen.Ancho, derecha = 0, arriba = Imagen.Alto, abajo = 0;
+    for (int32_t y = 0; y < Imagen.Alto; ++y) {
+        const uint32_t* fila = Imagen.Pixeles.data() + size_t(y) * Imagen.Ancho;
+        int32_t x = 0;
+        while (x < Imagen.Ancho && fila[x] == Fondo)
+            ++x;
+        if (x == Imagen.Ancho)
+            continue;
+        int32_t u = Imagen.Ancho - 1;
+        while (fila[u] == Fondo)
+            --u;
+        izquierda = std::min(izquierda, x);
+        derecha = std::max(derecha, u + 1);
+        arriba = std::min(arriba, y);
+        abajo = y + 1;
+    }
+    return izquierda < derecha ? TRectangulo{izquierda, arriba, derecha, abajo} : TRectangulo{};
+}
+
 /// The drawing painted whole for print at Zoom, on a picture of its pages (less 10 pixels) or
-/// of the whole drawing area the editor shows; Pintor keeps the pages.
+/// of the whole drawing area the editor shows; Pintor keeps the pages. Recortar keeps only the
+/// part that was drawn on, with a thin blank border, so that the empty canvas around a
+/// drawing does not make it print smaller.
 static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pintor,
-                           const TFabricaImagen& Crear, bool AreaDePaginas)
+                           const TFabricaImagen& Crear, bool AreaDePaginas, bool Recortar)
 {
     Pintor.SetZoom(Zoom);
     Pintor.CalcularHojas(Dibujo.Extension());
@@ -156,13 +190,30 @@ static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pinto
     const int32_t alto = AreaDePaginas
                              ? Rnd(Pintor.PaginasVerticales() * double(Pintor.AltoPagina())) - 10
                              : Pintor.AltoModelo();
+    Pintor.SetParaCliente(false);
+    uint32_t fondo = 0xFFFFFFFF;
+    if (Recortar) {
+        // The blank canvas's colour, as the painter clears it.
+        std::unique_ptr<TLienzoImagen> muestra = Crear(1, 1);
+        Pintor.SetLienzo(muestra.get());
+        Pintor.BorrarLienzo({0, 0, 1, 1});
+        fondo = muestra->Imagen().Pixel(0, 0);
+    }
     std::unique_ptr<TLienzoImagen> lienzo = Crear(ancho, alto);
     Pintor.SetLienzo(lienzo.get());
-    Pintor.SetParaCliente(false);
     Pintor.BorrarLienzo({0, 0, ancho, alto});
     Dibujo.Pintar(Pintor);
     Pintor.SetLienzo(nullptr);
-    return lienzo->Imagen();
+    TImagen imagen = lienzo->Imagen();
+    if (!Recortar)
+        return imagen;
+    const TRectangulo dibujado = AreaDibujada(imagen, fondo);
+    // Nothing drawn: the blank area as it is.
+    if (dibujado.Right <= dibujado.Left)
+        return imagen;
+    const int32_t borde = Escalar(kBordeRecorte, Zoom);
+    return RecortarImagen(imagen, {dibujado.Left - borde, dibujado.Top - borde,
+                                   dibujado.Right + borde, dibujado.Bottom + borde});
 }
 
 void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
@@ -177,7 +228,7 @@ void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual
         TPintor pintor;
         imagen = Fotografiar(
             Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
-            false);
+            false, true);
     } catch (const std::exception& e) {
         FalloImagen("\r\n" + kReduzca + (ConCausa ? std::string(" [") + e.what() + "]" : ""));
         return;
@@ -193,7 +244,8 @@ void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual
     // The picture goes below the header and stays above the bottom margin.
     const double ancho = TamanoHoja.TamanoX - Margenes.Derecho - Margenes.Izquierdo;
     const double alto = TamanoHoja.TamanoY - Margenes.Inferior - y;
-    const double r = std::min({ancho / imagen.Ancho, alto / imagen.Alto, 1.0});
+    const double r =
+        std::min({ancho / imagen.Ancho, alto / imagen.Alto, PuntosPorPixel(Cual_Canvas)});
     if (r <= 0)
         return;
     Cual_Canvas.StretchDraw({Margenes.Izquierdo, y, Margenes.Izquierdo + Rnd(imagen.Ancho * r),
@@ -208,15 +260,17 @@ void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cua
     TPintor pintor;
     try {
         imagen = Fotografiar(
-            Dibujo, 1, pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+            Dibujo, 1, pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); }, true,
+            false);
     } catch (const std::exception&) {
         FalloImagen("\r\n" + kReduzca);
         return;
     }
     const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
-    // A tile keeps its proportions on the page.
+    // A tile keeps its proportions on the page, at most at its screen size.
     const double r =
-        std::min(double(TamanoHoja.TamanoX) / anchoPagina, double(TamanoHoja.TamanoY) / altoPagina);
+        std::min({double(TamanoHoja.TamanoX) / anchoPagina,
+                  double(TamanoHoja.TamanoY) / altoPagina, PuntosPorPixel(Cual_Canvas)});
     TLienzo* lienzo = &Cual_Canvas;
     for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
         for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
@@ -240,7 +294,7 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
     try {
         imagen = Fotografiar(
             Dibujo, enPaginas ? 1.0f : Dibujo.Zoom(), pintor,
-            [this](int32_t A, int32_t B) { return Imagen(A, B); }, true);
+            [this](int32_t A, int32_t B) { return Imagen(A, B); }, true, !enPaginas);
     } catch (const std::exception&) {
         FalloImagen(kReduzca + " ");
         return;

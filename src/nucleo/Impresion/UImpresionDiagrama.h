@@ -81,21 +81,22 @@ struct TImpresionDibujo {
     /// The page-break handler of the print job.
     TNuevaHojaEvent OnNuevaPagina;
 
-    /// The drawing at its zoom, shrunk (never enlarged) to fit below the page header titled
-    /// Titulo. A picture that cannot be made shows message 1040 with ExtraFallo (the failure's
+    /// The part of the drawing that was drawn on, at its zoom and its screen size, shrunk to
+    /// fit below the page header titled Titulo when it is larger. A picture that cannot be made shows message 1040 with ExtraFallo (the failure's
     /// text is added when ConCausa).
     void ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                           const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
                           const std::string& Titulo, const std::string& TituloEspecial,
                           const TFuente& Fuente, bool IncluirNroPaginas,
                           int32_t& NumeroPaginaActual, bool ConCausa);
-    /// The drawing at zoom 1, one page of it on each printed page (row by row), scaled to fill
-    /// the page without a header. Pages after the first come from OnNuevaPagina.
+    /// The drawing at zoom 1, one page of it on each printed page (row by row), at its screen
+    /// size or shrunk to the page, without a header. Pages after the first come from OnNuevaPagina.
     void ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                            const TTamanoHoja& TamanoHoja);
     /// The drawing into Documento under a bold centred Titulo and TituloEspecial: fitted, the
-    /// whole drawing at its zoom as one picture; tiled, one picture per page of it at zoom 1,
-    /// each on a page of its own. Pictures fill the writing area keeping their proportions.
+    /// part drawn on at its zoom as one picture; tiled, one picture per page of it at zoom 1,
+    /// each on a page of its own. Pictures keep their proportions and their screen size,
+    /// shrunk to the writing area when larger.
     void Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& Documento, TModoImpresion Modo,
                  const std::string& Titulo, const std::string& TituloEspecial);
 
@@ -105,6 +106,13 @@ private:
 
 /// A copy of the part R of Imagen (clipped to it).
 TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R);
+/// The smallest rectangle holding every pixel of Imagen that is not Fondo; empty (all zero)
+/// when there is none.
+TRectangulo AreaDibujada(const TImagen& Imagen, uint32_t Fondo);
+
+/// A drawing's pixel on paper: a diagram that fits a page prints at the size it has on screen,
+/// and never larger.
+inline constexpr double kPixelesPorPulgadaPantalla = 96;
 
 /// The printing and report of a project's stock-and-flow window: element listing, project
 /// description and author, diagram and sector map, on any canvas or into a report document.

@@ -4,6 +4,8 @@
 #include "Editor/UFormForrester.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UMapaSectores.h"
+#include "Editor/UPintor.h"
+#include "Editor/UPropiedadesGraficas.h"
 #include "Impresion/UDocumentoWord.h"
 #include "Impresion/UImpresionProyecto.h"
 #include "Impresion/UImpresoraVirtual.h"
@@ -90,35 +92,74 @@ TEST_F(UImpresionDiagramaQt, UnPdfConElListadoYElDiagramaEnSusPaginas)
     }
 }
 
+/// The columns from the first to the last one with ink in R of Imagen; 0 when none has.
+int AnchoConTinta(const QImage& Imagen, QRect R)
+{
+    int izquierda = R.right() + 1, derecha = R.left() - 1;
+    for (int y = R.top(); y <= R.bottom(); ++y)
+        for (int x = R.left(); x <= R.right(); ++x)
+            if (qGray(Imagen.pixel(x, y)) < 200) {
+                izquierda = std::min(izquierda, x);
+                derecha = std::max(derecha, x);
+            }
+    return std::max(0, derecha - izquierda + 1);
+}
+
 TEST_F(UImpresionDiagramaQt, LaPaginaDelDiagramaLlevaElDibujoBajoElEncabezado)
 {
-    TImpresoraVirtual paginas({2480, 3508});
-    paginas.SetNombreArchivo(carpeta / "P_");
-    {
-        TImpresionProyecto proyecto(&impresion, nullptr, nullptr);
-        TOpcionesImpresionProyecto o = Opciones(TModoImpresion::miAjustarPagina);
-        o.Elementos = o.DescripcionProyecto = false;
-        ASSERT_TRUE(proyecto.Imprimir(paginas, o));
-    }
-    ASSERT_TRUE(fs::exists(carpeta / "P_1.bmp"));
-    EXPECT_FALSE(fs::exists(carpeta / "P_2.bmp"));
-    const QImage pagina(QString::fromStdString((carpeta / "P_1.bmp").string()));
-    ASSERT_FALSE(pagina.isNull());
-    // Ink in the header band and in the picture below it; none above the header or to the
-    // right of the picture (2 pages of 700 and a quarter page: 1575 wide from x 200).
-    const auto tinta = [&](QRect R) {
-        int n = 0;
-        for (int y = R.top(); y <= R.bottom(); ++y)
-            for (int x = R.left(); x <= R.right(); ++x)
-                n += qGray(pagina.pixel(x, y)) < 128;
-        return n;
+    // The diagram as the print pictures show it on screen, at zoom 1.
+    const auto enPantalla = [&] {
+        TPintor pintor;
+        pintor.CalcularHojas(impresion.Diagrama().Extension());
+        auto lienzo = FabricaImagenImpresion()(pintor.AnchoModelo(), pintor.AltoModelo());
+        pintor.SetLienzo(lienzo.get());
+        pintor.SetParaCliente(false);
+        pintor.BorrarLienzo({0, 0, pintor.AnchoModelo(), pintor.AltoModelo()});
+        impresion.Diagrama().Pintar(pintor);
+        const TImagen imagen = lienzo->Imagen();
+        return AnchoConTinta(
+            QImage(reinterpret_cast<const uchar*>(imagen.Pixeles.data()), imagen.Ancho,
+                   imagen.Alto, QImage::Format_ARGB32),
+            QRect(0, 0, imagen.Ancho, imagen.Alto));
     };
-    EXPECT_GT(tinta(QRect(200, 200, 2080, 150)), 0);
-    EXPECT_GT(tinta(QRect(200, 500, 1575, 1250)), 0);
-    EXPECT_EQ(tinta(QRect(0, 0, 2480, 90)), 0);
-    EXPECT_EQ(tinta(QRect(1800, 500, 680, 3000)), 0);
-    if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA"))
-        pagina.save(QString::fromStdString(std::string(copia) + "pagina.png"));
+    // Wider than the page at 300/96 (it shrinks to the writing area's 2080 dots), and moved
+    // in to fit (it prints at its screen size).
+    for (const bool cabe : {false, true}) {
+        SCOPED_TRACE(cabe ? "cabe" : "ancho");
+        if (cabe)
+            ObtenerVariablesGraficas(p->ListaElementos()->Get(2))->Rct.Left = 500;
+        const fs::path prefijo = carpeta / (cabe ? "C_" : "P_");
+        TImpresoraVirtual paginas({2480, 3508});
+        paginas.SetNombreArchivo(prefijo);
+        {
+            TImpresionProyecto proyecto(&impresion, nullptr, nullptr);
+            TOpcionesImpresionProyecto o = Opciones(TModoImpresion::miAjustarPagina);
+            o.Elementos = o.DescripcionProyecto = false;
+            ASSERT_TRUE(proyecto.Imprimir(paginas, o));
+        }
+        const QString uno = QString::fromStdString(prefijo.string() + "1.bmp");
+        ASSERT_TRUE(QFile::exists(uno));
+        EXPECT_FALSE(fs::exists(prefijo.string() + "2.bmp"));
+        const QImage pagina(uno);
+        ASSERT_FALSE(pagina.isNull());
+        // Ink in the header band and in the picture below it, none above the header, none
+        // left of the margin, none past the writing area.
+        const auto tinta = [&](QRect R) { return AnchoConTinta(pagina, R) > 0; };
+        EXPECT_TRUE(tinta(QRect(200, 200, 2080, 150)));
+        EXPECT_TRUE(tinta(QRect(200, 500, 2080, 1000)));
+        EXPECT_FALSE(tinta(QRect(0, 0, 2480, 90)));
+        EXPECT_FALSE(tinta(QRect(0, 500, 195, 3000)));
+        EXPECT_FALSE(tinta(QRect(2285, 500, 195, 3000)));
+        EXPECT_FALSE(tinta(QRect(0, 1600, 2480, 1900)));
+        const int papel = AnchoConTinta(pagina, QRect(0, 500, 2480, 1100));
+        if (cabe)
+            EXPECT_NEAR(papel, enPantalla() * 3.125, 8);
+        else
+            EXPECT_NEAR(papel, 2080, 80);
+        if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA"))
+            pagina.save(QString::fromStdString(std::string(copia) + (cabe ? "cabe" : "ancha") +
+                                               ".png"));
+    }
 }
 
 TEST_F(UImpresionDiagramaQt, IconosDeLosTiposSobreBlanco)
@@ -152,8 +193,13 @@ TEST_F(UImpresionDiagramaQt, ReporteConLosIconosYElDiagrama)
             tamanos.push_back({imagen.width(), imagen.height()});
         }
     std::sort(tamanos.begin(), tamanos.end());
-    EXPECT_EQ(tamanos,
-              (std::vector<std::pair<int, int>>{{16, 16}, {16, 16}, {16, 16}, {1390, 990}}));
+    // The diagram's picture is cut to what was drawn: narrower and much lower than its two
+    // pages (1390 x 990).
+    ASSERT_EQ(tamanos.size(), 4u);
+    EXPECT_EQ(tamanos[0], std::make_pair(16, 16));
+    EXPECT_EQ(tamanos[2], std::make_pair(16, 16));
+    EXPECT_LT(tamanos[3].first, 900);
+    EXPECT_LT(tamanos[3].second, 300);
     const std::string& xml = partes.at("word/document.xml");
     for (const char* texto : {"ELEMENTOS DEL MODELO", "Nombre: ", "Parametro_1", "Nivel_1",
                               "Auxiliar_1", "DIAGRAMA DE FLUJO - NIVEL"})

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QToolBar>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -259,6 +261,70 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     CorrerAmbosEscenarios();
 
     GuardarEjemplo("cadena_suministro.trm");
+}
+
+TEST_F(UCadenaSuministro, CadaListaDeEscenariosDiceParaQueEs)
+{
+    const std::filesystem::path archivo = Ruta("ejemplo.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/cadena_suministro.trm"), archivo);
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    TManejadorProyectos& manejador = Ventana->Tarvesino();
+    auto* corrida = Ventana->findChild<QComboBox*>("CBEscenario");
+    ASSERT_NE(corrida, nullptr);
+    ASSERT_NE(ComboEscenario(), nullptr);
+    // Each list has its words beside it, in its own tool bar.
+    struct Caso {
+        QComboBox* Combo;
+        const char* Rotulo;
+    };
+    for (const Caso& c : {Caso{ComboEscenario(), "Escenario mostrado:"},
+                          Caso{corrida, "Escenario de la corrida:"}}) {
+        auto* rotulo = Ventana->findChild<QLabel*>(c.Combo->objectName() + "Rotulo");
+        ASSERT_NE(rotulo, nullptr) << c.Rotulo;
+        EXPECT_EQ(rotulo->text(), QString::fromUtf8(c.Rotulo));
+        EXPECT_EQ(rotulo->buddy(), c.Combo);
+        EXPECT_EQ(rotulo->parentWidget(), c.Combo->parentWidget());
+        EXPECT_FALSE(c.Combo->toolTip().isEmpty());
+        EXPECT_NE(c.Combo->accessibleName(), ComboEscenario() == c.Combo
+                                                 ? corrida->accessibleName()
+                                                 : ComboEscenario()->accessibleName());
+    }
+    // The run's list is the active results window's scenario; the first time it shows, it
+    // takes the scenario the diagram shows then.
+    const QString porDefecto = QString::fromLatin1(kNombreEscenarioPorDefecto);
+    const QString alta = QString::fromLatin1(kNombreDemandaAlta);
+    const auto escenarioCorrida = [&] {
+        return QString::fromStdString(manejador.EscenarioActualAnimador()).toUpper();
+    };
+    QWidget* diagrama = Forrester().Ventana();
+    Ventana->Accion("NuevaVentana1")->trigger();
+    QWidget* resultados = Ventana->VentanaActiva();
+    ASSERT_NE(resultados, diagrama);
+    ASSERT_EQ(Ventana->TipoVentana(), 1);
+    EXPECT_TRUE(Ventana->BarraHerramientas("TBrSimulacion")->isVisible());
+    EXPECT_EQ(escenarioCorrida(), porDefecto.toUpper());
+    EXPECT_EQ(corrida->currentText(), porDefecto);
+
+    // Showing the other scenario's equations leaves the run's scenario alone...
+    Ventana->Activar(diagrama);
+    ElegirEscenario(alta);
+    Ventana->Activar(resultados);
+    EXPECT_EQ(escenarioCorrida(), porDefecto.toUpper());
+    EXPECT_EQ(corrida->currentText(), porDefecto);
+    // ... and choosing the run's scenario leaves the diagram alone.
+    Ventana->Activar(diagrama);
+    ElegirEscenario(porDefecto);
+    Ventana->Activar(resultados);
+    corrida->setCurrentIndex(corrida->findText(alta));
+    EXPECT_EQ(escenarioCorrida(), alta.toUpper());
+    Ventana->Activar(diagrama);
+    EXPECT_EQ(Editor().EscenarioActual(), kNombreEscenarioPorDefecto);
+    EXPECT_EQ(ComboEscenario()->currentText(), porDefecto);
+    Ventana->Activar(resultados);
+    EXPECT_EQ(escenarioCorrida(), alta.toUpper());
+    EXPECT_EQ(corrida->currentText(), alta);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
 }  // namespace

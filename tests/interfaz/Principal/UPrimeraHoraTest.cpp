@@ -463,3 +463,49 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
 }
 
 }  // namespace
+
+TEST_F(UPrimeraHora, LosBotonesDeVistaSiguenALaVentanaActiva)
+{
+    // The example saved in the equations view, and a second copy left in the diagram view.
+    const std::filesystem::path ecuaciones = Ruta("ecuaciones.trm"), diagrama = Ruta("diagrama.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), ecuaciones);
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), diagrama);
+    Ventana->AbrirArchivo(ecuaciones);
+    Ventana->Accion("Ecuaciones1")->trigger();
+    ASSERT_EQ(Forrester().TipoVista(), kVistaEcuaciones);
+    // A view change alone leaves the project unchanged, so its save button off.
+    ASSERT_TRUE(Ventana->Tarvesino().GuardarProyecto());
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+
+    const auto pulsado = [&] {
+        for (const char* n : {"Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1"})
+            if (Ventana->Accion(n)->isChecked())
+                return std::string(n);
+        return std::string();
+    };
+    Ventana->AbrirArchivo(diagrama);
+    IVentanaForrester* enDiagrama = Proyecto().Forrester();
+    EXPECT_EQ(pulsado(), "DiagramadeForrester2");
+    Ventana->AbrirArchivo(ecuaciones);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+    IVentanaForrester* enEcuaciones = Proyecto().Forrester();
+    ASSERT_NE(enEcuaciones, enDiagrama);
+    EXPECT_EQ(Forrester().TipoVista(), kVistaEcuaciones);
+    EXPECT_EQ(pulsado(), "Ecuaciones1") << "opened in the view its file holds";
+
+    Ventana->Activar(enDiagrama->Ventana());
+    EXPECT_EQ(pulsado(), "DiagramadeForrester2") << "another window activated";
+    Ventana->Activar(enEcuaciones->Ventana());
+    EXPECT_EQ(pulsado(), "Ecuaciones1") << "back to the first";
+    Forrester().SetTipoVista(kVistaMapaSectores);
+    EXPECT_EQ(pulsado(), "MapadeSectores1") << "changed by the window itself";
+    // And the buttons still drive the active window.
+    Ventana->Accion("DiagramadeForrester2")->trigger();
+    EXPECT_EQ(Forrester().TipoVista(), kVistaDiagrama);
+    Ventana->Activar(enDiagrama->Ventana());
+    Ventana->Accion("MapadeSectores1")->trigger();
+    Ventana->Activar(enEcuaciones->Ventana());
+    EXPECT_EQ(pulsado(), "DiagramadeForrester2");
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}

@@ -103,6 +103,7 @@ struct Modelo {
 TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
 {
     // A diagram reaching (1500, 1200): 3 x 2 portrait pages or 2 x 2 landscape ones at zoom 1.
+    // Nothing is drawn, so the fitted picture is the whole blank area, shrunk to the page.
     struct Caso {
         TOrientacionImpresora Orientacion;
         float Zoom;
@@ -118,14 +119,14 @@ TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
          2275,
          2175,
          6,
-         {0, 0, 2310, 3300}},
+         {0, 0, 2188, 3125}},
         {TOrientacionImpresora::Vertical,
          2,
          {200, 500, 2350, 2555},
          4550,
          4350,
          6,
-         {0, 0, 2310, 3300}},
+         {0, 0, 2188, 3125}},
         {TOrientacionImpresora::Apaisada,
          1,
          {200, 500, 2350, 2057},
@@ -167,8 +168,9 @@ TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
         EXPECT_EQ(numero, 8);
         EXPECT_EQ(nuevas, 0);
 
-        // Tiled: the screen's zoom does not matter, every page of the drawing at zoom 1 fills
-        // a printed page in its proportions, without header or number.
+        // Tiled: the screen's zoom does not matter, every page of the drawing at zoom 1 goes on
+        // a printed page at its screen size (an upright 700 x 1000 one at 300/96) or shrunk
+        // to the paper (a landscape one), without header or number.
         TPaginaGrabadora paginas;
         d.ImprimirEnPaginas(dibujo, paginas, kCarta);
         EXPECT_EQ(nuevas, c.PaginasDivididas - 1);
@@ -180,6 +182,61 @@ TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
                                     0),
                       0u)
                 << p.Texto;
+    }
+}
+
+TEST(UImpresionDiagrama, UnDibujoQueCabeSaleASuTamanoDePantalla)
+{
+    // A screen pixel is 1/96 inch on paper: the part drawn on, with a blank border of 10 model
+    // pixels, prints at that size; larger, it shrinks to the writing area (2150 x 2600 below
+    // the header on a letter page at 300 dpi).
+    struct Caso {
+        const char* Nombre;
+        float Zoom;
+        TPunto Lejos; // the second mark; the first is at (100, 100)
+        int32_t Ppp;
+        TRectangulo Ajustado;
+        int32_t AnchoImagen, AltoImagen;
+    };
+    const Caso casos[] = {
+        {"pantalla", 1, {406, 302}, 300, {200, 500, 1250, 1225}, 336, 232},
+        {"zoom 2", 2, {406, 302}, 300, {200, 500, 2300, 1950}, 672, 464},
+        {"600 ppp", 1, {406, 302}, 600, {200, 500, 2300, 1950}, 336, 232},
+        {"ancho", 1, {1450, 300}, 300, {200, 500, 2350, 858}, 1380, 230},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TDibujoMarcas dibujo(c.Zoom, {0, 0, 1500, 400}, {{100, 100}, c.Lejos});
+        TImpresionDibujo d;
+        TPaginaGrabadora pagina;
+        pagina.PixelesPorPulgada = c.Ppp;
+        int32_t numero = 1;
+        d.ImprimirAjustado(dibujo, pagina, kMargenes, kCarta, "T", "", kFuente, false, numero,
+                           false);
+        ASSERT_EQ(pagina.Imagenes.size(), 1u);
+        const TImagen& imagen = pagina.Imagenes[0];
+        EXPECT_EQ(imagen.Ancho, c.AnchoImagen);
+        EXPECT_EQ(imagen.Alto, c.AltoImagen);
+        const TRectangulo& a = c.Ajustado;
+        EXPECT_EQ(pagina.Textos().back(),
+                  "StretchDraw(" + std::to_string(a.Left) + "," + std::to_string(a.Top) + "," +
+                      std::to_string(a.Right) + "," + std::to_string(a.Bottom) + "," +
+                      std::to_string(c.AnchoImagen) + "," + std::to_string(c.AltoImagen) + ")");
+        // The first mark sits one border in from the picture's corner.
+        const int32_t borde = Escalar(10, c.Zoom);
+        EXPECT_EQ(imagen.Pixel(borde, borde), kNegro);
+        EXPECT_NE(imagen.Pixel(borde - 1, borde), kNegro);
+
+        // The report's picture: 0.75 points a pixel, or the writing area's 422 points wide.
+        TDocumentoWord documento("x.docx");
+        d.Reporte(dibujo, documento, TModoImpresion::miAjustarPagina, "T", "");
+        const std::string xml = Partes(documento.Contenido())["word/document.xml"];
+        static const std::regex kExtension(R"~(<wp:extent cx="(\d+)" cy="(\d+)")~");
+        std::smatch e;
+        ASSERT_TRUE(std::regex_search(xml, e, kExtension));
+        const double puntos = std::min(0.75, 422.0 / (c.AnchoImagen));
+        EXPECT_NEAR(std::stod(e[1]), c.AnchoImagen * puntos * 12700, 1);
+        EXPECT_NEAR(std::stod(e[2]), c.AltoImagen * puntos * 12700, 1);
     }
 }
 
@@ -267,11 +324,20 @@ TEST(UImpresionDiagrama, ElDiagramaRealSePintaEnLaImagen)
     EXPECT_EQ(primitivas[0], "FillRect(0,0,1750,2350)");
     for (const std::string& p : primitivas)
         EXPECT_EQ(p.find("Dot"), std::string::npos);
+    // The small model, cut to what was drawn, prints at its screen size under the header.
+    ASSERT_EQ(pagina.Imagenes.size(), 1u);
+    const TImagen& imagen = pagina.Imagenes[0];
+    EXPECT_LT(imagen.Ancho, 1750);
+    EXPECT_LT(imagen.Alto, 2350);
     const std::vector<std::string> textos = pagina.Textos();
-    EXPECT_EQ(textos, (std::vector<std::string>{"TextOut(200,100,\"1\")",
-                                                "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
-                                                "TextOut(1251,300,\"Especial\")",
-                                                "StretchDraw(200,500,1950,2850,1750,2350)"}));
+    EXPECT_EQ(textos, (std::vector<std::string>{
+                          "TextOut(200,100,\"1\")",
+                          "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
+                          "TextOut(1251,300,\"Especial\")",
+                          "StretchDraw(200,500," + std::to_string(200 + Rnd(imagen.Ancho * 3.125)) +
+                              "," + std::to_string(500 + Rnd(imagen.Alto * 3.125)) + "," +
+                              std::to_string(imagen.Ancho) + "," + std::to_string(imagen.Alto) +
+                              ")"}));
 }
 
 TEST(UImpresionDiagrama, ListadoDeElementos)
@@ -402,8 +468,9 @@ TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
     EXPECT_EQ(
         std::distance(std::sregex_iterator(xml.begin(), xml.end(), kFila), std::sregex_iterator()),
         4);
-    // Two icons at 16 pixels, then the fitted diagram and the two pages of the tiled one, each
-    // filling the writing area's width (612.1 - 180.06 points) in its own proportions.
+    // Two icons at 16 pixels, then the fitted diagram, cut to what was drawn and at its screen
+    // size (0.75 points a pixel), and the two pages of the tiled one, each shrunk to the writing
+    // area's height in its own proportions.
     static const std::regex kExtension(R"~(<wp:extent cx="(\d+)" cy="(\d+)")~");
     std::vector<std::pair<long, long>> extensiones;
     for (std::sregex_iterator e(xml.begin(), xml.end(), kExtension), fin; e != fin; ++e)
@@ -411,12 +478,12 @@ TEST(UImpresionDiagrama, ReporteDeUnModeloChico)
     ASSERT_EQ(extensiones.size(), 5u);
     EXPECT_EQ(extensiones[0], std::make_pair(152400L, 152400L));
     const long ancho = std::lround((612.1 - 180.06) * 12700);
-    // Fitted at zoom 1: 2 x 1 pages of 700 x 1000, less 10: 1390 x 990.
-    EXPECT_NEAR(extensiones[2].first, ancho, 2);
-    EXPECT_NEAR(double(extensiones[2].second) / extensiones[2].first, 990.0 / 1390, 1e-3);
+    EXPECT_LT(extensiones[2].first, ancho);
+    EXPECT_EQ(extensiones[2].first % 9525, 0);
+    EXPECT_EQ(extensiones[2].second % 9525, 0);
     for (size_t i : {3u, 4u}) {
         EXPECT_NEAR(double(extensiones[i].second) / extensiones[i].first, 1000.0 / 700, 1e-3);
-        EXPECT_LE(extensiones[i].second, std::lround((792.1 - 3 * 85.03 - 10) * 12700) + 2);
+        EXPECT_NEAR(extensiones[i].second, std::lround((792.1 - 3 * 85.03 - 10) * 12700), 2);
     }
     // A page break between the two tiles, none after the last.
     static const std::regex kSalto(R"~(<w:br w:type="page"/>)~");
@@ -452,9 +519,10 @@ TEST(UImpresionDiagrama, ElMapaSeImprimeAjustadoConSusCajasEnSuLugar)
     };
     imprimir();
     EXPECT_EQ(pasos, (std::vector<std::string>{"activo", "en reposo", "activo", "en reposo"}));
-    // Always fitted, at the map's zoom: one picture under the header.
+    // Always fitted, at the map's zoom: one picture under the header, of the box at (0, 0)
+    // and its border.
     ASSERT_EQ(pagina.Imagenes.size(), 1u);
-    EXPECT_EQ(pagina.Imagenes[0].Ancho, Rnd(2 * 1050 + 1050 / 4.0));
+    EXPECT_EQ(pagina.Imagenes[0].Ancho, 15 + 15);
     EXPECT_EQ(pagina.Textos()[0], "TextOut(1185,200,\"MAPA SECTORES DE FLUJO - NIVEL\")");
     const std::string xml = Partes(d.Contenido())["word/document.xml"];
     EXPECT_NE(xml.find("MAPA DE SECTORES DE FLUJO - NIVEL"), std::string::npos);
