@@ -1,12 +1,17 @@
-// One integration step of a chain model (levels L0..Ln-1, flow Fk = Lk * 0.05 from Lk into
-// Lk+1), evaluation elements driven in order as the engine drives them, every value recorded:
-// on the textual path, on the compiled path (default and reproduction mode), and as a
-// hand-written loop over plain double arrays with the same Euler update and recording, the
-// lower bound. The counter "asignaciones" is the heap allocations per step.
-#include "Comunes/UElementosDinamicos.h"
+// Whole Euler runs of chain_N on the engine against a hand-written loop of the same model:
+// N levels in a ring, each drained into the next by a flow that reads its auxiliary
+// (level * TASA), and one auxiliary summing the N levels. "Cadena" prints, per N, the compiled
+// run over the hand loop beside its target, and the textual run over the compiled one on the
+// same ring without the long sum (equations of a few terms) beside its target.
+// "AsignacionesPorPaso" prints the heap allocations per step of compiled runs on several
+// engines at once, which must be none.
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
 #include "Formulas/UEvaluador.h"
-#include "Motor/UElementosEvaluacion.h"
+#include "Motor/UMotorTarvesino.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -43,11 +48,11 @@ std::atomic<int64_t> gAsignaciones{0};
 
 namespace {
 
-constexpr int kPasosPorCorrida = 1000; // then the run starts again
-constexpr double kDt = 0.25;
+constexpr int kPasos = 10000;
+constexpr double kTasa = 0.05;
 
-// Prefijo followed by K; built by appending, which this compiler does not take for an
-// overlapping copy as it does "L" + std::to_string(K).
+// Prefijo followed by K; built by appending, which g++ 12 does not take for an overlapping copy
+// as it does "L" + std::to_string(K).
 std::string Nombre(const char* Prefijo, int K)
 {
     std::string nombre(Prefijo);
@@ -55,215 +60,237 @@ std::string Nombre(const char* Prefijo, int K)
     return nombre;
 }
 
-// The chain of N elements (N / 2 levels and as many flows) and its evaluation elements,
-// levels first as the engine orders them.
-class TCadena {
+class TModeloAnillo {
 public:
-    TCadena(int N, TModoEvaluacion Modo)
+    TModeloAnillo(int N, bool ConSuma)
     {
-        FEvaluador.SetModoEvaluacion(Modo);
-        FEvaluador.VDT = kDt;
-        const int niveles = N / 2;
-        std::vector<TNivelDinamico*> l;
-        for (int k = 0; k < niveles; ++k) {
-            auto* nivel = new TNivelDinamico(Nombre("L", k));
-            nivel->SetDefinicion(k == 0 ? "1000" : "0");
-            nivel->SetDimension(1);
-            FElementos.Add(nivel);
-            l.push_back(nivel);
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
+        std::vector<TNivelDinamico*> niveles;
+        std::string suma;
+        for (int i = 0; i < N; ++i) {
+            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("L", i), i == 0 ? "1000" : "0"));
+            if (i > 0)
+                suma += "+";
+            suma += Nombre("L", i);
         }
-        std::vector<TFlujoDinamico*> f;
-        for (int k = 0; k < niveles; ++k) {
-            auto* flujo = new TFlujoDinamico(l[k], Nombre("F", k));
-            flujo->SetDefinicion(Nombre("L", k) + "*0.05");
-            flujo->SetDimension(1);
-            FElementos.Add(flujo);
-            l[k]->InsOrigFlow(flujo);
-            if (k + 1 < niveles) {
-                flujo->SetDestino(l[k + 1]);
-                l[k + 1]->InsDestFlow(flujo);
-            }
-            FLineas.Add(new TLineaDinamico(l[k], flujo));
-            f.push_back(flujo);
+        for (int i = 0; i < N; ++i) {
+            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
+            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
+            auto* aux = Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("L", i) + "*TASA");
+            Conectar(origen, aux);
+            Conectar(tasa, aux);
+            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
+            f->SetDefinicion(Nombre("A", i));
+            TFlujoDinamico* flujo = f.get();
+            Datos.ListaElementos()->Add(f.release());
+            origen->InsOrigFlow(flujo);
+            flujo->SetDestino(destino);
+            destino->InsDestFlow(flujo);
+            Conectar(aux, flujo);
         }
-        for (TNivelDinamico* nivel : l)
-            Agregar(std::make_unique<TElementoEvaluacionNivel>(), nivel);
-        for (TFlujoDinamico* flujo : f)
-            Agregar(std::make_unique<TElementoEvaluacion>(), flujo);
-        for (int i = 0; i < FLista.Count(); ++i)
-            (void)FLista.Get(i)->Preparar(FLista);
-        FGrabado.assign(static_cast<size_t>(FLista.Count()) * kPasosPorCorrida, 0.0);
+        if (ConSuma) {
+            auto* s = Nuevo<TAuxiliarDinamico>("S", suma);
+            for (TNivelDinamico* nivel : niveles)
+                Conectar(nivel, s);
+        }
     }
 
-    /// One step: every element in order, every value recorded. False when one fails.
-    bool Paso()
-    {
-        if (FPaso == kPasosPorCorrida) {
-            FPaso = 0;
-            for (int i = 0; i < FLista.Count(); ++i)
-                FLista.Get(i)->Reiniciar();
-        }
-        FEvaluador.VT = FPaso * kDt;
-        FEvaluador.VNI = FPaso;
-        double* grabar =
-            &FGrabado[static_cast<size_t>(FPaso) * static_cast<size_t>(FLista.Count())];
-        for (int i = 0; i < FLista.Count(); ++i) {
-            TElementoEvaluacion* e = FLista.Get(i);
-            if (!e->Evaluarse())
-                return false;
-            grabar[i] = e->Valor(0);
-        }
-        ++FPaso;
-        return true;
-    }
-    double Ultimo() const { return FGrabado[static_cast<size_t>(FLista.Count()) - 1]; }
+    TDatosProyectoTarvesino Datos;
 
 private:
-    void Agregar(std::unique_ptr<TElementoEvaluacion> E, TElemento* Elemento)
+    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
     {
-        (void)E->Asignar(Elemento);
-        E->SetEvaluador(&FEvaluador);
-        FLista.Add(E.get());
-        FPropios.push_back(std::move(E));
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* p = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return p;
     }
-
-    TListaElementosDinamico FElementos;
-    TListaLineaDinamico FLineas;
-    TEvaluador FEvaluador;
-    TListaElementosEvaluacion FLista;
-    std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
-    std::vector<double> FGrabado;
-    int FPaso = 0;
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
 };
 
-void Cadena(benchmark::State& Estado, TModoEvaluacion Modo)
+struct TCorrida {
+    double Segundos = 0;       // the best run
+    double PasosElemento = 0;  // element evaluations of one run
+    bool Arranca = false;
+};
+
+// Veces whole runs of Pasos steps (the first and the last point recorded) on one engine.
+TCorrida Correr(int N, bool ConSuma, TModoEvaluacion Modo, int Pasos, int Veces)
 {
-    TCadena cadena(static_cast<int>(Estado.range(0)), Modo);
-    if (!cadena.Paso()) { // the first step compiles
-        Estado.SkipWithError("un elemento falla");
-        return;
-    }
-    const int64_t antes = gAsignaciones.load();
-    for (auto _ : Estado) {
-        if (!cadena.Paso()) {
-            Estado.SkipWithError("un elemento falla");
-            break;
+    TModeloAnillo modelo(N, ConSuma);
+    TMotorTarvesino motor;
+    motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
+    TCondiciones& c = motor.CondicionesIniciales();
+    c.SetTiempoInicial(0);
+    c.SetPaso(1);
+    c.SetTiempoFinal(Pasos - 1);
+    c.SetPasoGrabacion(Pasos);
+    motor.SetDatosProyecto(&modelo.Datos);
+    TCorrida r;
+    if (!motor.PuedeIniciar())
+        return r;
+    r.Arranca = true;
+    r.Segundos = 1e300;
+    for (int vez = 0; vez < Veces; ++vez) {
+        const auto inicio = std::chrono::steady_clock::now();
+        motor.Iniciar();
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [&] { return motor.EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
         }
+        r.Segundos = std::min(
+            r.Segundos,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        r.PasosElemento = static_cast<double>(motor.ContadorVariables()) *
+                          static_cast<double>(motor.ContadorIteraciones());
     }
-    Estado.counters["asignaciones"] = benchmark::Counter(
-        static_cast<double>(gAsignaciones.load() - antes), benchmark::Counter::kAvgIterations);
-    Estado.counters["elementos"] = benchmark::Counter(
-        static_cast<double>(Estado.iterations() * Estado.range(0)), benchmark::Counter::kIsRate);
-    benchmark::DoNotOptimize(cadena.Ultimo());
+    return r;
 }
 
-void Textual(benchmark::State& Estado)
+// The same run by hand: levels by Euler from the flows of the last step, then auxiliaries,
+// flows and the sum, the first and the last point recorded.
+double AMano(int N, int Pasos, std::vector<double>& Grabado)
 {
-    Cadena(Estado, meTextual);
-}
-
-void Compilado(benchmark::State& Estado)
-{
-    Cadena(Estado, meCompilado);
-}
-
-void Reproduccion(benchmark::State& Estado)
-{
-    Cadena(Estado, meReproduccion);
-}
-
-// The same chain by hand: the levels integrate the flows of the last step (Euler), then the
-// flows are computed, and every value is recorded.
-void AMano(benchmark::State& Estado)
-{
-    const auto n = static_cast<size_t>(Estado.range(0));
-    const size_t niveles = n / 2;
-    std::vector<double> l(niveles), f(niveles), grabado(n * kPasosPorCorrida);
-    int paso = kPasosPorCorrida;
-    const int64_t antes = gAsignaciones.load();
-    for (auto _ : Estado) {
-        if (paso == kPasosPorCorrida) {
-            paso = 0;
-            for (size_t k = 0; k < niveles; ++k)
-                l[k] = k == 0 ? 1000 : 0;
-        } else {
-            for (size_t k = 0; k < niveles; ++k) {
-                double r = l[k];
-                if (k > 0)
-                    r += f[k - 1] * kDt;
-                r -= f[k] * kDt;
-                l[k] = r;
+    const auto n = static_cast<size_t>(N);
+    std::vector<double> nivel(n, 0.0), aux(n), flujo(n, 0.0);
+    nivel[0] = 1000;
+    const double dt = 1;
+    double suma = 0;
+    Grabado.assign(2 * (3 * n + 1), 0.0);
+    for (int paso = 0; paso < Pasos; ++paso) {
+        if (paso > 0)
+            for (size_t i = 0; i < n; ++i) {
+                double r = nivel[i];
+                r += flujo[i == 0 ? n - 1 : i - 1] * dt;
+                r -= flujo[i] * dt;
+                nivel[i] = r;
             }
+        for (size_t i = 0; i < n; ++i)
+            aux[i] = nivel[i] * kTasa;
+        for (size_t i = 0; i < n; ++i)
+            flujo[i] = aux[i];
+        suma = nivel[0];
+        for (size_t i = 1; i < n; ++i)
+            suma += nivel[i];
+        if (paso == 0 || paso == Pasos - 1) {
+            double* g = &Grabado[paso == 0 ? 0 : 3 * n + 1];
+            for (size_t i = 0; i < n; ++i) {
+                g[3 * i] = nivel[i];
+                g[3 * i + 1] = aux[i];
+                g[3 * i + 2] = flujo[i];
+            }
+            g[3 * n] = suma;
         }
-        for (size_t k = 0; k < niveles; ++k)
-            f[k] = l[k] * 0.05;
-        double* grabar = &grabado[static_cast<size_t>(paso) * n];
-        for (size_t k = 0; k < niveles; ++k)
-            grabar[k] = l[k];
-        for (size_t k = 0; k < niveles; ++k)
-            grabar[niveles + k] = f[k];
-        ++paso;
         benchmark::ClobberMemory();
     }
-    Estado.counters["asignaciones"] = benchmark::Counter(
-        static_cast<double>(gAsignaciones.load() - antes), benchmark::Counter::kAvgIterations);
-    Estado.counters["elementos"] = benchmark::Counter(
-        static_cast<double>(Estado.iterations() * Estado.range(0)), benchmark::Counter::kIsRate);
-    benchmark::DoNotOptimize(grabado[n - 1]);
+    return suma;
 }
 
-} // namespace
-
-BENCHMARK(Textual)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Compilado)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Reproduccion)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AMano)->Arg(1000)->Unit(benchmark::kMicrosecond);
-
-namespace {
-
-// The ratios the compiled path must reach, measured over the same steps: textual over
-// compiled, and compiled over the hand-written loop.
-void Proporciones(benchmark::State& Estado)
+double SegundosAMano(int N, int Pasos, int Veces)
 {
-    const int n = static_cast<int>(Estado.range(0));
-    const auto tiempo = [](auto&& Paso, int Pasos) {
+    std::vector<double> grabado;
+    double mejor = 1e300;
+    for (int vez = 0; vez < Veces; ++vez) {
         const auto inicio = std::chrono::steady_clock::now();
-        for (int i = 0; i < Pasos; ++i)
-            Paso();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count() /
-               Pasos;
-    };
+        benchmark::DoNotOptimize(AMano(N, Pasos, grabado));
+        mejor = std::min(
+            mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    }
+    return mejor;
+}
+
+// The heap allocations of one run of Pasos steps on each of Motores engines running at once.
+int64_t AsignacionesDeCorridas(int N, int Motores, int Pasos)
+{
+    std::vector<std::unique_ptr<TModeloAnillo>> modelos;
+    std::vector<std::unique_ptr<TMotorTarvesino>> motores;
+    for (int i = 0; i < Motores; ++i) {
+        modelos.push_back(std::make_unique<TModeloAnillo>(N, true));
+        auto m = std::make_unique<TMotorTarvesino>();
+        TCondiciones& c = m->CondicionesIniciales();
+        c.SetTiempoInicial(0);
+        c.SetPaso(1);
+        c.SetTiempoFinal(Pasos - 1);
+        c.SetPasoGrabacion(Pasos);
+        m->SetDatosProyecto(&modelos.back()->Datos);
+        if (!m->PuedeIniciar())
+            return -1;
+        motores.push_back(std::move(m));
+    }
+    const int64_t antes = gAsignaciones.load();
+    for (auto& m : motores)
+        m->Iniciar();
+    for (auto& m : motores)
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [&] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
+        }
+    return gAsignaciones.load() - antes;
+}
+
+// Heap allocations per step and engine, with four engines running at once: what runs of
+// twice the steps allocate beyond the same runs, over the steps added. Must be 0.
+void AsignacionesPorPaso(benchmark::State& Estado)
+{
+    constexpr int kMotores = 4, kPasosBase = 2000;
     for (auto _ : Estado) {
-        TCadena textual(n, meTextual), compilado(n, meCompilado);
-        (void)textual.Paso();
-        (void)compilado.Paso();
-        const double t = tiempo([&] { (void)textual.Paso(); }, 50);
-        const double c = tiempo([&] { (void)compilado.Paso(); }, 2000);
-        const auto nv = static_cast<size_t>(n / 2);
-        std::vector<double> l(nv, 1.0), f(nv), grabado(static_cast<size_t>(n));
-        const double m = tiempo(
-            [&] {
-                for (size_t k = 0; k < nv; ++k) {
-                    double r = l[k];
-                    if (k > 0)
-                        r += f[k - 1] * kDt;
-                    r -= f[k] * kDt;
-                    l[k] = r;
-                }
-                for (size_t k = 0; k < nv; ++k)
-                    f[k] = l[k] * 0.05;
-                for (size_t k = 0; k < nv; ++k) {
-                    grabado[k] = l[k];
-                    grabado[nv + k] = f[k];
-                }
-                benchmark::ClobberMemory();
-            },
-            20000);
-        Estado.counters["textual_sobre_compilado"] = t / c;
-        Estado.counters["compilado_sobre_a_mano"] = c / m;
+        const int64_t corto = AsignacionesDeCorridas(100, kMotores, kPasosBase);
+        const int64_t largo = AsignacionesDeCorridas(100, kMotores, 2 * kPasosBase);
+        if (corto < 0 || largo < 0) {
+            Estado.SkipWithError("el modelo no arranca");
+            return;
+        }
+        Estado.counters["asignaciones_por_paso"] =
+            static_cast<double>(largo - corto) / (kMotores * kPasosBase);
+        Estado.counters["objetivo"] = 0;
+    }
+}
+
+// Arg: N. Ratios per element evaluation, each the best of several runs.
+void Cadena(benchmark::State& Estado)
+{
+    const auto n = static_cast<int>(Estado.range(0));
+    const int veces = n >= 10000 ? 2 : 5;
+    for (auto _ : Estado) {
+        const TCorrida compilado = Correr(n, true, meCompilado, kPasos, veces);
+        if (!compilado.Arranca) {
+            Estado.SkipWithError("el modelo no arranca");
+            return;
+        }
+        const double aMano = SegundosAMano(n, kPasos, veces);
+        // The textual path on the ring alone, over fewer steps.
+        const int pasosTextual = std::max(5, 20000 / n);
+        const TCorrida textual = Correr(n, false, meTextual, pasosTextual, 1);
+        const TCorrida sinSuma = Correr(n, false, meCompilado, kPasos, veces);
+        const double elementosAMano = (3.0 * n + 1) * kPasos;
+        Estado.counters["ns_elemento_paso"] = compilado.Segundos / compilado.PasosElemento * 1e9;
+        Estado.counters["ns_a_mano"] = aMano / elementosAMano * 1e9;
+        Estado.counters["compilado_sobre_a_mano"] =
+            (compilado.Segundos / compilado.PasosElemento) / (aMano / elementosAMano);
+        Estado.counters["objetivo_a_mano"] = n >= 10000 ? 4 : 3;
+        Estado.counters["textual_sobre_compilado"] =
+            (textual.Segundos / textual.PasosElemento) / (sinSuma.Segundos / sinSuma.PasosElemento);
+        Estado.counters["objetivo_textual"] = 100;
     }
 }
 
 } // namespace
 
-BENCHMARK(Proporciones)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Cadena)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(AsignacionesPorPaso)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

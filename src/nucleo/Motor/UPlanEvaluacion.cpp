@@ -11,91 +11,144 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <span>
 #include <typeinfo>
 
 using namespace FCAritmetica;
 
 namespace {
 
-// The plan's own instructions, beside the formula instructions it keeps as they are (copies,
-// reductions, arithmetic, comparisons): numbered right after the formula operators, so that one
-// jump table dispatches them all.
+// The plan's instructions. D is where the result goes, A and B the operands, K a constant
+// operand; every result is checked to be finite before it is written where it stays.
 enum TOperacionPlan : uint8_t {
-    plPropio = opDistinto + 1, // the manager evaluates element A
-    plCargar,                  // pushes *P, a feeder's value, which must be finite
-    plCargarReservado,         // pushes *P, a reserved value as it stands
-    plCargarIteracion,         // pushes *N, the step number
-    plCargarVirtual,           // pushes the value of read A, which must be finite
-    plConstante,               // pushes K
-    plGuardar,                 // pops the component's value, which must be finite, into *D
-    plNivel,                   // the Euler step of level A
-    plNivelInicio,             // a scalar level's stock: r := *P
-    plNivelSumar,              // r += *P * DT
-    plNivelRestar,             // r -= *P * DT
-    plNivelFin,                // r, which must be finite, into *D
-    plNivelSumarFin,           // plNivelSumar, then plNivelFin into the D of the next instruction
-    plNivelRestarFin,          // plNivelRestar, then plNivelFin into the D of the next instruction
-    plCopiar,                  // plCargar, then plGuardar into the D of the next instruction
-    // The arithmetic operator on the top of the stack and *P (a feeder's value, which must be
-    // finite) or K: plCargar or plConstante followed by the operator.
-    plSumarCargado,
-    plRestarCargado,
-    plMultiplicarCargado,
-    plDividirCargado,
-    plSumarConstante,
-    plRestarConstante,
-    plMultiplicarConstante,
-    plDividirConstante,
-    plInterna, // the built-in function whose formula instruction is B
-    plFuncion, // the evaluator's function A (FFunciones) replaces the values it takes
-    plPrimera, // an element's first evaluation: the manager's when *E says it is past
-    plMarcar,  // *E := true: the element's first evaluation is done
+    plNivelMasMenos, // *D := *D + *A * dt - *B * dt: a stock with one inflow and one outflow
+    plNivelMas,      // *D := *D + *A * dt
+    plNivelMenos,    // *D := *D - *A * dt
+    plNivelN,        // *D plus each of the first N terms times dt, minus each of the rest
+    plCopiar,        // *D := *A
+    plConstante,     // *D := K
+    plSumar,         // *D := *A + *B
+    plSumarK,        // *D := *A + K
+    plRestar,        // *D := *A - *B
+    plRestarK,       // *D := *A - K
+    plRestarDeK,     // *D := K - *A
+    plMultiplicar,   // *D := *A * *B
+    plMultiplicarK,  // *D := *A * K
+    plDividir,       // *D := *A / *B
+    plDividirK,      // *D := *A / K
+    plDividirDeK,    // *D := K / *A
+    plSumaN,         // *D := the N terms added from the first on
+    plPotencia,      // *D := *A ^ *B
+    plComparar,      // *D := comparison Interna of *A and *B
+    plInterna,       // built-in function Interna (operand N) over the values from D up to B
+    plFuncion,       // the evaluator's function N over the values from D on, its result in *D
+    plVirtual,       // *D := read N, made through its element
+    plNivelVector,   // the Euler step of vector level N
+    plPrimera,       // an element's first evaluation: the manager's when flag N is set
+    plMarcar,        // flag N := true: the element's first evaluation is done
+    plPropio,        // the manager evaluates unit N
     plFin,
+    kOperacionesPlan
 };
+
+// Slots: bits 31-30 say where the value lives, the rest number it there.
+constexpr uint32_t kTipoRanura = 0xC0000000u;
+constexpr uint32_t kDireccion = 0;             // FDirecciones
+constexpr uint32_t kTemporal = 0x40000000u;    // FValoresTemporales
+constexpr uint32_t kConstanteRanura = 0x80000000u; // FConstantes
+constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 
 constexpr int32_t kReservados = 5; // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
 
-// A := A op B for op 0 to 3 (+, -, *, /) as the formula interpreter computes it; false where
-// that raises.
-inline bool Operar(int Op, double& A, double B)
+bool Finito(double X)
 {
-    double r = 0;
-    switch (Op) {
-    case 0:
-        r = A + B;
-        break;
-    case 1:
-        r = A - B;
-        break;
-    case 2:
-        r = A * B;
-        break;
+    return std::isfinite(X);
+}
+
+// The values a built-in function instruction takes from the stack; -1 for one the plan leaves
+// to the manager.
+int Operandos(uint8_t Op, int32_t A)
+{
+    if (Op < kOpInterna)
+        return -1;
+    switch (Op - kOpInterna) {
+    case fiCHS:
+    case fiNOT:
+    case fiSIN:
+    case fiCOS:
+    case fiTAN:
+    case fiCOTAN:
+    case fiATAN:
+    case fiACOS:
+    case fiASIN:
+    case fiABS:
+    case fiSQRT:
+    case fiEXP:
+    case fiLN:
+    case fiLG:
+    case fiINT:
+    case fiFRAC:
+    case fiSQR:
+    case fiCUBE:
+    case fiROUND:
+    case fiSIGN:
+    case fiFACT:
+    case fiCOSH:
+    case fiSINH:
+    case fiTANH:
+    case fiACOSH:
+    case fiASINH:
+    case fiATANH:
+        return 1;
+    case fiBINOM:
+        return 2;
+    case fiIIF:
+        return 3;
+    case fiMIN:
+    case fiMAX:
+    case fiSUM:
+    case fiPROD:
+        return A >= 1 ? A : -1;
     default:
-        if (B == 0)
-            return false;
-        r = A / B;
-        break;
+        return -1;
     }
-    if (!std::isfinite(r))
-        return false;
-    A = r;
-    return true;
 }
 
 } // namespace
 
+// An instruction of the program: slots and constants only.
+struct TPlanEvaluacion::TOrden {
+    uint8_t Op;
+    uint8_t Interna = 0;
+    uint32_t N = 0;
+    uint32_t D = kNinguna;
+    uint32_t A = kNinguna; // plSumaN, plNivelN: the first term in FTerminosPrograma
+    uint32_t B = kNinguna; // plNivelN: the number of terms
+    double K = 0;
+};
+
+// The same instruction bound to this engine's memory.
 struct TPlanEvaluacion::TInstruccion {
     uint8_t Op;
-    uint8_t B = 0;
-    int32_t A = 0;
+    uint8_t Interna;
+    uint32_t N;
+    double* D;
     union {
-        const double* P;
-        double* D;
-        const int32_t* N;
-        bool* E;
+        const double* A;
+        const double* const* T; // the first term
+    };
+    union {
+        const double* B;
+        const double* const* Fin; // past the last term
         double K;
     };
-    TInstruccion(uint8_t O, int32_t Arg = 0) : Op(O), A(Arg), K(0) {}
+};
+
+struct TPlanEvaluacion::TOperando {
+    enum TTipo : uint8_t { Ranura, Temporal, Constante };
+    TTipo Tipo;
+    uint32_t Slot; // Ranura, Temporal
+    double K;      // Constante
 };
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
@@ -105,12 +158,12 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
       FGeneracion(GeneracionEvaluacion()), FVersionRegistro(VersionRegistroFunciones())
 {
     TomarVersiones();
-    FPila.resize(1);
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
-        const size_t inicio = FCodigo.size();
+        const size_t inicio = FPrograma.size();
         const size_t virtuales = FVirtuales.size();
+        const size_t terminos = FTerminosPrograma.size();
         bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
                         !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
         if (planeado && !Primero && EnCorrida && !e->FueEvaluado()) {
@@ -137,13 +190,15 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         if (planeado) {
             ++FPlaneados;
         } else {
-            FCodigo.resize(inicio, TInstruccion(plFin));
+            FPrograma.resize(inicio, TOrden{plFin});
             FVirtuales.resize(virtuales);
-            FCodigo.emplace_back(plPropio, i);
+            FTerminosPrograma.resize(terminos);
+            Emitir(plPropio).N = static_cast<uint32_t>(i);
         }
-        FUnidades.push_back({e, static_cast<uint32_t>(FCodigo.size())});
+        FUnidades.push_back({e, static_cast<uint32_t>(FPrograma.size())});
     }
-    FCodigo.emplace_back(plFin);
+    Emitir(plFin);
+    Enlazar();
 }
 
 TPlanEvaluacion::~TPlanEvaluacion() = default;
@@ -183,19 +238,38 @@ bool TPlanEvaluacion::Vigente() const
     return !FProvisional && VersionRegistroFunciones() == FVersionRegistro && SinCambios();
 }
 
-void TPlanEvaluacion::Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma)
+// ---------------------------------------------------------------------------------------------
+// Building
+
+TPlanEvaluacion::TOrden& TPlanEvaluacion::Emitir(uint8_t Op)
 {
-    const double* p = Suma ? nullptr : Alimentador.DireccionValor(Componente);
-    if (p != nullptr) {
-        TInstruccion& i = FCodigo.emplace_back(plCargar);
-        i.P = p;
-        return;
-    }
-    FCodigo.emplace_back(plCargarVirtual, static_cast<int32_t>(FVirtuales.size()));
-    FVirtuales.push_back({&Alimentador, Componente, Suma});
+    return FPrograma.emplace_back(TOrden{Op});
 }
 
-// Each component's program, its reserved values and slots read in place.
+// Values this engine keeps elsewhere are written only by their elements or by this plan's
+// instructions for them: a feeder's, read here, is never written here.
+uint32_t TPlanEvaluacion::Ranura(const double* Direccion)
+{
+    FDirecciones.push_back(const_cast<double*>(Direccion));
+    return kDireccion | static_cast<uint32_t>(FDirecciones.size() - 1);
+}
+
+uint32_t TPlanEvaluacion::RanuraConstante(double Valor)
+{
+    FConstantes.push_back(Valor);
+    return kConstanteRanura | static_cast<uint32_t>(FConstantes.size() - 1);
+}
+
+uint32_t TPlanEvaluacion::Bandera(bool* Direccion)
+{
+    FBanderas.push_back(Direccion);
+    return static_cast<uint32_t>(FBanderas.size() - 1);
+}
+
+// Each component's program as three-address instructions: the stack interpreter's values are
+// followed as operands (a slot, a constant, or the intermediate result of a stack position),
+// and each arithmetic operation becomes one instruction, its result in its position's
+// intermediate slot or, for the last, in the component's value.
 bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
 {
     if (Elemento.FDefinicion.empty() || !Elemento.AdmiteRutaCompilada() || !Elemento.FCompilada ||
@@ -203,6 +277,7 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                                       Elemento.TenerEnCuentaElementosObligatorios))
         return false;
     std::vector<TEvaluacionCompilada::TLecturaRanura> ranuras;
+    std::vector<TOperando> pila;
     for (int32_t k = 0; k < Elemento.Dimension(); ++k) {
         const TFormulaCompilerE* programa = Elemento.FCompilada->ProgramaDirecto(k, ranuras);
         if (programa == nullptr)
@@ -210,51 +285,213 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         for (const auto& r : ranuras)
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
-        FPila.resize(std::max(FPila.size(), programa->ProfundidadPila()));
-        const size_t componente = FCodigo.size(); // the component's first instruction
+        FTemporales = std::max<uint32_t>(FTemporales,
+                                         static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
+        const size_t componente = FPrograma.size();
         const std::vector<double>& constantes = programa->Constantes();
+        pila.clear();
+        const auto temporal = [](size_t Posicion) {
+            return kTemporal | static_cast<uint32_t>(Posicion);
+        };
+        const auto ranuraDe = [&](const TOperando& O) {
+            return O.Tipo == TOperando::Constante ? RanuraConstante(O.K) : O.Slot;
+        };
+        // The last instruction of this component wrote the intermediate slot of Posicion.
+        const auto ultimaEscribe = [&](size_t Posicion) {
+            return FPrograma.size() > componente && FPrograma.back().D == temporal(Posicion);
+        };
+        // The value at Posicion into its own intermediate slot, checked to be finite.
+        const auto fijar = [&](size_t Posicion) {
+            TOperando& o = pila[Posicion];
+            if (o.Tipo == TOperando::Temporal && o.Slot == temporal(Posicion))
+                return;
+            if (o.Tipo == TOperando::Constante) {
+                TOrden& c = Emitir(plConstante);
+                c.K = o.K;
+                c.D = temporal(Posicion);
+            } else {
+                TOrden& c = Emitir(plCopiar);
+                c.A = o.Slot;
+                c.D = temporal(Posicion);
+            }
+            o = {TOperando::Temporal, temporal(Posicion), 0};
+        };
+        // The instruction Op over operands X and Y into the slot of Posicion.
+        const auto binaria = [&](uint8_t Op, const TOperando& X, const TOperando& Y,
+                                 size_t Posicion) -> TOrden& {
+            TOrden& o = Emitir(Op);
+            o.D = temporal(Posicion);
+            o.A = ranuraDe(X);
+            o.B = ranuraDe(Y);
+            return o;
+        };
+        const auto conConstante = [&](uint8_t Op, const TOperando& X, double K, size_t Posicion) {
+            TOrden& o = Emitir(Op);
+            o.D = temporal(Posicion);
+            o.A = X.Slot;
+            o.K = K;
+        };
         for (const TInstruccionFC& ins : programa->Codigo()) {
             switch (ins.Op) {
             case opRetorno: {
+                if (pila.size() != 1)
+                    return false;
                 double* destino = &Elemento.Valores[static_cast<size_t>(k)].Valor;
-                if (FCodigo.size() == componente + 1 && FCodigo.back().Op == plCargar) {
-                    FCodigo.back().Op = plCopiar; // the component is one feeder's value
-                    FCodigo.emplace_back(plFin).D = destino;
+                const uint32_t d = Ranura(destino);
+                const TOperando& o = pila.back();
+                if (o.Tipo == TOperando::Temporal && o.Slot == temporal(0) && ultimaEscribe(0) &&
+                    FPrograma.back().Op != plInterna && FPrograma.back().Op != plFuncion) {
+                    FPrograma.back().D = d;
+                } else if (o.Tipo == TOperando::Constante) {
+                    TOrden& c = Emitir(plConstante);
+                    c.K = o.K;
+                    c.D = d;
                 } else {
-                    FCodigo.emplace_back(plGuardar).D = destino;
+                    TOrden& c = Emitir(plCopiar);
+                    c.A = o.Slot;
+                    c.D = d;
                 }
+                pila.clear();
                 break;
             }
             case opSumar:
             case opRestar:
             case opMultiplicar:
-            case opDividir:
-                if (FCodigo.size() > componente &&
-                    (FCodigo.back().Op == plCargar || FCodigo.back().Op == plConstante)) {
-                    const bool cargado = FCodigo.back().Op == plCargar;
-                    FCodigo.back().Op = static_cast<uint8_t>(
-                        (cargado ? plSumarCargado : plSumarConstante) + (ins.Op - opSumar));
-                } else {
-                    FCodigo.emplace_back(ins.Op, ins.A);
+            case opDividir: {
+                if (pila.size() < 2)
+                    return false;
+                TOperando y = pila.back();
+                pila.pop_back();
+                TOperando x = pila.back();
+                const size_t p = pila.size() - 1;
+                if (x.Tipo == TOperando::Constante && y.Tipo == TOperando::Constante) {
+                    // Computed once here as the interpreter would at every step; one that
+                    // fails is left to the manager, where it fails.
+                    double r = x.K;
+                    switch (ins.Op) {
+                    case opSumar:
+                        r = x.K + y.K;
+                        break;
+                    case opRestar:
+                        r = x.K - y.K;
+                        break;
+                    case opMultiplicar:
+                        r = x.K * y.K;
+                        break;
+                    default:
+                        if (y.K == 0)
+                            return false;
+                        r = x.K / y.K;
+                        break;
+                    }
+                    if (!Finito(r))
+                        return false;
+                    pila[p] = {TOperando::Constante, 0, r};
+                    break;
                 }
+                const bool conmutativa = ins.Op == opSumar || ins.Op == opMultiplicar;
+                if (conmutativa && x.Tipo == TOperando::Constante)
+                    std::swap(x, y); // a + b and a * b are b + a and b * a to the bit
+                switch (ins.Op) {
+                case opSumar:
+                    if (x.Tipo == TOperando::Temporal && x.Slot == temporal(p) &&
+                        ultimaEscribe(p) &&
+                        (FPrograma.back().Op == plSumar || FPrograma.back().Op == plSumarK ||
+                         (FPrograma.back().Op == plSumaN &&
+                          FPrograma.back().A + FPrograma.back().N ==
+                              FTerminosPrograma.size()))) {
+                        // one more term of a sum taken left to right
+                        TOrden& s = FPrograma.back();
+                        if (s.Op != plSumaN) {
+                            const uint32_t segundo =
+                                s.Op == plSumar ? s.B : RanuraConstante(s.K);
+                            s.Op = plSumaN;
+                            s.N = 2;
+                            FTerminosPrograma.push_back(s.A);
+                            s.A = static_cast<uint32_t>(FTerminosPrograma.size() - 1);
+                            FTerminosPrograma.push_back(segundo);
+                        }
+                        FTerminosPrograma.push_back(ranuraDe(y));
+                        ++s.N;
+                    } else if (y.Tipo == TOperando::Constante) {
+                        conConstante(plSumarK, x, y.K, p);
+                    } else {
+                        binaria(plSumar, x, y, p);
+                    }
+                    break;
+                case opRestar:
+                    if (x.Tipo == TOperando::Constante)
+                        conConstante(plRestarDeK, y, x.K, p);
+                    else if (y.Tipo == TOperando::Constante)
+                        conConstante(plRestarK, x, y.K, p);
+                    else
+                        binaria(plRestar, x, y, p);
+                    break;
+                case opMultiplicar:
+                    if (y.Tipo == TOperando::Constante)
+                        conConstante(plMultiplicarK, x, y.K, p);
+                    else
+                        binaria(plMultiplicar, x, y, p);
+                    break;
+                default:
+                    if (x.Tipo == TOperando::Constante)
+                        conConstante(plDividirDeK, y, x.K, p);
+                    else if (y.Tipo == TOperando::Constante && y.K != 0)
+                        conConstante(plDividirK, x, y.K, p);
+                    else if (y.Tipo == TOperando::Constante)
+                        return false; // always fails: the manager reports it
+                    else
+                        binaria(plDividir, x, y, p);
+                    break;
+                }
+                pila[p] = {TOperando::Temporal, temporal(p), 0};
                 break;
+            }
+            case opPotencia:
+            case opMayor:
+            case opMenor:
+            case opMayorIgual:
+            case opMenorIgual:
+            case opIgual:
+            case opDistinto: {
+                if (pila.size() < 2)
+                    return false;
+                const size_t p = pila.size() - 2;
+                TOrden& o = binaria(ins.Op == opPotencia ? plPotencia : plComparar, pila[p],
+                                    pila[p + 1], p);
+                o.Interna = ins.Op;
+                pila.pop_back();
+                pila[p] = {TOperando::Temporal, temporal(p), 0};
+                break;
+            }
             case opConstante: {
-                TInstruccion& i = FCodigo.emplace_back(plConstante);
-                i.K = constantes.at(static_cast<size_t>(ins.A));
+                const double c = constantes.at(static_cast<size_t>(ins.A));
+                if (!Finito(c))
+                    return false;
+                pila.push_back({TOperando::Constante, 0, c});
                 break;
             }
             case opArgumento: {
                 const int32_t a = ins.A;
-                if (a == 4) {
-                    FCodigo.emplace_back(plCargarIteracion).N = &FEvaluador.VNI;
-                } else if (a >= 0 && a < 4) {
+                if (a >= 0 && a < kReservados) {
                     const double* reservados[] = {&FEvaluador.VT, &FEvaluador.VDT,
-                                                  &FEvaluador.VINICIAL, &FEvaluador.VFINAL};
-                    FCodigo.emplace_back(plCargarReservado).P = reservados[a];
+                                                  &FEvaluador.VINICIAL, &FEvaluador.VFINAL,
+                                                  &FIteracion};
+                    pila.push_back({TOperando::Ranura, Ranura(reservados[a]), 0});
                 } else if (a >= kReservados &&
                            static_cast<size_t>(a - kReservados) < ranuras.size()) {
                     const auto& r = ranuras[static_cast<size_t>(a - kReservados)];
-                    Lectura(*r.Alimentador, r.Componente, r.Suma);
+                    const double* directo =
+                        r.Suma ? nullptr : r.Alimentador->DireccionValor(r.Componente);
+                    if (directo != nullptr) {
+                        pila.push_back({TOperando::Ranura, Ranura(directo), 0});
+                    } else {
+                        TOrden& v = Emitir(plVirtual);
+                        v.N = static_cast<uint32_t>(FVirtuales.size());
+                        v.D = temporal(pila.size());
+                        FVirtuales.push_back({r.Alimentador, r.Componente, r.Suma});
+                        pila.push_back({TOperando::Temporal, v.D, 0});
+                    }
                 } else {
                     return false;
                 }
@@ -264,31 +501,71 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 // The evaluator knows TRUE and FALSE; any other name makes the equation fail.
                 const std::string& nombre = programa->NameList().at(static_cast<size_t>(ins.A));
                 if (IgualesSinMayusculas(nombre, "TRUE"))
-                    FCodigo.emplace_back(plConstante).K = 1;
+                    pila.push_back({TOperando::Constante, 0, 1});
                 else if (IgualesSinMayusculas(nombre, "FALSE"))
-                    FCodigo.emplace_back(plConstante).K = 0;
+                    pila.push_back({TOperando::Constante, 0, 0});
                 else
                     return false;
+                break;
+            }
+            case opCopia: {
+                // An argument of an inlined library function, where the stack holds it.
+                if (ins.A < 0 || static_cast<size_t>(ins.A) >= pila.size())
+                    return false;
+                pila.push_back(pila[static_cast<size_t>(ins.A)]);
+                break;
+            }
+            case opReducir: {
+                // The result over the function's arguments. An intermediate result above its
+                // new position is moved there, as positions above it are used again.
+                if (ins.A < 0 || static_cast<size_t>(ins.A) >= pila.size())
+                    return false;
+                const size_t p = pila.size() - 1 - static_cast<size_t>(ins.A);
+                pila[p] = pila.back();
+                pila.resize(p + 1);
+                if (pila[p].Tipo == TOperando::Temporal &&
+                    (pila[p].Slot & ~kTipoRanura) > static_cast<uint32_t>(p))
+                    fijar(p);
                 break;
             }
             case opFuncion: {
                 // A function that draws at random is left out: a failure after it would draw
                 // again when the manager evaluates the element.
                 const std::string& nombre = programa->NameList().at(static_cast<size_t>(ins.A));
-                if (ins.B < 1 || !TEvaluador::FuncionSinAzar(nombre, static_cast<size_t>(ins.B)))
+                if (ins.B < 1 || static_cast<size_t>(ins.B) > pila.size() ||
+                    !TEvaluador::FuncionSinAzar(nombre, static_cast<size_t>(ins.B)))
                     return false;
-                FCodigo.emplace_back(plFuncion, static_cast<int32_t>(FFunciones.size()));
+                const size_t p = pila.size() - static_cast<size_t>(ins.B);
+                for (size_t i = p; i < pila.size(); ++i)
+                    fijar(i);
+                TOrden& f = Emitir(plFuncion);
+                f.N = static_cast<uint32_t>(FFunciones.size());
+                f.D = temporal(p);
                 FFunciones.push_back({nombre, ins.B});
+                pila.resize(p + 1);
                 break;
             }
-            default:
-                if (ins.Op >= kOpInterna)
-                    FCodigo.emplace_back(plInterna, ins.A).B = ins.Op;
-                else
-                    FCodigo.emplace_back(ins.Op, ins.A);
+            default: {
+                const int n = Operandos(ins.Op, ins.A);
+                if (n < 1 || static_cast<size_t>(n) > pila.size())
+                    return false;
+                const size_t p = pila.size() - static_cast<size_t>(n);
+                for (size_t i = p; i < pila.size(); ++i)
+                    fijar(i);
+                TOrden& o = Emitir(plInterna);
+                o.Interna = ins.Op;
+                o.N = static_cast<uint32_t>(ins.A);
+                o.D = temporal(p);
+                o.B = temporal(p + static_cast<size_t>(n));
+                pila.resize(p + 1);
                 break;
             }
+            }
+            if (pila.size() + 1 > FTemporales)
+                FTemporales = static_cast<uint32_t>(pila.size() + 1);
         }
+        if (!pila.empty())
+            return false;
     }
     return true;
 }
@@ -308,18 +585,20 @@ bool TPlanEvaluacion::PlanearPrimera(TElementoEvaluacion& Elemento)
         FProvisional = true;
         return false;
     }
-    FCodigo.emplace_back(plPrimera).E = &Elemento.YaFueEvaluado;
+    const uint32_t hecho = Bandera(&Elemento.YaFueEvaluado);
+    Emitir(plPrimera).N = hecho;
     if (!PlanearFormula(Elemento))
         return false;
     if (nivel) {
         auto& n = static_cast<TElementoEvaluacionNivel&>(Elemento);
         const size_t componentes = std::min(n.Resultado.size(), n.Valores.size());
         for (size_t i = 0; i < componentes; ++i) {
-            FCodigo.emplace_back(plCopiar).P = &n.Valores[i].Valor;
-            FCodigo.emplace_back(plFin).D = &n.Resultado[i];
+            TOrden& c = Emitir(plCopiar);
+            c.A = Ranura(&n.Valores[i].Valor);
+            c.D = Ranura(&n.Resultado[i]);
         }
     }
-    FCodigo.emplace_back(plMarcar).E = &Elemento.YaFueEvaluado;
+    Emitir(plMarcar).N = hecho;
     return true;
 }
 
@@ -331,9 +610,9 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
         return false;
     if (PlanearNivelEscalar(Nivel))
         return true;
-    TNivel n{Nivel.Resultado.data(), static_cast<uint32_t>(Nivel.Resultado.size()),
+    TNivel n{Ranura(Nivel.Resultado.data()), static_cast<uint32_t>(Nivel.Resultado.size()),
              static_cast<uint32_t>(FRangos.size())};
-    FRangos.push_back(static_cast<uint32_t>(FTerminos.size()));
+    FRangos.push_back(static_cast<uint32_t>(FTerminosNivel.size()));
     for (uint32_t k = 0; k < n.Componentes; ++k) {
         const auto i = static_cast<int32_t>(k);
         for (const bool resta : {false, true}) {
@@ -345,259 +624,315 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
                     continue;
                 const int32_t desde = n.Componentes == 1 ? 0 : std::min(i, dimension - 1);
                 const int32_t hasta = n.Componentes == 1 ? dimension : desde + 1;
-                for (int32_t c = desde; c < hasta; ++c)
-                    FTerminos.push_back({flujo->DireccionValor(c), flujo, c, resta});
+                for (int32_t c = desde; c < hasta; ++c) {
+                    const double* p = flujo->DireccionValor(c);
+                    TTerminoNivel t{kNinguna, 0, resta};
+                    if (p != nullptr) {
+                        t.Ranura = Ranura(p);
+                    } else {
+                        t.Virtual = static_cast<uint32_t>(FVirtuales.size());
+                        FVirtuales.push_back({flujo, c, false});
+                    }
+                    FTerminosNivel.push_back(t);
+                }
             }
         }
-        FRangos.push_back(static_cast<uint32_t>(FTerminos.size()));
+        FRangos.push_back(static_cast<uint32_t>(FTerminosNivel.size()));
     }
-    FCodigo.emplace_back(plNivel, static_cast<int32_t>(FNiveles.size()));
+    Emitir(plNivelVector).N = static_cast<uint32_t>(FNiveles.size());
     FNiveles.push_back(n);
     if (n.Componentes > 1)
         FNuevo.resize(std::max<size_t>(FNuevo.size(), n.Componentes));
     return true;
 }
 
-// A scalar level whose flows are all read in place: its sum written out in the code.
+// A scalar level whose flows are all read in place: one instruction over their slots.
 bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
 {
     if (Nivel.Resultado.size() != 1)
         return false;
-    const size_t inicio = FCodigo.size();
-    FCodigo.emplace_back(plNivelInicio).P = Nivel.Resultado.data();
+    std::vector<uint32_t> terminos[2];
     for (const bool resta : {false, true}) {
         const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
         for (int f = 0; f < flujos.Count(); ++f) {
             const TElementoEvaluacion* flujo = flujos.Get(f);
             for (int32_t c = 0; c < flujo->Dimension(); ++c) {
                 const double* p = flujo->DireccionValor(c);
-                if (p == nullptr) {
-                    FCodigo.resize(inicio, TInstruccion(plFin));
+                if (p == nullptr)
                     return false;
-                }
-                FCodigo.emplace_back(resta ? plNivelRestar : plNivelSumar).P = p;
+                terminos[resta ? 1 : 0].push_back(Ranura(p));
             }
         }
     }
-    if (FCodigo.back().Op == plNivelSumar || FCodigo.back().Op == plNivelRestar) {
-        FCodigo.back().Op = FCodigo.back().Op == plNivelSumar ? plNivelSumarFin : plNivelRestarFin;
-        FCodigo.emplace_back(plFin).D = Nivel.Resultado.data();
+    const std::vector<uint32_t>& mas = terminos[0];
+    const std::vector<uint32_t>& menos = terminos[1];
+    const uint32_t stock = Ranura(Nivel.Resultado.data());
+    if (mas.size() == 1 && menos.size() == 1) {
+        TOrden& o = Emitir(plNivelMasMenos);
+        o.A = mas[0];
+        o.B = menos[0];
+        o.D = stock;
+    } else if (mas.size() + menos.size() == 1) {
+        TOrden& o = Emitir(mas.empty() ? plNivelMenos : plNivelMas);
+        o.A = mas.empty() ? menos[0] : mas[0];
+        o.D = stock;
     } else {
-        FCodigo.emplace_back(plNivelFin).D = Nivel.Resultado.data();
+        TOrden& o = Emitir(plNivelN);
+        o.D = stock;
+        o.A = static_cast<uint32_t>(FTerminosPrograma.size());
+        o.N = static_cast<uint32_t>(mas.size());
+        o.B = static_cast<uint32_t>(mas.size() + menos.size());
+        FTerminosPrograma.insert(FTerminosPrograma.end(), mas.begin(), mas.end());
+        FTerminosPrograma.insert(FTerminosPrograma.end(), menos.begin(), menos.end());
     }
     return true;
 }
 
+double* TPlanEvaluacion::Direccion(uint32_t Ranura)
+{
+    if (Ranura == kNinguna)
+        return nullptr;
+    const size_t i = Ranura & ~kTipoRanura;
+    switch (Ranura & kTipoRanura) {
+    case kDireccion:
+        return FDirecciones.at(i);
+    case kTemporal:
+        return &FValoresTemporales.at(i);
+    default:
+        return &FConstantes.at(i);
+    }
+}
+
+// The program over this engine's addresses.
+void TPlanEvaluacion::Enlazar()
+{
+    FValoresTemporales.assign(FTemporales, 0.0);
+    FTerminos.resize(FTerminosPrograma.size());
+    for (size_t i = 0; i < FTerminosPrograma.size(); ++i)
+        FTerminos[i] = Direccion(FTerminosPrograma[i]);
+    FCodigo.resize(FPrograma.size());
+    for (size_t i = 0; i < FPrograma.size(); ++i) {
+        const TOrden& o = FPrograma[i];
+        TInstruccion& ins = FCodigo[i];
+        ins.Op = o.Op;
+        ins.Interna = o.Interna;
+        ins.N = o.N;
+        ins.D = Direccion(o.D);
+        switch (o.Op) {
+        case plSumaN:
+            ins.T = FTerminos.data() + o.A;
+            ins.Fin = ins.T + o.N;
+            break;
+        case plNivelN:
+            ins.T = FTerminos.data() + o.A;
+            ins.Fin = ins.T + o.B;
+            break;
+        case plConstante:
+        case plSumarK:
+        case plRestarK:
+        case plRestarDeK:
+        case plMultiplicarK:
+        case plDividirK:
+        case plDividirDeK:
+            ins.A = Direccion(o.A);
+            ins.K = o.K;
+            break;
+        default:
+            ins.A = Direccion(o.A);
+            ins.B = Direccion(o.B);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Running
+
 bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
 {
     const double dt = FEvaluador.VDT;
+    double* stock = FDirecciones[Nivel.Stock & ~kTipoRanura];
     const uint32_t* rangos = FRangos.data() + Nivel.Rangos;
     for (uint32_t k = 0; k < Nivel.Componentes; ++k) {
-        double r = Nivel.Stock[k];
+        double r = stock[k];
         for (uint32_t t = rangos[k]; t < rangos[k + 1]; ++t) {
-            const TTerminoNivel& termino = FTerminos[t];
-            const double v = termino.Direccion ? *termino.Direccion
-                                               : termino.Flujo->GetValor(termino.Componente);
+            const TTerminoNivel& termino = FTerminosNivel[t];
+            double v = 0;
+            if (termino.Ranura != kNinguna) {
+                v = *FDirecciones[termino.Ranura & ~kTipoRanura];
+            } else {
+                const TLecturaVirtual& l = FVirtuales[termino.Virtual];
+                v = l.Elemento->GetValor(l.Componente);
+            }
             if (termino.Resta)
                 r -= v * dt;
             else
                 r += v * dt;
         }
-        if (!std::isfinite(r))
+        if (!Finito(r))
             return false;
         if (Nivel.Componentes == 1) {
-            Nivel.Stock[0] = r;
+            stock[0] = r;
             return true;
         }
         FNuevo[k] = r;
     }
-    std::copy_n(FNuevo.begin(), Nivel.Componentes, Nivel.Stock);
+    std::copy_n(FNuevo.begin(), Nivel.Componentes, stock);
     return true;
 }
 
-int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
+// Kept from merging the instructions' common ends, which would make them share one jump.
+[[gnu::optimize("no-crossjumping", "no-gcse")]] int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
 {
+    // One indirect jump per instruction, from each instruction's own end, so that the
+    // processor predicts each from where it comes.
+    static const void* const kSaltos[kOperacionesPlan] = {
+        &&NivelMasMenos, &&NivelMas, &&NivelMenos, &&NivelN,     &&Copiar,
+        &&Constante,     &&Sumar,    &&SumarK,     &&Restar,     &&RestarK,
+        &&RestarDeK,     &&Multiplicar, &&MultiplicarK, &&Dividir, &&DividirK,
+        &&DividirDeK,    &&SumaN,    &&Potencia,   &&Comparar,   &&Interna,
+        &&Funcion,       &&Virtual,  &&NivelVector, &&Primera,   &&Marcar,
+        &&Propio,        &&Fin};
+#define SIGUIENTE()                                                                             \
+    do {                                                                                        \
+        ++ip;                                                                                   \
+        goto* kSaltos[ip->Op];                                                                  \
+    } while (false)
+#define GUARDAR(Valor)                                                                          \
+    do {                                                                                        \
+        const double resultado_ = (Valor);                                                      \
+        if (!Finito(resultado_)) [[unlikely]]                                                   \
+            goto Fallo;                                                                         \
+        *ip->D = resultado_;                                                                    \
+        SIGUIENTE();                                                                            \
+    } while (false)
+
     const TInstruccion* ip = FCodigo.data() + Pc;
-    double* const pila = FPila.data();
-    double* s = pila; // the next free slot; the top is s[-1]
     const double dt = FEvaluador.VDT;
-    double r = 0; // a scalar level's sum
     try {
-        for (;; ++ip) {
-            switch (ip->Op) {
-            case plPropio:
-                goto Propio;
-            case plCargar: {
-                const double v = *ip->P;
-                if (!std::isfinite(v))
-                    goto Propio;
-                *s++ = v;
-                break;
-            }
-            case plCargarReservado:
-                *s++ = *ip->P;
-                break;
-            case plCargarIteracion:
-                *s++ = static_cast<double>(*ip->N);
-                break;
-            case plCargarVirtual: {
-                const TLecturaVirtual& l = FVirtuales[static_cast<size_t>(ip->A)];
-                const double v = l.Suma ? l.Elemento->SumaRetardo(l.Componente)
-                                        : l.Elemento->GetValor(l.Componente);
-                if (!std::isfinite(v))
-                    goto Propio;
-                *s++ = v;
-                break;
-            }
-            case plConstante:
-                *s++ = ip->K;
-                break;
-            case plGuardar: {
-                const double v = *--s;
-                if (!std::isfinite(v))
-                    goto Propio;
-                *ip->D = v;
-                break;
-            }
-            case plNivel:
-                if (!PasoNivel(FNiveles[static_cast<size_t>(ip->A)]))
-                    goto Propio;
-                break;
-            case plNivelInicio:
-                r = *ip->P;
-                break;
-            case plNivelSumar:
-                r += *ip->P * dt;
-                break;
-            case plNivelRestar:
-                r -= *ip->P * dt;
-                break;
-            case plNivelFin:
-                if (!std::isfinite(r))
-                    goto Propio;
-                *ip->D = r;
-                break;
-            case plNivelSumarFin:
-                r += *ip->P * dt;
-                if (!std::isfinite(r))
-                    goto Propio;
-                ++ip;
-                *ip->D = r;
-                break;
-            case plNivelRestarFin:
-                r -= *ip->P * dt;
-                if (!std::isfinite(r))
-                    goto Propio;
-                ++ip;
-                *ip->D = r;
-                break;
-            case plCopiar: {
-                const double v = *ip->P;
-                if (!std::isfinite(v))
-                    goto Propio;
-                ++ip;
-                *ip->D = v;
-                break;
-            }
-            case plSumarCargado:
-            case plRestarCargado:
-            case plMultiplicarCargado:
-            case plDividirCargado: {
-                const double v = *ip->P;
-                if (!std::isfinite(v) || !Operar(ip->Op - plSumarCargado, s[-1], v))
-                    goto Propio;
-                break;
-            }
-            case plSumarConstante:
-            case plRestarConstante:
-            case plMultiplicarConstante:
-            case plDividirConstante:
-                if (!Operar(ip->Op - plSumarConstante, s[-1], ip->K))
-                    goto Propio;
-                break;
-            case plFin:
-                return -1;
-            case opCopia:
-                *s = pila[ip->A];
-                ++s;
-                break;
-            case opReducir:
-                s[-1 - ip->A] = s[-1];
-                s -= ip->A;
-                break;
-            case opSumar: {
-                --s;
-                const double r = s[-1] + s[0];
-                if (!std::isfinite(r))
-                    goto Propio;
-                s[-1] = r;
-                break;
-            }
-            case opRestar: {
-                --s;
-                const double r = s[-1] - s[0];
-                if (!std::isfinite(r))
-                    goto Propio;
-                s[-1] = r;
-                break;
-            }
-            case opMultiplicar: {
-                --s;
-                const double r = s[-1] * s[0];
-                if (!std::isfinite(r))
-                    goto Propio;
-                s[-1] = r;
-                break;
-            }
-            case opDividir:
-                --s;
-                if (s[0] == 0)
-                    goto Propio;
-                s[-1] = Dividir(s[-1], s[0]);
-                break;
-            case opPotencia:
-                --s;
-                s[-1] = Potencia(s[-1], s[0]);
-                break;
-            case opMayor:
-            case opMenor:
-            case opMayorIgual:
-            case opMenorIgual:
-            case opIgual:
-            case opDistinto:
-                --s;
-                s[-1] = Comparar(ip->Op, s[-1], s[0]);
-                break;
-            case plFuncion: {
-                const TFuncion& f = FFunciones[static_cast<size_t>(ip->A)];
-                double* argumentos = s - f.Aridad;
-                FEvaluador.ErrorEvaluacion = false;
-                const double v = FEvaluador.ValorDeFuncion(
-                    f.Nombre, std::span<const double>(argumentos, static_cast<size_t>(f.Aridad)));
-                if (FEvaluador.ErrorEvaluacion || !std::isfinite(v))
-                    goto Propio;
-                *argumentos = v;
-                s = argumentos + 1;
-                break;
-            }
-            case plPrimera:
-                if (*ip->E)
-                    goto Propio;
-                break;
-            case plMarcar:
-                *ip->E = true;
-                break;
-            case plInterna:
-                OperacionInterna(ip->B, ip->A, s);
-                break;
-            default:
-                throw TErrorProgramacion("Error Programacion: instruccion de plan invalida");
-            }
-        }
+        goto* kSaltos[ip->Op];
+    NivelMasMenos : {
+        double r = *ip->D;
+        r += *ip->A * dt;
+        r -= *ip->B * dt;
+        GUARDAR(r);
+    }
+    NivelMas : {
+        double r = *ip->D;
+        r += *ip->A * dt;
+        GUARDAR(r);
+    }
+    NivelMenos : {
+        double r = *ip->D;
+        r -= *ip->A * dt;
+        GUARDAR(r);
+    }
+    NivelN : {
+        double r = *ip->D;
+        const double* const* t = ip->T;
+        const double* const* menos = t + ip->N;
+        for (; t < menos; ++t)
+            r += **t * dt;
+        for (; t < ip->Fin; ++t)
+            r -= **t * dt;
+        GUARDAR(r);
+    }
+    Copiar:
+        GUARDAR(*ip->A);
+    Constante:
+        *ip->D = ip->K;
+        SIGUIENTE();
+    Sumar:
+        GUARDAR(*ip->A + *ip->B);
+    SumarK:
+        GUARDAR(*ip->A + ip->K);
+    Restar:
+        GUARDAR(*ip->A - *ip->B);
+    RestarK:
+        GUARDAR(*ip->A - ip->K);
+    RestarDeK:
+        GUARDAR(ip->K - *ip->A);
+    Multiplicar:
+        GUARDAR(*ip->A * *ip->B);
+    MultiplicarK:
+        GUARDAR(*ip->A * ip->K);
+    Dividir : {
+        // A divisor that is infinite would hide itself in a zero.
+        const double b = *ip->B;
+        if (b == 0 || !Finito(b))
+            goto Fallo;
+        GUARDAR(*ip->A / b);
+    }
+    DividirK:
+        GUARDAR(*ip->A / ip->K);
+    DividirDeK : {
+        const double b = *ip->A;
+        if (b == 0 || !Finito(b))
+            goto Fallo;
+        GUARDAR(ip->K / b);
+    }
+    SumaN : {
+        const double* const* t = ip->T;
+        double r = **t;
+        for (++t; t < ip->Fin; ++t)
+            r += **t;
+        GUARDAR(r);
+    }
+    Potencia : {
+        const double a = *ip->A, b = *ip->B;
+        if (!Finito(a) || !Finito(b))
+            goto Fallo;
+        GUARDAR(FCAritmetica::Potencia(a, b));
+    }
+    Comparar : {
+        const double a = *ip->A, b = *ip->B;
+        if (!Finito(a) || !Finito(b))
+            goto Fallo;
+        *ip->D = FCAritmetica::Comparar(ip->Interna, a, b);
+        SIGUIENTE();
+    }
+    Interna : {
+        double* s = const_cast<double*>(ip->B);
+        OperacionInterna(ip->Interna, static_cast<int32_t>(ip->N), s);
+        if (!Finito(*ip->D))
+            goto Fallo;
+        SIGUIENTE();
+    }
+    Funcion : {
+        const TFuncion& f = FFunciones[ip->N];
+        FEvaluador.ErrorEvaluacion = false;
+        const double v = FEvaluador.ValorDeFuncion(
+            f.Nombre, std::span<const double>(ip->D, static_cast<size_t>(f.Aridad)));
+        if (FEvaluador.ErrorEvaluacion)
+            goto Fallo;
+        GUARDAR(v);
+    }
+    Virtual : {
+        const TLecturaVirtual& l = FVirtuales[ip->N];
+        GUARDAR(l.Suma ? l.Elemento->SumaRetardo(l.Componente)
+                       : l.Elemento->GetValor(l.Componente));
+    }
+    NivelVector:
+        if (!PasoNivel(FNiveles[ip->N]))
+            goto Fallo;
+        SIGUIENTE();
+    Primera:
+        if (*FBanderas[ip->N])
+            goto Fallo;
+        SIGUIENTE();
+    Marcar:
+        *FBanderas[ip->N] = true;
+        SIGUIENTE();
+    Propio:
+        goto Fallo;
+    Fin:
+        return -1;
     } catch (const std::exception&) {
         // the manager's evaluation meets the same failure and reports it
     }
-Propio:
+#undef GUARDAR
+#undef SIGUIENTE
+Fallo:
     // The element whose instructions hold ip: the first to end after it.
     const auto posicion = static_cast<uint32_t>(ip - FCodigo.data());
     const auto u = std::upper_bound(
@@ -609,6 +944,7 @@ Propio:
 
 bool TPlanEvaluacion::Ejecutar(std::string& Elemento_ERROR)
 {
+    FIteracion = static_cast<double>(FEvaluador.VNI);
     uint32_t pc = 0;
     for (;;) {
         const int32_t unidad = Correr(pc);

@@ -3,13 +3,18 @@
 // The run plan of an evaluation list: the plain steps of a run (after its first point, Euler's
 // method, the compiled path's default mode) as one flat program instead of one virtual
 // evaluation per element. Each element whose compiled equation is a program alone becomes that
-// program, its feeders read where they keep their values; a level becomes its Euler sum over
-// precomputed flow reads; a parameter becomes nothing. Every other element, and every element
-// the plan meets not yet evaluated in this run, is evaluated by the manager in its place in the
-// order. Where a planned element fails (a value not finite, an arithmetic error, a read that
-// raises) nothing of it is kept: the manager evaluates it again its own way, which gives the
-// same values and reports the same failure, as the plan only ever takes computations that do
-// not depend on when they are made.
+// program, translated from the formula's stack code into three-address instructions over
+// value slots (feeders read where they keep their values, constants carried in the
+// instruction), mostly one per element; a level becomes its Euler sum over its flows' slots; a
+// parameter becomes nothing. Every other element, and every element the plan meets not yet
+// evaluated in this run, is evaluated by the manager in its place in the order. Where a planned
+// element fails (a value not finite, an arithmetic error, a read that raises) nothing of it is
+// kept: the manager evaluates it again its own way, which gives the same values and reports
+// the same failure, as the plan only ever takes computations that do not depend on when they
+// are made. The plan computes every result with the same operations in the same order as the
+// formula interpreter; it checks each instruction's result once, which is enough where the
+// operations between carry a NaN or an infinity through (+, -, *), and checks the operands of
+// those that would hide one.
 //
 // Used by the manager's thread only.
 
@@ -53,6 +58,7 @@ public:
     int ElementosPlaneados() const { return FPlaneados; }
 
     struct TInstruccion;
+    struct TOrden;
 
 private:
     struct TUnidad {
@@ -69,22 +75,30 @@ private:
         int32_t Aridad;
     };
     struct TTerminoNivel {
-        const double* Direccion; // nullptr: read through the flow
-        const TElementoEvaluacion* Flujo;
-        int32_t Componente;
+        uint32_t Ranura;  // kNinguna: read through the flow (Virtual)
+        uint32_t Virtual; // the read in FVirtuales
         bool Resta;
     };
     struct TNivel {
-        double* Stock;
+        uint32_t Stock; // the first component's slot; the others follow it in memory
         uint32_t Componentes;
         uint32_t Rangos; // Componentes + 1 entries of FRangos: each component's terms
     };
+    /// A value of the formula being translated, where the stack interpreter would hold it.
+    struct TOperando;
 
+    // Building: the program in slots, then bound to this engine's memory.
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
     bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);
     bool PlanearPrimera(TElementoEvaluacion& Elemento);
-    void Lectura(const TElementoEvaluacion& Alimentador, int32_t Componente, bool Suma);
+    uint32_t Ranura(const double* Direccion);
+    uint32_t RanuraConstante(double Valor);
+    uint32_t Bandera(bool* Direccion);
+    TOrden& Emitir(uint8_t Op);
+    void Enlazar();
+    double* Direccion(uint32_t Ranura);
+
     /// Runs from instruction Pc to the end (-1) or to an element the manager must evaluate (its
     /// index; Pc is then the instruction after it).
     int32_t Correr(uint32_t& Pc);
@@ -102,13 +116,26 @@ private:
     uint64_t FVersionRegistro;
     bool FProvisional = false; // left an element to its first evaluation
     int FPlaneados = 0;
-    std::vector<TInstruccion> FCodigo;
-    std::vector<TUnidad> FUnidades;
-    std::vector<TLecturaVirtual> FVirtuales;
+
+    // The program: what runs, over numbered slots and constants; nothing in it is written
+    // while it runs, and nothing in it points into this engine's memory.
+    std::vector<TOrden> FPrograma;
+    std::vector<double> FConstantes;
+    std::vector<uint32_t> FTerminosPrograma; // the operand slots of sums and levels
     std::vector<TFuncion> FFunciones;
     std::vector<TNivel> FNiveles;
     std::vector<uint32_t> FRangos;
-    std::vector<TTerminoNivel> FTerminos;
-    std::vector<double> FPila;
+    std::vector<TTerminoNivel> FTerminosNivel;
+    uint32_t FTemporales = 1; // slots of intermediate results needed
+
+    // This engine's side: where each slot lives, the elements, and what changes as it runs.
+    std::vector<double*> FDirecciones;
+    std::vector<bool*> FBanderas;
+    std::vector<TUnidad> FUnidades;
+    std::vector<TLecturaVirtual> FVirtuales;
+    std::vector<TInstruccion> FCodigo; // the program bound to those addresses
+    std::vector<const double*> FTerminos;
+    std::vector<double> FValoresTemporales;
     std::vector<double> FNuevo; // a vector level's new stock, until every component is finite
+    double FIteracion = 0;      // the step number, as formulas read it
 };

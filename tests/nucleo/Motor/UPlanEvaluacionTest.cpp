@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <random>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -104,14 +106,17 @@ struct TCorrida {
     std::vector<uint64_t> Puntos; // every element's components at every recorded point, as bits
     std::vector<std::string> Mensajes;
     int Planeados = 0;
+    bool Arranca = false; // its first point was computed
+    std::string Fallido;  // the element that failed
+    double Tiempo = 0;    // where the run ended
 };
 
-// The run interval by interval on this thread; Pausa is called at every pause.
-TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesino&, int)>& Pausa)
+// The run of Proyecto interval by interval on this thread; Pausa is called at every pause.
+TCorrida Correr(TProyectoMotores& Proyecto, bool ConPlan,
+                const std::function<void(TMotorTarvesino&, int)>& Pausa = nullptr)
 {
     TPuertoMotores puerto;
     SembrarGeneradorAleatorio(7); // the same draws in both runs, on this thread
-    TProyectoPlan proyecto(Falla);
     TCorrida r;
     {
         TMotorTarvesino motor;
@@ -122,12 +127,13 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
         c.SetPaso(0.125);
         c.SetPasoGrabacion(0.5);
         c.SetTiempoInicialGrabacion(0);
-        motor.SetDatosProyecto(&proyecto.Datos);
-        EXPECT_TRUE(motor.PuedeIniciar());
-        // Initial values set from outside, which the first point takes instead of equations.
+        motor.SetDatosProyecto(&Proyecto.Datos);
+        r.Arranca = motor.PuedeIniciar();
         TListaElementosEvaluacion& elementos = motor.ManejadorEvaluacion().ListaElementos();
-        elementos.Get(elementos.IndiceDe("N2"))->SetValorInicial(0, 123);
-        elementos.Get(elementos.IndiceDe("A5"))->SetValorInicial(0, 4);
+        // Initial values set from outside, which the first point takes instead of equations.
+        for (const char* nombre : {"N2", "A5"})
+            if (const int i = elementos.IndiceDe(nombre); i >= 0)
+                elementos.Get(i)->SetValorInicial(0, nombre[0] == 'N' ? 123 : 4);
         for (int intervalo = 0; intervalo < 100; ++intervalo) {
             motor.Paso();
             const TCustomListaElementosEvaluacion* lista = motor.ListaElementos();
@@ -143,6 +149,8 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
         }
         if (const TPlanEvaluacion* plan = motor.ManejadorEvaluacion().Plan())
             r.Planeados = plan->ElementosPlaneados();
+        r.Fallido = motor.UltimoElementoError();
+        r.Tiempo = motor.ManejadorEvaluacion().AEvaluador().VT;
         InvocadorPrincipal().AtenderPendientes();
     }
     InvocadorPrincipal().AtenderPendientes();
@@ -151,19 +159,34 @@ TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesi
     return r;
 }
 
+TCorrida Correr(bool Falla, bool ConPlan, const std::function<void(TMotorTarvesino&, int)>& Pausa)
+{
+    TProyectoPlan proyecto(Falla);
+    return Correr(proyecto, ConPlan, Pausa);
+}
+
+// The same points to the bit, the same messages and the same end.
+void ExpectIguales(const TCorrida& ConPlan, const TCorrida& SinPlan)
+{
+    EXPECT_EQ(ConPlan.Mensajes, SinPlan.Mensajes);
+    EXPECT_EQ(ConPlan.Fallido, SinPlan.Fallido);
+    EXPECT_EQ(ConPlan.Tiempo, SinPlan.Tiempo);
+    ASSERT_EQ(ConPlan.Puntos.size(), SinPlan.Puntos.size());
+    for (size_t i = 0; i < SinPlan.Puntos.size(); ++i)
+        ASSERT_EQ(ConPlan.Puntos[i], SinPlan.Puntos[i]) << "valor " << i;
+}
+
 void CompararConYSinPlan(bool Falla, const std::function<void(TMotorTarvesino&, int)>& Pausa)
 {
     const TCorrida sinPlan = Correr(Falla, false, Pausa);
     const TCorrida conPlan = Correr(Falla, true, Pausa);
+    EXPECT_TRUE(sinPlan.Arranca && conPlan.Arranca);
     EXPECT_EQ(sinPlan.Planeados, 0);
     // the levels, auxiliaries, flows and parameters
     EXPECT_EQ(conPlan.Planeados, Falla ? 26 : 25); // X draws at random
-    EXPECT_EQ(conPlan.Mensajes, sinPlan.Mensajes);
     EXPECT_EQ(sinPlan.Mensajes.empty(), !Falla) << (Falla ? "" : sinPlan.Mensajes.front());
     ASSERT_GT(sinPlan.Puntos.size(), 200u);
-    ASSERT_EQ(conPlan.Puntos.size(), sinPlan.Puntos.size());
-    for (size_t i = 0; i < sinPlan.Puntos.size(); ++i)
-        ASSERT_EQ(conPlan.Puntos[i], sinPlan.Puntos[i]) << "valor " << i;
+    ExpectIguales(conPlan, sinPlan);
 }
 
 } // namespace
@@ -251,4 +274,189 @@ TEST(UPlanEvaluacion, OtroMotorNoHaceRehacerElPlan)
     b->Detener();
     InvocadorPrincipal().AtenderPendientes();
     EXPECT_EQ(puerto.Textos(), std::vector<std::string>{});
+}
+
+namespace {
+
+// Random equations of the forms the plan translates (feeders, constants, the reserved names,
+// + - * /, powers, comparisons, built-in and evaluator functions, nested) over a ring of four
+// levels, and one long sum that mixes constants into its terms. Each flow is kept small so
+// that runs go on to their end.
+class TGenerador {
+public:
+    explicit TGenerador(unsigned Semilla) : FAzar(Semilla) {}
+
+    std::string Expresion(const std::vector<std::string>& Hojas, int Profundidad)
+    {
+        if (Profundidad == 0 || Entero(4) == 0)
+            return Hoja(Hojas);
+        const std::string a = Expresion(Hojas, Profundidad - 1);
+        const std::string b = Expresion(Hojas, Profundidad - 1);
+        switch (Entero(14)) {
+        case 0:
+        case 1:
+            return "(" + a + "+" + b + ")";
+        case 2:
+            return "(" + a + "-" + b + ")";
+        case 3:
+        case 4:
+            return a + "*" + b;
+        case 5:
+            return a + "/(1+ABS(" + b + "))";
+        case 6:
+            return "(" + b + ")/" + Constante();
+        case 7:
+            return "SQRT(ABS(" + a + "))";
+        case 8:
+            return "MIN(" + a + "," + b + "," + Hoja(Hojas) + ")";
+        case 9:
+            return "IIF(" + a + ">" + b + "," + a + "," + Hoja(Hojas) + ")";
+        case 10:
+            return "(" + a + "<=" + b + ")";
+        case 11:
+            return "((ABS(" + a + ")+1)^0.5)";
+        case 12:
+            return "STEP(" + a + ",2,T)";
+        default:
+            return "(-" + a + "+" + Constante() + "-" + Constante() + "*" + b + ")";
+        }
+    }
+    std::string Hoja(const std::vector<std::string>& Hojas)
+    {
+        switch (Entero(6)) {
+        case 0:
+            return Constante();
+        case 1:
+            return std::vector<std::string>{"T", "DT", "NITERACION", "TRUE", "VFINAL"}[Entero(5)];
+        default:
+            return Hojas[Entero(static_cast<int>(Hojas.size()))];
+        }
+    }
+    std::string Constante()
+    {
+        return std::vector<std::string>{"0.5", "3", "1E3", "2.5E-3", "7", "0.1"}[Entero(6)];
+    }
+    int Entero(int N) { return std::uniform_int_distribution<int>(0, N - 1)(FAzar); }
+
+private:
+    std::mt19937 FAzar;
+};
+
+class TProyectoGenerado : public TProyectoMotores {
+public:
+    explicit TProyectoGenerado(const std::vector<std::string>& Auxiliares)
+    {
+        std::vector<TNivelDinamico*> niveles;
+        for (int i = 0; i < 4; ++i)
+            niveles.push_back(
+                Elemento<TNivelDinamico>("N" + std::to_string(i), std::to_string(10 * i + 1)));
+        std::vector<TElemento*> fuentes(niveles.begin(), niveles.end());
+        std::string suma;
+        for (size_t i = 0; i < Auxiliares.size(); ++i) {
+            auto* a = Elemento<TAuxiliarDinamico>("A" + std::to_string(i), Auxiliares[i]);
+            for (TElemento* f : fuentes) // a feeder it does not read would make it fail
+                if (Auxiliares[i].find(f->Identificador()) != std::string::npos)
+                    Conectar(f, a);
+            fuentes.push_back(a);
+        }
+        for (size_t i = 0; i < fuentes.size(); ++i)
+            suma += (i ? (i % 3 ? "+" : "+0.25+") : "") + fuentes[i]->Identificador();
+        for (int i = 0; i < 4; ++i) {
+            const std::string a = "A" + std::to_string(i);
+            auto* f = Flujo("F" + std::to_string(i), "MAX(MIN(" + a + ",5),-5)*0.01+N" +
+                                                         std::to_string(i) + "*0.02",
+                            niveles[static_cast<size_t>(i)],
+                            niveles[static_cast<size_t>((i + 1) % 4)]);
+            Conectar(Buscar(a), f);
+            Conectar(niveles[static_cast<size_t>(i)], f);
+        }
+        auto* s = Elemento<TAuxiliarDinamico>("S", suma + "+" + suma);
+        for (TElemento* f : fuentes)
+            Conectar(f, s);
+    }
+
+private:
+    TElemento* Buscar(const std::string& Nombre)
+    {
+        for (int i = 0; i < Datos.ListaElementos()->Count(); ++i)
+            if (Datos.ListaElementos()->Get(i)->Identificador() == Nombre)
+                return Datos.ListaElementos()->Get(i);
+        return nullptr;
+    }
+};
+
+// One level and one auxiliary X of definition Definicion reading it.
+class TProyectoUnaEcuacion : public TProyectoMotores {
+public:
+    explicit TProyectoUnaEcuacion(const std::string& Definicion)
+    {
+        auto* n = Elemento<TNivelDinamico>("N1", "1");
+        auto* x = Elemento<TAuxiliarDinamico>("X", Definicion);
+        if (Definicion.find("N1") != std::string::npos)
+            Conectar(n, x);
+        auto* y = Elemento<TAuxiliarDinamico>("Y", "X+N1");
+        Conectar(x, y);
+        Conectar(n, y);
+    }
+};
+
+} // namespace
+
+// Generated models, each element translated by the plan, give every point to the bit as the
+// manager's own evaluation does, and stop where it stops.
+TEST(UPlanEvaluacion, ModelosGeneradosIgualesSinPlan)
+{
+    for (unsigned semilla = 1; semilla <= 12; ++semilla) {
+        SCOPED_TRACE("semilla " + std::to_string(semilla));
+        TGenerador g(semilla);
+        std::vector<std::string> hojas = {"N0", "N1", "N2", "N3"}, auxiliares;
+        for (int i = 0; i < 8; ++i) {
+            auxiliares.push_back(g.Expresion(hojas, 3));
+            hojas.push_back("A" + std::to_string(i));
+        }
+        
+        TProyectoGenerado sinPlan(auxiliares), conPlan(auxiliares);
+        const TCorrida a = Correr(sinPlan, false);
+        const TCorrida b = Correr(conPlan, true);
+        EXPECT_TRUE(a.Arranca && b.Arranca);
+        EXPECT_EQ(b.Planeados, 17); // levels, auxiliaries, flows and the sum
+        ExpectIguales(b, a);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// A failing operation whose NaN or infinity a later one would hide (a division by it, a
+// comparison, a function, a product with zero) still ends the run at the same element and
+// step as without the plan, as do failures of each kind of instruction.
+TEST(UPlanEvaluacion, LaFallaSeDaEnElMismoElementoYPaso)
+{
+    const char* casos[] = {
+        "1/(T-2.5)",                   // a divisor read as it is computed
+        "N1/(T*0-0)",                  // a divisor folded to zero, at the first point
+        "3/(N1*(T<3))",                // a constant over a zero
+        "2/((T+1)*(T+1)*1E307)",       // an overflow a division hides
+        "(T*T*1E307>1)",               // ... a comparison
+        "MIN(T*T*1E307,1)",            // ... a function
+        "0*(T*T*1E307)",               // ... a product with zero
+        "T*1E307+T*1E307+1E308+N1",    // a long sum that overflows
+        "EXP(T*200)",                  // a built-in function
+        "SQRT(3-T)",                   // an invalid operation
+        "LN(5-T)",                     // a logarithm of zero
+        "(T-2)^(-1)",                  // a power of zero
+        "SUM(T*1E307,1E308,1E308)",    // an overflow inside a function
+        "MOD(N1,INT(4-T))",            // an evaluator function
+        "1/0",                         // a constant failure, at the first point
+    };
+    for (const char* definicion : casos) {
+        SCOPED_TRACE(definicion);
+        TProyectoUnaEcuacion sinPlan(definicion), conPlan(definicion);
+        const TCorrida a = Correr(sinPlan, false);
+        const TCorrida b = Correr(conPlan, true);
+        EXPECT_TRUE(a.Fallido == "X" || !a.Arranca) << a.Fallido;
+        EXPECT_EQ(b.Arranca, a.Arranca);
+        ExpectIguales(b, a);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
 }
