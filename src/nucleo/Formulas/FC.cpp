@@ -238,6 +238,8 @@ int TCustomFormula::NewFunction(const std::string& S)
 {
     Asegurar(!FEjecutando, "Error Programacion: formula compilada mientras se ejecuta");
     ++FCompilaciones;
+    if (!FTrabajo)
+        FTrabajo = std::make_unique<TTrabajo>();
     TTrabajo& t = *FTrabajo;
     TProgramaFC& p = t.Programa;
     p.Limpiar();
@@ -269,6 +271,11 @@ int TCustomFormula::NewFunction(const std::string& S)
         return fcErrorInterno;
     }
     return 0;
+}
+
+void TCustomFormula::SoltarTrabajo()
+{
+    FTrabajo.reset();
 }
 
 void TCustomFormula::Recompile()

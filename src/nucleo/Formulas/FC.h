@@ -68,6 +68,9 @@ public:
     /// How many times NewFunction has compiled a text, successfully or not, since creation:
     /// tells whether setting the same source again was free.
     int64_t Compilaciones() const { return FCompilaciones; }
+    /// Frees the buffers kept for the next compilation, for a formula compiled once and then
+    /// only run; a later compilation makes them again.
+    void SoltarTrabajo();
     /// The program as Ejecutar runs it (instructions of FCAritmetica.h), its constants and the
     /// depth of value stack it needs: for whoever runs the same program over other operands.
     const std::vector<TInstruccionFC>& Codigo() const { return FCode; }

@@ -67,10 +67,10 @@ int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 {
     size_t desde = 0;
     if (FIndexada) {
-        const auto it = FIndice.find(Nombre);
-        if (it != FIndice.end())
+        const auto it = FIndice->Posiciones.find(Nombre);
+        if (it != FIndice->Posiciones.end())
             return it->second;
-        desde = FIndexados;
+        desde = FIndice->Indexados;
     }
     for (size_t i = desde; i < FElementos.size(); ++i)
         if (FElementos[i]->Nombre() == Nombre)
@@ -80,9 +80,11 @@ int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 
 void TCustomListaElementosEvaluacion::Indexar()
 {
-    FIndice.clear();
-    FIndice.reserve(FElementos.size());
-    FIndexados = 0;
+    if (!FIndice)
+        FIndice = std::make_unique<TIndiceNombres>();
+    FIndice->Posiciones.clear();
+    FIndice->Posiciones.reserve(FElementos.size());
+    FIndice->Indexados = 0;
     FIndexada = true;
     IndexarAgregados();
 }
@@ -91,9 +93,9 @@ void TCustomListaElementosEvaluacion::IndexarAgregados()
 {
     if (!FIndexada)
         return;
-    for (; FIndexados < FElementos.size(); ++FIndexados)
-        FIndice.try_emplace(FElementos[FIndexados]->Nombre(), // the first stays
-                            static_cast<int>(FIndexados));
+    for (size_t& i = FIndice->Indexados; i < FElementos.size(); ++i)
+        FIndice->Posiciones.try_emplace(FElementos[i]->Nombre(), // the first stays
+                                        static_cast<int>(i));
 }
 
 int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const

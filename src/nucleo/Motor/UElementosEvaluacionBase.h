@@ -6,6 +6,7 @@
 // and nothing else.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -218,10 +219,16 @@ private:
         AvisarCambio();
     }
 
+    /// Each name's first position among the first Indexados entries.
+    struct TIndiceNombres {
+        std::unordered_map<std::string, int> Posiciones;
+        size_t Indexados = 0;
+    };
+
     std::vector<TCustomElementoEvaluacion*> FElementos;
-    /// Each name's first position among the first FIndexados entries, valid while FIndexada.
-    std::unordered_map<std::string, int> FIndice;
-    size_t FIndexados = 0;
+    /// Made at the first Indexar (every element holds lists of its feeders that are never
+    /// indexed); valid while FIndexada.
+    std::unique_ptr<TIndiceNombres> FIndice;
     bool FIndexada = false;
     uint64_t FVersion = 0;
 };

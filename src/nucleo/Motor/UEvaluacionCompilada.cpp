@@ -128,11 +128,12 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
                                            const TListaElementosEvaluacion& Obligatorios,
                                            const TListaElementosEvaluacion& Opcionales,
                                            bool ExigirObligatorios, const TEvaluador& Evaluador)
-    : FDimension(Dimension), FExigirObligatorios(ExigirObligatorios),
+    // Binding a program only records it in the library, whose functions stay as they are.
+    : FLibreria(const_cast<TFormulaLib&>(Evaluador.FCLibreria)), FDimension(Dimension),
+      FExigirObligatorios(ExigirObligatorios),
       FEvaluadorCompilacion(Evaluador), FVersionRegistro(VersionRegistroFunciones()),
       FRegistro(RegistroFunciones())
 {
-    FLibreria.Assign(Evaluador.FCLibreria);
     for (const TListaElementosEvaluacion* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
             const TElementoEvaluacion* a = lista->Get(i);
@@ -388,7 +389,12 @@ void TEvaluacionCompilada::CompilarBloque(TBloque& Bloque, TForma& Forma)
     programa->SetOnFunction([this](const std::string& Nombre, std::span<const double> X) {
         return Funcion(Nombre, X);
     });
-    if (programa->NewFunction(Bloque.Texto) == 0)
+    const bool compilado = programa->NewFunction(Bloque.Texto) == 0;
+    // Compiled once and then only run: neither the library nor the compiler's buffers are
+    // needed any more, and a large model holds thousands of programs.
+    programa->SetLib(nullptr);
+    programa->SoltarTrabajo();
+    if (compilado)
         Bloque.Programa = std::move(programa);
 }
 

@@ -122,8 +122,8 @@ private:
     double Variable(const std::string& Nombre);
     double Funcion(const std::string& Nombre, std::span<const double> X);
 
-    // The library outlives the programs bound to it.
-    TFormulaLib FLibreria;
+    // The evaluator's library, bound to each program while it is compiled.
+    TFormulaLib& FLibreria;
     bool FCompilable = true;
     bool FSustitucionFallida = false;
     int32_t FDimension;

@@ -133,6 +133,7 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
 {
     if (!FPlanPrimero || !FPlanPrimero->Vigente()) {
         FPlanPrimero.reset();
+        ++FPlanesConstruidos;
         FPlanPrimero =
             std::make_unique<TPlanEvaluacion>(*this, ListaPrimerPunto(), Evaluador, false, true);
     }
@@ -143,6 +144,7 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
 {
     if (!FPlan || !FPlan->Vigente()) {
         FPlan.reset();
+        ++FPlanesConstruidos;
         FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida);
     }
     return *FPlan;

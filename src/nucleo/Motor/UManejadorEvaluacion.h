@@ -9,6 +9,7 @@
 #include "Formulas/UEvaluador.h"
 #include "Motor/UElementosEvaluacion.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,9 @@ public:
     void SetUsarPlan(bool Value);
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
+    /// The run plans built since the manager was created: each preparation builds two, and a
+    /// plan is built again only when its own list or elements change.
+    int64_t PlanesConstruidos() const { return FPlanesConstruidos; }
     /// An element whose evaluation an override of Evaluar watches: a run plan leaves its
     /// evaluation to Evaluar. None here.
     virtual bool EvaluacionVigilada(const TElementoEvaluacion& /*Elemento*/) const { return false; }
@@ -212,4 +216,5 @@ private:
     bool FPlanesAlPreparar = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
+    int64_t FPlanesConstruidos = 0;
 };

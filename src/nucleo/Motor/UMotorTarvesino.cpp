@@ -145,15 +145,26 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     FTiempo.store(evaluador.VT, std::memory_order_relaxed);
 
     FListaOrden.Vaciar();
-    std::vector<TElemento*> orden;
+    FOrden = &FListaOrden;
+    FOrdenEnUso.reset();
     std::vector<TElemento*> ordenInicial;
-    const bool ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
-    if (!Exclusivo && TListaOrdenEvaluacion::Renombraria(orden)) {
-        Renombra = true;
-        return false;
+    const std::vector<TElemento*>* inicial = &ordenInicial;
+    bool ordenado = false;
+    if (const TOrdenCompartido* compartido =
+            Exclusivo ? nullptr : TomarOrdenCompartido(*datos->ListaElementos())) {
+        FOrden = &compartido->FLista;
+        inicial = &compartido->FOrdenInicial;
+        ordenado = compartido->FOrdenado;
+    } else {
+        std::vector<TElemento*> orden;
+        ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
+        if (!Exclusivo && TListaOrdenEvaluacion::Renombraria(orden)) {
+            Renombra = true;
+            return false;
+        }
+        for (TElemento* e : orden)
+            FListaOrden.Add(e);
     }
-    for (TElemento* e : orden)
-        FListaOrden.Add(e);
     if (!ordenado)
         throw TErrorFis(1015);
 
@@ -168,8 +179,7 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
 
     FManejador->BorrarListaElementos();
     // The first point names the same elements, renamed by the order list where repeated.
-    bool resultado =
-        FManejador->AgregarElementos(&FListaOrden, condiciones.Escenario(), ordenInicial);
+    bool resultado = FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial);
     if (resultado) {
         IteracionesEnviadas = 0;
         FContador = 0;
@@ -184,6 +194,42 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     IteracionesEnviadas = 0;
     FPuedeIniciar.store(resultado, std::memory_order_release);
     return resultado;
+}
+
+const TOrdenCompartido*
+TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
+{
+    if (!FOrdenCompartido)
+        return nullptr;
+    TOrdenCompartido& c = *FOrdenCompartido;
+    std::lock_guard<std::mutex> cerrojo(c.FCerrojo);
+    if (!c.FHecho) {
+        std::vector<TElemento*> orden;
+        c.FOrdenado = CalcularOrdenEvaluacion(Elementos, orden, &c.FOrdenInicial);
+        c.FRenombra = TListaOrdenEvaluacion::Renombraria(orden);
+        if (!c.FRenombra)
+            for (TElemento* e : orden)
+                c.FLista.Add(e);
+        c.FElementos = &Elementos;
+        c.FCuenta = Elementos.Count();
+        c.FNombres = VersionNombres();
+        c.FHecho = true;
+    } else if (!c.FRenombra && c.FElementos == &Elementos && c.FCuenta == Elementos.Count() &&
+               c.FNombres == VersionNombres()) {
+        ++c.FCompartidas;
+    } else {
+        return nullptr;
+    }
+    if (c.FRenombra)
+        return nullptr;
+    FOrdenEnUso = FOrdenCompartido;
+    return &c;
+}
+
+int TOrdenCompartido::Compartidas() const
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    return FCompartidas;
 }
 
 void TMotorTarvesino::CondicionesCambiaron()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,34 @@ public:
     void Vaciar();
     /// Whether adding Orden, in order, to the empty list would rename an element.
     static bool Renombraria(const std::vector<TElemento*>& Orden);
+};
+
+/// The evaluation order of one model, made by the first engine of an analysis that prepares it
+/// and read by the others, side by side, instead of each ordering the model again. Its owner (the
+/// analysis) makes a new one for every start of its runs: it holds the order of the model as it
+/// was when first made, for that element list with those names. An order that would rename
+/// elements of a submodel is not shared.
+class TOrdenCompartido {
+public:
+    TOrdenCompartido() = default;
+    TOrdenCompartido(const TOrdenCompartido&) = delete;
+    TOrdenCompartido& operator=(const TOrdenCompartido&) = delete;
+
+    /// How many preparations took the order made by another; for tests.
+    int Compartidas() const;
+
+private:
+    friend class TMotorTarvesino;
+    mutable std::mutex FCerrojo;
+    bool FHecho = false;
+    const TListaElementosDinamico* FElementos = nullptr;
+    int FCuenta = 0;
+    uint64_t FNombres = 0;
+    bool FOrdenado = false;
+    bool FRenombra = false;
+    TListaOrdenEvaluacion FLista; // read without the lock once made
+    std::vector<TElemento*> FOrdenInicial;
+    int FCompartidas = 0;
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.
@@ -112,7 +141,13 @@ public:
     /// The run thread while one exists.
     const THiloEvento* FHilo() const { return Hilo.get(); }
     TManejadorEvaluacion& ManejadorEvaluacion() { return *FManejador; }
-    const TListaOrdenEvaluacion& ListaOrdenEvaluacion() const { return FListaOrden; }
+    const TListaOrdenEvaluacion& ListaOrdenEvaluacion() const { return *FOrden; }
+    /// The order the next preparations take, when made for the same element list and names;
+    /// nullptr: each preparation orders the model itself.
+    void SetOrdenCompartido(std::shared_ptr<TOrdenCompartido> Value)
+    {
+        FOrdenCompartido = std::move(Value);
+    }
 
 protected:
     /// For engines that evaluate through a manager of their own.
@@ -149,6 +184,9 @@ private:
     /// PrepararModelo under the preparation lock, held shared unless Exclusivo. Shared, it
     /// stops before any change when the order would rename elements: Renombra is then set.
     bool PrepararConCerrojo(bool Exclusivo, bool& Renombra);
+    /// The shared order when there is one made for Elementos as they are now (made here when
+    /// none was made yet); nullptr otherwise.
+    const TOrdenCompartido* TomarOrdenCompartido(const TListaElementosDinamico& Elementos);
     /// Hands over the data that arrived during the run, when no thread works any more.
     void EntregarDatosPendientes();
     void CrearHilo();
@@ -169,6 +207,10 @@ private:
     std::atomic<bool> FPuedeIniciar{false};
     int32_t IteracionesEnviadas = 0;
     TListaOrdenEvaluacion FListaOrden;
+    /// The order of the last preparation: FListaOrden or the shared one FOrdenEnUso holds.
+    const TListaOrdenEvaluacion* FOrden = &FListaOrden;
+    std::shared_ptr<TOrdenCompartido> FOrdenCompartido;
+    std::shared_ptr<const TOrdenCompartido> FOrdenEnUso;
     std::atomic<bool> Destruyendo{false};
     std::string Interno__Ultimo_Elemento_ERROR;
     std::unique_ptr<TManejadorEvaluacion> FManejador;

@@ -37,9 +37,11 @@ protected:
     void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
 
     std::unique_ptr<TMotorParametros> Motor(int32_t ID, const TDatosDeParametros& Datos,
-                                            double Fin = 10, double DT = 0.25, double PG = 1)
+                                            double Fin = 10, double DT = 0.25, double PG = 1,
+                                            std::shared_ptr<TOrdenCompartido> Orden = nullptr)
     {
         auto m = std::make_unique<TMotorParametros>();
+        m->SetOrdenCompartido(std::move(Orden));
         PonerCondiciones(*m, 0, Fin, DT, PG);
         m->SetID(ID);
         m->DatosDeParametros() = Datos;
@@ -361,8 +363,9 @@ TEST(UElementoEvaluacionParametros, ElDesplazamientoSeSumaEnLaPrimeraEvaluacion)
     EXPECT_EQ(m.Paso(), "P");
 }
 
-// The 21 runs of an analysis side by side, half of them preparing while the others run, give
-// each run's values exactly as that run alone does.
+// The 21 runs of an analysis side by side, each preparing while those started before it run,
+// all of them taking the order the first made, give each run's values exactly as that run alone
+// does.
 TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
 {
     ModeloCompleto();
@@ -380,8 +383,9 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
     }
     std::vector<std::unique_ptr<TMotorParametros>> motores;
     std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    const auto orden = std::make_shared<TOrdenCompartido>();
     for (int32_t id = 0; id < corridas; ++id) {
-        motores.push_back(Motor(id, d, 30));
+        motores.push_back(Motor(id, d, 30, 0.25, 1, orden));
         grabadores.push_back(std::make_unique<TGrabadorCorrida>());
         grabadores.back()->Conectar(*motores.back());
         motores.back()->Iniciar();
@@ -391,8 +395,39 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
     for (int32_t id = 0; id < corridas; ++id) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(grabadores[static_cast<size_t>(id)]->Puntos() == solos[static_cast<size_t>(id)]);
+        EXPECT_EQ(&motores[static_cast<size_t>(id)]->ListaOrdenEvaluacion(),
+                  &motores[0]->ListaOrdenEvaluacion());
     }
+    EXPECT_GE(orden->Compartidas(), corridas - 1);
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
+// An order shared by an analysis is taken only for the element list it was made for, as it
+// stands: an element added since makes the engine order the model itself.
+TEST_F(UMotorParametros, ElOrdenCompartidoSoloValeParaLaListaQueOrdeno)
+{
+    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
+    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
+    auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
+    FProyecto.Conectar(p, f);
+    FProyecto.Conectar(n, f);
+    const auto orden = std::make_shared<TOrdenCompartido>();
+    auto primero = Motor(0, Datos("P", 1), 10, 0.25, 1, orden);
+    ASSERT_TRUE(primero->PuedeIniciar());
+    ASSERT_EQ(primero->GetContadorVariables(), 3);
+    auto* x = FProyecto.Elemento("X", "F*2");
+    FProyecto.Conectar(f, x);
+    auto segundo = Motor(1, Datos("P", 1), 10, 0.25, 1, orden);
+    ASSERT_TRUE(segundo->PuedeIniciar());
+    EXPECT_EQ(segundo->GetContadorVariables(), 4);
+    EXPECT_NE(&segundo->ListaOrdenEvaluacion(), &primero->ListaOrdenEvaluacion());
+    EXPECT_EQ(orden->Compartidas(), 0);
+    TGrabadorCorrida g;
+    g.Conectar(*segundo);
+    segundo->Iniciar();
+    EsperarEstado(*segundo, esParado);
+    ASSERT_FALSE(g.Serie("X").empty());
+    EXPECT_EQ(g.Serie("X").front(), 2 * 4 * 1 / 10.0);
 }
 
 // A start prepares on its run thread; the controlling thread keeps the preparation it made when

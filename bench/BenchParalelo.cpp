@@ -1,0 +1,334 @@
+// A parameter-variation analysis of chain_1000 (1,000 levels in a ring, each drained into the
+// next by a flow read from an auxiliary, level times the parameter TASA, and one auxiliary
+// summing the levels: 3,002 elements), Euler, DT 1, each figure beside its target:
+//
+//   Parametros21       the 21 runs of 10,000 steps all at once against one after another: at
+//                      least 5 times faster on 8 cores; the run plans the 21 engines build
+//                      (2 per preparation: none rebuilt because another engine prepared); and
+//                      the heap allocations of the steps (those of 10,000-step runs less those
+//                      of 100-step runs): 0
+//   MemoriaPorElemento the heap one engine holds once prepared, per element (target: half of
+//                      the 4.4 KiB measured before), and what 21 prepared parameter engines of
+//                      one analysis hold together
+//
+// Run it on a quiet machine: the ratio cannot exceed the cores the scheduler grants; the load
+// average is printed beside it.
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UEscenarios.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Motor/UMotorTarvesino.h"
+#include "Sensibilidad/Parametros/UMotorParametros.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Counted only while asked: atomics written by every thread at every allocation would slow the
+// timed runs down.
+std::atomic<bool> gContar{false};
+std::atomic<int64_t> gAsignaciones{0};
+std::atomic<int64_t> gBytesVivos{0};
+
+void* Reservar(std::size_t Bytes)
+{
+    void* p = std::malloc(Bytes ? Bytes : 1);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    if (gContar.load(std::memory_order_relaxed)) {
+        gAsignaciones.fetch_add(1, std::memory_order_relaxed);
+        gBytesVivos.fetch_add(static_cast<int64_t>(malloc_usable_size(p)),
+                              std::memory_order_relaxed);
+    }
+    return p;
+}
+
+void Liberar(void* P) noexcept
+{
+    if (P == nullptr)
+        return;
+    if (gContar.load(std::memory_order_relaxed))
+        gBytesVivos.fetch_sub(static_cast<int64_t>(malloc_usable_size(P)), std::memory_order_relaxed);
+    std::free(P);
+}
+
+} // namespace
+
+// Not inlined: the compiler would otherwise see the malloc behind new meet a delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t Bytes)
+{
+    return Reservar(Bytes);
+}
+[[gnu::noinline]] void* operator new[](std::size_t Bytes)
+{
+    return Reservar(Bytes);
+}
+[[gnu::noinline]] void operator delete(void* P) noexcept
+{
+    Liberar(P);
+}
+[[gnu::noinline]] void operator delete[](void* P) noexcept
+{
+    Liberar(P);
+}
+[[gnu::noinline]] void operator delete(void* P, std::size_t) noexcept
+{
+    Liberar(P);
+}
+[[gnu::noinline]] void operator delete[](void* P, std::size_t) noexcept
+{
+    Liberar(P);
+}
+
+namespace {
+
+using TReloj = std::chrono::steady_clock;
+
+constexpr int kNiveles = 1000;
+constexpr int kCorridas = TMotorParametros::kIDMaximo + 1;
+
+double Segundos(TReloj::time_point Desde)
+{
+    return std::chrono::duration<double>(TReloj::now() - Desde).count();
+}
+
+std::string Nombre(const char* Prefijo, int K)
+{
+    std::string nombre(Prefijo);
+    nombre += std::to_string(K);
+    return nombre;
+}
+
+class TCadenaAnillo {
+public:
+    explicit TCadenaAnillo(int N)
+    {
+        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
+        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
+        Datos.SetListaSector(std::make_unique<TLista>(true));
+        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
+        std::vector<TNivelDinamico*> niveles;
+        std::vector<TAuxiliarDinamico*> auxiliares;
+        for (int i = 0; i < N; ++i) {
+            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("N", i), i == 0 ? "1000" : "0"));
+            auxiliares.push_back(Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("N", i) + "*TASA"));
+            Conectar(niveles.back(), auxiliares.back());
+            Conectar(tasa, auxiliares.back());
+        }
+        for (int i = 0; i < N; ++i) {
+            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
+            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
+            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
+            f->SetDefinicion(auxiliares[static_cast<size_t>(i)]->Identificador());
+            TFlujoDinamico* p = f.get();
+            Datos.ListaElementos()->Add(f.release());
+            origen->InsOrigFlow(p);
+            p->SetDestino(destino);
+            destino->InsDestFlow(p);
+            Conectar(auxiliares[static_cast<size_t>(i)], p);
+        }
+        std::string suma;
+        for (int i = 0; i < N; ++i)
+            suma += (i ? "+" : "") + niveles[static_cast<size_t>(i)]->Identificador();
+        auto* total = Nuevo<TAuxiliarDinamico>("TOTAL", suma);
+        for (TNivelDinamico* n : niveles)
+            Conectar(n, total);
+    }
+
+    TDatosProyectoTarvesino Datos;
+
+private:
+    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
+    {
+        auto e = std::make_unique<T>(Nombre);
+        e->SetDefinicion(Definicion);
+        T* p = e.get();
+        Datos.ListaElementos()->Add(e.release());
+        return p;
+    }
+    void Conectar(TElemento* Origen, TElemento* Destino)
+    {
+        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+        if (Datos.ListaLinea()->Add(l.get()) >= 0)
+            (void)l.release();
+    }
+};
+
+TDatosDeParametros DatosAnalisis()
+{
+    TDatosDeParametros datos;
+    datos.NumeroIteraciones = kCorridas;
+    datos.PosicionVector = 1;
+    datos.ParametrosAnalizados = "TASA";
+    datos.VariacionPorParametro = 0.001;
+    datos.TipoCriterio = kCriterioIteraciones;
+    return datos;
+}
+
+std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int Pasos,
+                                          const std::shared_ptr<TOrdenCompartido>& Orden)
+{
+    auto m = std::make_unique<TMotorParametros>();
+    m->SetOrdenCompartido(Orden);
+    TCondiciones& c = m->CondicionesIniciales();
+    c.SetTiempoInicial(0);
+    c.SetPaso(1);
+    c.SetTiempoFinal(Pasos - 1);
+    c.SetPasoGrabacion(Pasos); // the first and the last point only
+    m->SetID(ID);
+    m->DatosDeParametros() = DatosAnalisis();
+    m->SetDatosProyecto(&Modelo.Datos);
+    return m;
+}
+
+void EsperarParados(const std::vector<std::unique_ptr<TMotorParametros>>& Motores)
+{
+    for (const auto& m : Motores)
+        while (!InvocadorPrincipal().EsperarAtendiendo(
+            [&m] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
+        }
+}
+
+struct TCorridas {
+    double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
+    double Procesador = 0;    // the process's processor seconds meanwhile
+    int64_t Planes = 0;       // run plans the engines built
+    int64_t Asignaciones = 0; // heap allocations meanwhile
+    bool Completas = true;
+};
+
+double SegundosProcesador()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The 21 runs as an analysis makes them: each engine given the model and the settings, then
+// started; all of them started before any is waited for (Juntos), or each waited for in turn.
+TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = false)
+{
+    gContar.store(Contar);
+    std::vector<std::unique_ptr<TMotorParametros>> motores;
+    TCorridas r;
+    const int64_t asignaciones = gAsignaciones.load();
+    const double procesador = SegundosProcesador();
+    const auto inicio = TReloj::now();
+    // One order for the analysis, as its animator hands it to its engines.
+    const auto orden = std::make_shared<TOrdenCompartido>();
+    for (int32_t id = 0; id < kCorridas; ++id) {
+        motores.push_back(MotorDe(Modelo, id, Pasos, orden));
+        if (!Juntos) {
+            motores.back()->Iniciar();
+            while (!InvocadorPrincipal().EsperarAtendiendo(
+                [&] { return motores.back()->EstadoSimulacion() == esParado; },
+                std::chrono::milliseconds(1))) {
+            }
+        }
+    }
+    if (Juntos)
+        for (auto& m : motores)
+            m->Iniciar();
+    EsperarParados(motores);
+    r.Segundos = Segundos(inicio);
+    r.Procesador = SegundosProcesador() - procesador;
+    r.Asignaciones = gAsignaciones.load() - asignaciones;
+    for (auto& m : motores) {
+        r.Planes += m->ManejadorEvaluacion().PlanesConstruidos();
+        r.Completas = r.Completas && m->ContadorIteraciones() >= Pasos;
+    }
+    motores.clear();
+    gContar.store(false);
+    return r;
+}
+
+void Parametros21(benchmark::State& Estado)
+{
+    constexpr int kPasos = 10000;
+    TCadenaAnillo modelo(kNiveles);
+    for (auto _ : Estado) {
+        TCorridas juntos, seguidos;
+        for (int vez = 0; vez < 3; ++vez) { // the best of three each way
+            const TCorridas s = Corridas(modelo, false, kPasos);
+            if (s.Segundos < seguidos.Segundos)
+                seguidos = s;
+            const TCorridas j = Corridas(modelo, true, kPasos);
+            if (j.Segundos < juntos.Segundos)
+                juntos = j;
+            if (!s.Completas || !j.Completas) {
+                Estado.SkipWithError("una corrida no llego al final");
+                return;
+            }
+        }
+        const TCorridas largas = Corridas(modelo, true, kPasos, true);
+        const TCorridas cortas = Corridas(modelo, true, 100, true);
+        Estado.counters["seguidos_s"] = seguidos.Segundos;
+        Estado.counters["juntos_s"] = juntos.Segundos;
+        Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
+        Estado.counters["meta_seguidos_sobre_juntos"] = 5;
+        Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+        Estado.counters["nucleos_dados_juntos"] = juntos.Procesador / juntos.Segundos;
+        // Each engine builds the plans it builds alone: none is built again because another
+        // engine prepared.
+        Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);
+        Estado.counters["meta_planes_juntos"] = static_cast<double>(seguidos.Planes);
+        Estado.counters["asignaciones_por_paso"] =
+            static_cast<double>(largas.Asignaciones - cortas.Asignaciones) / (kPasos - 100);
+        Estado.counters["meta_asignaciones_por_paso"] = 0;
+        double carga[1] = {0};
+        if (getloadavg(carga, 1) == 1)
+            Estado.counters["carga_media"] = carga[0];
+    }
+}
+
+void MemoriaPorElemento(benchmark::State& Estado)
+{
+    gContar.store(true);
+    TCadenaAnillo modelo(kNiveles);
+    for (auto _ : Estado) {
+        const int64_t antes = gBytesVivos.load();
+        auto uno = MotorDe(modelo, 0, 10, nullptr);
+        const int64_t unMotor = gBytesVivos.load() - antes;
+        const double elementos = uno->ContadorVariables();
+        std::vector<std::unique_ptr<TMotorParametros>> motores;
+        const auto orden = std::make_shared<TOrdenCompartido>();
+        uno->SetOrdenCompartido(orden);
+        for (int32_t id = 1; id < kCorridas; ++id)
+            motores.push_back(MotorDe(modelo, id, 10, orden));
+        const int64_t todos = gBytesVivos.load() - antes;
+        // What they hold once each has run (its run thread prepared again, with its plans).
+        uno->Iniciar();
+        for (auto& m : motores)
+            m->Iniciar();
+        motores.push_back(std::move(uno));
+        EsperarParados(motores);
+        const int64_t corridos = gBytesVivos.load() - antes;
+        Estado.counters["MiB_21_motores_corridos"] =
+            static_cast<double>(corridos) / (1024.0 * 1024.0);
+        Estado.counters["elementos"] = elementos;
+        Estado.counters["bytes_por_elemento"] = static_cast<double>(unMotor) / elementos;
+        Estado.counters["meta_bytes_por_elemento"] = 4.4 * 1024 / 2;
+        Estado.counters["MiB_21_motores"] = static_cast<double>(todos) / (1024.0 * 1024.0);
+        Estado.counters["bytes_por_elemento_21"] =
+            static_cast<double>(todos) / (elementos * kCorridas);
+    }
+    gContar.store(false);
+}
+
+} // namespace
+
+BENCHMARK(MemoriaPorElemento)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Parametros21)->Iterations(1)->Unit(benchmark::kMillisecond);
