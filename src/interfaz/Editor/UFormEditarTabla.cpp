@@ -10,14 +10,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -32,18 +37,11 @@ bool EnBlanco(const std::string& Texto)
     return Texto.find_first_not_of(' ') == std::string::npos;
 }
 
-QLabel* Etiqueta(QWidget* Padre, const QString& Texto, const QRect& Lugar)
-{
-    auto* etiqueta = new QLabel(Texto, Padre);
-    etiqueta->setGeometry(Lugar);
-    return etiqueta;
-}
-
-QPushButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto, const QRect& Lugar)
+QPushButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto)
 {
     auto* boton = new QPushButton(Texto, Padre);
     boton->setObjectName(QString::fromLatin1(Nombre));
-    boton->setGeometry(Lugar);
+    boton->setAutoDefault(false);
     return boton;
 }
 
@@ -53,15 +51,16 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
     setObjectName(QStringLiteral("FormEditarTabla"));
     setWindowTitle(QStringLiteral("Editar Tabla"));
-    setFixedSize(560, 340);
 
     SGTabla = new QTableWidget(1, 2, this);
     SGTabla->setObjectName(QStringLiteral("SGTabla"));
-    SGTabla->setGeometry(8, 8, 180, 286);
     SGTabla->verticalHeader()->setVisible(false);
-    SGTabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SGTabla->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    SGTabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SGTabla->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     SGTabla->setSelectionMode(QAbstractItemView::SingleSelection);
     SGTabla->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SGTabla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGTabla->setContextMenuPolicy(Qt::NoContextMenu);
     SGTabla->installEventFilter(this);
     SGTabla->viewport()->installEventFilter(this);
@@ -70,7 +69,9 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     CGrafica = new TChart(this);
     CGrafica->setObjectName(QStringLiteral("CGrafica"));
-    CGrafica->setGeometry(196, 8, 356, 218);
+    // The preview keeps its proportions at a larger font, whose labels take more of it.
+    const double escala = std::max(1.0, fontMetrics().height() / 16.0);
+    CGrafica->setMinimumSize(static_cast<int>(356 * escala), static_cast<int>(218 * escala));
     CGrafica->SetPermitirZoom(false);
     TAspectoChart aspecto = CGrafica->Aspecto();
     aspecto.VerTitulo = false;
@@ -84,21 +85,21 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
     SerieTabla->SetAspecto(serie);
 
     auto* grupo = new QGroupBox(QStringLiteral("Eje  X"), this);
-    grupo->setGeometry(196, 230, 196, 70);
     SEMinX = new TTRVSpinEdit(grupo);
     SEMinX->setObjectName(QStringLiteral("SEMinX"));
-    SEMinX->setGeometry(8, 40, 84, 22);
     SEMinX->SetIncrement(1);
     SEMinX->SetValue(0);
-    Etiqueta(grupo, QStringLiteral("Mínimo"), QRect(8, 22, 84, 16));
     SEPaso = new TTRVSpinEdit(grupo);
     SEPaso->setObjectName(QStringLiteral("SEPaso"));
-    SEPaso->setGeometry(104, 40, 84, 22);
     SEPaso->SetIncrement(0.1);
     SEPaso->SetMinValue(0);
     SEPaso->SetMinEnabled(true);
     SEPaso->SetValue(0.1);
-    Etiqueta(grupo, QStringLiteral("Paso"), QRect(104, 22, 84, 16));
+    auto* ejeX = new QGridLayout(grupo);
+    ejeX->addWidget(new QLabel(QStringLiteral("Mínimo"), grupo), 0, 0);
+    ejeX->addWidget(new QLabel(QStringLiteral("Paso"), grupo), 0, 1);
+    ejeX->addWidget(SEMinX, 1, 0);
+    ejeX->addWidget(SEPaso, 1, 1);
     const auto alActualizar = [this](TTRVSpinEdit&) {
         if (!ValidarEjeX())
             ActualizarTabla();
@@ -108,14 +109,12 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     CBInterpolacion = new QComboBox(this);
     CBInterpolacion->setObjectName(QStringLiteral("CBInterpolacion"));
-    CBInterpolacion->setGeometry(400, 244, 152, 22);
     CBInterpolacion->addItem(QStringLiteral("Lineal"), 0);
     CBInterpolacion->addItem(QStringLiteral("Paso"), 1);
     CBInterpolacion->addItem(QStringLiteral("Spline"), 2);
     connect(CBInterpolacion, &QComboBox::currentIndexChanged, this, [this] { DibujarTabla(); });
     CBExtrapolacion = new QComboBox(this);
     CBExtrapolacion->setObjectName(QStringLiteral("CBExtrapolacion"));
-    CBExtrapolacion->setGeometry(400, 274, 152, 22);
     CBExtrapolacion->addItem(QStringLiteral("Cíclica"), 0);
     CBExtrapolacion->addItem(QStringLiteral("Nula"), 1);
     CBExtrapolacion->addItem(QStringLiteral("Extremos"), 2);
@@ -126,15 +125,34 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
     PMInsDelFilas->addAction(QStringLiteral("Eliminar Fila"), this,
                              [this] { EliminarFila(SGTabla->currentRow()); });
 
-    BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"), QRect(296, 306, 80, 26));
-    BBAceptar->setAutoDefault(false);
+    BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
     connect(BBAceptar, &QPushButton::clicked, this, [this] { BBAceptarClick(); });
-    BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"), QRect(384, 306, 80, 26));
-    BBCancelar->setAutoDefault(false);
+    BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"));
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"), QRect(472, 306, 80, 26));
-    BBAyuda->setAutoDefault(false);
+    BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
     connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+
+    // Laid out rather than placed, so that captions and the grid's headers read in full at any
+    // font; the dialog takes the size its contents ask for.
+    auto* opciones = new QVBoxLayout;
+    opciones->addStretch();
+    opciones->addWidget(CBInterpolacion);
+    opciones->addWidget(CBExtrapolacion);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(grupo, 1);
+    abajo->addLayout(opciones, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    for (QPushButton* b : {BBAceptar, BBCancelar, BBAyuda})
+        botones->addWidget(b);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(CGrafica, 1);
+    derecha->addLayout(abajo);
+    derecha->addLayout(botones);
+    auto* principal = new QHBoxLayout(this);
+    principal->addWidget(SGTabla);
+    principal->addLayout(derecha, 1);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
 
     CGrafica->SetOnRatonPulsado([this](TChart& Chart, QMouseEvent& Evento) {
         EditarSerie = false;
@@ -162,7 +180,6 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
 
     SetTextoEjeX(FTextoEjeX);
     SetTextoEjeY(FTextoEjeY);
-    AjustarAlTexto();
 }
 
 std::string TFormEditarTabla::Celda(int Fila, int Columna) const
@@ -202,7 +219,7 @@ void TFormEditarTabla::SetTextoEjeX(const std::string& Texto)
     TEjeChart eje = CGrafica->Eje(TTipoEje::Inferior);
     eje.Titulo = DeWin1252(Texto);
     CGrafica->SetEje(TTipoEje::Inferior, eje);
-    SGTabla->setHorizontalHeaderItem(0, new QTableWidgetItem(DeWin1252(Texto)));
+    PonerCabecera(0, Texto);
 }
 
 void TFormEditarTabla::SetTextoEjeY(const std::string& Texto)
@@ -211,7 +228,29 @@ void TFormEditarTabla::SetTextoEjeY(const std::string& Texto)
     TEjeChart eje = CGrafica->Eje(TTipoEje::Izquierdo);
     eje.Titulo = DeWin1252(Texto);
     CGrafica->SetEje(TTipoEje::Izquierdo, eje);
-    SGTabla->setHorizontalHeaderItem(1, new QTableWidgetItem(DeWin1252(Texto)));
+    PonerCabecera(1, Texto);
+}
+
+void TFormEditarTabla::PonerCabecera(int Columna, const std::string& Texto)
+{
+    // Each column as wide as its caption, up to a long name (which then ends in an ellipsis and
+    // shows whole as a tip), and never narrower than a number of eight significant digits; the
+    // grid as wide as its two columns.
+    const QString texto = DeWin1252(Texto);
+    const QFontMetrics fm(SGTabla->horizontalHeader()->font());
+    const int margen = 2 * SGTabla->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int numero = fm.horizontalAdvance(QStringLiteral("-0.0000000")) + margen;
+    const int tope = fm.horizontalAdvance(QString(28, QLatin1Char('x'))) + margen;
+    const int necesario = fm.horizontalAdvance(texto) + margen;
+    const int ancho = std::clamp(necesario, numero, tope);
+    auto* item = new QTableWidgetItem(
+        necesario > tope ? fm.elidedText(texto, Qt::ElideRight, tope - margen) : texto);
+    item->setToolTip(texto);
+    SGTabla->setHorizontalHeaderItem(Columna, item);
+    SGTabla->setColumnWidth(Columna, ancho);
+    SGTabla->setFixedWidth(SGTabla->columnWidth(0) + SGTabla->columnWidth(1) +
+                           SGTabla->verticalScrollBar()->sizeHint().width() +
+                           2 * SGTabla->frameWidth());
 }
 
 void TFormEditarTabla::SetDefinicion(const std::string& Texto)

@@ -67,6 +67,8 @@ private:
     void BorrarFilaVacia(int Tecla);
     std::string Celda(int Fila, int Columna) const;
     void PonerCelda(int Fila, int Columna, const std::string& Texto);
+    /// The caption of a column, which also sizes that column and the grid.
+    void PonerCabecera(int Columna, const std::string& Texto);
     TMetodoInterpolacion Interpolacion() const;
 
     bool EditarSerie = false;

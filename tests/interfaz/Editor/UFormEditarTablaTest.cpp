@@ -6,8 +6,11 @@
 #include "Traductor/UControlIdiomasTRV.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QStyle>
 #include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
@@ -167,4 +170,44 @@ TEST(UFormEditarTabla, AyudaConSuContexto)
     TFormEditarTabla f;
     f.BBAyuda->click();
     EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{1048});
+}
+
+TEST(UFormEditarTabla, LosNombresDeLosEjesSeLeenEnterosConCualquierLetra)
+{
+    const QFont original = QApplication::font();
+    const QString largo = QStringLiteral("Efecto_De_La_Densidad_Sobre_Los_Nacimientos");
+    for (int puntos : {0, 16}) {
+        if (puntos > 0) {
+            QFont grande = original;
+            grande.setPointSize(puntos);
+            QApplication::setFont(grande);
+        }
+        for (const QString& nombre : {QStringLiteral("EfectoAlimento"), largo}) {
+            TFormEditarTabla f;
+            f.SetTextoEjeX("Depredadores");
+            f.SetTextoEjeY(nombre.toStdString());
+            f.show();
+            QApplication::processEvents();
+            const QHeaderView& h = *f.SGTabla->horizontalHeader();
+            const QFontMetrics fm(h.font());
+            const int margen = 2 * h.style()->pixelMetric(QStyle::PM_HeaderMargin);
+            for (int c : {0, 1}) {
+                const QTableWidgetItem& item = *f.SGTabla->horizontalHeaderItem(c);
+                EXPECT_LE(fm.horizontalAdvance(item.text()) + margen, h.sectionSize(c))
+                    << puntos << " pt, column " << c << ": " << item.text().toStdString();
+            }
+            // A name that fits reads whole; a longer one ends in an ellipsis and shows whole
+            // as the header's tip.
+            const QTableWidgetItem& y = *f.SGTabla->horizontalHeaderItem(1);
+            EXPECT_EQ(y.text() == nombre, nombre != largo) << y.text().toStdString();
+            EXPECT_EQ(y.toolTip(), nombre);
+            EXPECT_EQ(f.SGTabla->horizontalHeaderItem(0)->text(), "Depredadores");
+            // Both columns inside the grid, and the grid and the buttons inside the dialog.
+            EXPECT_LE(h.length(), f.SGTabla->viewport()->width()) << puntos << " pt";
+            EXPECT_LE(f.SGTabla->geometry().right(), f.rect().right());
+            EXPECT_LE(f.BBAyuda->geometry().right(), f.rect().right());
+            EXPECT_LE(f.BBAyuda->geometry().bottom(), f.rect().bottom());
+        }
+    }
+    QApplication::setFont(original);
 }

@@ -268,8 +268,14 @@ void TChart::PintarEjes(QPainter& P, const TDisposicionChart& D) const
         P.save();
         P.translate(centro);
         P.rotate(-90);
+        // Centred on the plot, which sits low in the chart: a title longer than the room on
+        // both sides of that centre ends in an ellipsis rather than losing its ends.
+        const double largo =
+            2 * std::min(centro.y() - D.Total.top(), D.Total.bottom() - centro.y());
+        const QString titulo = QFontMetricsF(P.font(), P.device())
+                                   .elidedText(FEjes[1].Titulo, Qt::ElideRight, largo);
         P.drawText(QRectF(-D.Total.height() / 2, -renglon / 2, D.Total.height(), renglon),
-                   Qt::AlignCenter, FEjes[1].Titulo);
+                   Qt::AlignCenter, titulo);
         P.restore();
     }
     if (D.Ejes[0].Visible && !FEjes[0].Titulo.isEmpty()) {
