@@ -560,11 +560,9 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
     }
 }
 
-void TEditor::IniciarMovimiento(int32_t X, int32_t Y)
+TRectangulo TEditor::CajaDeLaSeleccion()
 {
-    PosClick = AnteriorPosClick = {X, Y};
-    FEstado = TEstadoRaton::erMoviendoObjeto;
-    // The box around what moves: elements (a level with its free clouds) and sectors.
+    // Elements (a level with its free clouds) and sectors; links do not count.
     TRectangulo caja;
     auto unir = [&caja](const TRectangulo& R) {
         if (Vacio(caja))
@@ -593,7 +591,14 @@ void TEditor::IniciarMovimiento(int32_t X, int32_t Y)
                 const TPunto a = s->OrigenSector(), b = s->MovePtSector();
                 unir({a.X, a.Y, b.X, b.Y});
             }
-    FCuadroDeSeleccion = Escalar(caja, ZoomValor());
+    return caja;
+}
+
+void TEditor::IniciarMovimiento(int32_t X, int32_t Y)
+{
+    PosClick = AnteriorPosClick = {X, Y};
+    FEstado = TEstadoRaton::erMoviendoObjeto;
+    FCuadroDeSeleccion = Escalar(CajaDeLaSeleccion(), ZoomValor());
 }
 
 void TEditor::PasoMovimiento(int32_t X, int32_t Y)

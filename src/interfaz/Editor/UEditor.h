@@ -200,6 +200,8 @@ private:
     /// use and checked, bookmarks cleared, the save state and a repaint.
     bool TrasCargar(bool Leido);
 
+    /// The box around the selected elements and sectors, model pixels; empty without any.
+    TRectangulo CajaDeLaSeleccion();
     void IniciarMovimiento(int32_t X, int32_t Y);
     void PasoMovimiento(int32_t X, int32_t Y);
     void ActualizarBanda(const TRectangulo& Anterior);

@@ -111,6 +111,11 @@ void TEditor::Pegar()
         return;
     FManejadorElementos->Pegar();
     Redibujar();
+    // The pasted objects come selected and may have landed below what is in view.
+    const TRectangulo caja = Escalar(CajaDeLaSeleccion(), ZoomValor());
+    if (caja.Right > caja.Left && caja.Bottom > caja.Top)
+        ensureVisible((caja.Left + caja.Right) / 2, (caja.Top + caja.Bottom) / 2,
+                      (caja.Right - caja.Left) / 2 + 20, (caja.Bottom - caja.Top) / 2 + 20);
 }
 
 void TEditor::DesHacer()

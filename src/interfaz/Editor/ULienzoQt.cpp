@@ -82,6 +82,12 @@ static QColor ColorSistema(int Indice, const QPalette& P)
     case 7:  // menu text
     case 19:
         return P.color(QPalette::WindowText);
+    case 0x40: {  // a faint guide: the window a third of the way towards its text
+        const QColor a = P.color(QPalette::Base), b = P.color(QPalette::Text);
+        auto mezcla = [](int x, int y) { return x + (y - x) * 3 / 10; };
+        return QColor(mezcla(a.red(), b.red()), mezcla(a.green(), b.green()),
+                      mezcla(a.blue(), b.blue()));
+    }
     case 8:  // window text
     default:
         return P.color(QPalette::Text);

@@ -4,6 +4,8 @@
 #include "Editor/UListasDiagrama.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 std::string TCreadorElementos::NuevoNombreElemento(TTipoElemento Tipo)
 {
@@ -100,13 +102,30 @@ TObjeto* TCreadorElementos::CrearClon(int32_t X, int32_t Y, TElemento* Origen)
     return clon;
 }
 
+namespace {
+
+/// The delay and its output flow take the same number, the smallest free for both, so that
+/// the flow the tool adds on its own is found by its delay's name (RetardoMat_2, SalidaRM_2).
+std::pair<std::string, std::string> NombresRetardoMaterial(const TListaElementosDinamico& Lista)
+{
+    const std::string retardo = PrefijoNombreElemento(TTipoElemento::RetardoMaterial);
+    const std::string salida = PrefijoNombreElemento(TTipoElemento::FlujoOutRM);
+    for (int64_t n = 1;; ++n) {
+        const std::string numero = std::to_string(n);
+        if (EsNombreValido(Lista, retardo + numero) && EsNombreValido(Lista, salida + numero))
+            return {retardo + numero, salida + numero};
+    }
+}
+
+} // namespace
+
 TObjeto* TCreadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
 {
     TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
-    auto* retardo = new TRetardoMaterial(X, Y, NuevoNombreElemento(TTipoElemento::RetardoMaterial));
+    const auto [nombreRetardo, nombreSalida] = NombresRetardoMaterial(*lista);
+    auto* retardo = new TRetardoMaterial(X, Y, nombreRetardo);
     lista->Add(retardo);
-    auto* flujo =
-        new TFlujoSalidaRM(X, Y, retardo, NuevoNombreElemento(TTipoElemento::FlujoOutRM));
+    auto* flujo = new TFlujoSalidaRM(X, Y, retardo, nombreSalida);
     retardo->SetFlujoSalida(flujo);
     retardo->InsOrigFlow(flujo);
     flujo->SetOrigen(retardo, {X, Y});

@@ -34,6 +34,9 @@ inline constexpr TColor clHighlight = clSistema | 13;
 inline constexpr TColor clHighlightText = clSistema | 14;
 inline constexpr TColor clBtnText = clSistema | 18;
 inline constexpr TColor clGrayText = clSistema | 17;
+/// Not one of the system's: the window colour a third of the way towards its text, a faint
+/// tone for guides that must read on a light or a dark window alike.
+inline constexpr TColor clGuia = clSistema | 0x40;
 
 /// 0x00BBGGRR from its three parts.
 constexpr TColor ColorRGB(uint8_t Rojo, uint8_t Verde, uint8_t Azul)

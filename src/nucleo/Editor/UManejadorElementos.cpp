@@ -1070,8 +1070,12 @@ bool TManejadorElementos::Abrir(const std::filesystem::path& Archivo, TErrorCarg
     const bool ok = FDatosProyecto->Abrir(Archivo, error, false);
     if (Error)
         *Error = error;
-    if (ok)
+    if (ok) {
+        // What was selected when the file was saved is stored with it; an opened diagram
+        // starts with nothing selected.
+        DeSeleccionarTodo();
         EnviarMensaje(5, 1, 0);
+    }
     return ok;
 }
 
@@ -1083,8 +1087,12 @@ bool TManejadorElementos::CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio, TErr
     const bool ok = FDatosProyecto->CargarDesdeEspacio(Cual_Espacio, error, false);
     if (Error)
         *Error = error;
-    if (ok)
+    if (ok) {
+        // What was selected when the file was saved is stored with it; an opened diagram
+        // starts with nothing selected.
+        DeSeleccionarTodo();
         EnviarMensaje(5, 1, 0);
+    }
     return ok;
 }
 

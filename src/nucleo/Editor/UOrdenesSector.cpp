@@ -9,7 +9,10 @@
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Sector grip
@@ -266,6 +269,148 @@ std::vector<std::unique_ptr<TObjeto>> Vaciar(TLst& Lista)
     return items;
 }
 
+/// Rectangles as corners (left, top, right, bottom).
+using TRectangulos = std::vector<TRectangulo>;
+
+/// A rectangle held as left, top, width and height, as corners.
+TRectangulo Esquinas(const TRectangulo& R)
+{
+    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+}
+
+bool Vacio(const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
+
+/// Where an object shows: a sector's frame goes in Sectores; an element's icon, name label
+/// and, for a flow, its pipe and free clouds go in Elementos.
+void Huella(TObjeto* O, TRectangulos& Elementos, TRectangulos& Sectores)
+{
+    auto* e = dynamic_cast<TElemento*>(O);
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    if (!e || !v)
+        return;
+    if (auto* sector = dynamic_cast<TSector*>(O)) {
+        const TPunto a = sector->OrigenSector(), b = sector->MovePtSector();
+        Sectores.push_back({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
+                            std::max(a.Y, b.Y)});
+        return;
+    }
+    Elementos.push_back(Esquinas(v->Rct));
+    if (v->LocatName != TLocacion::ln_Ninguna) {
+        int32_t tw = 0, th = 0;
+        MedirTexto(e->Identificador(), tw, th, 1);
+        if (v->OrientName == TOrientacion::on_Vertical &&
+            (v->LocatName == TLocacion::ln_Izquierda || v->LocatName == TLocacion::ln_Derecha))
+            std::swap(tw, th);
+        Elementos.push_back(RectanguloNombre(v->Rct, v->LocatName, tw, th, HuecosNombre(*e), tw));
+    }
+    if (auto* f = dynamic_cast<TFlujo*>(O)) {
+        const TNube& c = f->Canal();
+        for (const TRectangulo& r : {c.RLineOrig, c.RLineDest})
+            Elementos.push_back(Esquinas(r));
+        if (!c.Origen())
+            Elementos.push_back(Esquinas(c.FROrig));
+        if (!c.Destino())
+            Elementos.push_back(Esquinas(c.FRDest));
+    }
+}
+
+/// What is drawn already, by top edge, so that each test looks only at what lies near.
+struct TOcupado {
+    TRectangulos Rects;
+    int64_t AltoMaximo = 0;
+
+    explicit TOcupado(TRectangulos R) : Rects(std::move(R))
+    {
+        std::erase_if(Rects, Vacio);
+        std::sort(Rects.begin(), Rects.end(),
+                  [](const TRectangulo& A, const TRectangulo& B) { return A.Top < B.Top; });
+        for (const TRectangulo& r : Rects)
+            AltoMaximo = std::max<int64_t>(AltoMaximo, int64_t(r.Bottom) - r.Top);
+    }
+    /// Some pasted rectangle, moved down by Dy, overlaps one of these.
+    bool Tapa(const TRectangulos& Pegados, int64_t Dy) const
+    {
+        for (const TRectangulo& p : Pegados) {
+            if (Vacio(p))
+                continue;
+            const int64_t arriba = p.Top + Dy, abajo = p.Bottom + Dy;
+            auto i = std::lower_bound(Rects.begin(), Rects.end(), arriba - AltoMaximo,
+                                      [](const TRectangulo& R, int64_t Y) { return R.Top < Y; });
+            for (; i != Rects.end() && i->Top < abajo; ++i)
+                if (p.Left < i->Right && i->Left < p.Right && arriba < i->Bottom)
+                    return true;
+        }
+        return false;
+    }
+};
+
+/// How far down the pasted objects must go so that none covers what the diagram already
+/// shows: 0 when their own place is free (a cut, another diagram), otherwise one height of
+/// the pasted group (and a gap) at a time, so a copy lands below its original and a second
+/// copy below the first.
+int32_t DesplazamientoPegado(const std::vector<TObjeto*>& Pegados, TDatosProyecto& Datos)
+{
+    constexpr int32_t kSeparacion = 20;
+    TRectangulos pegados, pegadosSectores, existentes, existentesSectores;
+    for (TObjeto* o : Pegados)
+        Huella(o, pegados, pegadosSectores);
+    for (TColeccion* lista : {static_cast<TColeccion*>(Datos.ListaElementos()),
+                              static_cast<TColeccion*>(Datos.ListaSector())})
+        if (lista)
+            for (int i = 0; i < lista->Count(); ++i)
+                Huella(lista->Get(i), existentes, existentesSectores);
+    int64_t arriba = INT64_MAX, abajo = INT64_MIN, fondo = INT64_MIN;
+    for (const TRectangulos* r : {&pegados, &pegadosSectores})
+        for (const TRectangulo& p : *r)
+            if (!Vacio(p)) {
+                arriba = std::min<int64_t>(arriba, p.Top);
+                abajo = std::max<int64_t>(abajo, p.Bottom);
+            }
+    for (const TRectangulos* r : {&existentes, &existentesSectores})
+        for (const TRectangulo& e : *r)
+            if (!Vacio(e))
+                fondo = std::max<int64_t>(fondo, e.Bottom);
+    if (arriba > abajo)
+        return 0;
+    const TOcupado ocupado(std::move(existentes)), ocupadoSectores(std::move(existentesSectores));
+    const int64_t paso = abajo - arriba + kSeparacion;
+    for (int64_t dy = 0; abajo + dy <= kLimiteCoordenada; dy += paso) {
+        // Past the lowest thing drawn nothing can be covered.
+        if (arriba + dy >= fondo ||
+            (!ocupado.Tapa(pegados, dy) && !ocupadoSectores.Tapa(pegadosSectores, dy)))
+            return int32_t(dy);
+    }
+    return 0;
+}
+
+/// Moves a pasted object down by Dy, the whole of it: a flow with its pipe, a sector with both
+/// corners. Links hold their points relative to their elements and follow them.
+void TrasladarPegado(TObjeto* O, int32_t Dy)
+{
+    TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    if (!v || Dy == 0)
+        return;
+    v->Rct.Top += Dy;
+    if (auto* sector = dynamic_cast<TSector*>(O)) {
+        v->Rct.Bottom += Dy;
+        if (sector->SeCambioAreaDescripcion) {
+            sector->RectDescripcion.Top += Dy;
+            sector->RectDescripcion.Bottom += Dy;
+        } else {
+            sector->RestablecerAreaDescripcion();
+        }
+        return;
+    }
+    if (auto* f = dynamic_cast<TFlujo*>(O)) {
+        TNube& c = f->Canal();
+        for (TRectangulo* r : {&c.RSEsquina, &c.FRDest, &c.FROrig, &c.RSOrig, &c.RSDest,
+                               &c.RLineOrig, &c.RLineDest, &c.GetVariablesGraficas().Rct})
+            r->Top += Dy;
+        for (TPunto* p : {&c.POrig, &c.PDest, &c.PosClickOrig, &c.PosClickDest})
+            p->Y += Dy;
+    }
+}
+
 } // namespace
 
 void TOrdenPegar::EjecutarOrden()
@@ -299,6 +444,14 @@ void TOrdenPegar::EjecutarOrden()
     std::vector<std::unique_ptr<TObjeto>> sectores;
     if (cargados->ListaSector())
         sectores = Vaciar(*cargados->ListaSector());
+    // Clear of what is drawn already, so that a copy never overprints its original.
+    std::vector<TObjeto*> pegados;
+    for (const auto* lista : {&elementos, &sectores})
+        for (const auto& o : *lista)
+            pegados.push_back(o.get());
+    const int32_t dy = DesplazamientoPegado(pegados, *datos);
+    for (TObjeto* o : pegados)
+        TrasladarPegado(o, dy);
 
     FListaDestruida.clear();
     for (auto& e : elementos) {

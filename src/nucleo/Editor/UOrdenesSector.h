@@ -155,8 +155,11 @@ public:
     void EjecutarOrden() override;
 };
 
-/// Pastes the clipboard's selection into the project. Undo takes the very same objects out and
-/// keeps them; redo puts them back with their flows, levels and connections attached.
+/// Pastes the clipboard's selection into the project. The pasted objects keep their places
+/// when nothing is drawn there, and otherwise move down together, a height of the pasted group
+/// at a time, until they cover nothing: a copy never overprints its original. Undo takes the
+/// very same objects out and keeps them; redo puts them back with their flows, levels and
+/// connections attached.
 class TOrdenPegar : public TOrdenCopiadoPegado, public IOrdenDeshacer {
 public:
     explicit TOrdenPegar(TCopiarPegar* ACopiarPegar, TDatosProyecto* ADatosProyecto = nullptr);

@@ -100,7 +100,9 @@ void TPintor::BorrarLienzo(const TRectangulo& R)
         l.LineTo(X2, Y2);
     };
     l.Brush.Estilo = TEstiloPincel::bsClear;
-    l.Pen = {clBlue, 1, TEstiloPluma::psDot, TModoPluma::pmCopy};
+    // Where a printed page ends: faint and dashed, unlike the blue or red links and the sector
+    // edges, so that it reads as a guide and not as part of the model.
+    l.Pen = {clGuia, 1, TEstiloPluma::psDash, TModoPluma::pmCopy};
     const int32_t w = Rnd(FAnchoPagina);
     const double h = FAltoPagina;
     const int32_t alto = Rnd(nVer * h), ancho = Rnd(nHor * double(FAnchoPagina));

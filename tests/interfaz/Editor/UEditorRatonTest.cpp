@@ -1,4 +1,6 @@
 #include "interfaz/Editor/ApoyoEditor.h"
+#include "Comunes/UPortapapelesQt.h"
+#include "Comunes/UPuertoPortapapeles.h"
 
 TEST_F(UEditor, UnClicConLaHerramientaNivelDibujaUnNivelYVuelveALaFlecha)
 {
@@ -417,4 +419,32 @@ TEST_F(UEditor, CortarYDeshacerDevuelveLoCortado)
     Editor.DesHacer();
     EXPECT_GE(Elementos().IndexOf(a), 0);
     EXPECT_EQ(Elementos().Count(), 2);
+}
+
+TEST_F(UEditor, LoPegadoCaeBajoSuOriginalYQuedaALaVista)
+{
+    TPortapapelesQt portapapeles;
+    InstalarPuertoPortapapeles(&portapapeles);
+    TElemento* a = Crear(TTipoElemento::Parametro, 300, 400);
+    Clic(Centro(a));
+    Editor.Copiar();
+    const QRect vista(QPoint(0, 0), Editor.viewport()->size());
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Editor.Pegar();
+        ASSERT_EQ(Elementos().Count(), 1 + vez);
+        TElemento* copia = Elementos().Get(vez);
+        EXPECT_TRUE(Seleccionado(copia));
+        EXPECT_FALSE(Seleccionado(a));
+        EXPECT_EQ(Rct(copia).Left, Rct(a).Left);
+        EXPECT_GT(Rct(copia).Top, Rct(Elementos().Get(vez - 1)).Top + Rct(a).Bottom);
+        // Scrolled into view, name included.
+        const QPoint desplazamiento(Editor.horizontalScrollBar()->value(),
+                                    Editor.verticalScrollBar()->value());
+        const TRectangulo& n = ObtenerVariablesGraficas(copia)->RctName;
+        EXPECT_TRUE(vista.contains(QRect(QPoint(Rct(copia).Left, Rct(copia).Top),
+                                         QPoint(n.Right, n.Bottom)).translated(-desplazamiento)));
+    }
+    EXPECT_GT(Editor.verticalScrollBar()->value(), 0);
+    InstalarPuertoPortapapeles(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "Editor/ULienzoQt.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,24 @@ TEST(ULienzoQt, LosColoresDelSistemaSiguenLaPaleta)
     EXPECT_EQ(ColorQt(clBlack, papel), QColor(0, 0, 0));
     EXPECT_EQ(ColorQt(ColorRGB(1, 2, 3), EsquemaImpresion()), QColor(1, 2, 3));
     EXPECT_EQ(ColorQt(clWindow, EsquemaImpresion()), QColor(255, 255, 255));
+}
+
+TEST(ULienzoQt, LaGuiaDePaginaEsTenueEnPaletaClaraYOscura)
+{
+    QPalette clara;
+    clara.setColor(QPalette::Base, Qt::white);
+    clara.setColor(QPalette::Text, Qt::black);
+    QPalette oscura;
+    oscura.setColor(QPalette::Base, QColor(30, 30, 30));
+    oscura.setColor(QPalette::Text, QColor(220, 220, 220));
+    for (const QPalette& paleta : {clara, oscura}) {
+        const int fondo = paleta.color(QPalette::Base).lightness();
+        const int texto = paleta.color(QPalette::Text).lightness();
+        const int guia = ColorQt(clGuia, {paleta, true}).lightness();
+        // Seen against the window, yet nearer to it than to the text the model is drawn in.
+        EXPECT_GE(std::abs(guia - fondo), 40) << fondo;
+        EXPECT_LT(std::abs(guia - fondo), std::abs(guia - texto)) << fondo;
+    }
 }
 
 TEST(ULienzoQt, ElLienzoDeImagenGuardaLoDibujadoYSuResolucion)

@@ -127,6 +127,8 @@ protected:
         Ventana->Accion("F1")->trigger();
         ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
         EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+        // What was selected when saving is not selected on opening.
+        EXPECT_EQ(Editor().ManejadorElementos()->NumeroSeleccionados(), 0);
     }
 
     void SetUp() override

@@ -238,6 +238,18 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     EXPECT_NE(Datos().ListaElementos()->Get(11)->Identificador(), "TasaCaza");
     EXPECT_EQ(Datos().ListaElementos()->Get(11)->Definicion(), "0.02");
     EXPECT_EQ(Datos().ListaElementos()->Get(12)->Definicion(), "0.4");
+    // The copies land clear of the originals: no icon or name overprints another.
+    for (int i : {11, 12})
+        for (TElemento* original : {E("TasaCaza"), E("TasaMuerte")}) {
+            const TVariablesGraficas* c = ObtenerVariablesGraficas(Datos().ListaElementos()->Get(i));
+            const TVariablesGraficas* o = ObtenerVariablesGraficas(original);
+            auto caja = [](const TRectangulo& R) {
+                return TRectangulo{R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+            };
+            for (const TRectangulo& a : {caja(c->Rct), c->RctName})
+                for (const TRectangulo& b : {caja(o->Rct), o->RctName})
+                    EXPECT_FALSE(IntersectanRectangulos(a, b)) << i;
+        }
     Capturar("primera_hora_4_pegado");
     Ventana->Accion("Deshacer1")->trigger();
     EXPECT_EQ(Datos().ListaElementos()->Count(), 11);

@@ -3,7 +3,9 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UCopiarPegar.h"
+#include "Editor/ULienzoGrabador.h"
 #include "Editor/UOrdenesSector.h"
+#include "Editor/UPintor.h"
 #include "Motor/UManejadorEvaluacion.h"
 
 #include <gtest/gtest.h>
@@ -380,4 +382,142 @@ TEST_F(CopiarPegar, RehacerDejaElProyectoComoTrasPegar)
     pegar.EjecutarOrden();
     EXPECT_EQ(Estado(Origen.D), estado);
     EXPECT_TRUE(Guardado(Origen.D) == bytes);
+}
+
+namespace {
+
+/// Where each element shows once painted: icon, name label and, for a flow, the pipe's
+/// segments and free clouds, as corners.
+std::vector<TRectangulo> Huellas(TElemento* E)
+{
+    auto corners = [](const TRectangulo& R) {
+        return TRectangulo{R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+    };
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    std::vector<TRectangulo> r = {corners(v->Rct), v->RctName};
+    if (auto* f = dynamic_cast<TFlujo*>(E)) {
+        r.push_back(corners(f->Canal().RLineOrig));
+        r.push_back(corners(f->Canal().RLineDest));
+        if (!f->Canal().Origen())
+            r.push_back(corners(f->Canal().FROrig));
+        if (!f->Canal().Destino())
+            r.push_back(corners(f->Canal().FRDest));
+    }
+    std::erase_if(r, [](const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top; });
+    return r;
+}
+
+bool Solapan(const TRectangulo& A, const TRectangulo& B)
+{
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+/// Paints the diagram so that every name label has its rectangle.
+void Pintar(TDatosProyecto& D)
+{
+    TLienzoGrabador lienzo;
+    TPintor pintor;
+    pintor.SetLienzo(&lienzo);
+    pintor.SetDatosProyecto(&D);
+    pintor.DibujarDiagrama();
+}
+
+/// The pasted elements, in pasted order.
+std::vector<TElemento*> Elementos(const TOrdenPegar& Pegar)
+{
+    std::vector<TElemento*> r;
+    for (TObjeto* o : Pegar.ListaDestruida())
+        if (auto* e = dynamic_cast<TElemento*>(o); e && !dynamic_cast<TSector*>(o))
+            r.push_back(e);
+    return r;
+}
+
+TPunto Esquina(TElemento* E)
+{
+    const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
+    return {r.Left, r.Top};
+}
+
+} // namespace
+
+TEST_F(CopiarPegar, LaCopiaCaeDondeNoTapaNadaYConservaSuForma)
+{
+    struct Caso {
+        const char* Nombre;
+        std::vector<const char*> Seleccion;
+    };
+    const Caso casos[] = {
+        {"a parameter", {"P"}},
+        {"two elements side by side", {"P", "N3"}},
+        {"a flow with its levels", {"F"}},
+        {"a material delay with its flows", {"RM"}},
+        {"a level inside a sector, with it", {"N1", "Sector_1"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TDiagramaPrueba origen;
+        for (const char* n : c.Seleccion)
+            if (TElemento* e = origen.D.ListaElementos()->ElementoConNombre(n))
+                Seleccionar({e});
+            else
+                origen.S->SetSelected(true);
+        TCopiarPegarTarvesino estrategia;
+        estrategia.SetDatosProyecto(&origen.D);
+        TOrdenCopiar(&estrategia).EjecutarOrden();
+
+        // Where nothing is drawn (another diagram, or after a cut) the copy keeps its place.
+        auto vacio = Vacio();
+        TOrdenPegar enVacio(&estrategia, vacio.get());
+        enVacio.EjecutarOrden();
+        std::vector<TPunto> lugares;
+        std::map<size_t, std::pair<TPunto, TPunto>> canales;
+        for (TElemento* e : Elementos(enVacio)) {
+            if (auto* f = dynamic_cast<TFlujo*>(e))
+                canales[lugares.size()] = {f->Canal().POrig, f->Canal().PDest};
+            lugares.push_back(Esquina(e));
+            EXPECT_NE(origen.D.ListaElementos()->ElementoConNombre(e->Identificador()), nullptr);
+        }
+        ASSERT_FALSE(lugares.empty());
+
+        // Beside its original it moves as one piece, clear of everything drawn before it,
+        // and a second copy clear of the first.
+        Pintar(origen.D);
+        std::vector<TRectangulo> antes;
+        for (int i = 0; i < origen.D.ListaElementos()->Count(); ++i)
+            for (const TRectangulo& r : Huellas(origen.D.ListaElementos()->Get(i)))
+                antes.push_back(r);
+        TOrdenPegar uno(&estrategia, &origen.D), dos(&estrategia, &origen.D);
+        uno.EjecutarOrden();
+        dos.EjecutarOrden();
+        Pintar(origen.D);
+        for (TOrdenPegar* pegar : {&uno, &dos}) {
+            const std::vector<TElemento*> pegados = Elementos(*pegar);
+            ASSERT_EQ(pegados.size(), lugares.size());
+            const int32_t dy = Esquina(pegados[0]).Y - lugares[0].Y;
+            EXPECT_GT(dy, 0);
+            for (size_t i = 0; i < pegados.size(); ++i) {
+                SCOPED_TRACE(pegados[i]->Identificador());
+                EXPECT_EQ(Esquina(pegados[i]), (TPunto{lugares[i].X, lugares[i].Y + dy}));
+                if (auto* f = dynamic_cast<TFlujo*>(pegados[i])) {
+                    ASSERT_EQ(canales.count(i), 1U);
+                    const auto [o, d] = canales.at(i);
+                    EXPECT_EQ(f->Canal().POrig, (TPunto{o.X, o.Y + dy})) << "the pipe came along";
+                    EXPECT_EQ(f->Canal().PDest, (TPunto{d.X, d.Y + dy}));
+                }
+                for (const TRectangulo& p : Huellas(pegados[i]))
+                    for (const TRectangulo& a : antes)
+                        EXPECT_FALSE(Solapan(p, a));
+            }
+            for (TElemento* e : pegados)
+                for (const TRectangulo& r : Huellas(e))
+                    antes.push_back(r);
+        }
+        // Undo and redo put the copy back where it landed.
+        const auto estado = Estado(origen.D);
+        dos.DeshacerOrden();
+        uno.DeshacerOrden();
+        uno.EjecutarOrden();
+        dos.EjecutarOrden();
+        EXPECT_EQ(Estado(origen.D), estado);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 TEST(UCreadorGrafico, ElIconoQuedaBajoElPuntero)
 {
@@ -72,4 +74,37 @@ TEST(UCreadorGrafico, SectoresNumeradosPorSuCreador)
     tercero.SetDatosProyecto(&sinSectores);
     EXPECT_EQ(tercero.Crear(TTipoElemento::Sector, 1, 1, nullptr), nullptr);
     EXPECT_EQ(tercero.ContadorSectores, 1);
+}
+
+TEST(UCreadorGrafico, UnRetardoMaterialYSuSalidaLlevanElMismoNumero)
+{
+    struct Caso {
+        std::vector<std::string> Tomados;
+        const char* Retardo;
+        const char* Salida;
+    };
+    // The smallest number free for both names, whatever the other one's kind would take alone.
+    const Caso casos[] = {
+        {{}, "RetardoMat_1", "SalidaRM_1"},
+        {{"SalidaRM_1"}, "RetardoMat_2", "SalidaRM_2"},
+        {{"RetardoMat_1", "SalidaRM_2"}, "RetardoMat_3", "SalidaRM_3"},
+        {{"retardomat_1"}, "RetardoMat_2", "SalidaRM_2"},
+        {{"RetardoMat_2"}, "RetardoMat_1", "SalidaRM_1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Retardo);
+        TDatosProyectoTarvesino datos;
+        CrearListasDiagrama(datos);
+        TCreadorElementos creador;
+        creador.SetDatosProyecto(&datos);
+        int32_t y = 0;
+        for (const std::string& nombre : c.Tomados)
+            datos.ListaElementos()->Add(new TParametro(10, y += 40, nombre));
+        auto* r = dynamic_cast<TRetardoMaterial*>(
+            creador.Crear(TTipoElemento::RetardoMaterial, 300, 300, nullptr));
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->FlujoSalida(), nullptr);
+        EXPECT_EQ(r->Identificador(), c.Retardo);
+        EXPECT_EQ(r->FlujoSalida()->Identificador(), c.Salida);
+    }
 }

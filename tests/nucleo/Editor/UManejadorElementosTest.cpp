@@ -1013,6 +1013,48 @@ TEST_F(ManejadorElementos, GuardarYCargarDicenQueElDiagramaQuedoGuardado)
     EXPECT_TRUE(mensajes.empty());
 }
 
+TEST_F(ManejadorElementos, UnDiagramaAbiertoNoTraeSeleccion)
+{
+    // Saved with an element, a flow's pipe, a link and a sector selected.
+    TElemento* p = Crear(TTipoElemento::Parametro, 100, 100, "P", "2");
+    TElemento* n = Crear(TTipoElemento::Nivel, 300, 100, "N", "1");
+    auto* f = dynamic_cast<TFlujo*>(M.CreadorElementos().Crear(TTipoElemento::Flujo, 200, 300, n));
+    ASSERT_NE(f, nullptr);
+    Enlazar(p, n)->SetSelected(true);
+    Sector(20, 20)->SetSelected(true);
+    M.SeleccionarTodo();
+    f->GetVariablesGraficas().IsSelected = false;
+    ASSERT_TRUE(f->Canal().GetVariablesGraficas().IsSelected);
+    const int seleccionados = M.NumeroSeleccionados();
+    ASSERT_GE(seleccionados, 4);
+    TDatosEnMemoria espacio;
+    ASSERT_TRUE(M.GuardarEnEspacio(espacio));
+
+    // The stored flags are kept (copies of a selection paste selected); opening clears them.
+    TDatosProyectoTarvesino leido;
+    CrearListasDiagrama(leido);
+    leido.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    espacio.SetPosition(0);
+    TErrorCarga error{};
+    ASSERT_TRUE(leido.CargarDesdeEspacio(espacio, error, false));
+    TManejadorElementos m2;
+    m2.SetDatosProyecto(&leido);
+    EXPECT_EQ(m2.NumeroSeleccionados(), seleccionados);
+
+    TDatosProyectoTarvesino abierto;
+    CrearListasDiagrama(abierto);
+    abierto.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    TManejadorElementos m3;
+    m3.SetDatosProyecto(&abierto);
+    espacio.SetPosition(0);
+    ASSERT_TRUE(m3.CargarDesdeEspacio(espacio));
+    ASSERT_EQ(abierto.ListaElementos()->Count(), 3);
+    EXPECT_EQ(m3.NumeroSeleccionados(), 0);
+    auto* flujo = dynamic_cast<TFlujo*>(abierto.ListaElementos()->Get(2));
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_FALSE(flujo->Canal().GetVariablesGraficas().IsSelected);
+}
+
 // Renaming ----------------------------------------------------------------------------------------
 
 TEST_F(ManejadorElementos, NombresRechazados)

@@ -124,8 +124,13 @@ TEST(UPintor, BorrarConYSinCuadricula)
     p.BorrarLienzo({0, 0, 500, 400});
     ASSERT_EQ(lienzo.Textos().size(), 6u);
     EXPECT_EQ(lienzo.Textos()[1], "Line(700,0,700,1000)");
-    EXPECT_EQ(lienzo.Primitivas()[1].Pen.Estilo, TEstiloPluma::psDot);
-    EXPECT_EQ(lienzo.Primitivas()[1].Pen.Color, clBlue);
+    // The page edge is a faint dashed guide that follows the theme: never the blue or red of
+    // a link, nor the black a sector is drawn with by default.
+    const TPluma guia = lienzo.Primitivas()[1].Pen;
+    EXPECT_EQ(guia.Estilo, TEstiloPluma::psDash);
+    EXPECT_EQ(guia.Color, clGuia);
+    EXPECT_TRUE(EsColorSistema(guia.Color));
+    EXPECT_EQ(guia.Ancho, 1);
 }
 
 TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
