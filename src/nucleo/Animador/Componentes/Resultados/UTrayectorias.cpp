@@ -197,6 +197,13 @@ void TTrayectorias::AplicarAGrafica(TGraficaBase& Grafica) const
     }
     Grafica.SetEjeX(FEjeX);
     Grafica.SetEjeZ(FEjeZ);
+    if (FV3D && !Grafica.Vista3D() && !Grafica.Propiedades().Vista3D) {
+        // The depth is drawn only in the chart's 3-D box: a flat chart that is given a depth
+        // variable turns it on. The look chosen otherwise stays.
+        TPropiedadesGrafica p = Grafica.Propiedades();
+        p.Vista3D = true;
+        Grafica.SetPropiedades(p);
+    }
     Grafica.SetVista3D(FV3D);
 }
 

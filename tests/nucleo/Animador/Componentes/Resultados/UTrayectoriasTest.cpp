@@ -223,6 +223,19 @@ TEST_F(Trayectorias, AceptarDaRegistrosEjesYTitulosALaGraficaYALaTabla)
     EXPECT_EQ(t.PropiedadesSeries().Count(), 1);
     EXPECT_EQ(t.EjeX(), "NIVEL_2");
     EXPECT_TRUE(t.Vista3D());
+
+    // The depth needs the chart's 3-D box: a flat chart turns it on; going back to 2-D keeps
+    // the look as it is.
+    TGraficaBase plana;
+    TPropiedadesGrafica p = plana.Propiedades();
+    p.Vista3D = false;
+    plana.SetPropiedades(p);
+    T.AplicarAGrafica(plana);
+    EXPECT_TRUE(plana.Propiedades().Vista3D);
+    T.Aceptar(false, "NIVEL_2", "T");
+    T.AplicarAGrafica(plana);
+    EXPECT_FALSE(plana.Vista3D());
+    EXPECT_TRUE(plana.Propiedades().Vista3D);
 }
 
 } // namespace
