@@ -181,7 +181,8 @@ TDatosDeParametros DatosAnalisis()
 }
 
 std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int Pasos,
-                                          const std::shared_ptr<TOrdenCompartido>& Orden)
+                                          const std::shared_ptr<TOrdenCompartido>& Orden,
+                                          bool Dar = true)
 {
     auto m = std::make_unique<TMotorParametros>();
     m->SetOrdenCompartido(Orden);
@@ -192,7 +193,8 @@ std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int
     c.SetPasoGrabacion(Pasos); // the first and the last point only
     m->SetID(ID);
     m->DatosDeParametros() = DatosAnalisis();
-    m->SetDatosProyecto(&Modelo.Datos);
+    if (Dar)
+        m->SetDatosProyecto(&Modelo.Datos);
     return m;
 }
 
@@ -207,6 +209,7 @@ void EsperarParados(const std::vector<std::unique_ptr<TMotorParametros>>& Motore
 struct TCorridas {
     double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
     double Procesador = 0;    // the process's processor seconds meanwhile
+    double Arranque = 0;      // until the last engine was started
     int64_t Planes = 0;       // run plans the engines built
     int64_t Asignaciones = 0; // heap allocations meanwhile
     bool Completas = true;
@@ -217,8 +220,9 @@ double SegundosProcesador()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-// The 21 runs as an analysis makes them: each engine given the model and the settings, then
-// started; all of them started before any is waited for (Juntos), or each waited for in turn.
+// The 21 runs as an analysis makes them: each engine given the settings and the model, then
+// started. Juntos: the model handed to all of them at once, then all started before any is waited
+// for; otherwise each engine given the model, started and waited for in turn.
 TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = false)
 {
     gContar.store(Contar);
@@ -230,7 +234,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     // One order for the analysis, as its animator hands it to its engines.
     const auto orden = std::make_shared<TOrdenCompartido>();
     for (int32_t id = 0; id < kCorridas; ++id) {
-        motores.push_back(MotorDe(Modelo, id, Pasos, orden));
+        motores.push_back(MotorDe(Modelo, id, Pasos, orden, !Juntos));
         if (!Juntos) {
             motores.back()->Iniciar();
             while (!InvocadorPrincipal().EsperarAtendiendo(
@@ -239,9 +243,15 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
             }
         }
     }
-    if (Juntos)
+    if (Juntos) {
+        std::vector<TMotorSensibilidad*> todos;
+        for (auto& m : motores)
+            todos.push_back(m.get());
+        EntregarDatosJuntos(todos, &Modelo.Datos);
         for (auto& m : motores)
             m->Iniciar();
+        r.Arranque = Segundos(inicio);
+    }
     EsperarParados(motores);
     r.Segundos = Segundos(inicio);
     r.Procesador = SegundosProcesador() - procesador;
@@ -280,7 +290,12 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
         Estado.counters["meta_seguidos_sobre_juntos"] = 5;
         Estado.counters["nucleos"] = std::thread::hardware_concurrency();
+        // The cores the machine gave (processor over wall seconds): the ratio cannot exceed
+        // what a busy machine grants; and the processor seconds each way.
         Estado.counters["nucleos_dados_juntos"] = juntos.Procesador / juntos.Segundos;
+        Estado.counters["procesador_seguidos_s"] = seguidos.Procesador;
+        Estado.counters["procesador_juntos_s"] = juntos.Procesador;
+        Estado.counters["juntos_arranque_s"] = juntos.Arranque;
         // Each engine builds the plans it builds alone: none is built again because another
         // engine prepared.
         Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);

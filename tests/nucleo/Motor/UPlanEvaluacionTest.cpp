@@ -431,30 +431,39 @@ TEST(UPlanEvaluacion, ModelosGeneradosIgualesSinPlan)
 // step as without the plan, as do failures of each kind of instruction.
 TEST(UPlanEvaluacion, LaFallaSeDaEnElMismoElementoYPaso)
 {
-    const char* casos[] = {
-        "1/(T-2.5)",                   // a divisor read as it is computed
-        "N1/(T*0-0)",                  // a divisor folded to zero, at the first point
-        "3/(N1*(T<3))",                // a constant over a zero
-        "2/((T+1)*(T+1)*1E307)",       // an overflow a division hides
-        "(T*T*1E307>1)",               // ... a comparison
-        "MIN(T*T*1E307,1)",            // ... a function
-        "0*(T*T*1E307)",               // ... a product with zero
-        "T*1E307+T*1E307+1E308+N1",    // a long sum that overflows
-        "EXP(T*200)",                  // a built-in function
-        "SQRT(3-T)",                   // an invalid operation
-        "LN(5-T)",                     // a logarithm of zero
-        "(T-2)^(-1)",                  // a power of zero
-        "SUM(T*1E307,1E308,1E308)",    // an overflow inside a function
-        "MOD(N1,INT(4-T))",            // an evaluator function
-        "1/0",                         // a constant failure, at the first point
+    // The step where each fails on a grid of 0.125; -1 at the first point, which then does not
+    // start the run.
+    const struct {
+        const char* Definicion;
+        double Tiempo;
+    } casos[] = {
+        {"1/(T-2.5)", 2.5},                    // a divisor read as it is computed
+        {"N1/(T*0-0)", -1},                    // a divisor folded to zero
+        {"3/(N1*(T<3))", 3},                   // a constant over a zero
+        {"2/((T+1)*(T+1)*1E307)", 3.25},       // an overflow a division hides
+        {"(T*T*1E307>1)", 4.25},               // ... a comparison
+        {"MIN(T*T*1E307,1)", 4.25},            // ... a function
+        {"0*(T*T*1E307)", 4.25},               // ... a product with zero
+        {"T*1E307+T*1E307+1E308+N1", 4},       // a long sum that overflows
+        {"EXP(T*200)", 3.625},                 // a built-in function
+        {"SQRT(3-T)", 3.125},                  // an invalid operation
+        {"LN(5-T)", 5},                        // a logarithm of zero
+        {"(T-2)^(-1)", 2},                     // a power of zero
+        {"SUM(1E308,T*1E307,T*1E307)", 4},     // an overflow inside a function
+        {"MOD(N1,INT(4-T))", 3.125},           // an evaluator function
+        {"1/0", -1},                           // a constant failure
     };
-    for (const char* definicion : casos) {
+    for (const auto& [definicion, tiempo] : casos) {
         SCOPED_TRACE(definicion);
         TProyectoUnaEcuacion sinPlan(definicion), conPlan(definicion);
         const TCorrida a = Correr(sinPlan, false);
         const TCorrida b = Correr(conPlan, true);
-        EXPECT_TRUE(a.Fallido == "X" || !a.Arranca) << a.Fallido;
+        EXPECT_EQ(a.Arranca, tiempo >= 0);
         EXPECT_EQ(b.Arranca, a.Arranca);
+        if (a.Arranca) {
+            EXPECT_EQ(a.Fallido, "X");
+            EXPECT_EQ(a.Tiempo, tiempo);
+        }
         ExpectIguales(b, a);
         if (::testing::Test::HasFatalFailure())
             return;

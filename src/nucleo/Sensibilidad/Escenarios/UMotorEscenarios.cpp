@@ -8,8 +8,12 @@
 #include "Motor/UHiloEvento.h"
 #include "Traductor/UError.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -232,6 +236,41 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
         ReiniciarSimulacion();
     }
     TMotorTarvesino::HacerIteracion(Sender);
+}
+
+void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
+{
+    const size_t cuantos = Motores.size();
+    std::vector<std::exception_ptr> errores(cuantos);
+    std::atomic<size_t> siguiente{0};
+    std::atomic<size_t> terminados{0};
+    const size_t hilos =
+        std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> trabajadores;
+    trabajadores.reserve(hilos);
+    for (size_t h = 0; h < hilos; ++h)
+        trabajadores.emplace_back([&] {
+            for (size_t i = siguiente++; i < cuantos; i = siguiente++) {
+                try {
+                    if (Motores[i] != nullptr)
+                        Motores[i]->SetDatosProyecto(Datos);
+                } catch (...) {
+                    errores[i] = std::current_exception();
+                }
+            }
+            ++terminados;
+            InvocadorPrincipal().Despertar();
+        });
+    // A preparation may show a message and wait for the main thread to show it.
+    if (InvocadorPrincipal().EsHiloPrincipal())
+        while (!InvocadorPrincipal().EsperarAtendiendo([&] { return terminados == hilos; },
+                                                       std::chrono::milliseconds(100))) {
+        }
+    for (std::thread& t : trabajadores)
+        t.join();
+    for (const std::exception_ptr& e : errores)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 // ---------------------------------------------------------------------------------------------

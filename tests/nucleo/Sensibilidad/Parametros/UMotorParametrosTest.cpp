@@ -2,6 +2,7 @@
 
 #include "Formulas/UEvaluador.h"
 #include "Sensibilidad/Parametros/UElementoEvaluacionParametros.h"
+#include "Traductor/UError.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <algorithm>
@@ -400,6 +401,86 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
     }
     EXPECT_GE(orden->Compartidas(), corridas - 1);
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
+// Handing the model to an analysis's engines at once prepares each of them off the calling
+// thread; their starts keep those preparations, and each run gives what it gives alone, with the
+// run plans it builds alone: no engine makes another build its plans again.
+TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
+{
+    ModeloCompleto();
+    const TDatosDeParametros d = Datos("P", 0.5);
+    const int32_t corridas = TMotorParametros::kIDMaximo + 1;
+    std::vector<std::vector<TGrabadorCorrida::TPunto>> solos;
+    std::vector<int64_t> planesSolos;
+    for (int32_t id = 0; id < corridas; ++id) {
+        auto m = Motor(id, d, 20);
+        TGrabadorCorrida g;
+        g.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        solos.push_back(g.Puntos());
+        planesSolos.push_back(m->ManejadorEvaluacion().PlanesConstruidos());
+    }
+    std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
+    std::vector<TMotorSensibilidad*> punteros;
+    std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    const auto orden = std::make_shared<TOrdenCompartido>();
+    for (int32_t id = 0; id < corridas; ++id) {
+        motores.push_back(std::make_unique<TMotorParametrosContado>());
+        TMotorParametrosContado& m = *motores.back();
+        m.SetOrdenCompartido(orden);
+        PonerCondiciones(m, 0, 20, 0.25, 1);
+        m.SetID(id);
+        m.DatosDeParametros() = d;
+        punteros.push_back(&m);
+        grabadores.push_back(std::make_unique<TGrabadorCorrida>());
+        grabadores.back()->Conectar(m);
+    }
+    EntregarDatosJuntos(punteros, &FProyecto.Datos);
+    for (auto& m : motores) {
+        EXPECT_TRUE(m->PuedeIniciar());
+        EXPECT_EQ(m->DatosProyecto(), &FProyecto.Datos);
+        EXPECT_EQ(m->EnControl, 0);
+        EXPECT_EQ(m->EnCorrida, 1);
+        m->Iniciar();
+    }
+    for (auto& m : motores)
+        EsperarEstado(*m, esParado);
+    for (int32_t id = 0; id < corridas; ++id) {
+        SCOPED_TRACE(id);
+        const auto k = static_cast<size_t>(id);
+        EXPECT_EQ(motores[k]->EnControl, 0); // the start kept the preparation
+        EXPECT_EQ(motores[k]->EnCorrida, 2);
+        EXPECT_TRUE(grabadores[k]->Puntos() == solos[k]);
+        EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), planesSolos[k]);
+    }
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
+// A model that cannot be ordered raises message 1015 once every engine is done, and leaves each
+// engine unable to start, as SetDatosProyecto does.
+TEST_F(UMotorParametros, LosDatosEntregadosJuntosAvisanDelModeloQueNoSeOrdena)
+{
+    auto* a = FProyecto.Elemento("A", "B+1");
+    auto* b = FProyecto.Elemento("B", "A+1");
+    FProyecto.Conectar(a, b);
+    FProyecto.Conectar(b, a);
+    std::vector<std::unique_ptr<TMotorParametros>> motores;
+    std::vector<TMotorSensibilidad*> punteros;
+    for (int32_t id = 0; id < 5; ++id) {
+        motores.push_back(std::make_unique<TMotorParametros>());
+        PonerCondiciones(*motores.back(), 0, 10, 0.25, 1);
+        punteros.push_back(motores.back().get());
+    }
+    try {
+        EntregarDatosJuntos(punteros, &FProyecto.Datos);
+        ADD_FAILURE() << "sin error";
+    } catch (const TErrorFis& e) {
+        EXPECT_EQ(e.NumeroError(), 1015);
+    }
+    for (auto& m : motores)
+        EXPECT_FALSE(m->PuedeIniciar());
 }
 
 // An order shared by an analysis is taken only for the element list it was made for, as it
