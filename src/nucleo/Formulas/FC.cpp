@@ -220,7 +220,8 @@ struct TCustomFormula::TTrabajo {
 TCustomFormula::TCustomFormula() : TCustomFormula(0) {}
 
 TCustomFormula::TCustomFormula(int Options)
-    : FOptions(Options), FTrabajo(std::make_unique<TTrabajo>())
+    : FOptions(Options), FLongitudMaxima(kLongitudMaximaExpandida),
+      FTrabajo(std::make_unique<TTrabajo>())
 {
     FCode = {{opConstante, 0, 0}, {opRetorno, 0, 0}};
     FConst = {1.0};
@@ -243,7 +244,8 @@ int TCustomFormula::NewFunction(const std::string& S)
     TProgramaFC& p = t.Programa;
     p.Limpiar();
     try {
-        if (const int codigo = Parse(S, t.Items, FLib, FUnknownNames ? &t.Nombres : nullptr))
+        if (const int codigo =
+                Parse(S, t.Items, FLib, FUnknownNames ? &t.Nombres : nullptr, FLongitudMaxima))
             return codigo;
         if (!FUnknownNames)
             t.Nombres.clear();

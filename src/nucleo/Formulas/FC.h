@@ -3,6 +3,7 @@
 // Compiled formulas: a formula text is compiled once into a linear stack program and then run
 // any number of times over an argument array.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     bool UnknownNames() const { return FUnknownNames; }
     /// Recompiles when the value changes (raising as Recompile does).
     void SetUnknownNames(bool Value);
+    /// Longer texts (after alias expansion) do not compile (-1); by default
+    /// kLongitudMaximaExpandida. Takes effect at the next compilation.
+    void SetLongitudMaxima(size_t Value) { FLongitudMaxima = Value; }
     TFormulaLib* Lib() const { return FLib; }
     /// Binds the library whose aliases and functions later compilations use (not owned).
     void SetLib(TFormulaLib* Value);
@@ -99,6 +103,7 @@ private:
     TVariableEvent FOnVariable;
 
     int FArgs = 0;
+    size_t FLongitudMaxima;
     std::vector<double> FPila; // the value stack, as deep as the program needs
     bool FEjecutando = false;
     int64_t FCompilaciones = 0;

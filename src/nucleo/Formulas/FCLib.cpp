@@ -15,9 +15,9 @@ constexpr int kCadenaMaximaAlias = 256;
 // Expands texts with the aliases of one list; each alias's own expansion is made once.
 class TExpansor {
 public:
-    explicit TExpansor(const TFunctionList& Alias) : FAlias(Alias) {}
+    TExpansor(const TFunctionList& Alias, size_t Limite) : FAlias(Alias), FLimite(Limite) {}
     /// False when an alias reaches itself; Ciclo then holds the occurrence in Texto.
-    /// Raises EFCError(-1) when the text grows beyond its limit.
+    /// Raises EFCError(-1) when the text grows beyond the limit.
     bool Expandir(std::string_view Texto, std::string& Salida, size_t& Ciclo);
 
 private:
@@ -25,6 +25,7 @@ private:
     bool Fuente(int k);
 
     const TFunctionList& FAlias;
+    const size_t FLimite;
     std::vector<std::string> FMemo;
     std::vector<uint8_t> FEstado;
     int FCadena = 0;
@@ -55,13 +56,13 @@ bool TExpansor::Expandir(std::string_view Texto, std::string& Salida, size_t& Ci
             Salida.append(Texto.substr(copiado, i - copiado));
             Salida += FMemo[static_cast<size_t>(k)];
             copiado = fin;
-            if (Salida.size() > kLongitudMaximaExpandida)
+            if (Salida.size() > FLimite)
                 LanzarEFCError(fcErrorInterno);
         }
         i = fin;
     }
     Salida.append(Texto.substr(copiado));
-    if (Salida.size() > kLongitudMaximaExpandida)
+    if (Salida.size() > FLimite)
         LanzarEFCError(fcErrorInterno);
     return true;
 }
@@ -185,11 +186,11 @@ TFormulaLib::~TFormulaLib()
         formula->FLib = nullptr;
 }
 
-std::string TFormulaLib::ExpandAliases(const std::string& S) const
+std::string TFormulaLib::ExpandAliases(const std::string& S, size_t Limite) const
 {
     if (FAliases.GetCount() == 0)
         return S;
-    TExpansor expansor(FAliases);
+    TExpansor expansor(FAliases, Limite);
     std::string salida;
     size_t ciclo = 0;
     if (!expansor.Expandir(S, salida, ciclo))

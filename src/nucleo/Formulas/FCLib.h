@@ -3,9 +3,12 @@
 // The formula library: aliases, replaced textually before parsing, and functions, compiled
 // inline where a formula calls them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Formulas/FCUtils.h"
 
 class TCustomFormula;
 class TFormulaLib;
@@ -65,8 +68,8 @@ public:
     /// S with every alias, in list order, replaced as a whole word ignoring case by its own
     /// source, itself expanded. Raises EFCError: an alias that reaches itself (or a chain of
     /// more than 256 aliases) is a syntax error at its occurrence in S, a result longer than
-    /// kLongitudMaximaExpandida an internal error.
-    std::string ExpandAliases(const std::string& S) const;
+    /// Limite an internal error.
+    std::string ExpandAliases(const std::string& S, size_t Limite = kLongitudMaximaExpandida) const;
     int ValidFunctionName(std::string_view S) const { return FFunctions.IndexOf(S); }
     int ValidAliasName(std::string_view S) const { return FAliases.IndexOf(S); }
     /// Copies both lists; the formulas bound to this library stay bound to it.

@@ -478,7 +478,7 @@ int TAnalizador::Coma()
 } // namespace
 
 int Parse(const std::string& Texto, TInternalExprArray& Items, const TFormulaLib* Lib,
-          std::vector<std::string>* Nombres)
+          std::vector<std::string>* Nombres, size_t LongitudMaxima)
 {
     Items.clear();
     if (Nombres)
@@ -486,9 +486,10 @@ int Parse(const std::string& Texto, TInternalExprArray& Items, const TFormulaLib
     std::string envuelto;
     try {
         const bool conAlias = Lib && Lib->Aliases().GetCount() > 0;
-        const std::string expandido = conAlias ? Lib->ExpandAliases(Texto) : std::string();
+        const std::string expandido =
+            conAlias ? Lib->ExpandAliases(Texto, LongitudMaxima) : std::string();
         const std::string& fuente = conAlias ? expandido : Texto;
-        if (fuente.size() > kLongitudMaximaExpandida)
+        if (fuente.size() > LongitudMaxima)
             return fcErrorInterno;
         envuelto.reserve(fuente.size() + 3);
         envuelto += '(';

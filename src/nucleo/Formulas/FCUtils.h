@@ -146,9 +146,10 @@ using TInternalExprArray = std::vector<TInternalExprItem>;
 
 /// Parses Texto (an empty text is the constant 0) into Items after expanding Lib's aliases.
 /// With Nombres, names neither built in nor in Lib become "v" and "u" items whose names are
-/// appended to Nombres; without it they are syntax errors. Answers 0 or the result code.
+/// appended to Nombres; without it they are syntax errors. Answers 0 or the result code; an
+/// expanded text longer than LongitudMaxima is an internal error.
 int Parse(const std::string& Texto, TInternalExprArray& Items, const TFormulaLib* Lib,
-          std::vector<std::string>* Nombres);
+          std::vector<std::string>* Nombres, size_t LongitudMaxima = kLongitudMaximaExpandida);
 
 /// The largest n of every "%n" in Texto plus 1; 0 when there is none.
 int NumeroArgumentos(std::string_view Texto);

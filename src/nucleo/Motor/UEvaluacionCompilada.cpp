@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <unordered_map>
@@ -17,16 +18,28 @@
 // A text is left to the textual path when the compiled path could decide it otherwise:
 // - it holds "%" or "$", which this path writes itself (its slots and its IF branches);
 // - it holds IF not followed by "(" (the textual path refuses such a text without computing);
-// - its parentheses nest, or its text with the values written in grows, near the compiler's
-//   limits, which the textual path meets with longer texts than this path compiles.
+// - its parentheses nest near the compiler's limit.
+// Length is no reason: a text that, with its values written in, could exceed what the textual
+// path compiles measures at each evaluation the text that path would have, and fails where that
+// one fails.
 
 namespace {
 
 using namespace Reescritura;
 
 constexpr int32_t kPrimeraRanura = 5; // %0 to %4 are T, DT, VINICIAL, VFINAL, NITERACION
-constexpr size_t kLongitudMaximaCompilada = size_t{1} << 18;
+
 constexpr size_t kLongitudValorEscrito = 25; // "(-1.23456789012345E-300)" and some
+// A slot or IF mark, "(%2147483647)" at most, stands for at least 3 bytes of the textual path,
+// "(0)": a text with marks this long stands for more than that path compiles, so compiling it
+// (or not) changes nothing.
+constexpr size_t kLongitudMaximaCompilada = 5 * kLongitudMaximaExpandida;
+
+// The text of a value or a call's result as the textual path writes it, "(...)".
+size_t LongitudEscrita(double Valor)
+{
+    return ExtendedACadena(Valor).size() + 2;
+}
 
 enum TTipoAccion : uint8_t { acFalla, acLlamada, acSi };
 
@@ -87,6 +100,11 @@ struct TEvaluacionCompilada::TBloque {
     std::unique_ptr<TFormulaCompilerE> Programa; // nullptr: the text does not compile
     std::vector<int32_t> Ranuras;                // slots the text reads
     std::vector<int32_t> Si;                     // IF nodes whose chosen branch the text holds
+    // The text's bytes, aliases expanded, but for its marks (each mark occurs once).
+    mutable size_t Fijo = 0;
+    mutable size_t Cota = kSinCota; // the longest the textual path's text can be
+    bool Medir = false;             // that could exceed what the textual path compiles
+    static constexpr size_t kSinCota = SIZE_MAX;
 };
 
 // The compiled form of one substituted text; components of equal text share it.
@@ -94,6 +112,7 @@ struct TEvaluacionCompilada::TForma {
     TBloque Raiz;
     int32_t Ranuras = kPrimeraRanura; // the size of a component's slot array
     std::vector<const TAccion*> NodosSi;
+    bool Medir = false; // some block measures its text
 };
 
 struct TEvaluacionCompilada::TComponente {
@@ -101,6 +120,7 @@ struct TEvaluacionCompilada::TComponente {
     std::vector<double> X;         // the arguments: reserved values, then slots
     std::vector<uint8_t> Valida;   // the slot's value can be written into a text
     std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
+    std::vector<size_t> Largo;     // where the form measures: each slot's value as text
     bool HayInvalidas = false;
 };
 
@@ -159,9 +179,7 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
         return; // the reads before the failure are still made at every evaluation
 
     for (size_t i = 0; i < dimension; ++i) {
-        const size_t escritos = static_cast<size_t>(ranuras[i] - kPrimeraRanura);
-        if (componentes[i].size() + escritos * kLongitudValorEscrito > kLongitudMaximaCompilada ||
-            Profundidad(componentes[i]) >= kAnidamientoMaximo - 2) {
+        if (Profundidad(componentes[i]) >= kAnidamientoMaximo - 2) {
             FCompilable = false;
             return;
         }
@@ -177,6 +195,8 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
         c.X.assign(static_cast<size_t>(forma->Ranuras), 0.0);
         c.Valida.assign(static_cast<size_t>(forma->Ranuras), 1);
         c.Eleccion.assign(forma->NodosSi.size(), 2);
+        if (forma->Medir)
+            c.Largo.assign(static_cast<size_t>(forma->Ranuras), 0);
     }
 }
 
@@ -197,7 +217,7 @@ TEvaluacionCompilada::ProgramaDirecto(int32_t Componente,
         return nullptr;
     const TComponente& c = FComponentes[static_cast<size_t>(Componente)];
     const TBloque& raiz = c.Forma->Raiz;
-    if (raiz.Fallido || !raiz.Programa || !raiz.Acciones.empty() || !raiz.Si.empty())
+    if (raiz.Fallido || !raiz.Programa || !raiz.Acciones.empty() || !raiz.Si.empty() || raiz.Medir)
         return nullptr;
     Ranuras.resize(static_cast<size_t>(c.Forma->Ranuras - kPrimeraRanura));
     for (const TLectura& l : FLecturas)
@@ -251,6 +271,7 @@ TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& T
     raiz.Fallido = !Expandir(raiz.Texto, raiz, 0, *forma);
     CompilarBloque(raiz, *forma);
     EnlazarSi(raiz, *forma);
+    AcotarBloque(raiz, *forma);
     FFormas.push_back(std::move(forma));
     return FFormas.back().get();
 }
@@ -361,6 +382,7 @@ void TEvaluacionCompilada::CompilarBloque(TBloque& Bloque, TForma& Forma)
     Bloque.Ranuras = Marcados(Bloque.Texto, '%');
     Bloque.Si = Marcados(Bloque.Texto, '$');
     auto programa = std::make_unique<TFormulaCompilerE>();
+    programa->SetLongitudMaxima(kLongitudMaximaCompilada);
     programa->SetLib(&FLibreria);
     programa->SetUnknownNames(true);
     programa->SetOnVariable([this](const std::string& Nombre) { return Variable(Nombre); });
@@ -384,6 +406,41 @@ void TEvaluacionCompilada::EnlazarSi(TBloque& Bloque, TForma& Forma)
         for (TBloque& b : a.Bloques)
             EnlazarSi(b, Forma);
     }
+}
+
+// Which blocks must measure their text at run time: those whose text, with the longest values
+// and branches written in, could exceed what the textual path compiles.
+void TEvaluacionCompilada::AcotarBloque(TBloque& Bloque, TForma& Forma)
+{
+    for (TAccion& a : Bloque.Acciones)
+        for (TBloque& b : a.Bloques)
+            AcotarBloque(b, Forma);
+    Bloque.Medir = Cota(Bloque, Forma) > kLongitudMaximaExpandida;
+    Forma.Medir = Forma.Medir || Bloque.Medir;
+}
+
+size_t TEvaluacionCompilada::Cota(const TBloque& Bloque, const TForma& Forma) const
+{
+    if (Bloque.Cota != TBloque::kSinCota)
+        return Bloque.Cota;
+    Bloque.Cota = 0;
+    if (!Bloque.Programa) // it never reaches the textual path's compiler
+        return 0;
+    // It compiled, so its expansion fits the same limit.
+    size_t fijo = FLibreria.Aliases().GetCount() > 0
+                      ? FLibreria.ExpandAliases(Bloque.Texto, kLongitudMaximaCompilada).size()
+                      : Bloque.Texto.size();
+    for (const std::vector<int32_t>* marcas : {&Bloque.Ranuras, &Bloque.Si})
+        for (const int32_t m : *marcas)
+            fijo -= Entero(m).size() + 3; // "(%n)", "($n)"
+    size_t cota = fijo + Bloque.Ranuras.size() * kLongitudValorEscrito;
+    for (const int32_t k : Bloque.Si) {
+        const TAccion& si = *Forma.NodosSi[static_cast<size_t>(k)];
+        cota += 2 + std::max(Cota(si.Bloques[1], Forma), Cota(si.Bloques[2], Forma));
+    }
+    Bloque.Fijo = fijo;
+    Bloque.Cota = cota;
+    return cota;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -412,6 +469,8 @@ bool TEvaluacionCompilada::ComoTexto(double Valor, double& Leido)
 void TEvaluacionCompilada::Escribir(TComponente& C, int32_t Ranura, double Valor, bool Redondear)
 {
     const auto r = static_cast<size_t>(Ranura);
+    if (!C.Largo.empty())
+        C.Largo[r] = LongitudEscrita(Valor);
     const bool valida = Redondear ? ComoTexto(Valor, C.X[r]) : std::isfinite(Valor);
     if (!Redondear)
         C.X[r] = Valor;
@@ -528,13 +587,26 @@ bool TEvaluacionCompilada::Valido(const TBloque& Bloque) const
     return true;
 }
 
+// The length of the text the textual path has for Bloque now, aliases expanded.
+size_t TEvaluacionCompilada::Longitud(const TBloque& Bloque) const
+{
+    size_t n = Bloque.Fijo;
+    for (const int32_t r : Bloque.Ranuras)
+        n += FActual->Largo[static_cast<size_t>(r)];
+    for (const int32_t k : Bloque.Si) {
+        const TAccion& si = *FActual->Forma->NodosSi[static_cast<size_t>(k)];
+        n += 2 + Longitud(si.Bloques[FActual->Eleccion[static_cast<size_t>(k)]]);
+    }
+    return n;
+}
+
 // EvaluarExpresion.
 bool TEvaluacionCompilada::Evaluar(const TBloque& Bloque, double& Resultado)
 {
     TEvaluador& e = *FEvaluador;
     Resultado = 0;
     e.ErrorEvaluacion = false;
-    if (!Valido(Bloque)) {
+    if (!Valido(Bloque) || (Bloque.Medir && Longitud(Bloque) > kLongitudMaximaExpandida)) {
         e.FallaEvaluacion();
         return false;
     }

@@ -108,6 +108,8 @@ private:
                    std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
     void CompilarBloque(TBloque& Bloque, TForma& Forma);
     void EnlazarSi(TBloque& Bloque, TForma& Forma);
+    void AcotarBloque(TBloque& Bloque, TForma& Forma);
+    size_t Cota(const TBloque& Bloque, const TForma& Forma) const;
 
     // Run time
     void Escribir(TComponente& C, int32_t Ranura, double Valor, bool Redondear);
@@ -116,6 +118,7 @@ private:
     bool CalcularBloque(TBloque& Bloque, double& Resultado);
     bool Evaluar(const TBloque& Bloque, double& Resultado);
     bool Valido(const TBloque& Bloque) const;
+    size_t Longitud(const TBloque& Bloque) const;
     double Variable(const std::string& Nombre);
     double Funcion(const std::string& Nombre, std::span<const double> X);
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,13 +27,16 @@ using namespace std::chrono_literals;
 
 // A chain of levels drained by flows read from auxiliaries, with delays, tables, IF, AND and
 // a vector; Falla makes one auxiliary divide by zero from T = 6 on. Largo adds 300 more levels
-// and an auxiliary reading every level, auxiliary and delay sum in one equation.
+// and an auxiliary reading every level, auxiliary and delay sum in one equation. Excede adds a
+// sum whose text, with its values written in, outgrows what the textual path compiles at T = 1.25.
 class TProyectoCadena : public TProyectoMotores {
 public:
-    explicit TProyectoCadena(bool Falla, bool Largo = false)
+    explicit TProyectoCadena(bool Falla, bool Largo = false, bool Excede = false)
     {
         if (Largo)
             AgregarSumaLarga();
+        if (Excede)
+            AgregarSumaExcesiva();
         auto* tasa = Elemento<TParametroDinamico>("TASA", "1/30");
         auto* pesos = Elemento<TParametroDinamico>("PESOS", "[1/3, 0.7, 1.1]");
         pesos->SetDimension(3);
@@ -88,6 +92,16 @@ private:
         }
         suma->SetDefinicion(definicion);
     }
+
+    // 60,000 reads of C: "(0)" at first, "(0.333333333333333)" from T = 1.25 on.
+    void AgregarSumaExcesiva()
+    {
+        auto* c = Elemento<TAuxiliarDinamico>("C", "IF(T>1.2, 1/3, 0)");
+        std::string definicion;
+        for (int i = 0; i < 60000; ++i)
+            definicion += "C+";
+        Conectar(c, Elemento<TAuxiliarDinamico>("EXCESO", definicion + "0"));
+    }
 };
 
 struct TCorrida {
@@ -95,10 +109,10 @@ struct TCorrida {
     std::vector<std::string> Mensajes;
 };
 
-TCorrida Correr(bool Falla, TModoEvaluacion Modo, bool Largo = false)
+TCorrida Correr(bool Falla, TModoEvaluacion Modo, bool Largo = false, bool Excede = false)
 {
     TPuertoMotores puerto;
-    TProyectoCadena proyecto(Falla, Largo);
+    TProyectoCadena proyecto(Falla, Largo, Excede);
     TCorrida r;
     {
         TMotorTarvesino motor;
@@ -135,15 +149,19 @@ TCorrida Correr(bool Falla, TModoEvaluacion Modo, bool Largo = false)
 
 TEST(UEvaluacionCompiladaMotor, CorridasIgualesAlTexto)
 {
-    for (const auto& [falla, largo] : {std::pair{false, false}, {true, false}, {true, true}}) {
-        SCOPED_TRACE(std::string(falla ? "con falla" : "sin falla") + (largo ? ", larga" : ""));
-        const TCorrida textual = Correr(falla, meTextual, largo);
-        const TCorrida reproduccion = Correr(falla, meReproduccion, largo);
-        const TCorrida compilado = Correr(falla, meCompilado, largo);
+    for (const auto& [falla, largo, excede] : {std::tuple{false, false, false},
+                                               {true, false, false},
+                                               {true, true, false},
+                                               {false, false, true}}) {
+        SCOPED_TRACE(std::string(falla ? "con falla" : "sin falla") + (largo ? ", larga" : "") +
+                     (excede ? ", excesiva" : ""));
+        const TCorrida textual = Correr(falla, meTextual, largo, excede);
+        const TCorrida reproduccion = Correr(falla, meReproduccion, largo, excede);
+        const TCorrida compilado = Correr(falla, meCompilado, largo, excede);
         ASSERT_GT(textual.Puntos.size(), 100u);
         EXPECT_EQ(reproduccion.Mensajes, textual.Mensajes);
         EXPECT_EQ(compilado.Mensajes, textual.Mensajes);
-        EXPECT_EQ(textual.Mensajes.empty(), !falla);
+        EXPECT_EQ(textual.Mensajes.empty(), !falla && !excede);
         ASSERT_EQ(reproduccion.Puntos.size(), textual.Puntos.size());
         ASSERT_EQ(compilado.Puntos.size(), textual.Puntos.size());
         for (size_t i = 0; i < textual.Puntos.size(); ++i) {

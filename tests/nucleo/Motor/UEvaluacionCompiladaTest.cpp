@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -44,6 +45,12 @@ struct TDef {
 };
 
 using TDescripcionModelo = std::vector<TDef>;
+
+// An evaluation element that tells whether its equation took the compiled path.
+class TElementoObservado : public TElementoEvaluacion {
+public:
+    bool Compilado() const { return FCompilada && FCompilada->Compilable(); }
+};
 
 // The model of a description, with its evaluation elements in engine order: previous values,
 // levels and material delays, then everything else as specified.
@@ -120,7 +127,7 @@ public:
                 break;
             case clAuxiliar:
             case clFlujo:
-                m.Evaluacion(e);
+                m.Evaluacion<TElementoObservado>(e);
                 break;
             case clTabla:
                 m.Evaluacion<TElementoEvaluacionTabla>(e);
@@ -158,6 +165,16 @@ public:
         }
         m.VerificandoEcuaciones(verificando);
         return v;
+    }
+
+    /// The auxiliary or flow of that name (in capitals) evaluated its equation compiled.
+    bool Compilado(const std::string& Nombre) const
+    {
+        for (int i = 0; i < m.FLista.Count(); ++i)
+            if (m.FLista.Get(i)->Nombre() == Nombre)
+                if (auto* e = dynamic_cast<const TElementoObservado*>(m.FLista.Get(i)))
+                    return e->Compilado();
+        return false;
     }
 
     TModeloEvaluacion m;
@@ -364,7 +381,8 @@ private:
 };
 
 void CompararModelos(const TDescripcionModelo& E, TModoEvaluacion Modo, bool Verificando,
-                     int32_t Pasos, double Tolerancia)
+                     int32_t Pasos, double Tolerancia,
+                     const std::function<void(const TModeloDif& Compilado)>& AlFinal = {})
 {
     // Building draws the test values the elements start with: both copies draw the same.
     const std::mt19937 inicio = GeneradorAleatorio();
@@ -398,6 +416,8 @@ void CompararModelos(const TDescripcionModelo& E, TModoEvaluacion Modo, bool Ver
                     << "valor " << i << ": " << b[i] << " en vez de " << a[i];
         }
     }
+    if (AlFinal)
+        AlFinal(compilado);
 }
 
 std::string Describir(const TDescripcionModelo& E)
@@ -557,5 +577,79 @@ TEST_F(UEvaluacionCompiladaBiblioteca, UnRegistroNuevoValeEnElPasoSiguiente)
         EXPECT_EQ(m.m.FLista.Get(1)->Valor(0), 3);
         InstalarRegistroFunciones(nullptr);
         EXPECT_EQ(m.Paso(2), "X");
+    }
+}
+
+namespace {
+
+// Terminos terms over the feeders A (a vector of three), B and the delay D, in every form of a
+// read and with values of every length.
+std::string SumaLarga(int Terminos)
+{
+    const char* const formas[] = {"A(1)", "a[2]", "B", "SUMARETARDO(D)", "A(3)/b", "A"};
+    std::string s;
+    for (int i = 0; i < Terminos; ++i) {
+        if (i > 0)
+            s += i % 7 ? "+" : "-";
+        s += formas[i % 6];
+    }
+    return s;
+}
+
+// Terminos times "C+", closed by "0".
+std::string Repetida(int Terminos)
+{
+    std::string s;
+    s.reserve(static_cast<size_t>(Terminos) * 2 + 1);
+    for (int i = 0; i < Terminos; ++i)
+        s += "C+";
+    return s + "0";
+}
+
+} // namespace
+
+// However long, a sum is compiled, with the textual path's values.
+TEST(UEvaluacionCompilada, SumasLargasCompiladasComoElTexto)
+{
+    for (const int terminos : {8000, 30000}) {
+        SCOPED_TRACE(std::to_string(terminos) + " terminos");
+        const TDescripcionModelo e = {
+            {clNivel, "L", "1", 1},
+            {clParametro, "A", "[1/3, 1.25, 3]", 3},
+            {clAuxiliar, "B", "0.5+T/7", 1},
+            {clRetardo, "D", "RETARDO(L, 4, 2, 10)", 1, {"L"}},
+            {clAuxiliar, "X", SumaLarga(terminos), 1, {"A", "B", "D"}},
+            {clFlujo, "F", "X/1E5", 1, {"X"}, "", "L"},
+        };
+        for (const auto& [modo, tolerancia] :
+             {std::pair{meReproduccion, 0.0}, std::pair{meCompilado, 1e-12}}) {
+            SembrarGeneradorAleatorio(5);
+            CompararModelos(e, modo, false, 4, tolerancia, [](const TModeloDif& m) {
+                EXPECT_TRUE(m.Compilado("X"));
+            });
+        }
+    }
+}
+
+// 150,000 reads of C: with C at 0 the textual path's text fits what it compiles (the compiled
+// text, with its longer slots, does not); from T = 0.5 on C is 1/3 and that text outgrows it.
+// The compiled path fails there too, in the same way, also inside an IF branch.
+TEST(UEvaluacionCompilada, TextosQueExcedenElLimiteFallanComoEnElTexto)
+{
+    const std::string suma = Repetida(150000);
+    for (const std::string& ecuacion : {suma, "IF(T<7, " + suma + ", 1)"}) {
+        SCOPED_TRACE(ecuacion.substr(0, 12));
+        const TDescripcionModelo e = {
+            {clAuxiliar, "C", "IF(T>0.3, 1/3, 0)", 1},
+            {clAuxiliar, "X", ecuacion, 1, {"C"}},
+        };
+        for (const TModoEvaluacion modo : {meReproduccion, meCompilado}) {
+            SembrarGeneradorAleatorio(5);
+            CompararModelos(e, modo, false, 3, modo == meReproduccion ? 0 : 1e-12,
+                            [](const TModeloDif& m) {
+                                EXPECT_TRUE(m.Compilado("X"));
+                                EXPECT_GT(m.Eventos, 0);
+                            });
+        }
     }
 }
