@@ -302,7 +302,9 @@ void TCustomFormula::SetUnknownNames(bool Value)
     if (Value == FUnknownNames)
         return;
     FUnknownNames = Value;
-    Recompile();
+    // The program made at creation ("1" never compiled) names nothing: it stays as it is.
+    if (FCompilaciones > 0)
+        Recompile();
 }
 
 void TCustomFormula::SetLib(TFormulaLib* Value)
