@@ -242,7 +242,13 @@ TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
             return TFormAnimador::NuevoAnimadorDisenable();
         },
         &TAnimadorDisenable::RegistroSinControles);
-    FManejador->RegistrarCreador(tvGraficador, []() -> std::unique_ptr<IVentanaResultado> {
-        return std::make_unique<TFormGraficador>();
-    });
+    FManejador->RegistrarCreador(
+        tvGraficador,
+        []() -> std::unique_ptr<IVentanaResultado> { return std::make_unique<TFormGraficador>(); },
+        {},
+        // A stored window brings its own views: the first view of a new one would be made
+        // only to be thrown away.
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return std::make_unique<TFormGraficador>(nullptr, false);
+        });
 }

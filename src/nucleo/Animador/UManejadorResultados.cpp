@@ -71,9 +71,10 @@ void TManejadorResultados::VaciarLista()
 }
 
 void TManejadorResultados::RegistrarCreador(int32_t Tipo, TCreadorVentana Crear,
-                                            TLectorPosible PuedeLeer)
+                                            TLectorPosible PuedeLeer,
+                                            TCreadorVentana CrearParaLeer)
 {
-    FCreadores[Tipo] = TCreador{std::move(Crear), std::move(PuedeLeer)};
+    FCreadores[Tipo] = TCreador{std::move(Crear), std::move(PuedeLeer), std::move(CrearParaLeer)};
 }
 
 void TManejadorResultados::SetDatos(TDatosProyecto* Value)
@@ -482,7 +483,9 @@ std::unique_ptr<IVentanaResultado> TManejadorResultados::LeerVentana(int32_t Tip
     const auto c = FCreadores.find(Tipo);
     if (c != FCreadores.end() && c->second.Crear &&
         (!c->second.PuedeLeer || c->second.PuedeLeer(Registro))) {
-        if (std::unique_ptr<IVentanaResultado> v = c->second.Crear()) {
+        const TCreadorVentana& crear =
+            c->second.CrearParaLeer ? c->second.CrearParaLeer : c->second.Crear;
+        if (std::unique_ptr<IVentanaResultado> v = crear()) {
             TDatosEnMemoria s;
             s.EscribirPuntero(Registro.data(), static_cast<int64_t>(Registro.size()));
             s.SetPosition(0);

@@ -90,7 +90,10 @@ public:
     TManejadorResultados(const TManejadorResultados&) = delete;
     TManejadorResultados& operator=(const TManejadorResultados&) = delete;
 
-    void RegistrarCreador(int32_t Tipo, TCreadorVentana Crear, TLectorPosible PuedeLeer = {});
+    /// CrearParaLeer, when given, makes the windows that a stored record fills: it may leave
+    /// out what a new window shows and the record replaces at once.
+    void RegistrarCreador(int32_t Tipo, TCreadorVentana Crear, TLectorPosible PuedeLeer = {},
+                          TCreadorVentana CrearParaLeer = {});
     void SetOnMensaje(TEventoMensaje Value) { FOnMensaje = std::move(Value); }
     TDatosProyecto* Datos() const { return FDatos; }
     /// Stores the data and gives them to every window (each prepares its model again).
@@ -174,6 +177,7 @@ private:
     struct TCreador {
         TCreadorVentana Crear;
         TLectorPosible PuedeLeer;
+        TCreadorVentana CrearParaLeer;
     };
     IVentanaResultado* CrearVentana(int32_t Tipo, const std::string& Nombre,
                                     const std::string& Descripcion, bool Pasar,

@@ -500,3 +500,27 @@ TEST_F(UManejadorResultados, UnaVentanaCreadaOLeidaPreparaSuModeloUnaVezYConSuEs
     EXPECT_EQ(veces.at(3), 2);
     EXPECT_EQ(ValorEnMotor(*leido->Ventana(1), "A"), 2.0);
 }
+
+TEST_F(UManejadorResultados, UnaVentanaGuardadaSeHaceConElCreadorParaLeer)
+{
+    std::string hechas;
+    auto nuevo = [&] {
+        auto m = std::make_unique<TManejadorResultados>(FAnfitrion, &FDialogos);
+        auto ventana = [&hechas](char Cual) {
+            hechas += Cual;
+            return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimador>(),
+                                                      tvGraficadorEscenarios);
+        };
+        m->RegistrarCreador(
+            tvGraficadorEscenarios, [ventana] { return ventana('N'); }, {},
+            [ventana] { return ventana('L'); });
+        m->SetDatos(&FProyecto.Datos);
+        return m;
+    };
+    auto m = nuevo();
+    m->CrearFormGraficadorEscenarios("", "");
+    auto leido = nuevo();
+    ASSERT_TRUE(Cargar(*leido, Guardar(*m)));
+    EXPECT_EQ(leido->NumVentanas(), 1);
+    EXPECT_EQ(hechas, "NL");
+}

@@ -16,7 +16,7 @@ std::unique_ptr<TAnimadorGraficador> NuevoAnimador()
 
 } // namespace
 
-TFormGraficador::TFormGraficador(QWidget* Padre)
+TFormGraficador::TFormGraficador(QWidget* Padre, bool PrimeraVista)
     : TFormAnimador(NuevoAnimador(), tvGraficador, Padre),
       FGraficador(static_cast<TGraficador*>(&AnimadorGraficador().Graficador()))
 {
@@ -24,7 +24,8 @@ TFormGraficador::TFormGraficador(QWidget* Padre)
     auto* capas = new QVBoxLayout(Panel());
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(FGraficador);
-    AnimadorGraficador().CrearVistaGraficador();
+    if (PrimeraVista)
+        AnimadorGraficador().CrearVistaGraficador();
     resize(560, 400);
 }
 

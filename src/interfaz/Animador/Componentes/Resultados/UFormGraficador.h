@@ -14,7 +14,9 @@ class TFormGraficador : public TFormAnimador {
 public:
     static constexpr int32_t kContextoAyuda = 1059;
 
-    explicit TFormGraficador(QWidget* Padre = nullptr);
+    /// With its first view, as a new window shows; without it for a window that a stored
+    /// record fills (the record brings its views).
+    explicit TFormGraficador(QWidget* Padre = nullptr, bool PrimeraVista = true);
     TAnimadorGraficador& AnimadorGraficador() const;
     TGraficador& Graficador() const { return *FGraficador; }
 

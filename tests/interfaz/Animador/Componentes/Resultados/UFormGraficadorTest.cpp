@@ -140,6 +140,10 @@ TEST(FormGraficador, UnaCorridaRealLlenaTablaYGraficaYVuelveIgualDelArchivo)
         ASSERT_EQ(m.NumVentanas(), 1);
         auto* forma = dynamic_cast<TFormGraficador*>(m.Ventana(0));
         ASSERT_NE(forma, nullptr);
+        // Only the stored view, on the one page.
+        ASSERT_EQ(forma->Graficador().NumVistas(), 1);
+        EXPECT_EQ(forma->Graficador().Libro().count(), 1);
+        EXPECT_EQ(forma->Graficador().Libro().tabText(0), "Vista 1");
         TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
         ASSERT_EQ(vista.Grafica().NumPuntosChart(1), puntos.size());
         const TCeldasTabla& celdas = vista.Tabla().Celdas();
