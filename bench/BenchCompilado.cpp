@@ -259,7 +259,9 @@ void AsignacionesPorPaso(benchmark::State& Estado)
 void Cadena(benchmark::State& Estado)
 {
     const auto n = static_cast<int>(Estado.range(0));
-    const int veces = n >= 10000 ? 2 : 5;
+    // Short runs are measured more often: one wake-up late or one other process in the way
+    // costs them most.
+    const int veces = n >= 10000 ? 2 : (n >= 1000 ? 5 : 30);
     for (auto _ : Estado) {
         const TCorrida compilado = Correr(n, true, meCompilado, kPasos, veces);
         if (!compilado.Arranca) {

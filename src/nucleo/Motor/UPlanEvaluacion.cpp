@@ -58,7 +58,8 @@ constexpr uint32_t kTemporal = 0x40000000u;    // FValoresTemporales
 constexpr uint32_t kConstanteRanura = 0x80000000u; // FConstantes
 constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 
-constexpr int32_t kReservados = 5; // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
+constexpr int32_t kReservados = 5;
+constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each operation // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
 
 bool Finito(double X)
 {
@@ -129,6 +130,7 @@ struct TPlanEvaluacion::TOrden {
 
 // The same instruction bound to this engine's memory.
 struct TPlanEvaluacion::TInstruccion {
+    const void* Salto; // the code of Op
     uint8_t Op;
     uint8_t Interna;
     uint32_t N;
@@ -198,6 +200,8 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         FUnidades.push_back({e, static_cast<uint32_t>(FPrograma.size())});
     }
     Emitir(plFin);
+    uint32_t saltos = kDarSaltos;
+    (void)Correr(saltos);
     Enlazar();
 }
 
@@ -715,6 +719,7 @@ void TPlanEvaluacion::Enlazar()
         const TOrden& o = FPrograma[i];
         TInstruccion& ins = FCodigo[i];
         ins.Op = o.Op;
+        ins.Salto = FSaltos[o.Op];
         ins.Interna = o.Interna;
         ins.N = o.N;
         ins.D = Direccion(o.D);
@@ -781,8 +786,13 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
     return true;
 }
 
-// Kept from merging the instructions' common ends, which would make them share one jump.
-[[gnu::optimize("no-crossjumping", "no-gcse")]] int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
+// GCC is kept from merging the instructions' common ends, which would make them share one jump.
+#if defined(__clang__)
+#define PLAN_SALTOS_PROPIOS
+#else
+#define PLAN_SALTOS_PROPIOS [[gnu::optimize("no-crossjumping", "no-gcse")]]
+#endif
+PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
 {
     // One indirect jump per instruction, from each instruction's own end, so that the
     // processor predicts each from where it comes.
@@ -796,7 +806,7 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
 #define SIGUIENTE()                                                                             \
     do {                                                                                        \
         ++ip;                                                                                   \
-        goto* kSaltos[ip->Op];                                                                  \
+        goto* ip->Salto;                                                                        \
     } while (false)
 #define GUARDAR(Valor)                                                                          \
     do {                                                                                        \
@@ -807,10 +817,14 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
         SIGUIENTE();                                                                            \
     } while (false)
 
+    if (Pc == kDarSaltos) {
+        FSaltos = kSaltos;
+        return -1;
+    }
     const TInstruccion* ip = FCodigo.data() + Pc;
     const double dt = FEvaluador.VDT;
     try {
-        goto* kSaltos[ip->Op];
+        goto* ip->Salto;
     NivelMasMenos : {
         double r = *ip->D;
         r += *ip->A * dt;

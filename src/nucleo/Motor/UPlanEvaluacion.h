@@ -133,7 +133,8 @@ private:
     std::vector<bool*> FBanderas;
     std::vector<TUnidad> FUnidades;
     std::vector<TLecturaVirtual> FVirtuales;
-    std::vector<TInstruccion> FCodigo; // the program bound to those addresses
+    std::vector<TInstruccion> FCodigo;    // the program bound to those addresses
+    const void* const* FSaltos = nullptr; // where Correr runs each operation
     std::vector<const double*> FTerminos;
     std::vector<double> FValoresTemporales;
     std::vector<double> FNuevo; // a vector level's new stock, until every component is finite
