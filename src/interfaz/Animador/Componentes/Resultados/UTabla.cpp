@@ -5,6 +5,9 @@
 #include "Comunes/UTextoQt.h"
 
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 TModeloTabla::TModeloTabla(const TCeldasTabla& Celdas, QObject* Padre)
     : QAbstractTableModel(Padre), FCeldas(Celdas)
@@ -34,7 +37,8 @@ QVariant TModeloTabla::data(const QModelIndex& Indice, int Rol) const
 
 QVariant TModeloTabla::headerData(int Seccion, Qt::Orientation Orientacion, int Rol) const
 {
-    if (Rol != Qt::DisplayRole || Orientacion != Qt::Horizontal)
+    // The tip shows a title that its column cuts short.
+    if ((Rol != Qt::DisplayRole && Rol != Qt::ToolTipRole) || Orientacion != Qt::Horizontal)
         return QAbstractTableModel::headerData(Seccion, Orientacion, Rol);
     return DeWin1252(FCeldas.Texto(Seccion, 0));
 }
@@ -63,6 +67,7 @@ TTabla::TTabla(QWidget* Padre) : QTableView(Padre), TTablaBase(this)
     horizontalHeader()->setDefaultSectionSize(
         std::max(110, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,6 +113,15 @@ void TTabla::CeldasReorganizadas()
     FModelo->Reiniciar();
     if (Celdas().Columnas() > 0)
         setColumnWidth(0, std::max(40, fontMetrics().horizontalAdvance(QStringLiteral("Iterac.")) + 12));
+    // A column as wide as its title, up to a long one (which then ends in an ellipsis), and
+    // never narrower than a number.
+    const QFontMetrics fm(horizontalHeader()->font());
+    const int margen = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int numero = horizontalHeader()->defaultSectionSize();
+    const int tope = std::max(numero, fm.horizontalAdvance(QString(32, QLatin1Char('x'))) + margen);
+    for (int c = 1; c < Celdas().Columnas(); ++c)
+        setColumnWidth(c, std::clamp(fm.horizontalAdvance(DeWin1252(Celdas().Texto(c, 0))) + margen,
+                                     numero, tope));
 }
 
 void TTabla::FilasEscritas(int Desde, int Hasta)

@@ -10,7 +10,10 @@
 #include "interfaz/Comunes/ApoyoDialogos.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -269,4 +272,47 @@ TEST(FormGraficador, DobleClicEnLaLeyendaAbreLaSerieQueNombra)
     EXPECT_FALSE(g.PermitirZoom());
     QTest::mouseMove(&g, eje + QPoint(3, 3));
     EXPECT_TRUE(g.PermitirZoom());
+}
+
+TEST(FormGraficador, LosTitulosDeLaTablaSeLeenEnterosConCualquierLetra)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    TMotorTarvesino motor;
+    Condiciones(motor.CondicionesIniciales());
+    motor.SetDatosProyecto(&proyecto.Datos);
+    const QFont original = QApplication::font();
+    const std::string largo(60, 'L');
+    for (int puntos : {0, 16}) {
+        if (puntos > 0) {
+            QFont grande = original;
+            grande.setPointSize(puntos);
+            QApplication::setFont(grande);
+        }
+        TTabla t;
+        t.SetListaVariables(motor.ListaElementos());
+        t.SetEjeX("T");
+        t.PropiedadesSeries().Add(Serie("N"));
+        auto titulada = Serie("V", 2);
+        titulada->SetTitulo("Efecto del alimento en las muertes");
+        t.PropiedadesSeries().Add(std::move(titulada));
+        auto larga = Serie("V", 3);
+        larga->SetTitulo(largo);
+        t.PropiedadesSeries().Add(std::move(larga));
+        ASSERT_TRUE(t.Iniciar());
+        const QHeaderView& h = *t.horizontalHeader();
+        const QFontMetrics fm(h.font());
+        const int margen = 2 * h.style()->pixelMetric(QStyle::PM_HeaderMargin);
+        for (int c = 1; c <= 3; ++c) {
+            const QString titulo = t.Modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_LE(fm.horizontalAdvance(titulo) + margen, h.sectionSize(c))
+                << puntos << " pt: " << titulo.toStdString();
+        }
+        // A title longer than any column ends in an ellipsis and shows whole as the tip.
+        EXPECT_LT(h.sectionSize(4), fm.horizontalAdvance(QString::fromStdString(largo)));
+        EXPECT_EQ(h.textElideMode(), Qt::ElideRight);
+        EXPECT_EQ(t.Modelo().headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(),
+                  largo);
+    }
+    QApplication::setFont(original);
 }
