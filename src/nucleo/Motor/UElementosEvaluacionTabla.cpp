@@ -150,6 +150,18 @@ const double* TElementoEvaluacionTabla::DireccionValor(int32_t Indice) const
     return &Resultado[static_cast<size_t>(Indice)];
 }
 
+size_t TElementoEvaluacionTabla::ValoresAsentables() const
+{
+    return std::max(Resultado.size(), Valores.size()) + TElementoEvaluacion::ValoresAsentables();
+}
+
+// With room for every component, so that the evaluation that sizes them keeps them there.
+void TElementoEvaluacionTabla::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+{
+    AsentarEn(Resultado, Bloque, Valores.size());
+    TElementoEvaluacion::AsentarValores(Bloque);
+}
+
 bool TElementoEvaluacionTabla::Evaluarse()
 {
     const bool exito = EstaPreparado && EvaluarTabla();
@@ -217,6 +229,17 @@ const double* TElementoEvaluacionInicial::DireccionValor(int32_t Indice) const
         Indice < 0 || static_cast<size_t>(Indice) >= ValorAnterior.size())
         return nullptr;
     return &ValorAnterior[static_cast<size_t>(Indice)];
+}
+
+size_t TElementoEvaluacionInicial::ValoresAsentables() const
+{
+    return ValorAnterior.size() + TElementoEvaluacion::ValoresAsentables();
+}
+
+void TElementoEvaluacionInicial::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+{
+    AsentarEn(ValorAnterior, Bloque);
+    TElementoEvaluacion::AsentarValores(Bloque);
 }
 
 void TElementoEvaluacionInicial::SetValor(int32_t Indice, double Value)

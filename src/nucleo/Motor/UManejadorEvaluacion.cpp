@@ -321,6 +321,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     }
     resultado = EvaluarTodosElementos(fallido) && resultado;
     Reiniciar();
+    if (!FVerificandoEcuaciones)
+        AsentarValores();
     // Built now, with the equations just compiled, rather than within the run.
     FPlan.reset();
     FPlanPrimero.reset();
@@ -330,6 +332,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         (void)PlanPrimeroVigente();
     }
     return resultado;
+}
+
+void TManejadorEvaluacion::AsentarValores()
+{
+    size_t total = 0;
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        total += FListaElementos.Get(i)->ValoresAsentables();
+    const auto bloque = std::make_shared<TBloqueValores>(total);
+    for (int i = 0; i < FListaElementos.Count(); ++i)
+        FListaElementos.Get(i)->AsentarValores(bloque);
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()
