@@ -260,6 +260,11 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     EXPECT_EQ(ComboEscenario()->count(), 2);
     CorrerAmbosEscenarios();
 
+    // The example ships with a graph window ready to run over the same span.
+    ASSERT_NE(NuevoGraficador({"Fabrica", "Tienda", "Ventas"}, kFin), nullptr);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("cadena_suministro.trm");
 }
 
