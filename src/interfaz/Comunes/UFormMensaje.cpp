@@ -79,12 +79,14 @@ TFormMensaje::TFormMensaje(QWidget* Padre) : QDialog(Padre)
 
     BAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
     BAyuda->setObjectName(QStringLiteral("BAyuda"));
-    BAyuda->setMinimumWidth(80);
+    BAyuda->setMinimumWidth(
+        qMax(80, BAyuda->sizeHint().width() + 2 * medidas.averageCharWidth()));
     BAyuda->setAutoDefault(false);
 
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BAceptar->setObjectName(QStringLiteral("BAceptar"));
-    BAceptar->setMinimumWidth(80);
+    BAceptar->setMinimumWidth(
+        qMax(80, BAceptar->sizeHint().width() + 2 * medidas.averageCharWidth()));
     BAceptar->setDefault(true);
     connect(BAceptar, &QPushButton::clicked, this, [this] { done(1); });
 

@@ -170,6 +170,12 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
     Ventana->Activar(Forrester().Ventana());
     Forrester().Ventana()->showMaximized();
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Cadena de suministro"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("Administracin1")->trigger();
+    EXPECT_EQ(Datos().Administracion().Titulo, "Cadena de suministro");
 
     // The stocks, the delay (which comes with its output flow), parameters and the auxiliary.
     for (const TLugar& l : kLugares)
