@@ -1,8 +1,9 @@
 // Whole Euler runs of chain_N on the engine against a hand-written loop of the same model:
 // N levels in a ring, each drained into the next by a flow that reads its auxiliary
-// (level * TASA), and one auxiliary summing the N levels. "Cadena" prints, per N, the compiled
-// run over the hand loop beside its target, and the textual run over the compiled one on the
-// same ring without the long sum (equations of a few terms) beside its target.
+// (level * TASA), and one auxiliary summing the N levels. "Cadena" prints, per N, the time of
+// one element's evaluation in one step of the compiled run over the hand loop's beside its
+// target, and the textual run's over the compiled one's on the same ring without the long sum
+// (equations of a few terms) beside its target.
 // "AsignacionesPorPaso" prints the heap allocations per step of compiled runs on several
 // engines at once, which must be none.
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -120,8 +121,8 @@ private:
 };
 
 struct TCorrida {
-    double Segundos = 0;       // the best run
-    double PasosElemento = 0;  // element evaluations of one run
+    double Segundos = 0;      // the best run
+    double PasosElemento = 0; // element evaluations of one run
     bool Arranca = false;
 };
 
@@ -204,7 +205,8 @@ double SegundosAMano(int N, int Pasos, int Veces)
         const auto inicio = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(AMano(N, Pasos, grabado));
         mejor = std::min(
-            mejor, std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+            mejor,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
     }
     return mejor;
 }
@@ -262,18 +264,21 @@ void Cadena(benchmark::State& Estado)
     // Short runs are measured more often: one wake-up late or one other process in the way
     // costs them most.
     const int veces = n >= 10000 ? 2 : (n >= 1000 ? 5 : 30);
+    // At least 10,000 steps, more for short chains, so that starting a run and noticing its
+    // end weigh little beside it.
+    const int pasos = std::max(kPasos, 2000000 / n);
     for (auto _ : Estado) {
-        const TCorrida compilado = Correr(n, true, meCompilado, kPasos, veces);
+        const TCorrida compilado = Correr(n, true, meCompilado, pasos, veces);
         if (!compilado.Arranca) {
             Estado.SkipWithError("el modelo no arranca");
             return;
         }
-        const double aMano = SegundosAMano(n, kPasos, veces);
+        const double aMano = SegundosAMano(n, pasos, veces);
         // The textual path on the ring alone, over fewer steps.
         const int pasosTextual = std::max(5, 20000 / n);
         const TCorrida textual = Correr(n, false, meTextual, pasosTextual, 1);
-        const TCorrida sinSuma = Correr(n, false, meCompilado, kPasos, veces);
-        const double elementosAMano = (3.0 * n + 1) * kPasos;
+        const TCorrida sinSuma = Correr(n, false, meCompilado, pasos, veces);
+        const double elementosAMano = (3.0 * n + 1) * pasos;
         Estado.counters["ns_elemento_paso"] = compilado.Segundos / compilado.PasosElemento * 1e9;
         Estado.counters["ns_a_mano"] = aMano / elementosAMano * 1e9;
         Estado.counters["compilado_sobre_a_mano"] =

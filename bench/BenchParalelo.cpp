@@ -221,8 +221,8 @@ double SegundosProcesador()
 }
 
 // The 21 runs as an analysis makes them: each engine given the settings and the model, then
-// started. Juntos: the model handed to all of them at once, then all started before any is waited
-// for; otherwise each engine given the model, started and waited for in turn.
+// started. Juntos: the model handed to all of them at once, then all started together before any
+// is waited for; otherwise each engine given the model, started and waited for in turn.
 TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = false)
 {
     gContar.store(Contar);
@@ -231,10 +231,8 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     const int64_t asignaciones = gAsignaciones.load();
     const double procesador = SegundosProcesador();
     const auto inicio = TReloj::now();
-    // One order for the analysis, as its animator hands it to its engines.
-    const auto orden = std::make_shared<TOrdenCompartido>();
     for (int32_t id = 0; id < kCorridas; ++id) {
-        motores.push_back(MotorDe(Modelo, id, Pasos, orden, !Juntos));
+        motores.push_back(MotorDe(Modelo, id, Pasos, nullptr, !Juntos));
         if (!Juntos) {
             motores.back()->Iniciar();
             while (!InvocadorPrincipal().EsperarAtendiendo(
@@ -248,8 +246,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
         for (auto& m : motores)
             todos.push_back(m.get());
         EntregarDatosJuntos(todos, &Modelo.Datos);
-        for (auto& m : motores)
-            m->Iniciar();
+        IniciarJuntos(todos);
         r.Arranque = Segundos(inicio);
     }
     EsperarParados(motores);

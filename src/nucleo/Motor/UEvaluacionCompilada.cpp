@@ -35,10 +35,40 @@ constexpr size_t kLongitudValorEscrito = 25; // "(-1.23456789012345E-300)" and s
 // (or not) changes nothing.
 constexpr size_t kLongitudMaximaCompilada = 5 * kLongitudMaximaExpandida;
 
-// The text of a value or a call's result as the textual path writes it, "(...)".
+// The length of "(" + ExtendedACadena(Valor) + ")", the text of a value or a call's result
+// in the textual path, found without building it: a measured text is measured at every step.
 size_t LongitudEscrita(double Valor)
 {
-    return ExtendedACadena(Valor).size() + 2;
+    if (!std::isfinite(Valor))
+        return std::char_traits<char>::length(kMarcaErrorEcuacion) + 2;
+    if (Valor == 0)
+        return 3;
+    char texto[40]; // "-d.ddddddddddddde-ddd"
+    const char* fin =
+        std::to_chars(std::begin(texto), std::end(texto), Valor, std::chars_format::scientific, 14)
+            .ptr;
+    const char* e = std::find(static_cast<const char*>(texto), fin, 'e');
+    int exponente = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), fin, exponente);
+    const bool negativo = texto[0] == '-';
+    // The significant digits without trailing zeros; at least one.
+    const char* p = e;
+    while (p - 1 > texto + negativo && (p[-1] == '0' || p[-1] == '.'))
+        --p;
+    const auto cifras = static_cast<int>(p - (texto + negativo) - (p - texto > negativo + 1));
+    int n = 0;
+    if (exponente >= -5 && exponente <= 14) {
+        if (exponente < 0)
+            n = 2 + (-exponente - 1) + cifras; // "0.000ddd"
+        else
+            n = std::max(cifras, exponente + 1) + (cifras > exponente + 1); // "ddd.ddd", "ddd00"
+    } else {
+        char letras[8];
+        n = 1 + (cifras > 1 ? cifras : 0) + 1 + // "d.dddE"
+            static_cast<int>(std::to_chars(std::begin(letras), std::end(letras), exponente).ptr -
+                             letras);
+    }
+    return static_cast<size_t>(n + negativo + 2);
 }
 
 enum TTipoAccion : uint8_t { acFalla, acLlamada, acSi };

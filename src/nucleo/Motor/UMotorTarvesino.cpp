@@ -196,12 +196,23 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     return resultado;
 }
 
+void TMotorTarvesino::SetOrdenCompartido(std::shared_ptr<TOrdenCompartido> Value)
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojoOrdenCompartido);
+    FOrdenCompartido = std::move(Value);
+}
+
 const TOrdenCompartido*
 TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
 {
-    if (!FOrdenCompartido)
+    std::shared_ptr<TOrdenCompartido> compartido;
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojoOrdenCompartido);
+        compartido = FOrdenCompartido;
+    }
+    if (!compartido)
         return nullptr;
-    TOrdenCompartido& c = *FOrdenCompartido;
+    TOrdenCompartido& c = *compartido;
     std::lock_guard<std::mutex> cerrojo(c.FCerrojo);
     if (!c.FHecho) {
         std::vector<TElemento*> orden;
@@ -222,7 +233,7 @@ TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
     }
     if (c.FRenombra)
         return nullptr;
-    FOrdenEnUso = FOrdenCompartido;
+    FOrdenEnUso = std::move(compartido);
     return &c;
 }
 

@@ -48,9 +48,10 @@ public:
 };
 
 /// The evaluation order of one model, made by the first engine of an analysis that prepares it
-/// and read by the others, side by side, instead of each ordering the model again. Its owner (the
-/// analysis) makes a new one for every start of its runs: it holds the order of the model as it
-/// was when first made, for that element list with those names. An order that would rename
+/// and read by the others, side by side, instead of each ordering the model again. It holds the
+/// order of the model as it was when first made, for that element list with those names: it is
+/// made for preparations made together (EntregarDatosJuntos, IniciarJuntos), never kept for
+/// later ones, since a connection changed since would not show. An order that would rename
 /// elements of a submodel is not shared.
 class TOrdenCompartido {
 public:
@@ -142,12 +143,9 @@ public:
     const THiloEvento* FHilo() const { return Hilo.get(); }
     TManejadorEvaluacion& ManejadorEvaluacion() { return *FManejador; }
     const TListaOrdenEvaluacion& ListaOrdenEvaluacion() const { return *FOrden; }
-    /// The order the next preparations take, when made for the same element list and names;
-    /// nullptr: each preparation orders the model itself.
-    void SetOrdenCompartido(std::shared_ptr<TOrdenCompartido> Value)
-    {
-        FOrdenCompartido = std::move(Value);
-    }
+    /// The order the next preparations take, when made for the same element list and names,
+    /// until another is set; nullptr: each preparation orders the model itself. Any thread.
+    void SetOrdenCompartido(std::shared_ptr<TOrdenCompartido> Value);
 
 protected:
     /// For engines that evaluate through a manager of their own.
@@ -209,6 +207,7 @@ private:
     TListaOrdenEvaluacion FListaOrden;
     /// The order of the last preparation: FListaOrden or the shared one FOrdenEnUso holds.
     const TListaOrdenEvaluacion* FOrden = &FListaOrden;
+    std::mutex FCerrojoOrdenCompartido; // FOrdenCompartido is set and taken on two threads
     std::shared_ptr<TOrdenCompartido> FOrdenCompartido;
     std::shared_ptr<const TOrdenCompartido> FOrdenEnUso;
     std::atomic<bool> Destruyendo{false};

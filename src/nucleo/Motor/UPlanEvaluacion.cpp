@@ -53,13 +53,13 @@ enum TOperacionPlan : uint8_t {
 
 // Slots: bits 31-30 say where the value lives, the rest number it there.
 constexpr uint32_t kTipoRanura = 0xC0000000u;
-constexpr uint32_t kDireccion = 0;             // FDirecciones
-constexpr uint32_t kTemporal = 0x40000000u;    // FValoresTemporales
+constexpr uint32_t kDireccion = 0;                 // FDirecciones
+constexpr uint32_t kTemporal = 0x40000000u;        // FValoresTemporales
 constexpr uint32_t kConstanteRanura = 0x80000000u; // FConstantes
 constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 
-constexpr int32_t kReservados = 5;
-constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each operation // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
+constexpr int32_t kReservados = 5;           // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
+constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each operation
 
 bool Finito(double X)
 {
@@ -289,8 +289,8 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         for (const auto& r : ranuras)
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
-        FTemporales = std::max<uint32_t>(FTemporales,
-                                         static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
+        FTemporales =
+            std::max<uint32_t>(FTemporales, static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
         const size_t componente = FPrograma.size();
         const std::vector<double>& constantes = programa->Constantes();
         pila.clear();
@@ -402,13 +402,11 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                         ultimaEscribe(p) &&
                         (FPrograma.back().Op == plSumar || FPrograma.back().Op == plSumarK ||
                          (FPrograma.back().Op == plSumaN &&
-                          FPrograma.back().A + FPrograma.back().N ==
-                              FTerminosPrograma.size()))) {
+                          FPrograma.back().A + FPrograma.back().N == FTerminosPrograma.size()))) {
                         // one more term of a sum taken left to right
                         TOrden& s = FPrograma.back();
                         if (s.Op != plSumaN) {
-                            const uint32_t segundo =
-                                s.Op == plSumar ? s.B : RanuraConstante(s.K);
+                            const uint32_t segundo = s.Op == plSumar ? s.B : RanuraConstante(s.K);
                             s.Op = plSumaN;
                             s.N = 2;
                             FTerminosPrograma.push_back(s.A);
@@ -797,24 +795,23 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     // One indirect jump per instruction, from each instruction's own end, so that the
     // processor predicts each from where it comes.
     static const void* const kSaltos[kOperacionesPlan] = {
-        &&NivelMasMenos, &&NivelMas, &&NivelMenos, &&NivelN,     &&Copiar,
-        &&Constante,     &&Sumar,    &&SumarK,     &&Restar,     &&RestarK,
-        &&RestarDeK,     &&Multiplicar, &&MultiplicarK, &&Dividir, &&DividirK,
-        &&DividirDeK,    &&SumaN,    &&Potencia,   &&Comparar,   &&Interna,
-        &&Funcion,       &&Virtual,  &&NivelVector, &&Primera,   &&Marcar,
-        &&Propio,        &&Fin};
-#define SIGUIENTE()                                                                             \
-    do {                                                                                        \
-        ++ip;                                                                                   \
-        goto* ip->Salto;                                                                        \
+        &&NivelMasMenos, &&NivelMas, &&NivelMenos, &&NivelN,     &&Copiar,      &&Constante,
+        &&Sumar,         &&SumarK,   &&Restar,     &&RestarK,    &&RestarDeK,   &&Multiplicar,
+        &&MultiplicarK,  &&Dividir,  &&DividirK,   &&DividirDeK, &&SumaN,       &&Potencia,
+        &&Comparar,      &&Interna,  &&Funcion,    &&Virtual,    &&NivelVector, &&Primera,
+        &&Marcar,        &&Propio,   &&Fin};
+#define SIGUIENTE()                                                                                \
+    do {                                                                                           \
+        ++ip;                                                                                      \
+        goto * ip->Salto;                                                                          \
     } while (false)
-#define GUARDAR(Valor)                                                                          \
-    do {                                                                                        \
-        const double resultado_ = (Valor);                                                      \
-        if (!Finito(resultado_)) [[unlikely]]                                                   \
-            goto Fallo;                                                                         \
-        *ip->D = resultado_;                                                                    \
-        SIGUIENTE();                                                                            \
+#define GUARDAR(Valor)                                                                             \
+    do {                                                                                           \
+        const double resultado_ = (Valor);                                                         \
+        if (!Finito(resultado_)) [[unlikely]]                                                      \
+            goto Fallo;                                                                            \
+        *ip->D = resultado_;                                                                       \
+        SIGUIENTE();                                                                               \
     } while (false)
 
     if (Pc == kDarSaltos) {
@@ -824,7 +821,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     const TInstruccion* ip = FCodigo.data() + Pc;
     const double dt = FEvaluador.VDT;
     try {
-        goto* ip->Salto;
+        goto * ip->Salto;
     NivelMasMenos : {
         double r = *ip->D;
         r += *ip->A * dt;

@@ -18,7 +18,6 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -363,10 +362,10 @@ public:
             suma += (i ? (i % 3 ? "+" : "+0.25+") : "") + fuentes[i]->Identificador();
         for (int i = 0; i < 4; ++i) {
             const std::string a = "A" + std::to_string(i);
-            auto* f = Flujo("F" + std::to_string(i), "MAX(MIN(" + a + ",5),-5)*0.01+N" +
-                                                         std::to_string(i) + "*0.02",
-                            niveles[static_cast<size_t>(i)],
-                            niveles[static_cast<size_t>((i + 1) % 4)]);
+            auto* f =
+                Flujo("F" + std::to_string(i),
+                      "MAX(MIN(" + a + ",5),-5)*0.01+N" + std::to_string(i) + "*0.02",
+                      niveles[static_cast<size_t>(i)], niveles[static_cast<size_t>((i + 1) % 4)]);
             Conectar(Buscar(a), f);
             Conectar(niveles[static_cast<size_t>(i)], f);
         }
@@ -414,7 +413,6 @@ TEST(UPlanEvaluacion, ModelosGeneradosIgualesSinPlan)
             auxiliares.push_back(g.Expresion(hojas, 3));
             hojas.push_back("A" + std::to_string(i));
         }
-        
         TProyectoGenerado sinPlan(auxiliares), conPlan(auxiliares);
         const TCorrida a = Correr(sinPlan, false);
         const TCorrida b = Correr(conPlan, true);
@@ -437,21 +435,21 @@ TEST(UPlanEvaluacion, LaFallaSeDaEnElMismoElementoYPaso)
         const char* Definicion;
         double Tiempo;
     } casos[] = {
-        {"1/(T-2.5)", 2.5},                    // a divisor read as it is computed
-        {"N1/(T*0-0)", -1},                    // a divisor folded to zero
-        {"3/(N1*(T<3))", 3},                   // a constant over a zero
-        {"2/((T+1)*(T+1)*1E307)", 3.25},       // an overflow a division hides
-        {"(T*T*1E307>1)", 4.25},               // ... a comparison
-        {"MIN(T*T*1E307,1)", 4.25},            // ... a function
-        {"0*(T*T*1E307)", 4.25},               // ... a product with zero
-        {"T*1E307+T*1E307+1E308+N1", 4},       // a long sum that overflows
-        {"EXP(T*200)", 3.625},                 // a built-in function
-        {"SQRT(3-T)", 3.125},                  // an invalid operation
-        {"LN(5-T)", 5},                        // a logarithm of zero
-        {"(T-2)^(-1)", 2},                     // a power of zero
-        {"SUM(1E308,T*1E307,T*1E307)", 4},     // an overflow inside a function
-        {"MOD(N1,INT(4-T))", 3.125},           // an evaluator function
-        {"1/0", -1},                           // a constant failure
+        {"1/(T-2.5)", 2.5},                // a divisor read as it is computed
+        {"N1/(T*0-0)", -1},                // a divisor folded to zero
+        {"3/(N1*(T<3))", 3},               // a constant over a zero
+        {"2/((T+1)*(T+1)*1E307)", 3.25},   // an overflow a division hides
+        {"(T*T*1E307>1)", 4.25},           // ... a comparison
+        {"MIN(T*T*1E307,1)", 4.25},        // ... a function
+        {"0*(T*T*1E307)", 4.25},           // ... a product with zero
+        {"T*1E307+T*1E307+1E308+N1", 4},   // a long sum that overflows
+        {"EXP(T*200)", 3.625},             // a built-in function
+        {"SQRT(3-T)", 3.125},              // an invalid operation
+        {"LN(5-T)", 5},                    // a logarithm of zero
+        {"(T-2)^(-1)", 2},                 // a power of zero
+        {"SUM(1E308,T*1E307,T*1E307)", 4}, // an overflow inside a function
+        {"MOD(N1,INT(4-T))", 3.125},       // an evaluator function
+        {"1/0", -1},                       // a constant failure
     };
     for (const auto& [definicion, tiempo] : casos) {
         SCOPED_TRACE(definicion);

@@ -229,6 +229,8 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
         } catch (...) {
             MostrarExcepcion(nullptr);
         }
+        // An order shared for this start is not trusted by a later one.
+        SetOrdenCompartido(nullptr);
         if (!listo) {
             Detener(); // on its own thread: no wait
             return;
@@ -246,6 +248,10 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
     std::atomic<size_t> terminados{0};
     const size_t hilos =
         std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
+    const auto orden = std::make_shared<TOrdenCompartido>();
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr)
+            m->SetOrdenCompartido(orden);
     std::vector<std::thread> trabajadores;
     trabajadores.reserve(hilos);
     for (size_t h = 0; h < hilos; ++h)
@@ -268,9 +274,28 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
         }
     for (std::thread& t : trabajadores)
         t.join();
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr)
+            m->SetOrdenCompartido(nullptr);
     for (const std::exception_ptr& e : errores)
         if (e)
             std::rethrow_exception(e);
+}
+
+void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
+{
+    const auto orden = std::make_shared<TOrdenCompartido>();
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr && m->EstadoSimulacion() == esParado)
+            m->SetOrdenCompartido(orden);
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr)
+            m->Iniciar();
+    // An engine that did not start keeps no order for a later preparation; those that did drop
+    // it once their run thread has prepared.
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->FHilo() == nullptr)
+            m->SetOrdenCompartido(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

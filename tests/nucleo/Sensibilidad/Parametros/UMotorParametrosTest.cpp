@@ -405,7 +405,8 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
 
 // Handing the model to an analysis's engines at once prepares each of them off the calling
 // thread; their starts keep those preparations, and each run gives what it gives alone, with the
-// run plans it builds alone: no engine makes another build its plans again.
+// run plans it builds alone: no engine makes another build its plans again. Both steps share one
+// evaluation order among the engines, which none keeps for a later start.
 TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
 {
     ModeloCompleto();
@@ -425,11 +426,9 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
     std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
     std::vector<TMotorSensibilidad*> punteros;
     std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
-    const auto orden = std::make_shared<TOrdenCompartido>();
     for (int32_t id = 0; id < corridas; ++id) {
         motores.push_back(std::make_unique<TMotorParametrosContado>());
         TMotorParametrosContado& m = *motores.back();
-        m.SetOrdenCompartido(orden);
         PonerCondiciones(m, 0, 20, 0.25, 1);
         m.SetID(id);
         m.DatosDeParametros() = d;
@@ -437,16 +436,24 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         grabadores.push_back(std::make_unique<TGrabadorCorrida>());
         grabadores.back()->Conectar(m);
     }
+    const auto mismoOrden = [&] {
+        for (auto& m : motores)
+            if (&m->ListaOrdenEvaluacion() != &motores[0]->ListaOrdenEvaluacion())
+                return false;
+        return true;
+    };
     EntregarDatosJuntos(punteros, &FProyecto.Datos);
+    EXPECT_TRUE(mismoOrden());
     for (auto& m : motores) {
         EXPECT_TRUE(m->PuedeIniciar());
         EXPECT_EQ(m->DatosProyecto(), &FProyecto.Datos);
         EXPECT_EQ(m->EnControl, 0);
         EXPECT_EQ(m->EnCorrida, 1);
-        m->Iniciar();
     }
+    IniciarJuntos(punteros);
     for (auto& m : motores)
         EsperarEstado(*m, esParado);
+    EXPECT_TRUE(mismoOrden());
     for (int32_t id = 0; id < corridas; ++id) {
         SCOPED_TRACE(id);
         const auto k = static_cast<size_t>(id);
@@ -455,6 +462,12 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         EXPECT_TRUE(grabadores[k]->Puntos() == solos[k]);
         EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), planesSolos[k]);
     }
+    // Started one by one, each orders the model itself again.
+    for (size_t k = 0; k < 2; ++k) {
+        motores[k]->Iniciar();
+        EsperarEstado(*motores[k], esParado);
+    }
+    EXPECT_NE(&motores[0]->ListaOrdenEvaluacion(), &motores[1]->ListaOrdenEvaluacion());
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
