@@ -3,42 +3,49 @@
 #include "Comunes/UTextoQt.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 
 static QLabel* Imagen(QWidget* Padre, const char* Nombre, QStyle::StandardPixmap Cual)
 {
     auto* imagen = new QLabel(Padre);
     imagen->setObjectName(QString::fromLatin1(Nombre));
-    imagen->setGeometry(16, 16, 32, 32);
+    imagen->setFixedSize(32, 32);
     imagen->setPixmap(Padre->style()->standardIcon(Cual).pixmap(32, 32));
     return imagen;
 }
 
 TFormMensaje::TFormMensaje(QWidget* Padre) : QDialog(Padre)
 {
+    // The application's font, whatever its size: a fixed small face is unreadable to someone
+    // who asked for large letters, so the window grows with the font instead.
     setObjectName(QStringLiteral("FormMensaje"));
     setWindowTitle(QStringLiteral("Tarvesino 4.5"));
-    setFont(QFont(QStringLiteral("Verdana"), 8));
-    setFixedSize(497, 235);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setGeometry(8, 12, 481, 179);
     panel->setFrameShape(QFrame::StyledPanel);
 
-    auto* marco = new QFrame(panel);  // the white frame everything sits on
-    marco->setGeometry(4, 4, 473, 171);
+    // The light frame everything sits on takes the text-area colours of the palette, so the
+    // label and the text keep their contrast on a dark theme as on a light one.
+    auto* marco = new QFrame(panel);
+    marco->setObjectName(QStringLiteral("Marco"));
     marco->setFrameShape(QFrame::Box);
     marco->setAutoFillBackground(true);
-    QPalette blanco = marco->palette();
-    blanco.setColor(QPalette::Window, Qt::white);
-    marco->setPalette(blanco);
+    QPalette colores = marco->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colores.setColor(g, QPalette::Window, colores.color(g, QPalette::Base));
+        colores.setColor(g, QPalette::WindowText, colores.color(g, QPalette::Text));
+    }
+    marco->setPalette(colores);
 
     Image1 = Imagen(marco, "Image1", QStyle::SP_MessageBoxCritical);
     Image2 = Imagen(marco, "Image2", QStyle::SP_MessageBoxInformation);
@@ -46,26 +53,54 @@ TFormMensaje::TFormMensaje(QWidget* Padre) : QDialog(Padre)
 
     Label1 = new QLabel(QStringLiteral("Mensaje:"), marco);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(64, 16, 393, 16);
 
     Memo1 = new QPlainTextEdit(marco);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(64, 40, 393, 97);
     Memo1->setReadOnly(true);  // typed keys do nothing; Enter reaches the default button
     Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setPalette(blanco);
+    Memo1->setPalette(colores);
     Memo1->viewport()->setAutoFillBackground(false);
+    // Room for about five lines of fifty letters at any font size.
+    const QFontMetrics medidas(font());
+    Memo1->setMinimumSize(qMax(393, medidas.averageCharWidth() * 50),
+                          qMax(97, medidas.lineSpacing() * 5));
+
+    auto* enMarco = new QGridLayout(marco);
+    enMarco->setContentsMargins(12, 12, 16, 12);
+    enMarco->setHorizontalSpacing(16);
+    enMarco->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
+    enMarco->addWidget(Image2, 0, 0, 2, 1, Qt::AlignTop);
+    enMarco->addWidget(Label1, 0, 1);
+    enMarco->addWidget(Memo1, 1, 1);
+    enMarco->setRowStretch(1, 1);
+    auto* enPanel = new QVBoxLayout(panel);
+    enPanel->setContentsMargins(4, 4, 4, 4);
+    enPanel->addWidget(marco);
 
     BAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
     BAyuda->setObjectName(QStringLiteral("BAyuda"));
-    BAyuda->setGeometry(321, 200, 80, 25);
+    BAyuda->setMinimumWidth(
+        qMax(80, BAyuda->sizeHint().width() + 2 * medidas.averageCharWidth()));
     BAyuda->setAutoDefault(false);
 
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BAceptar->setObjectName(QStringLiteral("BAceptar"));
-    BAceptar->setGeometry(409, 200, 80, 25);
+    BAceptar->setMinimumWidth(
+        qMax(80, BAceptar->sizeHint().width() + 2 * medidas.averageCharWidth()));
     BAceptar->setDefault(true);
     connect(BAceptar, &QPushButton::clicked, this, [this] { done(1); });
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BAyuda);
+    botones->addWidget(BAceptar);
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(8, 12, 8, 10);
+    todo->addWidget(panel, 1);
+    todo->addLayout(botones);
+
+    // Its usual size at ordinary fonts; larger only when the font needs it.
+    setFixedSize(todo->minimumSize().expandedTo(QSize(497, 235)));
     BAceptar->setFocus();
 }
 

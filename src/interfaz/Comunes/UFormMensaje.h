@@ -7,8 +7,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-/// The system's message window: a fixed-size dialog with an error or an information picture,
-/// a label and a read-only text. "&Aceptar" closes it with the result 1.
+/// The system's message window: a dialog with an error or an information picture, a label and
+/// a read-only text, in the application's font and palette; its size is fixed once built, larger
+/// only when the font needs it. "&Aceptar" closes it with the result 1.
 class TFormMensaje : public QDialog {
     Q_OBJECT
 

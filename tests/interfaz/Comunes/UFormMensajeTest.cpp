@@ -6,6 +6,9 @@
 #include "Principal/UArranque.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +78,98 @@ TEST(UFormMensaje, LaVentanaDeMensajes)
         EXPECT_EQ(visto.Ayuda, QStringLiteral("A&yuda"));
         EXPECT_EQ(visto.Aceptar, QStringLiteral("&Aceptar"));
         EXPECT_TRUE(visto.AceptarPorDefecto);
+    }
+}
+
+namespace {
+
+/// How far apart two colours are in lightness, 0 to 255.
+int Contraste(QColor A, QColor B)
+{
+    return std::abs(A.lightness() - B.lightness());
+}
+
+/// The strongest contrast between the frame's background and any pixel drawn over it inside
+/// Hijo: what the reader sees of the words.
+int ContrasteVisto(QWidget& Marco, QWidget& Hijo)
+{
+    const QImage imagen = Marco.grab().toImage();
+    const QColor fondo = Marco.palette().color(Marco.backgroundRole());
+    const QRect zona = Hijo.geometry() & imagen.rect();
+    int mayor = 0;
+    for (int y = zona.top(); y <= zona.bottom(); ++y)
+        for (int x = zona.left(); x <= zona.right(); ++x)
+            mayor = std::max(mayor, Contraste(imagen.pixelColor(x, y), fondo));
+    return mayor;
+}
+
+}  // namespace
+
+TEST(UFormMensaje, SeLeeConTemaOscuroYLetraGrande)
+{
+    const QPalette paleta = QApplication::palette();
+    const QFont letra = QApplication::font();
+    struct TRestaurar {
+        QPalette Paleta;
+        QFont Letra;
+        ~TRestaurar()
+        {
+            QApplication::setPalette(Paleta);
+            QApplication::setFont(Letra);
+        }
+    } restaurar{paleta, letra};
+    QPalette oscura = paleta;
+    for (auto [rol, color] : {std::pair{QPalette::Window, QColor(0x30, 0x30, 0x30)},
+                              std::pair{QPalette::WindowText, QColor(Qt::white)},
+                              std::pair{QPalette::Base, QColor(0x20, 0x20, 0x20)},
+                              std::pair{QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                              std::pair{QPalette::Button, QColor(0x40, 0x40, 0x40)},
+                              std::pair{QPalette::ButtonText, QColor(Qt::white)}})
+        oscura.setColor(rol, color);
+    struct Caso {
+        const char* Nombre;
+        QPalette Paleta;
+        qreal Puntos;
+    };
+    for (const Caso& c : {Caso{"claro", paleta, letra.pointSizeF()},
+                          Caso{"oscuro", oscura, letra.pointSizeF()},
+                          Caso{"oscuro a 16 puntos", oscura, 16}}) {
+        SCOPED_TRACE(c.Nombre);
+        QApplication::setPalette(c.Paleta);
+        QFont grande = letra;
+        grande.setPointSizeF(c.Puntos);
+        QApplication::setFont(grande);
+        {
+            TFormMensaje f;
+            f.Preparar("Error matem\xE1tico durante la simulaci\xF3n\r\nENCUENTROS", true);
+            f.show();
+            auto* marco = f.findChild<QFrame*>(QStringLiteral("Marco"));
+            auto* etiqueta = f.findChild<QLabel*>(QStringLiteral("Label1"));
+            auto* texto = f.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+            ASSERT_TRUE(marco && etiqueta && texto);
+            // The words are drawn in a colour that stands out from what they are drawn on.
+            EXPECT_GE(Contraste(etiqueta->palette().color(etiqueta->foregroundRole()),
+                                marco->palette().color(marco->backgroundRole())),
+                      128);
+            EXPECT_GE(Contraste(texto->palette().color(QPalette::Text),
+                                marco->palette().color(marco->backgroundRole())),
+                      128);
+            EXPECT_GE(ContrasteVisto(*marco, *etiqueta), 128);
+            EXPECT_GE(ContrasteVisto(*marco, *texto), 128);
+            // Letters no smaller than the application's, and nothing cut.
+            EXPECT_GE(etiqueta->font().pointSizeF(), c.Puntos);
+            EXPECT_GE(texto->font().pointSizeF(), c.Puntos);
+            EXPECT_GE(etiqueta->width(), etiqueta->sizeHint().width());
+            EXPECT_GE(etiqueta->height(), etiqueta->sizeHint().height());
+            EXPECT_GE(texto->viewport()->height(), 3 * texto->fontMetrics().lineSpacing());
+            for (const char* b : {"BAyuda", "BAceptar"}) {
+                auto* boton = f.findChild<QPushButton*>(QString::fromLatin1(b));
+                EXPECT_GE(boton->width(), boton->sizeHint().width()) << b;
+                EXPECT_TRUE(f.rect().contains(boton->geometry())) << b;
+            }
+            EXPECT_GE(f.width(), f.minimumSizeHint().width());
+            EXPECT_GE(f.height(), f.minimumSizeHint().height());
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 #include "ApoyoVentanasProyecto.h"
 
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UManejadorResultadosProyecto.h"
+#include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UFormAdministracion.h"
@@ -16,6 +20,7 @@
 #include "Editor/UFormForrester.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/UManejadorElementos.h"
+#include "Motor/UFormCondiciones.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Principal/UManejadorProyectos.h"
 #include "Principal/UPrincipal.h"
@@ -23,7 +28,10 @@
 #include "interfaz/Comunes/ApoyoDialogos.h"
 #include "nucleo/Comunes/ApoyoProyecto.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,6 +173,70 @@ protected:
     TEditor& Editor() { return *Forrester().Editor(); }
     QWidget* Lienzo() { return Editor().Lienzo(); }
     TElemento* E(const std::string& Nombre) { return Buscar(Datos(), Nombre); }
+    TManejadorResultadosProyecto* Resultados()
+    {
+        return dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    }
+
+    /// A graph window made from the menu for the active project: its conditions set in their
+    /// dialog (fourth-order Runge-Kutta, step 0.05, 0 to Fin, a point at every unit, and a stop
+    /// at Parada unless it is 0) and Series drawn in its first view. Null when any of it fails.
+    TFormGraficador* NuevoGraficador(const std::vector<std::string>& Series, double Fin,
+                                     double Parada = 0)
+    {
+        TManejadorResultadosProyecto* resultados = Resultados();
+        EXPECT_NE(resultados, nullptr);
+        if (!resultados)
+            return nullptr;
+        const int antes = resultados->Manejador().NumVentanas();
+        Ventana->Accion("NuevaVentana1")->trigger();
+        EXPECT_EQ(resultados->Manejador().NumVentanas(), antes + 1);
+        if (resultados->Manejador().NumVentanas() != antes + 1)
+            return nullptr;
+        auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(antes));
+        EXPECT_NE(forma, nullptr);
+        if (!forma)
+            return nullptr;
+        Ventana->Activar(dynamic_cast<QWidget*>(forma));
+        bool condiciones = false;
+        ResponderModal<TFCondiciones>([&](TFCondiciones& d) {
+            auto spin = [&d](const char* Nombre, double Valor) {
+                auto* s = d.findChild<TTRVSpinEdit*>(QString::fromLatin1(Nombre));
+                ASSERT_NE(s, nullptr) << Nombre;
+                s->SetValue(Valor);
+            };
+            spin("SETiempoInicial", 0);
+            spin("SETiempoFinal", Fin);
+            spin("SEPaso", 0.05);
+            spin("ESTiempoGrabacion", 0);
+            spin("ESPasoGrabacion", 1);
+            d.findChild<QComboBox*>(QStringLiteral("CBMetodo"))->setCurrentIndex(int(mi_RK4));
+            if (Parada != 0) {
+                d.findChild<QRadioButton*>(QStringLiteral("ConPQ"))->setChecked(true);
+                spin("PQen", Parada);
+            }
+            condiciones = true;
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")),
+                              Qt::LeftButton);
+        });
+        Ventana->Accion("CondicionesdeSimulacin1")->trigger();
+        EXPECT_TRUE(condiciones);
+        const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+        EXPECT_EQ(c.Metodo(), mi_RK4);
+        EXPECT_EQ(c.Paso(), 0.05);
+        EXPECT_EQ(c.TiempoFinal(), Fin);
+        EXPECT_EQ(c.PuntoQuiebra(), Parada);
+        TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
+        for (size_t i = 0; i < Series.size(); ++i) {
+            auto serie = std::make_unique<TPropiedadesSerie>();
+            serie->SetNombreVariable(Series[i]);
+            serie->SetTitulo(Series[i]);
+            serie->SetCasilla(1);
+            serie->SetColor(TListaPropiedadesSerie::ColorPaleta(int(i) + 1));
+            vista.PropiedadesSeries().Add(std::move(serie));
+        }
+        return condiciones ? forma : nullptr;
+    }
 
     void Clic(QPoint P, Qt::KeyboardModifiers M = {})
     {

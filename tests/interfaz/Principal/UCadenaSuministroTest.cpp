@@ -170,6 +170,12 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
     Ventana->Activar(Forrester().Ventana());
     Forrester().Ventana()->showMaximized();
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Cadena de suministro"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("Administracin1")->trigger();
+    EXPECT_EQ(Datos().Administracion().Titulo, "Cadena de suministro");
 
     // The stocks, the delay (which comes with its output flow), parameters and the auxiliary.
     for (const TLugar& l : kLugares)
@@ -260,6 +266,11 @@ TEST_F(UCadenaSuministro, DibujarConRetardoMaterialYEscenarioGuardarReabrirYCorr
     EXPECT_EQ(ComboEscenario()->count(), 2);
     CorrerAmbosEscenarios();
 
+    // The example ships with a graph window ready to run over the same span.
+    ASSERT_NE(NuevoGraficador({"Fabrica", "Tienda", "Ventas"}, kFin), nullptr);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("cadena_suministro.trm");
 }
 

@@ -341,7 +341,12 @@ TEST_F(UPrimeraHora, DibujarDefinirEditarGuardarReabrirYCorrer)
     EXPECT_GT(dibujado.at("Depredadores").back(), 1.0);
     EXPECT_LT(dibujado.at("Presas").back(), 400.0);
 
-    // The walk-through's example is this very file.
+    // The walk-through's example is this very file, with a graph window ready to run: the
+    // default conditions (Euler, step 1, 0 to 100) make this model blow up.
+    ASSERT_NE(NuevoGraficador({"Presas", "Depredadores"}, 50), nullptr);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("depredador_presa.trm");
 }
 
@@ -354,48 +359,14 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 
-    // A graph window from the menu, with the two levels and the encounters as its series.
-    Ventana->Accion("NuevaVentana1")->trigger();
-    auto* resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
-    ASSERT_NE(resultados, nullptr);
-    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
-    auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    // The example comes with its own graph window; a second one from the menu, with the two
+    // levels and the encounters as its series, run by fourth-order Runge-Kutta, step 0.05, from
+    // 0 to 50 with a stop at 10.
+    ASSERT_NE(Resultados(), nullptr);
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    TFormGraficador* forma = NuevoGraficador({kSeries[0], kSeries[1], kSeries[2]}, 50, 10);
     ASSERT_NE(forma, nullptr);
-    // The conditions, in their dialog: fourth-order Runge-Kutta, step 0.05, 0 to 50, a stop at 10.
-    Ventana->Activar(dynamic_cast<QWidget*>(forma));
-    bool condiciones = false;
-    ResponderModal<TFCondiciones>([&](TFCondiciones& d) {
-        auto spin = [&d](const char* Nombre, double Valor) {
-            auto* s = d.findChild<TTRVSpinEdit*>(QString::fromLatin1(Nombre));
-            ASSERT_NE(s, nullptr) << Nombre;
-            s->SetValue(Valor);
-        };
-        spin("SETiempoInicial", 0);
-        spin("SETiempoFinal", 50);
-        spin("SEPaso", 0.05);
-        spin("ESTiempoGrabacion", 0);
-        spin("ESPasoGrabacion", 1);
-        d.findChild<QComboBox*>(QStringLiteral("CBMetodo"))->setCurrentIndex(int(mi_RK4));
-        d.findChild<QRadioButton*>(QStringLiteral("ConPQ"))->setChecked(true);
-        spin("PQen", 10);
-        condiciones = true;
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
-    });
-    Ventana->Accion("CondicionesdeSimulacin1")->trigger();
-    ASSERT_TRUE(condiciones);
-    const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
-    EXPECT_EQ(c.Metodo(), mi_RK4);
-    EXPECT_EQ(c.Paso(), 0.05);
-    EXPECT_EQ(c.TiempoFinal(), 50);
     TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
-    for (int i = 0; i < 3; ++i) {
-        auto serie = std::make_unique<TPropiedadesSerie>();
-        serie->SetNombreVariable(kSeries[size_t(i)]);
-        serie->SetTitulo(kSeries[size_t(i)]);
-        serie->SetCasilla(1);
-        serie->SetColor(TListaPropiedadesSerie::ColorPaleta(i + 1));
-        vista.PropiedadesSeries().Add(std::move(serie));
-    }
 
     // Run from the main window's button; the run pauses at t = 10 as its conditions ask.
     Ventana->Accion("Ejecutar1")->trigger();
@@ -452,10 +423,10 @@ TEST_F(UPrimeraHora, ElEjemploCorreEnUnGraficadorYVuelveConSusPuntos)
     CerrarYReabrir();
     if (HasFatalFailure())
         return;
-    resultados = dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
+    TManejadorResultadosProyecto* resultados = Resultados();
     ASSERT_NE(resultados, nullptr);
-    ASSERT_EQ(resultados->Manejador().NumVentanas(), 1);
-    forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(0));
+    ASSERT_EQ(resultados->Manejador().NumVentanas(), 2);
+    forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(1));
     ASSERT_NE(forma, nullptr);
     TVistaGraficadorBase& otra = *forma->Graficador().Vista(0);
     EXPECT_EQ(puntos(otra, 0), presas);
@@ -482,7 +453,9 @@ TEST_F(UPrimeraHora, LosBotonesDeVistaSiguenALaVentanaActiva)
     const std::filesystem::path ecuaciones = Ruta("ecuaciones.trm"), diagrama = Ruta("diagrama.trm");
     std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), ecuaciones);
     std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), diagrama);
+    // The example opens with its graph window in front; the diagram is brought forward.
     Ventana->AbrirArchivo(ecuaciones);
+    Ventana->Activar(Forrester().Ventana());
     Ventana->Accion("Ecuaciones1")->trigger();
     ASSERT_EQ(Forrester().TipoVista(), kVistaEcuaciones);
     // A view change alone leaves the project unchanged, so its save button off.
@@ -498,10 +471,12 @@ TEST_F(UPrimeraHora, LosBotonesDeVistaSiguenALaVentanaActiva)
     };
     Ventana->AbrirArchivo(diagrama);
     IVentanaForrester* enDiagrama = Proyecto().Forrester();
+    Ventana->Activar(enDiagrama->Ventana());
     EXPECT_EQ(pulsado(), "DiagramadeForrester2");
     Ventana->AbrirArchivo(ecuaciones);
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
     IVentanaForrester* enEcuaciones = Proyecto().Forrester();
+    Ventana->Activar(enEcuaciones->Ventana());
     ASSERT_NE(enEcuaciones, enDiagrama);
     EXPECT_EQ(Forrester().TipoVista(), kVistaEcuaciones);
     EXPECT_EQ(pulsado(), "Ecuaciones1") << "opened in the view its file holds";

@@ -1,0 +1,136 @@
+// The projects shipped in ejemplos/, opened as a new user opens them: each comes with a graph
+// window that runs to the end as stored, and the values it draws are the engine's own.
+#include "ApoyoPrimeraHora.h"
+
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "ApoyoPruebas.h"
+#include "Comunes/UInvocadorPrincipal.h"
+
+#include <cmath>
+
+namespace {
+
+struct TEjemplo {
+    const char* Archivo;
+    double Fin;
+};
+const TEjemplo kEjemplos[] = {
+    {"depredador_presa.trm", 50},
+    {"cadena_suministro.trm", 40},
+};
+
+std::vector<double> Puntos(TVistaGraficadorBase& Vista, int Serie)
+{
+    std::vector<double> v;
+    for (size_t k = 0; k < Vista.Grafica().NumPuntosChart(Serie); ++k)
+        v.push_back(Vista.Grafica().PuntoChart(Serie, k).Y);
+    return v;
+}
+
+class UEjemplos : public TPrimeraHoraBase {
+protected:
+    /// The shipped example opened from a copy; nothing is said.
+    void Abrir(const char* Archivo)
+    {
+        const std::filesystem::path copia = Ruta(Archivo);
+        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + Archivo), copia);
+        Ventana->AbrirArchivo(copia);
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+        ASSERT_NE(Resultados(), nullptr);
+    }
+    /// Runs Forma from the main window's button until the engine stops.
+    void Ejecutar(TFormGraficador& Forma)
+    {
+        Ventana->Activar(dynamic_cast<QWidget*>(&Forma));
+        Ventana->Accion("Ejecutar1")->trigger();
+        TMotor* motor = Forma.Animador().Motor();
+        ASSERT_NE(motor, nullptr);
+        EsperarEstado(*motor, esParado);
+        InvocadorPrincipal().AtenderPendientes();
+    }
+};
+
+TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
+{
+    for (const TEjemplo& ejemplo : kEjemplos) {
+        SCOPED_TRACE(ejemplo.Archivo);
+        Abrir(ejemplo.Archivo);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+        auto* forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(0));
+        ASSERT_NE(forma, nullptr);
+        // Conditions fit for the model, not the defaults (Euler, step 1, 0 to 100).
+        const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+        EXPECT_EQ(c.Metodo(), mi_RK4);
+        EXPECT_EQ(c.Paso(), 0.05);
+        EXPECT_EQ(c.TiempoInicial(), 0);
+        EXPECT_EQ(c.TiempoFinal(), ejemplo.Fin);
+        EXPECT_EQ(c.PuntoQuiebra(), 0);
+        TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
+        const TListaPropiedadesSerie& series = vista.PropiedadesSeries();
+        ASSERT_GE(series.Count(), 2);
+
+        Ejecutar(*forma);
+        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+        // The same model and conditions run straight through the engine.
+        TMotorTarvesino motor;
+        motor.CondicionesIniciales().Asignar(c);
+        motor.SetDatosProyecto(&Datos());
+        ASSERT_TRUE(motor.PuedeIniciar());
+        TGrabadorCorrida g;
+        g.Conectar(motor);
+        motor.Iniciar();
+        EsperarEstado(motor, esParado);
+        for (int i = 0; i < series.Count(); ++i) {
+            const std::string nombre = series.Get(i)->NombreVariable();
+            SCOPED_TRACE(nombre);
+            const std::vector<double> dibujados = Puntos(vista, i);
+            ASSERT_EQ(dibujados.size(), size_t(ejemplo.Fin) + 1);
+            EXPECT_TRUE(std::isfinite(dibujados.back()));
+            EXPECT_EQ(dibujados, g.Serie(QString::fromStdString(nombre).toUpper().toStdString()));
+        }
+        Ventana->Accion("Cerrar1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    }
+}
+
+TEST_F(UEjemplos, UnGraficadorNuevoConLasCondicionesPorDefectoDiceDondeSeDesborda)
+{
+    // Euler with step 1 makes the predator-prey model run away: the run stops, says where in
+    // a coded message, and keeps what it drew.
+    Abrir("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 2);
+    auto* forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(1));
+    ASSERT_NE(forma, nullptr);
+    const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+    ASSERT_EQ(c.Metodo(), mi_Euler);
+    ASSERT_EQ(c.Paso(), 1);
+    TVistaGraficadorBase& vista = *forma->Graficador().Vista(0);
+    auto serie = std::make_unique<TPropiedadesSerie>();
+    serie->SetNombreVariable("Presas");
+    vista.PropiedadesSeries().Add(std::move(serie));
+
+    Ejecutar(*forma);
+    ASSERT_EQ(Mensajes.Textos.size(), 1u) << Mensajes.Textos.join(" | ").toStdString();
+    EXPECT_TRUE(Mensajes.Errores.front());
+    EXPECT_TRUE(Mensajes.Textos.front().startsWith(
+        QString::fromUtf8("Error matemático durante la simulación al evaluar ")))
+        << Mensajes.Textos.front().toStdString();
+    EXPECT_TRUE(Mensajes.Textos.front().endsWith(QStringLiteral("\n[ENCUENTROS]")))
+        << Mensajes.Textos.front().toStdString();
+    const std::vector<double> presas = Puntos(vista, 0);
+    EXPECT_GT(presas.size(), 5u);
+    EXPECT_LT(presas.size(), 101u);
+    EXPECT_EQ(presas.front(), 80);
+    // The shipped window and the project are untouched.
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_EQ(Resultados()->Manejador().NumVentanas(), 2);
+}
+
+}  // namespace
