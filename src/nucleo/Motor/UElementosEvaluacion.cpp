@@ -78,14 +78,16 @@ const double* TElementoEvaluacion::DireccionValor(int32_t Indice) const
     return DireccionComponente(Indice);
 }
 
-size_t TElementoEvaluacion::ValoresAsentables() const
+size_t TElementoEvaluacion::ValoresAsentables(TUsoValores Uso) const
 {
-    return Valores.size();
+    return Uso == uvPasos ? Valores.size() : 0;
 }
 
-void TElementoEvaluacion::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+void TElementoEvaluacion::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                         TUsoValores Uso)
 {
-    AsentarEn(Valores, Bloque);
+    if (Uso == uvPasos)
+        AsentarEn(Valores, Bloque);
     CambioParaPlanes(); // plans point to where the values were
 }
 

@@ -129,13 +129,16 @@ public:
     virtual TElementoEvaluacionNivel* ComoNivel() { return nullptr; }
     virtual const TElementoEvaluacionRetardo* ComoRetardo() const { return nullptr; }
 
-    /// How many doubles AsentarValores takes from a block.
-    virtual size_t ValoresAsentables() const;
-    /// Moves the values a run plan reads in place (what DireccionValor and the plan's results
-    /// point to) into Bloque, where they fit, so that a manager lays its elements' values side by
-    /// side in evaluation order. The values stay what they were; a plan built before is built
-    /// again.
-    virtual void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque);
+    /// The values a run plan reads in place (what DireccionValor and the plan's results point
+    /// to): those its steps read and write, and those only a run's first point uses (a level's
+    /// equation values, and the like).
+    enum TUsoValores : uint8_t { uvPasos, uvPrimerPunto };
+    /// How many doubles AsentarValores takes from a block for Uso.
+    virtual size_t ValoresAsentables(TUsoValores Uso) const;
+    /// Moves the values of Uso into Bloque, where they fit, so that a manager lays its elements'
+    /// values side by side in evaluation order. The values stay what they were; a plan built
+    /// before is built again.
+    virtual void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso);
 
 protected:
     friend class TPlanEvaluacion;
@@ -289,8 +292,8 @@ public:
     /// goes back to them.
     void SetLectorFlujo(TLectorFlujo Lector);
     const double* DireccionValor(int32_t Indice) const override;
-    size_t ValoresAsentables() const override;
-    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque) override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
     TFormaEnPlan FormaEnPlan() const override;
     TElementoEvaluacionNivel* ComoNivel() override { return this; }
 
@@ -353,8 +356,8 @@ public:
 
     const TDataTabla& Tabla() const { return *FTabla; }
     const double* DireccionValor(int32_t Indice) const override;
-    size_t ValoresAsentables() const override;
-    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque) override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
 
 protected:
     virtual bool EvaluarTabla();
@@ -467,8 +470,8 @@ public:
 
     const TElementoEvaluacion* Entrada() const { return ElementoRetardado; }
     const double* DireccionValor(int32_t Indice) const override;
-    size_t ValoresAsentables() const override;
-    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque) override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
 
 protected:
     TElementoEvaluacion* ElementoRetardado = nullptr;

@@ -92,16 +92,17 @@ const double* TElementoEvaluacionNivel::DireccionValor(int32_t Indice) const
     return &Resultado[static_cast<size_t>(Indice)];
 }
 
-size_t TElementoEvaluacionNivel::ValoresAsentables() const
+size_t TElementoEvaluacionNivel::ValoresAsentables(TUsoValores Uso) const
 {
-    return Resultado.size() + TElementoEvaluacion::ValoresAsentables();
+    return Uso == uvPasos ? Resultado.size() : Valores.size();
 }
 
-// The stock first: the steps read it, the equation's values only the run's first point.
-void TElementoEvaluacionNivel::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+// The steps read the stock; the equation's values give only its first.
+void TElementoEvaluacionNivel::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                              TUsoValores Uso)
 {
-    AsentarEn(Resultado, Bloque);
-    TElementoEvaluacion::AsentarValores(Bloque);
+    AsentarEn(Uso == uvPasos ? Resultado : Valores, Bloque);
+    CambioParaPlanes();
 }
 
 TElementoEvaluacion::TFormaEnPlan TElementoEvaluacionNivel::FormaEnPlan() const

@@ -150,16 +150,21 @@ const double* TElementoEvaluacionTabla::DireccionValor(int32_t Indice) const
     return &Resultado[static_cast<size_t>(Indice)];
 }
 
-size_t TElementoEvaluacionTabla::ValoresAsentables() const
+size_t TElementoEvaluacionTabla::ValoresAsentables(TUsoValores Uso) const
 {
-    return std::max(Resultado.size(), Valores.size()) + TElementoEvaluacion::ValoresAsentables();
+    return Uso == uvPasos ? std::max(Resultado.size(), Valores.size()) : Valores.size();
 }
 
-// With room for every component, so that the evaluation that sizes them keeps them there.
-void TElementoEvaluacionTabla::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+// With room for every component, so that the evaluation that sizes the table's values keeps
+// them there.
+void TElementoEvaluacionTabla::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                              TUsoValores Uso)
 {
-    AsentarEn(Resultado, Bloque, Valores.size());
-    TElementoEvaluacion::AsentarValores(Bloque);
+    if (Uso == uvPasos)
+        AsentarEn(Resultado, Bloque, Valores.size());
+    else
+        AsentarEn(Valores, Bloque);
+    CambioParaPlanes();
 }
 
 bool TElementoEvaluacionTabla::Evaluarse()
@@ -231,15 +236,16 @@ const double* TElementoEvaluacionInicial::DireccionValor(int32_t Indice) const
     return &ValorAnterior[static_cast<size_t>(Indice)];
 }
 
-size_t TElementoEvaluacionInicial::ValoresAsentables() const
+size_t TElementoEvaluacionInicial::ValoresAsentables(TUsoValores Uso) const
 {
-    return ValorAnterior.size() + TElementoEvaluacion::ValoresAsentables();
+    return Uso == uvPasos ? ValorAnterior.size() : Valores.size();
 }
 
-void TElementoEvaluacionInicial::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque)
+void TElementoEvaluacionInicial::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                                TUsoValores Uso)
 {
-    AsentarEn(ValorAnterior, Bloque);
-    TElementoEvaluacion::AsentarValores(Bloque);
+    AsentarEn(Uso == uvPasos ? ValorAnterior : Valores, Bloque);
+    CambioParaPlanes();
 }
 
 void TElementoEvaluacionInicial::SetValor(int32_t Indice, double Value)

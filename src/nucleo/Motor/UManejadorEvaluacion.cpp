@@ -336,12 +336,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
 
 void TManejadorEvaluacion::AsentarValores()
 {
+    using U = TElementoEvaluacion::TUsoValores;
     size_t total = 0;
-    for (int i = 0; i < FListaElementos.Count(); ++i)
-        total += FListaElementos.Get(i)->ValoresAsentables();
+    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
+        for (int i = 0; i < FListaElementos.Count(); ++i)
+            total += FListaElementos.Get(i)->ValoresAsentables(uso);
     const auto bloque = std::make_shared<TBloqueValores>(total);
-    for (int i = 0; i < FListaElementos.Count(); ++i)
-        FListaElementos.Get(i)->AsentarValores(bloque);
+    // What the steps read first, densely; then what only the first point reads.
+    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
+        for (int i = 0; i < FListaElementos.Count(); ++i)
+            FListaElementos.Get(i)->AsentarValores(bloque, uso);
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()

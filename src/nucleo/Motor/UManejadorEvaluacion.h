@@ -191,7 +191,8 @@ private:
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
     /// Moves the values the run plans read into one new block, element after element in list
-    /// order; the block it replaces goes with the last element that leaves it.
+    /// order, those the steps use before the others; the block it replaces goes with the last
+    /// element that leaves it.
     void AsentarValores();
 
     // The list borrows what FPropios owns.

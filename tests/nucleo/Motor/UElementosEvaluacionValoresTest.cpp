@@ -81,7 +81,7 @@ size_t Asentables(const TManejadorEvaluacion& Manejador)
 {
     size_t r = 0;
     for (int i = 0; i < Manejador.ListaElementos().Count(); ++i)
-        r += Manejador.ListaElementos().Get(i)->ValoresAsentables();
+        r += Manejador.ListaElementos().Get(i)->ValoresAsentables(TElementoEvaluacion::uvPasos);
     return r;
 }
 
