@@ -48,8 +48,64 @@ enum TOperacionPlan : uint8_t {
     plMarcar,        // flag N := true: the element's first evaluation is done
     plPropio,        // the manager evaluates unit N
     plFin,
+    // The same with a second destination *D2 := the result: an element that copies the value
+    // the instruction before it wrote, folded into that instruction.
+    plCopiarY,
+    plSumarY,
+    plSumarKY,
+    plRestarY,
+    plRestarKY,
+    plRestarDeKY,
+    plMultiplicarY,
+    plMultiplicarKY,
+    plDividirY,
+    plDividirKY,
+    plDividirDeKY,
+    plSumaNY,
     kOperacionesPlan
 };
+
+// The operation with a second destination, plFin for one that has none.
+uint8_t ConCopia(uint8_t Op)
+{
+    switch (Op) {
+    case plCopiar:
+        return plCopiarY;
+    case plSumar:
+        return plSumarY;
+    case plSumarK:
+        return plSumarKY;
+    case plRestar:
+        return plRestarY;
+    case plRestarK:
+        return plRestarKY;
+    case plRestarDeK:
+        return plRestarDeKY;
+    case plMultiplicar:
+        return plMultiplicarY;
+    case plMultiplicarK:
+        return plMultiplicarKY;
+    case plDividir:
+        return plDividirY;
+    case plDividirK:
+        return plDividirKY;
+    case plDividirDeK:
+        return plDividirDeKY;
+    case plSumaN:
+        return plSumaNY;
+    default:
+        return plFin;
+    }
+}
+
+// The operation without its second destination.
+uint8_t SinCopia(uint8_t Op)
+{
+    constexpr uint8_t kBases[] = {plCopiar,  plSumar,     plSumarK,      plRestar,
+                                  plRestarK, plRestarDeK, plMultiplicar, plMultiplicarK,
+                                  plDividir, plDividirK,  plDividirDeK,  plSumaN};
+    return Op > plFin ? kBases[Op - plCopiarY] : Op;
+}
 
 // Slots: bits 31-30 say where the value lives, the rest number it there.
 constexpr uint32_t kTipoRanura = 0xC0000000u;
@@ -61,9 +117,11 @@ constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 constexpr int32_t kReservados = 5;           // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
 constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each operation
 
+// X - X is 0 for every finite X and NaN otherwise: a check that needs no constant from memory,
+// where the run loop spends its time waiting on loads.
 bool Finito(double X)
 {
-    return std::isfinite(X);
+    return X - X == 0;
 }
 
 // The values a built-in function instruction takes from the stack; -1 for one the plan leaves
@@ -125,15 +183,21 @@ struct TPlanEvaluacion::TOrden {
     uint32_t D = kNinguna;
     uint32_t A = kNinguna; // plSumaN, plNivelN: the first term in FTerminosPrograma
     uint32_t B = kNinguna; // plNivelN: the number of terms
+    uint32_t D2 = kNinguna;
     double K = 0;
 };
 
 // The same instruction bound to this engine's memory.
 struct TPlanEvaluacion::TInstruccion {
-    const void* Salto; // the code of Op
-    uint8_t Op;
-    uint8_t Interna;
-    uint32_t N;
+    struct TEnteros {
+        uint32_t N;
+        uint8_t Interna;
+    };
+    const void* Salto; // the code of the operation
+    union {
+        TEnteros E;
+        double* D2; // the operations with a second destination, which take no N
+    };
     double* D;
     union {
         const double* A;
@@ -189,15 +253,17 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                 break;
             }
         }
+        bool fusionada = false;
         if (planeado) {
             ++FPlaneados;
+            fusionada = Fusionar(inicio);
         } else {
             FPrograma.resize(inicio, TOrden{plFin});
             FVirtuales.resize(virtuales);
             FTerminosPrograma.resize(terminos);
             Emitir(plPropio).N = static_cast<uint32_t>(i);
         }
-        FUnidades.push_back({e, static_cast<uint32_t>(FPrograma.size())});
+        FUnidades.push_back({e, static_cast<uint32_t>(FPrograma.size()), fusionada});
     }
     Emitir(plFin);
     uint32_t saltos = kDarSaltos;
@@ -690,6 +756,24 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
     return true;
 }
 
+// An element that only copies the value the instruction before it writes in place (a flow
+// that is an auxiliary, say) costs a dispatch and a read: that instruction writes it too.
+bool TPlanEvaluacion::Fusionar(size_t Inicio)
+{
+    if (Inicio == 0 || FPrograma.size() != Inicio + 1)
+        return false;
+    const TOrden& copia = FPrograma[Inicio];
+    TOrden& previa = FPrograma[Inicio - 1];
+    const uint8_t op = ConCopia(previa.Op);
+    if (copia.Op != plCopiar || op == plFin || (previa.D & kTipoRanura) != kDireccion ||
+        (copia.A & kTipoRanura) != kDireccion || FDirecciones[previa.D] != FDirecciones[copia.A])
+        return false;
+    previa.Op = op;
+    previa.D2 = copia.D;
+    FPrograma.pop_back();
+    return true;
+}
+
 double* TPlanEvaluacion::Direccion(uint32_t Ranura)
 {
     if (Ranura == kNinguna)
@@ -716,12 +800,15 @@ void TPlanEvaluacion::Enlazar()
     for (size_t i = 0; i < FPrograma.size(); ++i) {
         const TOrden& o = FPrograma[i];
         TInstruccion& ins = FCodigo[i];
-        ins.Op = o.Op;
         ins.Salto = FSaltos[o.Op];
-        ins.Interna = o.Interna;
-        ins.N = o.N;
+        if (o.Op > plFin) {
+            ins.D2 = Direccion(o.D2);
+        } else {
+            ins.E.Interna = o.Interna;
+            ins.E.N = o.N;
+        }
         ins.D = Direccion(o.D);
-        switch (o.Op) {
+        switch (SinCopia(o.Op)) {
         case plSumaN:
             ins.T = FTerminos.data() + o.A;
             ins.Fin = ins.T + o.N;
@@ -795,11 +882,14 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     // One indirect jump per instruction, from each instruction's own end, so that the
     // processor predicts each from where it comes.
     static const void* const kSaltos[kOperacionesPlan] = {
-        &&NivelMasMenos, &&NivelMas, &&NivelMenos, &&NivelN,     &&Copiar,      &&Constante,
-        &&Sumar,         &&SumarK,   &&Restar,     &&RestarK,    &&RestarDeK,   &&Multiplicar,
-        &&MultiplicarK,  &&Dividir,  &&DividirK,   &&DividirDeK, &&SumaN,       &&Potencia,
-        &&Comparar,      &&Interna,  &&Funcion,    &&Virtual,    &&NivelVector, &&Primera,
-        &&Marcar,        &&Propio,   &&Fin};
+        &&NivelMasMenos, &&NivelMas,    &&NivelMenos,   &&NivelN,       &&Copiar,
+        &&Constante,     &&Sumar,       &&SumarK,       &&Restar,       &&RestarK,
+        &&RestarDeK,     &&Multiplicar, &&MultiplicarK, &&Dividir,      &&DividirK,
+        &&DividirDeK,    &&SumaN,       &&Potencia,     &&Comparar,     &&Interna,
+        &&Funcion,       &&Virtual,     &&NivelVector,  &&Primera,      &&Marcar,
+        &&Propio,        &&Fin,         &&CopiarY,      &&SumarY,       &&SumarKY,
+        &&RestarY,       &&RestarKY,    &&RestarDeKY,   &&MultiplicarY, &&MultiplicarKY,
+        &&DividirY,      &&DividirKY,   &&DividirDeKY,  &&SumaNY};
 #define SIGUIENTE()                                                                                \
     do {                                                                                           \
         ++ip;                                                                                      \
@@ -811,6 +901,15 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
         if (!Finito(resultado_)) [[unlikely]]                                                      \
             goto Fallo;                                                                            \
         *ip->D = resultado_;                                                                       \
+        SIGUIENTE();                                                                               \
+    } while (false)
+#define GUARDAR_Y(Valor)                                                                           \
+    do {                                                                                           \
+        const double resultado_ = (Valor);                                                         \
+        if (!Finito(resultado_)) [[unlikely]]                                                      \
+            goto Fallo;                                                                            \
+        *ip->D = resultado_;                                                                       \
+        *ip->D2 = resultado_;                                                                      \
         SIGUIENTE();                                                                               \
     } while (false)
 
@@ -841,7 +940,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
     NivelN : {
         double r = *ip->D;
         const double* const* t = ip->T;
-        const double* const* menos = t + ip->N;
+        const double* const* menos = t + ip->E.N;
         for (; t < menos; ++t)
             r += **t * dt;
         for (; t < ip->Fin; ++t)
@@ -899,18 +998,18 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
         const double a = *ip->A, b = *ip->B;
         if (!Finito(a) || !Finito(b))
             goto Fallo;
-        *ip->D = FCAritmetica::Comparar(ip->Interna, a, b);
+        *ip->D = FCAritmetica::Comparar(ip->E.Interna, a, b);
         SIGUIENTE();
     }
     Interna : {
         double* s = const_cast<double*>(ip->B);
-        OperacionInterna(ip->Interna, static_cast<int32_t>(ip->N), s);
+        OperacionInterna(ip->E.Interna, static_cast<int32_t>(ip->E.N), s);
         if (!Finito(*ip->D))
             goto Fallo;
         SIGUIENTE();
     }
     Funcion : {
-        const TFuncion& f = FFunciones[ip->N];
+        const TFuncion& f = FFunciones[ip->E.N];
         FEvaluador.ErrorEvaluacion = false;
         const double v = FEvaluador.ValorDeFuncion(
             f.Nombre, std::span<const double>(ip->D, static_cast<size_t>(f.Aridad)));
@@ -919,29 +1018,67 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
         GUARDAR(v);
     }
     Virtual : {
-        const TLecturaVirtual& l = FVirtuales[ip->N];
+        const TLecturaVirtual& l = FVirtuales[ip->E.N];
         GUARDAR(l.Suma ? l.Elemento->SumaRetardo(l.Componente)
                        : l.Elemento->GetValor(l.Componente));
     }
     NivelVector:
-        if (!PasoNivel(FNiveles[ip->N]))
+        if (!PasoNivel(FNiveles[ip->E.N]))
             goto Fallo;
         SIGUIENTE();
     Primera:
-        if (*FBanderas[ip->N])
+        if (*FBanderas[ip->E.N])
             goto Fallo;
         SIGUIENTE();
     Marcar:
-        *FBanderas[ip->N] = true;
+        *FBanderas[ip->E.N] = true;
         SIGUIENTE();
     Propio:
         goto Fallo;
     Fin:
         return -1;
+    CopiarY:
+        GUARDAR_Y(*ip->A);
+    SumarY:
+        GUARDAR_Y(*ip->A + *ip->B);
+    SumarKY:
+        GUARDAR_Y(*ip->A + ip->K);
+    RestarY:
+        GUARDAR_Y(*ip->A - *ip->B);
+    RestarKY:
+        GUARDAR_Y(*ip->A - ip->K);
+    RestarDeKY:
+        GUARDAR_Y(ip->K - *ip->A);
+    MultiplicarY:
+        GUARDAR_Y(*ip->A * *ip->B);
+    MultiplicarKY:
+        GUARDAR_Y(*ip->A * ip->K);
+    DividirY : {
+        const double b = *ip->B;
+        if (b == 0 || !Finito(b))
+            goto Fallo;
+        GUARDAR_Y(*ip->A / b);
+    }
+    DividirKY:
+        GUARDAR_Y(*ip->A / ip->K);
+    DividirDeKY : {
+        const double b = *ip->A;
+        if (b == 0 || !Finito(b))
+            goto Fallo;
+        GUARDAR_Y(ip->K / b);
+    }
+    SumaNY : {
+        const double* const* t = ip->T;
+        double r = **t;
+        for (++t; t < ip->Fin; ++t)
+            r += **t;
+        GUARDAR_Y(r);
+    }
     } catch (const std::exception&) {
         // the manager's evaluation meets the same failure and reports it
     }
 #undef GUARDAR
+#undef GUARDAR_Y
 #undef SIGUIENTE
 Fallo:
     // The element whose instructions hold ip: the first to end after it.
@@ -961,10 +1098,16 @@ bool TPlanEvaluacion::Ejecutar(std::string& Elemento_ERROR)
         const int32_t unidad = Correr(pc);
         if (unidad < 0)
             return true;
-        TElementoEvaluacion* e = FUnidades[static_cast<size_t>(unidad)].Elemento;
-        if (!FManejador.Evaluar(e)) {
-            Elemento_ERROR = e->Nombre();
-            return false;
+        // The elements folded into the unit's last instruction are left to the manager too.
+        for (auto u = static_cast<size_t>(unidad);
+             u < FUnidades.size() && FUnidades[u].Siguiente == pc; ++u) {
+            if (u != static_cast<size_t>(unidad) && !FUnidades[u].Fusionada)
+                continue;
+            TElementoEvaluacion* e = FUnidades[u].Elemento;
+            if (!FManejador.Evaluar(e)) {
+                Elemento_ERROR = e->Nombre();
+                return false;
+            }
         }
     }
 }

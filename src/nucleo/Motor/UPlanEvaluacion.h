@@ -5,16 +5,17 @@
 // evaluation per element. Each element whose compiled equation is a program alone becomes that
 // program, translated from the formula's stack code into three-address instructions over
 // value slots (feeders read where they keep their values, constants carried in the
-// instruction), mostly one per element; a level becomes its Euler sum over its flows' slots; a
-// parameter becomes nothing. Every other element, and every element the plan meets not yet
-// evaluated in this run, is evaluated by the manager in its place in the order. Where a planned
-// element fails (a value not finite, an arithmetic error, a read that raises) nothing of it is
-// kept: the manager evaluates it again its own way, which gives the same values and reports
-// the same failure, as the plan only ever takes computations that do not depend on when they
-// are made. The plan computes every result with the same operations in the same order as the
-// formula interpreter; it checks each instruction's result once, which is enough where the
-// operations between carry a NaN or an infinity through (+, -, *), and checks the operands of
-// those that would hide one.
+// instruction), mostly one per element, and none for an element that copies what the
+// instruction before it writes (it writes both); a level becomes its Euler sum over its flows'
+// slots; a parameter becomes nothing. Every other element, and every element the plan meets not
+// yet evaluated in this run, is evaluated by the manager in its place in the order. Where a
+// planned element fails (a value not finite, an arithmetic error, a read that raises) nothing of
+// it is kept: the manager evaluates it again its own way (and the copies folded into it), which
+// gives the same values and reports the same failure, as the plan only ever takes computations
+// that do not depend on when they are made. The plan computes every result with the same operations
+// in the same order as the formula interpreter; it checks each instruction's result once, which is
+// enough where the operations between carry a NaN or an infinity through (+, -, *), and checks the
+// operands of those that would hide one.
 //
 // Used by the manager's thread only.
 
@@ -64,6 +65,7 @@ private:
     struct TUnidad {
         TElementoEvaluacion* Elemento;
         uint32_t Siguiente; // the first instruction after the element's
+        bool Fusionada;     // its only instruction is folded into the one before
     };
     struct TLecturaVirtual {
         const TElementoEvaluacion* Elemento;
@@ -96,6 +98,9 @@ private:
     uint32_t RanuraConstante(double Valor);
     uint32_t Bandera(bool* Direccion);
     TOrden& Emitir(uint8_t Op);
+    /// Folds the unit begun at instruction Inicio into the instruction before when it only
+    /// copies what that one writes.
+    bool Fusionar(size_t Inicio);
     void Enlazar();
     double* Direccion(uint32_t Ranura);
 

@@ -384,7 +384,8 @@ private:
     }
 };
 
-// One level and one auxiliary X of definition Definicion reading it.
+// One level and one auxiliary X of definition Definicion reading it, and C, a copy of X, which
+// the plan folds into X's last instruction.
 class TProyectoUnaEcuacion : public TProyectoMotores {
 public:
     explicit TProyectoUnaEcuacion(const std::string& Definicion)
@@ -393,6 +394,7 @@ public:
         auto* x = Elemento<TAuxiliarDinamico>("X", Definicion);
         if (Definicion.find("N1") != std::string::npos)
             Conectar(n, x);
+        Conectar(x, Elemento<TAuxiliarDinamico>("C", "X"));
         auto* y = Elemento<TAuxiliarDinamico>("Y", "X+N1");
         Conectar(x, y);
         Conectar(n, y);
