@@ -116,6 +116,9 @@ constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 
 constexpr int32_t kReservados = 5;           // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
 constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each operation
+// How many instructions ahead of the one running the next are fetched: a long model's program
+// is larger than the first-level cache, and the processor's own fetching ahead lags behind.
+constexpr size_t kAdelanto = 24;
 
 // X - X is 0 for every finite X and NaN otherwise: a check that needs no constant from memory,
 // where the run loop spends its time waiting on loads.
@@ -796,7 +799,7 @@ void TPlanEvaluacion::Enlazar()
     FTerminos.resize(FTerminosPrograma.size());
     for (size_t i = 0; i < FTerminosPrograma.size(); ++i)
         FTerminos[i] = Direccion(FTerminosPrograma[i]);
-    FCodigo.resize(FPrograma.size());
+    FCodigo.resize(FPrograma.size() + kAdelanto); // room for the fetching ahead of the last
     for (size_t i = 0; i < FPrograma.size(); ++i) {
         const TOrden& o = FPrograma[i];
         TInstruccion& ins = FCodigo[i];
@@ -893,6 +896,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
 #define SIGUIENTE()                                                                                \
     do {                                                                                           \
         ++ip;                                                                                      \
+        __builtin_prefetch(ip + kAdelanto);                                                        \
         goto * ip->Salto;                                                                          \
     } while (false)
 #define GUARDAR(Valor)                                                                             \
