@@ -66,7 +66,7 @@ const double* TElementoEvaluacion::DireccionComponente(int32_t Indice) const
 {
     if (FVerificandoEcuaciones || Indice < 0 || static_cast<size_t>(Indice) >= Valores.size())
         return nullptr;
-    return &Valores[static_cast<size_t>(Indice)].Valor;
+    return &Valores[static_cast<size_t>(Indice)];
 }
 
 // Only the kinds whose GetValor is this one's: a derived kind that reads elsewhere says so.
@@ -76,6 +76,19 @@ const double* TElementoEvaluacion::DireccionValor(int32_t Indice) const
         typeid(*this) != typeid(TElementoEvaluacionParametro))
         return nullptr;
     return DireccionComponente(Indice);
+}
+
+size_t TElementoEvaluacion::ValoresAsentables(TUsoValores Uso) const
+{
+    return Uso == uvPasos ? Valores.size() : 0;
+}
+
+void TElementoEvaluacion::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                         TUsoValores Uso)
+{
+    if (Uso == uvPasos)
+        AsentarEn(Valores, Bloque);
+    CambioParaPlanes(); // plans point to where the values were
 }
 
 TElementoEvaluacion::TFormaEnPlan TElementoEvaluacion::FormaEnPlan() const
@@ -88,7 +101,7 @@ double TElementoEvaluacion::GetValor(int32_t Indice) const
     ComprobarIndice(Indice);
     if (FVerificandoEcuaciones)
         return ValorAleatorioPrueba();
-    return Valores[static_cast<size_t>(Indice)].Valor;
+    return Valores[static_cast<size_t>(Indice)];
 }
 
 int32_t TElementoEvaluacion::GetDimension() const
@@ -120,15 +133,16 @@ void TElementoEvaluacion::SetDimension(int32_t Value)
         return;
     const size_t antes = Valores.size();
     Valores.resize(static_cast<size_t>(Value));
+    Definiciones.resize(static_cast<size_t>(Value));
     for (size_t i = antes; i < Valores.size(); ++i)
-        Valores[i].Valor = ValorAleatorioPrueba();
+        Valores[i] = ValorAleatorioPrueba();
     FValorInicial.resize(static_cast<size_t>(Value), 0.0);
 }
 
 void TElementoEvaluacion::SetValor(int32_t Indice, double Value)
 {
     ComprobarIndice(Indice);
-    Valores[static_cast<size_t>(Indice)].Valor = Value;
+    Valores[static_cast<size_t>(Indice)] = Value;
 }
 
 void TElementoEvaluacion::SetNombre(const std::string& Value)
@@ -139,13 +153,13 @@ void TElementoEvaluacion::SetNombre(const std::string& Value)
 std::string TElementoEvaluacion::DefinicionDeIndice(int32_t Indice) const
 {
     ComprobarIndice(Indice);
-    return Valores[static_cast<size_t>(Indice)].Definicion;
+    return Definiciones[static_cast<size_t>(Indice)];
 }
 
 void TElementoEvaluacion::SetDefinicionIndice(int32_t Indice, const std::string& Value)
 {
     ComprobarIndice(Indice);
-    Valores[static_cast<size_t>(Indice)].Definicion = Value;
+    Definiciones[static_cast<size_t>(Indice)] = Value;
 }
 
 void TElementoEvaluacion::NotificarErrorMatematico(const std::string& Mensaje)
@@ -419,7 +433,7 @@ bool TElementoEvaluacion::TransformarDefiniciones()
         std::find(encontrado.begin(), encontrado.end(), false) != encontrado.end())
         return false;
     for (size_t i = 0; i < dimension; ++i)
-        Valores[i].Definicion = std::move(componentes[i]);
+        Definiciones[i] = std::move(componentes[i]);
     return true;
 }
 
@@ -454,7 +468,7 @@ bool TElementoEvaluacion::Evaluarse()
         return false;
     }
     return CalcularComponentes([this](int32_t i, double& Valor) {
-        return FEvaluador->ResolverEcuacion(Valores[static_cast<size_t>(i)].Definicion, Valor);
+        return FEvaluador->ResolverEcuacion(Definiciones[static_cast<size_t>(i)], Valor);
     });
 }
 

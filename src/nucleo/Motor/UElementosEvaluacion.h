@@ -11,6 +11,7 @@
 // thread while a model is prepared or its equations are checked.
 
 #include "Motor/UElementosEvaluacionBase.h"
+#include "Motor/UElementosEvaluacionValores.h"
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Formulas/UProcesos.h"
@@ -128,6 +129,17 @@ public:
     virtual TElementoEvaluacionNivel* ComoNivel() { return nullptr; }
     virtual const TElementoEvaluacionRetardo* ComoRetardo() const { return nullptr; }
 
+    /// The values a run plan reads in place (what DireccionValor and the plan's results point
+    /// to): those its steps read and write, and those only a run's first point uses (a level's
+    /// equation values, and the like).
+    enum TUsoValores : uint8_t { uvPasos, uvPrimerPunto };
+    /// How many doubles AsentarValores takes from a block for Uso.
+    virtual size_t ValoresAsentables(TUsoValores Uso) const;
+    /// Moves the values of Uso into Bloque, where they fit, so that a manager lays its elements'
+    /// values side by side in evaluation order. The values stay what they were; a plan built
+    /// before is built again.
+    virtual void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso);
+
 protected:
     friend class TPlanEvaluacion;
     /// Where component Indice's value is kept; nullptr in check mode or outside the components.
@@ -156,7 +168,10 @@ protected:
     bool TenerEnCuentaElementosObligatorios = true;
     TListaElementosEvaluacion ListaAsociados;
     TListaElementosEvaluacion ListaOpcionales;
-    std::vector<TDefinicion> Valores;
+    /// Per component: its substituted equation text, and its value (kept apart, where a run
+    /// plan reads and writes it in place).
+    std::vector<std::string> Definiciones;
+    TValoresEvaluacion Valores;
 
     /// Writes each feeder's value for component Componente into Tokens wherever it is named
     /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay), feeder after feeder;
@@ -277,6 +292,8 @@ public:
     /// goes back to them.
     void SetLectorFlujo(TLectorFlujo Lector);
     const double* DireccionValor(int32_t Indice) const override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
     TFormaEnPlan FormaEnPlan() const override;
     TElementoEvaluacionNivel* ComoNivel() override { return this; }
 
@@ -284,7 +301,10 @@ public:
     const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
 
     /// The stock's components.
-    void LeerEstado(std::vector<double>& Estado) const override { Estado = Resultado; }
+    void LeerEstado(std::vector<double>& Estado) const override
+    {
+        Estado.assign(Resultado.begin(), Resultado.end());
+    }
     void PonerEstado(const std::vector<double>& Estado) override;
     /// Per component, the inflows less the outflows (stage 0 of the flow reader).
     bool LeerTasas(std::vector<double>& Tasas) override;
@@ -311,7 +331,7 @@ protected:
     std::vector<std::string> AlimentadoresMenos;
     TListaElementosEvaluacion ListaMas;
     TListaElementosEvaluacion ListaMenos;
-    std::vector<double> Resultado;
+    TValoresEvaluacion Resultado;
     TLectorFlujo FLectorFlujo;
     /// The stock being integrated, kept between steps so that a step does not allocate.
     std::vector<double> FNuevo;
@@ -336,6 +356,8 @@ public:
 
     const TDataTabla& Tabla() const { return *FTabla; }
     const double* DireccionValor(int32_t Indice) const override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
 
 protected:
     virtual bool EvaluarTabla();
@@ -343,7 +365,7 @@ protected:
     std::string CadenaFuente;
     bool EstaPreparado = false;
     TElementoEvaluacion* Fuente = nullptr;
-    std::vector<double> Resultado;
+    TValoresEvaluacion Resultado;
     std::unique_ptr<TDataTabla> FTabla;
 };
 
@@ -448,10 +470,12 @@ public:
 
     const TElementoEvaluacion* Entrada() const { return ElementoRetardado; }
     const double* DireccionValor(int32_t Indice) const override;
+    size_t ValoresAsentables(TUsoValores Uso) const override;
+    void AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque, TUsoValores Uso) override;
 
 protected:
     TElementoEvaluacion* ElementoRetardado = nullptr;
-    std::vector<double> ValorAnterior;
+    TValoresEvaluacion ValorAnterior;
 };
 
 /// The hidden input stock of a material delay: at every integration its value becomes the sum

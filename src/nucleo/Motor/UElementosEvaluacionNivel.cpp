@@ -92,6 +92,19 @@ const double* TElementoEvaluacionNivel::DireccionValor(int32_t Indice) const
     return &Resultado[static_cast<size_t>(Indice)];
 }
 
+size_t TElementoEvaluacionNivel::ValoresAsentables(TUsoValores Uso) const
+{
+    return Uso == uvPasos ? Resultado.size() : Valores.size();
+}
+
+// The steps read the stock; the equation's values give only its first.
+void TElementoEvaluacionNivel::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                              TUsoValores Uso)
+{
+    AsentarEn(Uso == uvPasos ? Resultado : Valores, Bloque);
+    CambioParaPlanes();
+}
+
 TElementoEvaluacion::TFormaEnPlan TElementoEvaluacionNivel::FormaEnPlan() const
 {
     return typeid(*this) == typeid(TElementoEvaluacionNivel) ? fpNivel : fpPropia;
@@ -188,7 +201,7 @@ bool TElementoEvaluacionNivel::EulerCalcularFlujos()
         return false;
     const double dt = FEvaluador->VDT;
     std::vector<double>& nuevo = FNuevo;
-    nuevo = Resultado;
+    nuevo.assign(Resultado.begin(), Resultado.end());
     for (size_t k = 0; k < nuevo.size(); ++k) {
         const auto i = static_cast<int32_t>(k);
         double r = nuevo[k];
@@ -211,7 +224,7 @@ bool TElementoEvaluacionNivel::RungeKuttaCalcularFlujos()
     const double dt = FEvaluador->VDT;
     const int32_t etapas = FMetodo == mi_RK2 ? 2 : FMetodo == mi_RK3 ? 3 : 4;
     std::vector<double>& nuevo = FNuevo;
-    nuevo = Resultado;
+    nuevo.assign(Resultado.begin(), Resultado.end());
     for (size_t c = 0; c < nuevo.size(); ++c) {
         const auto i = static_cast<int32_t>(c);
         // Each flow is read once per stage, the j-th read going into k[j].

@@ -239,9 +239,9 @@ bool TElementoEvaluacionRetardo::CalcularEnteros(const std::string& Texto,
     for (size_t i = 0; i < Valores.size(); ++i) {
         double valor = 0.0;
         int32_t entero = 1;
-        if (!FEvaluador->ResolverEcuacion(Valores[i].Definicion, valor) ||
+        if (!FEvaluador->ResolverEcuacion(Definiciones[i], valor) ||
             !EnteroPositivo(valor, entero)) {
-            NotificarErrorMatematico(kNoSeResuelve + Valores[i].Definicion);
+            NotificarErrorMatematico(kNoSeResuelve + Definiciones[i]);
             exito = false;
             if (!Seguir)
                 return false;
@@ -284,8 +284,8 @@ bool TElementoEvaluacionRetardo::CalcularValorInicial()
         return false;
     }
     for (size_t i = 0; i < Valores.size(); ++i)
-        if (!FEvaluador->ResolverEcuacion(Valores[i].Definicion, ValInicial[i])) {
-            NotificarErrorMatematico(kNoSeResuelve + Valores[i].Definicion);
+        if (!FEvaluador->ResolverEcuacion(Definiciones[i], ValInicial[i])) {
+            NotificarErrorMatematico(kNoSeResuelve + Definiciones[i]);
             return false;
         }
     return true;

@@ -150,6 +150,23 @@ const double* TElementoEvaluacionTabla::DireccionValor(int32_t Indice) const
     return &Resultado[static_cast<size_t>(Indice)];
 }
 
+size_t TElementoEvaluacionTabla::ValoresAsentables(TUsoValores Uso) const
+{
+    return Uso == uvPasos ? std::max(Resultado.size(), Valores.size()) : Valores.size();
+}
+
+// With room for every component, so that the evaluation that sizes the table's values keeps
+// them there.
+void TElementoEvaluacionTabla::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                              TUsoValores Uso)
+{
+    if (Uso == uvPasos)
+        AsentarEn(Resultado, Bloque, Valores.size());
+    else
+        AsentarEn(Valores, Bloque);
+    CambioParaPlanes();
+}
+
 bool TElementoEvaluacionTabla::Evaluarse()
 {
     const bool exito = EstaPreparado && EvaluarTabla();
@@ -217,6 +234,18 @@ const double* TElementoEvaluacionInicial::DireccionValor(int32_t Indice) const
         Indice < 0 || static_cast<size_t>(Indice) >= ValorAnterior.size())
         return nullptr;
     return &ValorAnterior[static_cast<size_t>(Indice)];
+}
+
+size_t TElementoEvaluacionInicial::ValoresAsentables(TUsoValores Uso) const
+{
+    return Uso == uvPasos ? ValorAnterior.size() : Valores.size();
+}
+
+void TElementoEvaluacionInicial::AsentarValores(const std::shared_ptr<TBloqueValores>& Bloque,
+                                                TUsoValores Uso)
+{
+    AsentarEn(Uso == uvPasos ? ValorAnterior : Valores, Bloque);
+    CambioParaPlanes();
 }
 
 void TElementoEvaluacionInicial::SetValor(int32_t Indice, double Value)

@@ -52,7 +52,7 @@ bool TElementoEvaluacionConVariasSalidas::TransformarDefiniciones()
         std::vector<std::vector<double>> valores(Valores.size());
         for (size_t i = 0; i < Valores.size(); ++i) {
             const std::string lista =
-                ReemplazarTexto(ReemplazarTexto(Valores[i].Definicion, "(", ""), ")", "");
+                ReemplazarTexto(ReemplazarTexto(Definiciones[i], "(", ""), ")", "");
             for (const std::string& parte : ExpandirVector("[" + lista + "]")) {
                 double valor = 0.0;
                 if (!EsNumeroReal(parte, valor))
@@ -126,8 +126,8 @@ bool TElementoEvaluacionFis::Evaluarse()
         return false;
     YaFueEvaluado = true;
     FSalidas.assign(Valores.size(), {});
-    for (TDefinicion& v : Valores)
-        v.Valor = 0.0; // its outputs are its values
+    for (double& v : Valores)
+        v = 0.0; // its outputs are its values
     bool exito = true;
     for (size_t i = 0; exito && i < Valores.size(); ++i) {
         TListaUnidad salida;
@@ -169,8 +169,7 @@ bool TElementoEvaluacionSalidaParaElementoConVariasSalidas::TransformarDefinicio
     // Whatever the two dimensions, component i reads the source's component i, or its last:
     // the source's own value is always 0 and never what an output means.
     for (size_t i = 0; i < Valores.size(); ++i)
-        Valores[i].Definicion =
-            ExtendedACadena(fuente->getSalida(FNombre, static_cast<int32_t>(i)));
+        Definiciones[i] = ExtendedACadena(fuente->getSalida(FNombre, static_cast<int32_t>(i)));
     return true;
 }
 

@@ -321,6 +321,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     }
     resultado = EvaluarTodosElementos(fallido) && resultado;
     Reiniciar();
+    if (!FVerificandoEcuaciones)
+        AsentarValores();
     // Built now, with the equations just compiled, rather than within the run.
     FPlan.reset();
     FPlanPrimero.reset();
@@ -330,6 +332,20 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         (void)PlanPrimeroVigente();
     }
     return resultado;
+}
+
+void TManejadorEvaluacion::AsentarValores()
+{
+    using U = TElementoEvaluacion::TUsoValores;
+    size_t total = 0;
+    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
+        for (int i = 0; i < FListaElementos.Count(); ++i)
+            total += FListaElementos.Get(i)->ValoresAsentables(uso);
+    const auto bloque = std::make_shared<TBloqueValores>(total);
+    // What the steps read first, densely; then what only the first point reads.
+    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
+        for (int i = 0; i < FListaElementos.Count(); ++i)
+            FListaElementos.Get(i)->AsentarValores(bloque, uso);
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()

@@ -190,6 +190,10 @@ private:
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
+    /// Moves the values the run plans read into one new block, element after element in list
+    /// order, those the steps use before the others; the block it replaces goes with the last
+    /// element that leaves it.
+    void AsentarValores();
 
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;

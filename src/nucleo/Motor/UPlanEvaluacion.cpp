@@ -340,7 +340,7 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
             case opRetorno: {
                 if (pila.size() != 1)
                     return false;
-                double* destino = &Elemento.Valores[static_cast<size_t>(k)].Valor;
+                double* destino = &Elemento.Valores[static_cast<size_t>(k)];
                 const uint32_t d = Ranura(destino);
                 const TOperando& o = pila.back();
                 if (o.Tipo == TOperando::Temporal && o.Slot == temporal(0) && ultimaEscribe(0) &&
@@ -596,7 +596,7 @@ bool TPlanEvaluacion::PlanearPrimera(TElementoEvaluacion& Elemento)
         const size_t componentes = std::min(n.Resultado.size(), n.Valores.size());
         for (size_t i = 0; i < componentes; ++i) {
             TOrden& c = Emitir(plCopiar);
-            c.A = Ranura(&n.Valores[i].Valor);
+            c.A = Ranura(&n.Valores[i]);
             c.D = Ranura(&n.Resultado[i]);
         }
     }
