@@ -15,6 +15,7 @@
 #include "Formulas/UFunciones.h"
 #include "Motor/UMotor.h"
 #include "Principal/UAcercade.h"
+#include "Principal/UFrameUtilidades.h"
 
 #include <QApplication>
 
@@ -51,6 +52,7 @@ void PrepararAplicacion()
 {
     // Qt sets the user's locale; model numbers are always written with ".".
     std::setlocale(LC_NUMERIC, "C");
+    QApplication::setWindowIcon(IconoAplicacion());
     static TPortapapelesQt portapapeles;
     InstalarPuertoPortapapeles(&portapapeles);
     static TPuertoMensajesQt mensajes;

@@ -73,3 +73,5 @@ TFrameUtilidades& FrameUtilidades();
 std::vector<QIcon> IconosModelo();
 std::vector<QIcon> IconosModeloInvalido();
 std::vector<QIcon> IconosInfluencias();
+/// The program's own icon, shown by every window's title bar.
+QIcon IconoAplicacion();

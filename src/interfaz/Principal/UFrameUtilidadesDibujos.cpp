@@ -491,6 +491,18 @@ void SignoMenos(QPainter& P, const TTinta& T)
     P.drawLine(QPointF(4, 8), QPointF(12, 8));
 }
 
+// The program's own picture: a level filled through a valve, the smallest stock-and-flow model.
+void Aplicacion(QPainter& P, const TTinta& T)
+{
+    P.setPen(T.Pluma());
+    P.drawLine(QPointF(0.5, 9), QPointF(8, 9));  // the pipe
+    P.drawLine(QPointF(0.5, 12), QPointF(8, 12));
+    P.setBrush(T.Relleno("#5CB85C"));
+    P.drawPolygon(QPolygonF{{2, 7.5}, {6, 13.5}, {6, 7.5}, {2, 13.5}});
+    Pintar(P, T, "#4A90D9");
+    P.drawRect(QRectF(8, 4.5, 7.5, 10));
+}
+
 }  // namespace
 
 std::vector<QIcon> IconosModelo()
@@ -536,4 +548,9 @@ std::vector<QIcon> IconosInfluencias()
     for (const TDibujo d : dibujos)
         iconos.push_back(Icono(d));
     return iconos;
+}
+
+QIcon IconoAplicacion()
+{
+    return Icono(Aplicacion);
 }

@@ -200,3 +200,20 @@ TEST(UFrameUtilidades, GuardarYAbrirRecuerdanLaCarpeta)
     EXPECT_TRUE(frame.AbrirProyecto(nullptr).isEmpty()) << "cancelled";
     EXPECT_EQ(abiertaEn, QDir(carpeta.path()).absolutePath());
 }
+
+// Every window's title bar shows the program's own icon, never the toolkit's default.
+TEST(UFrameUtilidades, LaAplicacionLlevaSuIcono)
+{
+    for (const bool oscura : {false, true}) {
+        const TPaletaDe paleta(oscura);
+        for (const int tamano : {16, 48}) {
+            SCOPED_TRACE(std::to_string(tamano) + (oscura ? " oscuro" : " claro"));
+            QImage imagen(tamano, tamano, QImage::Format_RGB32);
+            imagen.fill(QApplication::palette().color(QPalette::Window));
+            QPainter p(&imagen);
+            QApplication::windowIcon().paint(&p, QRect(0, 0, tamano, tamano));
+            p.end();
+            EXPECT_GE(PixelesVisibles(imagen), tamano * tamano / 16);
+        }
+    }
+}
