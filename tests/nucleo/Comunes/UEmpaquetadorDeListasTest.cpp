@@ -69,7 +69,9 @@ struct TBytes {
     std::vector<uint8_t> B;
     TBytes& Texto(const std::string& s)
     {
-        B.insert(B.end(), s.begin(), s.end());
+        // Byte by byte: GCC 12 at -O3 mistakes a range insert followed by push_back for an overflow.
+        for (char c : s)
+            B.push_back(static_cast<uint8_t>(c));
         return *this;
     }
     TBytes& Byte(uint8_t v)
