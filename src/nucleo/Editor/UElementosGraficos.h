@@ -5,7 +5,9 @@
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 /// A model element of the stock-and-flow diagram with its graphic state: the model class of its
 /// kind plus FGraficas and the colour erasing paints with.
@@ -355,6 +357,10 @@ public:
     /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
     /// and down until no item has its top-left corner.
     void RenombrarSiRepetido(TElemento* Elemento) override;
+    /// The model list's load, with the corners taken gathered once for all its elements.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
+                              int32_t& NoItems) override;
+    using TListaElementosDinamico::Cargar;
     /// One element of the older format; nullptr (the stream right after the name) for a kind
     /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
     /// short, a negative count or a flow whose pipe record is not a pipe's.
@@ -376,6 +382,13 @@ public:
 
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
+    /// Moves V off every corner in Ocupadas.
+    static void Apartar(TVariablesGraficas& V, const std::set<std::pair<int32_t, int32_t>>& Ocupadas);
+
+    /// While a load runs: the corners of the elements it has added, kept from one element to the
+    /// next (nothing else moves them meanwhile), so that a load stays linear.
+    std::set<std::pair<int32_t, int32_t>> FEsquinasCarga;
+    bool FEsquinasCargaVigentes = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -122,10 +122,41 @@ std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnM
     return elemento;
 }
 
+void TListaElementos::Apartar(TVariablesGraficas& V,
+                              const std::set<std::pair<int32_t, int32_t>>& Ocupadas)
+{
+    // A sector keeps its corners in Rct: both move, so it never shrinks.
+    const bool sector = V.Tipo() == TTipoElemento::Sector;
+    while (Ocupadas.count({V.Rct.Left, V.Rct.Top}) && V.Rct.Left < kLimiteCoordenada &&
+           V.Rct.Top < kLimiteCoordenada) {
+        V.Rct.Left += 5;
+        V.Rct.Top += 5;
+        if (sector) {
+            V.Rct.Right += 5;
+            V.Rct.Bottom += 5;
+        }
+    }
+}
+
 void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
 {
     TListaElementosDinamico::RenombrarSiRepetido(Elemento);
     TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    if (Cargando()) {
+        // What a stream yields is never held yet, and stored diagrams come back apart too.
+        if (!FEsquinasCargaVigentes) {
+            FEsquinasCarga.clear();
+            for (int i = 0; i < Count(); ++i)
+                if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+                    FEsquinasCarga.insert({w->Rct.Left, w->Rct.Top});
+            FEsquinasCargaVigentes = true;
+        }
+        if (v) {
+            Apartar(*v, FEsquinasCarga);
+            FEsquinasCarga.insert({v->Rct.Left, v->Rct.Top});
+        }
+        return;
+    }
     if (!v || IndexOf(Elemento) >= 0)
         return;
     // Lists of hundreds are filled one element at a time: the usual free corner is found
@@ -141,17 +172,21 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
     for (int i = 0; i < Count(); ++i)
         if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
             ocupadas.insert({w->Rct.Left, w->Rct.Top});
-    // A sector keeps its corners in Rct: both move, so it never shrinks.
-    const bool sector = v->Tipo() == TTipoElemento::Sector;
-    while (ocupadas.count({v->Rct.Left, v->Rct.Top}) && v->Rct.Left < kLimiteCoordenada &&
-           v->Rct.Top < kLimiteCoordenada) {
-        v->Rct.Left += 5;
-        v->Rct.Top += 5;
-        if (sector) {
-            v->Rct.Right += 5;
-            v->Rct.Bottom += 5;
+    Apartar(*v, ocupadas);
+}
+
+bool TListaElementos::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)
+{
+    struct TOlvidar {
+        TListaElementos& L;
+        ~TOlvidar()
+        {
+            L.FEsquinasCarga.clear();
+            L.FEsquinasCargaVigentes = false;
         }
-    }
+    } olvidar{*this};
+    FEsquinasCargaVigentes = false;
+    return TListaElementosDinamico::Cargar(S, Indice, NoItems);
 }
 
 std::unique_ptr<TElemento> TListaElementos::CargarElementoTrv20(TDatosEnMemoria& S)

@@ -112,6 +112,35 @@ TEST(UElementosGraficosLista, ElementosSoltadosEnUnaEsquinaSeApartan)
     auto* z = new TAuxiliar(100, 100, "Z");
     otra.Add(z);
     EXPECT_EQ(Esquina(z), (TPunto{110, 110}));
+
+    // Stored elements on one corner come back apart, also when read into a list twice.
+    TDatosProyectoTarvesino proyecto;
+    TListaElementos guardada;
+    for (const char* nombre : {"P", "Q", "R"})
+        guardada.Add(new TParametro(0, 0, nombre));
+    guardada.Add(new TParametro(300, 300, "S"));
+    for (int i = 0; i < 3; ++i) {
+        TRectangulo& r = ObtenerVariablesGraficas(guardada.Get(i))->Rct;
+        r = {40, 40, 40 + r.Right - r.Left, 40 + r.Bottom - r.Top};
+    }
+    TDatosEnMemoria datos, indice;
+    datos.SetObjetoEspecialAdicional(&proyecto);
+    indice.SetObjetoEspecialAdicional(&proyecto);
+    ASSERT_TRUE(guardada.Guardar(datos, indice));
+    TListaElementos leida;
+    for (int vez = 0; vez < 2; ++vez) {
+        while (leida.Count() > 0)
+            leida.Delete(0);
+        datos.SetPosition(0);
+        indice.SetPosition(0);
+        int32_t n = 0;
+        ASSERT_TRUE(leida.Cargar(datos, indice, n));
+        ASSERT_EQ(leida.Count(), 4);
+        EXPECT_EQ(Esquina(leida.Get(0)), (TPunto{40, 40}));
+        EXPECT_EQ(Esquina(leida.Get(1)), (TPunto{45, 45}));
+        EXPECT_EQ(Esquina(leida.Get(2)), (TPunto{50, 50}));
+        EXPECT_EQ(Esquina(leida.Get(3)), (TPunto{300, 300}));
+    }
 }
 
 TEST(UElementosGraficosLista, ElDeArribaGanaElClicYUnaRegionFallidaCaeAlDeAbajo)
