@@ -19,6 +19,7 @@ class TElemento;
 class TEscenario;
 class TListaElementosDinamico;
 class TPlanEvaluacion;
+class TProgramasPlan;
 
 /// Builds the evaluation element of a model element whose kind this unit does not build itself
 /// (fuzzy systems and their outputs); nullptr when it cannot.
@@ -110,8 +111,16 @@ public:
     /// first plain step builds them. For a preparation made again before any run.
     void SetPlanesAlPreparar(bool Value) { FPlanesAlPreparar = Value; }
     void SetUsarPlan(bool Value);
+    /// Where the plans built from now on look for an equal program to run instead of their own
+    /// (nullptr: each runs its own); set by an engine that prepares beside others.
+    void SetProgramasCompartidos(std::shared_ptr<TProgramasPlan> Value)
+    {
+        FProgramasCompartidos = std::move(Value);
+    }
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
+    /// The plan of a run's first point, nullptr before one; for tests.
+    const TPlanEvaluacion* PlanPrimero() const { return FPlanPrimero.get(); }
     /// The run plans built since the manager was created: each preparation builds two, and a
     /// plan is built again only when its own list or elements change.
     int64_t PlanesConstruidos() const { return FPlanesConstruidos; }
@@ -220,5 +229,6 @@ private:
     bool FPlanesAlPreparar = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
+    std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     int64_t FPlanesConstruidos = 0;
 };

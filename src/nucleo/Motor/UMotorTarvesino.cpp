@@ -178,6 +178,13 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         condiciones.SetEscenario(escenarios->Get(0));
 
     FManejador->BorrarListaElementos();
+    // The plans of engines that took one order may come out equal: they then run one program.
+    struct TProgramasEnPreparacion {
+        TManejadorEvaluacion& Manejador;
+        ~TProgramasEnPreparacion() { Manejador.SetProgramasCompartidos(nullptr); }
+    } programas{*FManejador};
+    if (FOrdenEnUso)
+        FManejador->SetProgramasCompartidos(FOrdenEnUso->FProgramas);
     // The first point names the same elements, renamed by the order list where repeated.
     bool resultado = FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial);
     if (resultado) {

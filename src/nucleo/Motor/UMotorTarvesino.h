@@ -9,6 +9,7 @@
 #include "Comunes/UElementosDinamicos.h"
 #include "Motor/UManejadorEvaluacion.h"
 #include "Motor/UMotor.h"
+#include "Motor/UPlanEvaluacion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -52,7 +53,8 @@ public:
 /// order of the model as it was when first made, for that element list with those names: it is
 /// made for preparations made together (EntregarDatosJuntos, IniciarJuntos), never kept for
 /// later ones, since a connection changed since would not show. An order that would rename
-/// elements of a submodel is not shared.
+/// elements of a submodel is not shared. The preparations that take it also share the programs
+/// of their run plans that come out equal.
 class TOrdenCompartido {
 public:
     TOrdenCompartido() = default;
@@ -61,6 +63,8 @@ public:
 
     /// How many preparations took the order made by another; for tests.
     int Compartidas() const;
+    /// The run-plan programs of the preparations that took the order.
+    const TProgramasPlan& ProgramasPlan() const { return *FProgramas; }
 
 private:
     friend class TMotorTarvesino;
@@ -74,6 +78,7 @@ private:
     TListaOrdenEvaluacion FLista; // read without the lock once made
     std::vector<TElemento*> FOrdenInicial;
     int FCompartidas = 0;
+    const std::shared_ptr<TProgramasPlan> FProgramas = std::make_shared<TProgramasPlan>();
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.

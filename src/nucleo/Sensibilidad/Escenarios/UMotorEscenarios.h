@@ -106,7 +106,8 @@ private:
 /// engine's in the list first.
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos);
 /// Iniciar on every engine, in order; the stopped ones prepare on their run threads taking one
-/// evaluation order, made for the model as it is now, and drop it once prepared.
+/// evaluation order, made for the model as it is now, and drop it once prepared. Their run plans
+/// that come out equal run one program, each bound to its own engine's values.
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores);
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.
