@@ -129,6 +129,14 @@ void TManejadorEvaluacion::SetUsarPlan(bool Value)
     }
 }
 
+void TManejadorEvaluacion::SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
+                                          std::shared_ptr<TFormasCompiladas> Formas)
+{
+    FProgramasCompartidos = std::move(Programas);
+    FFormasCompartidas = std::move(Formas);
+    Evaluador.SetFormasCompartidas(FFormasCompartidas.get());
+}
+
 TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
 {
     if (!FPlanPrimero || !FPlanPrimero->Vigente()) {

@@ -19,6 +19,7 @@ class TElemento;
 class TEscenario;
 class TListaElementosDinamico;
 class TPlanEvaluacion;
+class TFormasCompiladas;
 class TProgramasPlan;
 
 /// Builds the evaluation element of a model element whose kind this unit does not build itself
@@ -111,12 +112,11 @@ public:
     /// first plain step builds them. For a preparation made again before any run.
     void SetPlanesAlPreparar(bool Value) { FPlanesAlPreparar = Value; }
     void SetUsarPlan(bool Value);
-    /// Where the plans built from now on look for an equal program to run instead of their own
-    /// (nullptr: each runs its own); set by an engine that prepares beside others.
-    void SetProgramasCompartidos(std::shared_ptr<TProgramasPlan> Value)
-    {
-        FProgramasCompartidos = std::move(Value);
-    }
+    /// Where the plans built and the equations compiled from now on look for an equal program
+    /// or form to take instead of their own (nullptr: each makes its own); set by an engine
+    /// that prepares beside others.
+    void SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
+                        std::shared_ptr<TFormasCompiladas> Formas);
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
     /// The plan of a run's first point, nullptr before one; for tests.
@@ -230,5 +230,6 @@ private:
     std::unique_ptr<TPlanEvaluacion> FPlan;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
+    std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
     int64_t FPlanesConstruidos = 0;
 };

@@ -7,6 +7,7 @@
 // the engine waits for them at every recorded point.
 
 #include "Comunes/UElementosDinamicos.h"
+#include "Motor/UEvaluacionCompilada.h"
 #include "Motor/UManejadorEvaluacion.h"
 #include "Motor/UMotor.h"
 #include "Motor/UPlanEvaluacion.h"
@@ -54,7 +55,7 @@ public:
 /// made for preparations made together (EntregarDatosJuntos, IniciarJuntos), never kept for
 /// later ones, since a connection changed since would not show. An order that would rename
 /// elements of a submodel is not shared. The preparations that take it also share the programs
-/// of their run plans that come out equal.
+/// of their run plans that come out equal, and the compiled forms of equal equation texts.
 class TOrdenCompartido {
 public:
     TOrdenCompartido() = default;
@@ -65,6 +66,8 @@ public:
     int Compartidas() const;
     /// The run-plan programs of the preparations that took the order.
     const TProgramasPlan& ProgramasPlan() const { return *FProgramas; }
+    /// The compiled forms of the preparations that took the order.
+    const TFormasCompiladas& FormasCompiladas() const { return *FFormas; }
 
 private:
     friend class TMotorTarvesino;
@@ -79,6 +82,7 @@ private:
     std::vector<TElemento*> FOrdenInicial;
     int FCompartidas = 0;
     const std::shared_ptr<TProgramasPlan> FProgramas = std::make_shared<TProgramasPlan>();
+    const std::shared_ptr<TFormasCompiladas> FFormas = std::make_shared<TFormasCompiladas>();
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.
