@@ -413,6 +413,9 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
         EXPECT_EQ(m->ManejadorEvaluacion().Plan()->Programa(), primero.Plan()->Programa());
     }
     EXPECT_GE(orden->ProgramasPlan().Compartidos(), 2 * (corridas - 1));
+    // So were the equations whose programs run alone (P+T/10, 2*P+L/7, FV[2]+P, ...), each
+    // compiled by one run for all.
+    EXPECT_GE(orden->FormasCompiladas().Compartidas(), 3 * (corridas - 1));
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
