@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -298,8 +299,13 @@ void Parametros21(benchmark::State& Estado)
                 return;
             }
         }
-        const TCorridas largas = Corridas(modelo, true, kPasos, true);
-        const TCorridas cortas = Corridas(modelo, true, 100, true);
+        // The fewest of three each way: the preparations' allocations vary a little with which
+        // engine compiles a shared form first, and the steps' would show in every run.
+        int64_t largas = INT64_MAX, cortas = INT64_MAX;
+        for (int vez = 0; vez < 3; ++vez) {
+            largas = std::min(largas, Corridas(modelo, true, kPasos, true).Asignaciones);
+            cortas = std::min(cortas, Corridas(modelo, true, 100, true).Asignaciones);
+        }
         Estado.counters["seguidos_s"] = seguidos.Segundos;
         Estado.counters["juntos_s"] = juntos.Segundos;
         Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
@@ -320,7 +326,7 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["programas_juntos"] = static_cast<double>(juntos.Programas);
         Estado.counters["programas_seguidos"] = static_cast<double>(seguidos.Programas);
         Estado.counters["asignaciones_por_paso"] =
-            static_cast<double>(largas.Asignaciones - cortas.Asignaciones) / (kPasos - 100);
+            static_cast<double>(largas - cortas) / (kPasos - 100);
         Estado.counters["meta_asignaciones_por_paso"] = 0;
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
