@@ -4,12 +4,14 @@
 //
 //   Parametros21       the 21 runs of 10,000 steps all at once against one after another: at
 //                      least 5 times faster on 8 cores; the run plans the 21 engines build
-//                      (2 per preparation: none rebuilt because another engine prepared); and
-//                      the heap allocations of the steps (those of 10,000-step runs less those
-//                      of 100-step runs): 0
+//                      (2 per preparation: none rebuilt because another engine prepared); the
+//                      programs their plans run (together, the equal ones run one: 2, against
+//                      42 one after another); and the heap allocations of the steps (those of
+//                      10,000-step runs less those of 100-step runs): 0
 //   MemoriaPorElemento the heap one engine holds once prepared, per element (target: half of
 //                      the 4.4 KiB measured before), and what 21 prepared parameter engines of
-//                      one analysis hold together
+//                      one analysis hold together, before and after their runs (which prepare
+//                      them again, with their plans)
 //
 // Run it on a quiet machine: the ratio cannot exceed the cores the scheduler grants; the load
 // average is printed beside it.
@@ -17,6 +19,7 @@
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Motor/UMotorTarvesino.h"
+#include "Motor/UPlanEvaluacion.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -212,8 +216,22 @@ struct TCorridas {
     double Arranque = 0;      // until the last engine was started
     int64_t Planes = 0;       // run plans the engines built
     int64_t Asignaciones = 0; // heap allocations meanwhile
+    int64_t Programas = 0;    // distinct programs the engines' plans run once stopped
     bool Completas = true;
 };
+
+// The distinct programs that the plans of Motores run.
+int64_t ProgramasDistintos(const std::vector<std::unique_ptr<TMotorParametros>>& Motores)
+{
+    std::vector<const void*> programas;
+    for (const auto& m : Motores)
+        for (const TPlanEvaluacion* p :
+             {m->ManejadorEvaluacion().Plan(), m->ManejadorEvaluacion().PlanPrimero()})
+            if (p != nullptr)
+                programas.push_back(p->Programa());
+    std::sort(programas.begin(), programas.end());
+    return std::unique(programas.begin(), programas.end()) - programas.begin();
+}
 
 double SegundosProcesador()
 {
@@ -253,6 +271,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     r.Segundos = Segundos(inicio);
     r.Procesador = SegundosProcesador() - procesador;
     r.Asignaciones = gAsignaciones.load() - asignaciones;
+    r.Programas = ProgramasDistintos(motores);
     for (auto& m : motores) {
         r.Planes += m->ManejadorEvaluacion().PlanesConstruidos();
         r.Completas = r.Completas && m->ContadorIteraciones() >= Pasos;
@@ -280,8 +299,13 @@ void Parametros21(benchmark::State& Estado)
                 return;
             }
         }
-        const TCorridas largas = Corridas(modelo, true, kPasos, true);
-        const TCorridas cortas = Corridas(modelo, true, 100, true);
+        // The fewest of three each way: the preparations' allocations vary a little with which
+        // engine compiles a shared form first, and the steps' would show in every run.
+        int64_t largas = INT64_MAX, cortas = INT64_MAX;
+        for (int vez = 0; vez < 3; ++vez) {
+            largas = std::min(largas, Corridas(modelo, true, kPasos, true).Asignaciones);
+            cortas = std::min(cortas, Corridas(modelo, true, 100, true).Asignaciones);
+        }
         Estado.counters["seguidos_s"] = seguidos.Segundos;
         Estado.counters["juntos_s"] = juntos.Segundos;
         Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
@@ -297,8 +321,12 @@ void Parametros21(benchmark::State& Estado)
         // engine prepared.
         Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);
         Estado.counters["meta_planes_juntos"] = static_cast<double>(seguidos.Planes);
+        // The programs the 21 engines' plans run once stopped (each engine has two plans):
+        // together, the equal ones are one; one after another, each plan runs its own.
+        Estado.counters["programas_juntos"] = static_cast<double>(juntos.Programas);
+        Estado.counters["programas_seguidos"] = static_cast<double>(seguidos.Programas);
         Estado.counters["asignaciones_por_paso"] =
-            static_cast<double>(largas.Asignaciones - cortas.Asignaciones) / (kPasos - 100);
+            static_cast<double>(largas - cortas) / (kPasos - 100);
         Estado.counters["meta_asignaciones_por_paso"] = 0;
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
@@ -312,7 +340,10 @@ void MemoriaPorElemento(benchmark::State& Estado)
     TCadenaAnillo modelo(kNiveles);
     for (auto _ : Estado) {
         const int64_t antes = gBytesVivos.load();
+        const auto inicio = TReloj::now();
         auto uno = MotorDe(modelo, 0, 10, nullptr);
+        // What a start's second preparation, on its run thread, costs each engine at least.
+        Estado.counters["ms_una_preparacion"] = 1000 * Segundos(inicio);
         const int64_t unMotor = gBytesVivos.load() - antes;
         const double elementos = uno->ContadorVariables();
         std::vector<std::unique_ptr<TMotorParametros>> motores;
@@ -330,6 +361,8 @@ void MemoriaPorElemento(benchmark::State& Estado)
         const int64_t corridos = gBytesVivos.load() - antes;
         Estado.counters["MiB_21_motores_corridos"] =
             static_cast<double>(corridos) / (1024.0 * 1024.0);
+        Estado.counters["bytes_por_elemento_21_corridos"] =
+            static_cast<double>(corridos) / (elementos * kCorridas);
         Estado.counters["elementos"] = elementos;
         Estado.counters["bytes_por_elemento"] = static_cast<double>(unMotor) / elementos;
         Estado.counters["meta_bytes_por_elemento"] = 4.4 * 1024 / 2;

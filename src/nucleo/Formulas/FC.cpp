@@ -353,7 +353,14 @@ double TCustomFormula::Ejecutar(std::span<const double> X)
     return Correr(X, FPila.data());
 }
 
-double TCustomFormula::Correr(std::span<const double> X, double* Pila)
+double TCustomFormula::EjecutarSobre(std::span<const double> X, double* Pila) const
+{
+    if (X.size() < static_cast<size_t>(FArgs)) [[unlikely]]
+        FalloArgumentos();
+    return Correr(X, Pila);
+}
+
+double TCustomFormula::Correr(std::span<const double> X, double* Pila) const
 {
     const double* const k = FConst.data();
     const double* const x = X.data();

@@ -76,6 +76,10 @@ public:
     const std::vector<TInstruccionFC>& Codigo() const { return FCode; }
     const std::vector<double>& Constantes() const { return FConst; }
     size_t ProfundidadPila() const { return FPila.size(); }
+    /// Runs the program over X as Ejecutar does, with Pila (ProfundidadPila() values at least)
+    /// for its value stack, writing nothing of its own: threads may run it at once. For a
+    /// program that calls no handler (NameList empty).
+    double EjecutarSobre(std::span<const double> X, double* Pila) const;
 
 protected:
     explicit TCustomFormula(int Options);
@@ -87,7 +91,7 @@ protected:
 private:
     friend class TFormulaLib;
     struct TTrabajo;
-    double Correr(std::span<const double> X, double* Pila);
+    double Correr(std::span<const double> X, double* Pila) const;
     [[noreturn]] void FalloArgumentos() const;
     double LlamarVariable(int32_t Nombre) const;
     double LlamarFuncion(int32_t Nombre, std::span<const double> X) const;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TEvaluador;
+class TFormasCompiladas;
 
 /// Answers the definition text rewritten (the delay sums replaced).
 using TFuncionSumaRetardo = std::function<std::string(const std::string& Definicion)>;
@@ -58,6 +59,10 @@ public:
     /// Read by the evaluation elements at each evaluation; meCompilado when created.
     TModoEvaluacion ModoEvaluacion() const { return FModoEvaluacion; }
     void SetModoEvaluacion(TModoEvaluacion Value) { FModoEvaluacion = Value; }
+    /// Where the equations compiled from now on look for forms compiled already by the engines
+    /// of the same analysis (borrowed; nullptr: each compiles its own).
+    TFormasCompiladas* FormasCompartidas() const { return FFormasCompartidas; }
+    void SetFormasCompartidas(TFormasCompiladas* Value) { FFormasCompartidas = Value; }
 
     /// Whether a call of Nombre (any case) with Aridad arguments is one of the evaluator's
     /// functions and draws nothing at random: its value depends on its arguments alone.
@@ -105,4 +110,5 @@ private:
     TRegistroFunciones FRegistro;
     int FAnidamiento = 0; // ExpandirFunciones calls open
     TModoEvaluacion FModoEvaluacion = meCompilado;
+    TFormasCompiladas* FFormasCompartidas = nullptr;
 };

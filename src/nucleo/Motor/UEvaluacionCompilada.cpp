@@ -143,6 +143,9 @@ struct TEvaluacionCompilada::TForma {
     int32_t Ranuras = kPrimeraRanura; // the size of a component's slot array
     std::vector<const TAccion*> NodosSi;
     bool Medir = false; // some block measures its text
+    // Shared with other engines' elements: its program runs alone, over the element's own
+    // stack, and nothing in it is written at run time.
+    bool Compartida = false;
 };
 
 struct TEvaluacionCompilada::TComponente {
@@ -294,7 +297,24 @@ void TEvaluacionCompilada::Sustituir(const std::vector<const TElementoEvaluacion
 TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& Texto,
                                                             int32_t Ranuras)
 {
-    auto forma = std::make_unique<TForma>();
+    // The form depends on the text, its slots and the user functions installed; the library
+    // and the internal functions are the same for every evaluator.
+    TFormasCompiladas* compartidas = FEvaluadorCompilacion.FormasCompartidas();
+    std::string clave;
+    if (compartidas != nullptr) {
+        clave = Texto;
+        clave += '\n';
+        clave += Entero(Ranuras);
+        clave += '\n';
+        clave += std::to_string(FVersionRegistro);
+        if (std::shared_ptr<const TForma> tomada = compartidas->Tomar(clave)) {
+            Apilar(*tomada->Raiz.Programa);
+            // Nothing in a shared form is written: Acciones finds none to compute.
+            FFormas.push_back(std::const_pointer_cast<TForma>(tomada));
+            return FFormas.back().get();
+        }
+    }
+    auto forma = std::make_shared<TForma>();
     forma->Ranuras = Ranuras;
     TBloque& raiz = forma->Raiz;
     raiz.Texto = Texto;
@@ -302,8 +322,49 @@ TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& T
     CompilarBloque(raiz, *forma);
     EnlazarSi(raiz, *forma);
     AcotarBloque(raiz, *forma);
+    // A form whose compiling left the equation compilable, and whose program runs alone.
+    if (compartidas != nullptr && FCompilable && !raiz.Fallido && raiz.Programa &&
+        raiz.Acciones.empty() && raiz.Si.empty() && !forma->Medir &&
+        raiz.Programa->NameList().empty()) {
+        raiz.Programa->SetOnVariable(nullptr);
+        raiz.Programa->SetOnFunction(nullptr);
+        forma->Compartida = true;
+        Apilar(*raiz.Programa);
+        compartidas->Ofrecer(clave, forma);
+    }
     FFormas.push_back(std::move(forma));
     return FFormas.back().get();
+}
+
+void TEvaluacionCompilada::Apilar(const TFormulaCompilerE& Programa)
+{
+    if (FPila.size() < Programa.ProfundidadPila())
+        FPila.resize(Programa.ProfundidadPila());
+}
+
+std::shared_ptr<const TFormasCompiladas::TForma> TFormasCompiladas::Tomar(const std::string& Clave)
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    const auto f = FFormas.find(Clave);
+    if (f == FFormas.end())
+        return nullptr;
+    std::shared_ptr<const TForma> forma = f->second.lock();
+    if (forma)
+        ++FCompartidas;
+    return forma;
+}
+
+void TFormasCompiladas::Ofrecer(const std::string& Clave,
+                                const std::shared_ptr<const TForma>& Forma)
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    FFormas[Clave] = Forma; // in place of one no element holds any more
+}
+
+int TFormasCompiladas::Compartidas() const
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    return FCompartidas;
 }
 
 // ExpandirFunciones: the internal functions in the evaluator's order, then the user functions
@@ -642,7 +703,7 @@ bool TEvaluacionCompilada::Evaluar(const TBloque& Bloque, double& Resultado)
     }
     double valor = 0;
     try {
-        valor = Bloque.Programa->F(FActual->X);
+        valor = Correr(Bloque);
     } catch (const TErrorProgramacion&) {
         throw;
     } catch (const std::exception&) {
@@ -653,6 +714,13 @@ bool TEvaluacionCompilada::Evaluar(const TBloque& Bloque, double& Resultado)
         return false;
     Resultado = valor;
     return true;
+}
+
+double TEvaluacionCompilada::Correr(const TBloque& Bloque)
+{
+    if (FActual->Forma->Compartida)
+        return Bloque.Programa->EjecutarSobre(FActual->X, FPila.data());
+    return Bloque.Programa->F(FActual->X);
 }
 
 // A chosen IF branch is computed where the text holds it; any other name is the evaluator's.

@@ -10,7 +10,10 @@
 // call, IF computes its condition and then only the branch it chooses, and random draws and
 // user functions happen where the text would make them.
 //
-// Used by one thread at a time, as its element is.
+// Used by one thread at a time, as its element is. A form whose text runs its program alone
+// (no rewritten call, no IF, no name left to the evaluator) may be shared with the elements of
+// other engines that compile an equal text (TFormasCompiladas): nothing in it is written while
+// it runs, as each element runs it over its own slots and value stack.
 
 #include "Formulas/FC.h"
 #include "Formulas/FCLib.h"
@@ -20,7 +23,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TElementoEvaluacion;
@@ -62,7 +67,8 @@ public:
     bool Calcular(TEvaluador& Evaluador, int32_t Componente, bool Reproduccion,
                   double& Resultado);
 
-    /// The number of programs compiled (components of equal text share theirs).
+    /// The number of programs compiled or taken from another engine's element (components of
+    /// equal text share theirs).
     int Programas() const;
 
     /// What an argument slot of a component's program reads.
@@ -79,6 +85,7 @@ public:
                                              std::vector<TLecturaRanura>& Ranuras) const;
 
 private:
+    friend class TFormasCompiladas;
     struct TBloque;
     struct TAccion;
     struct TForma;
@@ -101,6 +108,8 @@ private:
                    std::vector<std::string>& Tokens, int32_t Componente, int32_t Destino,
                    int32_t& Siguiente, std::vector<uint8_t>& Reemplazados);
     TForma* FormaDe(const std::string& Texto, int32_t Ranuras);
+    /// FPila deep enough for Programa.
+    void Apilar(const TFormulaCompilerE& Programa);
     bool Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
     bool ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion, uint8_t Clase,
                           int32_t Usuario, TBloque& Bloque, int Nivel, TForma& Forma);
@@ -118,6 +127,7 @@ private:
     bool CalcularBloque(TBloque& Bloque, double& Resultado);
     bool Evaluar(const TBloque& Bloque, double& Resultado);
     bool Valido(const TBloque& Bloque) const;
+    double Correr(const TBloque& Bloque);
     size_t Longitud(const TBloque& Bloque) const;
     double Variable(const std::string& Nombre);
     double Funcion(const std::string& Nombre, std::span<const double> X);
@@ -133,12 +143,38 @@ private:
     TRegistroFunciones FRegistro; // keeps the user functions called loaded
     std::vector<TAlimentadorVisto> FAlimentadores;
     std::vector<TLectura> FLecturas;
-    std::vector<std::unique_ptr<TForma>> FFormas;
+    // Compiled here, or taken from another engine's element (Compartida: nothing in it is
+    // written).
+    std::vector<std::shared_ptr<TForma>> FFormas;
     std::vector<TComponente> FComponentes;
+    std::vector<double> FPila; // the value stack of the shared forms' programs
 
     // The evaluation under way.
     TEvaluador* FEvaluador = nullptr;
     TComponente* FActual = nullptr;
     bool FReproduccion = false;
     TInternalExprArray FItems; // reading a value back from its text
+};
+
+/// The compiled forms that the engines of one analysis share as they prepare side by side: an
+/// equation text whose form may be shared (see above) is compiled once for all of them. Safe
+/// from any thread. It holds no form: each lives as long as a compiled equation holds it.
+class TFormasCompiladas {
+public:
+    TFormasCompiladas() = default;
+    TFormasCompiladas(const TFormasCompiladas&) = delete;
+    TFormasCompiladas& operator=(const TFormasCompiladas&) = delete;
+
+    /// How many compilations took a form compiled by another.
+    int Compartidas() const;
+
+private:
+    friend class TEvaluacionCompilada;
+    using TForma = TEvaluacionCompilada::TForma;
+    std::shared_ptr<const TForma> Tomar(const std::string& Clave);
+    void Ofrecer(const std::string& Clave, const std::shared_ptr<const TForma>& Forma);
+
+    mutable std::mutex FCerrojo;
+    std::unordered_map<std::string, std::weak_ptr<const TForma>> FFormas;
+    int FCompartidas = 0;
 };

@@ -129,13 +129,21 @@ void TManejadorEvaluacion::SetUsarPlan(bool Value)
     }
 }
 
+void TManejadorEvaluacion::SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
+                                          std::shared_ptr<TFormasCompiladas> Formas)
+{
+    FProgramasCompartidos = std::move(Programas);
+    FFormasCompartidas = std::move(Formas);
+    Evaluador.SetFormasCompartidas(FFormasCompartidas.get());
+}
+
 TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
 {
     if (!FPlanPrimero || !FPlanPrimero->Vigente()) {
         FPlanPrimero.reset();
         ++FPlanesConstruidos;
-        FPlanPrimero =
-            std::make_unique<TPlanEvaluacion>(*this, ListaPrimerPunto(), Evaluador, false, true);
+        FPlanPrimero = std::make_unique<TPlanEvaluacion>(*this, ListaPrimerPunto(), Evaluador,
+                                                         false, true, FProgramasCompartidos.get());
     }
     return *FPlanPrimero;
 }
@@ -145,7 +153,8 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
     if (!FPlan || !FPlan->Vigente()) {
         FPlan.reset();
         ++FPlanesConstruidos;
-        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida);
+        FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida,
+                                                  false, FProgramasCompartidos.get());
     }
     return *FPlan;
 }

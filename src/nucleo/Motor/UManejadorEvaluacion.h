@@ -19,6 +19,8 @@ class TElemento;
 class TEscenario;
 class TListaElementosDinamico;
 class TPlanEvaluacion;
+class TFormasCompiladas;
+class TProgramasPlan;
 
 /// Builds the evaluation element of a model element whose kind this unit does not build itself
 /// (fuzzy systems and their outputs); nullptr when it cannot.
@@ -110,8 +112,15 @@ public:
     /// first plain step builds them. For a preparation made again before any run.
     void SetPlanesAlPreparar(bool Value) { FPlanesAlPreparar = Value; }
     void SetUsarPlan(bool Value);
+    /// Where the plans built and the equations compiled from now on look for an equal program
+    /// or form to take instead of their own (nullptr: each makes its own); set by an engine
+    /// that prepares beside others.
+    void SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
+                        std::shared_ptr<TFormasCompiladas> Formas);
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
+    /// The plan of a run's first point, nullptr before one; for tests.
+    const TPlanEvaluacion* PlanPrimero() const { return FPlanPrimero.get(); }
     /// The run plans built since the manager was created: each preparation builds two, and a
     /// plan is built again only when its own list or elements change.
     int64_t PlanesConstruidos() const { return FPlanesConstruidos; }
@@ -220,5 +229,7 @@ private:
     bool FPlanesAlPreparar = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
+    std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
+    std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
     int64_t FPlanesConstruidos = 0;
 };

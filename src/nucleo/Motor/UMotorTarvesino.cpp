@@ -178,6 +178,14 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         condiciones.SetEscenario(escenarios->Get(0));
 
     FManejador->BorrarListaElementos();
+    // The plans and equations of engines that took one order may come out equal: they then run
+    // one program, one form.
+    struct TCompartidosEnPreparacion {
+        TManejadorEvaluacion& Manejador;
+        ~TCompartidosEnPreparacion() { Manejador.SetCompartidos(nullptr, nullptr); }
+    } compartidos{*FManejador};
+    if (FOrdenEnUso)
+        FManejador->SetCompartidos(FOrdenEnUso->FProgramas, FOrdenEnUso->FFormas);
     // The first point names the same elements, renamed by the order list where repeated.
     bool resultado = FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial);
     if (resultado) {

@@ -7,8 +7,10 @@
 // the engine waits for them at every recorded point.
 
 #include "Comunes/UElementosDinamicos.h"
+#include "Motor/UEvaluacionCompilada.h"
 #include "Motor/UManejadorEvaluacion.h"
 #include "Motor/UMotor.h"
+#include "Motor/UPlanEvaluacion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -52,7 +54,8 @@ public:
 /// order of the model as it was when first made, for that element list with those names: it is
 /// made for preparations made together (EntregarDatosJuntos, IniciarJuntos), never kept for
 /// later ones, since a connection changed since would not show. An order that would rename
-/// elements of a submodel is not shared.
+/// elements of a submodel is not shared. The preparations that take it also share the programs
+/// of their run plans that come out equal, and the compiled forms of equal equation texts.
 class TOrdenCompartido {
 public:
     TOrdenCompartido() = default;
@@ -61,6 +64,10 @@ public:
 
     /// How many preparations took the order made by another; for tests.
     int Compartidas() const;
+    /// The run-plan programs of the preparations that took the order.
+    const TProgramasPlan& ProgramasPlan() const { return *FProgramas; }
+    /// The compiled forms of the preparations that took the order.
+    const TFormasCompiladas& FormasCompiladas() const { return *FFormas; }
 
 private:
     friend class TMotorTarvesino;
@@ -74,6 +81,8 @@ private:
     TListaOrdenEvaluacion FLista; // read without the lock once made
     std::vector<TElemento*> FOrdenInicial;
     int FCompartidas = 0;
+    const std::shared_ptr<TProgramasPlan> FProgramas = std::make_shared<TProgramasPlan>();
+    const std::shared_ptr<TFormasCompiladas> FFormas = std::make_shared<TFormasCompiladas>();
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.

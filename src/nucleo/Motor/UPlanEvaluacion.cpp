@@ -9,6 +9,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <span>
@@ -111,7 +112,7 @@ uint8_t SinCopia(uint8_t Op)
 constexpr uint32_t kTipoRanura = 0xC0000000u;
 constexpr uint32_t kDireccion = 0;                 // FDirecciones
 constexpr uint32_t kTemporal = 0x40000000u;        // FValoresTemporales
-constexpr uint32_t kConstanteRanura = 0x80000000u; // FConstantes
+constexpr uint32_t kConstanteRanura = 0x80000000u; // the program's Constantes
 constexpr uint32_t kNinguna = 0xFFFFFFFFu;
 
 constexpr int32_t kReservados = 5;           // %0 to %4: T, DT, VINICIAL, VFINAL, NITERACION
@@ -213,6 +214,23 @@ struct TPlanEvaluacion::TInstruccion {
     };
 };
 
+// The program of a plan, over slots and constants. Equal programs are equal to the bit: a
+// constant -0.0 is not a constant 0.0.
+struct TPlanEvaluacion::TPrograma {
+    std::vector<TOrden> Ordenes;
+    std::vector<double> Constantes;
+    std::vector<uint32_t> Terminos; // the operand slots of sums and levels
+    std::vector<TFuncion> Funciones;
+    std::vector<TNivel> Niveles;
+    std::vector<uint32_t> Rangos;
+    std::vector<TTerminoNivel> TerminosNivel;
+    uint32_t Temporales = 1; // slots of intermediate results needed
+
+    size_t Huella() const;
+    bool operator==(const TPrograma& Otro) const;
+    void Ajustar();
+};
+
 struct TPlanEvaluacion::TOperando {
     enum TTipo : uint8_t { Ranura, Temporal, Constante };
     TTipo Tipo;
@@ -222,17 +240,18 @@ struct TPlanEvaluacion::TOperando {
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
-                                 bool EnCorrida, bool Primero)
+                                 bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
     : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista),
-      FGeneracion(GeneracionEvaluacion()), FVersionRegistro(VersionRegistroFunciones())
+      FGeneracion(GeneracionEvaluacion()), FVersionRegistro(VersionRegistroFunciones()),
+      FBorrador(std::make_shared<TPrograma>())
 {
     TomarVersiones();
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
-        const size_t inicio = FPrograma.size();
+        const size_t inicio = FBorrador->Ordenes.size();
         const size_t virtuales = FVirtuales.size();
-        const size_t terminos = FTerminosPrograma.size();
+        const size_t terminos = FBorrador->Terminos.size();
         bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
                         !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
         if (planeado && !Primero && EnCorrida && !e->FueEvaluado()) {
@@ -261,17 +280,28 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
             ++FPlaneados;
             fusionada = Fusionar(inicio);
         } else {
-            FPrograma.resize(inicio, TOrden{plFin});
+            FBorrador->Ordenes.resize(inicio, TOrden{plFin});
             FVirtuales.resize(virtuales);
-            FTerminosPrograma.resize(terminos);
+            FBorrador->Terminos.resize(terminos);
             Emitir(plPropio).N = static_cast<uint32_t>(i);
         }
-        FUnidades.push_back({e, static_cast<uint32_t>(FPrograma.size()), fusionada});
+        FUnidades.push_back({e, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
     }
     Emitir(plFin);
+    FBorrador->Ajustar();
+    FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
+    FBorrador.reset();
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
+    if (FPrograma->Niveles.empty()) {
+        FDirecciones.clear();
+        FDirecciones.shrink_to_fit();
+    } else {
+        FDirecciones.shrink_to_fit();
+    }
+    FBanderas.shrink_to_fit();
+    FVirtuales.shrink_to_fit();
 }
 
 TPlanEvaluacion::~TPlanEvaluacion() = default;
@@ -311,12 +341,83 @@ bool TPlanEvaluacion::Vigente() const
     return !FProvisional && VersionRegistroFunciones() == FVersionRegistro && SinCambios();
 }
 
+size_t TPlanEvaluacion::TPrograma::Huella() const
+{
+    size_t h = Ordenes.size() * 31 + Constantes.size() * 7 + Terminos.size() + Temporales;
+    for (const TOrden& o : Ordenes)
+        h = h * 1000003u ^ (size_t{o.Op} << 40 ^ size_t{o.N} << 20 ^ o.D ^ size_t{o.A} << 8);
+    for (const double c : Constantes)
+        h = h * 1000003u ^ std::bit_cast<uint64_t>(c);
+    return h;
+}
+
+bool TPlanEvaluacion::TPrograma::operator==(const TPrograma& Otro) const
+{
+    const auto mismosBits = [](double X, double Y) {
+        return std::bit_cast<uint64_t>(X) == std::bit_cast<uint64_t>(Y);
+    };
+    const auto mismaOrden = [&](const TOrden& X, const TOrden& Y) {
+        return X.Op == Y.Op && X.Interna == Y.Interna && X.N == Y.N && X.D == Y.D && X.A == Y.A &&
+               X.B == Y.B && X.D2 == Y.D2 && mismosBits(X.K, Y.K);
+    };
+    const auto mismaFuncion = [](const TFuncion& X, const TFuncion& Y) {
+        return X.Nombre == Y.Nombre && X.Aridad == Y.Aridad;
+    };
+    const auto mismoNivel = [](const TNivel& X, const TNivel& Y) {
+        return X.Stock == Y.Stock && X.Componentes == Y.Componentes && X.Rangos == Y.Rangos;
+    };
+    const auto mismoTermino = [](const TTerminoNivel& X, const TTerminoNivel& Y) {
+        return X.Ranura == Y.Ranura && X.Virtual == Y.Virtual && X.Resta == Y.Resta;
+    };
+    return Temporales == Otro.Temporales && Terminos == Otro.Terminos && Rangos == Otro.Rangos &&
+           std::ranges::equal(Ordenes, Otro.Ordenes, mismaOrden) &&
+           std::ranges::equal(Constantes, Otro.Constantes, mismosBits) &&
+           std::ranges::equal(Funciones, Otro.Funciones, mismaFuncion) &&
+           std::ranges::equal(Niveles, Otro.Niveles, mismoNivel) &&
+           std::ranges::equal(TerminosNivel, Otro.TerminosNivel, mismoTermino);
+}
+
+// A program is built by appending and then only read: the room left for growth is given back.
+void TPlanEvaluacion::TPrograma::Ajustar()
+{
+    Ordenes.shrink_to_fit();
+    Constantes.shrink_to_fit();
+    Terminos.shrink_to_fit();
+    Funciones.shrink_to_fit();
+    Niveles.shrink_to_fit();
+    Rangos.shrink_to_fit();
+    TerminosNivel.shrink_to_fit();
+}
+
+std::shared_ptr<const TPlanEvaluacion::TPrograma>
+TProgramasPlan::Compartir(std::shared_ptr<const TPlanEvaluacion::TPrograma> Programa)
+{
+    const size_t huella = Programa->Huella();
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    // A program no plan runs any more is forgotten.
+    std::erase_if(FProgramas, [](const auto& P) { return P.second.expired(); });
+    for (const auto& [h, p] : FProgramas)
+        if (h == huella)
+            if (auto tenido = p.lock(); tenido && *tenido == *Programa) {
+                ++FCompartidos;
+                return tenido;
+            }
+    FProgramas.emplace_back(huella, Programa);
+    return Programa;
+}
+
+int TProgramasPlan::Compartidos() const
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    return FCompartidos;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Building
 
 TPlanEvaluacion::TOrden& TPlanEvaluacion::Emitir(uint8_t Op)
 {
-    return FPrograma.emplace_back(TOrden{Op});
+    return FBorrador->Ordenes.emplace_back(TOrden{Op});
 }
 
 // Values this engine keeps elsewhere are written only by their elements or by this plan's
@@ -329,8 +430,8 @@ uint32_t TPlanEvaluacion::Ranura(const double* Direccion)
 
 uint32_t TPlanEvaluacion::RanuraConstante(double Valor)
 {
-    FConstantes.push_back(Valor);
-    return kConstanteRanura | static_cast<uint32_t>(FConstantes.size() - 1);
+    FBorrador->Constantes.push_back(Valor);
+    return kConstanteRanura | static_cast<uint32_t>(FBorrador->Constantes.size() - 1);
 }
 
 uint32_t TPlanEvaluacion::Bandera(bool* Direccion)
@@ -351,6 +452,8 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         return false;
     std::vector<TEvaluacionCompilada::TLecturaRanura> ranuras;
     std::vector<TOperando> pila;
+    std::vector<TOrden>& ordenes = FBorrador->Ordenes;
+    std::vector<uint32_t>& terminos = FBorrador->Terminos;
     for (int32_t k = 0; k < Elemento.Dimension(); ++k) {
         const TFormulaCompilerE* programa = Elemento.FCompilada->ProgramaDirecto(k, ranuras);
         if (programa == nullptr)
@@ -358,9 +461,9 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         for (const auto& r : ranuras)
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
-        FTemporales =
-            std::max<uint32_t>(FTemporales, static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
-        const size_t componente = FPrograma.size();
+        FBorrador->Temporales = std::max<uint32_t>(
+            FBorrador->Temporales, static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
+        const size_t componente = ordenes.size();
         const std::vector<double>& constantes = programa->Constantes();
         pila.clear();
         const auto temporal = [](size_t Posicion) {
@@ -371,7 +474,7 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         };
         // The last instruction of this component wrote the intermediate slot of Posicion.
         const auto ultimaEscribe = [&](size_t Posicion) {
-            return FPrograma.size() > componente && FPrograma.back().D == temporal(Posicion);
+            return ordenes.size() > componente && ordenes.back().D == temporal(Posicion);
         };
         // The value at Posicion into its own intermediate slot, checked to be finite.
         const auto fijar = [&](size_t Posicion) {
@@ -413,8 +516,8 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 const uint32_t d = Ranura(destino);
                 const TOperando& o = pila.back();
                 if (o.Tipo == TOperando::Temporal && o.Slot == temporal(0) && ultimaEscribe(0) &&
-                    FPrograma.back().Op != plInterna && FPrograma.back().Op != plFuncion) {
-                    FPrograma.back().D = d;
+                    ordenes.back().Op != plInterna && ordenes.back().Op != plFuncion) {
+                    ordenes.back().D = d;
                 } else if (o.Tipo == TOperando::Constante) {
                     TOrden& c = Emitir(plConstante);
                     c.K = o.K;
@@ -469,20 +572,20 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 case opSumar:
                     if (x.Tipo == TOperando::Temporal && x.Slot == temporal(p) &&
                         ultimaEscribe(p) &&
-                        (FPrograma.back().Op == plSumar || FPrograma.back().Op == plSumarK ||
-                         (FPrograma.back().Op == plSumaN &&
-                          FPrograma.back().A + FPrograma.back().N == FTerminosPrograma.size()))) {
+                        (ordenes.back().Op == plSumar || ordenes.back().Op == plSumarK ||
+                         (ordenes.back().Op == plSumaN &&
+                          ordenes.back().A + ordenes.back().N == terminos.size()))) {
                         // one more term of a sum taken left to right
-                        TOrden& s = FPrograma.back();
+                        TOrden& s = ordenes.back();
                         if (s.Op != plSumaN) {
                             const uint32_t segundo = s.Op == plSumar ? s.B : RanuraConstante(s.K);
                             s.Op = plSumaN;
                             s.N = 2;
-                            FTerminosPrograma.push_back(s.A);
-                            s.A = static_cast<uint32_t>(FTerminosPrograma.size() - 1);
-                            FTerminosPrograma.push_back(segundo);
+                            terminos.push_back(s.A);
+                            s.A = static_cast<uint32_t>(terminos.size() - 1);
+                            terminos.push_back(segundo);
                         }
-                        FTerminosPrograma.push_back(ranuraDe(y));
+                        terminos.push_back(ranuraDe(y));
                         ++s.N;
                     } else if (y.Tipo == TOperando::Constante) {
                         conConstante(plSumarK, x, y.K, p);
@@ -610,9 +713,9 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 for (size_t i = p; i < pila.size(); ++i)
                     fijar(i);
                 TOrden& f = Emitir(plFuncion);
-                f.N = static_cast<uint32_t>(FFunciones.size());
+                f.N = static_cast<uint32_t>(FBorrador->Funciones.size());
                 f.D = temporal(p);
-                FFunciones.push_back({nombre, ins.B});
+                FBorrador->Funciones.push_back({nombre, ins.B});
                 pila.resize(p + 1);
                 break;
             }
@@ -632,8 +735,8 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
                 break;
             }
             }
-            if (pila.size() + 1 > FTemporales)
-                FTemporales = static_cast<uint32_t>(pila.size() + 1);
+            if (pila.size() + 1 > FBorrador->Temporales)
+                FBorrador->Temporales = static_cast<uint32_t>(pila.size() + 1);
         }
         if (!pila.empty())
             return false;
@@ -682,8 +785,8 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
     if (PlanearNivelEscalar(Nivel))
         return true;
     TNivel n{Ranura(Nivel.Resultado.data()), static_cast<uint32_t>(Nivel.Resultado.size()),
-             static_cast<uint32_t>(FRangos.size())};
-    FRangos.push_back(static_cast<uint32_t>(FTerminosNivel.size()));
+             static_cast<uint32_t>(FBorrador->Rangos.size())};
+    FBorrador->Rangos.push_back(static_cast<uint32_t>(FBorrador->TerminosNivel.size()));
     for (uint32_t k = 0; k < n.Componentes; ++k) {
         const auto i = static_cast<int32_t>(k);
         for (const bool resta : {false, true}) {
@@ -704,14 +807,14 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
                         t.Virtual = static_cast<uint32_t>(FVirtuales.size());
                         FVirtuales.push_back({flujo, c, false});
                     }
-                    FTerminosNivel.push_back(t);
+                    FBorrador->TerminosNivel.push_back(t);
                 }
             }
         }
-        FRangos.push_back(static_cast<uint32_t>(FTerminosNivel.size()));
+        FBorrador->Rangos.push_back(static_cast<uint32_t>(FBorrador->TerminosNivel.size()));
     }
-    Emitir(plNivelVector).N = static_cast<uint32_t>(FNiveles.size());
-    FNiveles.push_back(n);
+    Emitir(plNivelVector).N = static_cast<uint32_t>(FBorrador->Niveles.size());
+    FBorrador->Niveles.push_back(n);
     if (n.Componentes > 1)
         FNuevo.resize(std::max<size_t>(FNuevo.size(), n.Componentes));
     return true;
@@ -750,11 +853,11 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
     } else {
         TOrden& o = Emitir(plNivelN);
         o.D = stock;
-        o.A = static_cast<uint32_t>(FTerminosPrograma.size());
+        o.A = static_cast<uint32_t>(FBorrador->Terminos.size());
         o.N = static_cast<uint32_t>(mas.size());
         o.B = static_cast<uint32_t>(mas.size() + menos.size());
-        FTerminosPrograma.insert(FTerminosPrograma.end(), mas.begin(), mas.end());
-        FTerminosPrograma.insert(FTerminosPrograma.end(), menos.begin(), menos.end());
+        FBorrador->Terminos.insert(FBorrador->Terminos.end(), mas.begin(), mas.end());
+        FBorrador->Terminos.insert(FBorrador->Terminos.end(), menos.begin(), menos.end());
     }
     return true;
 }
@@ -763,17 +866,17 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
 // that is an auxiliary, say) costs a dispatch and a read: that instruction writes it too.
 bool TPlanEvaluacion::Fusionar(size_t Inicio)
 {
-    if (Inicio == 0 || FPrograma.size() != Inicio + 1)
+    if (Inicio == 0 || FBorrador->Ordenes.size() != Inicio + 1)
         return false;
-    const TOrden& copia = FPrograma[Inicio];
-    TOrden& previa = FPrograma[Inicio - 1];
+    const TOrden& copia = FBorrador->Ordenes[Inicio];
+    TOrden& previa = FBorrador->Ordenes[Inicio - 1];
     const uint8_t op = ConCopia(previa.Op);
     if (copia.Op != plCopiar || op == plFin || (previa.D & kTipoRanura) != kDireccion ||
         (copia.A & kTipoRanura) != kDireccion || FDirecciones[previa.D] != FDirecciones[copia.A])
         return false;
     previa.Op = op;
     previa.D2 = copia.D;
-    FPrograma.pop_back();
+    FBorrador->Ordenes.pop_back();
     return true;
 }
 
@@ -787,21 +890,22 @@ double* TPlanEvaluacion::Direccion(uint32_t Ranura)
         return FDirecciones.at(i);
     case kTemporal:
         return &FValoresTemporales.at(i);
-    default:
-        return &FConstantes.at(i);
+    default: // a constant is only ever an operand, never written
+        return const_cast<double*>(&FPrograma->Constantes.at(i));
     }
 }
 
 // The program over this engine's addresses.
 void TPlanEvaluacion::Enlazar()
 {
-    FValoresTemporales.assign(FTemporales, 0.0);
-    FTerminos.resize(FTerminosPrograma.size());
-    for (size_t i = 0; i < FTerminosPrograma.size(); ++i)
-        FTerminos[i] = Direccion(FTerminosPrograma[i]);
-    FCodigo.resize(FPrograma.size() + kAdelanto); // room for the fetching ahead of the last
-    for (size_t i = 0; i < FPrograma.size(); ++i) {
-        const TOrden& o = FPrograma[i];
+    FValoresTemporales.assign(FPrograma->Temporales, 0.0);
+    FTerminos.resize(FPrograma->Terminos.size());
+    for (size_t i = 0; i < FPrograma->Terminos.size(); ++i)
+        FTerminos[i] = Direccion(FPrograma->Terminos[i]);
+    // Room for the fetching ahead of the last.
+    FCodigo.resize(FPrograma->Ordenes.size() + kAdelanto);
+    for (size_t i = 0; i < FPrograma->Ordenes.size(); ++i) {
+        const TOrden& o = FPrograma->Ordenes[i];
         TInstruccion& ins = FCodigo[i];
         ins.Salto = FSaltos[o.Op];
         if (o.Op > plFin) {
@@ -845,11 +949,11 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
 {
     const double dt = FEvaluador.VDT;
     double* stock = FDirecciones[Nivel.Stock & ~kTipoRanura];
-    const uint32_t* rangos = FRangos.data() + Nivel.Rangos;
+    const uint32_t* rangos = FPrograma->Rangos.data() + Nivel.Rangos;
     for (uint32_t k = 0; k < Nivel.Componentes; ++k) {
         double r = stock[k];
         for (uint32_t t = rangos[k]; t < rangos[k + 1]; ++t) {
-            const TTerminoNivel& termino = FTerminosNivel[t];
+            const TTerminoNivel& termino = FPrograma->TerminosNivel[t];
             double v = 0;
             if (termino.Ranura != kNinguna) {
                 v = *FDirecciones[termino.Ranura & ~kTipoRanura];
@@ -1013,7 +1117,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
         SIGUIENTE();
     }
     Funcion : {
-        const TFuncion& f = FFunciones[ip->E.N];
+        const TFuncion& f = FPrograma->Funciones[ip->E.N];
         FEvaluador.ErrorEvaluacion = false;
         const double v = FEvaluador.ValorDeFuncion(
             f.Nombre, std::span<const double>(ip->D, static_cast<size_t>(f.Aridad)));
@@ -1027,7 +1131,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
                        : l.Elemento->GetValor(l.Componente));
     }
     NivelVector:
-        if (!PasoNivel(FNiveles[ip->E.N]))
+        if (!PasoNivel(FPrograma->Niveles[ip->E.N]))
             goto Fallo;
         SIGUIENTE();
     Primera:

@@ -17,10 +17,16 @@
 // enough where the operations between carry a NaN or an infinity through (+, -, *), and checks the
 // operands of those that would hide one.
 //
-// Used by the manager's thread only.
+// A plan is used by its manager's thread only. Its program, which names no address, may be
+// shared: the plans of an analysis's engines that come out equal run one program, each bound to
+// its own engine's memory (TProgramasPlan).
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TElementoEvaluacion;
@@ -28,6 +34,7 @@ class TElementoEvaluacionNivel;
 class TEvaluador;
 class TListaElementosEvaluacion;
 class TManejadorEvaluacion;
+class TProgramasPlan;
 
 class TPlanEvaluacion {
 public:
@@ -36,9 +43,12 @@ public:
     /// run's first point is past, so that an element not evaluated yet is due its first
     /// evaluation (the manager's; the plan is then built again at the next step). Otherwise the
     /// plan is for after the coming first point. Primero: the plan of a run's first point
-    /// instead, where each element takes its first evaluation.
+    /// instead, where each element takes its first evaluation. Compartidos (borrowed for the
+    /// construction only; may be null): where a program equal to this plan's may be held
+    /// already, to run that one instead.
     TPlanEvaluacion(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
-                    TEvaluador& Evaluador, bool EnCorrida, bool Primero = false);
+                    TEvaluador& Evaluador, bool EnCorrida, bool Primero = false,
+                    TProgramasPlan* Compartidos = nullptr);
     ~TPlanEvaluacion();
     TPlanEvaluacion(const TPlanEvaluacion&) = delete;
     TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
@@ -60,6 +70,9 @@ public:
 
     struct TInstruccion;
     struct TOrden;
+    struct TPrograma;
+    /// The program run: one and the same for the plans that took it from one TProgramasPlan.
+    const TPrograma* Programa() const { return FPrograma.get(); }
 
 private:
     struct TUnidad {
@@ -123,17 +136,14 @@ private:
     int FPlaneados = 0;
 
     // The program: what runs, over numbered slots and constants; nothing in it is written
-    // while it runs, and nothing in it points into this engine's memory.
-    std::vector<TOrden> FPrograma;
-    std::vector<double> FConstantes;
-    std::vector<uint32_t> FTerminosPrograma; // the operand slots of sums and levels
-    std::vector<TFuncion> FFunciones;
-    std::vector<TNivel> FNiveles;
-    std::vector<uint32_t> FRangos;
-    std::vector<TTerminoNivel> FTerminosNivel;
-    uint32_t FTemporales = 1; // slots of intermediate results needed
+    // while it runs, and nothing in it points into this engine's memory. FBorrador while it is
+    // built, then FPrograma, which other engines' plans may run too.
+    std::shared_ptr<TPrograma> FBorrador;
+    std::shared_ptr<const TPrograma> FPrograma;
 
     // This engine's side: where each slot lives, the elements, and what changes as it runs.
+    // The slot addresses are kept past the binding only for the vector levels, which read
+    // them as they run.
     std::vector<double*> FDirecciones;
     std::vector<bool*> FBanderas;
     std::vector<TUnidad> FUnidades;
@@ -144,4 +154,29 @@ private:
     std::vector<double> FValoresTemporales;
     std::vector<double> FNuevo; // a vector level's new stock, until every component is finite
     double FIteracion = 0;      // the step number, as formulas read it
+};
+
+/// The run-plan programs of the engines of one analysis, which prepare side by side: a plan
+/// whose program comes out equal to one that another plan runs runs that one, and its own is
+/// freed. The programs of engines that differ only in a varied parameter's shift, or in values
+/// kept in their elements, are equal; a scenario that gives an equation other constants makes
+/// another program. Safe from any thread. It holds no program: each lives as long as a plan runs
+/// it.
+class TProgramasPlan {
+public:
+    TProgramasPlan() = default;
+    TProgramasPlan(const TProgramasPlan&) = delete;
+    TProgramasPlan& operator=(const TProgramasPlan&) = delete;
+
+    /// The program equal to Programa that a plan runs already, or else Programa, offered from
+    /// now on to the plans built after.
+    std::shared_ptr<const TPlanEvaluacion::TPrograma>
+    Compartir(std::shared_ptr<const TPlanEvaluacion::TPrograma> Programa);
+    /// How many plans took a program that another plan ran already.
+    int Compartidos() const;
+
+private:
+    mutable std::mutex FCerrojo;
+    std::vector<std::pair<size_t, std::weak_ptr<const TPlanEvaluacion::TPrograma>>> FProgramas;
+    int FCompartidos = 0;
 };

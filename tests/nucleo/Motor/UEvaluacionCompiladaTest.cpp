@@ -380,15 +380,25 @@ private:
     std::string FActual; // the element whose equation is drawn: it does not name itself
 };
 
+// With Formas, the compiled copy takes the forms that another copy, compiled first, offers there.
 void CompararModelos(const TDescripcionModelo& E, TModoEvaluacion Modo, bool Verificando,
                      int32_t Pasos, double Tolerancia,
-                     const std::function<void(const TModeloDif& Compilado)>& AlFinal = {})
+                     const std::function<void(const TModeloDif& Compilado)>& AlFinal = {},
+                     TFormasCompiladas* Formas = nullptr)
 {
-    // Building draws the test values the elements start with: both copies draw the same.
+    // Building draws the test values the elements start with: every copy draws the same.
     const std::mt19937 inicio = GeneradorAleatorio();
+    std::unique_ptr<TModeloDif> primero;
+    if (Formas != nullptr) {
+        primero = std::make_unique<TModeloDif>(E, Modo);
+        primero->m.FEvaluador.SetFormasCompartidas(Formas);
+        (void)primero->Paso(0);
+        GeneradorAleatorio() = inicio;
+    }
     TModeloDif textual(E, meTextual);
     GeneradorAleatorio() = inicio;
     TModeloDif compilado(E, Modo);
+    compilado.m.FEvaluador.SetFormasCompartidas(Formas);
     textual.m.VerificandoEcuaciones(Verificando);
     compilado.m.VerificandoEcuaciones(Verificando);
     for (int32_t paso = 0; paso < Pasos; ++paso) {
@@ -443,13 +453,13 @@ std::vector<std::string> Nombrados(const std::string& Ecuacion)
 }
 
 void CompararGenerados(TOpciones Opciones, TModoEvaluacion Modo, bool Verificando, int Modelos,
-                       int32_t Pasos, double Tolerancia)
+                       int32_t Pasos, double Tolerancia, TFormasCompiladas* Formas = nullptr)
 {
     for (int semilla = 1; semilla <= Modelos; ++semilla) {
         const TDescripcionModelo e = TGenerador(static_cast<uint32_t>(semilla), Opciones).Modelo();
         SCOPED_TRACE("modelo " + std::to_string(semilla) + "\n" + Describir(e));
         SembrarGeneradorAleatorio(static_cast<uint32_t>(semilla));
-        CompararModelos(e, Modo, Verificando, Pasos, Tolerancia);
+        CompararModelos(e, Modo, Verificando, Pasos, Tolerancia, {}, Formas);
         if (::testing::Test::HasFatalFailure())
             return;
     }
@@ -460,6 +470,16 @@ void CompararGenerados(TOpciones Opciones, TModoEvaluacion Modo, bool Verificand
 TEST(UEvaluacionCompilada, ReproduccionIgualAlTextoEnModelosGenerados)
 {
     CompararGenerados({}, meReproduccion, false, 120, 40, 0);
+}
+
+// Forms compiled by another copy of the model, and by other elements of equal text, give the
+// textual path's values as the copy's own would.
+TEST(UEvaluacionCompilada, FormasCompartidasIgualesAlTexto)
+{
+    TFormasCompiladas formas;
+    CompararGenerados({}, meReproduccion, false, 60, 20, 0, &formas);
+    CompararGenerados({false, false, false}, meCompilado, false, 40, 20, 1e-12, &formas);
+    EXPECT_GT(formas.Compartidas(), 100);
 }
 
 TEST(UEvaluacionCompilada, ReproduccionIgualAlTextoAlVerificarEcuaciones)

@@ -100,13 +100,15 @@ private:
 
 /// SetDatosProyecto(Datos) on every engine of an analysis, their preparations side by side on
 /// threads of their own while this thread waits (serving the invoker on the main thread), all
-/// taking one evaluation order: one after another they would leave the cores idle for as long as
-/// the runs take on all of them. Each engine ends as its own SetDatosProyecto leaves it, with no
-/// shared order set; what one raises (TErrorFis 1015) is raised here once all are done, the first
-/// engine's in the list first.
+/// taking one evaluation order (and one compiled form for equal equation texts): one after
+/// another they would leave the cores idle for as long as the runs take on all of them. Each
+/// engine ends as its own SetDatosProyecto leaves it, with no shared order set; what one raises
+/// (TErrorFis 1015) is raised here once all are done, the first engine's in the list first.
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos);
 /// Iniciar on every engine, in order; the stopped ones prepare on their run threads taking one
-/// evaluation order, made for the model as it is now, and drop it once prepared.
+/// evaluation order, made for the model as it is now, and drop it once prepared. Their run plans
+/// that come out equal run one program, and their equal equation texts one compiled form, each
+/// over its own engine's values.
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores);
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.

@@ -1,5 +1,6 @@
 #include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 
+#include "Motor/UPlanEvaluacion.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
@@ -81,6 +82,50 @@ TEST_F(UMotorEscenarios, CadaMotorCorreSuEscenarioComoUnMotorSimple)
         EXPECT_EQ(gUno.Serie("P"), std::vector<double>(11, 1.0));
         EXPECT_EQ(gDos.Serie("P"), std::vector<double>(11, 2.0));
     }
+    EXPECT_TRUE(FPuerto.Textos().empty());
+}
+
+// Started together, the engines of a scenario analysis take one program for the plans that come
+// out equal and keep their own where their scenario makes them differ: P is a constant of the
+// first point's plan (1 or 2) but not of the steps' plan, which reads it where P keeps it. Each
+// run gives what the plain run of its scenario gives.
+TEST_F(UMotorEscenarios, JuntosCompartenLosProgramasIgualesYCorrenComoSolos)
+{
+    std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia;
+    for (TEscenario* e : {FUno, FDos}) {
+        auto simple = Motor<TMotorTarvesino>(e);
+        TGrabadorCorrida g;
+        g.Conectar(*simple);
+        simple->Iniciar();
+        EsperarEstado(*simple, esParado);
+        referencia.push_back(g.Puntos());
+    }
+    const std::vector<TEscenario*> escenarios = {FUno, FDos, FUno};
+    std::vector<std::unique_ptr<TMotorEscenarios>> motores;
+    std::vector<TMotorSensibilidad*> punteros;
+    std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    for (TEscenario* e : escenarios) {
+        motores.push_back(Motor<TMotorEscenarios>(e));
+        punteros.push_back(motores.back().get());
+        grabadores.push_back(std::make_unique<TGrabadorCorrida>());
+        grabadores.back()->Conectar(*motores.back());
+    }
+    IniciarJuntos(punteros);
+    for (auto& m : motores)
+        EsperarEstado(*m, esParado);
+    EXPECT_EQ(grabadores[0]->Puntos(), referencia[0]);
+    EXPECT_EQ(grabadores[1]->Puntos(), referencia[1]);
+    EXPECT_EQ(grabadores[2]->Puntos(), referencia[0]);
+    const auto primero = [&](size_t K) {
+        return motores[K]->ManejadorEvaluacion().PlanPrimero()->Programa();
+    };
+    const auto pasos = [&](size_t K) {
+        return motores[K]->ManejadorEvaluacion().Plan()->Programa();
+    };
+    EXPECT_EQ(primero(0), primero(2));
+    EXPECT_NE(primero(0), primero(1));
+    EXPECT_EQ(pasos(0), pasos(1));
+    EXPECT_EQ(pasos(0), pasos(2));
     EXPECT_TRUE(FPuerto.Textos().empty());
 }
 

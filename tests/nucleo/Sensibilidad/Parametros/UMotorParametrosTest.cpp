@@ -1,6 +1,7 @@
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
 #include "Formulas/UEvaluador.h"
+#include "Motor/UPlanEvaluacion.h"
 #include "Sensibilidad/Parametros/UElementoEvaluacionParametros.h"
 #include "Traductor/UError.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -400,13 +402,28 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
                   &motores[0]->ListaOrdenEvaluacion());
     }
     EXPECT_GE(orden->Compartidas(), corridas - 1);
+    // Each run's plans, of its first point and of its steps, came out as the first run's: they
+    // run the first run's programs.
+    const TManejadorEvaluacion& primero = motores[0]->ManejadorEvaluacion();
+    ASSERT_NE(primero.PlanPrimero(), nullptr);
+    ASSERT_NE(primero.Plan(), nullptr);
+    for (const auto& m : motores) {
+        EXPECT_EQ(m->ManejadorEvaluacion().PlanPrimero()->Programa(),
+                  primero.PlanPrimero()->Programa());
+        EXPECT_EQ(m->ManejadorEvaluacion().Plan()->Programa(), primero.Plan()->Programa());
+    }
+    EXPECT_GE(orden->ProgramasPlan().Compartidos(), 2 * (corridas - 1));
+    // So were the equations whose programs run alone (P+T/10, 2*P+L/7, FV[2]+P, ...), each
+    // compiled by one run for all.
+    EXPECT_GE(orden->FormasCompiladas().Compartidas(), 3 * (corridas - 1));
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
 // Handing the model to an analysis's engines at once prepares each of them off the calling
 // thread; their starts keep those preparations, and each run gives what it gives alone, with the
 // run plans it builds alone: no engine makes another build its plans again. Both steps share one
-// evaluation order among the engines, which none keeps for a later start.
+// evaluation order among the engines, and the starts one program for the plans that come out
+// equal, none of which is kept for a later start.
 TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
 {
     ModeloCompleto();
@@ -442,6 +459,12 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
                 return false;
         return true;
     };
+    // The plans of each run: of its first point and of its steps.
+    const auto programas = [&](size_t K) {
+        const TManejadorEvaluacion& m = motores[K]->ManejadorEvaluacion();
+        return std::pair(m.PlanPrimero() ? m.PlanPrimero()->Programa() : nullptr,
+                         m.Plan() ? m.Plan()->Programa() : nullptr);
+    };
     EntregarDatosJuntos(punteros, &FProyecto.Datos);
     EXPECT_TRUE(mismoOrden());
     for (auto& m : motores) {
@@ -461,13 +484,19 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         EXPECT_EQ(motores[k]->EnCorrida, 2);
         EXPECT_TRUE(grabadores[k]->Puntos() == solos[k]);
         EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), planesSolos[k]);
+        // The shift of the parameter is the run's own: the programs are the same for all.
+        ASSERT_NE(programas(k).first, nullptr);
+        ASSERT_NE(programas(k).second, nullptr);
+        EXPECT_EQ(programas(k), programas(0));
     }
-    // Started one by one, each orders the model itself again.
+    // Started one by one, each orders the model itself again, and runs plans of its own.
     for (size_t k = 0; k < 2; ++k) {
         motores[k]->Iniciar();
         EsperarEstado(*motores[k], esParado);
     }
     EXPECT_NE(&motores[0]->ListaOrdenEvaluacion(), &motores[1]->ListaOrdenEvaluacion());
+    EXPECT_NE(programas(0).first, programas(1).first);
+    EXPECT_NE(programas(0).second, programas(1).second);
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
