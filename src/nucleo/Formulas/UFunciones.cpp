@@ -40,7 +40,6 @@ std::string Clave(std::string_view Nombre, int n)
 
 std::mutex gCerrojoRegistro;
 TRegistroFunciones gRegistro = std::make_shared<const TListaFunciones>();
-std::atomic<uint64_t> gVersionRegistro{0};
 
 }  // namespace
 
@@ -259,11 +258,6 @@ TRegistroFunciones RegistroFunciones()
     return gRegistro;
 }
 
-uint64_t VersionRegistroFunciones()
-{
-    return gVersionRegistro.load(std::memory_order_acquire);
-}
-
 void InstalarRegistroFunciones(TRegistroFunciones Registro)
 {
     if (!Registro)
@@ -271,7 +265,7 @@ void InstalarRegistroFunciones(TRegistroFunciones Registro)
     {
         std::lock_guard bloqueo(gCerrojoRegistro);
         gRegistro.swap(Registro);
-        gVersionRegistro.fetch_add(1, std::memory_order_release);
+        gVersionRegistroFunciones.fetch_add(1, std::memory_order_release);
     }
     // Registro now holds the old one; it may close libraries, so outside the lock.
 }

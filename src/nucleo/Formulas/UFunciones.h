@@ -2,6 +2,7 @@
 
 #include "Comunes/UColeccion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -105,7 +106,12 @@ using TRegistroFunciones = std::shared_ptr<const TListaFunciones>;
 TRegistroFunciones RegistroFunciones();
 /// Grows by one at every installation: a compiled equation that calls by name checks it to
 /// know that the functions it resolved are still the installed ones. Safe from any thread.
-uint64_t VersionRegistroFunciones();
+/// Read at every step of a run, hence inline.
+inline std::atomic<uint64_t> gVersionRegistroFunciones{0};
+inline uint64_t VersionRegistroFunciones()
+{
+    return gVersionRegistroFunciones.load(std::memory_order_acquire);
+}
 /// Installs Registro (nullptr: an empty one) in place of the current one, whose libraries
 /// close when its last holder lets go. Safe from any thread.
 void InstalarRegistroFunciones(TRegistroFunciones Registro);

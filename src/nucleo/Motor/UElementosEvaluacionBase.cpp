@@ -14,15 +14,6 @@ static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
 static const char* const kFueraDeLimites =
     "El Index suministrado sobrepasa los limites de la lista";
 
-// Shared by every engine: a change missed would leave a plan reading freed memory, so every
-// change counts here; a plan then checks its own list's and elements' versions.
-static std::atomic<uint64_t> gGeneracionEvaluacion{0};
-
-uint64_t GeneracionEvaluacion()
-{
-    return gGeneracionEvaluacion.load(std::memory_order_relaxed);
-}
-
 void CambiarGeneracionEvaluacion()
 {
     gGeneracionEvaluacion.fetch_add(1, std::memory_order_relaxed);

@@ -5,6 +5,7 @@
 // Result views, animated controls and the change-variables dialog read values through these
 // and nothing else.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,7 +55,13 @@ enum TMetodoIntegracion : uint8_t { mi_Euler, mi_RK2, mi_RK3, mi_RK4 };
 /// method or flow reader. A plan built at one generation holds while the generation stays; when
 /// it has moved, the plan holds still if its list's version and each of its elements' versions
 /// stayed, so that engines working side by side never make each other's plans be built again.
-uint64_t GeneracionEvaluacion();
+/// Shared by every engine: a change missed would leave a plan reading freed memory, so every
+/// change counts here. Read at every step of a run, hence inline.
+inline std::atomic<uint64_t> gGeneracionEvaluacion{0};
+inline uint64_t GeneracionEvaluacion()
+{
+    return gGeneracionEvaluacion.load(std::memory_order_relaxed);
+}
 void CambiarGeneracionEvaluacion();
 
 /// The run-time object of one model element: its name, its equation, one value per vector

@@ -7,6 +7,7 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UUtilidades.h"
+#include "Formulas/UFunciones.h"
 
 #include <algorithm>
 #include <array>
@@ -124,6 +125,7 @@ void TManejadorEvaluacion::SetUsarPlan(bool Value)
 {
     FUsarPlan = Value;
     if (!Value) {
+        FPlanVisto = false;
         FPlan.reset();
         FPlanPrimero.reset();
     }
@@ -150,12 +152,22 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
 
 TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
 {
+    // Read before the plan is asked: a change made meanwhile moves them again.
+    const uint64_t generacion = GeneracionEvaluacion();
+    const uint64_t registro = VersionRegistroFunciones();
+    if (FPlanVisto && generacion == FGeneracionVista && registro == FRegistroVisto)
+        return *FPlan;
     if (!FPlan || !FPlan->Vigente()) {
+        FPlanVisto = false;
         FPlan.reset();
         ++FPlanesConstruidos;
         FPlan = std::make_unique<TPlanEvaluacion>(*this, FListaElementos, Evaluador, EnCorrida,
                                                   false, FProgramasCompartidos.get());
     }
+    // A plan that left an element to its first evaluation is built again at the next step.
+    FPlanVisto = FPlan->Vigente();
+    FGeneracionVista = generacion;
+    FRegistroVisto = registro;
     return *FPlan;
 }
 
@@ -333,6 +345,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     if (!FVerificandoEcuaciones)
         AsentarValores();
     // Built now, with the equations just compiled, rather than within the run.
+    FPlanVisto = false;
     FPlan.reset();
     FPlanPrimero.reset();
     if (FUsarPlan && FPlanesAlPreparar && !FVerificandoEcuaciones &&
@@ -459,6 +472,27 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     if (exito)
         FIniciado = true;
     return exito;
+}
+
+bool TManejadorEvaluacion::AvanzarYEvaluar(std::string& Elemento_ERROR)
+{
+    // A plain step through the plan last found valid, while nothing it depends on has moved:
+    // what Avanzar and EvaluarTodosElementos do then, without asking again.
+    if (FPlanVisto && FIniciado && FMetodo == mi_Euler && FUsarPlan && !FVerificandoEcuaciones &&
+        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo() &&
+        GeneracionEvaluacion() == FGeneracionVista &&
+        VersionRegistroFunciones() == FRegistroVisto) {
+        FPasoInicio = Evaluador.VNI;
+        Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
+        ++Evaluador.VNI;
+        FPasoPendiente = false;
+        FNumeroAcumulados = 0;
+        FCerrandoPaso = false;
+        Elemento_ERROR.clear();
+        return FPlan->Ejecutar(Elemento_ERROR);
+    }
+    Avanzar();
+    return EvaluarTodosElementos(Elemento_ERROR);
 }
 
 TManejadorEvaluacion::TAcumuladoPaso*
@@ -645,14 +679,6 @@ void TManejadorEvaluacion::Reiniciar()
         FPlanPrimero->Revalidar();
     FIniciado = false;
     FPasoPendiente = false;
-}
-
-void TManejadorEvaluacion::Avanzar()
-{
-    FPasoPendiente = true;
-    FPasoInicio = Evaluador.VNI;
-    Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
-    ++Evaluador.VNI;
 }
 
 double TManejadorEvaluacion::GetValoresElementos(int Item, int Posicion) const

@@ -105,6 +105,8 @@ public:
     /// itself: an Evaluar override sees each element once per step). A stage that fails names its
     /// element and leaves the stocks, the time and the step number as Avanzar left them.
     bool EvaluarTodosElementos(std::string& Elemento_ERROR);
+    /// Avanzar, then EvaluarTodosElementos: one step of a run.
+    bool AvanzarYEvaluar(std::string& Elemento_ERROR);
     /// Whether the plain steps of a run go through a run plan (UPlanEvaluacion) where they can:
     /// true when created. The results are the same either way; false is for comparing.
     bool UsarPlan() const { return FUsarPlan; }
@@ -144,7 +146,13 @@ public:
     void Reiniciar();
     /// Time := start + step number x DT (never summed), then the step number grows by 1. The
     /// next EvaluarTodosElementos integrates the step.
-    void Avanzar();
+    void Avanzar()
+    {
+        FPasoPendiente = true;
+        FPasoInicio = Evaluador.VNI;
+        Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
+        ++Evaluador.VNI;
+    }
 
     /// Raises TErrorProgramacion for an index outside the list.
     TElementoEvaluacion* GetElementos(int Indice) const { return FListaElementos.Get(Indice); }
@@ -228,6 +236,11 @@ private:
     bool FUsarPlan = true;
     bool FPlanesAlPreparar = true;
     std::unique_ptr<TPlanEvaluacion> FPlan;
+    /// FPlan was found valid when the generation and the function registry's version were
+    /// these: while both stay, it is, and a step need not ask it.
+    bool FPlanVisto = false;
+    uint64_t FGeneracionVista = 0;
+    uint64_t FRegistroVisto = 0;
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it

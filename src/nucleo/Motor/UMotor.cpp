@@ -85,12 +85,6 @@ void TMotor::LanzarOnPasoSimulacion()
         FOnPaso(*this);
 }
 
-void TMotor::LanzarOnIteracion()
-{
-    if (FOnIteracion)
-        FOnIteracion(*this);
-}
-
 void TMotor::LanzarOnPreparar(bool& HuboError)
 {
     if (FOnPreparar)

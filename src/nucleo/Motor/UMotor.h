@@ -152,7 +152,11 @@ protected:
     /// Each raises its event when set; what a handler raises reaches the caller, which decides
     /// (the engine stops on an iteration error and goes on after a step error).
     void LanzarOnPasoSimulacion();
-    void LanzarOnIteracion();
+    void LanzarOnIteracion()
+    {
+        if (FOnIteracion)
+            FOnIteracion(*this);
+    }
     /// HuboError stays false without a handler.
     void LanzarOnPreparar(bool& HuboError);
     bool TieneOnPreparar() const { return static_cast<bool>(FOnPreparar); }

@@ -523,8 +523,14 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
     // The first interval of a run is one step: it evaluates and records the start time.
     double suma = IteracionesEnviadas == 0 ? pg - dt : 0.0;
     TEvaluador& evaluador = FManejador->AEvaluador();
+    // Asked once: on the run thread its object outlives the interval, and on another thread
+    // nothing stops the interval through it.
+    const THiloEvento* propio = Hilo && Hilo->EsHiloPropio() ? Hilo.get() : nullptr;
+    std::string fallido;
     do {
-        if (DebeDetenerse() || evaluador.VNI == std::numeric_limits<int32_t>::max())
+        if (Destruyendo.load(std::memory_order_acquire) || EstadoSimulacion() == esParado ||
+            (propio != nullptr && propio->Terminated()) ||
+            evaluador.VNI == std::numeric_limits<int32_t>::max())
             return TResultadoIntervalo::Detenido;
         try {
             LanzarOnIteracion();
@@ -535,9 +541,7 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
             MostrarError(1022, "[]");
             return TResultadoIntervalo::Fallo;
         }
-        FManejador->Avanzar();
-        std::string fallido;
-        if (!FManejador->EvaluarTodosElementos(fallido)) {
+        if (!FManejador->AvanzarYEvaluar(fallido)) {
             Interno__Ultimo_Elemento_ERROR = fallido;
             MostrarErrorMatematico();
             return TResultadoIntervalo::Fallo;

@@ -984,7 +984,7 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
 #else
 #define PLAN_SALTOS_PROPIOS [[gnu::optimize("no-crossjumping", "no-gcse")]]
 #endif
-PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t& Pc)
+PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Siguiente)
 {
     // One indirect jump per instruction, from each instruction's own end, so that the
     // processor predicts each from where it comes.
@@ -1194,7 +1194,8 @@ Fallo:
     const auto u = std::upper_bound(
         FUnidades.begin(), FUnidades.end(), posicion,
         [](uint32_t Posicion, const TUnidad& Unidad) { return Posicion < Unidad.Siguiente; });
-    Pc = u->Siguiente;
+    if (Siguiente != nullptr)
+        *Siguiente = u->Siguiente;
     return static_cast<int32_t>(u - FUnidades.begin());
 }
 
@@ -1203,7 +1204,7 @@ bool TPlanEvaluacion::Ejecutar(std::string& Elemento_ERROR)
     FIteracion = static_cast<double>(FEvaluador.VNI);
     uint32_t pc = 0;
     for (;;) {
-        const int32_t unidad = Correr(pc);
+        const int32_t unidad = Correr(pc, &pc);
         if (unidad < 0)
             return true;
         // The elements folded into the unit's last instruction are left to the manager too.

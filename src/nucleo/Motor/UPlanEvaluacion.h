@@ -118,8 +118,9 @@ private:
     double* Direccion(uint32_t Ranura);
 
     /// Runs from instruction Pc to the end (-1) or to an element the manager must evaluate (its
-    /// index; Pc is then the instruction after it).
-    int32_t Correr(uint32_t& Pc);
+    /// index; *Siguiente is then the instruction after it). Pc comes by value: a step's first
+    /// instruction waits on no value read back from memory.
+    int32_t Correr(uint32_t Pc, uint32_t* Siguiente = nullptr);
     bool PasoNivel(const TNivel& Nivel);
 
     /// The versions of now: the list's and each element's.

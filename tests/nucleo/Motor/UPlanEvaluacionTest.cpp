@@ -239,6 +239,23 @@ TEST(UPlanEvaluacion, LoCambiadoEnUnaPausaValeEnElPasoSiguiente)
     });
 }
 
+// A definition changed by the iteration handler in the middle of a recording interval holds
+// from that very step: the steps after it within the interval do not run the old program.
+TEST(UPlanEvaluacion, LoCambiadoDentroDeUnIntervaloValeEnEsePaso)
+{
+    CompararConYSinPlan(false, [](TMotorTarvesino& Motor, int Intervalo) {
+        if (Intervalo != 0)
+            return;
+        Motor.SetOnIteracion([&Motor](TMotor&) {
+            TManejadorEvaluacion& m = Motor.ManejadorEvaluacion();
+            TListaElementosEvaluacion& lista = m.ListaElementos();
+            // Four steps an interval after the first point's: the second of one.
+            if (m.AEvaluador().VNI == 22)
+                lista.Get(lista.IndiceDe("A4"))->SetDefinicion("N4*TASA/2+T+V(1)/100");
+        });
+    });
+}
+
 // Another engine preparing and running the same model changes nothing this engine's plan is
 // built from: the plan stays, while a change of its own elements still ends it.
 TEST(UPlanEvaluacion, OtroMotorNoHaceRehacerElPlan)
