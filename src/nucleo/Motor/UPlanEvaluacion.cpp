@@ -1020,6 +1020,16 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         *ip->D2 = resultado_;                                                                      \
         SIGUIENTE();                                                                               \
     } while (false)
+#define DOS_FORMAS(Nombre, ...)                                                                    \
+    Nombre : {                                                                                     \
+        __VA_ARGS__;                                                                               \
+        GUARDAR(r_);                                                                               \
+    }                                                                                              \
+    Nombre##Y:                                                                                     \
+    {                                                                                              \
+        __VA_ARGS__;                                                                               \
+        GUARDAR_Y(r_);                                                                             \
+    }
 
     if (Pc == kDarSaltos) {
         FSaltos = kSaltos;
@@ -1055,47 +1065,27 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
             r -= **t * dt;
         GUARDAR(r);
     }
-    Copiar:
-        GUARDAR(*ip->A);
+        // Each operation a copy can be folded into, in its two forms: writing its result, and
+        // writing it to the copy as well.
+        DOS_FORMAS(Copiar, const double r_ = *ip->A)
+        DOS_FORMAS(Sumar, const double r_ = *ip->A + *ip->B)
+        DOS_FORMAS(SumarK, const double r_ = *ip->A + ip->K)
+        DOS_FORMAS(Restar, const double r_ = *ip->A - *ip->B)
+        DOS_FORMAS(RestarK, const double r_ = *ip->A - ip->K)
+        DOS_FORMAS(RestarDeK, const double r_ = ip->K - *ip->A)
+        DOS_FORMAS(Multiplicar, const double r_ = *ip->A * *ip->B)
+        DOS_FORMAS(MultiplicarK, const double r_ = *ip->A * ip->K)
+        // A divisor that is infinite would hide itself in a zero.
+        DOS_FORMAS(Dividir, const double b = *ip->B; if (b == 0 || !Finito(b)) goto Fallo;
+                   const double r_ = *ip->A / b)
+        DOS_FORMAS(DividirK, const double r_ = *ip->A / ip->K)
+        DOS_FORMAS(DividirDeK, const double b = *ip->A; if (b == 0 || !Finito(b)) goto Fallo;
+                   const double r_ = ip->K / b)
+        DOS_FORMAS(SumaN, const double* const* t = ip->T; double r_ = **t;
+                   for (++t; t < ip->Fin; ++t) r_ += **t)
     Constante:
         *ip->D = ip->K;
         SIGUIENTE();
-    Sumar:
-        GUARDAR(*ip->A + *ip->B);
-    SumarK:
-        GUARDAR(*ip->A + ip->K);
-    Restar:
-        GUARDAR(*ip->A - *ip->B);
-    RestarK:
-        GUARDAR(*ip->A - ip->K);
-    RestarDeK:
-        GUARDAR(ip->K - *ip->A);
-    Multiplicar:
-        GUARDAR(*ip->A * *ip->B);
-    MultiplicarK:
-        GUARDAR(*ip->A * ip->K);
-    Dividir : {
-        // A divisor that is infinite would hide itself in a zero.
-        const double b = *ip->B;
-        if (b == 0 || !Finito(b))
-            goto Fallo;
-        GUARDAR(*ip->A / b);
-    }
-    DividirK:
-        GUARDAR(*ip->A / ip->K);
-    DividirDeK : {
-        const double b = *ip->A;
-        if (b == 0 || !Finito(b))
-            goto Fallo;
-        GUARDAR(ip->K / b);
-    }
-    SumaN : {
-        const double* const* t = ip->T;
-        double r = **t;
-        for (++t; t < ip->Fin; ++t)
-            r += **t;
-        GUARDAR(r);
-    }
     Potencia : {
         const double a = *ip->A, b = *ip->B;
         if (!Finito(a) || !Finito(b))
@@ -1145,48 +1135,12 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         goto Fallo;
     Fin:
         return -1;
-    CopiarY:
-        GUARDAR_Y(*ip->A);
-    SumarY:
-        GUARDAR_Y(*ip->A + *ip->B);
-    SumarKY:
-        GUARDAR_Y(*ip->A + ip->K);
-    RestarY:
-        GUARDAR_Y(*ip->A - *ip->B);
-    RestarKY:
-        GUARDAR_Y(*ip->A - ip->K);
-    RestarDeKY:
-        GUARDAR_Y(ip->K - *ip->A);
-    MultiplicarY:
-        GUARDAR_Y(*ip->A * *ip->B);
-    MultiplicarKY:
-        GUARDAR_Y(*ip->A * ip->K);
-    DividirY : {
-        const double b = *ip->B;
-        if (b == 0 || !Finito(b))
-            goto Fallo;
-        GUARDAR_Y(*ip->A / b);
-    }
-    DividirKY:
-        GUARDAR_Y(*ip->A / ip->K);
-    DividirDeKY : {
-        const double b = *ip->A;
-        if (b == 0 || !Finito(b))
-            goto Fallo;
-        GUARDAR_Y(ip->K / b);
-    }
-    SumaNY : {
-        const double* const* t = ip->T;
-        double r = **t;
-        for (++t; t < ip->Fin; ++t)
-            r += **t;
-        GUARDAR_Y(r);
-    }
     } catch (const std::exception&) {
         // the manager's evaluation meets the same failure and reports it
     }
 #undef GUARDAR
 #undef GUARDAR_Y
+#undef DOS_FORMAS
 #undef SIGUIENTE
 Fallo:
     // The element whose instructions hold ip: the first to end after it.
