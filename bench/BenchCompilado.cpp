@@ -6,11 +6,8 @@
 // (equations of a few terms) beside its target.
 // "AsignacionesPorPaso" prints the heap allocations per step of compiled runs on several
 // engines at once, which must be none.
-#include "Comunes/UDatosProyectoTarvesino.h"
-#include "Comunes/UEscenarios.h"
-#include "Comunes/UInvocadorPrincipal.h"
+#include "ApoyoModelos.h"
 #include "Formulas/UEvaluador.h"
-#include "Motor/UMotorTarvesino.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,71 +49,15 @@ namespace {
 constexpr int kPasos = 10000;
 constexpr double kTasa = 0.05;
 
-// Prefijo followed by K; built by appending, which g++ 12 does not take for an overlapping copy
-// as it does "L" + std::to_string(K).
-std::string Nombre(const char* Prefijo, int K)
-{
-    std::string nombre(Prefijo);
-    nombre += std::to_string(K);
-    return nombre;
-}
+using namespace apoyo_bench;
+using TReloj = apoyo_bench::TReloj;
 
-class TModeloAnillo {
+// The ring with levels L<i>, each auxiliary added with its flow, and the sum S if ConSuma.
+class TModeloAnillo : public TAnillo {
 public:
     TModeloAnillo(int N, bool ConSuma)
+        : TAnillo(N, {.Nivel = "L", .Suma = ConSuma ? "S" : nullptr, .AuxiliarConFlujo = true})
     {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
-        std::vector<TNivelDinamico*> niveles;
-        std::string suma;
-        for (int i = 0; i < N; ++i) {
-            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("L", i), i == 0 ? "1000" : "0"));
-            if (i > 0)
-                suma += "+";
-            suma += Nombre("L", i);
-        }
-        for (int i = 0; i < N; ++i) {
-            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
-            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
-            auto* aux = Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("L", i) + "*TASA");
-            Conectar(origen, aux);
-            Conectar(tasa, aux);
-            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
-            f->SetDefinicion(Nombre("A", i));
-            TFlujoDinamico* flujo = f.get();
-            Datos.ListaElementos()->Add(f.release());
-            origen->InsOrigFlow(flujo);
-            flujo->SetDestino(destino);
-            destino->InsDestFlow(flujo);
-            Conectar(aux, flujo);
-        }
-        if (ConSuma) {
-            auto* s = Nuevo<TAuxiliarDinamico>("S", suma);
-            for (TNivelDinamico* nivel : niveles)
-                Conectar(nivel, s);
-        }
-    }
-
-    TDatosProyectoTarvesino Datos;
-
-private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
     }
 };
 
@@ -132,11 +73,7 @@ TCorrida Correr(int N, bool ConSuma, TModoEvaluacion Modo, int Pasos, int Veces)
     TModeloAnillo modelo(N, ConSuma);
     TMotorTarvesino motor;
     motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
-    TCondiciones& c = motor.CondicionesIniciales();
-    c.SetTiempoInicial(0);
-    c.SetPaso(1);
-    c.SetTiempoFinal(Pasos - 1);
-    c.SetPasoGrabacion(Pasos);
+    PonerCondiciones(motor, Pasos);
     motor.SetDatosProyecto(&modelo.Datos);
     TCorrida r;
     if (!motor.PuedeIniciar())
@@ -144,14 +81,10 @@ TCorrida Correr(int N, bool ConSuma, TModoEvaluacion Modo, int Pasos, int Veces)
     r.Arranca = true;
     r.Segundos = 1e300;
     for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = std::chrono::steady_clock::now();
+        const auto inicio = TReloj::now();
         motor.Iniciar();
-        while (!InvocadorPrincipal().EsperarAtendiendo(
-            [&] { return motor.EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
-        }
-        r.Segundos = std::min(
-            r.Segundos,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        EsperarParado(motor);
+        r.Segundos = std::min(r.Segundos, Segundos(inicio));
         r.PasosElemento = static_cast<double>(motor.ContadorVariables()) *
                           static_cast<double>(motor.ContadorIteraciones());
     }
@@ -202,11 +135,9 @@ double SegundosAMano(int N, int Pasos, int Veces)
     std::vector<double> grabado;
     double mejor = 1e300;
     for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = std::chrono::steady_clock::now();
+        const auto inicio = TReloj::now();
         benchmark::DoNotOptimize(AMano(N, Pasos, grabado));
-        mejor = std::min(
-            mejor,
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+        mejor = std::min(mejor, Segundos(inicio));
     }
     return mejor;
 }
@@ -219,11 +150,7 @@ int64_t AsignacionesDeCorridas(int N, int Motores, int Pasos)
     for (int i = 0; i < Motores; ++i) {
         modelos.push_back(std::make_unique<TModeloAnillo>(N, true));
         auto m = std::make_unique<TMotorTarvesino>();
-        TCondiciones& c = m->CondicionesIniciales();
-        c.SetTiempoInicial(0);
-        c.SetPaso(1);
-        c.SetTiempoFinal(Pasos - 1);
-        c.SetPasoGrabacion(Pasos);
+        PonerCondiciones(*m, Pasos);
         m->SetDatosProyecto(&modelos.back()->Datos);
         if (!m->PuedeIniciar())
             return -1;
@@ -232,10 +159,7 @@ int64_t AsignacionesDeCorridas(int N, int Motores, int Pasos)
     const int64_t antes = gAsignaciones.load();
     for (auto& m : motores)
         m->Iniciar();
-    for (auto& m : motores)
-        while (!InvocadorPrincipal().EsperarAtendiendo(
-            [&] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
-        }
+    EsperarParados(motores);
     return gAsignaciones.load() - antes;
 }
 

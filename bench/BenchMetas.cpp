@@ -10,11 +10,8 @@
 //                        sensitivity engine does
 //
 // Run it on a quiet machine; each figure is the best of a few tries.
-#include "Comunes/UDatosProyectoTarvesino.h"
-#include "Comunes/UEscenarios.h"
-#include "Comunes/UInvocadorPrincipal.h"
+#include "ApoyoModelos.h"
 #include "Formulas/UEvaluador.h"
-#include "Motor/UMotorTarvesino.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
 #include <benchmark/benchmark.h>
@@ -31,93 +28,14 @@
 
 namespace {
 
-using TReloj = std::chrono::steady_clock;
+using namespace apoyo_bench;
+using TReloj = apoyo_bench::TReloj;
 
-double Segundos(TReloj::time_point Desde)
-{
-    return std::chrono::duration<double>(TReloj::now() - Desde).count();
-}
-
-std::string Nombre(const char* Prefijo, int K)
-{
-    std::string nombre(Prefijo);
-    nombre += std::to_string(K);
-    return nombre;
-}
-
-class TCadenaAnillo {
+// chain_N: the ring with the sum TOTAL, levels N<i>.
+class TCadenaAnillo : public TAnillo {
 public:
-    explicit TCadenaAnillo(int N)
-    {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
-        std::vector<TNivelDinamico*> niveles;
-        std::vector<TAuxiliarDinamico*> auxiliares;
-        for (int i = 0; i < N; ++i) {
-            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("N", i), i == 0 ? "1000" : "0"));
-            auxiliares.push_back(Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("N", i) + "*TASA"));
-            Conectar(niveles.back(), auxiliares.back());
-            Conectar(tasa, auxiliares.back());
-        }
-        for (int i = 0; i < N; ++i) {
-            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
-            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
-            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
-            f->SetDefinicion(auxiliares[static_cast<size_t>(i)]->Identificador());
-            TFlujoDinamico* p = f.get();
-            Datos.ListaElementos()->Add(f.release());
-            origen->InsOrigFlow(p);
-            p->SetDestino(destino);
-            destino->InsDestFlow(p);
-            Conectar(auxiliares[static_cast<size_t>(i)], p);
-        }
-        std::string suma;
-        for (int i = 0; i < N; ++i)
-            suma += (i ? "+" : "") + niveles[static_cast<size_t>(i)]->Identificador();
-        auto* total = Nuevo<TAuxiliarDinamico>("TOTAL", suma);
-        for (TNivelDinamico* n : niveles)
-            Conectar(n, total);
-    }
-
-    TDatosProyectoTarvesino Datos;
-
-private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
-    }
+    explicit TCadenaAnillo(int N) : TAnillo(N, {}) {}
 };
-
-void PonerCondiciones(TMotorTarvesino& Motor, int Pasos)
-{
-    TCondiciones& c = Motor.CondicionesIniciales();
-    c.SetTiempoInicial(0);
-    c.SetPaso(1);
-    c.SetTiempoFinal(Pasos - 1);
-    c.SetPasoGrabacion(Pasos); // the first and the last point only
-}
-
-void EsperarParados(const std::vector<TMotorTarvesino*>& Motores)
-{
-    for (TMotorTarvesino* m : Motores)
-        while (!InvocadorPrincipal().EsperarAtendiendo(
-            [m] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
-        }
-}
 
 struct TTiemposPreparar {
     double Construir = 1e300;
@@ -189,7 +107,7 @@ TTiempoParametros TiempoParametros(bool Juntos)
         m->SetDatosProyecto(&modelo.Datos);
         if (!Juntos) {
             m->Iniciar();
-            EsperarParados({m.get()});
+            EsperarParado(*m);
         }
         motores.push_back(std::move(m));
     }

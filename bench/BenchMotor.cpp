@@ -5,11 +5,8 @@
 // chain runs on the compiled evaluation path (the default) and on the textual one; the chain
 // of levels also as a hand-written loop over double arrays (the lower bound), and
 // "ProporcionesCadena" prints the ratios of the three.
-#include "Comunes/UDatosProyectoTarvesino.h"
-#include "Comunes/UEscenarios.h"
-#include "Comunes/UInvocadorPrincipal.h"
+#include "ApoyoModelos.h"
 #include "Formulas/UEvaluador.h"
-#include "Motor/UMotorTarvesino.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,15 +18,13 @@
 
 namespace {
 
-class TModeloCadena {
+using namespace apoyo_bench;
+using TReloj = apoyo_bench::TReloj;
+
+class TModeloCadena : public TModeloVacio {
 public:
     TModeloCadena(int Niveles, bool ConRetardos)
     {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
         auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
         TNivelDinamico* anterior = nullptr;
         for (int i = 0; i < Niveles; ++i) {
@@ -55,17 +50,7 @@ public:
         }
     }
 
-    TDatosProyectoTarvesino Datos;
-
 private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
     // The flow from the previous level into Destino, read from the previous auxiliary (and
     // from its table, when the chain has them).
     TFlujoDinamico* Flujo(TNivelDinamico* Destino, TNivelDinamico* Origen)
@@ -84,13 +69,6 @@ private:
             Conectar(FUltimoTabla, p);
         return p;
     }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
-    }
-
     TElemento* FUltimoAux = nullptr;
     TElemento* FUltimoTabla = nullptr;
 };
@@ -102,11 +80,7 @@ void Correr(benchmark::State& Estado, bool ConRetardos, TModoEvaluacion Modo = m
     TModeloCadena modelo(niveles, ConRetardos);
     TMotorTarvesino motor;
     motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
-    TCondiciones& c = motor.CondicionesIniciales();
-    c.SetTiempoInicial(0);
-    c.SetPaso(1);
-    c.SetTiempoFinal(pasos - 1);
-    c.SetPasoGrabacion(pasos); // the first and the last point only
+    PonerCondiciones(motor, pasos);
     motor.SetDatosProyecto(&modelo.Datos);
     if (!motor.PuedeIniciar()) {
         Estado.SkipWithError("el modelo no arranca");
@@ -115,9 +89,7 @@ void Correr(benchmark::State& Estado, bool ConRetardos, TModoEvaluacion Modo = m
     int64_t iteraciones = 0;
     for (auto _ : Estado) {
         motor.Iniciar();
-        while (!InvocadorPrincipal().EsperarAtendiendo(
-            [&] { return motor.EstadoSimulacion() == esParado; }, std::chrono::milliseconds(10))) {
-        }
+        EsperarParado(motor, std::chrono::milliseconds(10));
         iteraciones += motor.ContadorIteraciones();
     }
     const double elementoPasos =
@@ -207,20 +179,14 @@ double TiempoDeCorrida(int Niveles, int Pasos, TModoEvaluacion Modo)
     TModeloCadena modelo(Niveles, false);
     TMotorTarvesino motor;
     motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(Modo);
-    TCondiciones& c = motor.CondicionesIniciales();
-    c.SetTiempoInicial(0);
-    c.SetPaso(1);
-    c.SetTiempoFinal(Pasos - 1);
-    c.SetPasoGrabacion(Pasos);
+    PonerCondiciones(motor, Pasos);
     motor.SetDatosProyecto(&modelo.Datos);
     if (!motor.PuedeIniciar())
         return 0;
-    const auto inicio = std::chrono::steady_clock::now();
+    const auto inicio = TReloj::now();
     motor.Iniciar();
-    while (!InvocadorPrincipal().EsperarAtendiendo(
-        [&] { return motor.EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    EsperarParado(motor);
+    return Segundos(inicio);
 }
 
 void ProporcionesCadena(benchmark::State& Estado)
@@ -233,13 +199,10 @@ void ProporcionesCadena(benchmark::State& Estado)
         for (int vez = 0; vez < 3; ++vez) { // the best of three
             textual = std::min(textual, TiempoDeCorrida(niveles, pasos, meTextual));
             compilado = std::min(compilado, TiempoDeCorrida(niveles, pasos, meCompilado));
-            const auto inicio = std::chrono::steady_clock::now();
+            const auto inicio = TReloj::now();
             for (int k = 0; k < 100; ++k)
                 benchmark::DoNotOptimize(CadenaAMano(niveles, pasos, grabado));
-            aMano = std::min(aMano, std::chrono::duration<double>(
-                                        std::chrono::steady_clock::now() - inicio)
-                                            .count() /
-                                        100);
+            aMano = std::min(aMano, Segundos(inicio) / 100);
         }
         Estado.counters["textual_sobre_compilado"] = textual / compilado;
         Estado.counters["compilado_sobre_a_mano"] = compilado / aMano;

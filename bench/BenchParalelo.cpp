@@ -15,10 +15,7 @@
 //
 // Run it on a quiet machine: the ratio cannot exceed the cores the scheduler grants; the load
 // average is printed beside it.
-#include "Comunes/UDatosProyectoTarvesino.h"
-#include "Comunes/UEscenarios.h"
-#include "Comunes/UInvocadorPrincipal.h"
-#include "Motor/UMotorTarvesino.h"
+#include "ApoyoModelos.h"
 #include "Motor/UPlanEvaluacion.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
@@ -99,78 +96,16 @@ void Liberar(void* P) noexcept
 
 namespace {
 
-using TReloj = std::chrono::steady_clock;
+using namespace apoyo_bench;
+using TReloj = apoyo_bench::TReloj;
 
 constexpr int kNiveles = 1000;
 constexpr int kCorridas = TMotorParametros::kIDMaximo + 1;
 
-double Segundos(TReloj::time_point Desde)
-{
-    return std::chrono::duration<double>(TReloj::now() - Desde).count();
-}
-
-std::string Nombre(const char* Prefijo, int K)
-{
-    std::string nombre(Prefijo);
-    nombre += std::to_string(K);
-    return nombre;
-}
-
-class TCadenaAnillo {
+// chain_1000: the ring with the sum TOTAL, levels N<i>.
+class TCadenaAnillo : public TAnillo {
 public:
-    explicit TCadenaAnillo(int N)
-    {
-        Datos.SetListaElementos(std::make_unique<TListaElementosDinamico>());
-        Datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
-        Datos.SetListaLinea(std::make_unique<TListaLineaDinamico>());
-        Datos.SetListaSector(std::make_unique<TLista>(true));
-        Datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-        auto* tasa = Nuevo<TParametroDinamico>("TASA", "0.05");
-        std::vector<TNivelDinamico*> niveles;
-        std::vector<TAuxiliarDinamico*> auxiliares;
-        for (int i = 0; i < N; ++i) {
-            niveles.push_back(Nuevo<TNivelDinamico>(Nombre("N", i), i == 0 ? "1000" : "0"));
-            auxiliares.push_back(Nuevo<TAuxiliarDinamico>(Nombre("A", i), Nombre("N", i) + "*TASA"));
-            Conectar(niveles.back(), auxiliares.back());
-            Conectar(tasa, auxiliares.back());
-        }
-        for (int i = 0; i < N; ++i) {
-            TNivelDinamico* origen = niveles[static_cast<size_t>(i)];
-            TNivelDinamico* destino = niveles[static_cast<size_t>((i + 1) % N)];
-            auto f = std::make_unique<TFlujoDinamico>(origen, Nombre("F", i));
-            f->SetDefinicion(auxiliares[static_cast<size_t>(i)]->Identificador());
-            TFlujoDinamico* p = f.get();
-            Datos.ListaElementos()->Add(f.release());
-            origen->InsOrigFlow(p);
-            p->SetDestino(destino);
-            destino->InsDestFlow(p);
-            Conectar(auxiliares[static_cast<size_t>(i)], p);
-        }
-        std::string suma;
-        for (int i = 0; i < N; ++i)
-            suma += (i ? "+" : "") + niveles[static_cast<size_t>(i)]->Identificador();
-        auto* total = Nuevo<TAuxiliarDinamico>("TOTAL", suma);
-        for (TNivelDinamico* n : niveles)
-            Conectar(n, total);
-    }
-
-    TDatosProyectoTarvesino Datos;
-
-private:
-    template <class T> T* Nuevo(const std::string& Nombre, const std::string& Definicion)
-    {
-        auto e = std::make_unique<T>(Nombre);
-        e->SetDefinicion(Definicion);
-        T* p = e.get();
-        Datos.ListaElementos()->Add(e.release());
-        return p;
-    }
-    void Conectar(TElemento* Origen, TElemento* Destino)
-    {
-        auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
-        if (Datos.ListaLinea()->Add(l.get()) >= 0)
-            (void)l.release();
-    }
+    explicit TCadenaAnillo(int N) : TAnillo(N, {}) {}
 };
 
 TDatosDeParametros DatosAnalisis()
@@ -190,24 +125,12 @@ std::unique_ptr<TMotorParametros> MotorDe(TCadenaAnillo& Modelo, int32_t ID, int
 {
     auto m = std::make_unique<TMotorParametros>();
     m->SetOrdenCompartido(Orden);
-    TCondiciones& c = m->CondicionesIniciales();
-    c.SetTiempoInicial(0);
-    c.SetPaso(1);
-    c.SetTiempoFinal(Pasos - 1);
-    c.SetPasoGrabacion(Pasos); // the first and the last point only
+    PonerCondiciones(*m, Pasos);
     m->SetID(ID);
     m->DatosDeParametros() = DatosAnalisis();
     if (Dar)
         m->SetDatosProyecto(&Modelo.Datos);
     return m;
-}
-
-void EsperarParados(const std::vector<std::unique_ptr<TMotorParametros>>& Motores)
-{
-    for (const auto& m : Motores)
-        while (!InvocadorPrincipal().EsperarAtendiendo(
-            [&m] { return m->EstadoSimulacion() == esParado; }, std::chrono::milliseconds(1))) {
-        }
 }
 
 struct TCorridas {
@@ -253,10 +176,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
         motores.push_back(MotorDe(Modelo, id, Pasos, nullptr, !Juntos));
         if (!Juntos) {
             motores.back()->Iniciar();
-            while (!InvocadorPrincipal().EsperarAtendiendo(
-                [&] { return motores.back()->EstadoSimulacion() == esParado; },
-                std::chrono::milliseconds(1))) {
-            }
+            EsperarParado(*motores.back());
         }
     }
     if (Juntos) {

@@ -36,6 +36,17 @@ protected:
         return m;
     }
 
+    /// The points of a plain engine's run of Escenario: what a scenario engine must give.
+    std::vector<TGrabadorCorrida::TPunto> CorridaSimple(TEscenario* Escenario)
+    {
+        auto simple = Motor<TMotorTarvesino>(Escenario);
+        TGrabadorCorrida g;
+        g.Conectar(*simple);
+        simple->Iniciar();
+        EsperarEstado(*simple, esParado);
+        return g.Puntos();
+    }
+
     TPuertoMotores FPuerto;
     TProyectoMotores FProyecto;
     TEscenario* FUno = nullptr;
@@ -47,16 +58,10 @@ protected:
 TEST_F(UMotorEscenarios, CadaMotorCorreSuEscenarioComoUnMotorSimple)
 {
     // The plain runs of each scenario are the reference.
-    std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia;
-    for (TEscenario* e : {FUno, FDos}) {
-        auto simple = Motor<TMotorTarvesino>(e);
-        TGrabadorCorrida g;
-        g.Conectar(*simple);
-        simple->Iniciar();
-        EsperarEstado(*simple, esParado);
-        referencia.push_back(g.Puntos());
-        ASSERT_EQ(referencia.back().size(), 11u);
-    }
+    const std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia = {CorridaSimple(FUno),
+                                                                          CorridaSimple(FDos)};
+    ASSERT_EQ(referencia[0].size(), 11u);
+    ASSERT_EQ(referencia[1].size(), 11u);
     EXPECT_NE(referencia[0].back().at("N"), referencia[1].back().at("N"));
 
     for (const bool unoPrimero : {true, false}) {
@@ -91,15 +96,8 @@ TEST_F(UMotorEscenarios, CadaMotorCorreSuEscenarioComoUnMotorSimple)
 // run gives what the plain run of its scenario gives.
 TEST_F(UMotorEscenarios, JuntosCompartenLosProgramasIgualesYCorrenComoSolos)
 {
-    std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia;
-    for (TEscenario* e : {FUno, FDos}) {
-        auto simple = Motor<TMotorTarvesino>(e);
-        TGrabadorCorrida g;
-        g.Conectar(*simple);
-        simple->Iniciar();
-        EsperarEstado(*simple, esParado);
-        referencia.push_back(g.Puntos());
-    }
+    const std::vector<std::vector<TGrabadorCorrida::TPunto>> referencia = {CorridaSimple(FUno),
+                                                                          CorridaSimple(FDos)};
     const std::vector<TEscenario*> escenarios = {FUno, FDos, FUno};
     std::vector<std::unique_ptr<TMotorEscenarios>> motores;
     std::vector<TMotorSensibilidad*> punteros;

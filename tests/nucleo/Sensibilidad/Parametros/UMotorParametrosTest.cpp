@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,6 +81,40 @@ protected:
         FProyecto.Conectar(p, ex);
         FProyecto.Conectar(l, ex);
         FProyecto.Escenario("DOS", {{p, "4.5"}, {fv, "[P/3, P+L/9]"}});
+    }
+    struct TCrecimiento {
+        TParametroDinamico* P;
+        TFlujoDinamico* F;
+    };
+    /// The level N from 1, grown by its inflow F = P*N/10, with P = 3.
+    TCrecimiento Crecimiento()
+    {
+        auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
+        auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
+        auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
+        FProyecto.Conectar(p, f);
+        FProyecto.Conectar(n, f);
+        return {p, f};
+    }
+    /// What each run of the analysis D gives alone: one engine per run, each started and
+    /// waited for before the next is made.
+    struct TSolos {
+        std::vector<std::vector<TGrabadorCorrida::TPunto>> Puntos;
+        std::vector<int64_t> Planes; // the run plans each engine built
+    };
+    TSolos CorrerSolos(const TDatosDeParametros& D, double Fin)
+    {
+        TSolos r;
+        for (int32_t id = 0; id <= TMotorParametros::kIDMaximo; ++id) {
+            auto m = Motor(id, D, Fin);
+            TGrabadorCorrida g;
+            g.Conectar(*m);
+            m->Iniciar();
+            EsperarEstado(*m, esParado);
+            r.Puntos.push_back(g.Puntos());
+            r.Planes.push_back(m->ManejadorEvaluacion().PlanesConstruidos());
+        }
+        return r;
     }
     static TDatosDeParametros Datos(const std::string& Parametro, double Variacion)
     {
@@ -374,16 +409,9 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
     ModeloCompleto();
     const TDatosDeParametros d = Datos("P", 0.5);
     const int32_t corridas = TMotorParametros::kIDMaximo + 1;
-    std::vector<std::vector<TGrabadorCorrida::TPunto>> solos;
-    for (int32_t id = 0; id < corridas; ++id) {
-        auto m = Motor(id, d, 30);
-        TGrabadorCorrida g;
-        g.Conectar(*m);
-        m->Iniciar();
-        EsperarEstado(*m, esParado);
-        solos.push_back(g.Puntos());
-        ASSERT_EQ(solos.back().size(), 31u);
-    }
+    const std::vector<std::vector<TGrabadorCorrida::TPunto>> solos = CorrerSolos(d, 30).Puntos;
+    for (const auto& puntos : solos)
+        ASSERT_EQ(puntos.size(), 31u);
     std::vector<std::unique_ptr<TMotorParametros>> motores;
     std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
     const auto orden = std::make_shared<TOrdenCompartido>();
@@ -429,17 +457,7 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
     ModeloCompleto();
     const TDatosDeParametros d = Datos("P", 0.5);
     const int32_t corridas = TMotorParametros::kIDMaximo + 1;
-    std::vector<std::vector<TGrabadorCorrida::TPunto>> solos;
-    std::vector<int64_t> planesSolos;
-    for (int32_t id = 0; id < corridas; ++id) {
-        auto m = Motor(id, d, 20);
-        TGrabadorCorrida g;
-        g.Conectar(*m);
-        m->Iniciar();
-        EsperarEstado(*m, esParado);
-        solos.push_back(g.Puntos());
-        planesSolos.push_back(m->ManejadorEvaluacion().PlanesConstruidos());
-    }
+    const TSolos solos = CorrerSolos(d, 20);
     std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
     std::vector<TMotorSensibilidad*> punteros;
     std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
@@ -482,8 +500,8 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         const auto k = static_cast<size_t>(id);
         EXPECT_EQ(motores[k]->EnControl, 0); // the start kept the preparation
         EXPECT_EQ(motores[k]->EnCorrida, 2);
-        EXPECT_TRUE(grabadores[k]->Puntos() == solos[k]);
-        EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), planesSolos[k]);
+        EXPECT_TRUE(grabadores[k]->Puntos() == solos.Puntos[k]);
+        EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), solos.Planes[k]);
         // The shift of the parameter is the run's own: the programs are the same for all.
         ASSERT_NE(programas(k).first, nullptr);
         ASSERT_NE(programas(k).second, nullptr);
@@ -529,11 +547,7 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosAvisanDelModeloQueNoSeOrdena)
 // stands: an element added since makes the engine order the model itself.
 TEST_F(UMotorParametros, ElOrdenCompartidoSoloValeParaLaListaQueOrdeno)
 {
-    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
-    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
-    auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
-    FProyecto.Conectar(p, f);
-    FProyecto.Conectar(n, f);
+    TFlujoDinamico* f = Crecimiento().F;
     const auto orden = std::make_shared<TOrdenCompartido>();
     auto primero = Motor(0, Datos("P", 1), 10, 0.25, 1, orden);
     ASSERT_TRUE(primero->PuedeIniciar());
@@ -557,11 +571,7 @@ TEST_F(UMotorParametros, ElOrdenCompartidoSoloValeParaLaListaQueOrdeno)
 // nothing it was made for has changed, and prepares again after any such change or a run.
 TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
 {
-    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "3");
-    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "1");
-    auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
-    FProyecto.Conectar(p, f);
-    FProyecto.Conectar(n, f);
+    TParametroDinamico* p = Crecimiento().P;
     auto* z = FProyecto.Elemento("Z", "1");
     TEscenario* dos = FProyecto.Escenario("DOS", {{p, "4"}});
     struct Caso {
