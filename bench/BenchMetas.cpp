@@ -12,6 +12,7 @@
 // Run it on a quiet machine; each figure is the best of a few tries.
 #include "ApoyoModelos.h"
 #include "Formulas/UEvaluador.h"
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
 
 #include <benchmark/benchmark.h>
@@ -104,8 +105,8 @@ TTiempoParametros TiempoParametros(bool Juntos)
         PonerCondiciones(*m, kPasos);
         m->SetID(id);
         m->DatosDeParametros() = datos;
-        m->SetDatosProyecto(&modelo.Datos);
         if (!Juntos) {
+            m->SetDatosProyecto(&modelo.Datos);
             m->Iniciar();
             EsperarParado(*m);
         }
@@ -113,11 +114,12 @@ TTiempoParametros TiempoParametros(bool Juntos)
     }
     TTiempoParametros r;
     if (Juntos) {
-        std::vector<TMotorTarvesino*> todos;
-        for (auto& m : motores) {
-            m->Iniciar();
+        // As an analysis starts its engines: the model handed to all at once, then all started.
+        std::vector<TMotorSensibilidad*> todos;
+        for (auto& m : motores)
             todos.push_back(m.get());
-        }
+        EntregarDatosJuntos(todos, &modelo.Datos);
+        IniciarJuntos(todos);
         r.Arranque = Segundos(inicio);
         EsperarParados(todos);
     }

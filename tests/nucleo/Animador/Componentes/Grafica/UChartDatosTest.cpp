@@ -2,6 +2,7 @@
 
 #include "Comunes/UErrorProgramacion.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -107,6 +108,9 @@ TEST(UChartDatos, UnHiloAgregaMientrasOtroLee)
             vistos += cuenta;
         });
         leidos = vistos;
+        // A chart reads at its painting pace; a reader spinning on the lock would starve the
+        // writer, as the mutex is not fair.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     corrida.join();
     EXPECT_EQ(s.Rangos().Maximo[0], kPuntos - 1);
