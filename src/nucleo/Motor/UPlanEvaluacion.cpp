@@ -1003,23 +1003,18 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         __builtin_prefetch(ip + kAdelanto);                                                        \
         goto * ip->Salto;                                                                          \
     } while (false)
-#define GUARDAR(Valor)                                                                             \
+// An instruction's result, checked and written, then whatever else Copia writes of it.
+#define GUARDAR_CON(Valor, Copia)                                                                  \
     do {                                                                                           \
         const double resultado_ = (Valor);                                                         \
         if (!Finito(resultado_)) [[unlikely]]                                                      \
             goto Fallo;                                                                            \
         *ip->D = resultado_;                                                                       \
+        Copia;                                                                                     \
         SIGUIENTE();                                                                               \
     } while (false)
-#define GUARDAR_Y(Valor)                                                                           \
-    do {                                                                                           \
-        const double resultado_ = (Valor);                                                         \
-        if (!Finito(resultado_)) [[unlikely]]                                                      \
-            goto Fallo;                                                                            \
-        *ip->D = resultado_;                                                                       \
-        *ip->D2 = resultado_;                                                                      \
-        SIGUIENTE();                                                                               \
-    } while (false)
+#define GUARDAR(Valor) GUARDAR_CON(Valor, (void)0)
+#define GUARDAR_Y(Valor) GUARDAR_CON(Valor, *ip->D2 = resultado_)
 #define DOS_FORMAS(Nombre, ...)                                                                    \
     Nombre : {                                                                                     \
         __VA_ARGS__;                                                                               \
@@ -1140,6 +1135,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
     }
 #undef GUARDAR
 #undef GUARDAR_Y
+#undef GUARDAR_CON
 #undef DOS_FORMAS
 #undef SIGUIENTE
 Fallo:
