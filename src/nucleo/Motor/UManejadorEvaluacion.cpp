@@ -428,8 +428,7 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FPasoPendiente = false;
     FNumeroAcumulados = 0;
     FCerrandoPaso = false;
-    const bool planes = FUsarPlan && !FVerificandoEcuaciones &&
-                        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
+    const bool planes = PlanesUsables();
     if (planes && !FIniciado) {
         const bool exito = PlanPrimeroVigente().Ejecutar(Elemento_ERROR);
         if (exito)
@@ -478,13 +477,10 @@ bool TManejadorEvaluacion::AvanzarYEvaluar(std::string& Elemento_ERROR)
 {
     // A plain step through the plan last found valid, while nothing it depends on has moved:
     // what Avanzar and EvaluarTodosElementos do then, without asking again.
-    if (FPlanVisto && FIniciado && FMetodo == mi_Euler && FUsarPlan && !FVerificandoEcuaciones &&
-        Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo() &&
+    if (FPlanVisto && FIniciado && FMetodo == mi_Euler && PlanesUsables() &&
         GeneracionEvaluacion() == FGeneracionVista &&
         VersionRegistroFunciones() == FRegistroVisto) {
-        FPasoInicio = Evaluador.VNI;
-        Evaluador.VT = Evaluador.VINICIAL + static_cast<double>(Evaluador.VNI) * Evaluador.VDT;
-        ++Evaluador.VNI;
+        Avanzar();
         FPasoPendiente = false;
         FNumeroAcumulados = 0;
         FCerrandoPaso = false;

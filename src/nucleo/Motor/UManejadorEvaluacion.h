@@ -211,6 +211,13 @@ private:
     /// order, those the steps use before the others; the block it replaces goes with the last
     /// element that leaves it.
     void AsentarValores();
+    /// Plain steps may go through the run plans: they are wanted, no check of the equations is
+    /// under way, and the evaluator computes compiled with no SUMARETARDO hook.
+    bool PlanesUsables() const
+    {
+        return FUsarPlan && !FVerificandoEcuaciones &&
+               Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
+    }
 
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;

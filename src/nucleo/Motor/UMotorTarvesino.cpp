@@ -509,11 +509,16 @@ bool TMotorTarvesino::PausarEnQuiebre(double PuntoQuiebra, double /*VT*/, double
     return fin <= PuntoQuiebra + margen && PuntoQuiebra + margen < siguiente;
 }
 
-bool TMotorTarvesino::DebeDetenerse() const
+bool TMotorTarvesino::DebeDetenerse(const THiloEvento* Propio) const
 {
     if (Destruyendo.load(std::memory_order_acquire) || EstadoSimulacion() == esParado)
         return true;
-    return Hilo && Hilo->EsHiloPropio() && Hilo->Terminated();
+    return Propio != nullptr && Propio->Terminated();
+}
+
+bool TMotorTarvesino::DebeDetenerse() const
+{
+    return DebeDetenerse(Hilo && Hilo->EsHiloPropio() ? Hilo.get() : nullptr);
 }
 
 TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
@@ -528,9 +533,7 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
     const THiloEvento* propio = Hilo && Hilo->EsHiloPropio() ? Hilo.get() : nullptr;
     std::string fallido;
     do {
-        if (Destruyendo.load(std::memory_order_acquire) || EstadoSimulacion() == esParado ||
-            (propio != nullptr && propio->Terminated()) ||
-            evaluador.VNI == std::numeric_limits<int32_t>::max())
+        if (DebeDetenerse(propio) || evaluador.VNI == std::numeric_limits<int32_t>::max())
             return TResultadoIntervalo::Detenido;
         try {
             LanzarOnIteracion();

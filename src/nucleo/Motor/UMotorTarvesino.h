@@ -204,6 +204,8 @@ private:
     void AplicarCondiciones();
     TResultadoIntervalo AvanzarGrabacion();
     bool DebeDetenerse() const;
+    /// The same, with the run thread already known: Propio when on it, else nullptr.
+    bool DebeDetenerse(const THiloEvento* Propio) const;
     /// Off the run thread, while paused: waits until the run thread is parked.
     void EsperarLectura() const;
     /// Runs Metodo on the main thread, waiting for it from a run thread.
