@@ -1,0 +1,6 @@
+#include "Sensibilidad/Parametros/UFormTrayectoriasParametros.h"
+
+bool EditarTrayectoriasParametros(TVistaSensibilidad&, QWidget*)
+{
+    return false;
+}
