@@ -4,6 +4,7 @@
 #include "Sensibilidad/Escenarios/UFormTrayectoriasEscenarios.h"
 #include "Sensibilidad/Parametros/UFormTrayectoriasParametros.h"
 
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
 
@@ -44,7 +45,16 @@ bool TTablaDatos::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TTablaDatos::Lugar() const
 {
+    // Hidden behind the graph or the table, the grid keeps the place it last had.
+    if (!isVisible())
+        return TTablaDatosBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TTablaDatos::hideEvent(QHideEvent* Evento)
+{
+    SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    QTableView::hideEvent(Evento);
 }
 
 void TTablaDatos::CeldasReorganizadas()

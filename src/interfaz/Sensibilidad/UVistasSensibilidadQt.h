@@ -24,6 +24,7 @@ public:
     TDimensionesControl Lugar() const override;
 
 protected:
+    void hideEvent(QHideEvent* Evento) override;
     void CeldasReorganizadas() override;
 
 private:

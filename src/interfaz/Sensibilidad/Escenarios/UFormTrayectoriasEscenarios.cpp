@@ -112,9 +112,9 @@ TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
     LbEscSeleccionados = new QListWidget(GBEscenarios);
     LbEscSeleccionados->setObjectName(QStringLiteral("LbEscSeleccionados"));
     STEscSeleccinados->setBuddy(LbEscSeleccionados);
-    const int ancho = fontMetrics().averageCharWidth() * 26;
-    LBEscModelo->setMinimumSize(ancho, fontMetrics().height() * 10);
-    LbEscSeleccionados->setMinimumSize(ancho, fontMetrics().height() * 10);
+    const int ancho = fontMetrics().averageCharWidth() * 22;
+    LBEscModelo->setMinimumSize(ancho, fontMetrics().height() * 6);
+    LbEscSeleccionados->setMinimumSize(ancho, fontMetrics().height() * 6);
 
     auto* centro = new QVBoxLayout();
     centro->addStretch(1);
@@ -198,7 +198,10 @@ TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
             FEditarGrafica();
     });
     FPreguntar = [this](int32_t Dimension) { return PreguntarPosicionSensibilidad(this, Dimension); };
-    adjustSize();
+    // Laid out now at its natural size, so that it opens whole at any font.
+    resize(sizeHint());
+    layout()->activate();
+    GBEscenarios->layout()->activate();
 }
 
 void TFormTrayectoriasEscenenarios::Cargar(const TListaPropiedadesSerie* Series,

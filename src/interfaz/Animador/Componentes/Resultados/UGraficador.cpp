@@ -72,24 +72,26 @@ TGraficador::TGraficador(QWidget* Padre) : QWidget(Padre), TGraficadorBase(this)
     FBarra->setObjectName(QStringLiteral("BarraHerramientas"));
     const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize);
     FBarra->setIconSize(QSize(lado, lado));
-    auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista, void (TGraficador::*Orden)()) {
+    auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista,
+                         std::function<void()> Orden) {
         QAction* a = FBarra->addAction(IconoBarra(style(), Icono), DeWin1252(Pista));
         a->setToolTip(DeWin1252(Pista));
-        connect(a, &QAction::triggered, this, [this, Orden] { (this->*Orden)(); });
+        connect(a, &QAction::triggered, this, std::move(Orden));
         return a;
     };
-    accion(QStyle::SP_FileDialogNewFolder, "Nueva Vista", &TGraficador::AlNuevaVista);
-    accion(QStyle::SP_DialogDiscardButton, "Eliminar Vista", &TGraficador::AlBorrarVista);
+    accion(QStyle::SP_FileDialogNewFolder, "Nueva Vista", [this] { AlNuevaVista(); });
+    accion(QStyle::SP_DialogDiscardButton, "Eliminar Vista", [this] { AlBorrarVista(); });
     FBarra->addSeparator();
-    accion(QStyle::SP_FileDialogDetailedView, "Ver Tabla", &TGraficador::AlVerTabla);
-    accion(QStyle::SP_FileDialogContentsView, "Ver Gr\xE1" "fica", &TGraficador::AlVerGrafica);
-    FVerDatos = accion(QStyle::SP_FileDialogStart, "Ver Datos Estad\xEDsticos", &TGraficador::AlVerDatos);
+    accion(QStyle::SP_FileDialogDetailedView, "Ver Tabla", [this] { AlVerTabla(); });
+    accion(QStyle::SP_FileDialogContentsView, "Ver Gr\xE1" "fica", [this] { AlVerGrafica(); });
+    FVerDatos = accion(QStyle::SP_FileDialogStart, "Ver Datos Estad\xEDsticos",
+                       [this] { AlVerDatos(); });
     FVerDatos->setVisible(false);
     FBarra->addSeparator();
-    accion(QStyle::SP_FileDialogListView, "Trayectorias", &TGraficador::AlTrayectorias);
+    accion(QStyle::SP_FileDialogListView, "Trayectorias", [this] { AlTrayectorias(); });
     FBarra->addSeparator();
     FPropGrafica = accion(QStyle::SP_FileDialogInfoView, "Propiedades de la Gr\xE1" "fica",
-                          &TGraficador::AlPropGrafica);
+                          [this] { AlPropGrafica(); });
     capas->addWidget(FBarra);
     FLibro = new QTabWidget(this);
     FLibro->setTabPosition(QTabWidget::South);
