@@ -1,9 +1,12 @@
 #include "Comunes/UMapaAyuda.h"
 
+#include "Formulas/UFunciones.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -200,4 +203,25 @@ TEST(UMapaAyuda, ElProyectoDelManualListaCadaPaginaYSusReferenciasExisten)
          i != std::sregex_iterator(); ++i, ++referencias)
         EXPECT_EQ(FallaDestino((*i)[1]), "") << (*i)[1];
     EXPECT_GT(referencias, 20);
+}
+
+TEST(UMapaAyuda, ElManualDescribeCadaFuncionYVariableDelLenguaje)
+{
+    const std::string formulas = Leer(kManual / "formulas.html");
+    const std::set<std::string> anclas = Anclas(formulas);
+    int funciones = 0;
+    for (int i = 0; i < ListaFI().Count(); ++i) {
+        const std::string& nombre = ListaFI().Item(i).Name;
+        if (!std::isalpha(static_cast<unsigned char>(nombre[0])))
+            continue;  // the operators are described together
+        ++funciones;
+        std::string ancla = "f-";
+        for (char c : nombre)
+            ancla += char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(anclas.count(ancla)) << nombre << " has no entry in formulas.html";
+    }
+    EXPECT_GT(funciones, 60);
+    for (int i = 0; i < ListaVA().Count(); ++i)
+        EXPECT_NE(formulas.find("<code>" + ListaVA().Item(i).Name + "</code>"), std::string::npos)
+            << ListaVA().Item(i).Name;
 }
