@@ -123,6 +123,12 @@ void TFIS::Preparar()
         FVariablesDeSalida.get(i)->prepar(kPuntosFiguras, FOperadores.Complemento());
 }
 
+void TFIS::Despreparar()
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    FEsFisPreparado = false;
+}
+
 bool TFIS::Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valores,
                    TListaUnidad& salida)
 {

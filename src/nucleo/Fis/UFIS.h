@@ -77,6 +77,14 @@ public:
     TTipoDeBorrosificador TipoDeDeborrosificador() const { return FTipoDeDeborrosificador; }
     TipoIdioma IdiomaReglas() const { return FIdiomaReglas; }
     bool EsFisPreparado() const { return FEsFisPreparado; }
+    /// The output figures and operators are prepared again before the next evaluation.
+    void Despreparar();
+    /// Holds off every evaluation while the editor changes parts of the system in place (a set
+    /// dragged on a plot).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Cerrojo() const
+    {
+        return std::unique_lock<std::recursive_mutex>(FCerrojo);
+    }
 
     // Editing --------------------------------------------------------------------------------
 
