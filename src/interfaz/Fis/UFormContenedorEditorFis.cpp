@@ -38,6 +38,7 @@ QComboBox* Combo(QWidget* Padre, const char* Nombre)
 {
     auto* c = new QComboBox(Padre);
     c->setObjectName(QString::fromLatin1(Nombre));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 
@@ -56,6 +57,7 @@ void Llenar(QComboBox* Combo, const std::vector<std::string>& Textos, int Selecc
     for (const std::string& t : Textos)
         Combo->addItem(DeWin1252(t));
     Combo->setCurrentIndex(Seleccion);
+    Combo->setMinimumWidth(Combo->sizeHint().width());  // every name whole
 }
 
 void CopiarNodo(const QTreeWidgetItem* Origen, QTreeWidgetItem* Destino)
@@ -100,6 +102,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     General->setObjectName(QStringLiteral("General"));
     General->addTab(CrearPaginaGeneral(), QStringLiteral("General"));
     General->addTab(CrearPaginaVariables(), QString::fromUtf8("Editor de Variables Lingüisticas"));
+    General->addTab(CrearPaginaReglas(), QStringLiteral("Editor de Reglas"));
 
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
     BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
@@ -114,9 +117,18 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     capa->addWidget(General, 1);
     capa->addLayout(botones);
 
+    resize(sizeHint().expandedTo(QSize(960, 600)));
+
     connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BBAyuda, &QPushButton::clicked, this, [this] { Ayuda(); });
+    // Sets added on the variable page reach the builder's lists when the rules are shown.
+    connect(General, &QTabWidget::currentChanged, this, [this](int Pagina) {
+        if (FIS && Pagina == pgReglas) {
+            LlenarGenerador();
+            LlenarListaReglas();
+        }
+    });
 }
 
 TFormContenedorEditorFis::~TFormContenedorEditorFis() = default;
@@ -150,7 +162,7 @@ QWidget* TFormContenedorEditorFis::CrearPaginaGeneral()
     BNuevaEntrada = Boton(pagina, "BNuevaEntrada", QStringLiteral("Nueva Entrada"));
     BNuevaSalida = Boton(pagina, "BNuevaSalida", QStringLiteral("Nueva Salida"));
     auto* capa = new QGridLayout(pagina);
-    capa->addWidget(operadores, 0, 0, 2, 1);
+    capa->addWidget(operadores, 0, 0, 2, 1, Qt::AlignTop);
     capa->addWidget(new QLabel(QStringLiteral("Entradas"), pagina), 0, 1);
     capa->addWidget(new QLabel(QStringLiteral("Salidas"), pagina), 0, 2);
     capa->addWidget(new QLabel(QStringLiteral("Elementos relacionados"), pagina), 0, 3);
@@ -213,6 +225,8 @@ void TFormContenedorEditorFis::ActualizarEditor()
     LlenarOperadores();
     LlenarArboles();
     LlenarComboVariables();
+    LlenarGenerador();
+    LlenarListaReglas();
     const bool hay = ListanombreVariableLinguistica->count() > 0;
     BEliminarVariable->setEnabled(hay);
     ButtonElimininarConjunto->setEnabled(hay && ButtonElimininarConjunto->isEnabled());

@@ -2,8 +2,8 @@
 
 // "ESTABLECER FIS": the editor of the fuzzy system a fuzzy element carries. It changes the
 // system in place; the element dialog that opens it keeps a snapshot and restores it on
-// Cancel. Pages: the general page (operators, input and output trees, related elements) and the
-// variable page (variables, sets, fuzzifier, plots).
+// Cancel. Pages: the general page (operators, input and output trees, related elements), the
+// variable page (variables, sets, fuzzifier, plots) and the rule page (rule list and builder).
 
 #include "Principal/UFormBaseCerrar.h"
 
@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -23,6 +24,7 @@ class QWidget;
 class TConjunto;
 class TFIS;
 class TFormCrearFuncionMembrecia;
+class TGeneradorDeReglas;
 class TGraficasFis;
 class TVariableLinguistica;
 
@@ -42,7 +44,7 @@ class TFormContenedorEditorFis : public TFormBaseCerrar {
 public:
     /// The help topics of the pages, in page order.
     static constexpr int32_t kContextosAyuda[] = {2004, 2008, 2013, 2016, 2019};
-    enum TPagina { pgGeneral, pgVariables };
+    enum TPagina { pgGeneral, pgVariables, pgReglas };
 
     explicit TFormContenedorEditorFis(QWidget* Padre = nullptr);
     ~TFormContenedorEditorFis() override;
@@ -100,6 +102,17 @@ public:
     QPushButton* BEliminarVariable;
     QPushButton* BModificarVariable;
 
+    // The rule page
+    QLineEdit* EditRegla;
+    QLineEdit* EditPesoRegla;
+    QPushButton* BAgregarRegla;
+    QPushButton* BEliminarRegla;
+    QPushButton* BModificarRegla;
+    QRadioButton* RBY;
+    QRadioButton* RBO;
+    QListWidget* ListDeReglas;
+    TGeneradorDeReglas* GeneradorDeReglas;
+
 protected:
     void showEvent(QShowEvent* Evento) override;
 
@@ -133,6 +146,16 @@ private:
     void MoverRaton(double X, Qt::MouseButtons Botones);
     void SoltarRaton();
     void MostrarError(const std::exception& Error) const;
+
+    // The rule page (UFormContenedorEditorFisReglas.cpp)
+    QWidget* CrearPaginaReglas();
+    void LlenarGenerador();
+    void LlenarListaReglas();
+    void CargarRegla(int Indice);
+    void CambioGenerador();
+    void AgregarReglaClick();
+    void ModificarReglaClick();
+    void EliminarReglaClick();
 
     TFIS* FIS = nullptr;
     std::string FNombreEnEdicion;  // the variable in edit, found by name and kind

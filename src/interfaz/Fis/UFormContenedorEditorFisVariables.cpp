@@ -147,7 +147,7 @@ QWidget* TFormContenedorEditorFis::CrearPaginaVariables()
     grafica->setObjectName(QStringLiteral("GBGraficaVariable"));
     graficaVariableLin = new TGraficasFis(grafica);
     graficaVariableLin->setObjectName(QStringLiteral("graficaVariableLin"));
-    graficaVariableLin->setMinimumSize(320, 200);
+    graficaVariableLin->setMinimumSize(420, 300);
     auto* capaGrafica = new QVBoxLayout(grafica);
     capaGrafica->addWidget(graficaVariableLin);
 

@@ -78,6 +78,9 @@ std::vector<TPuntoFis> PuntosFuncion(const TFuncionMembresia& Funcion, double In
             break;
         p.push_back({x, Funcion.evaluarFuncion(x)});
     }
+    // The curve reaches the end of its range even when the step does not divide it.
+    if (p.back().X < hasta)
+        p.push_back({hasta, Funcion.evaluarFuncion(hasta)});
     return p;
 }
 

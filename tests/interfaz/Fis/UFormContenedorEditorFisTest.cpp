@@ -5,13 +5,17 @@
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormCrearFuncionMembrecia.h"
+#include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UGraficasFis.h"
+#include "Fis/UListaVariableConjuntos.h"
 #include "Fis/UVariableLinguistica.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -358,6 +362,76 @@ TEST(UFormContenedorEditorFis, ElementosRelacionadosComoEntradas)
     EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "PRESION"}));
 }
 
+TEST(UFormContenedorEditorFis, PaginaDeReglas)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+    ASSERT_EQ(w.ListDeReglas->count(), 2);
+    EXPECT_EQ(w.EditRegla->text(), QStringLiteral("TEMP ES FRIA ENTONCES VENTILADOR ES LENTO"));
+    EXPECT_EQ(w.EditPesoRegla->text(), QStringLiteral("1"));
+    // The second rule's negated consequent shows on the builder's lists.
+    emit w.ListDeReglas->itemClicked(w.ListDeReglas->item(1));
+    w.ListDeReglas->setCurrentRow(1);
+    emit w.ListDeReglas->itemClicked(w.ListDeReglas->item(1));
+    EXPECT_EQ(w.EditRegla->text(),
+              QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR NO ES LENTO"));
+    EXPECT_TRUE(w.GeneradorDeReglas->Salidas->Lista(0)->EsNegado());
+
+    // A composed rule that is not the selected one reads red; "Agregar" adds it with weight 1
+    // whatever the weight edit says.
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    w.GeneradorDeReglas->Salidas->Lista(0)->seleccionar(1);
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    EXPECT_EQ(w.EditRegla->text(), QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR ES RAPIDO"));
+    EXPECT_NE(w.EditRegla->palette().color(QPalette::Text), w.palette().color(QPalette::Text));
+    w.EditPesoRegla->setText(QStringLiteral("0.3"));
+    w.BAgregarRegla->click();
+    ASSERT_EQ(f.BaseDeReglas().Count(), 3);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 1);
+    EXPECT_EQ(w.ListDeReglas->currentRow(), 2);
+    // "Agregar" on an existing rule changes its weight only; "Modificar" sets the number.
+    w.EditPesoRegla->setText(QStringLiteral("0.5"));
+    w.BAgregarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().Count(), 3);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
+    w.EditPesoRegla->setText(QStringLiteral("2"));
+    w.BModificarRegla->click();
+    EXPECT_EQ(mensajes.Textos.size(), 1u);  // a weight outside [0, 1]
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
+    w.EditPesoRegla->setText(QStringLiteral("0.25"));
+    w.BModificarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.25);
+
+    // The radios set the connector.
+    w.RBO->click();
+    EXPECT_FALSE(w.GeneradorDeReglas->OperadorY());
+
+    // Deleting the first of three keeps the others in order with their weights.
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    ASSERT_EQ(f.BaseDeReglas().Count(), 2);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->DefinicionRegla(),
+              "TEMP ES CALIENTE ENTONCES VENTILADOR NO ES LENTO");
+    EXPECT_EQ(f.BaseDeReglas().getElemento(1)->peso(), 0.25);
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().Count(), 0);
+    EXPECT_FALSE(w.BEliminarRegla->isEnabled());
+    EXPECT_FALSE(w.BModificarRegla->isEnabled());
+    EXPECT_EQ(w.EditRegla->palette().color(QPalette::Text), w.palette().color(QPalette::Text));
+
+    TAyudaGrabada ayuda;
+    w.BBAyuda->click();
+    EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{2013});
+}
+
 TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
 {
     for (const int puntos : {0, 14}) {
@@ -374,7 +448,7 @@ TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
         for (int p = 0; p < w.General->count(); ++p) {
             w.General->setCurrentIndex(p);
             QApplication::processEvents();
-            EXPECT_EQ(TextosCortados(*w.General->currentWidget()), QStringList());
+            EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
         }
     }
 }

@@ -91,7 +91,7 @@ TEST(UPuntosGraficasFis, LosAnchosNulosYLosPasosImposiblesTerminan)
     } casos[] = {
         {0, 10, 0, 0},    {0, 10, -1, 0},          {0, 10, nan, 0},
         {0, 10, inf, 0},  {0, inf, 1, 0},          {3, 3, 1, 1},
-        {10, 0, 5, 3},    {0, 1e12, 1e-9, kMaximoPuntosCurva + 1},
+        {10, 0, 5, 3},    {0, 1e12, 1e-9, kMaximoPuntosCurva + 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.Inicio) + " " + std::to_string(c.Fin) + " " +
