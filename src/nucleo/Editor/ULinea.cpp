@@ -526,7 +526,7 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
         BDest = PDest;
     }
     Trazar(&Canvas, Zoom);
-    if (FSelected && destino)
+    if (FSelected && destino && !Canvas.SinSeleccion)
         DibujarSeleccion(Canvas, Borrando, Zoom);
 }
 
