@@ -1003,6 +1003,14 @@ void TFormPrincipal::Mostrar(QWidget* Ventana)
     Ventana->show();
     sub->show();
     FArea->setActiveSubWindow(sub);
+    // Becoming active may have shown the tool bars of its kind: the area is then lower, and the
+    // window must still end inside it.
+    if (QLayout* disposicion = layout())
+        disposicion->activate();
+    const QSize visible = FArea->viewport()->size();
+    const QRect g = sub->geometry();
+    sub->resize(std::min(g.width(), std::max(160, visible.width() - g.x())),
+                std::min(g.height(), std::max(120, visible.height() - g.y())));
 }
 
 void TFormPrincipal::Activar(QWidget* Ventana)

@@ -438,6 +438,9 @@ TEST_F(UPrincipalEjecutar, UnProyectoNuevoMuestraSuDiagramaDelanteConSuPagina)
     EXPECT_TRUE(vista.height() >= Editor().Pintor().AltoModelo() ||
                 marco->height() >= area.height())
         << vista.height() << " " << marco->height() << " " << area.height();
+    // And it ends inside the area, under the tool bars its kind shows.
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(marco->geometry()))
+        << marco->geometry().bottom() << " " << area.height();
 }
 
 TEST_F(UPrincipalEjecutar, F9DesdeElDiagramaCorreLaUltimaVentanaDeResultados)
