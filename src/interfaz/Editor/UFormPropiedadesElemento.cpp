@@ -10,6 +10,7 @@
 #include "Editor/UPintor.h"
 #include "Editor/UReglasPropiedadesElemento.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Formulas/UDiagnosticoEcuacion.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UFrameUtilidades.h"
 #include "Principal/UIconosElementos.h"
@@ -420,6 +421,20 @@ bool TFormPropiedadesElemento::ReemplazarCaracteresAjenos()
     return hubo;
 }
 
+void TFormPropiedadesElemento::MarcarFalta(const TDiagnosticoEcuacion& Motivo)
+{
+    // The definition holds one character per byte of the stored text, so the offsets agree.
+    if (Motivo.Posicion < 0 || Motivo.Posicion > MDefinicion->toPlainText().size())
+        return;
+    QTextCursor cursor = MDefinicion->textCursor();
+    cursor.setPosition(Motivo.Posicion);
+    cursor.setPosition(std::min<int>(Motivo.Posicion + std::max(Motivo.Largo, 1),
+                                     int(MDefinicion->toPlainText().size())),
+                       QTextCursor::KeepAnchor);
+    MDefinicion->setTextCursor(cursor);
+    MDefinicion->setFocus();
+}
+
 void TFormPropiedadesElemento::BBEstablecerClick()
 {
     if (ReemplazarCaracteresAjenos())
@@ -437,8 +452,11 @@ void TFormPropiedadesElemento::BBEstablecerClick()
                           modo, correcta, DeMemo(MUnidades));
     const bool submodelo = FElemento->Tipo() == TTipoElemento::Submodelo;
     BBEstablecer->setEnabled(!correcta && !submodelo);
-    if (!correcta && !definicion.empty() && !submodelo)
-        MostrarError(kErrorEcuacion, definicion);
+    if (!correcta && !definicion.empty() && !submodelo) {
+        const TDiagnosticoEcuacion motivo = DiagnosticarEcuacion(*FElemento, definicion, FLista);
+        MarcarFalta(motivo);
+        MostrarError(kErrorEcuacion, TextoErrorEcuacion(definicion, motivo));
+    }
     if (FPintor)
         FPintor->DibujarObjeto(FElemento);
 }

@@ -136,7 +136,7 @@ TRespuesta TServicioDialogosQt::Preguntar(const std::string& Texto, bool ConCanc
     QString texto = DeWin1252(Texto);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
-    QMessageBox caja(QMessageBox::Question, QStringLiteral("Tarvesino"), texto,
+    QMessageBox caja(QMessageBox::Question, DeWin1252(TituloPrograma()), texto,
                      QMessageBox::Yes | QMessageBox::No |
                          (ConCancelar ? QMessageBox::Cancel : QMessageBox::NoButton),
                      FPadre);
@@ -992,13 +992,25 @@ void TFormPrincipal::Mostrar(QWidget* Ventana)
     const QSize area = FArea->viewport()->size();
     const int paso = fontMetrics().height() + 8;
     const int n = static_cast<int>(FArea->subWindowList().size()) - 1;
-    const int ancho = std::max(480, area.width() * 2 / 3);
-    const int alto = std::max(320, area.height() * 2 / 3);
     const int desplazamiento = (n % 6) * paso;
+    // A window that asks for more (a diagram its page) gets it, as far as the area allows.
+    const QSize pedido = sub->sizeHint();
+    const int ancho = std::min(std::max({480, area.width() * 2 / 3, pedido.width()}),
+                               std::max(480, area.width() - desplazamiento));
+    const int alto = std::min(std::max({320, area.height() * 2 / 3, pedido.height()}),
+                              std::max(320, area.height() - desplazamiento));
     sub->setGeometry(desplazamiento, desplazamiento, ancho, alto);
     Ventana->show();
     sub->show();
     FArea->setActiveSubWindow(sub);
+    // Becoming active may have shown the tool bars of its kind: the area is then lower, and the
+    // window must still end inside it.
+    if (QLayout* disposicion = layout())
+        disposicion->activate();
+    const QSize visible = FArea->viewport()->size();
+    const QRect g = sub->geometry();
+    sub->resize(std::min(g.width(), std::max(160, visible.width() - g.x())),
+                std::min(g.height(), std::max(120, visible.height() - g.y())));
 }
 
 void TFormPrincipal::Activar(QWidget* Ventana)
@@ -1082,6 +1094,12 @@ void TFormPrincipal::AbrirParametros(const QStringList& Archivos)
 
 void TFormPrincipal::AbrirArchivo(const std::filesystem::path& Archivo)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Archivo, error)) {
+        MostrarError(1042, Utf8AWin1252("No existe el archivo ") +
+                               AWin1252(QString::fromStdString(Archivo.string())));
+        return;
+    }
     const int antes = FTarvesino->CuantosProyectos();
     FTarvesino->AbrirProyecto(Archivo);
     // The new project's window is the active child when the file gave a project.
@@ -1116,21 +1134,58 @@ void TFormPrincipal::GuardarComo()
 void TFormPrincipal::EjecutarUltimoArchivo(int Indice)
 {
     const QString archivo = MMenus->GetValor(Indice).trimmed();
-    if (!archivo.isEmpty())
-        AbrirArchivo(std::filesystem::path(archivo.toStdString()));
+    if (archivo.isEmpty())
+        return;
+    const std::filesystem::path ruta(archivo.toStdString());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(ruta, error)) {
+        AbrirArchivo(ruta);
+        return;
+    }
+    // A file moved or deleted since: the list offers to forget it.
+    const std::string pregunta = Utf8AWin1252("El archivo ") + AWin1252(archivo) +
+                                 Utf8AWin1252(" ya no existe. ¿Quitarlo de la lista de archivos "
+                                              "recientes?");
+    if (FDialogos->Preguntar(pregunta, false) == TRespuesta::Si)
+        MMenus->Quitar(MMenus->GetValor(Indice));
+}
+
+std::filesystem::path ArchivoConSufijo(std::filesystem::path Archivo, bool ComoTexto,
+                                       int& IndiceFiltro)
+{
+    // Only what is really written is offered: PNG and BMP pictures, plain text.
+    static const char* const kImagenes[] = {".png", ".bmp"};
+    std::string extension = Archivo.extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ComoTexto) {
+        IndiceFiltro = 1;
+        if (extension != ".txt")
+            Archivo += ".txt";
+        return Archivo;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (extension == kImagenes[i]) {
+            IndiceFiltro = i + 1;
+            return Archivo;
+        }
+    IndiceFiltro = std::clamp(IndiceFiltro, 1, 2);
+    Archivo += kImagenes[IndiceFiltro - 1];
+    return Archivo;
 }
 
 void TFormPrincipal::Exportar(bool Influencias, bool ComoTexto)
 {
     const QStringList filtros =
-        ComoTexto ? QStringList{QStringLiteral("Rich Text Files (*.rtf)"),
-                                QStringLiteral("Text Files (*.txt)")}
-                  : QStringList{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Metafiles (*.wmf)")};
+        ComoTexto ? QStringList{QStringLiteral("Texto (*.txt)")}
+                  : QStringList{QStringLiteral("Imagen PNG (*.png)"),
+                                QStringLiteral("Mapa de bits (*.bmp)")};
     int indice = 1;
-    const std::filesystem::path archivo =
+    const std::filesystem::path elegido =
         FDialogos->ArchivoExportar(QStringLiteral("Exportar Proyecto Como"), filtros, indice);
-    if (archivo.empty())
+    if (elegido.empty())
         return;
+    const std::filesystem::path archivo = ArchivoConSufijo(elegido, ComoTexto, indice);
     if (Influencias && ComoTexto)
         FTarvesino->ExportarModeloTextoInfluencias(archivo, indice);
     else if (Influencias)

@@ -514,7 +514,7 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
 
     CompletarBordes();
     Trazar(&Canvas, Zoom);
-    if (FSelected && destino)
+    if (FSelected && destino && !Canvas.SinSeleccion)
         DibujarSeleccion(Canvas, Borrando, Zoom);
 }
 

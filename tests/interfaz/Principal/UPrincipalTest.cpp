@@ -181,10 +181,38 @@ TEST_F(UPrincipal, LosArgumentosSeAbrenEnOrden)
     EXPECT_EQ(Ventana->Tarvesino().Proyecto(1)->NombreArchivo(), Ruta("b.trm"));
     EXPECT_EQ(Recientes(), (QStringList{QString::fromStdString(Ruta("a.trm").string()),
                                         QString::fromStdString(Ruta("b.trm").string())}));
-    EXPECT_TRUE(Cajas.Textos.empty());
+    // The missing one is named, not skipped in silence.
+    ASSERT_EQ(Cajas.Textos.size(), 1u);
+    EXPECT_EQ(Cajas.Cuantos(1042), 1);
+    EXPECT_NE(Cajas.Textos[0].find("falta.trm"), std::string::npos) << Cajas.Textos[0];
     // Only once.
     Ventana->AbrirParametros({QString::fromStdString(Ruta("a.trm").string())});
     EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+}
+
+TEST_F(UPrincipal, UnArchivoRecienteQueYaNoEstaSeOfreceQuitarDeLaLista)
+{
+    EscribirProyecto(Ruta("a.trm"));
+    EscribirProyecto(Ruta("b.trm"));
+    for (const char* n : {"a.trm", "b.trm"}) {
+        Ventana->AbrirArchivo(Ruta(n));
+        Ventana->Accion("Cerrar1")->trigger();
+    }
+    ASSERT_EQ(Recientes().size(), 2);
+    std::filesystem::remove(Ruta("a.trm"));
+    const QString a = QString::fromStdString(Ruta("a.trm").string());
+    ASSERT_EQ(Recientes().first(), a);
+
+    // "No" keeps it; "Yes" takes it out. Nothing opens either way.
+    Dialogos.Respuestas = {TRespuesta::No, TRespuesta::Si};
+    Ventana->Accion("F1")->trigger();
+    ASSERT_EQ(Dialogos.Preguntas.size(), 1u);
+    EXPECT_NE(Dialogos.Preguntas[0].find("a.trm"), std::string::npos) << Dialogos.Preguntas[0];
+    EXPECT_EQ(Recientes().size(), 2);
+    Ventana->Accion("F1")->trigger();
+    EXPECT_EQ(Recientes(), QStringList{QString::fromStdString(Ruta("b.trm").string())});
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    EXPECT_TRUE(Cajas.Textos.empty());
 }
 
 TEST_F(UPrincipal, TablaDeTiposDeVentana)
@@ -201,6 +229,8 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         {7, false, false, false, false, false, false, false},
     };
     Ventana->Accion("Nuevoproyecto1")->trigger();
+    // The new project's diagram is the active child: its edit items follow its selection.
+    Fabrica.Forrester->HaySeleccion = true;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Tipo);
         Enviar(11, 3, 2);

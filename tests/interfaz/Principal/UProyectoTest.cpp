@@ -365,8 +365,8 @@ TEST_F(UManejadorProyectos, ElProyectoActivoSigueALaVentanaActiva)
     TResultadosFalso* resultados1 = Fabrica.Resultados;
     Manejador->CrearNuevoProyecto();
     ASSERT_EQ(Manejador->CuantosProyectos(), 2);
-    // After "new" the influence window is the active child.
-    EXPECT_EQ(Area.Activa, Fabrica.Influencias->Ventana());
+    // After "new" the stock-and-flow window is the active child: a model starts there.
+    EXPECT_EQ(Area.Activa, Fabrica.Forrester->Ventana());
     EXPECT_EQ(Manejador->ProyectoActivo(), Manejador->Proyecto(1));
     Area.Activa = resultados1->Ventana.get();
     EXPECT_EQ(Manejador->ProyectoActivo(), Manejador->Proyecto(0));
