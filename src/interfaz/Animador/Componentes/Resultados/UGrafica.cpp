@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormPropiedadesGrafica.h"
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
+#include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 
 #include <typeinfo>
@@ -147,8 +148,17 @@ bool TGrafica::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TGrafica::Lugar() const
 {
+    if (EsControlDisenado(*this))
+        return LugarEnPanel(*this);
     // A graph fills its view.
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TGrafica::SetLugar(const TDimensionesControl& Value)
+{
+    TGraficaBase::SetLugar(Value);
+    if (EsControlDisenado(*this))
+        AplicarLugarEnPanel(*this, Value);
 }
 
 QColor TGrafica::ColorQt(TColor Color)

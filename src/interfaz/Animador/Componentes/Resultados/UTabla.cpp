@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 
+#include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 
 #include <QHeaderView>
@@ -105,7 +106,16 @@ bool TTabla::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TTabla::Lugar() const
 {
+    if (EsControlDisenado(*this))
+        return LugarEnPanel(*this);
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TTabla::SetLugar(const TDimensionesControl& Value)
+{
+    TTablaBase::SetLugar(Value);
+    if (EsControlDisenado(*this))
+        AplicarLugarEnPanel(*this, Value);
 }
 
 void TTabla::CeldasReorganizadas()
