@@ -1,5 +1,6 @@
 #include "Animador/UManejadorComponentesQt.h"
 
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
@@ -24,7 +25,7 @@ void TManejadorComponentesQt::SetContenedor(QWidget* Value)
 
 bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
 {
-    return Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador;
+    return Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador || Tipo == tcEtiqueta;
 }
 
 TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
@@ -57,10 +58,20 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
         w = g;
         break;
     }
+    case tcEtiqueta:
+        w = new TEtiquetaAnim();
+        break;
     default:
         return nullptr;
     }
     PrepararControl(*w, Tipo, PosX, PosY, Ancho, Alto);
+    if (auto* e = dynamic_cast<TEtiquetaAnim*>(w)) {
+        // A new label shows its name, sized to it.
+        TAspectoEtiqueta a = e->Aspecto();
+        a.AutoSize = true;
+        e->SetAspecto(a);
+        e->SetTexto(AWin1252(e->objectName()));
+    }
     w->show();
     return w;
 }

@@ -1,5 +1,6 @@
 #include "Animador/UManejadorComponentes.h"
 
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
@@ -43,6 +44,8 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
         return tcTabla;
     if (dynamic_cast<const TGraficadorBase*>(Control))
         return tcGraficador;
+    if (dynamic_cast<const TEtiquetaAnimBase*>(Control))
+        return tcEtiqueta;
     return tcNone;
 }
 
@@ -63,6 +66,9 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
         c = std::move(g);
         break;
     }
+    case tcEtiqueta:
+        c = std::make_unique<TEtiquetaAnimBase>();
+        break;
     default:
         return nullptr;
     }

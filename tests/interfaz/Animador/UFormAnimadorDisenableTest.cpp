@@ -62,7 +62,6 @@ protected:
     }
 
     TMensajesGrabados FMensajesGrabados;
-    TPuertoMotores FPuerto;
     TProyectoMotores FProyecto;
     std::vector<TMensaje> FMensajes;
     std::unique_ptr<TFormAnimadorDisenable> FForm;
