@@ -7,6 +7,7 @@
 
 #include <typeinfo>
 
+#include <QHideEvent>
 #include <QMouseEvent>
 
 /// A record's link to its chart series.
@@ -150,7 +151,9 @@ TDimensionesControl TGrafica::Lugar() const
 {
     if (EsControlDisenado(*this))
         return LugarEnPanel(*this);
-    // A graph fills its view.
+    // A graph fills its view; hidden behind its table it keeps the place it last had.
+    if (!isVisible())
+        return TGraficaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
 }
 
@@ -159,6 +162,14 @@ void TGrafica::SetLugar(const TDimensionesControl& Value)
     TGraficaBase::SetLugar(Value);
     if (EsControlDisenado(*this))
         AplicarLugarEnPanel(*this, Value);
+}
+
+void TGrafica::hideEvent(QHideEvent* Evento)
+{
+    // A control placed on a designed panel has its own place, whatever shows it.
+    if (!EsControlDisenado(*this))
+        SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    TChart::hideEvent(Evento);
 }
 
 QColor TGrafica::ColorQt(TColor Color)

@@ -5,6 +5,7 @@
 #include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -108,6 +109,9 @@ TDimensionesControl TTabla::Lugar() const
 {
     if (EsControlDisenado(*this))
         return LugarEnPanel(*this);
+    // Hidden behind its graph, the table keeps the place it last had.
+    if (!isVisible())
+        return TTablaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
 }
 
@@ -116,6 +120,14 @@ void TTabla::SetLugar(const TDimensionesControl& Value)
     TTablaBase::SetLugar(Value);
     if (EsControlDisenado(*this))
         AplicarLugarEnPanel(*this, Value);
+}
+
+void TTabla::hideEvent(QHideEvent* Evento)
+{
+    // A control placed on a designed panel has its own place, whatever shows it.
+    if (!EsControlDisenado(*this))
+        SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    QTableView::hideEvent(Evento);
 }
 
 void TTabla::CeldasReorganizadas()

@@ -40,6 +40,7 @@ public:
     TModeloTabla& Modelo() const { return *FModelo; }
 
 protected:
+    void hideEvent(QHideEvent* Evento) override;
     void CeldasReorganizadas() override;
     void FilasEscritas(int Desde, int Hasta) override;
 
