@@ -79,6 +79,12 @@ void TMAS::SePresionoTecla(int Key, Qt::KeyboardModifiers Shift)
     FMovedor->SePresionoTecla(Key, Shift);
 }
 
+void TMAS::resizeEvent(QResizeEvent* Evento)
+{
+    QWidget::resizeEvent(Evento);
+    FMovedor->setGeometry(rect());
+}
+
 void TMAS::paintEvent(QPaintEvent*)
 {
     if (!FCuadPunt.Undido())

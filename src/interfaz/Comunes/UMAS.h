@@ -43,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
     void mousePressEvent(QMouseEvent* Evento) override;
     void mouseMoveEvent(QMouseEvent* Evento) override;
     void mouseReleaseEvent(QMouseEvent* Evento) override;
