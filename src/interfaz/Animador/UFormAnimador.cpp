@@ -3,6 +3,45 @@
 #include "Comunes/UTextoQt.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kAlClient = 5;
+
+} // namespace
+
+bool EsControlDisenado(const QWidget& Control)
+{
+    return Control.property("ControlDisenado").toBool();
+}
+
+void MarcarControlDisenado(QWidget& Control)
+{
+    Control.setProperty("ControlDisenado", true);
+}
+
+TDimensionesControl LugarEnPanel(const QWidget& Control)
+{
+    return TDimensionesControl{static_cast<uint8_t>(Control.property("Align").toInt()), Control.x(),
+                               Control.y(), Control.width(), Control.height()};
+}
+
+void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar)
+{
+    Control.setProperty("Align", static_cast<int>(Lugar.Align));
+    Control.setGeometry(Lugar.Left, Lugar.Top, std::max(0, Lugar.Width), std::max(0, Lugar.Height));
+    if (Lugar.Align == kAlClient && Control.parentWidget())
+        Control.setGeometry(Control.parentWidget()->rect());
+}
+
+void TPanelAnimador::resizeEvent(QResizeEvent* Evento)
+{
+    QWidget::resizeEvent(Evento);
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->property("Align").toInt() == kAlClient)
+            w->setGeometry(rect());
+}
 
 TPanelAnimador::TPanelAnimador(TAnimador& Animador, QWidget* Padre)
     : QWidget(Padre), FAnimador(Animador)
@@ -28,12 +67,6 @@ TFormAnimador::~TFormAnimador()
 {
     // The run stops before the panel's controls go.
     TVentanaAnimador::Animador().PararAnimacion();
-}
-
-std::unique_ptr<TFormAnimador> TFormAnimador::NuevoAnimadorDisenable()
-{
-    return std::make_unique<TFormAnimador>(std::make_unique<TAnimadorDisenable>(),
-                                           tvAnimadorDisenable);
 }
 
 void TFormAnimador::ActualizarTitulo()

@@ -5,6 +5,17 @@
 #include <QWidget>
 #include <memory>
 
+/// A control placed straight on a designed animator's panel (by its factory), not inside a view
+/// or a plain results window.
+bool EsControlDisenado(const QWidget& Control);
+void MarcarControlDisenado(QWidget& Control);
+/// Its place block: the alignment it was stored with (none unless read otherwise) and its
+/// geometry.
+TDimensionesControl LugarEnPanel(const QWidget& Control);
+/// Keeps the alignment and takes the bounds; a control aligned to the whole client area fills
+/// the panel.
+void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar);
+
 /// The panel that shows an animator: the animated controls are its children, handed to the
 /// animator in child order.
 class TPanelAnimador : public QWidget {
@@ -14,6 +25,10 @@ public:
     /// The animator is borrowed: the window that owns both frees the animator first.
     TPanelAnimador(TAnimador& Animador, QWidget* Padre);
     TAnimador& Animador() const { return FAnimador; }
+
+protected:
+    /// Controls aligned to the whole client area follow the panel's size.
+    void resizeEvent(QResizeEvent* Evento) override;
 
 private:
     TAnimador& FAnimador;
@@ -28,8 +43,6 @@ class TFormAnimador : public QWidget, public TVentanaAnimador {
 public:
     /// Takes the animator.
     TFormAnimador(std::unique_ptr<TAnimador> Animador, int32_t Tipo, QWidget* Padre = nullptr);
-    /// A designed animator with no controls yet.
-    static std::unique_ptr<TFormAnimador> NuevoAnimadorDisenable();
     /// Stops the run and frees the animator while the panel's controls still live.
     ~TFormAnimador() override;
 

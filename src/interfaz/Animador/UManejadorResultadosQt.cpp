@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/UFormAnimador.h"
+#include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormNombreAnim.h"
 #include "Animador/UFormProyectosAnim.h"
@@ -250,9 +251,8 @@ TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
     FManejador->RegistrarCreador(
         tvAnimadorDisenable,
         []() -> std::unique_ptr<IVentanaResultado> {
-            return TFormAnimador::NuevoAnimadorDisenable();
-        },
-        &TAnimadorDisenable::RegistroSinControles);
+            return std::make_unique<TFormAnimadorDisenable>();
+        });
     FManejador->RegistrarCreador(
         tvGraficador,
         []() -> std::unique_ptr<IVentanaResultado> { return std::make_unique<TFormGraficador>(); },

@@ -98,6 +98,16 @@ void TManejadorResultados::RecibirMensaje(TMensaje& Mensaje)
         FGuardado = Mensaje.Parametro1 == 1;
     if (FOnMensaje)
         FOnMensaje(Mensaje);
+    if (Mensaje.IDMensaje == 2) {
+        // One designer tool bar at a time: the active window's.
+        const auto* activa = dynamic_cast<IVentanaResultado*>(Mensaje.ObjetoGenerador);
+        for (const auto& v : FVentanas)
+            if (v.get() != activa)
+                v->OcultarBarraHerramientas();
+        for (const auto& v : FVentanas)
+            if (v.get() == activa)
+                v->MostrarBarraHerramientas();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // bytes it was read from (TVentanaGuardada) and written back unchanged.
 
 #include "Animador/UAnimador.h"
+#include "Animador/UAnimadorDisenable.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/UMensaje.h"
 
@@ -59,6 +60,9 @@ public:
     virtual void SetCondiciones(const TCondicionesAnimador&) {}
     /// Design (true) or run state of a designed animator's controls.
     virtual void SetEnDiseno(bool) {}
+    /// A designed animator's tool bar, shown only in design state.
+    virtual void MostrarBarraHerramientas() {}
+    virtual void OcultarBarraHerramientas() {}
     /// While set, the data were just handed (and the model prepared with them): activating the
     /// window does not hand them again.
     virtual void SetDatosRecienDados(bool) {}
@@ -173,16 +177,4 @@ private:
     /// End of the date field when the information was read; 0 otherwise.
     int64_t FFinInformacion = 0;
     TDatosProyecto* FDatos = nullptr;
-};
-
-/// The designed animator's panel as far as it is built: a controls block (index length, data
-/// length, index, data) with no control in it. A block with controls is not read.
-class TAnimadorDisenable : public TAnimador {
-public:
-    /// True when Registro (a window record) holds a controls block without controls.
-    static bool RegistroSinControles(const std::vector<uint8_t>& Registro);
-
-protected:
-    bool CargarControles(TDatosEnMemoria& S) override;
-    bool GuardarControles(TDatosEnMemoria& S) override;
 };

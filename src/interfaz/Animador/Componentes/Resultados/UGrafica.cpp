@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormPropiedadesGrafica.h"
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
+#include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 
 #include <typeinfo>
@@ -148,15 +149,26 @@ bool TGrafica::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TGrafica::Lugar() const
 {
+    if (EsControlDisenado(*this))
+        return LugarEnPanel(*this);
     // A graph fills its view; hidden behind its table it keeps the place it last had.
     if (!isVisible())
         return TGraficaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
 }
 
+void TGrafica::SetLugar(const TDimensionesControl& Value)
+{
+    TGraficaBase::SetLugar(Value);
+    if (EsControlDisenado(*this))
+        AplicarLugarEnPanel(*this, Value);
+}
+
 void TGrafica::hideEvent(QHideEvent* Evento)
 {
-    SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    // A control placed on a designed panel has its own place, whatever shows it.
+    if (!EsControlDisenado(*this))
+        SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
     TChart::hideEvent(Evento);
 }
 

@@ -22,7 +22,9 @@ public:
     std::string NombreComponente() const override;
     bool PonerNombreComponente(const std::string& Nombre) override;
 
+    /// Filling its view; its own place when it sits on a designed panel.
     TDimensionesControl Lugar() const override;
+    void SetLugar(const TDimensionesControl& Value) override;
 
     int NumSeriesChart() const override { return NumeroSeries(); }
     bool SerieChartEs3D(int Serie) const override;

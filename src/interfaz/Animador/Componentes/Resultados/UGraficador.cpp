@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
+#include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/ULienzoQt.h"
 
@@ -125,7 +126,16 @@ bool TGraficador::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TGraficador::Lugar() const
 {
+    if (EsControlDisenado(*this))
+        return LugarEnPanel(*this);
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TGraficador::SetLugar(const TDimensionesControl& Value)
+{
+    TGraficadorBase::SetLugar(Value);
+    if (EsControlDisenado(*this))
+        AplicarLugarEnPanel(*this, Value);
 }
 
 TVistaGraficador* TGraficador::VistaQt(int Indice) const

@@ -59,7 +59,9 @@ public:
 
     std::string NombreComponente() const override;
     bool PonerNombreComponente(const std::string& Nombre) override;
+    /// Filling its window; its own place when it sits on a designed panel.
     TDimensionesControl Lugar() const override;
+    void SetLugar(const TDimensionesControl& Value) override;
 
     TVistaGraficador* VistaQt(int Indice) const;
     QTabWidget& Libro() const { return *FLibro; }

@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 
+#include "Animador/UFormAnimador.h"
 #include "Comunes/UTextoQt.h"
 
 #include <QHideEvent>
@@ -106,15 +107,26 @@ bool TTabla::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TTabla::Lugar() const
 {
+    if (EsControlDisenado(*this))
+        return LugarEnPanel(*this);
     // Hidden behind its graph, the table keeps the place it last had.
     if (!isVisible())
         return TTablaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
 }
 
+void TTabla::SetLugar(const TDimensionesControl& Value)
+{
+    TTablaBase::SetLugar(Value);
+    if (EsControlDisenado(*this))
+        AplicarLugarEnPanel(*this, Value);
+}
+
 void TTabla::hideEvent(QHideEvent* Evento)
 {
-    SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    // A control placed on a designed panel has its own place, whatever shows it.
+    if (!EsControlDisenado(*this))
+        SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
     QTableView::hideEvent(Evento);
 }
 

@@ -34,7 +34,9 @@ public:
 
     std::string NombreComponente() const override;
     bool PonerNombreComponente(const std::string& Nombre) override;
+    /// Filling its view; its own place when it sits on a designed panel.
     TDimensionesControl Lugar() const override;
+    void SetLugar(const TDimensionesControl& Value) override;
     TModeloTabla& Modelo() const { return *FModelo; }
 
 protected:

@@ -1,0 +1,44 @@
+#pragma once
+
+// The designed animator's window: its panel holds the controls the user draws in design state,
+// with the designer's layer over them and the floating tool bar "Controles"; in run state the
+// controls follow the model.
+
+#include "Animador/UFormAnimador.h"
+
+#include <memory>
+
+class TAnimadorDisenable;
+class TDisenadorForm;
+class TManejadorComponentesQt;
+
+class TFormAnimadorDisenable : public TFormAnimador {
+    Q_OBJECT
+
+public:
+    static constexpr int32_t kContextoAyuda = 1072;
+
+    /// In design state; the tool bar floats over Padre's window (its own without one).
+    explicit TFormAnimadorDisenable(QWidget* Padre = nullptr);
+    ~TFormAnimadorDisenable() override;
+
+    TAnimadorDisenable& AnimadorDisenable() const;
+    TDisenadorForm& Disenador() const { return *FDisenador; }
+    TManejadorComponentesQt& ManejadorComponentes() const { return *FManejadorComponentes; }
+    TEstadoComponente Estado() const;
+
+    void SetEnDiseno(bool Value) override;
+    void MostrarBarraHerramientas() override;
+    void OcultarBarraHerramientas() override;
+    /// A control of the kind on the panel, wired to the animator; nullptr for a kind not made.
+    QWidget* CrearControl(TTipoControl Tipo, const TRectangulo& Cuadro);
+
+protected:
+    void keyPressEvent(QKeyEvent* Evento) override;
+    void keyReleaseEvent(QKeyEvent* Evento) override;
+    void showEvent(QShowEvent* Evento) override;
+
+private:
+    std::unique_ptr<TManejadorComponentesQt> FManejadorComponentes;
+    TDisenadorForm* FDisenador;
+};

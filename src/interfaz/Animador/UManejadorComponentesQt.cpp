@@ -1,0 +1,98 @@
+#include "Animador/UManejadorComponentesQt.h"
+
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/Componentes/Resultados/UTabla.h"
+#include "Animador/UFormAnimador.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UTextoQt.h"
+
+#include <QFrame>
+
+TManejadorComponentesQt::TManejadorComponentesQt(QWidget* Contenedor)
+{
+    if (Contenedor)
+        SetContenedor(Contenedor);
+}
+
+void TManejadorComponentesQt::SetContenedor(QWidget* Value)
+{
+    Asegurar(qobject_cast<TPanelAnimador*>(Value) != nullptr,
+             "El contenedor de un control Anim debe ser un TAnimador");
+    FContenedor = Value;
+}
+
+bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
+{
+    return Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador || Tipo == tcEtiqueta;
+}
+
+TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
+                                               int32_t Ancho, int32_t Alto)
+{
+    return dynamic_cast<TObjeto*>(CrearWidget(Tipo, PosX, PosY, Ancho, Alto));
+}
+
+QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, int32_t PosY,
+                                              int32_t Ancho, int32_t Alto)
+{
+    if (!Hace(Tipo))
+        return nullptr;
+    Asegurar(FContenedor != nullptr, "No Primero asigne un Contenedor");
+    QWidget* w = nullptr;
+    switch (Tipo) {
+    case tcGrafica:
+        w = new TGrafica();
+        break;
+    case tcTabla: {
+        auto* t = new TTabla();
+        t->setFrameShape(QFrame::NoFrame);
+        w = t;
+        break;
+    }
+    case tcGraficador: {
+        auto* g = new TGraficador();
+        g->SetUtilizarBarra(false);
+        g->CrearVista();
+        w = g;
+        break;
+    }
+    case tcEtiqueta:
+        w = new TEtiquetaAnim();
+        break;
+    default:
+        return nullptr;
+    }
+    PrepararControl(*w, Tipo, PosX, PosY, Ancho, Alto);
+    if (auto* e = dynamic_cast<TEtiquetaAnim*>(w)) {
+        // A new label shows its name, sized to it.
+        TAspectoEtiqueta a = e->Aspecto();
+        a.AutoSize = true;
+        e->SetAspecto(a);
+        e->SetTexto(AWin1252(e->objectName()));
+    }
+    w->show();
+    return w;
+}
+
+void TManejadorComponentesQt::PrepararControl(QWidget& Control, TTipoControl Tipo, int32_t PosX,
+                                              int32_t PosY, int32_t Ancho, int32_t Alto)
+{
+    Control.hide();
+    // The layer over the panel counts among its children, as it always has.
+    int hijos = 0;
+    for (QObject* o : FContenedor->children())
+        if (qobject_cast<QWidget*>(o))
+            ++hijos;
+    const std::string nombre =
+        NombreNuevoControl(Tipo, hijos, [this](const std::string& n) {
+            return FContenedor->findChild<QObject*>(DeWin1252(n), Qt::FindDirectChildrenOnly) !=
+                   nullptr;
+        });
+    Control.setObjectName(DeWin1252(nombre));
+    MarcarControlDisenado(Control);
+    Control.setParent(FContenedor);
+    Control.setGeometry(PosX, PosY, Ancho, Alto);
+    Control.setToolTip(DeWin1252(nombre));
+}

@@ -1,0 +1,243 @@
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UUtilidades.h"
+#include "Motor/UElementosEvaluacionBase.h"
+
+namespace {
+
+constexpr int32_t kReservados = 64;
+
+// The shortest text of a value as the modeller reads it, "." as the separator.
+std::string TextoValor(double Valor)
+{
+    return FormatoGeneral(Valor, 15, -5, 14);
+}
+
+bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
+{
+    return S.LeerPuntero(&B, 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The animation dialog's data
+
+int32_t TDatosInterfazPropAnimacionEtiqueta::DimensionDe(const std::string& Nombre) const
+{
+    Asegurar(FListaVariables != nullptr, "Antes debe asignar ListaVariables");
+    return FListaVariables->DimensionDe(Nombre);
+}
+
+bool TDatosInterfazPropAnimacionEtiqueta::ColocarNombreVariable(const std::string& Value)
+{
+    if (DimensionDe(Value) < 1)
+        return false;
+    FNombreVariable = Value;
+    return true;
+}
+
+bool TDatosInterfazPropAnimacionEtiqueta::ColocarPosicionVector(int32_t Value)
+{
+    if (Value < 0 || Value >= DimensionDe(FNombreVariable))
+        return false;
+    FPosicionVector = Value;
+    return true;
+}
+
+bool TDatosInterfazPropAnimacionEtiqueta::ColocarPosicionVector(const std::string& Value)
+{
+    int32_t n = 0;
+    if (!Value.empty() && !EsNumeroEntero(Value, n))
+        return false;
+    return ColocarPosicionVector(n);
+}
+
+bool TDatosInterfazPropAnimacionEtiqueta::ColocarVerNombre(bool Value)
+{
+    FVerNombre = Value;
+    return true;
+}
+
+bool TDatosInterfazPropAnimacionEtiqueta::ColocarVerValor(bool Value)
+{
+    FVerValor = Value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The label
+
+TEtiquetaAnimBase::TEtiquetaAnimBase(IControlNombrado* Nombrador)
+{
+    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
+}
+
+TEtiquetaAnimBase::~TEtiquetaAnimBase() = default;
+
+void TEtiquetaAnimBase::SetTexto(const std::string& Value)
+{
+    FTexto = Value;
+    FCaption = Value;
+    MostrarCaption();
+}
+
+void TEtiquetaAnimBase::SetAspecto(const TAspectoEtiqueta& Value)
+{
+    FAspecto = Value;
+    AplicarAspecto();
+}
+
+std::string TEtiquetaAnimBase::NomItemMenu(uint8_t Item) const
+{
+    switch (Item) {
+    case 0:
+        return "Prop. control";
+    case 1:
+        return "Prop. Animaci\xF3n";
+    default:
+        return {};
+    }
+}
+
+void TEtiquetaAnimBase::EjecutarItemMenu(uint8_t Item)
+{
+    if (Item == 0)
+        MostrarPropiedadesControl();
+    else if (Item == 1)
+        MostrarPropiedadesAnimacion();
+}
+
+bool TEtiquetaAnimBase::Iniciar()
+{
+    FVariable = -1;
+    if (FListaVariables && !FNomVariable.empty())
+        for (int i = 0; i < FListaVariables->Count(); ++i)
+            if (IgualesSinMayusculas(FListaVariables->Get(i)->Nombre(), FNomVariable)) {
+                FVariable = i;
+                break;
+            }
+    FAnimando = FVariable >= 0;
+    return true;
+}
+
+void TEtiquetaAnimBase::Animar()
+{
+    if (!FAnimando || !FListaVariables || FVariable >= FListaVariables->Count())
+        return;
+    const TCustomElementoEvaluacion* e = FListaVariables->Get(FVariable);
+    std::string valor;
+    if (FVerValor) {
+        // A position the variable no longer has shows nothing new.
+        if (FPosVector < 0 || FPosVector >= e->Dimension())
+            return;
+        valor = TextoValor(e->Valor(FPosVector));
+    }
+    if (FVerValor && FVerNombre)
+        FCaption = e->Nombre() + " = " + valor;
+    else if (FVerValor)
+        FCaption = valor;
+    else if (FVerNombre)
+        FCaption = e->Nombre();
+    else
+        return;
+    MostrarCaption();
+}
+
+void TEtiquetaAnimBase::CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionEtiqueta& Datos) const
+{
+    Datos.SetListaVariables(FListaVariables);
+    // A variable the model no longer has opens the dialog unbound rather than failing.
+    if (FNomVariable.empty() || !FListaVariables || !Datos.ColocarNombreVariable(FNomVariable))
+        return;
+    if (!Datos.ColocarPosicionVector(FPosVector))
+        Datos.ColocarPosicionVector(0);
+    Datos.ColocarVerValor(FVerValor);
+    Datos.ColocarVerNombre(FVerNombre);
+}
+
+void TEtiquetaAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionEtiqueta& Datos)
+{
+    if (Datos.NombreVariable().empty())
+        return;
+    FNomVariable = Datos.NombreVariable();
+    FPosVector = Datos.PosicionVector();
+    FVerNombre = Datos.VerNombre();
+    FVerValor = Datos.VerValor();
+}
+
+bool TEtiquetaAnimBase::Guardar(TDatosEnMemoria& S)
+{
+    try {
+        GuardarDimensionesControl(S, Lugar());
+        const bool nombre = FImplICustomAnim.Guardar(S);
+        S.EscribirBoolean(FAspecto.AutoSize);
+        S.EscribirBoolean(FAspecto.Transparent);
+        S.EscribirPuntero(&FAspecto.Color, 4);
+        S.EscribirCadena(FTexto);
+        S.EscribirEntero(FAspecto.Fuente.Height);
+        S.EscribirPuntero(&FAspecto.Fuente.Pitch, 1);
+        S.EscribirPuntero(&FAspecto.Fuente.Style, 1);
+        S.EscribirPuntero(&FAspecto.Fuente.Charset, 1);
+        S.EscribirCadena(FAspecto.Fuente.Name);
+        S.EscribirCadena(FNomVariable);
+        S.EscribirEntero(FPosVector);
+        S.EscribirBoolean(FVerNombre);
+        S.EscribirBoolean(FVerValor);
+        S.EscribirBoolean(FAspecto.WordWrap);
+        S.Escribir_Blancos(kReservados);
+        return nombre;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TEtiquetaAnimBase::Cargar(TDatosEnMemoria& S)
+{
+    try {
+        TDimensionesControl lugar;
+        if (!CargarDimensionesControl(S, lugar))
+            return false;
+        // The name is applied last, when the whole record is there; read it aside first.
+        const int64_t inicioNombre = S.Position();
+        std::string nombre;
+        if (!S.LeerCadenaCompleta(nombre))
+            return false;
+        TAspectoEtiqueta a;
+        std::string texto, variable;
+        int32_t posicion = 0;
+        bool verNombre = false, verValor = false;
+        uint8_t autoSize = 0, transparente = 0, multilinea = 0, vn = 0, vv = 0;
+        if (!LeerByte(S, autoSize) || !LeerByte(S, transparente) ||
+            !S.LeerPuntero(&a.Color, 4) || !S.LeerCadenaCompleta(texto) ||
+            !S.LeerPuntero(&a.Fuente.Height, 4) || !LeerByte(S, a.Fuente.Pitch) ||
+            !LeerByte(S, a.Fuente.Style) || !LeerByte(S, a.Fuente.Charset) ||
+            !S.LeerCadenaCompleta(a.Fuente.Name) || !S.LeerCadenaCompleta(variable) ||
+            !S.LeerPuntero(&posicion, 4) || !LeerByte(S, vn) || !LeerByte(S, vv) ||
+            !LeerByte(S, multilinea) || S.BytesRestantes() < kReservados)
+            return false;
+        S.Leer_Blancos(kReservados);
+        a.AutoSize = autoSize != 0;
+        a.Transparent = transparente != 0;
+        a.WordWrap = multilinea != 0;
+        verNombre = vn != 0;
+        verValor = vv != 0;
+
+        SetLugar(lugar);
+        const int64_t fin = S.Position();
+        S.SetPosition(inicioNombre);
+        const bool leido = FImplICustomAnim.Cargar(S);
+        S.SetPosition(fin);
+        SetAspecto(a);
+        SetTexto(texto);
+        FNomVariable = variable;
+        FPosVector = posicion;
+        FVerNombre = verNombre;
+        FVerValor = verValor;
+        return leido;
+    } catch (...) {
+        return false;
+    }
+}

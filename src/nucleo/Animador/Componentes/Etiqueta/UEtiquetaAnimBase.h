@@ -1,0 +1,153 @@
+#pragma once
+
+// The label of a designed animator without its widget: its look, its own text, the variable it
+// shows (its value or its name) at every recorded point, the data object of its animation
+// dialog, and its stored record. The widget derived from it shows the caption and the look.
+
+#include "Animador/Componentes/Resultados/UControlResultado.h"
+#include "Animador/UCustomAnim.h"
+#include "Comunes/UElementoAlmacenar.h"
+#include "Editor/ULienzo.h"
+
+#include <cstdint>
+#include <string>
+
+class TCustomListaElementosEvaluacion;
+class TDatosEnMemoria;
+
+/// The label's font as stored.
+struct TFuenteEtiqueta {
+    int32_t Height = -11;          // negative: character height in pixels
+    uint8_t Pitch = 0;             // default 0, variable 1, fixed 2
+    uint8_t Style = 0;             // bold 1, italic 2, underline 4, strike-out 8
+    uint8_t Charset = 1;           // the default character set
+    std::string Name = "MS Sans Serif";
+    bool operator==(const TFuenteEtiqueta&) const = default;
+};
+
+/// What the look dialog edits, besides the name and the text.
+struct TAspectoEtiqueta {
+    bool AutoSize = true;
+    bool Transparent = false;
+    bool WordWrap = false;
+    TColor Color = clBtnFace; // the raw stored value, system colours included
+    TFuenteEtiqueta Fuente;
+    bool operator==(const TAspectoEtiqueta&) const = default;
+};
+
+/// The copy the animation dialog edits; its setters answer whether they took the value.
+class TDatosInterfazPropAnimacionEtiqueta {
+public:
+    TCustomListaElementosEvaluacion* ListaVariables() const { return FListaVariables; }
+    void SetListaVariables(TCustomListaElementosEvaluacion* Value) { FListaVariables = Value; }
+    const std::string& NombreVariable() const { return FNombreVariable; }
+    int32_t PosicionVector() const { return FPosicionVector; }
+    bool VerNombre() const { return FVerNombre; }
+    bool VerValor() const { return FVerValor; }
+
+    /// An element of exactly that name with dimension 1 or more; raises TErrorProgramacion
+    /// without a list.
+    bool ColocarNombreVariable(const std::string& Value);
+    /// 0 <= Value < the dimension of the variable named.
+    bool ColocarPosicionVector(int32_t Value);
+    /// Empty counts as "0"; not a whole number is refused.
+    bool ColocarPosicionVector(const std::string& Value);
+    bool ColocarVerNombre(bool Value);
+    bool ColocarVerValor(bool Value);
+
+private:
+    int32_t DimensionDe(const std::string& Nombre) const;
+
+    int32_t FPosicionVector = 0;
+    std::string FNombreVariable;
+    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
+    bool FVerNombre = false;
+    bool FVerValor = false;
+};
+
+class TEtiquetaAnimBase : public TObjeto,
+                          public ICustomAnim,
+                          public IMenuContextual,
+                          public IElementoAlmacenable {
+public:
+    /// The name is kept by Nombrador (not owned; the label's own plain one when nullptr).
+    explicit TEtiquetaAnimBase(IControlNombrado* Nombrador = nullptr);
+    ~TEtiquetaAnimBase() override;
+
+    // ICustomAnim
+    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
+    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
+    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
+    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
+    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
+    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
+    TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
+    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
+    {
+        FListaVariables = Value;
+    }
+    void MostrarPropiedadesControl() override {}
+    void MostrarPropiedadesAnimacion() override {}
+    /// Finds the bound variable (ignoring case); a label never refuses a run.
+    bool Iniciar() override;
+    /// The variable's value or name as the caption.
+    void Animar() override;
+    /// The caption keeps what it showed last.
+    void Detener() override { FAnimando = false; }
+    void RestaurarEstadoInicial() override {}
+
+    // IMenuContextual
+    uint8_t NumItemMenu() const override { return 2; }
+    std::string NomItemMenu(uint8_t Item) const override;
+    void EjecutarItemMenu(uint8_t Item) override;
+
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+    /// The record; nothing changes unless it is there whole. The name's result is the load's.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+
+    const std::string& Texto() const { return FTexto; }
+    /// The label's own text, shown as the caption too.
+    void SetTexto(const std::string& Value);
+    const std::string& Caption() const { return FCaption; }
+    const std::string& NomVariable() const { return FNomVariable; }
+    void SetNomVariable(const std::string& Value) { FNomVariable = Value; }
+    int32_t PosVector() const { return FPosVector; }
+    void SetPosVector(int32_t Value) { FPosVector = Value; }
+    bool VerNombre() const { return FVerNombre; }
+    void SetVerNombre(bool Value) { FVerNombre = Value; }
+    bool VerValor() const { return FVerValor; }
+    void SetVerValor(bool Value) { FVerValor = Value; }
+    bool Animando() const { return FAnimando; }
+    int Variable() const { return FVariable; }
+    const TAspectoEtiqueta& Aspecto() const { return FAspecto; }
+    void SetAspecto(const TAspectoEtiqueta& Value);
+    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
+    virtual TDimensionesControl Lugar() const { return FLugar; }
+    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
+
+    /// The animation dialog's copy filled from the label; unbound when the list no longer holds
+    /// the label's variable.
+    void CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionEtiqueta& Datos) const;
+    /// Takes the binding from the copy when it names a variable.
+    void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionEtiqueta& Datos);
+
+protected:
+    /// The widget shows the caption and the look.
+    virtual void MostrarCaption() {}
+    virtual void AplicarAspecto() {}
+
+private:
+    TNombreControl FNombrePropio;
+    TCustomAnim FImplICustomAnim;
+    int32_t FPosVector = 0;
+    std::string FNomVariable;
+    std::string FTexto;
+    std::string FCaption;
+    int FVariable = -1;
+    bool FAnimando = false;
+    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
+    bool FVerNombre = false;
+    bool FVerValor = false;
+    TAspectoEtiqueta FAspecto;
+    TDimensionesControl FLugar;
+};
