@@ -17,6 +17,7 @@
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -527,6 +529,14 @@ void TFormPropiedadesElemento::BBFisClick()
     auto* fis = dynamic_cast<TFisDinamico*>(FElemento);
     if (!fis || !fis->ComponenteFIS())
         return;
+    // While the fuzzy editor is open, help opens its own topics; the program's come back
+    // however the editor ends.
+    const std::filesystem::path carpeta = QCoreApplication::applicationDirPath().toStdString();
+    FijarArchivoAyuda(carpeta / "FisTarvesino.hlp");
+    struct TVolverAyuda {
+        std::filesystem::path Archivo;
+        ~TVolverAyuda() { FijarArchivoAyuda(Archivo); }
+    } volver{carpeta / "Tarvesino.hlp"};
     // The snapshot is the editor's only undo: the editor changes the system in place.
     const bool instantanea = fis->CrearPropiedadesAnteriores();
     TFormContenedorEditorFis editor(this);
