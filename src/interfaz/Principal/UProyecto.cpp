@@ -1,6 +1,7 @@
 #include "Principal/UProyecto.h"
 
 #include "Editor/UListasDiagrama.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -29,13 +30,7 @@ void PonerTagVentana(QWidget* Ventana, int Tag)
 
 std::unique_ptr<TDatosProyectoTarvesino> CrearDatosProyecto()
 {
-    auto datos = std::make_unique<TDatosProyectoTarvesino>();
-    CrearListasDiagrama(*datos);
-    datos->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    auto porDefecto = std::make_unique<TEscenario>();
-    porDefecto->SetNombre("Por Defecto");
-    datos->ListaEscenarios()->Add(std::move(porDefecto));
-    return datos;
+    return CrearDatosProyectoInfluencia();
 }
 
 TProyecto::TProyecto(const TContextoProyecto& Contexto)
