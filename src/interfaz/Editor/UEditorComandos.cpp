@@ -69,10 +69,10 @@ bool TEditor::Abrir(const std::filesystem::path& Archivo)
     return TrasCargar(FManejadorElementos->Abrir(Archivo));
 }
 
-bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error)
 {
     PintarElementos = false;
-    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio));
+    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio, Error));
 }
 
 bool TEditor::Guardar(const std::filesystem::path& Archivo)

@@ -14,7 +14,7 @@
 #include "Traductor/UError.h"
 
 #include <QWidget>
-#include <random>
+#include <fstream>
 #include <system_error>
 
 int TagDeVentana(const QWidget* Ventana)
@@ -111,6 +111,35 @@ static bool VersionDiferente(TDatosEnMemoria& Espacio)
     return !(leida == Version().TRVVersion());
 }
 
+/// Whether the file starts as a zip archive does: such a file is never one of the older
+/// single-file projects, whatever its damage.
+static bool PareceContenedor(const std::filesystem::path& Archivo)
+{
+    std::ifstream f(Archivo, std::ios::binary);
+    char firma[4] = {};
+    f.read(firma, sizeof firma);
+    return f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K' &&
+           ((firma[2] == 3 && firma[3] == 4) || (firma[2] == 5 && firma[3] == 6));
+}
+
+/// The entry's name, then the container's own words.
+static std::string CausaDeEntrada(const char* Entrada, const std::exception& Error)
+{
+    return std::string(Entrada) + ": " + Error.what();
+}
+
+bool TProyecto::SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Espacio,
+                             int Codigo)
+{
+    try {
+        Compresor.SacarEspacio(Espacio, Nombre);
+        return true;
+    } catch (const TErrorFis& e) {
+        MostrarError(Codigo, CausaDeEntrada(Nombre, e));
+        return false;
+    }
+}
+
 bool TProyecto::Abrir(const std::filesystem::path& Archivo)
 {
     CrearDInfluencias();
@@ -127,56 +156,89 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     }
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
+    FEntradasConservadas.clear();
 
-    TDatosEnMemoria modelo, propiedades, resultados, version, influencias, propiedadesI;
+    std::unique_ptr<TCompresor> compresor;
     try {
-        {
-            TCompresor compresor(FNombreArchivo);
-            compresor.SacarEspacio(modelo, kEntradaModelo);
-            compresor.SacarEspacio(propiedades, kEntradaPropiedades);
-            compresor.SacarEspacio(resultados, kEntradaResultados);
-            compresor.SacarEspacio(version, kEntradaVersion);
-            compresor.SacarEspacio(influencias, kEntradaInfluencias);
-            compresor.SacarEspacio(propiedadesI, kEntradaPropiedadesI);
-            compresor.Cerrar();
+        compresor = std::make_unique<TCompresor>(FNombreArchivo);
+    } catch (const TErrorContenedor& e) {
+        if (e.Causa() == TCausaContenedor::NoEsProyecto && !PareceContenedor(FNombreArchivo)) {
+            // The older single-file reader, on the file the user chose.
+            FNombreArchivo = Archivo;
+            FArchivoCargadoEnArchivosTemporales = false;
+            return FForrester->Abrir(Archivo);
         }
-        if (VersionDiferente(version) &&
-            FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) != TRespuesta::Si)
-            return false;
-        for (TDatosEnMemoria* e : {&modelo, &propiedades, &resultados, &influencias, &propiedadesI})
-            e->SetPosition(0);
-        if (!FForrester->CargarDesdeEspacio(modelo) ||
-            !FForrester->CargarPropiedadesForrester(propiedades))
-            return false;
-        (void)FManejadorResultados->CargarDesdeEspacio(resultados);
-        if (FInfluencias && (!FInfluencias->CargarDesdeEspacio(influencias) ||
-                             !FInfluencias->CargarPropiedadesInfluencia(propiedadesI)))
-            (void)CerrarI(false);
-        return true;
-    } catch (...) {
-        // Not a readable project container: the older single-file reader, on the file the
-        // user chose.
-        FNombreArchivo = Archivo;
-        FArchivoCargadoEnArchivosTemporales = false;
-        return FForrester->Abrir(Archivo);
+        MostrarError(1042, e.what());
+        return false;
+    }
+    try {
+        return LeerEntradas(*compresor);
+    } catch (const std::exception& e) {
+        MostrarError(1042, e.what());
+        return false;
     }
 }
 
-/// A name beside Archivo that no file has yet, for building a new file before it replaces
-/// Archivo.
-static std::filesystem::path NombreTemporalJunto(const std::filesystem::path& Archivo)
+bool TProyecto::LeerEntradas(TCompresor& Compresor)
 {
-    static std::mt19937 generador{std::random_device{}()};
-    std::uniform_int_distribution<int> letra('A', 'V');
-    for (;;) {
-        std::string nombre = Archivo.filename().string() + ".";
-        for (int i = 0; i < 8; ++i)
-            nombre += static_cast<char>(letra(generador));
-        std::filesystem::path p = Archivo.parent_path() / nombre;
-        std::error_code error;
-        if (!std::filesystem::exists(p, error))
-            return p;
+    // The model decides whether the project opens; every other entry is read after it, one at
+    // a time, and a damaged one costs only itself.
+    {
+        TDatosEnMemoria version;
+        (void)SacarEntrada(Compresor, kEntradaVersion, version, 1042);
+        if (VersionDiferente(version) &&
+            FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) != TRespuesta::Si)
+            return false;
     }
+    {
+        TDatosEnMemoria modelo;
+        if (!SacarEntrada(Compresor, kEntradaModelo, modelo, 1042))
+            return false;
+        modelo.SetPosition(0);
+        if (!FForrester->CargarDesdeEspacio(modelo))
+            return false;
+    }
+    {
+        TDatosEnMemoria propiedades;
+        if (SacarEntrada(Compresor, kEntradaPropiedades, propiedades, 1042)) {
+            propiedades.SetPosition(0);
+            if (!FForrester->CargarPropiedadesForrester(propiedades))
+                MostrarError(1042, std::string(kEntradaPropiedades));
+        }
+    }
+    // A project saved before any results window existed has no entry: nothing to warn of.
+    if (Compresor.TieneEntrada(kEntradaResultados)) {
+        TDatosEnMemoria resultados;
+        if (SacarEntrada(Compresor, kEntradaResultados, resultados, 1053)) {
+            resultados.SetPosition(0);
+            (void)FManejadorResultados->CargarDesdeEspacio(resultados);
+        }
+    }
+    LeerInfluencias(Compresor);
+    return true;
+}
+
+void TProyecto::LeerInfluencias(TCompresor& Compresor)
+{
+    if (!FInfluencias)
+        return;
+    TDatosEnMemoria influencias, propiedadesI;
+    if (!SacarEntrada(Compresor, kEntradaInfluencias, influencias, 1042) ||
+        !SacarEntrada(Compresor, kEntradaPropiedadesI, propiedadesI, 1042)) {
+        (void)CerrarI(false);
+        return;
+    }
+    // What the window does not show, or gives back empty, goes back into the file as it came,
+    // under its own names, whichever file the next save writes.
+    if (influencias.Size() > 0) {
+        FEntradasConservadas.push_back({kEntradaInfluencias, influencias.Datos()});
+        FEntradasConservadas.push_back({kEntradaPropiedadesI, propiedadesI.Datos()});
+    }
+    influencias.SetPosition(0);
+    propiedadesI.SetPosition(0);
+    if (!FInfluencias->CargarDesdeEspacio(influencias) ||
+        !FInfluencias->CargarPropiedadesInfluencia(propiedadesI))
+        (void)CerrarI(false);
 }
 
 bool TProyecto::Escribir()
@@ -193,16 +255,10 @@ bool TProyecto::Escribir()
         return false;
 
     // Every entry goes in through one opening of the container, so that the file is either
-    // the old one or the whole new one. A file that is no container is replaced only once
-    // the new one beside it is complete.
-    std::filesystem::path destino = FNombreArchivo;
-    std::unique_ptr<TCompresor> compresor;
-    try {
-        compresor = std::make_unique<TCompresor>(FNombreArchivo);
-    } catch (const TErrorFis&) {
-        destino = NombreTemporalJunto(FNombreArchivo);
-        compresor = std::make_unique<TCompresor>(destino);
-    }
+    // the old one or the whole new one; nothing of the old file is carried over, as the project
+    // holds all it keeps.
+    auto compresor =
+        std::make_unique<TCompresor>(FNombreArchivo, TCompresor::TApertura::Reemplazar);
     compresor->AgregarEspacio(version, kEntradaVersion);
     compresor->AgregarEspacio(modelo, kEntradaModelo);
     compresor->AgregarEspacio(propiedades, kEntradaPropiedades);
@@ -210,16 +266,14 @@ bool TProyecto::Escribir()
     if (conInfluencias && influencias.Size() > 0) {
         compresor->AgregarEspacio(influencias, kEntradaInfluencias);
         compresor->AgregarEspacio(propiedadesI, kEntradaPropiedadesI);
-    }
-    compresor->Cerrar();
-    if (destino != FNombreArchivo) {
-        std::error_code error;
-        std::filesystem::rename(destino, FNombreArchivo, error);
-        if (error) {
-            std::filesystem::remove(destino, error);
-            throw TErrorFis(std::string(kNoSePudoCompletar) + "\n" + error.message());
+    } else {
+        for (const auto& [nombre, bytes] : FEntradasConservadas) {
+            TDatosEnMemoria espacio;
+            espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+            compresor->AgregarEspacio(espacio, nombre);
         }
     }
+    compresor->Cerrar();
     return true;
 }
 

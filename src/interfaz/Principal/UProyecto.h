@@ -8,8 +8,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
+class TCompresor;
+class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
 class TListaEscenarios;
 
@@ -41,7 +45,10 @@ public:
 
     /// Opens a project file: false, with no message, when it does not exist; false when the
     /// version differs and the user does not go on (1005), when the model does not load, or
-    /// when neither the container nor the older reader gives a project.
+    /// when neither the container nor the older reader gives a project (1042 with the cause,
+    /// or the older reader's messages for a file that is no zip archive). Any other entry that
+    /// cannot be read gets its own message naming it (1053 for the results) and the model
+    /// opens without it.
     bool Abrir(const std::filesystem::path& Archivo);
     /// Writes the six entries into the file (asking a name first when there is none, or when
     /// the file was opened from a temporary copy). The file changes only when everything was
@@ -150,6 +157,12 @@ private:
     void Enviar(TMensaje Mensaje);
     bool Escribir();
     void LiberarInfluencias();
+    /// The entry Nombre into Espacio (left empty when there is none); false, after message
+    /// Codigo naming the entry and the cause, when it cannot be read.
+    static bool SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Espacio,
+                             int Codigo);
+    bool LeerEntradas(TCompresor& Compresor);
+    void LeerInfluencias(TCompresor& Compresor);
 
     TContextoProyecto FContexto;
     // The data object dies after the windows that borrow it.
@@ -160,6 +173,9 @@ private:
     std::filesystem::path FNombreArchivo;
     std::filesystem::path FNombreUsuario;
     bool FArchivoCargadoEnArchivosTemporales = false;
+    /// The influence entries as read from the file: written back as they came, under their
+    /// own names, by every save for which no influence window gives a diagram.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> FEntradasConservadas;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrarPedido;
 };
