@@ -105,20 +105,26 @@ void TManejadorResultadosProyecto::ImprimirGraficadores(
 {
     // The section starts on the page the job handed in.
     bool primera = true;
-    for (int i = 0; i < Manejador().NumVentanas(); ++i)
-        if (auto* f = dynamic_cast<TFormGraficador*>(Manejador().Ventana(i)))
-            FImpresion.ImprimirLibro(Cual_Canvas, f->Graficador().VistasImprimibles(),
+    for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+        auto* f = dynamic_cast<TFormAnimador*>(Manejador().Ventana(i));
+        auto* libro = dynamic_cast<ILibroDeVistas*>(f);
+        if (libro)
+            FImpresion.ImprimirLibro(Cual_Canvas, libro->Graficador().VistasImprimibles(),
                                      ImprimirGrafica, ImprimirTablas, f->Descripcion(), Margenes,
                                      TamanoHoja, Fuente, IncluirNroPaginas, NumeroPaginaActual,
                                      primera);
+    }
 }
 
 void TManejadorResultadosProyecto::HacerReporteGraficadores(TDocumentoWord& Documento,
                                                             bool ImprimirGrafica,
                                                             bool ImprimirTablas)
 {
-    for (int i = 0; i < Manejador().NumVentanas(); ++i)
-        if (auto* f = dynamic_cast<TFormGraficador*>(Manejador().Ventana(i)))
-            FImpresion.HacerReporteLibro(Documento, f->Graficador().VistasImprimibles(),
+    for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+        auto* f = dynamic_cast<TFormAnimador*>(Manejador().Ventana(i));
+        auto* libro = dynamic_cast<ILibroDeVistas*>(f);
+        if (libro)
+            FImpresion.HacerReporteLibro(Documento, libro->Graficador().VistasImprimibles(),
                                          ImprimirGrafica, ImprimirTablas, f->Descripcion());
+    }
 }

@@ -42,7 +42,7 @@ public:
     std::string Escenario() const override;
     void SetEscenario(const std::string& Nombre) override;
 
-    // IImpresionResultados: the graphs and tables of the plain results windows, in window
+    // IImpresionResultados: the graphs and tables of the windows that hold a view book, in window
     // order, each headed with its window's description.
     void SetOnNuevaPagina(TNuevaHojaEvent Evento) override { FImpresion.OnNuevaPagina = std::move(Evento); }
     void ImprimirGraficadores(TLienzo& Cual_Canvas, bool ImprimirGrafica, bool ImprimirTablas,

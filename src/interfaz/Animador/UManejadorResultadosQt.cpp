@@ -10,6 +10,7 @@
 #include "Motor/UFormCondiciones.h"
 #include "Motor/UFormModificarVariables.h"
 #include "Motor/UMotorTarvesino.h"
+#include "Sensibilidad/UFormGraficadorSensibilidad.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -250,5 +251,23 @@ TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
         // only to be thrown away.
         []() -> std::unique_ptr<IVentanaResultado> {
             return std::make_unique<TFormGraficador>(nullptr, false);
+        });
+    FManejador->RegistrarCreador(
+        tvGraficadorEscenarios,
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return std::make_unique<TFormGraficadorEscenarios>();
+        },
+        {},
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return std::make_unique<TFormGraficadorEscenarios>(nullptr, false);
+        });
+    FManejador->RegistrarCreador(
+        tvGraficadorParametros,
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return std::make_unique<TFormGraficadorParametros>();
+        },
+        {},
+        []() -> std::unique_ptr<IVentanaResultado> {
+            return std::make_unique<TFormGraficadorParametros>(nullptr, false);
         });
 }

@@ -199,8 +199,13 @@ void TAnimador::RestaurarControles()
 
 void TAnimador::PrepararMotor(TMotor&, bool& HuboError)
 {
-    HuboError = !IniciarControles();
-    FControlesEnCorrida = !HuboError;
+    HuboError = !ArrancarControles();
+}
+
+bool TAnimador::ArrancarControles()
+{
+    FControlesEnCorrida = IniciarControles();
+    return FControlesEnCorrida;
 }
 
 void TAnimador::PasoMotor(TMotor& Sender)
@@ -220,6 +225,11 @@ void TAnimador::PasoMotor(TMotor& Sender)
         if (FControlesEnCorrida)
             AnimarControles();
     });
+    PausaTrasPunto();
+}
+
+void TAnimador::PausaTrasPunto()
+{
     const int pausa = PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad());
     if (pausa > 0) {
         if (FDormir)

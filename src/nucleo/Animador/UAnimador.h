@@ -86,7 +86,7 @@ public:
     virtual void SetEscenario(TEscenario* Value);
     TCondicionesAnimador& Condiciones() { return FCondiciones; }
     /// Copies both parts into the animator's own pair.
-    void SetCondiciones(const TCondicionesAnimador& Value) { FCondiciones.Asignar(Value); }
+    virtual void SetCondiciones(const TCondicionesAnimador& Value) { FCondiciones.Asignar(Value); }
     bool RestaurarEstadoInicialDespuesDeAnimar() const
     {
         return FCondiciones.CondicionesAnimacion().VolverEstadoInicial();
@@ -146,13 +146,20 @@ protected:
     virtual void PasoMotor(TMotor& Sender);
     virtual void PrepararMotor(TMotor& Sender, bool& HuboError);
 
-private:
-    void Conectar();
+    /// On the main thread: the controls start for a run; false when one refused.
+    bool ArrancarControles();
     /// On the main thread: once per run, the controls stop (and go back to their first look
     /// when the conditions say so).
     void FinDeCorrida();
     /// Queues the status text of the last recorded point unless one is already queued.
     void PublicarTiempo(double Tiempo);
+    /// The wait after a recorded point at the animation speed, on the run's thread.
+    void PausaTrasPunto();
+    /// What queued work holds to find out whether the animator still lives when it runs.
+    std::weak_ptr<TAnimador*> Vivo() const { return FVivo; }
+
+private:
+    void Conectar();
     /// The scenario the record named, from the data's list (their first when none matches).
     void ElegirEscenarioGuardado();
 

@@ -44,7 +44,7 @@ std::string TVentanaAnimador::Titulo() const
 {
     const std::string titulo =
         FAnimador->Datos() ? FAnimador->Datos()->DatosAdministracion().Titulo : std::string();
-    return titulo + " - " + FAnimador->Nombre() + " " + kCadenaTitulo;
+    return titulo + " - " + FAnimador->Nombre() + " " + CadenaTitulo();
 }
 
 void TVentanaAnimador::AlActivarse()

@@ -100,8 +100,10 @@ public:
         FAnimador->SetCondiciones(Value);
     }
 
-    /// Project title + " - " + animator name + " " + "[Presentacion de Resultados]".
+    /// Project title + " - " + animator name + " " + the kind's tag (CadenaTitulo).
     std::string Titulo() const;
+    /// "[Presentacion de Resultados]" here.
+    virtual std::string CadenaTitulo() const { return kCadenaTitulo; }
     /// Shows Titulo(); nothing here.
     virtual void ActualizarTitulo() {}
     /// The window became active: the data again to the animator (which prepares the model with

@@ -17,9 +17,10 @@ std::unique_ptr<TAnimadorGraficador> NuevoAnimador()
 } // namespace
 
 TFormGraficador::TFormGraficador(QWidget* Padre, bool PrimeraVista)
-    : TFormAnimador(NuevoAnimador(), tvGraficador, Padre),
-      FGraficador(static_cast<TGraficador*>(&AnimadorGraficador().Graficador()))
+    : TFormAnimador(NuevoAnimador(), tvGraficador, Padre)
 {
+    // Read once the window is whole: the animator is reached through it.
+    FGraficador = static_cast<TGraficador*>(&AnimadorGraficador().Graficador());
     setObjectName(QStringLiteral("FormGraficador"));
     auto* capas = new QVBoxLayout(Panel());
     capas->setContentsMargins(0, 0, 0, 0);

@@ -8,7 +8,14 @@
 class TAnimadorGraficador;
 class TGraficador;
 
-class TFormGraficador : public TFormAnimador {
+/// A window whose panel is one view book: what printing and the report read.
+class ILibroDeVistas {
+public:
+    virtual ~ILibroDeVistas() = default;
+    virtual TGraficador& Graficador() const = 0;
+};
+
+class TFormGraficador : public TFormAnimador, public ILibroDeVistas {
     Q_OBJECT
 
 public:
@@ -18,11 +25,11 @@ public:
     /// record fills (the record brings its views).
     explicit TFormGraficador(QWidget* Padre = nullptr, bool PrimeraVista = true);
     TAnimadorGraficador& AnimadorGraficador() const;
-    TGraficador& Graficador() const { return *FGraficador; }
+    TGraficador& Graficador() const override { return *FGraficador; }
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
 
 private:
-    TGraficador* FGraficador;
+    TGraficador* FGraficador = nullptr;
 };

@@ -29,7 +29,8 @@ QPushButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto)
     return b;
 }
 
-/// The icon of an element kind, as the diagram draws it; none for time.
+} // namespace
+
 QIcon IconoElemento(const TCustomListaElementosEvaluacion* Lista, int Elemento)
 {
     if (!Lista || Elemento < 0 || Elemento >= Lista->Count())
@@ -41,8 +42,6 @@ QIcon IconoElemento(const TCustomListaElementosEvaluacion* Lista, int Elemento)
                                      static_cast<int16_t>(Lista->Get(Elemento)->Tipo()), true);
     return QIcon(p);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <QIcon>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -19,6 +21,9 @@ class QRadioButton;
 class QSpinBox;
 class TGrafica;
 struct TPropiedadesGrafica;
+
+/// The icon of an element kind, as the diagram draws it; none for time (-1).
+QIcon IconoElemento(const TCustomListaElementosEvaluacion* Lista, int Elemento);
 
 class TFormVectorVariables : public TFormBaseCerrar {
     Q_OBJECT

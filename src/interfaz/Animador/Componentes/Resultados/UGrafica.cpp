@@ -6,6 +6,7 @@
 
 #include <typeinfo>
 
+#include <QHideEvent>
 #include <QMouseEvent>
 
 /// A record's link to its chart series.
@@ -147,8 +148,16 @@ bool TGrafica::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TGrafica::Lugar() const
 {
-    // A graph fills its view.
+    // A graph fills its view; hidden behind its table it keeps the place it last had.
+    if (!isVisible())
+        return TGraficaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TGrafica::hideEvent(QHideEvent* Evento)
+{
+    SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    TChart::hideEvent(Evento);
 }
 
 QColor TGrafica::ColorQt(TColor Color)

@@ -48,6 +48,7 @@ public:
     static QColor ColorQt(TColor Color);
 
 protected:
+    void hideEvent(QHideEvent* Evento) override;
     void QuitarSeriesChart() override;
     ISerieAsociada* AgregarSerieChart(bool Es3D, const std::string& Titulo) override;
     void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto) override;

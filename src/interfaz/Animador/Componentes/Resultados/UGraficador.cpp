@@ -72,22 +72,26 @@ TGraficador::TGraficador(QWidget* Padre) : QWidget(Padre), TGraficadorBase(this)
     FBarra->setObjectName(QStringLiteral("BarraHerramientas"));
     const int lado = style()->pixelMetric(QStyle::PM_SmallIconSize);
     FBarra->setIconSize(QSize(lado, lado));
-    auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista, void (TGraficador::*Orden)()) {
+    auto accion = [this](QStyle::StandardPixmap Icono, const char* Pista,
+                         std::function<void()> Orden) {
         QAction* a = FBarra->addAction(IconoBarra(style(), Icono), DeWin1252(Pista));
         a->setToolTip(DeWin1252(Pista));
-        connect(a, &QAction::triggered, this, [this, Orden] { (this->*Orden)(); });
+        connect(a, &QAction::triggered, this, std::move(Orden));
         return a;
     };
-    accion(QStyle::SP_FileDialogNewFolder, "Nueva Vista", &TGraficador::AlNuevaVista);
-    accion(QStyle::SP_DialogDiscardButton, "Eliminar Vista", &TGraficador::AlBorrarVista);
+    accion(QStyle::SP_FileDialogNewFolder, "Nueva Vista", [this] { AlNuevaVista(); });
+    accion(QStyle::SP_DialogDiscardButton, "Eliminar Vista", [this] { AlBorrarVista(); });
     FBarra->addSeparator();
-    accion(QStyle::SP_FileDialogDetailedView, "Ver Tabla", &TGraficador::AlVerTabla);
-    accion(QStyle::SP_FileDialogContentsView, "Ver Gr\xE1" "fica", &TGraficador::AlVerGrafica);
+    accion(QStyle::SP_FileDialogDetailedView, "Ver Tabla", [this] { AlVerTabla(); });
+    accion(QStyle::SP_FileDialogContentsView, "Ver Gr\xE1" "fica", [this] { AlVerGrafica(); });
+    FVerDatos = accion(QStyle::SP_FileDialogStart, "Ver Datos Estad\xEDsticos",
+                       [this] { AlVerDatos(); });
+    FVerDatos->setVisible(false);
     FBarra->addSeparator();
-    accion(QStyle::SP_FileDialogListView, "Trayectorias", &TGraficador::AlTrayectorias);
+    accion(QStyle::SP_FileDialogListView, "Trayectorias", [this] { AlTrayectorias(); });
     FBarra->addSeparator();
     FPropGrafica = accion(QStyle::SP_FileDialogInfoView, "Propiedades de la Gr\xE1" "fica",
-                          &TGraficador::AlPropGrafica);
+                          [this] { AlPropGrafica(); });
     capas->addWidget(FBarra);
     FLibro = new QTabWidget(this);
     FLibro->setTabPosition(QTabWidget::South);
@@ -129,18 +133,34 @@ TVistaGraficador* TGraficador::VistaQt(int Indice) const
     return dynamic_cast<TVistaGraficador*>(Vista(Indice));
 }
 
+void TGraficador::SetFabricaVistasQt(TFabricaVistaQt Value, bool ConDatos)
+{
+    FFabricaQt = std::move(Value);
+    SetConVistaDatos(ConDatos);
+    FVerDatos->setVisible(ConDatos);
+}
+
 TVistaGraficadorBase* TGraficador::NuevaVista()
 {
-    auto* v = new TVistaGraficador(FLibro);
+    TVistaGraficadorBase* vista = nullptr;
+    QWidget* v = nullptr;
+    if (FFabricaQt) {
+        vista = FFabricaQt(FLibro);
+        v = dynamic_cast<QWidget*>(vista);
+    } else {
+        auto* plana = new TVistaGraficador(FLibro);
+        vista = plana;
+        v = plana;
+    }
     FCambiandoPagina = true;
     FLibro->addTab(v, QString());
     FCambiandoPagina = false;
-    return v;
+    return vista;
 }
 
 void TGraficador::LiberarVista(TVistaGraficadorBase* Vista)
 {
-    auto* v = dynamic_cast<TVistaGraficador*>(Vista);
+    auto* v = dynamic_cast<QWidget*>(Vista);
     FCambiandoPagina = true;
     FLibro->removeTab(FLibro->indexOf(v));
     FCambiandoPagina = false;
@@ -188,12 +208,12 @@ std::vector<TVistaImprimible> TGraficador::VistasImprimibles()
     ActivarVista(activa);
     std::vector<TVistaImprimible> vistas;
     for (int i = 0; i < NumVistas(); ++i) {
-        TVistaGraficador* v = VistaQt(i);
+        auto* v = dynamic_cast<IPartesVistaQt*>(Vista(i));
         if (!v)
             continue;
         TGrafica* g = &v->GraficaQt();
         // A chart never shown is drawn at the size of the book's page.
-        vistas.push_back(TVistaImprimible{i + 1, &v->Tabla().Celdas(), [g, this] {
+        vistas.push_back(TVistaImprimible{i + 1, &v->TablaQt().Celdas(), [g, this] {
                                               if (!g->isVisible() && FLibro->currentWidget())
                                                   g->resize(FLibro->currentWidget()->size());
                                               return ImagenDeQt(g->grab().toImage());

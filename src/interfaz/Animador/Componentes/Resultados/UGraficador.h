@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QStackedLayout;
 class QTabWidget;
@@ -22,13 +24,24 @@ struct TPartesVista {
     TTabla* PTabla;
 };
 
-class TVistaGraficador : public QWidget, private TPartesVista, public TVistaGraficadorBase {
+/// The widgets of a view that printing reads.
+class IPartesVistaQt {
+public:
+    virtual ~IPartesVistaQt() = default;
+    virtual TGrafica& GraficaQt() const = 0;
+    virtual TTabla& TablaQt() const = 0;
+};
+
+class TVistaGraficador : public QWidget,
+                         private TPartesVista,
+                         public TVistaGraficadorBase,
+                         public IPartesVistaQt {
     Q_OBJECT
 
 public:
     explicit TVistaGraficador(QWidget* Padre = nullptr);
-    TGrafica& GraficaQt() const { return *PGrafica; }
-    TTabla& TablaQt() const { return *PTabla; }
+    TGrafica& GraficaQt() const override { return *PGrafica; }
+    TTabla& TablaQt() const override { return *PTabla; }
 
 protected:
     void MostrarModo(TModoVista Modo) override;
@@ -52,6 +65,11 @@ public:
     QTabWidget& Libro() const { return *FLibro; }
     QToolBar& Barra() const { return *FBarra; }
     QAction* AccionPropGrafica() const { return FPropGrafica; }
+    QAction* AccionVerDatos() const { return FVerDatos; }
+    /// The views the book makes on its pages (a widget that is also the view); unset: plain
+    /// result views. Sets the statistics button as ConDatos says.
+    using TFabricaVistaQt = std::function<TVistaGraficadorBase*(QWidget* Pagina)>;
+    void SetFabricaVistasQt(TFabricaVistaQt Value, bool ConDatos);
     /// Every view for printing: its number, its table and its chart's picture. Each view is
     /// shown once in turn, so that its chart has its size, and the active one again.
     std::vector<TVistaImprimible> VistasImprimibles();
@@ -68,5 +86,7 @@ private:
     QToolBar* FBarra;
     QTabWidget* FLibro;
     QAction* FPropGrafica;
+    QAction* FVerDatos;
+    TFabricaVistaQt FFabricaQt;
     bool FCambiandoPagina = false;
 };

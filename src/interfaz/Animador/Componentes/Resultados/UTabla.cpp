@@ -4,6 +4,7 @@
 
 #include "Comunes/UTextoQt.h"
 
+#include <QHideEvent>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -105,7 +106,16 @@ bool TTabla::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TTabla::Lugar() const
 {
+    // Hidden behind its graph, the table keeps the place it last had.
+    if (!isVisible())
+        return TTablaBase::Lugar();
     return TDimensionesControl{5, x(), y(), width(), height()};
+}
+
+void TTabla::hideEvent(QHideEvent* Evento)
+{
+    SetLugar(TDimensionesControl{5, x(), y(), width(), height()});
+    QTableView::hideEvent(Evento);
 }
 
 void TTabla::CeldasReorganizadas()

@@ -38,6 +38,7 @@ public:
     TModeloTabla& Modelo() const { return *FModelo; }
 
 protected:
+    void hideEvent(QHideEvent* Evento) override;
     void CeldasReorganizadas() override;
     void FilasEscritas(int Desde, int Hasta) override;
 

@@ -81,6 +81,11 @@ bool TControlResultado::LeerValor(int Indice, int32_t Posicion, double& Valor) c
 // ---------------------------------------------------------------------------------------------
 // The stored record
 
+std::unique_ptr<TPropiedadesSerie> TControlResultado::NuevaSerie() const
+{
+    return std::make_unique<TPropiedadesSerie>();
+}
+
 bool TControlResultado::Guardar(TDatosEnMemoria& S)
 {
     try {
@@ -119,11 +124,11 @@ bool TControlResultado::Cargar(TDatosEnMemoria& S)
 
         int32_t n = 0;
         if (!S.LeerPuntero(&n, 4) || n < 0 || n > kMaximoSeries ||
-            static_cast<int64_t>(n) * TPropiedadesSerie::kBytesFijos > S.BytesRestantes())
+            static_cast<int64_t>(n) * BytesMinimosSerie() > S.BytesRestantes())
             return false;
         const bool conservar = ConservarSeriesLeidas();
         for (int32_t i = 0; i < n; ++i) {
-            auto p = std::make_unique<TPropiedadesSerie>();
+            std::unique_ptr<TPropiedadesSerie> p = NuevaSerie();
             if (!p->Cargar(S))
                 return false;
             if (conservar)

@@ -85,6 +85,9 @@ protected:
     virtual bool LeerDespuesDeSeries(TDatosEnMemoria& S) = 0;
     /// Whether the records read are kept (a table inside a view reads its graph's).
     virtual bool ConservarSeriesLeidas() const { return true; }
+    /// An empty record of the kind the control stores, and the fewest bytes one takes.
+    virtual std::unique_ptr<TPropiedadesSerie> NuevaSerie() const;
+    virtual int64_t BytesMinimosSerie() const { return TPropiedadesSerie::kBytesFijos; }
 
     /// Takes the list as the control's own.
     void PonerListaPropia(std::unique_ptr<TListaPropiedadesSerie> Lista);

@@ -222,15 +222,17 @@ void TGraficaBase::DepurarSeries()
 void TGraficaBase::BorrarSeries()
 {
     QuitarSeriesChart();
-    for (int i = 0; i < PropiedadesSeries().Count(); ++i)
-        PropiedadesSeries().Get(i)->SetSerieAsociada(nullptr);
+    TListaPropiedadesSerie& dibujadas = SeriesDibujadas();
+    for (int i = 0; i < dibujadas.Count(); ++i)
+        dibujadas.Get(i)->SetSerieAsociada(nullptr);
 }
 
 void TGraficaBase::CrearSerie(int i)
 {
-    if (i < 0 || i >= PropiedadesSeries().Count())
+    TListaPropiedadesSerie& dibujadas = SeriesDibujadas();
+    if (i < 0 || i >= dibujadas.Count())
         return;
-    TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
+    TPropiedadesSerie& p = *dibujadas.Get(i);
     p.SetSerieAsociada(AgregarSerieChart(Vista3D(), p.NombreVariable()));
     p.AplicarDatosASerie();
 }
@@ -376,13 +378,15 @@ bool TGraficaBase::LeerDespuesDeSeries(TDatosEnMemoria& S)
     BorrarSeries();
     for (int32_t i = 0; i < m; ++i) {
         // Blocks beyond the records have no series: their points are read past.
-        const bool conSerie = i < PropiedadesSeries().Count();
+        const bool conSerie = i < SeriesDibujadas().Count();
         if (conSerie)
             CrearSerie(i);
         const bool conZ = Vista3D() && conSerie && SerieChartEs3D(i);
         const int64_t ancho = conZ ? 24 : 16;
         int32_t p = 0;
         if (!S.LeerPuntero(&p, 4) || p < 0 || p > kMaximoPuntos || p * ancho > S.BytesRestantes())
+            return false;
+        if (!conSerie && p > 0 && !PuntosSinSerieAdmitidos())
             return false;
         if (conSerie)
             ReservarPuntosChart(i, static_cast<size_t>(p));

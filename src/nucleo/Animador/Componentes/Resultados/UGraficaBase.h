@@ -134,6 +134,10 @@ protected:
     void CrearSerie(int i);
     /// Drops the records whose variable the list does not hold.
     void DepurarSeries();
+    /// The records the chart series stand for, one each, in order: the series records here.
+    virtual TListaPropiedadesSerie& SeriesDibujadas() { return PropiedadesSeries(); }
+    /// Whether a stored chart series beyond those records may hold points (they are read past).
+    virtual bool PuntosSinSerieAdmitidos() const { return true; }
 
     virtual void QuitarSeriesChart();
     /// Appends a chart series and answers its link.

@@ -173,8 +173,15 @@ void TGraficadorBase::BorrarTodas()
 
 TVistaGraficadorBase* TGraficadorBase::NuevaVista()
 {
-    FVistasMemoria.push_back(std::make_unique<TVistaGraficadorMemoria>());
+    FVistasMemoria.push_back(VistaSobrante());
     return FVistasMemoria.back().get();
+}
+
+std::unique_ptr<TVistaGraficadorBase> TGraficadorBase::VistaSobrante() const
+{
+    if (FFabrica)
+        return FFabrica();
+    return std::make_unique<TVistaGraficadorMemoria>();
 }
 
 void TGraficadorBase::LiberarVista(TVistaGraficadorBase* Vista)
@@ -275,13 +282,15 @@ void TGraficadorBase::Cambio()
 
 void TGraficadorBase::AlNuevaVista()
 {
+    if (FEnCorrida)
+        return;
     CrearVista();
     Cambio();
 }
 
 void TGraficadorBase::AlBorrarVista()
 {
-    if (NumVistas() < 2)
+    if (NumVistas() < 2 || FEnCorrida)
         return;
     BorrarVista();
     Cambio();
@@ -305,8 +314,19 @@ void TGraficadorBase::AlVerGrafica()
         SetVerBarra(true);
 }
 
+void TGraficadorBase::AlVerDatos()
+{
+    if (!VistaActiva() || !FConVistaDatos)
+        return;
+    VistaActiva()->CambiarModo(MDatos);
+    if (FBarraVisible)
+        SetVerBarra(true);
+}
+
 void TGraficadorBase::AlTrayectorias()
 {
+    if (FEnCorrida)
+        return;
     EditarPropiedades();
     Cambio();
 }
@@ -319,7 +339,7 @@ void TGraficadorBase::AlPropGrafica()
 
 void TGraficadorBase::EditarPropiedades()
 {
-    if (VistaActiva())
+    if (VistaActiva() && !FEnCorrida)
         VistaActiva()->EditarPropiedades();
 }
 
@@ -436,8 +456,7 @@ bool TGraficadorBase::Cargar(TDatosEnMemoria& S)
             continue;
         }
         // Views past the tenth are read into a view nobody sees, to keep the stream aligned.
-        TVistaGraficadorMemoria sobrante;
-        if (!sobrante.Cargar(S))
+        if (!VistaSobrante()->Cargar(S))
             return false;
     }
     if (!FImplICustomAnim.Cargar(S))

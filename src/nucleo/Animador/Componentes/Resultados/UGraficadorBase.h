@@ -10,6 +10,7 @@
 #include "Animador/Componentes/Resultados/UTablaBase.h"
 #include "Animador/UAnimador.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,11 +127,24 @@ public:
     void SetPermitirEdicionDirecta(bool Value);
     void RecibirMensaje(TMensaje& Mensaje);
 
+    /// The views a book without widgets makes (and the one it reads a stored view past the
+    /// tenth into); unset: plain result views.
+    using TFabricaVista = std::function<std::unique_ptr<TVistaGraficadorBase>()>;
+    void SetFabricaVistas(TFabricaVista Value) { FFabrica = std::move(Value); }
+    /// The statistics command (views with a statistics grid).
+    bool ConVistaDatos() const { return FConVistaDatos; }
+    void SetConVistaDatos(bool Value) { FConVistaDatos = Value; }
+    /// While runs feed a view, the commands that would add, remove or change the views' series
+    /// do nothing.
+    bool EnCorrida() const { return FEnCorrida; }
+    void SetEnCorrida(bool Value) { FEnCorrida = Value; }
+
     // The commands of the tool bar and the context menu.
     void AlNuevaVista();
     void AlBorrarVista();
     void AlVerTabla();
     void AlVerGrafica();
+    void AlVerDatos();
     void AlTrayectorias();
     void AlPropGrafica();
     virtual void EditarPropiedades();
@@ -169,6 +183,8 @@ public:
 protected:
     /// A new view on a new last page; the derived class owns it.
     virtual TVistaGraficadorBase* NuevaVista();
+    /// A view nobody sees, to read a stored view past the tenth.
+    std::unique_ptr<TVistaGraficadorBase> VistaSobrante() const;
     /// Frees a view taken out of the list.
     virtual void LiberarVista(TVistaGraficadorBase* Vista);
     virtual void TitularPagina(int /*Indice*/, const std::string& /*Titulo*/) {}
@@ -194,7 +210,10 @@ private:
     std::vector<TVistaGraficadorBase*> FVistas;
     int FActiva = -1;
     TDimensionesControl FLugar;
-    std::vector<std::unique_ptr<TVistaGraficadorMemoria>> FVistasMemoria;
+    std::vector<std::unique_ptr<TVistaGraficadorBase>> FVistasMemoria;
+    TFabricaVista FFabrica;
+    bool FConVistaDatos = false;
+    bool FEnCorrida = false;
 };
 
 /// The animator of the plain results window: one view book filling the panel.

@@ -64,6 +64,8 @@ protected:
     bool LeerDespuesDeSeries(TDatosEnMemoria& S) override;
     bool ConservarSeriesLeidas() const override { return FCargarPropiedadesSeries; }
 
+    /// The cells to write; whoever writes tells the widget (CeldasReorganizadas, FilasEscritas).
+    TCeldasTabla& CeldasModificables() { return FCeldas; }
     /// The grid changed shape (rows or columns) or was emptied: the widget resets.
     virtual void CeldasReorganizadas() {}
     /// Rows from Desde to Hasta were filled.

@@ -1,0 +1,73 @@
+#pragma once
+
+// "Definir Trayectorias" of a parameter view: the parameter, the step, the runs, the criterion,
+// the watched variable and the X axis.
+
+#include "Principal/UFormBaseCerrar.h"
+#include "Sensibilidad/Parametros/UTrayectoriasParametros.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+class TVistaSensibilidad;
+
+class TFormTrayectoriasParamametros : public TFormBaseCerrar {
+    Q_OBJECT
+
+public:
+    explicit TFormTrayectoriasParamametros(QWidget* Padre = nullptr);
+
+    void Cargar(const TCustomListaElementosEvaluacion* Lista, const std::string& AEjeX,
+                const std::string& AEjeZ, bool AV3D);
+    TTrayectoriasParametros& Logica() { return FLogica; }
+    /// What the controls hold now.
+    TEntradaParametros Entrada() const;
+
+    /// How the position of a vector variable is asked (tests answer without a dialog).
+    using TPreguntaPosicion = std::function<int32_t(int32_t Dimension)>;
+    void SetPreguntarPosicion(TPreguntaPosicion Value) { FPreguntar = std::move(Value); }
+    /// What "&Grafica" opens: the appearance of the view's graph.
+    void SetEditarGrafica(std::function<void()> Value) { FEditarGrafica = std::move(Value); }
+
+    QGroupBox* GBSensibilidad;
+    QLabel* LParametros;
+    QComboBox* CBParametros;
+    QLabel* LVariacion;
+    QLineEdit* Variacion;
+    QLabel* LVariable;
+    QComboBox* CBParamVarSelec;
+    QLabel* LCriterio;
+    QRadioButton* RBIteraciones;
+    QSpinBox* SEIteraciones;
+    QRadioButton* RBValorDeseado;
+    QLineEdit* EValorDeseado;
+    QLabel* LMaximoInt;
+    QSpinBox* SEMaximoInt;
+    QLabel* Label7;
+    QComboBox* CBEjeX;
+    QCheckBox* CB3D;
+    QLabel* Label8;
+    QComboBox* CBEjeZ;
+    QPushButton* BBAceptar;
+    QPushButton* BBCancelar;
+    QPushButton* BBAyuda;
+    QPushButton* BBGrafica;
+
+private:
+    void BBAceptarClick();
+
+    TTrayectoriasParametros FLogica;
+    TPreguntaPosicion FPreguntar;
+    std::function<void()> FEditarGrafica;
+};
+
+/// The dialog on the view: when accepted the view takes the series, the axes and the settings.
+bool EditarTrayectoriasParametros(TVistaSensibilidad& Vista, QWidget* Padre);

@@ -1,0 +1,582 @@
+#include "Sensibilidad/UAnimadorSensibilidad.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
+#include "Comunes/UReglasSpinEdit.h"
+#include "Sensibilidad/Parametros/UTrayectoriasParametros.h"
+#include "nucleo/Sensibilidad/ApoyoMotores.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// An element with values the test gives.
+class TElementoEvaluacionPrueba : public TCustomElementoEvaluacion {
+public:
+    TElementoEvaluacionPrueba(const std::string& Nombre, std::vector<double> Valores)
+        : FValores(std::move(Valores))
+    {
+        FNombre = Nombre;
+    }
+    void SetNombre(const std::string& Value) override { FNombre = Value; }
+    void SetDefinicion(const std::string&) override {}
+    double GetValor(int32_t I) const override { return FValores.at(I); }
+    int32_t GetDimension() const override { return static_cast<int32_t>(FValores.size()); }
+    double GetValorInicial(int32_t) const override { return 0; }
+    void SetValorInicial(int32_t, double) override {}
+    void SetValor(int32_t I, double V) override { FValores.at(I) = V; }
+    std::vector<double> FValores;
+};
+
+/// Serves the main thread until the animator's runs have stopped and its views know it.
+void EsperarFin(TAnimadorSensibilidad& A)
+{
+    using namespace std::chrono_literals;
+    while (!InvocadorPrincipal().EsperarAtendiendo(
+        [&A] { return A.EstadoSimulacion() == 3; }, 50ms)) {
+    }
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+/// One record per scenario, watching Variable.
+std::unique_ptr<TListaPropiedadesSerie> Series(const std::vector<TEscenario*>& Escenarios,
+                                               const std::string& Variable)
+{
+    auto l = std::make_unique<TListaPropiedadesSerie>();
+    for (size_t i = 0; i < Escenarios.size(); ++i) {
+        auto p = std::make_unique<TPropiedadesSerieEscenarios>();
+        p->SetNombreVariable(Variable);
+        p->SetTitulo(Escenarios[i]->Nombre());
+        p->SetColor(TListaPropiedadesSerie::ColorPaleta(static_cast<int>(i)));
+        p->SetEscenario(Escenarios[i]);
+        l->Add(std::move(p));
+    }
+    return l;
+}
+
+/// A level N fed by P; scenarios give P the values 1, 2, 3, ...
+class UAnimadorSensibilidad : public ::testing::Test {
+protected:
+    UAnimadorSensibilidad()
+    {
+        FP = FProyecto.Elemento<TParametroDinamico>("P", "5");
+        auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P");
+        auto* f = FProyecto.Flujo("F", "P*N/10", nullptr, n);
+        FProyecto.Conectar(FP, n);
+        FProyecto.Conectar(FP, f);
+        FProyecto.Conectar(n, f);
+        for (int k = 1; k <= 11; ++k)
+            FEscenarios.push_back(FProyecto.Escenario("E" + std::to_string(k),
+                                                      {{FP, std::to_string(k)}}));
+    }
+    void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
+
+    std::unique_ptr<TAnimadorEscenarios> Animador(int Corridas, double Fin = 10)
+    {
+        auto a = std::make_unique<TAnimadorEscenarios>();
+        TCondiciones c = a->MotorDeCorrida(0).CondicionesIniciales();
+        c.SetTiempoInicial(0);
+        c.SetTiempoFinal(Fin);
+        c.SetPaso(0.25);
+        c.SetPasoGrabacion(1);
+        c.SetTiempoInicialGrabacion(0);
+        a->CambiarCondicionDeMotores(c);
+        a->SetDatos(&FProyecto.Datos);
+        a->CrearVistaGraficador();
+        Vista(*a).TomarTrayectorias(Series(Primeros(Corridas), "N"), "T", "T", false);
+        Vista(*a).SetEscenariosSeleccionados(Primeros(Corridas));
+        return a;
+    }
+    std::vector<TEscenario*> Primeros(int n) const
+    {
+        return std::vector<TEscenario*>(FEscenarios.begin(), FEscenarios.begin() + n);
+    }
+    static TVistaSensibilidadMemoria& Vista(TAnimadorSensibilidad& A)
+    {
+        return dynamic_cast<TVistaSensibilidadMemoria&>(*A.Graficador().VistaActiva());
+    }
+    /// N at every recorded point of a plain run of Escenario.
+    std::vector<double> CorridaSimple(TEscenario* Escenario, double Fin = 10)
+    {
+        TMotorTarvesino m;
+        PonerCondiciones(m, 0, Fin, 0.25, 1);
+        m.CondicionesIniciales().SetEscenario(Escenario);
+        m.SetDatosProyecto(&FProyecto.Datos);
+        TGrabadorCorrida g;
+        g.Conectar(m);
+        m.Iniciar();
+        EsperarEstado(m, esParado);
+        return g.Serie("N");
+    }
+
+    TPuertoMotores FPuerto;
+    TProyectoMotores FProyecto;
+    TParametroDinamico* FP = nullptr;
+    std::vector<TEscenario*> FEscenarios;
+};
+
+std::vector<double> YDeSerie(const TGraficaBase& G, int Serie)
+{
+    std::vector<double> y;
+    for (size_t k = 0; k < G.NumPuntosChart(Serie); ++k)
+        y.push_back(G.PuntoChart(Serie, k).Y);
+    return y;
+}
+
+std::vector<std::string> Columna(const TCeldasTabla& C, int Columna)
+{
+    std::vector<std::string> textos;
+    for (int f = 1; f < C.Filas(); ++f)
+        textos.push_back(C.Texto(Columna, f));
+    return textos;
+}
+
+std::vector<std::string> Textos(const std::vector<double>& Valores)
+{
+    std::vector<std::string> t;
+    for (const double v : Valores) {
+        TCeldasTabla c;
+        c.Redimensionar(1, 1);
+        c.PonerNumero(0, 0, v);
+        t.push_back(c.Texto(0, 0));
+    }
+    return t;
+}
+
+} // namespace
+
+TEST(USeriesSensibilidad, ElRegistroDe92BytesTieneCadaCampoEnSuLugar)
+{
+    TPropiedadesSerieEscenarios p;
+    const std::string largo = "VARIABLE_DE_NOMBRE_LARGO"; // 24 characters
+    p.SetNombreVariable(largo);
+    p.SetIndice(7);
+    p.SetTitulo("Escenario optimista");
+    p.SetColor(0x00112233);
+    p.SetVerMarcas(true);
+    p.SetColorMarcas(0x00445566);
+    p.SetMarcaTrasparente(true);
+    p.SetVerPuntos(true);
+    p.SetPintar3D(false);
+    p.SetSombraPuntos(true);
+    p.SetEstilo(4);
+    p.SetCasilla(3);
+    p.SetIteraciones(2);
+    TEscenario e("X");
+    p.SetEscenario(&e);
+    // The whole name stays in memory for finding the variable.
+    EXPECT_EQ(p.NombreVariable(), largo);
+
+    TDatosEnMemoria s;
+    ASSERT_TRUE(p.Guardar(s));
+    const std::vector<uint8_t>& b = s.Datos();
+    ASSERT_EQ(b.size(), 92u);
+    auto entero = [&b](size_t Pos) {
+        int32_t v;
+        std::memcpy(&v, b.data() + Pos, 4);
+        return v;
+    };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), 20), largo.substr(0, 20));
+    EXPECT_EQ(b[20], 0);
+    EXPECT_EQ(entero(24), 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 28)), "Escenario optimista");
+    EXPECT_EQ(entero(60), 0x00112233);
+    EXPECT_EQ(b[64], 1);
+    EXPECT_EQ(entero(68), 0x00445566);
+    EXPECT_EQ((std::vector<uint8_t>(b.begin() + 72, b.begin() + 77)),
+              (std::vector<uint8_t>{1, 1, 0, 1, 4}));
+    EXPECT_EQ(entero(80), 3);
+    EXPECT_EQ(entero(84), 2);
+    EXPECT_EQ(entero(88), 0); // a memory reference means nothing stored
+
+    s.SetPosition(0);
+    TPropiedadesSerieEscenarios leido;
+    ASSERT_TRUE(leido.Cargar(s));
+    EXPECT_EQ(leido.NombreVariable(), largo.substr(0, 20));
+    EXPECT_EQ(leido.Titulo(), "Escenario optimista");
+    EXPECT_TRUE(leido.SombraPuntos());
+    EXPECT_EQ(leido.Casilla(), 3);
+    EXPECT_EQ(leido.Escenario(), nullptr);
+    // Short bytes leave the record as it was.
+    TDatosEnMemoria corto;
+    corto.EscribirPuntero(b.data(), 91);
+    corto.SetPosition(0);
+    EXPECT_FALSE(leido.Cargar(corto));
+    EXPECT_EQ(leido.Casilla(), 3);
+}
+
+TEST(USeriesSensibilidad, UnRegistroDeTodasLasPosicionesSeExpandePorPosicion)
+{
+    TListaEvaluacionDe<TElementoEvaluacionPrueba> lista;
+    TElementoEvaluacionPrueba v("V", {1, 2, 3});
+    lista.Add(&v);
+    TListaPropiedadesSerie series;
+    auto todas = std::make_unique<TPropiedadesSerieEscenarios>();
+    todas->SetNombreVariable("v");
+    todas->SetTitulo("E1");
+    todas->SetCasilla(0);
+    series.Add(std::move(todas));
+    auto una = std::make_unique<TPropiedadesSerieEscenarios>();
+    una->SetNombreVariable("V");
+    una->SetTitulo("E2");
+    una->SetCasilla(2);
+    series.Add(std::move(una));
+
+    const std::unique_ptr<TListaPropiedadesSerie> e = ExpandirSeries(series, &lista);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->Count(), 4);
+    EXPECT_EQ(e->Get(0)->Titulo(), "E1[1]");
+    EXPECT_EQ(e->Get(2)->Titulo(), "E1[3]");
+    EXPECT_EQ(e->Get(2)->Casilla(), 3);
+    EXPECT_EQ(e->Get(2)->Color(), TListaPropiedadesSerie::ColorPaleta(2));
+    EXPECT_EQ(e->Get(3)->Titulo(), "E2");
+    // Without the variable, the record of every position gives nothing.
+    TListaEvaluacionDe<TElementoEvaluacionPrueba> vacia;
+    EXPECT_EQ(ExpandirSeries(series, &vacia)->Count(), 1);
+    // Records of one position are drawn themselves.
+    series.Delete(0);
+    EXPECT_EQ(ExpandirSeries(series, &lista), nullptr);
+}
+
+TEST_F(UAnimadorSensibilidad, TresEscenariosJuntosDanLosValoresDeTresCorridasSimples)
+{
+    auto a = Animador(3);
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    EXPECT_EQ(a->VistaEnCorrida(), nullptr);
+    for (int i = 3; i < TAnimadorEscenarios::kMotores; ++i)
+        EXPECT_EQ(a->MotorDeCorrida(i).EstadoSimulacion(), esParado) << i;
+
+    TVistaSensibilidadMemoria& v = Vista(*a);
+    const TCeldasTabla& celdas = v.Tabla().Celdas();
+    ASSERT_EQ(celdas.Columnas(), 5);
+    ASSERT_EQ(celdas.Filas(), 12);
+    EXPECT_EQ(celdas.Texto(1, 0), "X:T");
+    EXPECT_EQ(celdas.Texto(4, 0), "E3");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<double> simple = CorridaSimple(FEscenarios[static_cast<size_t>(i)]);
+        ASSERT_EQ(simple.size(), 11u);
+        EXPECT_EQ(YDeSerie(v.Grafica(), i), simple);
+        EXPECT_EQ(Columna(celdas, i + 2), Textos(simple));
+    }
+    // The shared columns come from the first run: its step counts and times.
+    EXPECT_EQ(Columna(celdas, 1), Textos({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(celdas.Texto(0, 11),
+              std::to_string(a->MotorDeCorrida(0).ListaElementos()->VariablesSimulacion.Iteraciones));
+    // The statistics were made once the last run stopped.
+    EXPECT_EQ(v.TablaDatos().Celdas().Columnas(), 4);
+    EXPECT_EQ(v.TablaDatos().Celdas().Texto(3, 0), "E3");
+    EXPECT_FALSE(v.TablaDatos().Celdas().Vacia(3, 1));
+}
+
+TEST_F(UAnimadorSensibilidad, OnceEscenariosMuestranElLimiteYNadaArranca)
+{
+    auto a = Animador(11);
+    a->IniciarAnimacion();
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{TAnimadorEscenarios::kTextoMaximo});
+    for (int i = 0; i < TAnimadorEscenarios::kMotores; ++i)
+        EXPECT_EQ(a->MotorDeCorrida(i).EstadoSimulacion(), esParado) << i;
+    EXPECT_EQ(a->VistaEnCorrida(), nullptr);
+    a->PasoAnimacion();
+    EXPECT_EQ(FPuerto.Textos().size(), 2u);
+    EXPECT_EQ(a->EstadoSimulacion(), 3);
+}
+
+TEST_F(UAnimadorSensibilidad, SinEscenariosElegidosUnMensajeYNadaArranca)
+{
+    auto a = Animador(2);
+    Vista(*a).SetEscenariosSeleccionados({});
+    a->IniciarAnimacion();
+    ASSERT_EQ(FPuerto.Textos().size(), 1u);
+    EXPECT_NE(FPuerto.Textos()[0].find(TAnimador::kTextoNoIniciar), std::string::npos);
+    EXPECT_EQ(a->EstadoSimulacion(), 3);
+}
+
+TEST_F(UAnimadorSensibilidad, ReanudarSigueSoloLasCorridasPausadasYNoRepiteLasTerminadas)
+{
+    auto a = Animador(3);
+    a->PasoAnimacion(); // each run's first interval, then paused
+    ASSERT_EQ(a->EstadoSimulacion(), 2);
+    // The second run ends (as a run that met its end) while the others stay paused.
+    a->MotorDeCorrida(1).Detener();
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_EQ(a->EstadoSimulacion(), 2);
+    EXPECT_NE(a->VistaEnCorrida(), nullptr);
+
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    EXPECT_EQ(a->MotorDeCorrida(1).EstadoSimulacion(), esParado);
+    const TCeldasTabla& celdas = Vista(*a).Tabla().Celdas();
+    EXPECT_EQ(Columna(celdas, 2), Textos(CorridaSimple(FEscenarios[0])));
+    EXPECT_EQ(Columna(celdas, 4), Textos(CorridaSimple(FEscenarios[2])));
+    // The run that ended keeps its one point: nothing started it again.
+    const std::vector<std::string> segunda = Columna(celdas, 3);
+    EXPECT_FALSE(segunda[0].empty());
+    EXPECT_TRUE(segunda[1].empty());
+    EXPECT_EQ(YDeSerie(Vista(*a).Grafica(), 1).size(), 1u);
+}
+
+TEST_F(UAnimadorSensibilidad, PausaYParoDesdeElHiloPrincipal)
+{
+    auto a = Animador(3, 2000);
+    a->Condiciones().CondicionesAnimacion().SetVelocidad(9); // 8 ms a point
+    a->IniciarAnimacion();
+    ASSERT_EQ(a->EstadoSimulacion(), 1);
+    a->PausaAnimacion();
+    InvocadorPrincipal().AtenderPendientes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a->MotorDeCorrida(i).EstadoSimulacion(), esPausa);
+    EXPECT_EQ(a->EstadoSimulacion(), 2);
+    a->PausaAnimacion();
+    EXPECT_EQ(a->EstadoSimulacion(), 1);
+    a->PararAnimacion();
+    EXPECT_EQ(a->EstadoSimulacion(), 3);
+    EXPECT_EQ(a->VistaEnCorrida(), nullptr);
+    EXPECT_FALSE(a->Graficador().EnCorrida());
+    // The rows the runs did not reach are gone.
+    const int mayor = *std::max_element(
+        Vista(*a).TablaSensibilidad().ListaContadores().begin(),
+        Vista(*a).TablaSensibilidad().ListaContadores().end());
+    EXPECT_EQ(Vista(*a).Tabla().Celdas().Filas(), mayor + 1);
+}
+
+TEST_F(UAnimadorSensibilidad, ElRegistroDelAnimadorVuelveByteAByteConSusOnceMotores)
+{
+    auto a = Animador(3);
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    a->Condiciones().CondicionesAnimacion().SetVelocidad(7);
+    a->SetNombre("Sensibilidad_Escenarios");
+    TDatosEnMemoria s;
+    ASSERT_TRUE(a->Guardar(s));
+
+    // The engines' blocks follow the book's, then engine 0's scenario, the speed, the flag.
+    TDatosEnMemoria motores;
+    for (int i = 0; i < TAnimadorEscenarios::kMotores; ++i)
+        ASSERT_TRUE(a->MotorDeCorrida(i).Guardar(motores));
+    const std::vector<uint8_t>& b = s.Datos();
+    const size_t cola = motores.Datos().size() + 21 + 4 + 1;
+    ASSERT_GT(b.size(), cola);
+    EXPECT_TRUE(std::equal(motores.Datos().begin(), motores.Datos().end(), b.end() - cola));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&*(b.end() - 26))), "E1");
+
+    s.SetPosition(0);
+    TAnimadorEscenarios leido;
+    ASSERT_TRUE(leido.Cargar(s));
+    EXPECT_EQ(s.Position(), s.Size());
+    leido.SetDatos(&FProyecto.Datos);
+    EXPECT_EQ(leido.Condiciones().CondicionesAnimacion().Velocidad(), 7);
+    EXPECT_EQ(leido.Escenario(), FEscenarios[0]);
+    ASSERT_EQ(leido.Graficador().NumVistas(), 1);
+    TDatosEnMemoria otra;
+    ASSERT_TRUE(leido.Guardar(otra));
+    EXPECT_EQ(otra.Datos(), s.Datos());
+    // The stored view shows the runs' curves and statistics; a start needs the dialog again.
+    auto& v = dynamic_cast<TVistaSensibilidad&>(*leido.Graficador().Vista(0));
+    EXPECT_EQ(v.Grafica().NumSeriesChart(), 3);
+    EXPECT_FALSE(v.TablaDatos().Celdas().Vacia(1, 1));
+    leido.IniciarAnimacion();
+    EXPECT_EQ(leido.EstadoSimulacion(), 3);
+    EXPECT_EQ(FPuerto.Textos().size(), 1u);
+}
+
+TEST_F(UAnimadorSensibilidad, LaVistaGuardaSuModoDeEstadisticas)
+{
+    auto a = Animador(2);
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    Vista(*a).CambiarModo(MDatos);
+    TDatosEnMemoria s;
+    ASSERT_TRUE(Vista(*a).Guardar(s));
+    EXPECT_EQ(s.Datos()[0], MDatos);
+    s.SetPosition(0);
+    TVistaSensibilidadMemoria leida(TClaseSensibilidad::Escenarios);
+    ASSERT_TRUE(leida.Cargar(s));
+    EXPECT_EQ(leida.ModoVista(), MDatos);
+    EXPECT_EQ(leida.PropiedadesSeries().Count(), 2);
+    // A damaged block is refused at its first failure.
+    for (const int64_t corte : {int64_t{1}, s.Size() / 2, s.Size() - 1}) {
+        SCOPED_TRACE(corte);
+        TDatosEnMemoria c;
+        c.EscribirPuntero(s.Datos().data(), corte);
+        c.SetPosition(0);
+        TVistaSensibilidadMemoria otra(TClaseSensibilidad::Escenarios);
+        EXPECT_FALSE(otra.Cargar(c));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+namespace {
+
+/// A level N fed by P = 2 (and a formula parameter Q = 3 * 2), prepared by a plain engine.
+class UTrayectoriasParametros : public ::testing::Test {
+protected:
+    UTrayectoriasParametros()
+    {
+        auto* p = FProyecto.Elemento<TParametroDinamico>("P", "2");
+        FProyecto.Elemento<TParametroDinamico>("Q", "3*2");
+        FProyecto.Elemento<TParametroDinamico>("R", "[1, 2]", 2);
+        auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P");
+        FProyecto.Elemento("V", "[N, 2*N, 3*N]", 3);
+        FProyecto.Conectar(p, n);
+        FMotor.SetDatosProyecto(&FProyecto.Datos);
+        FLogica.Cargar(FMotor.ListaElementos(), "T", "T", false);
+    }
+    int Item(const std::vector<TItemTrayectoria>& Items, const std::string& Texto) const
+    {
+        for (size_t k = 0; k < Items.size(); ++k)
+            if (Items[k].Texto == Texto)
+                return static_cast<int>(k);
+        ADD_FAILURE() << Texto;
+        return -1;
+    }
+    TEntradaParametros Entrada(const std::string& Parametro, const std::string& Variacion,
+                               int32_t Iteraciones, const std::string& Variable = "N")
+    {
+        TEntradaParametros e;
+        e.Parametro = Item(FLogica.Parametros(), Parametro);
+        e.Variable = Item(FLogica.Variables(), Variable);
+        e.Variacion = Variacion;
+        e.Criterio = TCriterioParametros::Iteraciones;
+        e.Iteraciones = Iteraciones;
+        return e;
+    }
+    std::vector<std::string> Titulos() const
+    {
+        std::vector<std::string> t;
+        for (int i = 0; i < FLogica.Series()->Count(); ++i)
+            t.push_back(FLogica.Series()->Get(i)->Titulo());
+        return t;
+    }
+
+    TPuertoMotores FPuerto;
+    TProyectoMotores FProyecto;
+    TMotorTarvesino FMotor;
+    TTrayectoriasParametros FLogica;
+};
+
+} // namespace
+
+TEST_F(UTrayectoriasParametros, CadaCorridaSeTitulaConElValorDelParametro)
+{
+    EXPECT_EQ(FLogica.Parametros().size(), 3u);
+    EXPECT_EQ(FLogica.Variables().size(), 2u); // N and V: no parameter
+
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("P", "0.1", 2), 1));
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"P = 2", "P = 2.1", "P = 2.2"}));
+    const TDatosDeParametros& d = FLogica.DatosDeParametros();
+    EXPECT_EQ(d.NumeroIteraciones, 3);
+    EXPECT_EQ(d.ParametrosAnalizados, "P");
+    EXPECT_EQ(d.VariableAnalizada, "N");
+    EXPECT_EQ(d.TipoCriterio, kCriterioIteraciones);
+    EXPECT_EQ(d.ValorDeseado, 0);
+    EXPECT_EQ(FLogica.Series()->Get(1)->Casilla(), 1);
+
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("P", "1", 1), 1));
+    EXPECT_EQ(FLogica.DatosDeParametros().NumeroIteraciones, 2);
+
+    // A formula is evaluated; a vector watched at position 2 reads the parameter there.
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("Q", "0.5", 1), 1));
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"Q = 6", "Q = 6.5"}));
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("R", "1", 1, "V"), 2));
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{"R[2] = 2", "R[2] = 3"}));
+    EXPECT_EQ(FLogica.Series()->Get(0)->Casilla(), 2);
+
+    TEntradaParametros deseado = Entrada("P", "1", 1);
+    deseado.Criterio = TCriterioParametros::ValorDeseado;
+    deseado.ValorDeseado = "40";
+    deseado.MaximoIteraciones = 4;
+    ASSERT_FALSE(FLogica.Aceptar(deseado, 1));
+    EXPECT_EQ(FLogica.DatosDeParametros().NumeroIteraciones, 5);
+    EXPECT_EQ(FLogica.DatosDeParametros().TipoCriterio, kCriterioValorDeseado);
+    EXPECT_EQ(FLogica.DatosDeParametros().ValorDeseado, 40);
+}
+
+TEST_F(UTrayectoriasParametros, LoQueNoEsUnNumeroSeRechazaSinCambiarNada)
+{
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("P", "1", 2), 1));
+    const TDatosDeParametros antes = FLogica.DatosDeParametros();
+    struct Caso {
+        const char* Nombre;
+        TEntradaParametros E;
+        int32_t Posicion;
+        int Codigo;
+    };
+    TEntradaParametros deseado = Entrada("P", "1", 1);
+    deseado.Criterio = TCriterioParametros::ValorDeseado;
+    deseado.ValorDeseado = "alto";
+    const Caso casos[] = {
+        {"paso vacio", Entrada("P", "", 2), 1, 1054},
+        {"paso con coma", Entrada("P", "0,1", 2), 1, 1054},
+        {"valor deseado", deseado, 1, 1054},
+        {"20 corridas se aceptan, 21 no", Entrada("P", "1", 20), 1, 0},
+        {"posicion fuera del parametro", Entrada("R", "1", 1, "V"), 3, 1054},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        const auto r = FLogica.Aceptar(c.E, c.Posicion);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->Codigo, c.Codigo);
+        EXPECT_EQ(FLogica.DatosDeParametros(), antes);
+        EXPECT_EQ(FLogica.Series()->Count(), 3);
+    }
+    ASSERT_FALSE(FLogica.Aceptar(Entrada("P", "1", 19), 1));
+    EXPECT_EQ(FLogica.DatosDeParametros().NumeroIteraciones, 20);
+}
+
+TEST_F(UAnimadorSensibilidad, CadaCorridaDeParametrosEsUnaCorridaSimpleConEseValor)
+{
+    auto a = std::make_unique<TAnimadorParametros>();
+    TCondiciones c = a->MotorDeCorrida(0).CondicionesIniciales();
+    c.SetTiempoFinal(10);
+    c.SetPaso(0.25);
+    c.SetPasoGrabacion(1);
+    a->CambiarCondicionDeMotores(c);
+    a->SetDatos(&FProyecto.Datos);
+    a->CrearVistaGraficador();
+    auto& vista = dynamic_cast<TVistaSensibilidadMemoria&>(*a->Graficador().VistaActiva());
+    TTrayectoriasParametros logica;
+    logica.Cargar(a->MotorDeCorrida(0).ListaElementos(), "T", "T", false);
+    TEntradaParametros e;
+    e.Parametro = 0; // P, the only parameter
+    e.Variable = 0;
+    for (size_t k = 0; k < logica.Variables().size(); ++k)
+        if (logica.Variables()[k].Texto == "N")
+            e.Variable = static_cast<int>(k);
+    e.Variacion = "0.5";
+    e.Iteraciones = 2;
+    ASSERT_FALSE(logica.Aceptar(e, 1));
+    vista.TomarTrayectorias(logica.TomarSeries(), "T", "T", false);
+    vista.SetDatosDeParametros(logica.DatosDeParametros());
+
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    const TCeldasTabla& celdas = vista.Tabla().Celdas();
+    ASSERT_EQ(celdas.Columnas(), 5);
+    EXPECT_EQ(celdas.Texto(3, 0), "P = 5.5");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        TEscenario* valor = FProyecto.Escenario("V" + std::to_string(k),
+                                                {{FP, NumeroSpinEditATexto(5 + 0.5 * k)}});
+        const std::vector<double> simple = CorridaSimple(valor);
+        EXPECT_EQ(YDeSerie(vista.Grafica(), k), simple);
+        EXPECT_EQ(Columna(celdas, k + 2), Textos(simple));
+    }
+
+    // More runs than the pool holds: the limit, and nothing runs.
+    TDatosDeParametros muchas = vista.DatosDeParametros();
+    muchas.NumeroIteraciones = 21;
+    vista.SetDatosDeParametros(muchas);
+    a->IniciarAnimacion();
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{TAnimadorParametros::kTextoMaximo});
+    EXPECT_EQ(a->EstadoSimulacion(), 3);
+}
