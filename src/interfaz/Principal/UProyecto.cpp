@@ -10,11 +10,11 @@
 #include "Comunes/UWin1252.h"
 #include "Impresion/UFormImpresionProyecto.h"
 #include "Principal/UCompresor.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
 #include <QWidget>
-#include <fstream>
 #include <system_error>
 
 int TagDeVentana(const QWidget* Ventana)
@@ -97,47 +97,35 @@ void TProyecto::LiberarInfluencias()
 
 // Files ------------------------------------------------------------------------------------------
 
-/// Whether the stored version record is missing, unreadable or not the running program's.
-static bool VersionDiferente(TDatosEnMemoria& Espacio)
+bool TProyecto::SeguirConOtraVersion()
 {
-    if (Espacio.Size() == 0)
-        return true;
-    Espacio.SetPosition(0);
-    TTRVVersion leida;
-    std::array<uint8_t, TTRVVersion::kBytes> bytes{};
-    if (Espacio.Size() < TTRVVersion::kBytes || !Espacio.LeerPuntero(bytes.data(), bytes.size()))
-        return true;
-    leida = TTRVVersion::DeBytes(bytes);
-    return !(leida == Version().TRVVersion());
+    return FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) == TRespuesta::Si;
 }
 
-/// Whether the file starts as a zip archive does: such a file is never one of the older
-/// single-file projects, whatever its damage.
-static bool PareceContenedor(const std::filesystem::path& Archivo)
+bool TProyecto::CargarModelo(TDatosEnMemoria& Espacio)
 {
-    std::ifstream f(Archivo, std::ios::binary);
-    char firma[4] = {};
-    f.read(firma, sizeof firma);
-    return f.gcount() == 4 && firma[0] == 'P' && firma[1] == 'K' &&
-           ((firma[2] == 3 && firma[3] == 4) || (firma[2] == 5 && firma[3] == 6));
+    return FForrester->CargarDesdeEspacio(Espacio);
 }
 
-/// The entry's name, then the container's own words.
-static std::string CausaDeEntrada(const char* Entrada, const std::exception& Error)
+bool TProyecto::CargarPropiedades(TDatosEnMemoria& Espacio)
 {
-    return std::string(Entrada) + ": " + Error.what();
+    return FForrester->CargarPropiedadesForrester(Espacio);
 }
 
-bool TProyecto::SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Espacio,
-                             int Codigo)
+void TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
 {
-    try {
-        Compresor.SacarEspacio(Espacio, Nombre);
-        return true;
-    } catch (const TErrorFis& e) {
-        MostrarError(Codigo, CausaDeEntrada(Nombre, e));
-        return false;
-    }
+    (void)FManejadorResultados->CargarDesdeEspacio(Espacio);
+}
+
+bool TProyecto::CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades)
+{
+    return FInfluencias->CargarDesdeEspacio(Diagrama) &&
+           FInfluencias->CargarPropiedadesInfluencia(Propiedades);
+}
+
+void TProyecto::CerrarInfluencias()
+{
+    (void)CerrarI(false);
 }
 
 bool TProyecto::Abrir(const std::filesystem::path& Archivo)
@@ -156,89 +144,18 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     }
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
-    FEntradasConservadas.clear();
-
-    std::unique_ptr<TCompresor> compresor;
-    try {
-        compresor = std::make_unique<TCompresor>(FNombreArchivo);
-    } catch (const TErrorContenedor& e) {
-        if (e.Causa() == TCausaContenedor::NoEsProyecto && !PareceContenedor(FNombreArchivo)) {
-            // The older single-file reader, on the file the user chose.
-            FNombreArchivo = Archivo;
-            FArchivoCargadoEnArchivosTemporales = false;
-            return FForrester->Abrir(Archivo);
-        }
-        MostrarError(1042, e.what());
+    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, FInfluencias != nullptr)) {
+    case TLecturaProyecto::Abierto:
+        return true;
+    case TLecturaProyecto::NoAbierto:
         return false;
+    case TLecturaProyecto::NoEsContenedor:
+        break;
     }
-    try {
-        return LeerEntradas(*compresor);
-    } catch (const std::exception& e) {
-        MostrarError(1042, e.what());
-        return false;
-    }
-}
-
-bool TProyecto::LeerEntradas(TCompresor& Compresor)
-{
-    // The model decides whether the project opens; every other entry is read after it, one at
-    // a time, and a damaged one costs only itself.
-    {
-        TDatosEnMemoria version;
-        (void)SacarEntrada(Compresor, kEntradaVersion, version, 1042);
-        if (VersionDiferente(version) &&
-            FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) != TRespuesta::Si)
-            return false;
-    }
-    {
-        TDatosEnMemoria modelo;
-        if (!SacarEntrada(Compresor, kEntradaModelo, modelo, 1042))
-            return false;
-        modelo.SetPosition(0);
-        if (!FForrester->CargarDesdeEspacio(modelo))
-            return false;
-    }
-    {
-        TDatosEnMemoria propiedades;
-        if (SacarEntrada(Compresor, kEntradaPropiedades, propiedades, 1042)) {
-            propiedades.SetPosition(0);
-            if (!FForrester->CargarPropiedadesForrester(propiedades))
-                MostrarError(1042, std::string(kEntradaPropiedades));
-        }
-    }
-    // A project saved before any results window existed has no entry: nothing to warn of.
-    if (Compresor.TieneEntrada(kEntradaResultados)) {
-        TDatosEnMemoria resultados;
-        if (SacarEntrada(Compresor, kEntradaResultados, resultados, 1053)) {
-            resultados.SetPosition(0);
-            (void)FManejadorResultados->CargarDesdeEspacio(resultados);
-        }
-    }
-    LeerInfluencias(Compresor);
-    return true;
-}
-
-void TProyecto::LeerInfluencias(TCompresor& Compresor)
-{
-    if (!FInfluencias)
-        return;
-    TDatosEnMemoria influencias, propiedadesI;
-    if (!SacarEntrada(Compresor, kEntradaInfluencias, influencias, 1042) ||
-        !SacarEntrada(Compresor, kEntradaPropiedadesI, propiedadesI, 1042)) {
-        (void)CerrarI(false);
-        return;
-    }
-    // What the window does not show, or gives back empty, goes back into the file as it came,
-    // under its own names, whichever file the next save writes.
-    if (influencias.Size() > 0) {
-        FEntradasConservadas.push_back({kEntradaInfluencias, influencias.Datos()});
-        FEntradasConservadas.push_back({kEntradaPropiedadesI, propiedadesI.Datos()});
-    }
-    influencias.SetPosition(0);
-    propiedadesI.SetPosition(0);
-    if (!FInfluencias->CargarDesdeEspacio(influencias) ||
-        !FInfluencias->CargarPropiedadesInfluencia(propiedadesI))
-        (void)CerrarI(false);
+    // The older single-file reader, on the file the user chose.
+    FNombreArchivo = Archivo;
+    FArchivoCargadoEnArchivosTemporales = false;
+    return FForrester->Abrir(Archivo);
 }
 
 bool TProyecto::Escribir()
@@ -263,15 +180,17 @@ bool TProyecto::Escribir()
     compresor->AgregarEspacio(modelo, kEntradaModelo);
     compresor->AgregarEspacio(propiedades, kEntradaPropiedades);
     compresor->AgregarEspacio(resultados, kEntradaResultados);
-    if (conInfluencias && influencias.Size() > 0) {
+    const bool diagrama = conInfluencias && influencias.Size() > 0;
+    if (diagrama) {
         compresor->AgregarEspacio(influencias, kEntradaInfluencias);
         compresor->AgregarEspacio(propiedadesI, kEntradaPropiedadesI);
-    } else {
-        for (const auto& [nombre, bytes] : FEntradasConservadas) {
-            TDatosEnMemoria espacio;
-            espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
-            compresor->AgregarEspacio(espacio, nombre);
-        }
+    }
+    for (const auto& [nombre, bytes] : FEntradasConservadas) {
+        if (diagrama && (nombre == kEntradaInfluencias || nombre == kEntradaPropiedadesI))
+            continue;
+        TDatosEnMemoria espacio;
+        espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+        compresor->AgregarEspacio(espacio, nombre);
     }
     compresor->Cerrar();
     return true;

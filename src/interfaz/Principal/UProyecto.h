@@ -2,6 +2,7 @@
 
 #include "Comunes/UMensaje.h"
 #include "Comunes/UObjeto.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Principal/UVentanasProyecto.h"
 
 #include <filesystem>
@@ -17,19 +18,12 @@ class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
 class TListaEscenarios;
 
-/// The names of the six entries of a project file.
-inline constexpr const char* kEntradaVersion = "VersionTarvesino";
-inline constexpr const char* kEntradaModelo = "ArchivoModelo";
-inline constexpr const char* kEntradaPropiedades = "PropiedadesModelo";
-inline constexpr const char* kEntradaResultados = "PresentacionResultados";
-inline constexpr const char* kEntradaInfluencias = "ArchivoInfluencias";
-inline constexpr const char* kEntradaPropiedadesI = "PropiedadesModeloI";
 
 /// One open project: its data object, its stock-and-flow window, its influence window and its
 /// result-window manager, and the only place where a project file is read and written as a
 /// whole. Commands of the main window reach the window that owns the matter; messages of the
 /// windows go out through OnMensaje. Main thread only.
-class TProyecto : public TObjeto {
+class TProyecto : public TObjeto, private IPartesProyecto {
 public:
     /// A project with its data object (four model lists and the scenario "Por Defecto") and
     /// no window.
@@ -157,12 +151,13 @@ private:
     void Enviar(TMensaje Mensaje);
     bool Escribir();
     void LiberarInfluencias();
-    /// The entry Nombre into Espacio (left empty when there is none); false, after message
-    /// Codigo naming the entry and the cause, when it cannot be read.
-    static bool SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Espacio,
-                             int Codigo);
-    bool LeerEntradas(TCompresor& Compresor);
-    void LeerInfluencias(TCompresor& Compresor);
+    // What the file's entries go to, as the open reads them.
+    bool SeguirConOtraVersion() override;
+    bool CargarModelo(TDatosEnMemoria& Espacio) override;
+    bool CargarPropiedades(TDatosEnMemoria& Espacio) override;
+    void CargarResultados(TDatosEnMemoria& Espacio) override;
+    bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) override;
+    void CerrarInfluencias() override;
 
     TContextoProyecto FContexto;
     // The data object dies after the windows that borrow it.
@@ -173,9 +168,10 @@ private:
     std::filesystem::path FNombreArchivo;
     std::filesystem::path FNombreUsuario;
     bool FArchivoCargadoEnArchivosTemporales = false;
-    /// The influence entries as read from the file: written back as they came, under their
-    /// own names, by every save for which no influence window gives a diagram.
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> FEntradasConservadas;
+    /// Entries as read from the file, written back as they came under their own names by every
+    /// save: the influence entries when no influence window gives a diagram, and any entry
+    /// that is none of the six.
+    TEntradasConservadas FEntradasConservadas;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrarPedido;
 };

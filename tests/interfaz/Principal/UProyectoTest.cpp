@@ -250,7 +250,9 @@ TEST_F(UProyecto, SinEntradaDeResultadosNoSeAvisaNada)
 
 TEST_F(UProyecto, LoQueNingunaVentanaTomoVuelveConSuNombreEnGuardarComo)
 {
-    EscribirProyecto(Ruta("a.trm"), kSeisEntradas);
+    std::vector<std::pair<std::string, std::string>> entradas = kSeisEntradas;
+    entradas.push_back({"DeOtraVersion", "ajena"});
+    EscribirProyecto(Ruta("a.trm"), entradas);
     Fabrica.Registro.FallarCargaInfluencias = true;
     TProyecto p(Contexto());
     ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
@@ -259,6 +261,7 @@ TEST_F(UProyecto, LoQueNingunaVentanaTomoVuelveConSuNombreEnGuardarComo)
     EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaInfluencias), "I");
     EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaPropiedadesI), "J");
     EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaResultados), "R");
+    EXPECT_EQ(Entrada(Ruta("b.trm"), "DeOtraVersion"), "ajena");
 }
 
 TEST_F(UProyecto, GuardarComoSobreUnZipDanadoEscribeUnArchivoQueSeLeeEntero)
