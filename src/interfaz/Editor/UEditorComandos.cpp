@@ -267,7 +267,7 @@ void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
         SeleccionarSiguiente(Accion.Adelante);
         return;
     case TAccionTecla::TerminarNombre:
-        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         return;
     case TAccionTecla::EditarElemento:
         EditarElementoSeleccionado();
@@ -423,7 +423,7 @@ void TEditor::EditarNombreElemento()
     principal->addLayout(botones);
     if (dialogo.exec() == QDialog::Accepted) {
         ElementoEnEdicionNombre = e;
-        TerminarEdicionNombre(AWin1252(nuevo->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(nuevo->text()));
     }
     Redibujar();
 }
