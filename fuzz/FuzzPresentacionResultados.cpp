@@ -7,6 +7,7 @@
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
+#include "Sensibilidad/UAnimadorSensibilidad.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,14 @@ std::unique_ptr<TManejadorResultados> Manejador(TAnfitrionMudo& Anfitrion,
                                                       tvAnimadorDisenable);
         },
         &TAnimadorDisenable::RegistroSinControles);
+    m->RegistrarCreador(tvGraficadorEscenarios, [] {
+        return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimadorEscenarios>(),
+                                                  tvGraficadorEscenarios);
+    });
+    m->RegistrarCreador(tvGraficadorParametros, [] {
+        return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimadorParametros>(),
+                                                  tvGraficadorParametros);
+    });
     m->SetDatos(&Datos);
     return m;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the program need.
-# Idempotent and quiet: packages already present are not touched.
+# Idempotent: packages already present are not touched. Says what it does at each step and
+# shows the package manager's own progress, as an install can take minutes.
 set -euo pipefail
 
 paquetes=(
     cmake ninja-build g++ clang ccache pkg-config
     qt6-base-dev libgl-dev
+    qt6-tools-dev qt6-tools-dev-tools
     libzip-dev libpcre2-dev unzip zip
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,11 +16,16 @@ paquetes=(
     locales-all
 )
 
+echo "== Comprobando los paquetes de Debian necesarios"
 faltan=()
 for p in "${paquetes[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
 done
-[ ${#faltan[@]} -eq 0 ] && exit 0
+if [ ${#faltan[@]} -eq 0 ]; then
+    echo "== Todos los paquetes ya están instalados"
+    exit 0
+fi
+echo "== Faltan ${#faltan[@]} paquetes: ${faltan[*]}"
 
 if [ "$(id -u)" -eq 0 ]; then
     como=()
@@ -29,5 +36,8 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${como[@]}" apt-get update -qq >/dev/null
-"${como[@]}" apt-get install -y -qq --no-install-recommends "${faltan[@]}" >/dev/null
+echo "== Actualizando la lista de paquetes (apt-get update)"
+"${como[@]}" apt-get update
+echo "== Descargando e instalando los paquetes (apt-get install); puede tardar varios minutos"
+"${como[@]}" apt-get install -y --no-install-recommends "${faltan[@]}"
+echo "== Paquetes instalados"

@@ -57,6 +57,28 @@ bool TManejadorResultadosProyecto::PoseeVentana(const QWidget* Ventana) const
     return false;
 }
 
+IVentanaResultado* TManejadorResultadosProyecto::VentanaDe(const QWidget* Ventana) const
+{
+    const TManejadorResultados& m = FQt.Manejador();
+    for (int i = 0; Ventana && i < m.NumVentanas(); ++i)
+        if (dynamic_cast<const QWidget*>(m.Ventana(i)) == Ventana)
+            return m.Ventana(i);
+    return nullptr;
+}
+
+void TManejadorResultadosProyecto::VentanaActivada(QWidget* Ventana)
+{
+    if (VentanaDe(Ventana))
+        FUltimaActiva = Ventana;
+}
+
+QWidget* TManejadorResultadosProyecto::UltimaVentanaActiva() const
+{
+    // A window deleted or hidden since is no longer a window to run.
+    IVentanaResultado* v = VentanaDe(FUltimaActiva.data());
+    return v && v->Visible() ? FUltimaActiva.data() : nullptr;
+}
+
 uint8_t TManejadorResultadosProyecto::EstadoSimulacion() const
 {
     return FQt.Manejador().EstadoSimulacion();

@@ -5,6 +5,8 @@
 #include "Impresion/UImpresionProyecto.h"
 #include "Principal/UVentanasProyecto.h"
 
+#include <QPointer>
+
 class QMdiArea;
 
 /// The result-window manager as a project holds it: the manager with its windows in the main
@@ -23,6 +25,8 @@ public:
     bool Guardado() const override;
     void MarcarGuardado() override;
     bool PoseeVentana(const QWidget* Ventana) const override;
+    void VentanaActivada(QWidget* Ventana) override;
+    QWidget* UltimaVentanaActiva() const override;
 
     void Iniciar() override { Manejador().Iniciar(); }
     void Pausa() override { Manejador().Pausa(); }
@@ -53,6 +57,10 @@ public:
                                   bool ImprimirTablas) override;
 
 private:
+    /// The result window of this project's list shown as Ventana; nullptr when none.
+    IVentanaResultado* VentanaDe(const QWidget* Ventana) const;
+
     mutable TManejadorResultadosQt FQt;
+    QPointer<QWidget> FUltimaActiva;
     TImpresionVistas FImpresion;
 };

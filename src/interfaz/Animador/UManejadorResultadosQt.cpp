@@ -10,6 +10,8 @@
 #include "Motor/UFormCondiciones.h"
 #include "Motor/UFormModificarVariables.h"
 #include "Motor/UMotorTarvesino.h"
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
+#include "Sensibilidad/UAnimadorSensibilidad.h"
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 
 #include <QCloseEvent>
@@ -153,11 +155,19 @@ bool TDialogosResultadosQt::EditarDatosAnimador(std::string& Nombre, std::string
 void TDialogosResultadosQt::ModificarVariables(IVentanaResultado& Ventana)
 {
     auto* v = dynamic_cast<TVentanaAnimador*>(&Ventana);
-    if (!v || !v->Animador().Motor())
+    if (!v)
         return;
     TFormModificarVariables dialogo(FAnfitrion.Area().window());
-    if (!dialogo.SetMotor(v->Animador().Motor()))
+    if (auto* s = dynamic_cast<TAnimadorSensibilidad*>(&v->Animador())) {
+        // The runs of the last start or step, each with its own values.
+        std::vector<TMotor*> motores;
+        for (int i = 0; i < s->NumMotores(); ++i)
+            motores.push_back(&s->MotorDeCorrida(i));
+        if (!dialogo.SetListaMotores(motores, s->Corridas()))
+            return;
+    } else if (!v->Animador().Motor() || !dialogo.SetMotor(v->Animador().Motor())) {
         return;
+    }
     if (dialogo.NumeroDeVariablesDisponibles() == 0) {
         MostrarError(1047, "");
         return;

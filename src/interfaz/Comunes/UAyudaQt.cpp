@@ -1,18 +1,43 @@
 #include "Comunes/UAyudaQt.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
+#include "Comunes/UFormAyuda.h"
+#include "Comunes/UMapaAyuda.h"
+#include "Comunes/UMensaje.h"
 
-void TPuertoAyudaQt::MostrarAyuda(const std::filesystem::path& Archivo, int32_t)
+#include <QCoreApplication>
+#include <QDir>
+
+#include <string>
+
+TPuertoAyudaQt::TPuertoAyudaQt(QString Coleccion) : FColeccion(std::move(Coleccion)) {}
+
+TPuertoAyudaQt::~TPuertoAyudaQt()
 {
-    const QString nombre = QString::fromStdString(Archivo.string());  // paths are UTF-8
-    if (nombre.isEmpty())
-        return;
-    const QFileInfo archivo(QDir(QCoreApplication::applicationDirPath()), nombre);
-    if (!archivo.isFile())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(archivo.absoluteFilePath()));
+    if (FVentana && QCoreApplication::instance())
+        delete FVentana.data();
+}
+
+void TPuertoAyudaQt::MostrarAyuda(const std::filesystem::path& Archivo, int32_t Contexto)
+{
+    std::string pagina = PaginaAyuda(Archivo, Contexto);
+    if (pagina.empty()) {
+        RegistrarEvento("Tema de ayuda sin p\xE1gina: " + std::to_string(Contexto));
+        pagina = kPaginaInicioAyuda;
+    }
+    if (!FVentana) {
+        const QString coleccion =
+            FColeccion.isEmpty()
+                ? QDir(QCoreApplication::applicationDirPath()).filePath("ayuda/Tarvesino.qhc")
+                : FColeccion;
+        FVentana = new TFormAyuda(coleccion);
+        // The manual does not keep the program running once its main window is closed.
+        FVentana->setAttribute(Qt::WA_QuitOnClose, false);
+        TFormAyuda* ventana = FVentana;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, ventana,
+                         [ventana] { delete ventana; });
+    }
+    FVentana->MostrarPagina(QString::fromStdString(pagina));
+    FVentana->show();
+    FVentana->raise();
+    FVentana->activateWindow();
 }

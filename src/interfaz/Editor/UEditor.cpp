@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <utility>
+
 /// The paint box of the diagram: it shows the editor's picture and hands the mouse to it.
 class TLienzoForrester : public QWidget {
 public:
@@ -118,6 +120,20 @@ TEditor::TEditor(QWidget* Padre) : QScrollArea(Padre)
     FMenuEmergente->addSeparator();
     FMenuEmergente->addAction(QStringLiteral("Eliminar Elemento"), this,
                               [this] { EliminarSeleccion(); });
+    FMenuLinea = new QMenu(this);
+    FMenuLinea->setObjectName(QStringLiteral("MenuLinea"));
+    FMenuLinea->addAction(QStringLiteral("Restablecer Forma"), this, [this] {
+        TListaLineaDinamico* lineas = FDatosProyecto ? FDatosProyecto->ListaLinea() : nullptr;
+        for (int i = 0; lineas && i < lineas->Count(); ++i)
+            if (auto* l = dynamic_cast<TLinea*>(lineas->Get(i)); l && l->Selected()) {
+                FManejadorElementos->RestablecerFormaLinea(l);
+                SetGuardado(false);
+            }
+        Redibujar();
+    });
+    FMenuLinea->addSeparator();
+    FMenuLinea->addAction(QStringLiteral("Eliminar Relación"), this,
+                          [this] { EliminarSeleccion(); });
 
     FEIdentificador->setFont(PBForrester->font());
     Redibujar();
@@ -298,10 +314,21 @@ void TEditor::Rueda(int Delta)
     SetPosicionVertical(PosicionVertical() + (Delta < 0 ? 15 : -15));
 }
 
+void TEditor::RuedaLateral(int Delta)
+{
+    SetPosicionHorizontal(PosicionHorizontal() + (Delta < 0 ? 15 : -15));
+}
+
 void TEditor::wheelEvent(QWheelEvent* Evento)
 {
-    if (const int delta = Evento->angleDelta().y())
-        Rueda(delta);
+    int vertical = Evento->angleDelta().y(), lateral = Evento->angleDelta().x();
+    // Shift turns a plain wheel sideways; a wheel that turns sideways itself needs no Shift.
+    if (Evento->modifiers().testFlag(Qt::ShiftModifier) && lateral == 0)
+        std::swap(vertical, lateral);
+    if (vertical)
+        Rueda(vertical);
+    if (lateral)
+        RuedaLateral(lateral);
     Evento->accept();
 }
 
@@ -848,8 +875,20 @@ void TEditor::DobleClicLienzo()
 void TEditor::MostrarMenu(int32_t X, int32_t Y)
 {
     TElemento* e = nullptr;
-    if (!FManejadorElementos->SeleccionEnPunto(e, {X, Y}) || !e)
+    if (!FManejadorElementos->SeleccionEnPunto(e, {X, Y}) || !e) {
+        // A link under the pointer is selected alone and offers its own commands.
+        auto* linea = dynamic_cast<TLinea*>(FManejadorElementos->ClicEncimaDe(X, Y));
+        if (!linea)
+            return;
+        if (!linea->Selected()) {
+            FManejadorElementos->DeSeleccionarTodo();
+            linea->SetSelected(true);
+        }
+        Redibujar();
+        EnviarMensajeSector(false);
+        FMenuLinea->popup(QCursor::pos());
         return;
+    }
     const bool clon = e->Tipo() == TTipoElemento::Clon;
     FAccionNombre->setVisible(!clon);
     FAccionPropiedades->setVisible(!clon);

@@ -95,6 +95,9 @@ public:
     void SetPosicionVertical(int Valor);
     /// One wheel step: 15 pixels down for a negative delta, up otherwise.
     void Rueda(int Delta);
+    /// One sideways wheel step (Shift held): 15 pixels right for a negative delta, left
+    /// otherwise.
+    void RuedaLateral(int Delta);
 
     // Sector look (no command, not undoable) ------------------------------------------------
     TEstiloPluma TipoPlumaSector() const;
@@ -129,6 +132,7 @@ public:
     void DesHacer();
     void ReHacer();
     void EliminarSeleccion();
+    void SeleccionarTodo();
     void MoverSeleccion(int CuantoX, int CuantoY);
     void SeleccionarSiguiente(bool Adelante);
     void CentrarElemento(TElemento* Elemento);
@@ -157,6 +161,9 @@ public:
     /// E, Ctrl+E and Ctrl+F this way). Digits are read from the key's position on the keyboard
     /// when the event carries it, so Ctrl+Shift+digit works under every layout.
     void TeclaAbajo(const QKeyEvent& Evento);
+    /// PageUp and PageDown (sideways with Shift) scroll a page, Home and End to the diagram's
+    /// top-left and bottom-right corners; false for any other key.
+    bool TeclaDesplazamiento(const QKeyEvent& Evento);
 
     // Export ---------------------------------------------------------------------------------
     /// The whole diagram at the current zoom as a 16-colour BMP, or as PNG when the name ends in
@@ -172,6 +179,8 @@ public:
     /// The in-place rename box (hidden when no rename is open).
     QLineEdit* CajaNombre() const { return FEIdentificador; }
     QMenu* MenuEmergente() const { return FMenuEmergente; }
+    /// The context menu of a link.
+    QMenu* MenuLinea() const { return FMenuLinea; }
     TEstadoRaton Estado() const { return FEstado; }
     /// The rubber band or moving box, canvas pixels; empty when none is shown.
     TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
@@ -249,6 +258,7 @@ private:
     TLienzoForrester* PBForrester = nullptr;  // owned by the scroll area
     QLineEdit* FEIdentificador = nullptr;
     QMenu* FMenuEmergente = nullptr;
+    QMenu* FMenuLinea = nullptr;
     QAction* FAccionNombre = nullptr;
     QAction* FAccionPropiedades = nullptr;
     QAction* FAccionFormato = nullptr;

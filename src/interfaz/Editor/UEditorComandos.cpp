@@ -138,8 +138,20 @@ void TEditor::EliminarSeleccion()
 {
     if (SoloLectura() || !FDatosProyecto)
         return;
+    // The element being renamed in place may be among those deleted.
+    if (ElementoEnEdicionNombre)
+        CancelarEdicionNombre();
     FManejadorElementos->EliminarSeleccion();
     Redibujar();
+}
+
+void TEditor::SeleccionarTodo()
+{
+    if (!FDatosProyecto)
+        return;
+    FManejadorElementos->SeleccionarTodo();
+    Redibujar();
+    EnviarMensajeSector(false);
 }
 
 void TEditor::MoverSeleccion(int CuantoX, int CuantoY)
@@ -184,8 +196,8 @@ void TEditor::CentrarElemento(TElemento* Elemento)
 
 bool TEditor::ExisteUnElementoSeleccionado() const
 {
-    return (Elementos() && Elementos()->PrimerElementoSeleccionado()) ||
-           (Sectores() && Sectores()->PrimerElementoSeleccionado());
+    // A link selected alone counts: it can be cut and deleted.
+    return FDatosProyecto && FManejadorElementos->NumeroSeleccionados() > 0;
 }
 
 void TEditor::EnviarMensajeSector(bool ObligarAUno)
@@ -248,9 +260,34 @@ void TEditor::TeclaAbajo(const QKeyEvent& Evento)
                                  ElementoEnEdicionNombre != nullptr));
 }
 
+bool TEditor::TeclaDesplazamiento(const QKeyEvent& Evento)
+{
+    const bool lateral = Evento.modifiers().testFlag(Qt::ShiftModifier);
+    QScrollBar* barra = lateral ? horizontalScrollBar() : verticalScrollBar();
+    switch (Evento.key()) {
+    case Qt::Key_PageUp:
+        barra->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        barra->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        SetPosicionHorizontal(horizontalScrollBar()->minimum());
+        SetPosicionVertical(verticalScrollBar()->minimum());
+        return true;
+    case Qt::Key_End:
+        SetPosicionHorizontal(horizontalScrollBar()->maximum());
+        SetPosicionVertical(verticalScrollBar()->maximum());
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TEditor::keyPressEvent(QKeyEvent* Evento)
 {
-    TeclaAbajo(*Evento);
+    if (!TeclaDesplazamiento(*Evento))
+        TeclaAbajo(*Evento);
 }
 
 void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
@@ -297,8 +334,7 @@ void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
         BuscarMarca(Accion.Marca);
         return;
     case TAccionTecla::SeleccionarTodo:
-        FManejadorElementos->SeleccionarTodo();
-        Redibujar();
+        SeleccionarTodo();
         return;
     case TAccionTecla::EditarFormato:
         EditarFormatoElementos();

@@ -416,6 +416,30 @@ void TFormForrester::ZoomMenos()
     FMapaSectores->SetZoomValor(FEditor->ZoomValor());
 }
 
+void TFormForrester::SeleccionarTodo()
+{
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->SeleccionarTodo();
+}
+
+void TFormForrester::EliminarSeleccion()
+{
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->EliminarSeleccion();
+}
+
+void TFormForrester::EditarSeleccion()
+{
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->EditarElementoSeleccionado();
+}
+
+void TFormForrester::EditarFormatoSeleccion()
+{
+    if (FTipoVista == kVistaDiagrama)
+        FEditor->EditarFormatoElementos();
+}
+
 float TFormForrester::Zoom() const
 {
     return FEditor->ZoomValor();

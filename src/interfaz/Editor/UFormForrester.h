@@ -60,7 +60,7 @@ public:
     /// not shown is put back to rest afterwards, also when Accion throws.
     void ConMapaSectoresActivo(const std::function<void()>& Accion);
 
-    // Keys the window sees before its views (also the main window's Delete, E, Ctrl+E, Ctrl+F)
+    // Keys the window sees before its views
     /// In the diagram view, a key that the diagram did not see already goes to its key table.
     void TeclaAbajo(QKeyEvent& Evento);
     /// Tab never moves the focus out of the window; in the diagram view it selects the next
@@ -91,6 +91,11 @@ public:
     bool VerAdministracion() override;
     void ZoomMas() override;
     void ZoomMenos() override;
+    /// The edit menu's commands act on the diagram view only.
+    void SeleccionarTodo() override;
+    void EliminarSeleccion() override;
+    void EditarSeleccion() override;
+    void EditarFormatoSeleccion() override;
     float Zoom() const override;
     /// To the diagram in the diagram view, to the sector map in its view, to nothing in the
     /// equations view.

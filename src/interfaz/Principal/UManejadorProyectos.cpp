@@ -316,6 +316,10 @@ TARVESINO_PASAR(VerAdministracion, VerAdministracion)
 TARVESINO_PASAR(VerListaAnimadores, VerListaDeAnimadores)
 TARVESINO_PASAR(ZoomMas, ZoomMas)
 TARVESINO_PASAR(ZoomMenos, ZoomMenos)
+TARVESINO_PASAR(SeleccionarTodo, SeleccionarTodo)
+TARVESINO_PASAR(EliminarSeleccion, EliminarSeleccion)
+TARVESINO_PASAR(EditarSeleccion, EditarSeleccion)
+TARVESINO_PASAR(EditarFormatoSeleccion, EditarFormatoSeleccion)
 
 #undef TARVESINO_PASAR
 

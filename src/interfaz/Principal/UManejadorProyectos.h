@@ -108,6 +108,10 @@ public:
     void VerListaAnimadores();
     void ZoomMas();
     void ZoomMenos();
+    void SeleccionarTodo();
+    void EliminarSeleccion();
+    void EditarSeleccion();
+    void EditarFormatoSeleccion();
     void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
                                        int& contador);
     /// Tells the active project's result-window manager which child window is active.

@@ -269,6 +269,12 @@ const char* const kSoloInfluencias[] = {
     "TBnFormatoElementoI", "Exportarcomoimgen1", "Exportarcomotexto1"};
 const char* const kSimulacion[] = {"Ejecutar1", "Pausar1", "Parar1", "Paso1",
                                    "CondicionesdeSimulacin1", "ModificarVariables1"};
+// What needs an open project, whatever its window kind: without one these are disabled, so that
+// no command accepts a name or a choice and then does nothing.
+const char* const kConProyecto[] = {
+    "Guardarcomo1", "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
+    "VariaciondeEscenarios1", "Propiedadesdelapresentacin1", "EliminarVentana1", "TBnCirculo",
+    "TBnRectBorde", "TBnCuadrado", "TBnColor", "ToolButton1"};
 
 QIcon IconoEstandar(QStyle::StandardPixmap Cual)
 {
@@ -440,7 +446,8 @@ TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
     FTarvesino = std::make_unique<TManejadorProyectos>(TContextoProyecto{&Fabrica, this, FDialogos});
     FTarvesino->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
     PuedeActualizarEscenario = true;
-    TMensaje inicial = CrearMensaje(2, 0, 0, nullptr);
+    // Before the first project the window looks as it does after the last one closed.
+    TMensaje inicial = CrearMensaje(2, 4, 0, nullptr);
     RecibirMensaje(inicial);
     qApp->installEventFilter(this);
 
@@ -554,18 +561,22 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("mnuPegar", "Pegar", QKeySequence("Ctrl+V"));
     a->setIcon(IconoDibujado(DibujoPegar));
     al(a, [this] { FTarvesino->Pegar(); RefrescarEdicionActiva(); });
-    al(NuevaAccion("Eliminar1", "Eliminar"),
-       [this] { EnviarTeclaVentanaActiva(Qt::Key_Delete, Qt::NoModifier); });
-    al(NuevaAccion("SeleccionarTodo1", "Seleccionar Todo", QKeySequence("Ctrl+E")),
-       [this] { EnviarTeclaVentanaActiva(Qt::Key_E, Qt::ControlModifier); });
+    al(NuevaAccion("Eliminar1", "Eliminar"), [this] {
+        FTarvesino->EliminarSeleccion();
+        RefrescarEdicionActiva();
+    });
+    al(NuevaAccion("SeleccionarTodo1", "Seleccionar Todo", QKeySequence("Ctrl+E")), [this] {
+        FTarvesino->SeleccionarTodo();
+        RefrescarEdicionActiva();
+    });
     al(NuevaAccion("mnuBuscarElemento", "Buscar ...", QKeySequence("Ctrl+B")),
        [this] { FTarvesino->BuscarElemento(); });
     a = NuevaAccion("Editarelemento1", "Editar Elemento", QKeySequence("Ctrl+R"));
     a->setIcon(modelo.Icono(19));
-    al(a, [this] { EnviarTeclaVentanaActiva(Qt::Key_E, Qt::NoModifier); });
+    al(a, [this] { FTarvesino->EditarSeleccion(); });
     a = NuevaAccion("EditarFormato1", "Editar Formato", QKeySequence("Ctrl+O"));
     a->setIcon(modelo.Icono(20));
-    al(a, [this] { EnviarTeclaVentanaActiva(Qt::Key_F, Qt::ControlModifier); });
+    al(a, [this] { FTarvesino->EditarFormatoSeleccion(); });
 
     // Stock-and-flow views, zoom, scenarios and export
     FGrupoVistas = new QActionGroup(this);
@@ -682,7 +693,7 @@ void TFormPrincipal::CrearAcciones()
     a = NuevaAccion("Ejecutar1", "Ejecutar", QKeySequence("F9"));
     a->setIcon(IconoDibujado(DibujoEjecutar));
     a->setToolTip(QStringLiteral("Iniciar/Reanudar"));
-    al(a, [this] { FTarvesino->Iniciar(); });
+    al(a, [this] { Ejecutar(); });
     a = NuevaAccion("Pausar1", "Pausar", QKeySequence("F10"));
     a->setIcon(IconoDibujado(DibujoPausar));
     al(a, [this] { FTarvesino->Pausa(); });
@@ -1130,6 +1141,28 @@ void TFormPrincipal::Exportar(bool Influencias, bool ComoTexto)
         FTarvesino->ExportarModeloGrafico(archivo, indice);
 }
 
+void TFormPrincipal::Ejecutar()
+{
+    if (FTipoVentana == 1) {
+        FTarvesino->Iniciar();
+        return;
+    }
+    // From the diagram: the project's last result window comes to the front and runs.
+    TProyecto* p = FTarvesino->ProyectoActivo();
+    QWidget* resultados =
+        p && p->ManejadorResultados() ? p->ManejadorResultados()->UltimaVentanaActiva() : nullptr;
+    if (!resultados) {
+        MostrarMensaje(Utf8AWin1252("Este proyecto aún no tiene una ventana de resultados. Cree "
+                                    "una con Presentación > Nuevo Graficador (o Nuevo Animador) "
+                                    "y ejecútela con F9."),
+                       false);
+        return;
+    }
+    Activar(resultados);
+    if (FTipoVentana == 1 && Accion(QStringLiteral("Ejecutar1"))->isEnabled())
+        FTarvesino->Iniciar();
+}
+
 void TFormPrincipal::CambiarZoom()
 {
     const int actual = static_cast<int>(std::nearbyint(FTarvesino->ZoomValor() * 100.0f));
@@ -1182,15 +1215,6 @@ void TFormPrincipal::SeleccionElementoInf(int Tipo)
     else if (Tipo == static_cast<int>(TTipoElemento::MaterialI))
         RelacionInfluencia() = "Material";
     SeleccionElemento(Tipo);
-}
-
-void TFormPrincipal::EnviarTeclaVentanaActiva(int Tecla, Qt::KeyboardModifiers Modificadores)
-{
-    QWidget* activa = VentanaActiva();
-    if (!activa)
-        return;
-    QKeyEvent evento(QEvent::KeyPress, Tecla, Modificadores);
-    QApplication::sendEvent(activa, &evento);
 }
 
 bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
@@ -1327,7 +1351,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     Menu(QStringLiteral("Ver1"))->menuAction()->setVisible(forrester);
     Menu(QStringLiteral("Modelo1"))->menuAction()->setVisible(forrester);
     BarraHerramientas(QStringLiteral("TBrSimulacion"))->setVisible(resultados);
-    Menu(QStringLiteral("Simulacion1"))->menuAction()->setVisible(resultados);
+    // The diagram offers "Ejecutar" too: it runs the project's last result window.
+    Menu(QStringLiteral("Simulacion1"))->menuAction()->setVisible(resultados || forrester);
     Menu(QStringLiteral("Edicion1"))->menuAction()->setVisible(proyecto);
 
     // Only the commands of the visible kind are enabled, so that each shortcut has one owner.
@@ -1342,7 +1367,11 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     if (!resultados)
         for (const char* n : kSimulacion)
             Accion(QString::fromLatin1(n))->setEnabled(false);
+    if (forrester)
+        Accion(QStringLiteral("Ejecutar1"))->setEnabled(true);
     for (const char* n : {"Administracin1", "Cerrar1"})
+        Accion(QString::fromLatin1(n))->setEnabled(proyecto);
+    for (const char* n : kConProyecto)
         Accion(QString::fromLatin1(n))->setEnabled(proyecto);
     // Only a stock-and-flow window that can print itself makes the project printable.
     Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FTarvesino->PuedeImprimir());
@@ -1386,7 +1415,7 @@ void TFormPrincipal::ActualizarBotonesSimulacion()
     const bool parar = estado == 1 || estado == 2;
     const bool paso = estado == 2 || estado == 3;
     const bool resultados = FTipoVentana == 1;
-    Accion(QStringLiteral("Ejecutar1"))->setEnabled(resultados && iniciar);
+    Accion(QStringLiteral("Ejecutar1"))->setEnabled((resultados && iniciar) || FTipoVentana == 0);
     Accion(QStringLiteral("Pausar1"))->setEnabled(resultados && pausar);
     Accion(QStringLiteral("Parar1"))->setEnabled(resultados && parar);
     Accion(QStringLiteral("Paso1"))->setEnabled(resultados && paso);
@@ -1436,7 +1465,10 @@ void TFormPrincipal::ActualizarEscenarios()
 void TFormPrincipal::ActualizarBarraSector(int Mostrar)
 {
     QToolBar* sector = BarraHerramientas(QStringLiteral("TBSector"));
-    if (QWidget* foco = QApplication::focusWidget())
+    // A combo of the bars gives the keys back; the diagram that sent this keeps its focus, or
+    // every click in it would leave the keyboard dead.
+    if (QWidget* foco = QApplication::focusWidget();
+        foco && isAncestorOf(foco) && !FArea->isAncestorOf(foco))
         foco->clearFocus();
     if (Mostrar == 0) {
         sector->hide();

@@ -124,10 +124,10 @@ private:
 
     void SeleccionElemento(int Tipo);
     void SeleccionElementoInf(int Tipo);
-    void EnviarTeclaVentanaActiva(int Tecla, Qt::KeyboardModifiers Modificadores);
     void GuardarComo();
     void GuardarProyecto();
     void Exportar(bool Influencias, bool ComoTexto);
+    void Ejecutar();
     void CambiarZoom();
     void ElegirIdioma(bool Espanol);
     void EjecutarUltimoArchivo(int Indice);

@@ -303,6 +303,18 @@ IVentanaDiagrama* TProyecto::DiagramaActivo() const
     return nullptr;
 }
 
+IVentanaDiagrama* TProyecto::DiagramaEnFrente() const
+{
+    QWidget* activa = FContexto.Area->VentanaActiva();
+    if (!activa)
+        return nullptr;
+    if (FForrester && FForrester->Ventana() == activa)
+        return FForrester.get();
+    if (FInfluencias && FInfluencias->Ventana() == activa)
+        return FInfluencias.get();
+    return nullptr;
+}
+
 float TProyecto::ZoomValor() const
 {
     return FForrester ? FForrester->Zoom() : 0.0f;
@@ -435,6 +447,30 @@ void TProyecto::ZoomMenos()
 {
     if (IVentanaDiagrama* d = DiagramaActivo())
         d->ZoomMenos();
+}
+
+void TProyecto::SeleccionarTodo()
+{
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
+        d->SeleccionarTodo();
+}
+
+void TProyecto::EliminarSeleccion()
+{
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
+        d->EliminarSeleccion();
+}
+
+void TProyecto::EditarSeleccion()
+{
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
+        d->EditarSeleccion();
+}
+
+void TProyecto::EditarFormatoSeleccion()
+{
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
+        d->EditarFormatoSeleccion();
 }
 
 // Scenarios, views and the other commands --------------------------------------------------------

@@ -101,6 +101,12 @@ public:
     void DescripcionSector();
     void ZoomMas();
     void ZoomMenos();
+    // Only to a diagram window that is itself the active child: a result window shares the
+    // stock-and-flow window's tag.
+    void SeleccionarTodo();
+    void EliminarSeleccion();
+    void EditarSeleccion();
+    void EditarFormatoSeleccion();
 
     std::string EscenarioActual() const;
     void SetEscenarioActual(const std::string& Nombre);
@@ -147,6 +153,7 @@ public:
 
 private:
     IVentanaDiagrama* DiagramaActivo() const;
+    IVentanaDiagrama* DiagramaEnFrente() const;
     void RecibirMensaje(TMensaje& Mensaje);
     void Enviar(TMensaje Mensaje);
     bool Escribir();

@@ -69,6 +69,13 @@ public:
     virtual uint8_t TipoVista() const { return 0; }
     virtual void SetTipoVista(uint8_t) {}
     virtual bool ExisteAlgunElementoSeleccionado() const { return false; }
+    /// The edit commands of the main window's menu, called directly: a synthetic key press
+    /// would be offered to the menu's own shortcuts first.
+    virtual void SeleccionarTodo() {}
+    virtual void EliminarSeleccion() {}
+    /// The element dialog of the one selected element.
+    virtual void EditarSeleccion() {}
+    virtual void EditarFormatoSeleccion() {}
     /// Picture (Filtro 1 bitmap, 2 metafile) or text (1 rich text, 2 plain text) export.
     virtual void ExportarModeloGrafico(const std::filesystem::path&, int) {}
     virtual void ExportarModeloTexto(const std::filesystem::path&, int) {}
@@ -149,6 +156,8 @@ public:
     virtual bool PoseeVentana(const QWidget* Ventana) const = 0;
     /// The main window's active child changed to Ventana (one of the manager's or not).
     virtual void VentanaActivada(QWidget*) {}
+    /// The result window that was the active child last and is still shown; nullptr when none.
+    virtual QWidget* UltimaVentanaActiva() const { return nullptr; }
 
     /// The run commands of the active result window, and its state (TEstadoSimulacion ordinal:
     /// 0 none, 1 running, 2 paused, 3 stopped).

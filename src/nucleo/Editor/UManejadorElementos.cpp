@@ -415,6 +415,23 @@ void TManejadorElementos::CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Don
     }
 }
 
+void TManejadorElementos::RestablecerFormaLinea(TLinea* Linea)
+{
+    if (!Linea || !Linea->Origen() || !Linea->Destino())
+        return;
+    const TVariablesGraficas* vo = ObtenerVariablesGraficas(Linea->Origen());
+    const TVariablesGraficas* vd = ObtenerVariablesGraficas(Linea->Destino());
+    if (!vo || !vd)
+        return;
+    const TPunto co{vo->Rct.Left + vo->Rct.Right / 2, vo->Rct.Top + vo->Rct.Bottom / 2};
+    const TPunto cd{vd->Rct.Left + vd->Rct.Right / 2, vd->Rct.Top + vd->Rct.Bottom / 2};
+    // Moving a border point lets that end's tangent be computed again.
+    CambiarFormaLinea(Linea, TCuadroLinea::clBordeOrigen, cd.X, cd.Y);
+    CambiarFormaLinea(Linea, TCuadroLinea::clBordeDestino, co.X, co.Y);
+    Linea->CalcDraw();
+    Linea->CalcDrawSelect();
+}
+
 void TManejadorElementos::ArreglarLineaEnEditor(TLinea* Cual_Linea)
 {
     if (!Cual_Linea || !Cual_Linea->Origen() || !Cual_Linea->Destino())
@@ -534,6 +551,16 @@ void TManejadorElementos::CambiarFormatoElementos(const std::vector<TElemento*>&
     for (TElemento* e : ListaElementos)
         if (e)
             elementos.push_back(e);
+    // A format that changes nothing records nothing and leaves the project saved.
+    const auto cambia = [&AFormato](TElemento* E) {
+        const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+        return v && ((AFormato.CambioTamano && v->Tamano() != AFormato.Tamano) ||
+                     (AFormato.CambioColor && v->IndexCol != AFormato.Color) ||
+                     (AFormato.CambioUbicacionNombre && v->LocatName != AFormato.UbicacionNombre) ||
+                     (AFormato.CambioDireccionNombre && v->OrientName != AFormato.DireccionNombre));
+    };
+    if (std::none_of(elementos.begin(), elementos.end(), cambia))
+        return;
     auto orden = std::make_unique<TOrdenCambiarFormato>(elementos, AFormato);
     orden->EjecutarOrden();
     for (TElemento* e : elementos)
@@ -624,24 +651,22 @@ bool TManejadorElementos::SeleccionEnPunto(TElemento*& Elemento, TPunto Punto)
     return true;
 }
 
+// Selecting changes nothing the user would save: it leaves the project's saved state alone.
 bool TManejadorElementos::EjecuteSeleccion(TObjeto* Elemento, TShiftState TeclasPresionadas)
 {
     if (!Elemento) {
         if (TeclasPresionadas.Ctrl || NumeroSeleccionados() < 1)
             return false;
-        EnviarMensaje(5, 2, 0);
         DeSeleccionarTodo();
         return true;
     }
     if (TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento)) {
         auto* sector = dynamic_cast<TSector*>(Elemento);
         if (sector && TeclasPresionadas.Ctrl && TeclasPresionadas.Shift) {
-            EnviarMensaje(5, 2, 0);
             SeleccioneEnCuadro(RectSector(*sector), {});
         } else if (TeclasPresionadas.Ctrl) {
             v->IsSelected = !v->IsSelected;
         } else if (!v->IsSelected) {
-            EnviarMensaje(5, 2, 0);
             DeSeleccionarTodo();
             v->IsSelected = true;
         }
@@ -654,7 +679,6 @@ bool TManejadorElementos::EjecuteSeleccion(TObjeto* Elemento, TShiftState Teclas
         }
         if (linea->Selected())
             return false;
-        EnviarMensaje(5, 2, 0);
         DeSeleccionarTodo();
         linea->SetSelected(true);
         return true;

@@ -99,6 +99,9 @@ public:
     /// Reshapes a link by one of its handles at once; not undoable. Nothing unless CualLinea
     /// is a TLinea.
     void CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Donde, int32_t X, int32_t Y);
+    /// The link's default curve again: its ends on the line between its elements' centres and
+    /// its tangents computed, as a new link has them. Not undoable, as a drag of its handles.
+    void RestablecerFormaLinea(TLinea* Linea);
     /// Applies a link's four stored control points again after its elements changed size.
     void ArreglarLineaEnEditor(TLinea* Cual_Linea);
     /// Attaches a level's flows again after its size changed, then centres them.

@@ -1,61 +1,176 @@
 #include "Comunes/UAyudaQt.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
+#include "Comunes/UFormAyuda.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UReporteError.h"
+
+#include <QAction>
 #include <QDir>
-#include <QFile>
+#include <QHelpEngine>
+#include <QHelpSearchEngine>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QUrl>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-/// Stands in for the desktop: records the files it is asked to open.
-class TEscritorio : public QObject {
-    Q_OBJECT
+const QString kColeccion = QStringLiteral(TARVESINO_COLECCION_AYUDA);
 
-public:
-    TEscritorio() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Abrir"); }
-    ~TEscritorio() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> Abiertos;
-
-public slots:
-    void Abrir(const QUrl& Direccion) { Abiertos.push_back(Direccion); }
-};
-
-void Crear(const QString& Ruta)
+/// The page and anchor the window shows, as "pagina.html#ancla".
+std::string Pagina(const TFormAyuda& Ventana)
 {
-    QFile f(Ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QUrl url = Ventana.PaginaActual();
+    std::string pagina = url.fileName().toStdString();
+    if (url.hasFragment())
+        pagina += "#" + url.fragment().toStdString();
+    return pagina;
+}
+
+QString Texto(const TFormAyuda& Ventana)
+{
+    return Ventana.findChild<TNavegadorAyuda*>(QStringLiteral("NavegadorAyuda"))->toPlainText();
+}
+
+void Pulsar(TFormAyuda& Ventana, const char* Accion)
+{
+    auto* a = Ventana.findChild<QAction*>(QString::fromLatin1(Accion));
+    ASSERT_NE(a, nullptr) << Accion;
+    ASSERT_TRUE(a->isEnabled()) << Accion;
+    a->trigger();
 }
 
 }  // namespace
 
-TEST(UAyudaQt, AbreElArchivoSoloCuandoEsta)
+TEST(UAyudaQt, CadaContextoAbreSuPaginaEnUnaSolaVentana)
+{
+    struct Caso {
+        const char* Archivo;
+        int32_t Contexto;
+        const char* Pagina;
+        const char* Titulo;  // a heading of what shows
+    };
+    const Caso casos[] = {
+        {"AyudaTarvesino.chm", 1000, "ventana-principal.html", "La ventana principal"},
+        {"AyudaTarvesino.chm", 1046, "elementos.html#parametro", "Parámetro"},
+        {"AyudaTarvesino.chm", 1101, "resultados.html#trayectorias", "Definir Trayectorias"},
+        {"/usr/lib/FisTarvesino.hlp", 2016, "fis.html#paso-a-paso", "Ejecución paso a paso"},
+    };
+    TPuertoAyudaQt puerto(kColeccion);
+    EXPECT_EQ(puerto.Ventana(), nullptr);
+    TFormAyuda* primera = nullptr;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Contexto);
+        puerto.MostrarAyuda(c.Archivo, c.Contexto);
+        ASSERT_NE(puerto.Ventana(), nullptr);
+        if (!primera)
+            primera = puerto.Ventana();
+        EXPECT_EQ(puerto.Ventana(), primera);
+        EXPECT_TRUE(puerto.Ventana()->isVisible());
+        EXPECT_TRUE(puerto.Ventana()->Disponible());
+        EXPECT_EQ(Pagina(*puerto.Ventana()), c.Pagina);
+        EXPECT_TRUE(Texto(*puerto.Ventana()).contains(QString::fromUtf8(c.Titulo)));
+    }
+    // A closed window comes back for the next topic.
+    primera->close();
+    puerto.MostrarAyuda("AyudaTarvesino.chm", 1084);
+    EXPECT_EQ(puerto.Ventana(), primera);
+    EXPECT_TRUE(primera->isVisible());
+    EXPECT_EQ(Pagina(*primera), "administracion.html");
+}
+
+TEST(UAyudaQt, AtrasAdelanteEInicio)
+{
+    TFormAyuda ventana(kColeccion);
+    ASSERT_TRUE(ventana.Disponible());
+    ventana.MostrarPagina(QStringLiteral("diagrama.html"));
+    auto* atras = ventana.findChild<QAction*>(QStringLiteral("AccionAtras"));
+    ASSERT_NE(atras, nullptr);
+    EXPECT_FALSE(atras->isEnabled()) << "the first page asked for starts the history";
+    ventana.MostrarPagina(QStringLiteral("elementos.html#tabla"));
+    Pulsar(ventana, "AccionAtras");
+    EXPECT_EQ(Pagina(ventana), "diagrama.html");
+    Pulsar(ventana, "AccionAdelante");
+    EXPECT_EQ(Pagina(ventana), "elementos.html#tabla");
+    Pulsar(ventana, "AccionInicio");
+    EXPECT_EQ(Pagina(ventana), "index.html");
+    EXPECT_TRUE(Texto(ventana).contains(QStringLiteral("Primeros pasos")));
+    // A link inside a page is followed through the collection.
+    auto* navegador = ventana.findChild<TNavegadorAyuda*>(QStringLiteral("NavegadorAyuda"));
+    navegador->setSource(QUrl(QStringLiteral("teclado.html")));
+    EXPECT_EQ(Pagina(ventana), "teclado.html");
+    EXPECT_TRUE(Texto(ventana).contains(QStringLiteral("Atajos de teclado")));
+}
+
+TEST(UAyudaQt, UnContextoSinPaginaAbreElInicioYQuedaEnElRegistro)
 {
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
-    const QString ayuda = QDir(carpeta.path()).filePath(QStringLiteral("Ayuda Tarvesino.chm"));
-    Crear(ayuda);
-    // A relative name is looked for beside the program.
-    const QString junto =
-        QStringLiteral("AyudaPrueba_%1.chm").arg(QCoreApplication::applicationPid());
-    const QString rutaJunto = QDir(QCoreApplication::applicationDirPath()).filePath(junto);
-    Crear(rutaJunto);
-
-    TEscritorio escritorio;
-    TPuertoAyudaQt puerto;
-    puerto.MostrarAyuda(ayuda.toStdString(), 1103);
-    puerto.MostrarAyuda(QDir(carpeta.path()).filePath(QStringLiteral("falta.chm")).toStdString(),
-                        1103);
-    puerto.MostrarAyuda(carpeta.path().toStdString(), 1000);  // a folder is no help file
-    puerto.MostrarAyuda(junto.toStdString(), 1000);
-    puerto.MostrarAyuda("", 1000);
-    QFile::remove(rutaJunto);
-
-    EXPECT_EQ(escritorio.Abiertos,
-              (QList<QUrl>{QUrl::fromLocalFile(ayuda), QUrl::fromLocalFile(rutaJunto)}));
+    const std::filesystem::path log = QDir(carpeta.path()).filePath("prueba.log").toStdString();
+    const std::filesystem::path antes = RutaLog();
+    FijarRutaLog(log);
+    {
+        TPuertoAyudaQt puerto(kColeccion);
+        puerto.MostrarAyuda("AyudaTarvesino.chm", 4321);
+        ASSERT_NE(puerto.Ventana(), nullptr);
+        EXPECT_EQ(Pagina(*puerto.Ventana()), "index.html");
+    }
+    FijarRutaLog(antes);
+    const std::vector<std::string> lineas = UltimasLineasLog(log);  // newest first
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_NE(lineas.front().find("Tema de ayuda sin p\xE1gina: 4321"), std::string::npos)
+        << lineas.front();
 }
 
-#include "UAyudaQtTest.moc"
+TEST(UAyudaQt, SinColeccionDiceQueLaAyudaNoEstaDisponible)
+{
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString falta = QDir(carpeta.path()).filePath(QStringLiteral("Tarvesino.qhc"));
+    TPuertoAyudaQt puerto(falta);
+    puerto.MostrarAyuda("AyudaTarvesino.chm", 1000);
+    ASSERT_NE(puerto.Ventana(), nullptr);
+    EXPECT_FALSE(puerto.Ventana()->Disponible());
+    EXPECT_TRUE(Texto(*puerto.Ventana()).contains(QStringLiteral("Ayuda no disponible")));
+    EXPECT_TRUE(Texto(*puerto.Ventana()).contains(falta));
+    EXPECT_FALSE(puerto.Ventana()->findChild<QAction*>(QStringLiteral("AccionInicio"))->isEnabled());
+    // A file that is no collection reads the same.
+    QFile basura(falta);
+    ASSERT_TRUE(basura.open(QIODevice::WriteOnly));
+    basura.write("no es una coleccion");
+    basura.close();
+    TFormAyuda ventana(falta);
+    EXPECT_FALSE(ventana.Disponible());
+    EXPECT_TRUE(Texto(ventana).contains(QStringLiteral("Ayuda no disponible")));
+}
+
+TEST(UAyudaQt, LaBusquedaSeIndexaAlVisitarlaYEncuentraPaginas)
+{
+    // The index is written beside a copy of the collection, so that runs do not share it.
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString qhc = QDir(carpeta.path()).filePath(QStringLiteral("Tarvesino.qhc"));
+    ASSERT_TRUE(QFile::copy(kColeccion, qhc));
+    ASSERT_TRUE(QFile::copy(QFileInfo(kColeccion).dir().filePath(QStringLiteral("Tarvesino.qch")),
+                            QDir(carpeta.path()).filePath(QStringLiteral("Tarvesino.qch"))));
+    TFormAyuda ventana(qhc);
+    ASSERT_TRUE(ventana.Disponible());
+    auto* motor = ventana.findChild<QHelpEngine*>();
+    ASSERT_NE(motor, nullptr);
+    QSignalSpy indexado(motor->searchEngine(), &QHelpSearchEngine::indexingFinished);
+    EXPECT_FALSE(ventana.IndiceBusquedaPedido());
+    auto* pestanas = ventana.findChild<QTabWidget*>(QStringLiteral("PestanasAyuda"));
+    ASSERT_NE(pestanas, nullptr);
+    pestanas->setCurrentIndex(2);
+    EXPECT_TRUE(ventana.IndiceBusquedaPedido());
+    ASSERT_TRUE(indexado.wait(60000));
+    QSignalSpy buscado(motor->searchEngine(), &QHelpSearchEngine::searchingFinished);
+    motor->searchEngine()->search(QStringLiteral("Runge"));
+    ASSERT_TRUE(buscado.count() > 0 || buscado.wait(30000));
+    EXPECT_GT(buscado.first().first().toInt(), 0);
+    bool simulacion = false;
+    for (const QHelpSearchResult& r : motor->searchEngine()->searchResults(0, 50))
+        simulacion = simulacion || r.url().fileName() == QLatin1String("simulacion.html");
+    EXPECT_TRUE(simulacion);
+}

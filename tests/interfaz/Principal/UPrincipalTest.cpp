@@ -93,7 +93,7 @@ protected:
 
 TEST_F(UPrincipal, ArchivoNuevoGuardarYAbrir)
 {
-    EXPECT_EQ(Ventana->TipoVentana(), 0);  // the stock-and-flow look before any project
+    EXPECT_EQ(Ventana->TipoVentana(), 4);  // no project window before any project
     Ventana->Accion("Nuevoproyecto1")->trigger();
     ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
     EXPECT_EQ(Ventana->AreaHijas()->subWindowList().size(), 2);
@@ -129,6 +129,46 @@ TEST_F(UPrincipal, ArchivoNuevoGuardarYAbrir)
     Ventana->Accion("F1")->trigger();
     EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
     EXPECT_EQ(Ventana->Tarvesino().NombreArchivoActual(), Ruta("dos.trm"));
+}
+
+TEST_F(UPrincipal, SinProyectoNadaQueLoNecesiteSeOfreceYElInicioIgualaAlCierre)
+{
+    // Every action's enabled state and every menu's and tool bar's visibility.
+    auto estado = [this] {
+        std::map<QString, bool> r;
+        for (QAction* a : Ventana->findChildren<QAction*>())
+            if (!a->objectName().isEmpty())
+                r[a->objectName()] = a->isEnabled();
+        for (QMenu* m : Ventana->findChildren<QMenu*>())
+            r[QStringLiteral("menu ") + m->objectName()] = m->menuAction()->isVisible();
+        for (QToolBar* b : Ventana->findChildren<QToolBar*>())
+            r[QStringLiteral("barra ") + b->objectName()] = b->isVisible();
+        return r;
+    };
+    const std::map<QString, bool> inicio = estado();
+    for (const char* n : {"Guardarproyecto1", "Guardarcomo1", "Cerrar1", "Administracin1",
+                          "Imprimir1", "Eliminar1", "SeleccionarTodo1", "mnuBuscarElemento",
+                          "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
+                          "VariaciondeEscenarios1", "Animadores1", "Exportar1", "Zoom1",
+                          "Ejecutar1", "EliminarVentana1", "TBnColor"})
+        EXPECT_FALSE(inicio.at(n)) << n;
+    for (const char* n : {"Nuevoproyecto1", "Abrirproyecto1", "Salir1", "Acercade1"})
+        EXPECT_TRUE(inicio.at(n)) << n;
+    EXPECT_FALSE(inicio.at("menu Edicion1"));
+    EXPECT_FALSE(inicio.at("barra TBrModelo"));
+
+    // A disabled save-as asks for no name.
+    Ventana->Accion("Guardarcomo1")->trigger();
+    EXPECT_EQ(Dialogos.DialogosGuardar, 0);
+
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_NE(estado(), inicio);
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    const std::map<QString, bool> cierre = estado();
+    for (const auto& [nombre, valor] : inicio)
+        EXPECT_EQ(cierre.at(nombre), valor) << nombre.toStdString();
 }
 
 TEST_F(UPrincipal, LosArgumentosSeAbrenEnOrden)
@@ -171,7 +211,13 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         EXPECT_EQ(Ventana->Menu("Ver1")->menuAction()->isVisible(), c.Modelo);
         EXPECT_EQ(Ventana->Menu("Modelo1")->menuAction()->isVisible(), c.Modelo);
         EXPECT_EQ(Ventana->BarraHerramientas("TBrSimulacion")->isVisible(), c.Simulacion);
-        EXPECT_EQ(Ventana->Menu("Simulacion1")->menuAction()->isVisible(), c.Simulacion);
+        // The diagram offers the run command too: it runs the last result window.
+        EXPECT_EQ(Ventana->Menu("Simulacion1")->menuAction()->isVisible(),
+                  c.Simulacion || c.Tipo == 0);
+        if (c.Tipo == 0) {
+            EXPECT_TRUE(Habilitada("Ejecutar1"));
+            EXPECT_FALSE(Habilitada("Pausar1"));
+        }
         EXPECT_EQ(Ventana->BarraHerramientas("TBrInfluencias")->isVisible(), c.Influencias);
         EXPECT_EQ(Ventana->Menu("Ver2")->menuAction()->isVisible(), c.Influencias);
         EXPECT_EQ(Ventana->Menu("Modelo2")->menuAction()->isVisible(), c.Influencias);

@@ -277,7 +277,7 @@ TEST_F(ManejadorElementos, ElClicDeLaFlecha)
     EXPECT_TRUE(Tomar().empty());
     EXPECT_TRUE(M.EjecuteSeleccion(a, nada));
     EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
-    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(Tomar().empty()) << "selecting leaves the project saved";
     EXPECT_FALSE(M.EjecuteSeleccion(nullptr, ctrl));
     EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
 
@@ -302,7 +302,7 @@ TEST_F(ManejadorElementos, ElClicDeLaFlecha)
     ab->CalcDraw();
     Tomar();
     EXPECT_TRUE(M.EjecuteSeleccion(s, ctrlShift));
-    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}}));
+    EXPECT_TRUE(Tomar().empty());
     EXPECT_TRUE(M.EstaSeleccionadoElemento(a));
     EXPECT_TRUE(M.EstaSeleccionadoElemento(b));
     EXPECT_TRUE(ab->Selected());
@@ -599,6 +599,12 @@ TEST_F(ManejadorElementos, MoverRenombrarDarFormatoYBorrar)
     formato.Tamano = 200;
     M.CambiarFormatoElementos({nivel}, formato);
     EXPECT_EQ(nivel->VariablesGraficas().Rct.Right, antes.Right * 2);
+    // The same format again changes nothing: nothing to undo, the project stays saved.
+    const int ordenes = M.ListaOrdenesDeshacer().Count();
+    Tomar();
+    M.CambiarFormatoElementos({nivel}, formato);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), ordenes);
+    EXPECT_TRUE(Tomar().empty());
 
     M.DeSeleccionarTodo();
     ObtenerVariablesGraficas(p)->IsSelected = true;

@@ -6,12 +6,14 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Motor/UCondiciones.h"
 #include "Motor/UHiloEvento.h"
+#include "Motor/URevisionModelo.h"
 #include "Traductor/UError.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -65,21 +67,17 @@ bool TMotorSensibilidad::EnHiloPropio() const
     return FHilo() && FHilo()->EsHiloPropio();
 }
 
-TMotorSensibilidad::TClavePreparacion TMotorSensibilidad::ClavePreparacion()
+TMotorSensibilidad::TClavePreparacion
+TMotorSensibilidad::ClavePreparacion(const TDatosProyecto* Datos)
 {
     TClavePreparacion clave;
-    if (const TDatosProyecto* datos = DatosProyecto()) {
-        clave.Datos = datos;
-        if (const TListaElementosDinamico* elementos = datos->ListaElementos()) {
-            clave.Elementos = elementos;
-            clave.CuentaElementos = elementos->Count();
-        }
-        if (const TListaEscenarios* escenarios = datos->ListaEscenarios()) {
-            clave.Escenarios = escenarios;
-            clave.CuentaEscenarios = escenarios->Count();
-        }
+    if (Datos) {
+        clave.Datos = Datos;
+        clave.Elementos = Datos->ListaElementos();
+        clave.Escenarios = Datos->ListaEscenarios();
+        clave.Lineas = Datos->ListaLinea();
+        clave.Revision = FRevisionDada ? *FRevisionDada : RevisionModelo(*Datos);
     }
-    clave.Nombres = VersionNombres();
     const TCondiciones& c = CondicionesIniciales();
     clave.TiempoInicial = c.TiempoInicial();
     clave.Paso = c.Paso();
@@ -91,26 +89,37 @@ TMotorSensibilidad::TClavePreparacion TMotorSensibilidad::ClavePreparacion()
     return clave;
 }
 
+bool TMotorSensibilidad::PreparacionVigente(const TClavePreparacion& Clave)
+{
+    return PuedeIniciar() && FUltimaPreparacion && *FUltimaPreparacion == Clave &&
+           AjustesRecordados();
+}
+
+void TMotorSensibilidad::SetDatosProyecto(TDatosProyecto* Value)
+{
+    const TEstadoSimulacion estado = EstadoSimulacion();
+    const bool quieto = (estado == esParado || estado == esNinguno) &&
+                        (FHilo() == nullptr || FHilo()->Finalizado());
+    if (Value != nullptr && Value == DatosProyecto() && quieto &&
+        PreparacionVigente(ClavePreparacion(Value)))
+        return; // the model it was prepared for is the model of now
+    TMotorTarvesino::SetDatosProyecto(Value);
+}
+
 bool TMotorSensibilidad::PrepararModelo()
 {
+    FPreparaciones.fetch_add(1, std::memory_order_relaxed);
+    // The run thread prepares for what the caller's thread saw when it started it.
     const bool enHilo = EnHiloPropio();
-    if (enHilo)
-        return TMotorTarvesino::PrepararModelo();
-    FPreparacionVigente.reset();
-    // Only steps run on this thread: a start's run thread prepares again, with its plans.
-    TManejadorEvaluacion& manejador = ManejadorEvaluacion();
-    manejador.SetPlanesAlPreparar(FDandoPaso);
-    bool resultado = false;
-    try {
-        resultado = TMotorTarvesino::PrepararModelo();
-    } catch (...) {
-        manejador.SetPlanesAlPreparar(true);
-        throw;
-    }
-    manejador.SetPlanesAlPreparar(true);
+    const TClavePreparacion clave = enHilo && FClaveArranque ? *FClaveArranque
+                                                             : ClavePreparacion(DatosProyecto());
+    FUltimaPreparacion.reset();
+    const bool resultado = TMotorTarvesino::PrepararModelo();
     if (resultado) {
         // Taken after: the preparation may have set the conditions' scenario.
-        FPreparacionVigente = ClavePreparacion();
+        TClavePreparacion hecha = clave;
+        hecha.Escenario = CondicionesIniciales().Escenario();
+        FUltimaPreparacion = hecha;
         RecordarAjustes();
     }
     return resultado;
@@ -124,21 +133,11 @@ bool TMotorSensibilidad::Preparar()
         DetenerConMensaje(codigo, true, "");
         return false;
     }
+    if (!EnHiloPropio())
+        FClaveArranque = ClavePreparacion(DatosProyecto());
     TManejadorEvaluacion& manejador = ManejadorEvaluacion();
-    // The run thread of a start prepares again: the caller's thread only needs elements made
-    // for what the run will be made for, to check DT and to ready the views.
-    bool vigente = false;
-    if (!EnHiloPropio()) {
-        vigente = FArrancando && PuedeIniciar() && FPreparacionVigente &&
-                  *FPreparacionVigente == ClavePreparacion() && AjustesRecordados();
-        FPreparacionVigente.reset();
-    }
-    if (!vigente) {
-        const std::vector<TValorInicialFijado> fijados = ValoresInicialesFijados(manejador);
-        if (!PrepararModelo())
-            return false;
-        RestaurarValoresIniciales(manejador, fijados);
-    }
+    if (!(FClaveArranque && PreparacionVigente(*FClaveArranque)) && !PrepararConservando())
+        return false;
     // The delays know their adjustment times once the trial evaluation has worked them out.
     manejador.SetVDT(CondicionesIniciales().Paso());
     if (!manejador.DTAdecuado()) {
@@ -146,7 +145,27 @@ bool TMotorSensibilidad::Preparar()
         return false;
     }
     SetContadorIteraciones(0);
+    NuevaCorrida();
     return true;
+}
+
+bool TMotorSensibilidad::PrepararConservando()
+{
+    TManejadorEvaluacion& manejador = ManejadorEvaluacion();
+    const std::vector<TValorInicialFijado> fijados = ValoresInicialesFijados(manejador);
+    if (!PrepararModelo())
+        return false;
+    RestaurarValoresIniciales(manejador, fijados);
+    return true;
+}
+
+bool TMotorSensibilidad::PrepararParaArrancar()
+{
+    const TEstadoSimulacion estado = EstadoSimulacion();
+    if (DatosProyecto() == nullptr || (estado != esParado && estado != esNinguno))
+        return true;
+    FClaveArranque = ClavePreparacion(DatosProyecto());
+    return PreparacionVigente(*FClaveArranque) || PrepararConservando();
 }
 
 void TMotorSensibilidad::SetPreparado(bool Value)
@@ -168,31 +187,13 @@ void TMotorSensibilidad::EmpezarSecuencia()
 void TMotorSensibilidad::Iniciar()
 {
     EmpezarSecuencia();
-    FArrancando = true;
-    try {
-        TMotorTarvesino::Iniciar();
-    } catch (...) {
-        FArrancando = false;
-        FPreparacionVigente.reset();
-        throw;
-    }
-    FArrancando = false;
-    FPreparacionVigente.reset(); // a run uses the elements
+    TMotorTarvesino::Iniciar();
 }
 
 void TMotorSensibilidad::Paso()
 {
     EmpezarSecuencia();
-    FDandoPaso = true;
-    try {
-        TMotorTarvesino::Paso();
-    } catch (...) {
-        FDandoPaso = false;
-        FPreparacionVigente.reset();
-        throw;
-    }
-    FDandoPaso = false;
-    FPreparacionVigente.reset(); // the step used the elements
+    TMotorTarvesino::Paso();
 }
 
 void TMotorSensibilidad::Detener()
@@ -240,7 +241,14 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
     TMotorTarvesino::HacerIteracion(Sender);
 }
 
-void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
+namespace {
+
+/// Accion on every engine, side by side on threads of their own while this thread waits
+/// (serving the invoker on the main thread), all taking one evaluation order and the model's
+/// revision worked out once; what one raises is raised here once all are done, the first
+/// engine's in the list first.
+void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos,
+                   const std::function<void(TMotorSensibilidad&)>& Accion)
 {
     const size_t cuantos = Motores.size();
     std::vector<std::exception_ptr> errores(cuantos);
@@ -249,9 +257,13 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
     const size_t hilos =
         std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
     const auto orden = std::make_shared<TOrdenCompartido>();
+    const std::optional<uint64_t> revision =
+        Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt;
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr)
+        if (m != nullptr) {
             m->SetOrdenCompartido(orden);
+            m->SetRevisionDada(revision);
+        }
     std::vector<std::thread> trabajadores;
     trabajadores.reserve(hilos);
     for (size_t h = 0; h < hilos; ++h)
@@ -259,7 +271,7 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
             for (size_t i = siguiente++; i < cuantos; i = siguiente++) {
                 try {
                     if (Motores[i] != nullptr)
-                        Motores[i]->SetDatosProyecto(Datos);
+                        Accion(*Motores[i]);
                 } catch (...) {
                     errores[i] = std::current_exception();
                 }
@@ -275,27 +287,39 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
     for (std::thread& t : trabajadores)
         t.join();
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr)
+        if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
+            m->SetRevisionDada(std::nullopt);
+        }
     for (const std::exception_ptr& e : errores)
         if (e)
             std::rethrow_exception(e);
 }
 
+} // namespace
+
+void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
+{
+    JuntosEnHilos(Motores, Datos, [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
+}
+
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
 {
-    const auto orden = std::make_shared<TOrdenCompartido>();
+    // The stopped engines whose model moved prepare side by side first; their starts then find
+    // their preparation made.
+    std::vector<TMotorSensibilidad*> parados;
+    TDatosProyecto* datos = nullptr;
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr && m->EstadoSimulacion() == esParado)
-            m->SetOrdenCompartido(orden);
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() != nullptr &&
+            (datos == nullptr || m->DatosProyecto() == datos)) {
+            datos = m->DatosProyecto();
+            parados.push_back(m);
+        }
+    if (!parados.empty())
+        JuntosEnHilos(parados, datos, [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr)
             m->Iniciar();
-    // An engine that did not start keeps no order for a later preparation; those that did drop
-    // it once their run thread has prepared.
-    for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr && m->EstadoSimulacion() == esParado && m->FHilo() == nullptr)
-            m->SetOrdenCompartido(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

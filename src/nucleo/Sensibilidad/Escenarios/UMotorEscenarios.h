@@ -1,11 +1,12 @@
 #pragma once
 
 // The engines of a sensitivity analysis: several runs of one model side by side, each engine on
-// its own thread with its own evaluation manager. Unlike the plain engine they prepare the model
-// at every start (so that the scenario of their conditions, or the variation of a parameter
-// run, is applied) on their run thread, and on the caller's thread as well unless the engine's
-// last preparation there was made for the same project, conditions and settings; their
-// breakpoint pauses at the first recorded point at or after it.
+// its own thread with its own evaluation manager. An engine prepares the model again only when
+// what its last preparation was made for moved: the model's revision (URevisionModelo), the
+// project and its lists, the conditions with their scenario, a parameter run's settings; a
+// start that must prepare leaves that to its run thread, so that the engines of an analysis
+// prepare side by side, each once. Their breakpoint pauses at the first recorded point at or
+// after it.
 
 #include "Motor/UMotorTarvesino.h"
 
@@ -35,16 +36,23 @@ public:
     /// (another run of the analysis readied the views); a stop clears it.
     void SetPreparado(bool Value);
 
-    /// The plain start checks, then the model prepared again (a stopped engine's initial values
-    /// set from outside are kept), then DT against every delay (message 1017 otherwise). Raises
-    /// TErrorFis 1015 when the elements cannot be ordered. A start whose run thread prepares
-    /// anyway keeps, on the caller's thread, a preparation made there for the same project
-    /// (its lists, their counts and the names), conditions and settings, and nothing run since:
-    /// the engines of an analysis then prepare side by side, each on its own thread.
+    /// The plain start checks; the model prepared again when what it was prepared for moved (a
+    /// stopped engine's initial values set from outside are kept), then DT against every delay
+    /// (message 1017 otherwise). Raises TErrorFis 1015 when the elements cannot be ordered. A
+    /// start that can start leaves a preparation it needs, and the DT check, to its run thread.
     bool Preparar() override;
-    /// The plain preparation; one made off the run thread is remembered with what it was made
-    /// for.
+    /// The plain preparation, remembered with what it was made for.
     bool PrepararModelo() override;
+    /// A stopped engine whose model was prepared for Value as it is now keeps that preparation.
+    void SetDatosProyecto(TDatosProyecto* Value) override;
+    /// The model preparations this engine has made (for tests and benchmarks).
+    int Preparaciones() const { return FPreparaciones.load(std::memory_order_relaxed); }
+    /// The revision of the model handed to several engines at once, so that it is worked out
+    /// once for all of them; unset, each works it out.
+    void SetRevisionDada(std::optional<uint64_t> Value) { FRevisionDada = Value; }
+    /// A stopped engine whose model moved prepares it now, on the calling thread, so that its
+    /// start finds the preparation made; false when the preparation failed.
+    bool PrepararParaArrancar();
     void Iniciar() override;
     void Detener() override;
     void Paso() override;
@@ -56,46 +64,53 @@ protected:
     {
     }
 
-    /// On a fresh start the model is prepared again on the run thread before the run.
+    /// A fresh start checks its preparation on the run thread (made again only when the start
+    /// could not make it) and resets the run.
     void HacerIteracion(THiloEvento& Sender) override;
     bool Vetado() override;
     /// The first recorded point at or after the breakpoint: VT <= PQ < VT + DT at a recorded
     /// point VT. A breakpoint more than one DT after every recorded point never pauses.
     bool PausarEnQuiebre(double PuntoQuiebra, double VT, double DT, double PG) const override;
+    /// A fresh run begins (prepared again or not): what the last run left is cleared.
+    virtual void NuevaCorrida() {}
     /// Remembers what a derived engine's preparation takes besides the project and the
     /// conditions; AjustesRecordados tells whether they are still those.
     virtual void RecordarAjustes() {}
     virtual bool AjustesRecordados() const { return true; }
 
 private:
-    /// What a preparation was made for, as far as a start can tell without reading the model.
+    /// What a preparation was made for.
     struct TClavePreparacion {
         const void* Datos = nullptr;
         const void* Elementos = nullptr;
         const void* Escenarios = nullptr;
-        int CuentaElementos = 0;
-        int CuentaEscenarios = 0;
-        uint64_t Nombres = 0;
+        const void* Lineas = nullptr;
+        uint64_t Revision = 0;
         double TiempoInicial = 0, Paso = 0, TiempoFinal = 0;
         double TiempoInicialGrabacion = 0, PasoGrabacion = 0;
         TMetodoIntegracion Metodo = mi_Euler;
         const TEscenario* Escenario = nullptr;
         bool operator==(const TClavePreparacion&) const = default;
     };
-    TClavePreparacion ClavePreparacion();
+    TClavePreparacion ClavePreparacion(const TDatosProyecto* Datos);
     bool EnHiloPropio() const;
     void EmpezarSecuencia();
+    /// The last preparation still holds for Clave.
+    bool PreparacionVigente(const TClavePreparacion& Clave);
+    /// PrepararModelo keeping the initial values set from outside.
+    bool PrepararConservando();
 
     int32_t FID = 0;
     std::atomic<bool> FPreparado{false};
     /// Preparado set true by the animator for the coming start sequence.
     std::atomic<bool> FPreparadoAsignado{false};
-    // Off the run thread only: the last preparation made there, until a run or a step uses the
-    // elements; and whether a start that its run thread prepares again is under way.
-    std::optional<TClavePreparacion> FPreparacionVigente;
-    bool FArrancando = false;
-    /// Paso is under way: its preparation builds the run plans, as its steps run here.
-    bool FDandoPaso = false;
+    // What the last successful preparation was made for (none after a failed one); written on
+    // the run thread only while the caller's thread leaves the engine to it.
+    std::optional<TClavePreparacion> FUltimaPreparacion;
+    // What the start under way is made for, worked out on the caller's thread for the run thread.
+    std::optional<TClavePreparacion> FClaveArranque;
+    std::optional<uint64_t> FRevisionDada;
+    std::atomic<int> FPreparaciones{0};
 };
 
 /// SetDatosProyecto(Datos) on every engine of an analysis, their preparations side by side on
@@ -105,10 +120,10 @@ private:
 /// engine ends as its own SetDatosProyecto leaves it, with no shared order set; what one raises
 /// (TErrorFis 1015) is raised here once all are done, the first engine's in the list first.
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos);
-/// Iniciar on every engine, in order; the stopped ones prepare on their run threads taking one
-/// evaluation order, made for the model as it is now, and drop it once prepared. Their run plans
-/// that come out equal run one program, and their equal equation texts one compiled form, each
-/// over its own engine's values.
+/// Iniciar on every engine, in order; first the stopped ones whose model moved prepare side by
+/// side on threads of their own taking one evaluation order, made for the model as it is now.
+/// Their run plans that come out equal run one program, and their equal equation texts one
+/// compiled form, each over its own engine's values.
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores);
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.

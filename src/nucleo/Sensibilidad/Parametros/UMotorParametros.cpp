@@ -40,6 +40,11 @@ void TMotorParametros::HacerIteracion(THiloEvento& Sender)
     TMotorSensibilidad::HacerIteracion(Sender);
 }
 
+void TMotorParametros::NuevaCorrida()
+{
+    ManejadorParametros().LimpiarCriterio();
+}
+
 bool TMotorParametros::CriterioCumplido() const
 {
     return FManejadorParametros->EncontrarValorDeseado();

@@ -35,6 +35,8 @@ protected:
     /// engines' run, also ending on the criterion.
     void HacerIteracion(THiloEvento& Sender) override;
     bool CriterioCumplido() const override;
+    /// The criterion met by the last run is forgotten.
+    void NuevaCorrida() override;
     void RecordarAjustes() override;
     bool AjustesRecordados() const override;
 

@@ -103,11 +103,15 @@ TEST_F(UMotorEscenarios, JuntosCompartenLosProgramasIgualesYCorrenComoSolos)
     std::vector<TMotorSensibilidad*> punteros;
     std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
     for (TEscenario* e : escenarios) {
-        motores.push_back(Motor<TMotorEscenarios>(e));
+        motores.push_back(std::make_unique<TMotorEscenarios>());
+        PonerCondiciones(*motores.back(), 0, 10, 0.25, 1);
+        motores.back()->CondicionesIniciales().SetEscenario(e);
         punteros.push_back(motores.back().get());
         grabadores.push_back(std::make_unique<TGrabadorCorrida>());
         grabadores.back()->Conectar(*motores.back());
     }
+    // Handed the model together, they prepare it side by side, once each.
+    EntregarDatosJuntos(punteros, &FProyecto.Datos);
     IniciarJuntos(punteros);
     for (auto& m : motores)
         EsperarEstado(*m, esParado);
@@ -124,6 +128,8 @@ TEST_F(UMotorEscenarios, JuntosCompartenLosProgramasIgualesYCorrenComoSolos)
     EXPECT_NE(primero(0), primero(1));
     EXPECT_EQ(pasos(0), pasos(1));
     EXPECT_EQ(pasos(0), pasos(2));
+    for (auto& m : motores)
+        EXPECT_EQ(m->Preparaciones(), 1);
     EXPECT_TRUE(FPuerto.Textos().empty());
 }
 

@@ -1,4 +1,6 @@
 #include "Sensibilidad/Parametros/UMotorParametros.h"
+#include "Formulas/UFunciones.h"
+#include "Comunes/UDatosMemoria.h"
 
 #include "Formulas/UEvaluador.h"
 #include "Motor/UPlanEvaluacion.h"
@@ -448,10 +450,9 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
 }
 
 // Handing the model to an analysis's engines at once prepares each of them off the calling
-// thread; their starts keep those preparations, and each run gives what it gives alone, with the
-// run plans it builds alone: no engine makes another build its plans again. Both steps share one
-// evaluation order among the engines, and the starts one program for the plans that come out
-// equal, none of which is kept for a later start.
+// thread, once: their starts keep those preparations, and each run gives what it gives alone,
+// with the run plans it builds alone. The engines share one evaluation order and one program
+// for the plans that come out equal.
 TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
 {
     ModeloCompleto();
@@ -499,7 +500,8 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         SCOPED_TRACE(id);
         const auto k = static_cast<size_t>(id);
         EXPECT_EQ(motores[k]->EnControl, 0); // the start kept the preparation
-        EXPECT_EQ(motores[k]->EnCorrida, 2);
+        EXPECT_EQ(motores[k]->EnCorrida, 1);
+        EXPECT_EQ(motores[k]->Preparaciones(), 1);
         EXPECT_TRUE(grabadores[k]->Puntos() == solos.Puntos[k]);
         EXPECT_EQ(motores[k]->ManejadorEvaluacion().PlanesConstruidos(), solos.Planes[k]);
         // The shift of the parameter is the run's own: the programs are the same for all.
@@ -507,14 +509,14 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
         ASSERT_NE(programas(k).second, nullptr);
         EXPECT_EQ(programas(k), programas(0));
     }
-    // Started one by one, each orders the model itself again, and runs plans of its own.
+    // Started again with nothing changed, each runs what it ran, preparing nothing.
     for (size_t k = 0; k < 2; ++k) {
+        grabadores[k]->Vaciar();
         motores[k]->Iniciar();
         EsperarEstado(*motores[k], esParado);
+        EXPECT_EQ(motores[k]->Preparaciones(), 1);
+        EXPECT_TRUE(grabadores[k]->Puntos() == solos.Puntos[k]);
     }
-    EXPECT_NE(&motores[0]->ListaOrdenEvaluacion(), &motores[1]->ListaOrdenEvaluacion());
-    EXPECT_NE(programas(0).first, programas(1).first);
-    EXPECT_NE(programas(0).second, programas(1).second);
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
@@ -567,9 +569,11 @@ TEST_F(UMotorParametros, ElOrdenCompartidoSoloValeParaLaListaQueOrdeno)
     EXPECT_EQ(g.Serie("X").front(), 2 * 4 * 1 / 10.0);
 }
 
-// A start prepares on its run thread; the controlling thread keeps the preparation it made when
-// nothing it was made for has changed, and prepares again after any such change or a run.
-TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
+// An engine prepares the model again exactly when something its last preparation was made for
+// changed: any change of the model (its revision), the project, the conditions or the run's
+// settings makes the next start prepare, once; a start with nothing changed prepares nothing,
+// and the run is the same.
+TEST_F(UMotorParametros, ElArranquePreparaSoloCuandoAlgoCambio)
 {
     TParametroDinamico* p = Crecimiento().P;
     auto* z = FProyecto.Elemento("Z", "1");
@@ -585,13 +589,24 @@ TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
         {"inicio", [](TMotorParametros& m) { m.CondicionesIniciales().SetTiempoInicial(1); },
          3.5},
         {"metodo", [](TMotorParametros& m) { m.CondicionesIniciales().SetMetodo(mi_RK4); }, 3.5},
-        {"escenario",
+        {"escenario elegido",
          [dos](TMotorParametros& m) { m.CondicionesIniciales().SetEscenario(dos); }, 4.5},
         {"ID", [](TMotorParametros& m) { m.SetID(2); }, 4},
         {"variacion",
          [](TMotorParametros& m) { m.DatosDeParametros().VariacionPorParametro = 1; }, 4},
         {"elemento nuevo", [this](TMotorParametros&) { FProyecto.Elemento("X", "1"); }, 3.5},
         {"nombre", [z](TMotorParametros&) { z->SetIdentificador("Y"); }, 3.5},
+        {"definicion", [p](TMotorParametros&) { p->SetDefinicion("5"); }, 5.5},
+        {"dimension", [z](TMotorParametros&) { z->SetDimension(2); }, 3.5},
+        {"contenido de un escenario",
+         [dos](TMotorParametros&) { dos->Get(0)->SetContenido("9"); }, 3.5},
+        {"escenario nuevo", [this](TMotorParametros&) { FProyecto.Escenario("TRES", {}); }, 3.5},
+        {"conexion", [this, z](TMotorParametros&) {
+             auto* w = FProyecto.Elemento("W", "Z*2");
+             FProyecto.Conectar(z, w);
+         }, 3.5},
+        {"funciones registradas",
+         [](TMotorParametros&) { gVersionRegistroFunciones.fetch_add(1); }, 3.5},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Cambio);
@@ -600,7 +615,7 @@ TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
         m.SetID(1);
         m.DatosDeParametros() = Datos("P", 0.5);
         m.SetDatosProyecto(&FProyecto.Datos);
-        ASSERT_EQ(m.EnControl, 1);
+        ASSERT_EQ(m.Preparaciones(), 1);
         c.Cambiar(m);
         const bool cambia = std::string(c.Cambio) != "nada";
         std::vector<int> elementosVistos;
@@ -611,17 +626,34 @@ TEST_F(UMotorParametros, ElArranquePreparaEnSuHiloSalvoQueAlgoHayaCambiado)
         g.Conectar(m);
         m.Iniciar();
         EsperarEstado(m, esParado);
-        EXPECT_EQ(m.EnControl, cambia ? 2 : 1);
-        EXPECT_EQ(m.EnCorrida, 1);
+        EXPECT_EQ(m.Preparaciones(), cambia ? 2 : 1);
+        EXPECT_EQ(m.EnCorrida, 0);
         EXPECT_EQ(elementosVistos, std::vector<int>{FProyecto.Datos.ListaElementos()->Count()});
         ASSERT_FALSE(g.Serie("T").empty());
         EXPECT_EQ(g.Serie("P").front(), c.PVisto);
-        // The run used the elements: the next start prepares on both threads.
+        // Nothing changed since: the next start prepares nothing and runs the same.
+        const std::vector<TGrabadorCorrida::TPunto> primera = g.Puntos();
+        g.Vaciar();
+        m.SetDatosProyecto(&FProyecto.Datos); // the window handing the data again
         m.Iniciar();
         EsperarEstado(m, esParado);
-        EXPECT_EQ(m.EnControl, cambia ? 3 : 2);
-        EXPECT_EQ(m.EnCorrida, 2);
+        EXPECT_EQ(m.Preparaciones(), cambia ? 2 : 1);
+        EXPECT_TRUE(g.Puntos() == primera);
         z->SetIdentificador("Z");
+        z->SetDimension(1);
+        p->SetDefinicion("3");
     }
+    // A project loaded again is other data: prepared again.
+    TMotorParametrosContado m;
+    PonerCondiciones(m, 0, 10, 0.25, 1);
+    m.SetDatosProyecto(&FProyecto.Datos);
+    TDatosEnMemoria bytes;
+    ASSERT_TRUE(FProyecto.Datos.GuardarAEspacio(bytes));
+    bytes.SetPosition(0);
+    TProyectoMotores otro;
+    TErrorCarga error{};
+    ASSERT_TRUE(otro.Datos.CargarDesdeEspacio(bytes, error, false));
+    m.SetDatosProyecto(&otro.Datos);
+    EXPECT_EQ(m.Preparaciones(), 2);
     EXPECT_TRUE(FPuerto.Textos().empty());
 }

@@ -1,0 +1,200 @@
+#include "Comunes/UFormAyuda.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QHelpSearchQueryWidget>
+#include <QHelpSearchResultWidget>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The manual's namespace and folder, as its project file names them.
+const QString kEspacio = QStringLiteral("tarvesino.manual");
+const QString kCarpeta = QStringLiteral("manual");
+
+}  // namespace
+
+TNavegadorAyuda::TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre)
+    : QTextBrowser(Padre), FMotor(Motor)
+{
+    setObjectName(QStringLiteral("NavegadorAyuda"));
+    setOpenLinks(true);
+    setOpenExternalLinks(false);
+}
+
+QVariant TNavegadorAyuda::loadResource(int Tipo, const QUrl& Nombre)
+{
+    if (FMotor && Nombre.scheme() == QLatin1String("qthelp")) {
+        const QByteArray datos = FMotor->fileData(Nombre);
+        if (Tipo == QTextDocument::HtmlResource || Tipo == QTextDocument::StyleSheetResource)
+            return QString::fromUtf8(datos);
+        return datos;
+    }
+    return QTextBrowser::loadResource(Tipo, Nombre);
+}
+
+TFormAyuda::TFormAyuda(const QString& Coleccion, QWidget* Padre) : QMainWindow(Padre)
+{
+    setObjectName(QStringLiteral("FormAyuda"));
+    setWindowTitle(QStringLiteral("Ayuda de Tarvesino"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(900, 640);
+
+    if (QFileInfo(Coleccion).isFile()) {
+        FMotor = new QHelpEngine(Coleccion, this);
+        FMotor->setReadOnly(true);  // the collection may sit where the user cannot write
+        FDisponible = FMotor->setupData() && !FMotor->fileData(UrlDe(QStringLiteral("index.html"))).isEmpty();
+    }
+    FNavegador = new TNavegadorAyuda(FDisponible ? FMotor : nullptr, this);
+    if (!FDisponible) {
+        setCentralWidget(FNavegador);
+        MostrarNoDisponible(Coleccion);
+        CrearBarra();
+        return;
+    }
+    CrearPaneles();
+    CrearBarra();
+    FNavegador->setSource(UrlDe(QStringLiteral("index.html")));
+}
+
+QUrl TFormAyuda::UrlDe(const QString& Pagina) const
+{
+    return QUrl(QStringLiteral("qthelp://%1/%2/%3").arg(kEspacio, kCarpeta, Pagina));
+}
+
+void TFormAyuda::CrearPaneles()
+{
+    auto* division = new QSplitter(Qt::Horizontal, this);
+    FPestanas = new QTabWidget(division);
+    FPestanas->setObjectName(QStringLiteral("PestanasAyuda"));
+
+    QHelpContentWidget* contenido = FMotor->contentWidget();
+    contenido->setObjectName(QStringLiteral("ContenidoAyuda"));
+    FPestanas->addTab(contenido, QStringLiteral("Contenido"));
+    connect(contenido, &QHelpContentWidget::linkActivated, FNavegador,
+            [this](const QUrl& Url) { FNavegador->setSource(Url); });
+    // The tree opens expanded once it is filled in.
+    connect(FMotor->contentModel(), &QHelpContentModel::contentsCreated, contenido,
+            &QTreeView::expandAll);
+
+    auto* indice = new QWidget;
+    auto* capas = new QVBoxLayout(indice);
+    capas->setContentsMargins(4, 4, 4, 4);
+    FFiltroIndice = new QLineEdit(indice);
+    FFiltroIndice->setObjectName(QStringLiteral("FiltroIndice"));
+    FFiltroIndice->setPlaceholderText(QStringLiteral("Buscar en el índice"));
+    FFiltroIndice->setClearButtonEnabled(true);
+    QHelpIndexWidget* lista = FMotor->indexWidget();
+    lista->setObjectName(QStringLiteral("IndiceAyuda"));
+    capas->addWidget(FFiltroIndice);
+    capas->addWidget(lista);
+    FPestanas->addTab(indice, QStringLiteral("Índice"));
+    connect(FFiltroIndice, &QLineEdit::textChanged, lista,
+            [lista](const QString& Texto) { lista->filterIndices(Texto); });
+    connect(FFiltroIndice, &QLineEdit::returnPressed, lista,
+            &QHelpIndexWidget::activateCurrentItem);
+    connect(lista, &QHelpIndexWidget::documentActivated, this,
+            [this](const QHelpLink& Documento, const QString&) {
+                FNavegador->setSource(Documento.url);
+            });
+    connect(lista, &QHelpIndexWidget::documentsActivated, this,
+            [this](const QList<QHelpLink>& Documentos, const QString&) {
+                if (!Documentos.isEmpty())
+                    FNavegador->setSource(Documentos.first().url);
+            });
+
+    auto* busqueda = new QWidget;
+    auto* capasBusqueda = new QVBoxLayout(busqueda);
+    capasBusqueda->setContentsMargins(4, 4, 4, 4);
+    QHelpSearchEngine* buscador = FMotor->searchEngine();
+    QHelpSearchQueryWidget* consulta = buscador->queryWidget();
+    consulta->setObjectName(QStringLiteral("ConsultaAyuda"));
+    QHelpSearchResultWidget* resultados = buscador->resultWidget();
+    resultados->setObjectName(QStringLiteral("ResultadosAyuda"));
+    capasBusqueda->addWidget(consulta);
+    capasBusqueda->addWidget(resultados, 1);
+    FPestanas->addTab(busqueda, QStringLiteral("Buscar"));
+    connect(consulta, &QHelpSearchQueryWidget::search, buscador,
+            [buscador, consulta] { buscador->search(consulta->searchInput()); });
+    connect(resultados, &QHelpSearchResultWidget::requestShowLink, FNavegador,
+            [this](const QUrl& Url) { FNavegador->setSource(Url); });
+    connect(FPestanas, &QTabWidget::currentChanged, this, &TFormAyuda::AlCambiarPestana);
+
+    division->addWidget(FNavegador);
+    division->setStretchFactor(0, 0);
+    division->setStretchFactor(1, 1);
+    division->setSizes({260, 640});
+    setCentralWidget(division);
+}
+
+void TFormAyuda::AlCambiarPestana(int Indice)
+{
+    // Indexing reads every page: done only when somebody wants to search.
+    if (Indice != 2 || FIndiceBusquedaPedido)
+        return;
+    FIndiceBusquedaPedido = true;
+    FMotor->searchEngine()->scheduleIndexDocumentation();
+}
+
+void TFormAyuda::CrearBarra()
+{
+    QToolBar* barra = addToolBar(QStringLiteral("Navegación"));
+    barra->setObjectName(QStringLiteral("BarraAyuda"));
+    barra->setMovable(false);
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* atras = barra->addAction(style()->standardIcon(QStyle::SP_ArrowBack),
+                                      QStringLiteral("Atrás"), FNavegador, &QTextBrowser::backward);
+    atras->setObjectName(QStringLiteral("AccionAtras"));
+    atras->setShortcut(QKeySequence::Back);
+    atras->setEnabled(false);
+    connect(FNavegador, &QTextBrowser::backwardAvailable, atras, &QAction::setEnabled);
+    QAction* adelante =
+        barra->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Adelante"),
+                         FNavegador, &QTextBrowser::forward);
+    adelante->setObjectName(QStringLiteral("AccionAdelante"));
+    adelante->setShortcut(QKeySequence::Forward);
+    adelante->setEnabled(false);
+    connect(FNavegador, &QTextBrowser::forwardAvailable, adelante, &QAction::setEnabled);
+    QAction* inicio = barra->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
+                                       QStringLiteral("Inicio"), this,
+                                       [this] { MostrarPagina(QStringLiteral("index.html")); });
+    inicio->setObjectName(QStringLiteral("AccionInicio"));
+    inicio->setEnabled(FDisponible);
+}
+
+void TFormAyuda::MostrarNoDisponible(const QString& Coleccion)
+{
+    FNavegador->setHtml(
+        QStringLiteral("<h1>Ayuda no disponible</h1>"
+                       "<p>No se encontró el manual del programa en <code>%1</code>.</p>"
+                       "<p>El manual se construye junto con el programa (objetivo "
+                       "<code>manual</code>). Sus páginas también pueden leerse con un "
+                       "navegador en la carpeta <code>doc/manual</code> de las fuentes.</p>")
+            .arg(Coleccion.toHtmlEscaped()));
+}
+
+void TFormAyuda::MostrarPagina(const QString& Pagina)
+{
+    if (!FDisponible)
+        return;
+    FNavegador->setSource(UrlDe(Pagina));
+    // The start page shown while the window was made is not where the reader came from.
+    if (!FPaginaPedida)
+        FNavegador->clearHistory();
+    FPaginaPedida = true;
+}
+
+QUrl TFormAyuda::PaginaActual() const
+{
+    return FNavegador->source();
+}

@@ -1,0 +1,110 @@
+// The manual reached from the real main window: F1, Ctrl+F1 on the diagram's selection, and a
+// dialog's help button each open the help window at their page.
+#include "ApoyoPrimeraHora.h"
+
+#include "Comunes/UAyudaQt.h"
+#include "Comunes/UFormAyuda.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UAyudaPrincipal : public TPrimeraHoraBase {
+protected:
+    void SetUp() override
+    {
+        TPrimeraHoraBase::SetUp();
+        InstalarPuertoAyuda(&FAyuda);
+    }
+    void TearDown() override
+    {
+        InstalarPuertoAyuda(nullptr);
+        TPrimeraHoraBase::TearDown();
+    }
+    /// The page and anchor the help window shows, "" when there is no window.
+    std::string PaginaAyuda() const
+    {
+        if (!FAyuda.Ventana())
+            return "";
+        const QUrl url = FAyuda.Ventana()->PaginaActual();
+        return (url.fileName() + (url.hasFragment() ? "#" + url.fragment() : QString()))
+            .toStdString();
+    }
+    /// Types a key where the keyboard focus is, in the active window, as a person would.
+    void Teclear(Qt::Key Tecla, Qt::KeyboardModifiers Modificadores = {})
+    {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Tecla, Modificadores);
+    }
+    void Activar()
+    {
+        Ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ventana.get()));
+    }
+
+    TPuertoAyudaQt FAyuda{QStringLiteral(TARVESINO_COLECCION_AYUDA)};
+};
+
+}  // namespace
+
+TEST_F(UAyudaPrincipal, F1YCtrlF1AbrenLaPaginaDeLaVentanaYDeLaSeleccion)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->Activar(Forrester().Ventana());
+    Forrester().Ventana()->showMaximized();
+    Activar();
+
+    TElemento* tasa = Dibujar(TTipoElemento::Parametro, {120, 120}, "Tasa");
+    ASSERT_NE(tasa, nullptr);
+    ASSERT_NE(Dibujar(TTipoElemento::Nivel, {320, 120}, "Poblacion"), nullptr);
+    Clic({600, 400});  // nothing selected
+
+    // F1 from the diagram's canvas: the main window's page.
+    Lienzo()->setFocus();
+    Teclear(Qt::Key_F1);
+    ASSERT_NE(FAyuda.Ventana(), nullptr);
+    EXPECT_TRUE(FAyuda.Ventana()->isVisible());
+    EXPECT_EQ(PaginaAyuda(), "ventana-principal.html");
+
+    // Ctrl+F1 with nothing selected: the diagram; with the parameter clicked: parameters.
+    Activar();
+    Lienzo()->setFocus();
+    Teclear(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(PaginaAyuda(), "diagrama.html");
+    Activar();
+    Clic(Centro(tasa));
+    ASSERT_TRUE(ObtenerVariablesGraficas(tasa)->IsSelected);
+    Lienzo()->setFocus();
+    Teclear(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(PaginaAyuda(), "elementos.html#parametro");
+    // Back in the help window returns to the page seen before.
+    FAyuda.Ventana()->findChild<QAction*>(QStringLiteral("AccionAtras"))->trigger();
+    EXPECT_EQ(PaginaAyuda(), "diagrama.html");
+}
+
+TEST_F(UAyudaPrincipal, ElBotonAyudaDeUnDialogoAbreSuPagina)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->Activar(Forrester().Ventana());
+    Forrester().Ventana()->showMaximized();
+    TElemento* tasa = Dibujar(TTipoElemento::Parametro, {120, 120}, "Tasa");
+    ASSERT_NE(tasa, nullptr);
+
+    std::string pagina;
+    ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+        auto* ayuda = d.findChild<QPushButton*>(QStringLiteral("BBAyuda"));
+        ASSERT_NE(ayuda, nullptr);
+        QTest::mouseClick(ayuda, Qt::LeftButton);
+        pagina = PaginaAyuda();
+        d.reject();
+    });
+    Clic(Centro(tasa));
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(tasa));
+    EXPECT_EQ(pagina, "dialogo-elemento.html");
+}

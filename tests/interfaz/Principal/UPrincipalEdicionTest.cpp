@@ -1,0 +1,332 @@
+// The edit commands of the real main window on the real diagram, with the keyboard where the
+// user's keyboard is: keys go to the window system's focus, not to a chosen widget.
+#include "ApoyoPrimeraHora.h"
+
+#include "../../nucleo/Sensibilidad/ApoyoMotores.h"
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
+#include "ApoyoPruebas.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Editor/UFormFormatoElemento.h"
+#include "Editor/ULinea.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+class TVentanaActiva : public TPrimeraHoraBase {
+protected:
+    void SetUp() override
+    {
+        TPrimeraHoraBase::SetUp();
+        Ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ventana.get()));
+    }
+
+    /// A key as the window system delivers it: to whatever has the focus, shortcuts first.
+    void Tecla(Qt::Key K, Qt::KeyboardModifiers M = {})
+    {
+        QTest::keyClick(Ventana->windowHandle(), K, M);
+    }
+    void Escribir(const QString& Texto)
+    {
+        for (QChar c : Texto)
+            QTest::keyClick(Ventana->windowHandle(), c.toLatin1());
+    }
+    bool FocoEnDiagrama()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && (foco == Forrester().Editor() || Forrester().Editor()->isAncestorOf(foco));
+    }
+    int Seleccionados() { return Editor().ManejadorElementos()->NumeroSeleccionados(); }
+};
+
+class UPrincipalEdicion : public TVentanaActiva {
+protected:
+    void SetUp() override
+    {
+        TVentanaActiva::SetUp();
+        Ventana->Accion("Nuevoproyecto1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        Ventana->Activar(Forrester().Ventana());
+    }
+    /// Two parameters A and B, B fed by A through a link; nothing selected.
+    TLinea* DosConEnlace()
+    {
+        EXPECT_NE(Dibujar(TTipoElemento::Parametro, {100, 100}, "A"), nullptr);
+        EXPECT_NE(Dibujar(TTipoElemento::Auxiliar, {400, 100}, "B"), nullptr);
+        EXPECT_TRUE(Enlazar("A", "B"));
+        Clic({250, 400});
+        EXPECT_EQ(Seleccionados(), 0);
+        return Datos().ListaLinea()->Count() == 1
+                   ? dynamic_cast<TLinea*>(Datos().ListaLinea()->Get(0))
+                   : nullptr;
+    }
+    /// A point of the canvas where a click finds the link L.
+    QPoint SobreEnlace(TLinea* L)
+    {
+        for (int x = 200; x <= 300; x += 2)
+            for (int y = 0; y <= 160; ++y)
+                if (Editor().ManejadorElementos()->ClicEncimaDe(x, y) == L)
+                    return {x, y};
+        ADD_FAILURE() << "no point of the link found " << L->NRect() << " " << L->Rect().Left
+                      << "," << L->Rect().Top << "," << L->Rect().Right << "," << L->Rect().Bottom;
+        return {};
+    }
+};
+
+TEST_F(UPrincipalEdicion, SeleccionarTodoDesdeElMenuYElAtajoSinCaerse)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100 + 150 * i, 100}, "P" + std::to_string(i)),
+                  nullptr);
+    Clic({300, 400});
+    ASSERT_EQ(Seleccionados(), 0);
+
+    Ventana->Accion("SeleccionarTodo1")->trigger();
+    EXPECT_EQ(Seleccionados(), 3);
+    EXPECT_TRUE(Ventana->Accion("mnuCortar")->isEnabled());
+
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Seleccionados(), 0);
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Seleccionados(), 3);
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+}
+
+TEST_F(UPrincipalEdicion, ElTecladoSigueEnElDiagramaTrasUnClic)
+{
+    TElemento* a = Dibujar(TTipoElemento::Parametro, {100, 100}, "A");
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {300, 100}, "B"), nullptr);
+    ASSERT_NE(a, nullptr);
+
+    // A click selects and leaves the keys with the diagram: Delete, then undo.
+    Clic(Centro(a));
+    EXPECT_TRUE(FocoEnDiagrama());
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(E("A"), nullptr);
+    Tecla(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NE(E("A"), nullptr);
+
+    // Esc forgets the selection and the tool.
+    Clic(Centro(E("B")));
+    EXPECT_EQ(Seleccionados(), 1);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Seleccionados(), 0);
+
+    // A click on a name opens the rename box, which takes what is typed.
+    const TRectangulo& n = ObtenerVariablesGraficas(E("B"))->RctName;
+    Clic({(n.Left + n.Right) / 2, (n.Top + n.Bottom) / 2});
+    ASSERT_TRUE(Editor().CajaNombre()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Editor().CajaNombre());
+    Tecla(Qt::Key_A, Qt::ControlModifier);
+    Escribir(QStringLiteral("Nuevo"));
+    Tecla(Qt::Key_Return);
+    EXPECT_NE(E("Nuevo"), nullptr);
+    EXPECT_TRUE(FocoEnDiagrama());
+}
+
+TEST_F(UPrincipalEdicion, LasOrdenesDelMenuAlcanzanElDiagramaQueTieneElFoco)
+{
+    TElemento* a = Dibujar(TTipoElemento::Parametro, {100, 100}, "A");
+    ASSERT_NE(a, nullptr);
+    Clic(Centro(a));
+    ASSERT_TRUE(FocoEnDiagrama());
+
+    int dialogos = 0;
+    Editor().OnAbrirDialogoElemento = [&](TEditor&, TElemento& El) { dialogos += &El == a; };
+    Ventana->Accion("Editarelemento1")->trigger();
+    Tecla(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(dialogos, 2);
+
+    bool formato = false;
+    ResponderModal<TFormFormatoElemento>([&](TFormFormatoElemento& d) {
+        formato = true;
+        d.reject();
+    });
+    Ventana->Accion("EditarFormato1")->trigger();
+    EXPECT_TRUE(formato);
+
+    ASSERT_TRUE(Ventana->Accion("Eliminar1")->isEnabled());
+    Ventana->Accion("Eliminar1")->trigger();
+    EXPECT_EQ(E("A"), nullptr);
+}
+
+TEST_F(UPrincipalEdicion, PaginasInicioFinYRuedaLateralDesplazan)
+{
+    // An element far away makes the canvas larger than the window on both sides.
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100, 100}, "A"), nullptr);
+    TElemento* lejos = Dibujar(TTipoElemento::Parametro, {200, 200}, "Lejos");
+    ASSERT_NE(lejos, nullptr);
+    Clic(Centro(lejos));
+    Editor().MoverSeleccion(3000, 3000);
+    Clic(Centro(E("A")));
+    ASSERT_TRUE(FocoEnDiagrama());
+    QScrollBar* v = Editor().verticalScrollBar();
+    QScrollBar* h = Editor().horizontalScrollBar();
+    ASSERT_GT(v->maximum(), v->pageStep());
+    ASSERT_GT(h->maximum(), 0);
+
+    Tecla(Qt::Key_Home);
+    Tecla(Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), v->pageStep());
+    Tecla(Qt::Key_PageUp);
+    EXPECT_EQ(v->value(), 0);
+    Tecla(Qt::Key_End);
+    EXPECT_EQ(v->value(), v->maximum());
+    EXPECT_EQ(h->value(), h->maximum());
+    Tecla(Qt::Key_Home);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_EQ(h->value(), 0);
+
+    // Shift turns the wheel sideways.
+    const QPoint centro = Editor().viewport()->rect().center();
+    QWheelEvent rueda(centro, Editor().viewport()->mapToGlobal(centro), {}, {0, -120}, Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Editor().viewport(), &rueda);
+    EXPECT_GT(h->value(), 0);
+    EXPECT_EQ(v->value(), 0);
+}
+
+TEST_F(UPrincipalEdicion, UnEnlaceSoloSeEliminaCortaYDeshace)
+{
+    TLinea* l = DosConEnlace();
+    ASSERT_NE(l, nullptr);
+    const QPoint p = SobreEnlace(l);
+
+    // Selected alone by a click, it can be deleted with the key and brought back.
+    Clic(p);
+    ASSERT_TRUE(l->Selected());
+    EXPECT_TRUE(Ventana->Accion("Eliminar1")->isEnabled());
+    EXPECT_TRUE(Ventana->Accion("mnuCortar")->isEnabled());
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(Datos().ListaLinea()->Count(), 0);
+    Ventana->Accion("Deshacer1")->trigger();
+    ASSERT_EQ(Datos().ListaLinea()->Count(), 1);
+    l = dynamic_cast<TLinea*>(Datos().ListaLinea()->Get(0));
+
+    // Cut, then undo.
+    Editor().ManejadorElementos()->DeSeleccionarTodo();
+    Clic(SobreEnlace(l));
+    ASSERT_TRUE(l->Selected());
+    ASSERT_TRUE(Ventana->Accion("mnuCortar")->isEnabled());
+    Ventana->Accion("mnuCortar")->trigger();
+    EXPECT_EQ(Datos().ListaLinea()->Count(), 0);
+    EXPECT_NE(E("A"), nullptr);
+    EXPECT_NE(E("B"), nullptr);
+    Tecla(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Datos().ListaLinea()->Count(), 1);
+}
+
+TEST_F(UPrincipalEdicion, UnEnlaceTieneSuMenuEmergente)
+{
+    TLinea* l = DosConEnlace();
+    ASSERT_NE(l, nullptr);
+    const QPoint p = SobreEnlace(l);
+    QTest::mousePress(Lienzo(), Qt::RightButton, {}, p);
+    QTest::mouseRelease(Lienzo(), Qt::RightButton, {}, p);
+    QMenu* menu = Editor().MenuLinea();
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(l->Selected());
+    EXPECT_FALSE(Editor().MenuEmergente()->isVisible());
+    QStringList textos;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            textos << a->text();
+    EXPECT_EQ(textos, (QStringList{"Restablecer Forma", QString::fromUtf8("Eliminar Relación")}));
+
+    // A reshaped link gets its default curve back; the project is then unsaved.
+    Editor().ManejadorElementos()->CambiarFormaLinea(l, TCuadroLinea::clTangOrigen, 150, 300);
+    const TPunto doblada = l->TOrg;
+    Editor().SetGuardado(true);
+    menu->actions().first()->trigger();
+    menu->hide();
+    EXPECT_NE(l->TOrg, doblada);
+    EXPECT_FALSE(Editor().Guardado());
+
+    menu->actions().last()->trigger();
+    EXPECT_EQ(Datos().ListaLinea()->Count(), 0);
+}
+
+TEST_F(UPrincipalEdicion, SeleccionarOUnFormatoSinCambioNoMarcanElProyecto)
+{
+    TElemento* a = Dibujar(TTipoElemento::Parametro, {100, 100}, "A");
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {300, 100}, "B"), nullptr);
+    Dialogos.NombresGuardar = {Ruta("guardado.trm")};
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    ASSERT_TRUE(Ventana->Tarvesino().Guardado());
+    ASSERT_FALSE(Ventana->Accion("Guardarproyecto1")->isEnabled());
+
+    Clic(Centro(a));
+    Clic({250, 400});
+    Clic(Centro(E("B")), Qt::ControlModifier);
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    Tecla(Qt::Key_Escape);
+    Clic(Centro(a));
+    EXPECT_TRUE(Ventana->Tarvesino().Guardado());
+    EXPECT_FALSE(Ventana->Accion("Guardarproyecto1")->isEnabled());
+
+    // The format dialog accepted with the size the element already has.
+    const int ordenes = Editor().ManejadorElementos()->ListaOrdenesDeshacer().Count();
+    ResponderModal<TFormFormatoElemento>([](TFormFormatoElemento& d) {
+        QTest::mouseClick(d.RB100, Qt::LeftButton);
+        QTest::mouseClick(d.BBAceptar, Qt::LeftButton);
+    });
+    Ventana->Accion("EditarFormato1")->trigger();
+    EXPECT_TRUE(Ventana->Tarvesino().Guardado());
+    EXPECT_EQ(Editor().ManejadorElementos()->ListaOrdenesDeshacer().Count(), ordenes);
+
+    // A real change still counts.
+    ResponderModal<TFormFormatoElemento>([](TFormFormatoElemento& d) {
+        QTest::mouseClick(d.RB150, Qt::LeftButton);
+        QTest::mouseClick(d.BBAceptar, Qt::LeftButton);
+    });
+    Ventana->Accion("EditarFormato1")->trigger();
+    EXPECT_FALSE(Ventana->Tarvesino().Guardado());
+    EXPECT_TRUE(Ventana->Accion("Guardarproyecto1")->isEnabled());
+}
+
+using UPrincipalEjecutar = TVentanaActiva;
+
+TEST_F(UPrincipalEjecutar, F9DesdeElDiagramaCorreLaUltimaVentanaDeResultados)
+{
+    // Without a result window, F9 in the diagram says how to make one.
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    Ventana->Activar(Forrester().Ventana());
+    ASSERT_EQ(Ventana->TipoVentana(), 0);
+    EXPECT_TRUE(Ventana->Menu("Simulacion1")->menuAction()->isVisible());
+    Mensajes.Textos.clear();
+    Tecla(Qt::Key_F9);
+    ASSERT_EQ(Mensajes.Textos.size(), 1);
+    EXPECT_TRUE(Mensajes.Textos[0].contains(QStringLiteral("Nuevo Graficador")))
+        << Mensajes.Textos[0].toStdString();
+    Ventana->Accion("Cerrar1")->trigger();
+
+    // With one, F9 brings it to the front and runs it.
+    const std::filesystem::path archivo = Ruta("ejemplo.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/depredador_presa.trm"), archivo);
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    auto* forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(0));
+    ASSERT_NE(forma, nullptr);
+    Ventana->Activar(dynamic_cast<QWidget*>(forma));
+    Ventana->Activar(Forrester().Ventana());
+    ASSERT_EQ(Ventana->TipoVentana(), 0);
+    Mensajes.Textos.clear();
+    Tecla(Qt::Key_F9);
+    EXPECT_EQ(Ventana->VentanaActiva(), dynamic_cast<QWidget*>(forma));
+    EXPECT_EQ(Ventana->TipoVentana(), 1);
+    TMotor* motor = forma->Animador().Motor();
+    ASSERT_NE(motor, nullptr);
+    EsperarEstado(*motor, esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_GT(forma->Graficador().Vista(0)->Grafica().NumPuntosChart(0), 0u);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
+}  // namespace
