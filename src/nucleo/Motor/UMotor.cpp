@@ -32,31 +32,17 @@ void TMotor::AcercaDe()
         dialogo();
 }
 
-TMotor::TAvisoEstado& TMotor::AvisoEnCurso()
-{
-    thread_local TAvisoEstado aviso;
-    return aviso;
-}
-
 void TMotor::SetEstadoSimulacion(TEstadoSimulacion Value)
 {
-    if (FEstadoPedido.exchange(Value, std::memory_order_acq_rel) == Value)
+    if (FEstadoSimulacion.exchange(Value, std::memory_order_acq_rel) == Value)
         return;
-    if (FOnCambioEstado) {
-        // Whoever waits for the state (a stop, a test) finds the handler done with it.
-        TAvisoEstado& aviso = AvisoEnCurso();
-        const TAvisoEstado anterior = aviso;
-        aviso = {this, Value};
-        try {
-            FOnCambioEstado(*this);
-        } catch (...) {
-            // the change stands; the animator's handler only passes it on
-        }
-        aviso = anterior;
+    if (!FOnCambioEstado)
+        return;
+    try {
+        FOnCambioEstado(*this);
+    } catch (...) {
+        // the change stands; the animator's handler only passes it on
     }
-    // A change asked for meanwhile by another thread is the one that stands.
-    FEstadoSimulacion.store(FEstadoPedido.load(std::memory_order_acquire),
-                            std::memory_order_release);
 }
 
 void TMotor::Iniciar()

@@ -80,12 +80,8 @@ public:
     {
         return FContadorIteraciones.load(std::memory_order_relaxed);
     }
-    /// The thread whose change is being told sees it at once; the others once OnCambioEstado
-    /// has returned.
     TEstadoSimulacion EstadoSimulacion() const
     {
-        if (const TAvisoEstado& a = AvisoEnCurso(); a.Motor == this)
-            return a.Estado;
         return FEstadoSimulacion.load(std::memory_order_acquire);
     }
 
@@ -140,14 +136,12 @@ public:
     [[nodiscard]] virtual bool Guardar(TDatosEnMemoria& S);
 
 protected:
-    /// When Value differs from the state last asked for, raises OnCambioEstado with this
-    /// engine, which the handler sees in Value; other threads see Value once the handler has
-    /// returned. What the handler raises is swallowed, the state stays changed.
+    /// Stores Value and, when it differs from the state held, raises OnCambioEstado with this
+    /// engine; what the handler raises is swallowed, the state stays changed.
     void SetEstadoSimulacion(TEstadoSimulacion Value);
     /// Stores Value without an event (a veto's esNinguno, the stop of an engine being freed).
     void PonerEstadoSinAviso(TEstadoSimulacion Value)
     {
-        FEstadoPedido.store(Value, std::memory_order_release);
         FEstadoSimulacion.store(Value, std::memory_order_release);
     }
     void SetContadorIteraciones(int32_t Value)
@@ -179,15 +173,4 @@ private:
     std::string FArchivo;
     std::atomic<int32_t> FContadorIteraciones{0};
     std::atomic<TEstadoSimulacion> FEstadoSimulacion{esParado};
-
-private:
-    /// The change this thread is telling of, if any.
-    struct TAvisoEstado {
-        const TMotor* Motor = nullptr;
-        TEstadoSimulacion Estado = esNinguno;
-    };
-    static TAvisoEstado& AvisoEnCurso();
-
-    /// The state last asked for; FEstadoSimulacion follows once its change has been told.
-    std::atomic<TEstadoSimulacion> FEstadoPedido{esParado};
 };
