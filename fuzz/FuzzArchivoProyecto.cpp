@@ -201,7 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
         if (cargado || (!partes.ModeloDado && ModeloLegibleSolo()))
             __builtin_trap();
     }
-    if (cargado != (error == TErrorCarga::Ninguno))
+    // A model that was read tells why it did not load.
+    const bool leido = partes.ModeloDado || lectura == TLecturaProyecto::NoEsContenedor;
+    if (leido && cargado != (error == TErrorCarga::Ninguno))
         __builtin_trap();
     if (!cargado) {
         if (Guardado(*p) != antes)
