@@ -1,6 +1,10 @@
 #include "Comunes/UFormAyuda.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QHelpContentItem>
+#include <QScreen>
+#include <QTabBar>
 #include <QFileInfo>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
@@ -16,6 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The manual's namespace and folder, as its project file names them.
@@ -30,6 +36,33 @@ TNavegadorAyuda::TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre)
     setObjectName(QStringLiteral("NavegadorAyuda"));
     setOpenLinks(true);
     setOpenExternalLinks(false);
+    AjustarEnlaces();
+}
+
+void TNavegadorAyuda::changeEvent(QEvent* Evento)
+{
+    QTextBrowser::changeEvent(Evento);
+    if (Evento->type() == QEvent::PaletteChange || Evento->type() == QEvent::StyleChange)
+        AjustarEnlaces();
+}
+
+void TNavegadorAyuda::showEvent(QShowEvent* Evento)
+{
+    QTextBrowser::showEvent(Evento);
+    AjustarEnlaces();  // a style sheet gives its colours when the view is first shown
+}
+
+void TNavegadorAyuda::AjustarEnlaces()
+{
+    // A style's dark background keeps the light palette's link blue, which does not read
+    // there: links on a dark page take a light blue.
+    QPalette paleta = palette();
+    auto claridad = [&paleta](QPalette::ColorRole Papel) { return qGray(paleta.color(Papel).rgb()); };
+    if (claridad(QPalette::Base) < 128 && claridad(QPalette::Link) < 128) {
+        paleta.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+        paleta.setColor(QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
+        setPalette(paleta);  // comes back here, with nothing more to change
+    }
 }
 
 QVariant TNavegadorAyuda::loadResource(int Tipo, const QUrl& Nombre)
@@ -48,7 +81,6 @@ TFormAyuda::TFormAyuda(const QString& Coleccion, QWidget* Padre) : QMainWindow(P
     setObjectName(QStringLiteral("FormAyuda"));
     setWindowTitle(QStringLiteral("Ayuda de Tarvesino"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(900, 640);
 
     if (QFileInfo(Coleccion).isFile()) {
         FMotor = new QHelpEngine(Coleccion, this);
@@ -83,6 +115,11 @@ void TFormAyuda::CrearPaneles()
     FPestanas->addTab(contenido, QStringLiteral("Contenido"));
     connect(contenido, &QHelpContentWidget::linkActivated, FNavegador,
             [this](const QUrl& Url) { FNavegador->setSource(Url); });
+    // One click on a topic opens it, as a link does.
+    connect(contenido, &QTreeView::clicked, this, [this](const QModelIndex& Indice) {
+        if (QHelpContentItem* tema = FMotor->contentModel()->contentItemAt(Indice))
+            FNavegador->setSource(tema->url());
+    });
     // The tree opens expanded once it is filled in.
     connect(FMotor->contentModel(), &QHelpContentModel::contentsCreated, contenido,
             &QTreeView::expandAll);
@@ -130,11 +167,31 @@ void TFormAyuda::CrearPaneles()
             [this](const QUrl& Url) { FNavegador->setSource(Url); });
     connect(FPestanas, &QTabWidget::currentChanged, this, &TFormAyuda::AlCambiarPestana);
 
+    division->setObjectName(QStringLiteral("DivisionAyuda"));
     division->addWidget(FNavegador);
     division->setStretchFactor(0, 0);
     division->setStretchFactor(1, 1);
-    division->setSizes({260, 640});
     setCentralWidget(division);
+}
+
+void TFormAyuda::showEvent(QShowEvent* Evento)
+{
+    QMainWindow::showEvent(Evento);
+    if (FMedido)
+        return;
+    FMedido = true;
+    // Sized by the font in use, so that a large font keeps every tab and a line of text in
+    // view.
+    const int letra = fontMetrics().averageCharWidth();
+    QSize tamano(std::max(900, 100 * letra), std::max(640, 45 * fontMetrics().height()));
+    if (const QScreen* pantalla = screen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 9 / 10);
+    resize(tamano);
+    if (auto* division = findChild<QSplitter*>(QStringLiteral("DivisionAyuda"))) {
+        const int panel = std::min(std::max(FPestanas->tabBar()->sizeHint().width() + 12, 30 * letra),
+                                   tamano.width() / 2);
+        division->setSizes({panel, tamano.width() - panel});
+    }
 }
 
 void TFormAyuda::AlCambiarPestana(int Indice)

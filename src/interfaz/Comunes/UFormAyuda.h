@@ -17,8 +17,16 @@ public:
     /// Motor is borrowed; without one only the page given by setHtml shows.
     TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre);
     QVariant loadResource(int Tipo, const QUrl& Nombre) override;
+    /// The colour links are drawn in: one that reads on the view's background.
+    QColor ColorEnlaces() const { return palette().color(QPalette::Link); }
+
+protected:
+    void changeEvent(QEvent* Evento) override;
+    void showEvent(QShowEvent* Evento) override;
 
 private:
+    void AjustarEnlaces();
+
     QHelpEngine* FMotor;
 };
 
@@ -41,6 +49,9 @@ public:
     /// The search tab's index is built the first time the tab is shown.
     bool IndiceBusquedaPedido() const { return FIndiceBusquedaPedido; }
 
+protected:
+    void showEvent(QShowEvent* Evento) override;
+
 private:
     QUrl UrlDe(const QString& Pagina) const;
     void CrearPaneles();
@@ -55,4 +66,5 @@ private:
     bool FDisponible = false;
     bool FIndiceBusquedaPedido = false;
     bool FPaginaPedida = false;
+    bool FMedido = false;
 };

@@ -9,6 +9,7 @@
 #include "Editor/UFormEditarTabla.h"
 #include "Editor/UPintor.h"
 #include "Editor/UReglasPropiedadesElemento.h"
+#include "Fis/UFormContenedorEditorFis.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UFrameUtilidades.h"
 #include "Principal/UIconosElementos.h"
@@ -177,8 +178,6 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     BBTabla = Boton(this, "BBTabla", QStringLiteral("&Tabla"));
     BBSubModelo = Boton(this, "BBSubModelo", QStringLiteral("Submodelo"));
     BBFis = Boton(this, "BBFis", QStringLiteral("&FIS"));
-    // The fuzzy-system editor is not part of this program yet.
-    BBFis->setEnabled(false);
     BBEstablecer = Boton(this, "BBEstablecer", QStringLiteral("&Establecer"));
     BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
     BBAceptar->setDefault(true);
@@ -254,6 +253,7 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     connect(BBCancelar, &QPushButton::clicked, this, &TFormPropiedadesElemento::reject);
     connect(BBTabla, &QPushButton::clicked, this, [this] { BBTablaClick(); });
     connect(BBSubModelo, &QPushButton::clicked, this, [this] { BBSubModeloClick(); });
+    connect(BBFis, &QPushButton::clicked, this, [this] { BBFisClick(); });
     connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
 
     BBEstablecer->setEnabled(true);
@@ -495,4 +495,27 @@ void TFormPropiedadesElemento::BBSubModeloClick()
     BBEstablecerClick();
     LlenarArbolRelacionados();
     BBEstablecer->setEnabled(false);
+}
+
+void TFormPropiedadesElemento::BBFisClick()
+{
+    auto* fis = dynamic_cast<TFisDinamico*>(FElemento);
+    if (!fis || !fis->ComponenteFIS())
+        return;
+    // The snapshot is the editor's only undo: the editor changes the system in place.
+    const bool instantanea = fis->CrearPropiedadesAnteriores();
+    TFormContenedorEditorFis editor(this);
+    editor.SetComponenteFis(fis->ComponenteFIS());
+    editor.SetTVElemRel(TVElemRel);
+    if (editor.exec() == QDialog::Accepted) {
+        fis->actualizar();
+        BBEstablecer->setEnabled(true);
+        BBEstablecerClick();
+        BBEstablecer->setEnabled(false);
+        LlenarArbolRelacionados();
+    } else {
+        if (instantanea)
+            (void)fis->CargarPropiedadesAnteriores();
+        BBFis->setVisible(true);
+    }
 }

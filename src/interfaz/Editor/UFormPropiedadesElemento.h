@@ -61,6 +61,10 @@ public:
     void BBEstablecerClick();
     /// Inserts the function of the list's current row at the definition's cursor.
     void InsertarFuncion();
+    /// "&FIS": the fuzzy-system editor on the element's system; on OK the element's outputs
+    /// follow its output variables and the change is applied as "&Establecer" does; otherwise
+    /// the system is restored from the snapshot taken before.
+    void BBFisClick();
 
     QComboBox* CBElemento;
     QPlainTextEdit* MDefinicion;

@@ -284,6 +284,28 @@ FiguraGeometrica TGeometria::getCaracteristicasGeo(const TConjunto& conjunto,
     return g;
 }
 
+double TGeometria::ValorAgregado(const TVariableLinguistica& V, TOperadorFIS& implicacion,
+                                 TOperadorFIS& complemento, TOperadorFIS& agregacion, double x)
+{
+    double valor = 0.0;
+    const TListaConjuntoBorroso& conjuntos = V.ListaConjuntoBorroso();
+    for (int c = 0; c < conjuntos.Count(); ++c) {
+        const TConjunto& C = *conjuntos.Get(c);
+        if (C.Modificadores().empty())
+            continue;
+        const double mu = C.Grado(x);
+        for (size_t i = 0; i < C.Modificadores().size(); ++i) {
+            const double m = C.Modificadores()[i];
+            if (NegadoEn(C, i))
+                valor =
+                    agregacion.calcular(valor, implicacion.calcular(complemento.calcular(mu), m));
+            else if (m != 0.0)
+                valor = agregacion.calcular(valor, implicacion.calcular(mu, m));
+        }
+    }
+    return valor;
+}
+
 double TGeometria::calcularCentroMasa(const TVariableLinguistica& VariableLinguistica,
                                       TOperadorFIS& implicacion, TOperadorFIS& complemento,
                                       TOperadorFIS& agregacion, int numeroPuntos)
@@ -292,25 +314,11 @@ double TGeometria::calcularCentroMasa(const TVariableLinguistica& VariableLingui
     const double lo = U.LimiteInferior(), hi = U.LimiteSuperior();
     const int n = IntervalosPares(numeroPuntos);
     const double h = (hi - lo) / n;
-    const TListaConjuntoBorroso& conjuntos = VariableLinguistica.ListaConjuntoBorroso();
     std::vector<double> g(static_cast<size_t>(n) + 1), xg(g.size());
     for (int k = 0; k <= n; ++k) {
         const double x = lo + k * h;
-        double valor = 0.0;
-        for (int c = 0; c < conjuntos.Count(); ++c) {
-            const TConjunto& C = *conjuntos.Get(c);
-            if (C.Modificadores().empty())
-                continue;
-            const double mu = C.Grado(x);
-            for (size_t i = 0; i < C.Modificadores().size(); ++i) {
-                const double m = C.Modificadores()[i];
-                if (NegadoEn(C, i))
-                    valor = agregacion.calcular(valor,
-                                                implicacion.calcular(complemento.calcular(mu), m));
-                else if (m != 0.0)
-                    valor = agregacion.calcular(valor, implicacion.calcular(mu, m));
-            }
-        }
+        const double valor =
+            ValorAgregado(VariableLinguistica, implicacion, complemento, agregacion, x);
         g[static_cast<size_t>(k)] = valor;
         xg[static_cast<size_t>(k)] = x * valor;
     }

@@ -90,6 +90,10 @@ public:
                                                   TOperadorFIS& complemento, int numeroPuntosEva);
     /// The centroid of the aggregated output of V over its universe (its middle when the output
     /// is 0 everywhere).
+    /// The aggregated output of V at x as its last inference left it: what the centre of mass
+    /// integrates there.
+    static double ValorAgregado(const TVariableLinguistica& V, TOperadorFIS& implicacion,
+                                TOperadorFIS& complemento, TOperadorFIS& agregacion, double x);
     static double calcularCentroMasa(const TVariableLinguistica& VariableLinguistica,
                                      TOperadorFIS& implicacion, TOperadorFIS& complemento,
                                      TOperadorFIS& agregacion, int numeroPuntos);

@@ -123,6 +123,12 @@ void TFIS::Preparar()
         FVariablesDeSalida.get(i)->prepar(kPuntosFiguras, FOperadores.Complemento());
 }
 
+void TFIS::Despreparar()
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    FEsFisPreparado = false;
+}
+
 bool TFIS::Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valores,
                    TListaUnidad& salida)
 {
@@ -191,6 +197,24 @@ bool TFIS::Guardar(TDatosEnMemoria& S)
 
 bool TFIS::Cargar(TDatosEnMemoria& S)
 {
+    return CargarRegistro(S, true);
+}
+
+std::unique_ptr<TFIS> TFIS::Copia()
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    TDatosEnMemoria s;
+    if (!Guardar(s))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    s.SetPosition(0);
+    auto copia = std::make_unique<TFIS>();
+    if (!copia->CargarRegistro(s, false) && !copia->RegistroLeidoEntero())
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return copia;
+}
+
+bool TFIS::CargarRegistro(TDatosEnMemoria& S, bool Avisar)
+{
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
     FRegistroLeidoEntero = false;
     uint8_t b[7];
@@ -257,7 +281,8 @@ bool TFIS::Cargar(TDatosEnMemoria& S)
             if (const std::optional<TErrorFis> error =
                     FBaseDeReglas->AgregarReglaGuardada(r.Texto, r.Peso)) {
                 todas = false;
-                MostrarMensaje(error->what(), true);
+                if (Avisar)
+                    MostrarMensaje(error->what(), true);
             }
     } catch (const std::exception&) {
         return false;

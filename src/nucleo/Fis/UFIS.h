@@ -49,6 +49,10 @@ public:
     /// damaged record. A rule that no longer parses is kept (its text is written back) as an
     /// invalid rule, reported through the message port, and the answer is false.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    /// A system of its own with this one's record, to be evaluated apart from it (a sampling on
+    /// another thread while this one is edited). Rules that do not parse are kept silently, as
+    /// invalid rules. Raises TErrorFis when the record does not read back.
+    std::unique_ptr<TFIS> Copia();
     /// Whether the last Cargar took its record whole, every rule kept (those that did not
     /// parse as invalid rules): the system then writes back what it read.
     bool RegistroLeidoEntero() const { return FRegistroLeidoEntero; }
@@ -73,6 +77,14 @@ public:
     TTipoDeBorrosificador TipoDeDeborrosificador() const { return FTipoDeDeborrosificador; }
     TipoIdioma IdiomaReglas() const { return FIdiomaReglas; }
     bool EsFisPreparado() const { return FEsFisPreparado; }
+    /// The output figures and operators are prepared again before the next evaluation.
+    void Despreparar();
+    /// Holds off every evaluation while the editor changes parts of the system in place (a set
+    /// dragged on a plot).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Cerrojo() const
+    {
+        return std::unique_lock<std::recursive_mutex>(FCerrojo);
+    }
 
     // Editing --------------------------------------------------------------------------------
 
@@ -123,6 +135,7 @@ public:
     TListaUnidad& ValoresSalidas() { return FValoresSalidas; }
 
 private:
+    bool CargarRegistro(TDatosEnMemoria& S, bool Avisar);
     /// Fuzzifies a random value of every input (normal, mean the universe's lower end and
     /// deviation its upper end) into the facts, and lends them to the rules (none when empty).
     void PonerHechosDePrueba();

@@ -249,6 +249,11 @@ void TRegla::Analizar(const std::string& regla, const TListaPertenencia* Entrada
 
     // The consequents: what follows the keyword "then".
     std::string C = TExpresionRegular(PatronEntonces(K.Entonces)).ReemplazarTodo(regla, " ");
+    // Without the keyword the whole text is the consequent, and its first term names no output;
+    // said now, before the text goes into the antecedent's pattern below, which a long text
+    // makes too large to compile.
+    if (C == regla)
+        throw TErrorFis(1070);
     const std::string Craw = C;
     C = ReemplazarTexto("[[" + RecortarFis(C) + "]]", ",", "],[");
     C = TExpresionRegular("\\s+" + P(K.Es) + "\\s+" + P(K.No) + "\\s+").ReemplazarTodo(C, ",true,");

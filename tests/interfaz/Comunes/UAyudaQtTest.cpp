@@ -6,9 +6,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QSignalSpy>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,4 +177,66 @@ TEST(UAyudaQt, LaBusquedaSeIndexaAlVisitarlaYEncuentraPaginas)
     for (const QHelpSearchResult& r : motor->searchEngine()->searchResults(0, 50))
         simulacion = simulacion || r.url().fileName() == QLatin1String("simulacion.html");
     EXPECT_TRUE(simulacion);
+}
+
+TEST(UAyudaQt, UnClicEnElContenidoAbreElTema)
+{
+    TFormAyuda ventana(kColeccion);
+    ASSERT_TRUE(ventana.Disponible());
+    auto* motor = ventana.findChild<QHelpEngine*>();
+    QHelpContentModel* modelo = motor->contentModel();
+    QSignalSpy creado(modelo, &QHelpContentModel::contentsCreated);
+    ventana.show();
+    if (modelo->rowCount() == 0 || modelo->isCreatingContents()) {
+        ASSERT_TRUE(creado.wait(30000));
+    }
+    auto* arbol = ventana.findChild<QHelpContentWidget*>(QStringLiteral("ContenidoAyuda"));
+    ASSERT_NE(arbol, nullptr);
+    arbol->expandAll();
+    QModelIndex tema;
+    for (const QModelIndex& i : modelo->match(modelo->index(0, 0), Qt::DisplayRole,
+                                              QStringLiteral("Métodos de integración"), 1,
+                                              Qt::MatchRecursive | Qt::MatchExactly))
+        tema = i;
+    ASSERT_TRUE(tema.isValid());
+    arbol->scrollTo(tema);
+    QTest::mouseClick(arbol->viewport(), Qt::LeftButton, {}, arbol->visualRect(tema).center());
+    EXPECT_EQ(Pagina(ventana), "simulacion.html#metodos");
+}
+
+TEST(UAyudaQt, LosEnlacesSeLeenSobreFondoClaroYOscuro)
+{
+    TFormAyuda ventana(kColeccion);
+    auto* navegador = ventana.findChild<TNavegadorAyuda*>(QStringLiteral("NavegadorAyuda"));
+    QPalette claro = navegador->palette();
+    claro.setColor(QPalette::Base, Qt::white);
+    claro.setColor(QPalette::Link, QColor(0, 0, 255));
+    navegador->setPalette(claro);
+    EXPECT_EQ(navegador->ColorEnlaces(), QColor(0, 0, 255));
+    QPalette oscuro = claro;
+    oscuro.setColor(QPalette::Base, QColor(30, 30, 30));
+    navegador->setPalette(oscuro);
+    EXPECT_GT(qGray(navegador->ColorEnlaces().rgb()), 150);
+    EXPECT_GT(qGray(navegador->palette().color(QPalette::LinkVisited).rgb()), 150);
+    // A light background keeps its own link colour.
+    navegador->setPalette(claro);
+    EXPECT_EQ(navegador->ColorEnlaces(), QColor(0, 0, 255));
+}
+
+TEST(UAyudaQt, ConLetraGrandeLasPestanasCabenEnSuPanel)
+{
+    TFormAyuda ventana(kColeccion);
+    QFont grande = ventana.font();
+    grande.setPointSize(18);
+    ventana.setFont(grande);
+    ventana.show();
+    auto* pestanas = ventana.findChild<QTabWidget*>(QStringLiteral("PestanasAyuda"));
+    auto* division = ventana.findChild<QSplitter*>(QStringLiteral("DivisionAyuda"));
+    ASSERT_NE(pestanas, nullptr);
+    ASSERT_NE(division, nullptr);
+    EXPECT_GE(division->sizes().first(), pestanas->tabBar()->sizeHint().width());
+    // As large as the font asks, within the screen.
+    EXPECT_GE(ventana.width(),
+              std::min(100 * ventana.fontMetrics().averageCharWidth(),
+                       ventana.screen()->availableGeometry().width() * 9 / 10));
 }

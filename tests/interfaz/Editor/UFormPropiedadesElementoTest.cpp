@@ -102,10 +102,10 @@ TEST(UFormPropiedadesElemento, CadaTipoMuestraSusControles)
         f.SetElementoEnEdicion(elemento);
         EXPECT_EQ(Controles(f), esperado);
     }
-    // The fuzzy-system editor is not there to open.
+    // The fuzzy-system editor opens from its button.
     TFormPropiedadesElemento f;
     f.SetElementoEnEdicion(&fis);
-    EXPECT_FALSE(f.BBFis->isEnabled());
+    EXPECT_TRUE(f.BBFis->isEnabled());
 
     // The mode buttons move the table button and count as an edit.
     f.SetElementoEnEdicion(&exogena);

@@ -15,35 +15,6 @@
 
 namespace {
 
-const char* const kReglas[] = {
-    "TEMP ES FRIA Y HUMEDAD ES SECA ENTONCES VENTILADOR ES LENTO",
-    "TEMP ES FRIA Y HUMEDAD ES HUMEDA ENTONCES VENTILADOR ES MEDIO",
-    "TEMP ES CALIENTE O HUMEDAD ES HUMEDA ENTONCES VENTILADOR ES RAPIDO",
-    "TEMP NO ES CALIENTE ENTONCES VENTILADOR ES MEDIO",
-};
-
-/// Two inputs, one output, four rules, all sets triangles.
-void ConstruirVentilador(TFIS& F)
-{
-    const auto conjunto = [&](const char* Variable, const char* Nombre, const char* Parametros,
-                              bool Entrada) {
-        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, Parametros, Nombre, Variable,
-                                 Entrada);
-    };
-    F.AgregarVariableLinguistica("TEMP", 0, 100, true);
-    conjunto("TEMP", "FRIA", "[0,20,60]", true);
-    conjunto("TEMP", "CALIENTE", "[30,70,100]", true);
-    F.AgregarVariableLinguistica("HUMEDAD", 0, 100, true);
-    conjunto("HUMEDAD", "SECA", "[0,30,70]", true);
-    conjunto("HUMEDAD", "HUMEDA", "[30,70,100]", true);
-    F.AgregarVariableLinguistica("VENTILADOR", 0, 10, false);
-    conjunto("VENTILADOR", "LENTO", "[0,2,5]", false);
-    conjunto("VENTILADOR", "MEDIO", "[2,5,8]", false);
-    conjunto("VENTILADOR", "RAPIDO", "[5,8,10]", false);
-    for (const char* r : kReglas)
-        F.AgregarRegla(r);
-}
-
 double Triangulo(double a, double b, double c, double x)
 {
     if (x <= a || x >= c)
@@ -193,7 +164,7 @@ TEST(UFIS, ModificarReglaSoloSiLaNuevaSirve)
     TFIS f;
     ConstruirVentilador(f);
     const std::vector<uint8_t> antes = Registro(f);
-    const std::string vieja = kReglas[1];
+    const std::string vieja = kReglasVentilador[1];
     EXPECT_FALSE(f.ModificarRegla(vieja, "TEMP ES FRIA ENTONCES VENTILADOR ES TURBO", 1));
     EXPECT_FALSE(f.ModificarRegla(vieja, "TEMP ES FRIA ENTONCES VENTILADOR ES LENTO", 1.5));
     EXPECT_FALSE(f.ModificarRegla("TEMP ES X ENTONCES VENTILADOR ES LENTO",
@@ -220,7 +191,7 @@ TEST(UFIS, BorrarQuitaLasReglasQueNombran)
     EXPECT_EQ(f.BaseDeReglas().Count(), 3);
     EXPECT_TRUE(f.BorrarConjunto("HUMEDAD", "HUMEDA"));
     ASSERT_EQ(f.BaseDeReglas().Count(), 1);
-    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->DefinicionRegla(), kReglas[0]);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->DefinicionRegla(), kReglasVentilador[0]);
     EXPECT_FALSE(f.BorrarConjunto("NADA", "MEDIO"));
 
     // Deleting a variable called T removes the rules naming T, not those holding the letter.
@@ -244,7 +215,7 @@ TEST(UFIS, RegistroIdaYVueltaIgual)
     f.SetTNorma(TipoT_Norma::TN_Producto);
     f.SetAgregacion(TipoAgregacion::Suma);
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
-    f.BaseDeReglas().cambiarPesoRegla(kReglas[2], "0.3");
+    f.BaseDeReglas().cambiarPesoRegla(kReglasVentilador[2], "0.3");
     const double valor = Evaluar(f, 45, 60);
     const std::vector<uint8_t> bytes = Registro(f);
     ASSERT_GT(bytes.size(), 23u);
@@ -275,7 +246,7 @@ TEST(UFIS, RegistroConReglaRotaSeLeeEntero)
     LlenarCon(s, bytes);
     s.SetPosition(s.Size());
     s.EscribirEntero(2);
-    s.EscribirCadena(kReglas[0]);
+    s.EscribirCadena(kReglasVentilador[0]);
     s.EscribirExtended(1);
     s.EscribirCadena("TEMP ES FRIA ENTONCES VENTILADOR ES TURBO");
     s.EscribirExtended(0.5);
@@ -549,7 +520,7 @@ TEST(UFIS, LaInferenciaRapidaDaLoMismoQueLaDeTexto)
         TipoAgregacion Agregacion;
         std::vector<const char*> Reglas;
     };
-    const std::vector<const char*> ventilador(std::begin(kReglas), std::end(kReglas));
+    const std::vector<const char*> ventilador(std::begin(kReglasVentilador), std::end(kReglasVentilador));
     const Sistema sistemas[] = {
         {"minimo y maximo", TipoT_Norma::TN_Minimo, TipoT_CoNorma::TCN_Maximo,
          TipoImplicacion::IMP_MIN, TipoAgregacion::Maximo, ventilador},

@@ -1,0 +1,170 @@
+#pragma once
+
+// "ESTABLECER FIS": the editor of the fuzzy system a fuzzy element carries. It changes the
+// system in place; the element dialog that opens it keeps a snapshot and restores it on
+// Cancel. Pages: the general page (operators, input and output trees, related elements), the
+// variable page (variables, sets, fuzzifier, plots) and the rule page (rule list and builder).
+
+#include "Principal/UFormBaseCerrar.h"
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TConjunto;
+class TFIS;
+class TFormCrearFuncionMembrecia;
+class TGeneradorDeReglas;
+class TGraficasFis;
+class TVariableLinguistica;
+
+/// "Elimininar variable linguistica": asks before a variable goes.
+class TFormEliminarVariableLinguistica : public TFormBaseCerrar {
+    Q_OBJECT
+
+public:
+    explicit TFormEliminarVariableLinguistica(QWidget* Padre = nullptr);
+    QPushButton* BBAceptar;
+    QPushButton* BBCancelar;
+};
+
+class TFormContenedorEditorFis : public TFormBaseCerrar {
+    Q_OBJECT
+
+public:
+    /// The help topics of the pages, in page order.
+    static constexpr int32_t kContextosAyuda[] = {2004, 2008, 2013, 2016, 2019};
+    enum TPagina { pgGeneral, pgVariables, pgReglas };
+
+    explicit TFormContenedorEditorFis(QWidget* Padre = nullptr);
+    ~TFormContenedorEditorFis() override;
+
+    TFIS* ComponenteFis() const { return FIS; }
+    /// The system edited in place (borrowed).
+    void SetComponenteFis(TFIS* Fis) { FIS = Fis; }
+    /// Copies the nodes of the element dialog's tree of related elements.
+    void SetTVElemRel(const QTreeWidget* Arbol);
+
+    /// Fills every page from the system.
+    void ActualizarEditor();
+    /// The variable shown on the variable page; nullptr when none.
+    TVariableLinguistica* VariableLinguisticaEnEdicion() const;
+
+    // The frame
+    QTabWidget* General;
+    QPushButton* BBAceptar;
+    QPushButton* BBCancelar;
+    QPushButton* BBAyuda;
+
+    // The general page
+    QComboBox* operadorInterseccion;
+    QComboBox* operadorUnion;
+    QComboBox* operadorImplicacion;
+    QComboBox* operadorComplemento;
+    QComboBox* operadorAgregacion;
+    QComboBox* listaDeborrosificador;
+    QTreeWidget* EntradasFis;
+    QTreeWidget* SalidasFis;
+    QTreeWidget* FTVElemRel;
+    QPushButton* BNuevaEntrada;
+    QPushButton* BNuevaSalida;
+
+    // The variable page
+    QRadioButton* RBEntrada;
+    QRadioButton* RBSalida;
+    QLabel* TipoVarLingu;
+    QComboBox* ListanombreVariableLinguistica;
+    QLineEdit* nombreVariableLinguistica;
+    QLineEdit* dominioVariableLinguistica;
+    QPushButton* BEstablecerDifusor;
+    TGraficasFis* graficaDifusor;
+    QLineEdit* EditNombreConjunto;
+    QLineEdit* EditparametrosConjunto;
+    QComboBox* listaFuncionMembrecia;
+    QComboBox* listaDeConjuntos;
+    QComboBox* ColoresConjunto;
+    QPushButton* BAgregarConjunto;
+    QPushButton* ButtonElimininarConjunto;
+    QPushButton* BFuncion;
+    TGraficasFis* graficaVariableLin;
+    QPushButton* BNuevaVariableEntrada;
+    QPushButton* BNuevaVariableSalida;
+    QPushButton* BEliminarVariable;
+    QPushButton* BModificarVariable;
+
+    // The rule page
+    QLineEdit* EditRegla;
+    QLineEdit* EditPesoRegla;
+    QPushButton* BAgregarRegla;
+    QPushButton* BEliminarRegla;
+    QPushButton* BModificarRegla;
+    QRadioButton* RBY;
+    QRadioButton* RBO;
+    QListWidget* ListDeReglas;
+    TGeneradorDeReglas* GeneradorDeReglas;
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+
+private:
+    QWidget* CrearPaginaGeneral();
+    QWidget* CrearPaginaVariables();
+    void LlenarOperadores();
+    void CambioOperador(QComboBox* Combo);
+    void LlenarArboles();
+    void ArbolDobleClic(QTreeWidgetItem* Item, bool Entradas);
+    void RelacionadoDobleClic(QTreeWidgetItem* Item);
+    void NuevaVariable(bool Entrada);
+    void Ayuda();
+
+    // The variable page (UFormContenedorEditorFisVariables.cpp)
+    void LlenarComboVariables();
+    void CargarEntradaCombo(int Indice);
+    void CargarPaginaVariable();
+    void CargarConjunto(int Indice);
+    void CambioVariableEditada();
+    void ModificarVariable();
+    void EliminarVariable();
+    void CambioConjuntoEditado(bool CambioTipo);
+    void AgregarConjuntoClick();
+    void BotonDobleClick();
+    void FuncionClick();
+    void DifusorClick();
+    void DibujarDifusor();
+    void ColorConjunto(int Indice);
+    void PulsarSerie(int Serie, double X);
+    void MoverRaton(double X, Qt::MouseButtons Botones);
+    void SoltarRaton();
+    void MostrarError(const std::exception& Error) const;
+
+    // The rule page (UFormContenedorEditorFisReglas.cpp)
+    QWidget* CrearPaginaReglas();
+    void LlenarGenerador();
+    void LlenarListaReglas();
+    void CargarRegla(int Indice);
+    void CambioGenerador();
+    void AgregarReglaClick();
+    void ModificarReglaClick();
+    void EliminarReglaClick();
+
+    TFIS* FIS = nullptr;
+    std::string FNombreEnEdicion;  // the variable in edit, found by name and kind
+    bool FEntradaEnEdicion = true;
+    std::string FConjuntoEnEdicion;  // the set being dragged
+    bool editarConjunto = false;
+    bool FEsPuntoEspecial = false;
+    int puntoOriginal = -1;
+    double puntoAnterior = 0;
+    bool FLlenando = false;
+    std::unique_ptr<TFormCrearFuncionMembrecia> FformCrearFuncion;
+};

@@ -1,0 +1,456 @@
+#include "Fis/UFormContenedorEditorFis.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Editor/UFormPropiedadesElemento.h"
+#include "Fis/UFIS.h"
+#include "Fis/UFormCrearFuncionMembrecia.h"
+#include "Fis/UFrameGeneradorDeReglas.h"
+#include "Fis/UGraficasFis.h"
+#include "Fis/UListaVariableConjuntos.h"
+#include "Fis/UVariableLinguistica.h"
+#include "interfaz/Comunes/ApoyoDialogos.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ConstruirVentilador(TFIS& F)
+{
+    const auto conjunto = [&](const char* Variable, const char* Nombre, const char* Parametros,
+                              bool Entrada) {
+        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, Parametros, Nombre, Variable,
+                                 Entrada);
+    };
+    F.AgregarVariableLinguistica("TEMP", 0, 100, true);
+    conjunto("TEMP", "FRIA", "[0,20,60]", true);
+    conjunto("TEMP", "CALIENTE", "[30,70,100]", true);
+    F.AgregarVariableLinguistica("VENTILADOR", 0, 10, false);
+    conjunto("VENTILADOR", "LENTO", "[0,2,5]", false);
+    conjunto("VENTILADOR", "RAPIDO", "[5,8,10]", false);
+    F.AgregarRegla("TEMP ES FRIA ENTONCES VENTILADOR ES LENTO");
+    F.AgregarRegla("TEMP ES CALIENTE ENTONCES VENTILADOR NO ES LENTO");
+}
+
+std::vector<uint8_t> Bytes(TFIS& F)
+{
+    TDatosEnMemoria s;
+    EXPECT_TRUE(F.Guardar(s));
+    return std::vector<uint8_t>(s.Datos().begin(), s.Datos().begin() + s.Size());
+}
+
+QStringList Textos(const QComboBox& C)
+{
+    QStringList r;
+    for (int i = 0; i < C.count(); ++i)
+        r << C.itemText(i);
+    return r;
+}
+
+QStringList Nodos(const QTreeWidget& A)
+{
+    QStringList r;
+    for (int i = 0; i < A.topLevelItemCount(); ++i)
+        r << A.topLevelItem(i)->text(0);
+    return r;
+}
+
+/// A shown editor on F.
+struct TEditor {
+    TFormContenedorEditorFis W;
+    explicit TEditor(TFIS& F)
+    {
+        W.SetComponenteFis(&F);
+        W.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
+    }
+};
+
+void Escribir(QLineEdit* E, const QString& Texto)
+{
+    E->selectAll();
+    QTest::keyClicks(E, Texto);
+}
+
+TEST(UFormContenedorEditorFis, AbreConElSistemaYSusOperadores)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    f.SetImplicacion(TipoImplicacion::IMP_Producto);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("ESTABLECER FIS"));
+    EXPECT_EQ(Textos(*w.operadorInterseccion),
+              (QStringList{"Minimo", "Podructo", "TN_Maximo"}));
+    EXPECT_EQ(w.operadorImplicacion->currentText(), QStringLiteral("Producto Algebraico"));
+    EXPECT_EQ(Textos(*w.listaDeborrosificador),
+              (QStringList{"Deborrosificador_Singleton", "Centro_Masa", "Media_D_Centros"}));
+    EXPECT_EQ(Nodos(*w.EntradasFis), QStringList{"TEMP"});
+    EXPECT_EQ(w.EntradasFis->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(Nodos(*w.SalidasFis), QStringList{"VENTILADOR"});
+    EXPECT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("TEMP"));
+    EXPECT_EQ(w.TipoVarLingu->text(), QStringLiteral("Entrada"));
+    EXPECT_EQ(w.dominioVariableLinguistica->text(), QStringLiteral("[0,100]"));
+    EXPECT_EQ(w.EditNombreConjunto->text(), QStringLiteral("FRIA"));
+    EXPECT_EQ(w.graficaVariableLin->NumeroSeries(), 2);
+
+    // A combo changes the system at once, rules parsed again with the new operator.
+    w.operadorInterseccion->setCurrentIndex(1);
+    emit w.operadorInterseccion->activated(1);
+    EXPECT_EQ(f.TNorma(), TipoT_Norma::TN_Producto);
+    w.listaDeborrosificador->setCurrentIndex(1);
+    emit w.listaDeborrosificador->activated(1);
+    EXPECT_EQ(f.TipoDeDeborrosificador(), TTipoDeBorrosificador::Centro_Masa);
+
+    // Help by page.
+    TAyudaGrabada ayuda;
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+    w.BBAyuda->click();
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgVariables);
+    w.BBAyuda->click();
+    EXPECT_EQ(ayuda.Contextos, (std::vector<int32_t>{2004, 2008}));
+}
+
+TEST(UFormContenedorEditorFis, UnSistemaVacioAbreSinNada)
+{
+    TFIS f;
+    TEditor e(f);
+    EXPECT_EQ(e.W.EntradasFis->topLevelItemCount(), 0);
+    EXPECT_EQ(e.W.ListanombreVariableLinguistica->count(), 0);
+    EXPECT_FALSE(e.W.BEliminarVariable->isEnabled());
+    EXPECT_FALSE(e.W.ButtonElimininarConjunto->isEnabled());
+    EXPECT_EQ(e.W.TipoVarLingu->text(), QStringLiteral("--"));
+}
+
+TEST(UFormContenedorEditorFis, VariablesNuevasRenombrarYBorrar)
+{
+    TFIS f;
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    for (int i = 0; i < 3; ++i)
+        w.BNuevaVariableEntrada->click();
+    EXPECT_EQ(Nodos(*w.EntradasFis),
+              (QStringList{"NUEVA_ENTRADA_1", "NUEVA_ENTRADA_2", "NUEVA_ENTRADA_3"}));
+    EXPECT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("NUEVA_ENTRADA_3"));
+    EXPECT_EQ(w.General->currentIndex(), TFormContenedorEditorFis::pgVariables);
+    // Its sets reach past the universe; the plot stays within it.
+    ASSERT_EQ(w.graficaVariableLin->NumeroSeries(), 3);
+    EXPECT_EQ(w.graficaVariableLin->Serie(0)->Punto(0).X, 0);
+
+    // Deleting the second, after the question.
+    w.ListanombreVariableLinguistica->setCurrentIndex(1);
+    emit w.ListanombreVariableLinguistica->activated(1);
+    TGuion guion({[](QDialog& D) {
+        EXPECT_EQ(D.windowTitle(), QStringLiteral("Elimininar variable linguistica"));
+        D.accept();
+    }});
+    w.BEliminarVariable->click();
+    EXPECT_EQ(guion.Hechos(), 1u);
+    EXPECT_EQ(f.VariablesDeEntrada().Count(), 2);
+    // The next default name is taken: nothing is added.
+    w.BNuevaVariableEntrada->click();
+    EXPECT_EQ(f.VariablesDeEntrada().Count(), 2);
+
+    // Renaming and re-scaling an output changes the output.
+    w.BNuevaVariableSalida->click();
+    EXPECT_TRUE(w.RBSalida->isChecked());
+    EXPECT_EQ(w.TipoVarLingu->text(), QStringLiteral("Salida"));
+    EXPECT_FALSE(w.BEstablecerDifusor->isEnabled());
+    EXPECT_FALSE(w.BModificarVariable->isEnabled());
+    Escribir(w.nombreVariableLinguistica, QStringLiteral("caudal"));
+    EXPECT_EQ(w.nombreVariableLinguistica->text(), QStringLiteral("CAUDAL"));
+    EXPECT_TRUE(w.BModificarVariable->isEnabled());
+    Escribir(w.dominioVariableLinguistica, QStringLiteral("[0,,5]"));
+    EXPECT_FALSE(w.BModificarVariable->isEnabled());
+    Escribir(w.dominioVariableLinguistica, QStringLiteral("[0,5]"));
+    w.BModificarVariable->click();
+    ASSERT_NE(f.VariablesDeSalida().get("CAUDAL"), nullptr);
+    EXPECT_EQ(f.VariablesDeSalida().get("CAUDAL")->dominio().LimiteSuperior(), 5);
+    EXPECT_EQ(Nodos(*w.SalidasFis), QStringList{"CAUDAL"});
+}
+
+TEST(UFormContenedorEditorFis, ConjuntosPorTextoYArrastrados)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    // Typing an existing name selects it; unchanged it offers deletion, changed modification.
+    Escribir(w.EditNombreConjunto, QStringLiteral("caliente"));
+    EXPECT_EQ(w.listaDeConjuntos->currentText(), QStringLiteral("CALIENTE"));
+    EXPECT_FALSE(w.BAgregarConjunto->isEnabled());
+    EXPECT_EQ(w.ButtonElimininarConjunto->text(), QStringLiteral("&Modificar"));
+    emit w.listaDeConjuntos->activated(1);
+    Escribir(w.EditNombreConjunto, QStringLiteral("CALIENTE"));
+    EXPECT_EQ(w.ButtonElimininarConjunto->text(), QStringLiteral("&Eliminar"));
+    Escribir(w.EditparametrosConjunto, QStringLiteral("[40,70,100]"));
+    EXPECT_EQ(w.ButtonElimininarConjunto->text(), QStringLiteral("&Modificar"));
+    w.ButtonElimininarConjunto->click();
+    EXPECT_EQ(f.VariablesDeEntrada().get("TEMP")->getConjunto("CALIENTE")->Parametros(),
+              "[40,70,100]");
+
+    // A new set.
+    Escribir(w.EditNombreConjunto, QStringLiteral("tibia"));
+    EXPECT_TRUE(w.BAgregarConjunto->isEnabled());
+    Escribir(w.EditparametrosConjunto, QStringLiteral("[20,40,60]"));
+    w.BAgregarConjunto->click();
+    EXPECT_NE(f.VariablesDeEntrada().get("TEMP")->getConjunto("TIBIA"), nullptr);
+    EXPECT_EQ(w.listaDeConjuntos->count(), 3);
+    // Bad parameters: the engine's message, nothing added.
+    Escribir(w.EditNombreConjunto, QStringLiteral("MALA"));
+    Escribir(w.EditparametrosConjunto, QStringLiteral("[1,2]"));
+    w.BAgregarConjunto->click();
+    EXPECT_EQ(mensajes.Textos.size(), 1u);
+    EXPECT_EQ(w.listaDeConjuntos->count(), 3);
+
+    // Dragging FRIA by its peak moves that point alone.
+    const int serie = w.graficaVariableLin->SerieDe("FRIA");
+    ASSERT_GE(serie, 0);
+    const QPointF pico = w.graficaVariableLin->PuntoAPixel(serie, TPuntoChart{20, 1, 0});
+    QTest::mousePress(w.graficaVariableLin, Qt::LeftButton, {}, pico.toPoint());
+    EXPECT_EQ(w.EditNombreConjunto->text(), QStringLiteral("FRIA"));
+    QMouseEvent mover(QEvent::MouseMove, pico + QPointF(30, 0), pico + QPointF(30, 0),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.graficaVariableLin, &mover);
+    QTest::mouseRelease(w.graficaVariableLin, Qt::LeftButton, {}, (pico + QPointF(30, 0)).toPoint());
+    const TConjunto& fria = *f.VariablesDeEntrada().get("TEMP")->getConjunto("FRIA");
+    EXPECT_GT(fria.getParametros()[1], 20);
+    EXPECT_EQ(fria.getParametros()[0], 0);
+    EXPECT_EQ(w.EditparametrosConjunto->text(), QString::fromStdString(fria.Parametros()));
+
+    // Deleting a set named by a negated consequent takes the rule with it.
+    w.RBSalida->click();
+    EXPECT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("VENTILADOR"));
+    EXPECT_EQ(w.EditNombreConjunto->text(), QStringLiteral("LENTO"));
+    w.ButtonElimininarConjunto->click();
+    EXPECT_EQ(f.BaseDeReglas().Count(), 0);
+    EXPECT_EQ(w.listaDeConjuntos->count(), 1);
+}
+
+TEST(UFormContenedorEditorFis, DialogoDeFuncionDeMembresia)
+{
+    TMensajesGrabados mensajes;
+    TDominio cien(0, 100);
+    TFormCrearFuncionMembrecia d;
+    d.setDominio(&cien);
+    d.setFfuncionMembrecia("Trapezoidal");
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Crear FuncionMembrecia"));
+    EXPECT_EQ(d.parametros->text(), QStringLiteral("[0,33.3333333333333,66.6666666666667,100]"));
+    EXPECT_EQ(d.FListaFuncionesMembresia->count(), 6);
+    EXPECT_FALSE(d.numeroPuntosEvaluacion->isVisibleTo(&d));
+
+    // A named set keeps its name through a change of kind.
+    TConjunto c;
+    c.CompartirDominio(&cien);
+    (void)c.crearConjunto(TTipoFuncionMembresia::Triangular, std::string("[10,20,30]"), "PICO");
+    d.setConjunto(c);
+    d.FListaFuncionesMembresia->setCurrentText(QStringLiteral("Singleton"));
+    emit d.FListaFuncionesMembresia->activated(2);
+    ASSERT_NE(d.Conjunto(), nullptr);
+    EXPECT_EQ(d.Conjunto()->nombreConjunto(), "PICO");
+    EXPECT_EQ(d.parametros->text(), QStringLiteral("[50]"));
+
+    // "Crear" with parameters that do not fit: the message, and the kind's defaults.
+    d.parametros->setText(QStringLiteral("[1,2]"));
+    EXPECT_FALSE(d.Crear());
+    EXPECT_EQ(mensajes.Textos.size(), 1u);
+    EXPECT_EQ(d.parametros->text(), QStringLiteral("[50]"));
+
+    // Fuzzifier mode: four kinds and the number of points.
+    TDominio simetrico(-100, 100);
+    TFormCrearFuncionMembrecia f;
+    f.setDominio(&simetrico);
+    TDifusor difusor;
+    ASSERT_TRUE(difusor.crearDifusor(TTipoFuncionMembresia::Triangular, "[-10,0,10]", "difusor", 5));
+    f.setDifusor(&difusor);
+    EXPECT_EQ(Textos(*f.FListaFuncionesMembresia),
+              (QStringList{"Triangular", "Trapezoidal", "Singleton", "Tipo_Pi"}));
+    EXPECT_TRUE(f.numeroPuntosEvaluacion->isVisibleTo(&f));
+    EXPECT_EQ(f.numeroPuntosEvaluacion->text(), QStringLiteral("5"));
+    f.setFfuncionMembrecia("Singleton");
+    EXPECT_EQ(f.parametros->text(), QStringLiteral("[100]"));
+    f.setFfuncionMembrecia("Triangular");
+    EXPECT_EQ(f.parametros->text(), QStringLiteral("[-100,0,100]"));
+    f.numeroPuntosEvaluacion->setText(QStringLiteral("3"));
+    EXPECT_TRUE(f.Crear());
+    ASSERT_NE(f.Difusor(), nullptr);
+    EXPECT_EQ(f.Difusor()->numeroPuntosEvaluacion(), 3);
+}
+
+TEST(UFormContenedorEditorFis, DesdeElBotonFisDelDialogoDelElemento)
+{
+    TMensajesGrabados mensajes;
+    TFisDinamico fz("Fz");
+    ConstruirVentilador(*fz.ComponenteFIS());
+    fz.actualizar();
+    const std::vector<uint8_t> antes = Bytes(*fz.ComponenteFIS());
+    int aplicaciones = 0;
+    TFormPropiedadesElemento dialogo;
+    dialogo.SetElementoEnEdicion(&fz);
+    dialogo.SetOnActualizarElemento([&](TFormPropiedadesElemento&, TElemento&, const std::string&,
+                                        const std::string&, int32_t, TModoDefinicion,
+                                        bool& Correcta, const std::string&) {
+        ++aplicaciones;
+        Correcta = true;
+    });
+    ASSERT_TRUE(dialogo.BBFis->isEnabled());
+
+    // Cancel after adding variables, sets and changing operators: the system as it was.
+    TGuion cancelar({[](QDialog& D) {
+        auto& w = dynamic_cast<TFormContenedorEditorFis&>(D);
+        w.BNuevaEntrada->click();
+        w.BNuevaSalida->click();
+        w.operadorAgregacion->setCurrentIndex(1);
+        emit w.operadorAgregacion->activated(1);
+        Escribir(w.EditNombreConjunto, QStringLiteral("OTRO"));
+        w.listaFuncionMembrecia->setCurrentText(QStringLiteral("Triangular"));
+        Escribir(w.EditparametrosConjunto, QStringLiteral("[1,2,3]"));
+        w.BAgregarConjunto->click();
+        w.BBCancelar->click();
+    }});
+    dialogo.BBFisClick();
+    EXPECT_EQ(cancelar.Hechos(), 1u);
+    EXPECT_EQ(Bytes(*fz.ComponenteFIS()), antes);
+    EXPECT_EQ(aplicaciones, 0);
+    EXPECT_TRUE(mensajes.Textos.isEmpty());
+
+    // OK: the outputs follow the output variables and the change is applied.
+    TGuion aceptar({[](QDialog& D) {
+        auto& w = dynamic_cast<TFormContenedorEditorFis&>(D);
+        w.BNuevaSalida->click();
+        w.BBAceptar->click();
+    }});
+    dialogo.BBFisClick();
+    EXPECT_EQ(aceptar.Hechos(), 1u);
+    EXPECT_EQ(aplicaciones, 1);
+    EXPECT_EQ(fz.ComponenteFIS()->VariablesDeSalida().Count(), 2);
+    ASSERT_NE(fz.ElementosDeSalida(), nullptr);
+    EXPECT_EQ(fz.ElementosDeSalida()->Count(), 2);
+}
+
+TEST(UFormContenedorEditorFis, ElementosRelacionadosComoEntradas)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    QTreeWidget relacionados;
+    new QTreeWidgetItem(&relacionados, QStringList("Temp"));
+    new QTreeWidgetItem(&relacionados, QStringList("Presion"));
+    auto* conHijos = new QTreeWidgetItem(&relacionados, QStringList("Sub"));
+    new QTreeWidgetItem(conHijos, QStringList("Hoja"));
+    TFormContenedorEditorFis w;
+    w.SetComponenteFis(&f);
+    w.SetTVElemRel(&relacionados);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // "Temp" is the input TEMP already; "Sub" has children.
+    EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "Presion"}));
+    QTreeWidgetItem* presion = w.FTVElemRel->topLevelItem(1);
+    emit w.FTVElemRel->itemDoubleClicked(presion, 0);
+    ASSERT_NE(f.VariablesDeEntrada().get("PRESION"), nullptr);
+    EXPECT_EQ(f.VariablesDeEntrada().get("PRESION")->difusor(), nullptr);
+    EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "PRESION"}));
+}
+
+TEST(UFormContenedorEditorFis, PaginaDeReglas)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+    ASSERT_EQ(w.ListDeReglas->count(), 2);
+    EXPECT_EQ(w.EditRegla->text(), QStringLiteral("TEMP ES FRIA ENTONCES VENTILADOR ES LENTO"));
+    EXPECT_EQ(w.EditPesoRegla->text(), QStringLiteral("1"));
+    // The second rule's negated consequent shows on the builder's lists.
+    emit w.ListDeReglas->itemClicked(w.ListDeReglas->item(1));
+    w.ListDeReglas->setCurrentRow(1);
+    emit w.ListDeReglas->itemClicked(w.ListDeReglas->item(1));
+    EXPECT_EQ(w.EditRegla->text(),
+              QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR NO ES LENTO"));
+    EXPECT_TRUE(w.GeneradorDeReglas->Salidas->Lista(0)->EsNegado());
+
+    // A composed rule that is not the selected one reads red; "Agregar" adds it with weight 1
+    // whatever the weight edit says.
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    w.GeneradorDeReglas->Salidas->Lista(0)->seleccionar(1);
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
+    EXPECT_EQ(w.EditRegla->text(), QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR ES RAPIDO"));
+    EXPECT_NE(w.EditRegla->palette().color(QPalette::Text), w.palette().color(QPalette::Text));
+    w.EditPesoRegla->setText(QStringLiteral("0.3"));
+    w.BAgregarRegla->click();
+    ASSERT_EQ(f.BaseDeReglas().Count(), 3);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 1);
+    EXPECT_EQ(w.ListDeReglas->currentRow(), 2);
+    // "Agregar" on an existing rule changes its weight only; "Modificar" sets the number.
+    w.EditPesoRegla->setText(QStringLiteral("0.5"));
+    w.BAgregarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().Count(), 3);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
+    w.EditPesoRegla->setText(QStringLiteral("2"));
+    w.BModificarRegla->click();
+    EXPECT_EQ(mensajes.Textos.size(), 1u);  // a weight outside [0, 1]
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
+    w.EditPesoRegla->setText(QStringLiteral("0.25"));
+    w.BModificarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.25);
+
+    // The radios set the connector.
+    w.RBO->click();
+    EXPECT_FALSE(w.GeneradorDeReglas->OperadorY());
+
+    // Deleting the first of three keeps the others in order with their weights.
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    ASSERT_EQ(f.BaseDeReglas().Count(), 2);
+    EXPECT_EQ(f.BaseDeReglas().getElemento(0)->DefinicionRegla(),
+              "TEMP ES CALIENTE ENTONCES VENTILADOR NO ES LENTO");
+    EXPECT_EQ(f.BaseDeReglas().getElemento(1)->peso(), 0.25);
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    w.ListDeReglas->setCurrentRow(0);
+    w.BEliminarRegla->click();
+    EXPECT_EQ(f.BaseDeReglas().Count(), 0);
+    EXPECT_FALSE(w.BEliminarRegla->isEnabled());
+    EXPECT_FALSE(w.BModificarRegla->isEnabled());
+    EXPECT_EQ(w.EditRegla->palette().color(QPalette::Text), w.palette().color(QPalette::Text));
+
+    TAyudaGrabada ayuda;
+    w.BBAyuda->click();
+    EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{2013});
+}
+
+TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
+{
+    for (const int puntos : {0, 14}) {
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFIS f;
+        ConstruirVentilador(f);
+        TFormContenedorEditorFis w;
+        w.SetComponenteFis(&f);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        for (int p = 0; p < w.General->count(); ++p) {
+            w.General->setCurrentIndex(p);
+            QApplication::processEvents();
+            EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
+        }
+    }
+}
+
+} // namespace
