@@ -332,8 +332,9 @@ void TAnimadorSensibilidad::PrepararMotor(TMotor&, bool& HuboError)
 
 void TAnimadorSensibilidad::CambioEstadoMotor(TMotor& Sender)
 {
-    // While the runs start one after another, the state is asked once all have.
-    if (FArrancando && InvocadorPrincipal().EsHiloPrincipal())
+    // While the runs start one after another, the state is asked once all have (the flag is
+    // the main thread's: a run's thread never reads it).
+    if (InvocadorPrincipal().EsHiloPrincipal() && FArrancando)
         return;
     TAnimador::CambioEstadoMotor(Sender);
 }

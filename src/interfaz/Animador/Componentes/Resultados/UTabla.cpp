@@ -118,9 +118,25 @@ void TTabla::hideEvent(QHideEvent* Evento)
     QTableView::hideEvent(Evento);
 }
 
+void TTabla::changeEvent(QEvent* Evento)
+{
+    QTableView::changeEvent(Evento);
+    // A font given later (a style sheet) sizes the rows and columns again.
+    if (Evento->type() == QEvent::FontChange)
+        AjustarMedidas();
+}
+
 void TTabla::CeldasReorganizadas()
 {
     FModelo->Reiniciar();
+    AjustarMedidas();
+}
+
+void TTabla::AjustarMedidas()
+{
+    horizontalHeader()->setDefaultSectionSize(
+        std::max(110, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     if (Celdas().Columnas() > 0)
         setColumnWidth(0, std::max(40, fontMetrics().horizontalAdvance(QStringLiteral("Iterac.")) + 12));
     // A column as wide as its title, up to a long one (which then ends in an ellipsis), and

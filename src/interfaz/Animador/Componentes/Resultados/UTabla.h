@@ -39,9 +39,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
     void CeldasReorganizadas() override;
     void FilasEscritas(int Desde, int Hasta) override;
 
 private:
+    /// Row height and column widths for the font in use.
+    void AjustarMedidas();
     TModeloTabla* FModelo;
 };
