@@ -541,14 +541,14 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
     TManejadorElementos& m = *FManejadorElementos;
     if (Boton == Qt::RightButton) {
         if (ElementoEnEdicionNombre)
-            TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+            TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         MostrarMenu(X, Y);
         return;
     }
     if (Boton != Qt::LeftButton)
         return;
     if (ElementoEnEdicionNombre) {
-        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         return;
     }
     TLinea* linea = nullptr;

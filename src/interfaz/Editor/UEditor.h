@@ -121,7 +121,7 @@ public:
 
     // Loading and saving ---------------------------------------------------------------------
     bool Abrir(const std::filesystem::path& Archivo);
-    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio);
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error = nullptr);
     bool Guardar(const std::filesystem::path& Archivo);
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio);
 

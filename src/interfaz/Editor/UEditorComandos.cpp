@@ -70,10 +70,10 @@ bool TEditor::Abrir(const std::filesystem::path& Archivo)
     return TrasCargar(FManejadorElementos->Abrir(Archivo));
 }
 
-bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error)
 {
     PintarElementos = false;
-    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio));
+    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio, Error));
 }
 
 bool TEditor::Guardar(const std::filesystem::path& Archivo)
@@ -305,7 +305,7 @@ void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
         SeleccionarSiguiente(Accion.Adelante);
         return;
     case TAccionTecla::TerminarNombre:
-        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         return;
     case TAccionTecla::EditarElemento:
         EditarElementoSeleccionado();
@@ -460,7 +460,7 @@ void TEditor::EditarNombreElemento()
     principal->addLayout(botones);
     if (dialogo.exec() == QDialog::Accepted) {
         ElementoEnEdicionNombre = e;
-        TerminarEdicionNombre(AWin1252(nuevo->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(nuevo->text()));
     }
     Redibujar();
 }

@@ -287,9 +287,11 @@ void TFormForrester::TeclaArriba(QKeyEvent& Evento)
 
 bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
-    const bool cargado = FEditor->CargarDesdeEspacio(Espacio);
-    // A project whose model cannot be read must not fail to open in silence.
-    if (!cargado)
+    TErrorCarga error = TErrorCarga::Ninguno;
+    const bool cargado = FEditor->CargarDesdeEspacio(Espacio, &error);
+    // A project whose model cannot be read must not fail to open in silence; a password
+    // refused or not given was answered already by its own dialog.
+    if (!cargado && error != TErrorCarga::SinContrasena)
         MostrarError(1042, "Formato de archivo no valido");
     // The editor has just painted what it read: handing it the same project again would repaint.
     AsignarDatosProyecto(FEditor->DatosProyecto() != &FDatos);

@@ -70,14 +70,6 @@ void AMemo(QPlainTextEdit* Memo, const std::string& Texto)
     Memo->setPlainText(t);
 }
 
-bool FueraDeWin1252(const QString& Texto)
-{
-    for (const char32_t c : Texto.toUcs4())
-        if (c != U'?' && CodigoAWin1252(c) == '?')
-            return true;
-    return false;
-}
-
 /// Bytes the character at I takes once stored: a line end is CR LF, a surrogate pair one "?"
 /// (counted on its first half).
 qsizetype BytesGuardados(const QString& T, qsizetype I)
@@ -518,7 +510,8 @@ void TFormPropiedadesElemento::BBSubModeloClick()
     const QString archivo = FSelectorArchivo(this);
     if (archivo.isEmpty())
         return;
-    MDefinicion->setPlainText(archivo);
+    // A path Windows-1252 cannot hold is written so that it still finds its file.
+    MDefinicion->setPlainText(DeWin1252(RutaATexto(archivo.toStdString())));
     BBEstablecerClick();
     LlenarArbolRelacionados();
     BBEstablecer->setEnabled(false);

@@ -261,7 +261,7 @@ const THerramienta kHerramientasInfluencia[] = {
 // What only one window kind may use: the rest stays disabled, so that no two enabled actions
 // share a shortcut.
 const char* const kSoloForrester[] = {
-    "Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "Animadores1", "Zoom1",
+    "Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "Zoom1",
     "TBnZoomIn", "TBnZoomOut", "TBnOne", "Escenario1", "Exportar1", "Exportar2"};
 const char* const kSoloInfluencias[] = {
     "DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2", "MapadeSectores2",
@@ -1225,19 +1225,33 @@ void TFormPrincipal::CambiarZoom()
         FTarvesino->SetZoomValor(static_cast<float>(*valor) / 100.0f);
 }
 
+/// Stores the language in the settings file when it changes what the file says (an absent key
+/// reads as Spanish, as at start-up); a file that cannot be read or written is told.
+static void GuardarIdioma(const std::string& Idioma)
+{
+    const std::filesystem::path ruta = RutaConfiguracion();
+    if (ruta.empty())
+        return;
+    TArchivoIni ini;
+    if (ini.Cargar(ruta)) {
+        const std::string guardado =
+            ini.LeerCadena("Configuracion", "Idioma", Utf8AWin1252("Español"));
+        if (IdiomaEsEspanol(guardado) == IdiomaEsEspanol(Idioma))
+            return;
+        ini.EscribirCadena("Configuracion", "Idioma", Idioma);
+        if (ini.Guardar(ruta))
+            return;
+    }
+    MostrarError(1038, Utf8AWin1252(ruta.string()));
+}
+
 void TFormPrincipal::ElegirIdioma(bool Espanol)
 {
     MostrarMensaje(Espanol ? Utf8AWin1252("Los cambios se aplicaran al reiniciar Tarvesino")
                            : "The changes will apply to restart Tarvesino",
                    false);
     FIdioma = Espanol ? Utf8AWin1252("Español") : "Ingles";
-    if (!RutaConfiguracion().empty()) {
-        TArchivoIni ini;
-        if (ini.Cargar(RutaConfiguracion())) {
-            ini.EscribirCadena("Configuracion", "Idioma", FIdioma);
-            (void)ini.Guardar(RutaConfiguracion());
-        }
-    }
+    GuardarIdioma(FIdioma);
     Accion(Espanol ? QStringLiteral("mnuEspanol") : QStringLiteral("mnuIngles"))->setChecked(true);
 }
 
@@ -1417,6 +1431,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     // Only a stock-and-flow window that can print itself makes the project printable.
     Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FTarvesino->PuedeImprimir());
     Accion(QStringLiteral("AgregarFuncin1"))->setEnabled(forrester || resultados);
+    // The list of animators is reached from the model and from any result window.
+    Accion(QStringLiteral("Animadores1"))->setEnabled(forrester || resultados);
     Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
     for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1"})

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -254,6 +256,7 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         EXPECT_EQ(Habilitada("Cerrar1"), c.Proyecto);
         EXPECT_FALSE(Habilitada("Imprimir1"));  // the fake windows cannot print
         EXPECT_EQ(Habilitada("AgregarFuncin1"), c.Funciones);
+        EXPECT_EQ(Habilitada("Animadores1"), c.Modelo || c.Simulacion);
         EXPECT_EQ(Habilitada("Editarelemento1"), c.EditarElemento);
         // A result window keeps the edit commands off, whatever message comes next.
         if (c.Tipo == 1) {
@@ -485,6 +488,32 @@ TEST_F(UPrincipal, ElIdiomaSeLeeEnCualquierCodificacionYSeGuardaAlElegirlo)
     TArchivoIni leido;
     ASSERT_TRUE(leido.Cargar(Ruta("falta.ini")));
     EXPECT_EQ(leido.LeerCadena("Configuracion", "Idioma", ""), "Ingles");
+
+    // The language the file already holds leaves the file alone, byte and inode.
+    const std::string propio = "; mio\r\n[Configuracion]\r\nIdioma=Ingles\r\n";
+    std::ofstream(ini, std::ios::binary) << propio;
+    FijarRutaConfiguracion(ini);
+    struct stat antes {};
+    ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
+    {
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        v.Accion("mnuIngles")->trigger();
+    }
+    struct stat despues {};
+    ASSERT_EQ(::stat(ini.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    std::ifstream f(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), propio);
+
+    // A settings file that cannot be read or written says so.
+    std::filesystem::create_directory(Ruta("carpeta.ini"));
+    FijarRutaConfiguracion(Ruta("carpeta.ini"));
+    {
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        Cajas.Textos.clear();
+        v.Accion("mnuEspanol")->trigger();
+        EXPECT_EQ(Cajas.Cuantos(1038), 1);
+    }
     ControlIdiomas().SetIdiomaActual(TIdiomas::IEspanol);
 }
 
