@@ -57,21 +57,6 @@ std::unique_ptr<TDatosProyecto> ProyectoPrivado()
     return CrearDatosProyectoInfluencia(true);
 }
 
-bool Seleccionado(TObjeto* Objeto)
-{
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
-    return v && v->IsSelected;
-}
-
-/// Drops every item of a list without freeing it.
-void Soltar(TColeccion* Lista)
-{
-    if (!Lista)
-        return;
-    while (Lista->Count() > 0)
-        (void)Lista->Extraer(Lista->Count() - 1).release();
-}
-
 }  // namespace
 
 TCopiarPegarInfluencias::TCopiarPegarInfluencias() : TCopiarPegarTarvesino(ProyectoPrivado()) {}
@@ -91,16 +76,7 @@ void TCopiarPegarInfluencias::VaciarListasTemporales(bool Liberar)
 {
     TDatosProyectoInfluencia& d = MdatosInfluencia();
     // Lines borrow the nodes: they go first.
-    for (TColeccion* lista : {static_cast<TColeccion*>(d.ListaLineaInfluencia()),
-                              static_cast<TColeccion*>(d.ListaSectorI()),
-                              static_cast<TColeccion*>(d.ListaElementosI())}) {
-        if (!lista)
-            continue;
-        if (Liberar)
-            lista->Clear();
-        else
-            Soltar(lista);
-    }
+    VaciarListas({d.ListaLineaInfluencia(), d.ListaSectorI(), d.ListaElementosI()}, Liberar);
 }
 
 void TCopiarPegarInfluencias::RecogerSeleccion()
