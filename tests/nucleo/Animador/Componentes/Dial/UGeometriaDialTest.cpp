@@ -102,8 +102,9 @@ TEST(UGeometriaDial, ArcoSuperiorHorarioVaDeIzquierdaADerechaPorArriba)
             // Over the top: never below the centre, never outside the circle, left to right.
             EXPECT_LE(puntos[i].Y, c.Y) << i;
             EXPECT_LE(std::hypot(puntos[i].X - c.X, puntos[i].Y - c.Y), r) << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(puntos[i].X, puntos[i - 1].X) << i;
+            }
         }
         const auto cima = std::min_element(puntos.begin(), puntos.end(),
                                            [](TPunto a, TPunto b) { return a.Y < b.Y; });
