@@ -3,7 +3,7 @@
 // summing the levels: 3,002 elements), Euler, DT 1, each figure beside its target:
 //
 //   Parametros21       the 21 runs of 10,000 steps all at once against one after another: at
-//                      least 5 times faster on 8 cores; the run plans the 21 engines build
+//                      least 7 times faster on 8 cores, each engine preparing the model once; the run plans the 21 engines build
 //                      (2 per preparation: none rebuilt because another engine prepared); the
 //                      programs their plans run (together, the equal ones run one: 2, against
 //                      42 one after another); and the heap allocations of the steps (those of
@@ -140,6 +140,7 @@ struct TCorridas {
     int64_t Planes = 0;       // run plans the engines built
     int64_t Asignaciones = 0; // heap allocations meanwhile
     int64_t Programas = 0;    // distinct programs the engines' plans run once stopped
+    int64_t Preparaciones = 0; // model preparations the engines made
     bool Completas = true;
 };
 
@@ -194,6 +195,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     r.Programas = ProgramasDistintos(motores);
     for (auto& m : motores) {
         r.Planes += m->ManejadorEvaluacion().PlanesConstruidos();
+        r.Preparaciones += m->Preparaciones();
         r.Completas = r.Completas && m->ContadorIteraciones() >= Pasos;
     }
     motores.clear();
@@ -229,7 +231,13 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["seguidos_s"] = seguidos.Segundos;
         Estado.counters["juntos_s"] = juntos.Segundos;
         Estado.counters["seguidos_sobre_juntos"] = seguidos.Segundos / juntos.Segundos;
-        Estado.counters["meta_seguidos_sobre_juntos"] = 5;
+        Estado.counters["meta_seguidos_sobre_juntos"] = 7;
+        // Each engine prepares the model once: handed it, or started with it.
+        Estado.counters["preparaciones_por_motor_juntos"] =
+            static_cast<double>(juntos.Preparaciones) / kCorridas;
+        Estado.counters["preparaciones_por_motor_seguidos"] =
+            static_cast<double>(seguidos.Preparaciones) / kCorridas;
+        Estado.counters["meta_preparaciones_por_motor"] = 1;
         Estado.counters["nucleos"] = std::thread::hardware_concurrency();
         // The cores the machine gave (processor over wall seconds): the ratio cannot exceed
         // what a busy machine grants; and the processor seconds each way.

@@ -1,23 +1,30 @@
-// Opens hostile bytes as a project file the whole way the program does: the container, its
-// version and model entries, the model loaded into project data that already holds one, and,
-// failing the container, the file as a model of its own, as a submodel loads it. A failed load
-// leaves the model as it was; what loads survives save, load, save with the same bytes.
+// Opens hostile bytes as a project file the whole way the program does: LeerProyecto over the
+// container, the version record, the model loaded into project data that already holds one,
+// the window block, the result windows and the influence entries, and, failing the container,
+// the file as an older model, then as a submodel loads it. An intact model always opens and a
+// failed load leaves it as it was; results that do not load are written back as they came;
+// what loads survives save, load, save with the same bytes.
+#include "Animador/UManejadorResultados.h"
 #include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
-#include "Comunes/UVersiones.h"
+#include "Editor/UBloqueForrester.h"
 #include "Principal/UCompresor.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -42,6 +49,14 @@ public:
     }
     void PedirTerminar() override {}
     int ErroresDeCarga = 0;
+};
+
+class TAnfitrionMudo : public IAnfitrionResultados {
+public:
+    void Agregar(IVentanaResultado&) override {}
+    void Quitar(IVentanaResultado&) override {}
+    void Activar(IVentanaResultado&) override {}
+    bool EsActiva(const IVentanaResultado&) const override { return false; }
 };
 
 // In memory when the system has such a folder.
@@ -77,6 +92,83 @@ std::vector<uint8_t> Guardado(TDatosProyecto& P)
     return BytesGuardados([&](TDatosEnMemoria& S) { return P.GuardarAEspacio(S); });
 }
 
+/// The parts of a project as the program's windows take them, without the windows.
+class TPartes : public IPartesProyecto {
+public:
+    explicit TPartes(TDatosProyectoTarvesino& Datos)
+        : FDatos(Datos), Resultados(std::make_unique<TManejadorResultados>(FAnfitrion, nullptr))
+    {
+        Resultados->RegistrarCreador(
+            tvAnimadorDisenable,
+            [] {
+                return std::make_unique<TVentanaAnimador>(
+                    std::make_unique<TAnimadorDisenable>(), tvAnimadorDisenable);
+            },
+            &TAnimadorDisenable::RegistroSinControles);
+        Resultados->SetDatos(&FDatos);
+    }
+    bool SeguirConOtraVersion() override { return true; }
+    bool CargarModelo(TDatosEnMemoria& S) override
+    {
+        ModeloDado = true;
+        ModeloCargado = FDatos.CargarDesdeEspacio(S, Error, false);
+        return ModeloCargado;
+    }
+    bool CargarPropiedades(TDatosEnMemoria& S) override
+    {
+        return LeerBloqueForrester(S).CabeceraValida;
+    }
+    void CargarResultados(TDatosEnMemoria& S) override
+    {
+        BytesResultados = S.Datos();
+        ResultadosLeidos = Resultados->CargarDesdeEspacio(S);
+    }
+    bool CargarInfluencias(TDatosEnMemoria&, TDatosEnMemoria&) override { return true; }
+    void CerrarInfluencias() override {}
+
+    bool ModeloDado = false;
+    bool ModeloCargado = false;
+    TErrorCarga Error = TErrorCarga::Ninguno;
+    std::vector<uint8_t> BytesResultados;
+    bool ResultadosLeidos = true;
+
+private:
+    TDatosProyectoTarvesino& FDatos;
+    TAnfitrionMudo FAnfitrion;
+
+public:
+    std::unique_ptr<TManejadorResultados> Resultados;
+};
+
+bool SinListas(const std::vector<uint8_t>& Bytes)
+{
+    TEmpaquetadorDeListas empaquetador;
+    TDatosEnMemoria cabecera;
+    empaquetador.SetEspacioCabecera(&cabecera);
+    TDatosEnMemoria s = Espacio(Bytes);
+    try {
+        return empaquetador.CargarArchivo(s) && empaquetador.NumeroFuentes() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+/// Whether the model entry, read alone, loads into fresh project data.
+bool ModeloLegibleSolo()
+{
+    try {
+        TCompresor c(Archivo());
+        TDatosEnMemoria modelo;
+        c.SacarEspacio(modelo, kEntradaModelo);
+        modelo.SetPosition(0);
+        auto p = Proyecto();
+        TErrorCarga error = TErrorCarga::Ninguno;
+        return p->CargarDesdeEspacio(modelo, error, false);
+    } catch (const TErrorFis&) {
+        return false;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
@@ -89,36 +181,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     std::ofstream(Archivo(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(Datos), static_cast<std::streamsize>(Tamano));
 
-    // The container and the entries the project reads before its model.
-    TDatosEnMemoria modelo;
-    bool hayContenedor = true;
-    try {
-        TCompresor c(Archivo());
-        TDatosEnMemoria version;
-        c.SacarEspacio(modelo, "ArchivoModelo");
-        c.SacarEspacio(version, "VersionTarvesino");
-        TVersion leida;
-        if (leida.CargarDatosDeStream(version))
-            (void)(leida.TRVVersion() == Version().TRVVersion());
-        c.Cerrar();
-    } catch (const TErrorFis&) {
-        hayContenedor = false;
-    }
-
     auto p = ProyectoConModelo();
     const std::vector<uint8_t> antes = Guardado(*p);
-    TErrorCarga error = TErrorCarga::Ninguno;
-    bool cargado = false;
-    if (hayContenedor) {
-        modelo.SetPosition(0);
-        cargado = p->CargarDesdeEspacio(modelo, error, false);
-    } else {
+    TPartes partes(*p);
+    TEntradasConservadas conservadas;
+    const TLecturaProyecto lectura = LeerProyecto(Archivo(), partes, conservadas);
+    TErrorCarga error = partes.Error;
+    bool cargado = partes.ModeloCargado;
+    if (lectura == TLecturaProyecto::NoEsContenedor) {
         std::string causa;
         cargado = p->AbrirSinMensajes(Archivo(), error, false, causa);
         if (!cargado && error != TErrorCarga::SinContrasena && causa.empty())
-            __builtin_trap();  // a failure always tells its cause
+            __builtin_trap(); // a failure always tells its cause
+    } else if (lectura == TLecturaProyecto::Abierto) {
+        if (!cargado)
+            __builtin_trap();
+    } else {
+        // Nothing but the model keeps a project from opening.
+        if (cargado || (!partes.ModeloDado && ModeloLegibleSolo()))
+            __builtin_trap();
     }
-    if (cargado != (error == TErrorCarga::Ninguno))
+    // A model that was read tells why it did not load.
+    const bool leido = partes.ModeloDado || lectura == TLecturaProyecto::NoEsContenedor;
+    if (leido && cargado != (error == TErrorCarga::Ninguno))
         __builtin_trap();
     if (!cargado) {
         if (Guardado(*p) != antes)
@@ -128,6 +213,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
         auto q = Proyecto();
         TDatosEnMemoria s = Espacio(guardado);
         if (!q->CargarDesdeEspacio(s, error, false) || Guardado(*q) != guardado)
+            __builtin_trap();
+    }
+    // Result windows that do not load go back into the file as they came (a stream without
+    // lists holds nothing to keep).
+    if (!partes.ResultadosLeidos) {
+        const std::vector<uint8_t> vuelta = BytesGuardados(
+            [&](TDatosEnMemoria& S) { return partes.Resultados->GuardarEnEspacio(S); });
+        if (vuelta != partes.BytesResultados && !SinListas(partes.BytesResultados))
             __builtin_trap();
     }
 

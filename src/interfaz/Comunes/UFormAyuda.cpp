@@ -17,10 +17,14 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +40,7 @@ TNavegadorAyuda::TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre)
     setObjectName(QStringLiteral("NavegadorAyuda"));
     setOpenLinks(true);
     setOpenExternalLinks(false);
-    AjustarEnlaces();
+    connect(this, &QTextBrowser::sourceChanged, this, &TNavegadorAyuda::AjustarEnlaces);
 }
 
 void TNavegadorAyuda::changeEvent(QEvent* Evento)
@@ -52,16 +56,39 @@ void TNavegadorAyuda::showEvent(QShowEvent* Evento)
     AjustarEnlaces();  // a style sheet gives its colours when the view is first shown
 }
 
+QColor TNavegadorAyuda::ColorEnlaces() const
+{
+    // On a dark page (a light text colour or a dark base) the usual link blue does not read.
+    const QPalette& p = palette();
+    const bool oscuro = qGray(p.color(QPalette::Text).rgb()) > 128 ||
+                        qGray(p.color(QPalette::Base).rgb()) < 128;
+    const QColor enlace = p.color(QPalette::Link);
+    if (oscuro && qGray(enlace.rgb()) < 128)
+        return QColor(0x8a, 0xb4, 0xf8);
+    return enlace;
+}
+
 void TNavegadorAyuda::AjustarEnlaces()
 {
-    // A style's dark background keeps the light palette's link blue, which does not read
-    // there: links on a dark page take a light blue.
-    QPalette paleta = palette();
-    auto claridad = [&paleta](QPalette::ColorRole Papel) { return qGray(paleta.color(Papel).rgb()); };
-    if (claridad(QPalette::Base) < 128 && claridad(QPalette::Link) < 128) {
-        paleta.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
-        paleta.setColor(QPalette::LinkVisited, QColor(0xc5, 0x8a, 0xf9));
-        setPalette(paleta);  // comes back here, with nothing more to change
+    // Links are drawn in the colour their format carries, so each page gets it when it loads
+    // and again when the palette changes.
+    const QColor color = ColorEnlaces();
+    std::vector<std::pair<int, int>> tramos;  // changing a format may merge fragments: gather first
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextFragment trozo = f.fragment();
+            const QTextCharFormat formato = trozo.charFormat();
+            if (formato.isAnchor() && !formato.anchorHref().isEmpty() &&
+                formato.foreground().color() != color)
+                tramos.emplace_back(trozo.position(), trozo.position() + trozo.length());
+        }
+    QTextCharFormat formato;
+    formato.setForeground(color);
+    QTextCursor cursor(document());
+    for (const auto& [desde, hasta] : tramos) {
+        cursor.setPosition(desde);
+        cursor.setPosition(hasta, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(formato);
     }
 }
 
@@ -188,7 +215,7 @@ void TFormAyuda::showEvent(QShowEvent* Evento)
         tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 9 / 10);
     resize(tamano);
     if (auto* division = findChild<QSplitter*>(QStringLiteral("DivisionAyuda"))) {
-        const int panel = std::min(std::max(FPestanas->tabBar()->sizeHint().width() + 12, 30 * letra),
+        const int panel = std::min(std::max(FPestanas->tabBar()->sizeHint().width() + 12, 36 * letra),
                                    tamano.width() / 2);
         division->setSizes({panel, tamano.width() - panel});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QUrl>
@@ -18,7 +19,7 @@ public:
     TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre);
     QVariant loadResource(int Tipo, const QUrl& Nombre) override;
     /// The colour links are drawn in: one that reads on the view's background.
-    QColor ColorEnlaces() const { return palette().color(QPalette::Link); }
+    QColor ColorEnlaces() const;
 
 protected:
     void changeEvent(QEvent* Evento) override;

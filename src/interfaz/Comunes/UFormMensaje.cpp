@@ -1,6 +1,7 @@
 #include "Comunes/UFormMensaje.h"
 
 #include "Comunes/UTextoQt.h"
+#include "Comunes/UVersiones.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -27,7 +28,7 @@ TFormMensaje::TFormMensaje(QWidget* Padre) : QDialog(Padre)
     // The application's font, whatever its size: a fixed small face is unreadable to someone
     // who asked for large letters, so the window grows with the font instead.
     setObjectName(QStringLiteral("FormMensaje"));
-    setWindowTitle(QStringLiteral("Tarvesino 4.5"));
+    setWindowTitle(DeWin1252(TituloPrograma()));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* panel = new QFrame(this);

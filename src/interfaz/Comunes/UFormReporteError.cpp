@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <curl/curl.h>
+#include <exception>
 #include <memory>
 #include <unistd.h>
 
@@ -39,10 +42,16 @@ std::string EntreAngulos(const std::string& Direccion)
     return "<" + Direccion + ">";
 }
 
+int AlProgresar(void* Progreso, curl_off_t, curl_off_t, curl_off_t Total, curl_off_t Enviados)
+{
+    const auto& p = *static_cast<const TProgresoCorreo*>(Progreso);
+    return p(static_cast<int64_t>(Enviados), static_cast<int64_t>(Total)) ? 0 : 1;
+}
+
 }  // namespace
 
 bool EnviarCorreo(const TConfiguracionCorreo& Configuracion, const TCorreo& Correo,
-                  std::string& Error, long TiempoMaximo)
+                  std::string& Error, long TiempoMaximo, TProgresoCorreo Progreso)
 {
     static const bool iniciada = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!iniciada) {
@@ -105,6 +114,11 @@ bool EnviarCorreo(const TConfiguracionCorreo& Configuracion, const TCorreo& Corr
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
     curl_easy_setopt(c, CURLOPT_TIMEOUT, TiempoMaximo);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (Progreso) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &AlProgresar);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &Progreso);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK) {
         Error = curl_easy_strerror(r);
@@ -171,9 +185,21 @@ TTEnvio::TTEnvio(TConfiguracionCorreo Configuracion, QWidget* Padre)
     Envio->setReadOnly(true);
     Envio->setPlainText(QStringLiteral("Envio"));
     caja->addWidget(Envio);
+    Progreso = new QProgressBar(this);
+    Progreso->setObjectName(QStringLiteral("Progreso"));
+    Progreso->setVisible(false);
+    caja->addWidget(Progreso);
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     caja->addWidget(Button1);
+    Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    Cancelar->setObjectName(QStringLiteral("Cancelar"));
+    Cancelar->setEnabled(false);
+    caja->addWidget(Cancelar);
+    connect(Cancelar, &QPushButton::clicked, this, [this] {
+        FCancelado = true;
+        Cancelar->setEnabled(false);
+    });
     if (FConfiguracion.Configurada()) {
         Button1->setText(QStringLiteral("Enviar"));
     } else {
@@ -187,6 +213,19 @@ TTEnvio::TTEnvio(TConfiguracionCorreo Configuracion, QWidget* Padre)
         return QFileDialog::getOpenFileName(P, Nota);
     };
     resize(520, 320);
+}
+
+TTEnvio::~TTEnvio()
+{
+    FCancelado = true;
+    if (FHilo.joinable())
+        FHilo.join();
+}
+
+void TTEnvio::reject()
+{
+    FCancelado = true;
+    QDialog::reject();
 }
 
 std::string TTEnvio::ComputerName()
@@ -217,12 +256,54 @@ void TTEnvio::Enviar()
         correo.Adjuntos.emplace_back(archivo.toStdString());
     }
     Envio->appendPlainText(QStringLiteral("Inicio de envio ..."));
-    std::string error;
-    if (EnviarCorreo(FConfiguracion, correo, error))
+    // The server may take up to a minute: the window keeps answering meanwhile.
+    Button1->setEnabled(false);
+    Cancelar->setEnabled(true);
+    Progreso->setRange(0, 0);
+    Progreso->setVisible(true);
+    FCancelado = false;
+    FHilo = std::thread([this, configuracion = FConfiguracion, correo = std::move(correo)] {
+        bool exito = false;
+        std::string error;
+        try {
+            exito = EnviarCorreo(configuracion, correo, error, 60,
+                                 [this](int64_t Enviados, int64_t Total) {
+                                     QMetaObject::invokeMethod(
+                                         this, [this, Enviados, Total] {
+                                             MostrarProgreso(Enviados, Total);
+                                         });
+                                     return !FCancelado.load();
+                                 });
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        // Queued on the window: dropped if it is already gone.
+        QMetaObject::invokeMethod(this, [this, exito, error] { Terminado(exito, error); });
+    });
+}
+
+void TTEnvio::MostrarProgreso(int64_t Enviados, int64_t Total)
+{
+    if (Total <= 0)
+        return;
+    Progreso->setRange(0, 1000);
+    Progreso->setValue(static_cast<int>(std::min<int64_t>(1000, Enviados * 1000 / Total)));
+}
+
+void TTEnvio::Terminado(bool Exito, const std::string& Error)
+{
+    if (FHilo.joinable())
+        FHilo.join();
+    Progreso->setVisible(false);
+    Cancelar->setEnabled(false);
+    Button1->setEnabled(true);
+    if (Exito)
         Envio->appendPlainText(QStringLiteral("Envio exitoso"));
+    else if (FCancelado)
+        Envio->appendPlainText(QStringLiteral("Envio cancelado"));
     else
         Envio->appendPlainText(QStringLiteral("Fallo al enviar archivo, con el siguiente error: ") +
-                               QString::fromStdString(error));
+                               QString::fromStdString(Error));
 }
 
 // The choice -----------------------------------------------------------------------------------

@@ -6,14 +6,18 @@
 
 #include <QDialog>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 /// One mail: the sender and recipient of the configuration, a subject, a body and files.
@@ -23,10 +27,14 @@ struct TCorreo {
     std::vector<std::filesystem::path> Adjuntos;
 };
 
+/// Told the bytes sent so far and the total (0 while unknown), at least once a second while a
+/// mail goes out; answering false cancels the sending.
+using TProgresoCorreo = std::function<bool(int64_t Enviados, int64_t Total)>;
+
 /// Sends Correo through the server of Configuracion (SMTPS when Seguro, plain SMTP otherwise),
-/// at most TiempoMaximo seconds. False with the library's description in Error.
+/// at most TiempoMaximo seconds. False with the library's description in Error. Any thread.
 bool EnviarCorreo(const TConfiguracionCorreo& Configuracion, const TCorreo& Correo,
-                  std::string& Error, long TiempoMaximo = 60);
+                  std::string& Error, long TiempoMaximo = 60, TProgresoCorreo Progreso = {});
 
 /// "Guardar Error": the user's name and the kind of error; stores the report in Carpeta.
 class TTexto : public QDialog {
@@ -49,25 +57,38 @@ private:
 };
 
 /// "Envio de Errores": asks for the trace file and the picture of the error and mails them,
-/// writing the progress into its memo.
+/// writing the progress into its memo. The mail goes out on a thread of its own, with a
+/// progress bar and a cancel button; closing the window cancels it.
 class TTEnvio : public QDialog {
 public:
     /// Answers the chosen file, or an empty text when cancelled.
     using TSelectorArchivo = std::function<QString(QWidget* Padre, const QString& Nota)>;
 
     TTEnvio(TConfiguracionCorreo Configuracion, QWidget* Padre = nullptr);
+    /// Cancels a mail on its way and waits for its thread.
+    ~TTEnvio() override;
     void FijarSelectorArchivo(TSelectorArchivo Selector) { FSelector = std::move(Selector); }
 
     /// The computer's name; empty when the system does not give it.
     static std::string ComputerName();
+    /// Starts sending and returns at once; the memo tells the end.
     void Enviar();
+    bool Enviando() const { return FHilo.joinable(); }
+    void reject() override;
 
     QPlainTextEdit* Envio = nullptr;
     QPushButton* Button1 = nullptr;
+    QProgressBar* Progreso = nullptr;
+    QPushButton* Cancelar = nullptr;
 
 private:
+    void MostrarProgreso(int64_t Enviados, int64_t Total);
+    void Terminado(bool Exito, const std::string& Error);
+
     TConfiguracionCorreo FConfiguracion;
     TSelectorArchivo FSelector;
+    std::atomic<bool> FCancelado{false};
+    std::thread FHilo;
 };
 
 /// "Reporte": offers to store an error report or to mail one.

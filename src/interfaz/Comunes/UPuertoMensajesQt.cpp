@@ -2,6 +2,7 @@
 
 #include "Comunes/UFormMensaje.h"
 #include "Comunes/UTextoQt.h"
+#include "Comunes/UVersiones.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ int TPuertoMensajesQt::MostrarMensaje(const std::string& Texto, bool EsError)
         formulario.Preparar(Texto, EsError);
         return formulario.exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Tarvesino"), DeWin1252(e.what()));
+        QMessageBox::critical(nullptr, DeWin1252(TituloPrograma()), DeWin1252(e.what()));
         return 0;
     }
 }
@@ -28,7 +29,7 @@ bool TPuertoMensajesQt::Preguntar(const std::string& Texto)
     QString texto = DeWin1252(Texto);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
-    QMessageBox caja(QMessageBox::Question, QStringLiteral("Tarvesino 4.5"), texto,
+    QMessageBox caja(QMessageBox::Question, DeWin1252(TituloPrograma()), texto,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                      QApplication::activeWindow());
     caja.setObjectName(QStringLiteral("Pregunta"));

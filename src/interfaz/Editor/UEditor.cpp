@@ -18,8 +18,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
 
 /// The paint box of the diagram: it shows the editor's picture and hands the mouse to it.
@@ -426,13 +428,32 @@ QWidget* TEditor::Lienzo() const
     return PBForrester;
 }
 
-void TEditor::AjustarTamanoLienzo()
+QSize TEditor::TamanoLienzo()
 {
     TRectangulo extension;
     if (FDatosProyecto)
         FManejadorElementos->CalcularDimesionMaxima(extension);
     FPintor->CalcularHojas(extension);
-    PBForrester->resize(FPintor->AnchoModelo(), FPintor->AltoModelo());
+    // Every visible point takes clicks, and half a view lies beyond the furthest element, so
+    // that drawing toward an edge always finds room (the canvas grows with each element).
+    const QSize vista = viewport()->size();
+    const float z = ZoomValor();
+    return {std::max({FPintor->AnchoModelo(), vista.width(),
+                      Escalar(extension.Right, z) + vista.width() / 2}),
+            std::max({FPintor->AltoModelo(), vista.height(),
+                      Escalar(extension.Bottom, z) + vista.height() / 2})};
+}
+
+void TEditor::AjustarTamanoLienzo()
+{
+    PBForrester->resize(TamanoLienzo());
+}
+
+void TEditor::resizeEvent(QResizeEvent* Evento)
+{
+    QScrollArea::resizeEvent(Evento);
+    if (TamanoLienzo() != PBForrester->size())
+        Redibujar();
 }
 
 void TEditor::PintarImagen()
@@ -520,14 +541,14 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
     TManejadorElementos& m = *FManejadorElementos;
     if (Boton == Qt::RightButton) {
         if (ElementoEnEdicionNombre)
-            TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+            TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         MostrarMenu(X, Y);
         return;
     }
     if (Boton != Qt::LeftButton)
         return;
     if (ElementoEnEdicionNombre) {
-        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         return;
     }
     TLinea* linea = nullptr;

@@ -121,7 +121,7 @@ public:
 
     // Loading and saving ---------------------------------------------------------------------
     bool Abrir(const std::filesystem::path& Archivo);
-    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio);
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error = nullptr);
     bool Guardar(const std::filesystem::path& Archivo);
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio);
 
@@ -166,11 +166,11 @@ public:
     bool TeclaDesplazamiento(const QKeyEvent& Evento);
 
     // Export ---------------------------------------------------------------------------------
-    /// The whole diagram at the current zoom as a 16-colour BMP, or as PNG when the name ends in
-    /// ".png". A failure shows message 1040.
+    /// The whole diagram at the current zoom in the format its name says: a 16-colour BMP for
+    /// ".bmp", PNG and the other formats Qt writes by their suffix; an unknown suffix shows
+    /// message 1046 and writes nothing, a file that cannot be written 1029.
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro);
-    /// ModeloComoTexto (Windows-1252, CR LF); raises std::filesystem::filesystem_error when the
-    /// file cannot be written.
+    /// ModeloComoTexto (Windows-1252, CR LF); message 1029 when the file cannot be written.
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);
     virtual std::string ModeloComoTexto() const;
 
@@ -191,6 +191,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
     void wheelEvent(QWheelEvent* Evento) override;
     bool event(QEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -223,6 +224,9 @@ private:
     void IniciarEdicionNombre(TElemento* Objeto);
     void TerminarEdicionNombre(const std::string& Texto);
     void CancelarEdicionNombre();
+    /// The canvas: the model's pages, the whole view, and half a view beyond the furthest
+    /// element.
+    QSize TamanoLienzo();
     void AjustarTamanoLienzo();
     void PintarImagen();
     void ActualizarCursor();

@@ -27,6 +27,7 @@
 #include "Principal/UFormBaseCerrar.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 #include <QColorDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,10 +70,10 @@ bool TEditor::Abrir(const std::filesystem::path& Archivo)
     return TrasCargar(FManejadorElementos->Abrir(Archivo));
 }
 
-bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error)
 {
     PintarElementos = false;
-    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio));
+    return TrasCargar(FManejadorElementos->CargarDesdeEspacio(Espacio, Error));
 }
 
 bool TEditor::Guardar(const std::filesystem::path& Archivo)
@@ -304,7 +305,7 @@ void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
         SeleccionarSiguiente(Accion.Adelante);
         return;
     case TAccionTecla::TerminarNombre:
-        TerminarEdicionNombre(AWin1252(FEIdentificador->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
         return;
     case TAccionTecla::EditarElemento:
         EditarElementoSeleccionado();
@@ -459,7 +460,7 @@ void TEditor::EditarNombreElemento()
     principal->addLayout(botones);
     if (dialogo.exec() == QDialog::Accepted) {
         ElementoEnEdicionNombre = e;
-        TerminarEdicionNombre(AWin1252(nuevo->text()));
+        TerminarEdicionNombre(AWin1252ConAviso(nuevo->text()));
     }
     Redibujar();
 }
@@ -614,27 +615,41 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
         for (char& c : extension)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<uint8_t> bytes;
-        if (extension == ".png") {
-            QByteArray png;
-            QBuffer bufer(&png);
-            bufer.open(QIODevice::WriteOnly);
-            if (!ImagenQt(imagen).save(&bufer, "PNG"))
-                throw std::runtime_error("PNG");
-            bytes.assign(png.begin(), png.end());
-        } else {
+        if (extension == ".bmp") {
             bytes = CodificarBmp16Colores(ancho, alto, imagen.Pixeles.data(), size_t(ancho), 96);
+        } else {
+            // Whatever format the name says, when there is a writer for it; never another
+            // format's bytes under that name.
+            const QByteArray formato = QByteArray::fromStdString(extension.substr(
+                std::min<size_t>(1, extension.size())));
+            if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato)) {
+                MostrarError(1046, AWin1252(QString::fromStdString(En_donde.string())));
+                return;
+            }
+            QByteArray codificada;
+            QBuffer bufer(&codificada);
+            bufer.open(QIODevice::WriteOnly);
+            if (!ImagenQt(imagen).save(&bufer, formato.constData()))
+                throw std::bad_alloc();
+            bytes.assign(codificada.begin(), codificada.end());
         }
         EscribirArchivoSeguro(En_donde, bytes);
-    } catch (const std::exception& Error) {
-        MostrarError(1040, std::string("Intente reduciendo la resolucion de su pantalla!") +
-                               Error.what());
+    } catch (const std::bad_alloc&) {
+        MostrarError(1040, "Intente reduciendo la resolucion de su pantalla!");
+    } catch (const std::exception&) {
+        MostrarError(1029, AWin1252(QString::fromStdString(En_donde.string())));
     }
 }
 
 void TEditor::ExportarModeloTexto(const std::filesystem::path& En_donde, int)
 {
-    if (FDatosProyecto && FDatosProyecto->ListaElementos())
+    if (!FDatosProyecto || !FDatosProyecto->ListaElementos())
+        return;
+    try {
         ::ExportarModeloTexto(*FDatosProyecto->ListaElementos(), En_donde);
+    } catch (const std::exception&) {
+        MostrarError(1029, AWin1252(QString::fromStdString(En_donde.string())));
+    }
 }
 
 std::string TEditor::ModeloComoTexto() const

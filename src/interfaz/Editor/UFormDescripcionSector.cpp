@@ -32,7 +32,15 @@ TFormDescripcionSector::TFormDescripcionSector(QWidget* Padre) : TFormBaseCerrar
     BitBtn2 = new QPushButton(QStringLiteral("&Cancelar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormDescripcionSector::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        // The user sees the text that will be stored before it is.
+        QString texto = mmDescripcion->toPlainText();
+        if (ReemplazarFueraDeWin1252(texto)) {
+            mmDescripcion->setPlainText(texto);
+            return;
+        }
+        accept();
+    });
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDescripcionSector::reject);
 
     auto* principal = new QVBoxLayout(this);

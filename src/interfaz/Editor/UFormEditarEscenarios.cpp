@@ -145,6 +145,11 @@ void TFormEditarEscenarios::BnCambiarClick()
 {
     if (!FReglas)
         return;
+    // The user sees the name that will be stored before it is.
+    if (QString nombre = EEscenarios->text(); ReemplazarFueraDeWin1252(nombre)) {
+        EEscenarios->setText(nombre);
+        return;
+    }
     FReglas->SetTexto(AWin1252(EEscenarios->text()));
     FReglas->CrearOCambiar();
     LlenarLista();

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
@@ -47,6 +48,16 @@ public:
         fuente.setFamily(QStringLiteral("Verdana"));
         setFont(fuente);
         resize(600, 353);
+    }
+
+    /// Room for the diagram's page at its zoom, with the scroll area's frame.
+    QSize sizeHint() const override
+    {
+        const TEditor* e = FForm.FEditor;
+        if (!e || !e->Lienzo())
+            return QWidget::sizeHint();
+        const int marco = 2 * e->frameWidth() + e->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        return e->Lienzo()->size().boundedTo(QSize(4000, 4000)) + QSize(marco, marco);
     }
 
 protected:
@@ -213,6 +224,8 @@ void TFormForrester::SetTipoVista(uint8_t Valor)
 
 void TFormForrester::Activar()
 {
+    // A run may have marked elements not valid meanwhile.
+    FEditor->Redibujar();
     FEditor->SetElementoSeleccionado(TTipoElemento::Flecha);
     Enviar(2, 0, 0);
     FLBEcuaciones->SetEscenarioUso(FEditor->PEscenarioActual());
@@ -274,9 +287,11 @@ void TFormForrester::TeclaArriba(QKeyEvent& Evento)
 
 bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
-    const bool cargado = FEditor->CargarDesdeEspacio(Espacio);
-    // A project whose model cannot be read must not fail to open in silence.
-    if (!cargado)
+    TErrorCarga error = TErrorCarga::Ninguno;
+    const bool cargado = FEditor->CargarDesdeEspacio(Espacio, &error);
+    // A project whose model cannot be read must not fail to open in silence; a password
+    // refused or not given was answered already by its own dialog.
+    if (!cargado && error != TErrorCarga::SinContrasena)
         MostrarError(1042, "Formato de archivo no valido");
     // The editor has just painted what it read: handing it the same project again would repaint.
     AsignarDatosProyecto(FEditor->DatosProyecto() != &FDatos);

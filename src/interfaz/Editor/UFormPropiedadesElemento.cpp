@@ -10,12 +10,14 @@
 #include "Editor/UPintor.h"
 #include "Editor/UReglasPropiedadesElemento.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Formulas/UDiagnosticoEcuacion.h"
 #include "Formulas/UFunciones.h"
 #include "Principal/UFrameUtilidades.h"
 #include "Principal/UIconosElementos.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -65,14 +68,6 @@ void AMemo(QPlainTextEdit* Memo, const std::string& Texto)
     QString t = DeWin1252(Texto);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Memo->setPlainText(t);
-}
-
-bool FueraDeWin1252(const QString& Texto)
-{
-    for (const char32_t c : Texto.toUcs4())
-        if (c != U'?' && CodigoAWin1252(c) == '?')
-            return true;
-    return false;
 }
 
 /// Bytes the character at I takes once stored: a line end is CR LF, a surrogate pair one "?"
@@ -420,6 +415,20 @@ bool TFormPropiedadesElemento::ReemplazarCaracteresAjenos()
     return hubo;
 }
 
+void TFormPropiedadesElemento::MarcarFalta(const TDiagnosticoEcuacion& Motivo)
+{
+    // The definition holds one character per byte of the stored text, so the offsets agree.
+    if (Motivo.Posicion < 0 || Motivo.Posicion > MDefinicion->toPlainText().size())
+        return;
+    QTextCursor cursor = MDefinicion->textCursor();
+    cursor.setPosition(Motivo.Posicion);
+    cursor.setPosition(std::min<int>(Motivo.Posicion + std::max(Motivo.Largo, 1),
+                                     int(MDefinicion->toPlainText().size())),
+                       QTextCursor::KeepAnchor);
+    MDefinicion->setTextCursor(cursor);
+    MDefinicion->setFocus();
+}
+
 void TFormPropiedadesElemento::BBEstablecerClick()
 {
     if (ReemplazarCaracteresAjenos())
@@ -437,8 +446,11 @@ void TFormPropiedadesElemento::BBEstablecerClick()
                           modo, correcta, DeMemo(MUnidades));
     const bool submodelo = FElemento->Tipo() == TTipoElemento::Submodelo;
     BBEstablecer->setEnabled(!correcta && !submodelo);
-    if (!correcta && !definicion.empty() && !submodelo)
-        MostrarError(kErrorEcuacion, definicion);
+    if (!correcta && !definicion.empty() && !submodelo) {
+        const TDiagnosticoEcuacion motivo = DiagnosticarEcuacion(*FElemento, definicion, FLista);
+        MarcarFalta(motivo);
+        MostrarError(kErrorEcuacion, TextoErrorEcuacion(definicion, motivo));
+    }
     if (FPintor)
         FPintor->DibujarObjeto(FElemento);
 }
@@ -498,7 +510,8 @@ void TFormPropiedadesElemento::BBSubModeloClick()
     const QString archivo = FSelectorArchivo(this);
     if (archivo.isEmpty())
         return;
-    MDefinicion->setPlainText(archivo);
+    // A path Windows-1252 cannot hold is written so that it still finds its file.
+    MDefinicion->setPlainText(DeWin1252(RutaATexto(archivo.toStdString())));
     BBEstablecerClick();
     LlenarArbolRelacionados();
     BBEstablecer->setEnabled(false);
@@ -509,6 +522,14 @@ void TFormPropiedadesElemento::BBFisClick()
     auto* fis = dynamic_cast<TFisDinamico*>(FElemento);
     if (!fis || !fis->ComponenteFIS())
         return;
+    // While the fuzzy editor is open, help opens its own topics; the program's come back
+    // however the editor ends.
+    const std::filesystem::path carpeta = QCoreApplication::applicationDirPath().toStdString();
+    FijarArchivoAyuda(carpeta / "FisTarvesino.hlp");
+    struct TVolverAyuda {
+        std::filesystem::path Archivo;
+        ~TVolverAyuda() { FijarArchivoAyuda(Archivo); }
+    } volver{carpeta / "Tarvesino.hlp"};
     // The snapshot is the editor's only undo: the editor changes the system in place.
     const bool instantanea = fis->CrearPropiedadesAnteriores();
     TFormContenedorEditorFis editor(this);

@@ -17,6 +17,7 @@ class QRadioButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TDiagnosticoEcuacion;
 class TFormPropiedadesElemento;
 class TPintor;
 
@@ -90,6 +91,8 @@ protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    /// Selects the place of a fault in the definition, when it has one.
+    void MarcarFalta(const TDiagnosticoEcuacion& Motivo);
     void LlenarArbolRelacionados();
     void LlenarListaFunciones();
     void TVElemRelClick(QTreeWidgetItem* Item);

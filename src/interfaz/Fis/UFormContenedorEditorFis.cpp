@@ -172,6 +172,8 @@ QWidget* TFormContenedorEditorFis::CrearPaginaGeneral()
     capa->addWidget(BNuevaEntrada, 2, 1);
     capa->addWidget(BNuevaSalida, 2, 2);
     capa->setRowStretch(1, 1);
+    for (int columna = 1; columna <= 3; ++columna)
+        capa->setColumnStretch(columna, 1);
 
     connect(BNuevaEntrada, &QPushButton::clicked, this, [this] { NuevaVariable(true); });
     connect(BNuevaSalida, &QPushButton::clicked, this, [this] { NuevaVariable(false); });

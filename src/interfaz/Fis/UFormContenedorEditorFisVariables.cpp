@@ -294,8 +294,10 @@ void TFormContenedorEditorFis::DibujarDifusor()
     graficaDifusor->reiniciarPuntos();
     graficaDifusor->BorrarGrafica();
     const TVariableLinguistica* v = VariableLinguisticaEnEdicion();
-    if (v && FEntradaEnEdicion && v->difusor())
+    if (v && FEntradaEnEdicion && v->difusor()) {
+        graficaDifusor->FijarEjeX(v->dominio().LimiteInferior(), v->dominio().LimiteSuperior());
         graficaDifusor->agregarDifusor(*v->difusor(), v->difusor()->puntoReferencia());
+    }
 }
 
 void TFormContenedorEditorFis::CargarConjunto(int Indice)

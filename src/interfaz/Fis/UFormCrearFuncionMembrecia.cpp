@@ -34,6 +34,11 @@ TFormCrearFuncionMembrecia::TFormCrearFuncionMembrecia(QWidget* Padre) : TFormBa
     FgraficaFuncion = new TGraficasFis(grafica);
     FgraficaFuncion->setObjectName(QStringLiteral("FgraficaFuncion"));
     FgraficaFuncion->setMinimumSize(360, 220);
+    {
+        TAspectoChart a = FgraficaFuncion->Aspecto();
+        a.VerLeyenda = false;  // one set, named in the dialog
+        FgraficaFuncion->SetAspecto(a);
+    }
     auto* capaGrafica = new QVBoxLayout(grafica);
     capaGrafica->addWidget(FgraficaFuncion);
 
@@ -118,6 +123,7 @@ void TFormCrearFuncionMembrecia::setDominio(const TDominio* Dominio)
     FConUniverso = Dominio != nullptr;
     FUniverso = Dominio ? *Dominio : TDominio(0, 60);
     FAncho = FUniverso.LimiteSuperior() - FUniverso.LimiteInferior();
+    FgraficaFuncion->FijarEjeX(FUniverso.LimiteInferior(), FUniverso.LimiteSuperior());
 }
 
 std::string TFormCrearFuncionMembrecia::TextoParametros() const

@@ -111,6 +111,15 @@ void TGraficasFis::FijarEjeIzquierdo(double Minimo, double Maximo)
     SetPropiedades(p);
 }
 
+void TGraficasFis::FijarEjeX(double Minimo, double Maximo)
+{
+    TPropiedadesGrafica p = Propiedades();
+    p.EjeX.AutoEscala = !(Maximo > Minimo) || !std::isfinite(Minimo) || !std::isfinite(Maximo);
+    p.EjeX.Minimo = Minimo;
+    p.EjeX.Maximo = Maximo;
+    SetPropiedades(p);
+}
+
 void TGraficasFis::agregarFuncion(const TFuncionMembresia& funcion, double inicio, double fin,
                                   const std::string& titulo)
 {
@@ -171,6 +180,8 @@ void TGraficasFis::agregarVariableLinguistica(const TVariableLinguistica& variab
     p.TituloGrafica = variableLinguistica.nombreVariableLinguistica();
     SetPropiedades(p);
     FijarEjeIzquierdo(0, 1);
+    FijarEjeX(variableLinguistica.dominio().LimiteInferior(),
+              variableLinguistica.dominio().LimiteSuperior());
     agregarConjuntoBorro(variableLinguistica.ListaConjuntoBorroso());
 }
 

@@ -61,6 +61,9 @@ public:
     void reiniciarPuntos();
     /// Removes every series, marks and lines.
     void BorrarGrafica();
+    /// Shows X from Minimo to Maximo whatever the curves cover (a variable's universe); an
+    /// empty range leaves the axis automatic.
+    void FijarEjeX(double Minimo, double Maximo);
 
     const std::vector<TPuntoEspecialFis>& Puntos() const { return FPuntos; }
     /// The recorded points marked now.

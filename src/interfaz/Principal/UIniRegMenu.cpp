@@ -93,6 +93,13 @@ void TManejadorMenu::Nuevo(const QString& Cadena)
     Escribir(entradas);
 }
 
+void TManejadorMenu::Quitar(const QString& Cadena)
+{
+    QStringList entradas = Leer();
+    if (entradas.removeAll(Cadena) > 0)
+        Escribir(entradas);
+}
+
 void TManejadorMenu::Escribir(const QStringList& Entradas)
 {
     {

@@ -65,6 +65,8 @@ public:
     /// names as there are menu items (ten at most) the oldest is dropped. Then the menu is
     /// shown again.
     void Nuevo(const QString& Cadena);
+    /// Takes Cadena out of the list (every time it is there).
+    void Quitar(const QString& Cadena);
 
     /// Items show the file name without folder (true, the default) or the path relative to
     /// RelativoA ("/" by default).

@@ -53,6 +53,9 @@ void TManejadorProyectos::CrearNuevoProyecto()
     TProyecto* p = AgregarProyecto();
     p->CrearForrester();
     p->CrearDInfluencias();
+    // The stock-and-flow diagram is where a new model starts.
+    if (FContexto.Area && p->Forrester())
+        FContexto.Area->Activar(p->Forrester()->Ventana());
 }
 
 void TManejadorProyectos::AbrirProyecto(const std::filesystem::path& Archivo)

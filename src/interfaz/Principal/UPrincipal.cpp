@@ -136,7 +136,7 @@ TRespuesta TServicioDialogosQt::Preguntar(const std::string& Texto, bool ConCanc
     QString texto = DeWin1252(Texto);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texto.replace(u'\r', u'\n');
-    QMessageBox caja(QMessageBox::Question, QStringLiteral("Tarvesino"), texto,
+    QMessageBox caja(QMessageBox::Question, DeWin1252(TituloPrograma()), texto,
                      QMessageBox::Yes | QMessageBox::No |
                          (ConCancelar ? QMessageBox::Cancel : QMessageBox::NoButton),
                      FPadre);
@@ -261,7 +261,7 @@ const THerramienta kHerramientasInfluencia[] = {
 // What only one window kind may use: the rest stays disabled, so that no two enabled actions
 // share a shortcut.
 const char* const kSoloForrester[] = {
-    "Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "Animadores1", "Zoom1",
+    "Ecuaciones1", "DiagramadeForrester2", "MapadeSectores1", "Zoom1",
     "TBnZoomIn", "TBnZoomOut", "TBnOne", "Escenario1", "Exportar1", "Exportar2"};
 const char* const kSoloInfluencias[] = {
     "DiagramadeInfluencias1", "MatrizdeRelaciones1", "Descripcion2", "MapadeSectores2",
@@ -992,13 +992,25 @@ void TFormPrincipal::Mostrar(QWidget* Ventana)
     const QSize area = FArea->viewport()->size();
     const int paso = fontMetrics().height() + 8;
     const int n = static_cast<int>(FArea->subWindowList().size()) - 1;
-    const int ancho = std::max(480, area.width() * 2 / 3);
-    const int alto = std::max(320, area.height() * 2 / 3);
     const int desplazamiento = (n % 6) * paso;
+    // A window that asks for more (a diagram its page) gets it, as far as the area allows.
+    const QSize pedido = sub->sizeHint();
+    const int ancho = std::min(std::max({480, area.width() * 2 / 3, pedido.width()}),
+                               std::max(480, area.width() - desplazamiento));
+    const int alto = std::min(std::max({320, area.height() * 2 / 3, pedido.height()}),
+                              std::max(320, area.height() - desplazamiento));
     sub->setGeometry(desplazamiento, desplazamiento, ancho, alto);
     Ventana->show();
     sub->show();
     FArea->setActiveSubWindow(sub);
+    // Becoming active may have shown the tool bars of its kind: the area is then lower, and the
+    // window must still end inside it.
+    if (QLayout* disposicion = layout())
+        disposicion->activate();
+    const QSize visible = FArea->viewport()->size();
+    const QRect g = sub->geometry();
+    sub->resize(std::min(g.width(), std::max(160, visible.width() - g.x())),
+                std::min(g.height(), std::max(120, visible.height() - g.y())));
 }
 
 void TFormPrincipal::Activar(QWidget* Ventana)
@@ -1082,6 +1094,12 @@ void TFormPrincipal::AbrirParametros(const QStringList& Archivos)
 
 void TFormPrincipal::AbrirArchivo(const std::filesystem::path& Archivo)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Archivo, error)) {
+        MostrarError(1042, Utf8AWin1252("No existe el archivo ") +
+                               AWin1252(QString::fromStdString(Archivo.string())));
+        return;
+    }
     const int antes = FTarvesino->CuantosProyectos();
     FTarvesino->AbrirProyecto(Archivo);
     // The new project's window is the active child when the file gave a project.
@@ -1116,21 +1134,58 @@ void TFormPrincipal::GuardarComo()
 void TFormPrincipal::EjecutarUltimoArchivo(int Indice)
 {
     const QString archivo = MMenus->GetValor(Indice).trimmed();
-    if (!archivo.isEmpty())
-        AbrirArchivo(std::filesystem::path(archivo.toStdString()));
+    if (archivo.isEmpty())
+        return;
+    const std::filesystem::path ruta(archivo.toStdString());
+    std::error_code error;
+    if (std::filesystem::is_regular_file(ruta, error)) {
+        AbrirArchivo(ruta);
+        return;
+    }
+    // A file moved or deleted since: the list offers to forget it.
+    const std::string pregunta = Utf8AWin1252("El archivo ") + AWin1252(archivo) +
+                                 Utf8AWin1252(" ya no existe. ¿Quitarlo de la lista de archivos "
+                                              "recientes?");
+    if (FDialogos->Preguntar(pregunta, false) == TRespuesta::Si)
+        MMenus->Quitar(MMenus->GetValor(Indice));
+}
+
+std::filesystem::path ArchivoConSufijo(std::filesystem::path Archivo, bool ComoTexto,
+                                       int& IndiceFiltro)
+{
+    // Only what is really written is offered: PNG and BMP pictures, plain text.
+    static const char* const kImagenes[] = {".png", ".bmp"};
+    std::string extension = Archivo.extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ComoTexto) {
+        IndiceFiltro = 1;
+        if (extension != ".txt")
+            Archivo += ".txt";
+        return Archivo;
+    }
+    for (int i = 0; i < 2; ++i)
+        if (extension == kImagenes[i]) {
+            IndiceFiltro = i + 1;
+            return Archivo;
+        }
+    IndiceFiltro = std::clamp(IndiceFiltro, 1, 2);
+    Archivo += kImagenes[IndiceFiltro - 1];
+    return Archivo;
 }
 
 void TFormPrincipal::Exportar(bool Influencias, bool ComoTexto)
 {
     const QStringList filtros =
-        ComoTexto ? QStringList{QStringLiteral("Rich Text Files (*.rtf)"),
-                                QStringLiteral("Text Files (*.txt)")}
-                  : QStringList{QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Metafiles (*.wmf)")};
+        ComoTexto ? QStringList{QStringLiteral("Texto (*.txt)")}
+                  : QStringList{QStringLiteral("Imagen PNG (*.png)"),
+                                QStringLiteral("Mapa de bits (*.bmp)")};
     int indice = 1;
-    const std::filesystem::path archivo =
+    const std::filesystem::path elegido =
         FDialogos->ArchivoExportar(QStringLiteral("Exportar Proyecto Como"), filtros, indice);
-    if (archivo.empty())
+    if (elegido.empty())
         return;
+    const std::filesystem::path archivo = ArchivoConSufijo(elegido, ComoTexto, indice);
     if (Influencias && ComoTexto)
         FTarvesino->ExportarModeloTextoInfluencias(archivo, indice);
     else if (Influencias)
@@ -1170,19 +1225,33 @@ void TFormPrincipal::CambiarZoom()
         FTarvesino->SetZoomValor(static_cast<float>(*valor) / 100.0f);
 }
 
+/// Stores the language in the settings file when it changes what the file says (an absent key
+/// reads as Spanish, as at start-up); a file that cannot be read or written is told.
+static void GuardarIdioma(const std::string& Idioma)
+{
+    const std::filesystem::path ruta = RutaConfiguracion();
+    if (ruta.empty())
+        return;
+    TArchivoIni ini;
+    if (ini.Cargar(ruta)) {
+        const std::string guardado =
+            ini.LeerCadena("Configuracion", "Idioma", Utf8AWin1252("Español"));
+        if (IdiomaEsEspanol(guardado) == IdiomaEsEspanol(Idioma))
+            return;
+        ini.EscribirCadena("Configuracion", "Idioma", Idioma);
+        if (ini.Guardar(ruta))
+            return;
+    }
+    MostrarError(1038, Utf8AWin1252(ruta.string()));
+}
+
 void TFormPrincipal::ElegirIdioma(bool Espanol)
 {
     MostrarMensaje(Espanol ? Utf8AWin1252("Los cambios se aplicaran al reiniciar Tarvesino")
                            : "The changes will apply to restart Tarvesino",
                    false);
     FIdioma = Espanol ? Utf8AWin1252("Español") : "Ingles";
-    if (!RutaConfiguracion().empty()) {
-        TArchivoIni ini;
-        if (ini.Cargar(RutaConfiguracion())) {
-            ini.EscribirCadena("Configuracion", "Idioma", FIdioma);
-            (void)ini.Guardar(RutaConfiguracion());
-        }
-    }
+    GuardarIdioma(FIdioma);
     Accion(Espanol ? QStringLiteral("mnuEspanol") : QStringLiteral("mnuIngles"))->setChecked(true);
 }
 
@@ -1362,6 +1431,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     // Only a stock-and-flow window that can print itself makes the project printable.
     Accion(QStringLiteral("Imprimir1"))->setEnabled(proyecto && FTarvesino->PuedeImprimir());
     Accion(QStringLiteral("AgregarFuncin1"))->setEnabled(forrester || resultados);
+    // The list of animators is reached from the model and from any result window.
+    Accion(QStringLiteral("Animadores1"))->setEnabled(forrester || resultados);
     Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
     for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1"})

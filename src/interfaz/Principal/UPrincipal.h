@@ -174,5 +174,11 @@ private:
     std::string FIdioma;
 };
 
+/// The export file with the suffix of what is written there: a name without one, or with one
+/// that is not written, takes the chosen filter's (1 PNG, 2 BMP; text is always ".txt"); a
+/// name with a written suffix keeps it and IndiceFiltro follows it.
+std::filesystem::path ArchivoConSufijo(std::filesystem::path Archivo, bool ComoTexto,
+                                       int& IndiceFiltro);
+
 /// The influence relation the influence line tool creates: "Informacion" or "Material".
 std::string& RelacionInfluencia();

@@ -1,6 +1,7 @@
 #include "Principal/UProyecto.h"
 
 #include "Editor/UListasDiagrama.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -10,11 +11,11 @@
 #include "Comunes/UWin1252.h"
 #include "Impresion/UFormImpresionProyecto.h"
 #include "Principal/UCompresor.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
 #include <QWidget>
-#include <random>
 #include <system_error>
 
 int TagDeVentana(const QWidget* Ventana)
@@ -29,13 +30,7 @@ void PonerTagVentana(QWidget* Ventana, int Tag)
 
 std::unique_ptr<TDatosProyectoTarvesino> CrearDatosProyecto()
 {
-    auto datos = std::make_unique<TDatosProyectoTarvesino>();
-    CrearListasDiagrama(*datos);
-    datos->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    auto porDefecto = std::make_unique<TEscenario>();
-    porDefecto->SetNombre("Por Defecto");
-    datos->ListaEscenarios()->Add(std::move(porDefecto));
-    return datos;
+    return CrearDatosProyectoInfluencia();
 }
 
 TProyecto::TProyecto(const TContextoProyecto& Contexto)
@@ -97,18 +92,35 @@ void TProyecto::LiberarInfluencias()
 
 // Files ------------------------------------------------------------------------------------------
 
-/// Whether the stored version record is missing, unreadable or not the running program's.
-static bool VersionDiferente(TDatosEnMemoria& Espacio)
+bool TProyecto::SeguirConOtraVersion()
 {
-    if (Espacio.Size() == 0)
-        return true;
-    Espacio.SetPosition(0);
-    TTRVVersion leida;
-    std::array<uint8_t, TTRVVersion::kBytes> bytes{};
-    if (Espacio.Size() < TTRVVersion::kBytes || !Espacio.LeerPuntero(bytes.data(), bytes.size()))
-        return true;
-    leida = TTRVVersion::DeBytes(bytes);
-    return !(leida == Version().TRVVersion());
+    return FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) == TRespuesta::Si;
+}
+
+bool TProyecto::CargarModelo(TDatosEnMemoria& Espacio)
+{
+    return FForrester->CargarDesdeEspacio(Espacio);
+}
+
+bool TProyecto::CargarPropiedades(TDatosEnMemoria& Espacio)
+{
+    return FForrester->CargarPropiedadesForrester(Espacio);
+}
+
+void TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
+{
+    (void)FManejadorResultados->CargarDesdeEspacio(Espacio);
+}
+
+bool TProyecto::CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades)
+{
+    return FInfluencias->CargarDesdeEspacio(Diagrama) &&
+           FInfluencias->CargarPropiedadesInfluencia(Propiedades);
+}
+
+void TProyecto::CerrarInfluencias()
+{
+    (void)CerrarI(false);
 }
 
 bool TProyecto::Abrir(const std::filesystem::path& Archivo)
@@ -127,56 +139,18 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     }
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
-
-    TDatosEnMemoria modelo, propiedades, resultados, version, influencias, propiedadesI;
-    try {
-        {
-            TCompresor compresor(FNombreArchivo);
-            compresor.SacarEspacio(modelo, kEntradaModelo);
-            compresor.SacarEspacio(propiedades, kEntradaPropiedades);
-            compresor.SacarEspacio(resultados, kEntradaResultados);
-            compresor.SacarEspacio(version, kEntradaVersion);
-            compresor.SacarEspacio(influencias, kEntradaInfluencias);
-            compresor.SacarEspacio(propiedadesI, kEntradaPropiedadesI);
-            compresor.Cerrar();
-        }
-        if (VersionDiferente(version) &&
-            FContexto.Dialogos->Preguntar(TextoMensaje(1005), false) != TRespuesta::Si)
-            return false;
-        for (TDatosEnMemoria* e : {&modelo, &propiedades, &resultados, &influencias, &propiedadesI})
-            e->SetPosition(0);
-        if (!FForrester->CargarDesdeEspacio(modelo) ||
-            !FForrester->CargarPropiedadesForrester(propiedades))
-            return false;
-        (void)FManejadorResultados->CargarDesdeEspacio(resultados);
-        if (FInfluencias && (!FInfluencias->CargarDesdeEspacio(influencias) ||
-                             !FInfluencias->CargarPropiedadesInfluencia(propiedadesI)))
-            (void)CerrarI(false);
+    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, FInfluencias != nullptr)) {
+    case TLecturaProyecto::Abierto:
         return true;
-    } catch (...) {
-        // Not a readable project container: the older single-file reader, on the file the
-        // user chose.
-        FNombreArchivo = Archivo;
-        FArchivoCargadoEnArchivosTemporales = false;
-        return FForrester->Abrir(Archivo);
+    case TLecturaProyecto::NoAbierto:
+        return false;
+    case TLecturaProyecto::NoEsContenedor:
+        break;
     }
-}
-
-/// A name beside Archivo that no file has yet, for building a new file before it replaces
-/// Archivo.
-static std::filesystem::path NombreTemporalJunto(const std::filesystem::path& Archivo)
-{
-    static std::mt19937 generador{std::random_device{}()};
-    std::uniform_int_distribution<int> letra('A', 'V');
-    for (;;) {
-        std::string nombre = Archivo.filename().string() + ".";
-        for (int i = 0; i < 8; ++i)
-            nombre += static_cast<char>(letra(generador));
-        std::filesystem::path p = Archivo.parent_path() / nombre;
-        std::error_code error;
-        if (!std::filesystem::exists(p, error))
-            return p;
-    }
+    // The older single-file reader, on the file the user chose.
+    FNombreArchivo = Archivo;
+    FArchivoCargadoEnArchivosTemporales = false;
+    return FForrester->Abrir(Archivo);
 }
 
 bool TProyecto::Escribir()
@@ -193,33 +167,27 @@ bool TProyecto::Escribir()
         return false;
 
     // Every entry goes in through one opening of the container, so that the file is either
-    // the old one or the whole new one. A file that is no container is replaced only once
-    // the new one beside it is complete.
-    std::filesystem::path destino = FNombreArchivo;
-    std::unique_ptr<TCompresor> compresor;
-    try {
-        compresor = std::make_unique<TCompresor>(FNombreArchivo);
-    } catch (const TErrorFis&) {
-        destino = NombreTemporalJunto(FNombreArchivo);
-        compresor = std::make_unique<TCompresor>(destino);
-    }
+    // the old one or the whole new one; nothing of the old file is carried over, as the project
+    // holds all it keeps.
+    auto compresor =
+        std::make_unique<TCompresor>(FNombreArchivo, TCompresor::TApertura::Reemplazar);
     compresor->AgregarEspacio(version, kEntradaVersion);
     compresor->AgregarEspacio(modelo, kEntradaModelo);
     compresor->AgregarEspacio(propiedades, kEntradaPropiedades);
     compresor->AgregarEspacio(resultados, kEntradaResultados);
-    if (conInfluencias && influencias.Size() > 0) {
+    const bool diagrama = conInfluencias && influencias.Size() > 0;
+    if (diagrama) {
         compresor->AgregarEspacio(influencias, kEntradaInfluencias);
         compresor->AgregarEspacio(propiedadesI, kEntradaPropiedadesI);
     }
-    compresor->Cerrar();
-    if (destino != FNombreArchivo) {
-        std::error_code error;
-        std::filesystem::rename(destino, FNombreArchivo, error);
-        if (error) {
-            std::filesystem::remove(destino, error);
-            throw TErrorFis(std::string(kNoSePudoCompletar) + "\n" + error.message());
-        }
+    for (const auto& [nombre, bytes] : FEntradasConservadas) {
+        if (diagrama && (nombre == kEntradaInfluencias || nombre == kEntradaPropiedadesI))
+            continue;
+        TDatosEnMemoria espacio;
+        espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
+        compresor->AgregarEspacio(espacio, nombre);
     }
+    compresor->Cerrar();
     return true;
 }
 

@@ -2,30 +2,28 @@
 
 #include "Comunes/UMensaje.h"
 #include "Comunes/UObjeto.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Principal/UVentanasProyecto.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
+class TCompresor;
+class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
 class TListaEscenarios;
 
-/// The names of the six entries of a project file.
-inline constexpr const char* kEntradaVersion = "VersionTarvesino";
-inline constexpr const char* kEntradaModelo = "ArchivoModelo";
-inline constexpr const char* kEntradaPropiedades = "PropiedadesModelo";
-inline constexpr const char* kEntradaResultados = "PresentacionResultados";
-inline constexpr const char* kEntradaInfluencias = "ArchivoInfluencias";
-inline constexpr const char* kEntradaPropiedadesI = "PropiedadesModeloI";
 
 /// One open project: its data object, its stock-and-flow window, its influence window and its
 /// result-window manager, and the only place where a project file is read and written as a
 /// whole. Commands of the main window reach the window that owns the matter; messages of the
 /// windows go out through OnMensaje. Main thread only.
-class TProyecto : public TObjeto {
+class TProyecto : public TObjeto, private IPartesProyecto {
 public:
     /// A project with its data object (four model lists and the scenario "Por Defecto") and
     /// no window.
@@ -41,7 +39,10 @@ public:
 
     /// Opens a project file: false, with no message, when it does not exist; false when the
     /// version differs and the user does not go on (1005), when the model does not load, or
-    /// when neither the container nor the older reader gives a project.
+    /// when neither the container nor the older reader gives a project (1042 with the cause,
+    /// or the older reader's messages for a file that is no zip archive). Any other entry that
+    /// cannot be read gets its own message naming it (1053 for the results) and the model
+    /// opens without it.
     bool Abrir(const std::filesystem::path& Archivo);
     /// Writes the six entries into the file (asking a name first when there is none, or when
     /// the file was opened from a temporary copy). The file changes only when everything was
@@ -157,6 +158,13 @@ private:
     void Enviar(TMensaje Mensaje);
     bool Escribir();
     void LiberarInfluencias();
+    // What the file's entries go to, as the open reads them.
+    bool SeguirConOtraVersion() override;
+    bool CargarModelo(TDatosEnMemoria& Espacio) override;
+    bool CargarPropiedades(TDatosEnMemoria& Espacio) override;
+    void CargarResultados(TDatosEnMemoria& Espacio) override;
+    bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) override;
+    void CerrarInfluencias() override;
 
     TContextoProyecto FContexto;
     // The data object dies after the windows that borrow it.
@@ -167,6 +175,10 @@ private:
     std::filesystem::path FNombreArchivo;
     std::filesystem::path FNombreUsuario;
     bool FArchivoCargadoEnArchivosTemporales = false;
+    /// Entries as read from the file, written back as they came under their own names by every
+    /// save: the influence entries when no influence window gives a diagram, and any entry
+    /// that is none of the six.
+    TEntradasConservadas FEntradasConservadas;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrarPedido;
 };

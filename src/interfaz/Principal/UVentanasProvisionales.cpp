@@ -8,6 +8,10 @@
 #include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UTextoQt.h"
+#include "Comunes/UMensaje.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/ULineaInfluencia.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -237,7 +241,8 @@ bool TFormForresterProvisional::VerAdministracion()
 
 // The influence window --------------------------------------------------------------------------
 
-TFormInfluenciasProvisional::TFormInfluenciasProvisional()
+TFormInfluenciasProvisional::TFormInfluenciasProvisional(TDatosProyectoInfluencia* Datos)
+    : FDatos(Datos)
 {
     auto* ventana = new TVentanaHija;
     ventana->setObjectName(QStringLiteral("Influencias"));
@@ -255,6 +260,9 @@ TFormInfluenciasProvisional::TFormInfluenciasProvisional()
                             ventana);
     nota->setWordWrap(true);
     caja->addWidget(nota);
+    FResumen = new QLabel(ventana);
+    FResumen->setObjectName(QStringLiteral("Resumen"));
+    caja->addWidget(FResumen);
     caja->addStretch();
     FVentana = ventana;
 }
@@ -272,6 +280,22 @@ QWidget* TFormInfluenciasProvisional::Ventana()
 bool TFormInfluenciasProvisional::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
     FDiagrama = BytesRestantes(Espacio);
+    if (!FDatos || FDiagrama.empty())
+        return true;
+    // A diagram that cannot be read is refused but kept: the window stays and the entry is
+    // written back as it came.
+    TDatosEnMemoria copia;
+    EscribirBytes(copia, FDiagrama);
+    copia.SetPosition(0);
+    if (!FDatos->CargarDesdeEspacioSoloInfluencias(copia)) {
+        MostrarError(1053, "");
+        return true;
+    }
+    if (FResumen)
+        FResumen->setText(QStringLiteral("%1 elementos, %2 relaciones, %3 sectores.")
+                              .arg(FDatos->ListaElementosI()->Count())
+                              .arg(FDatos->ListaLineaInfluencia()->Count())
+                              .arg(FDatos->ListaSectorI()->Count()));
     return true;
 }
 
@@ -316,9 +340,10 @@ std::unique_ptr<IVentanaForrester> TFabricaVentanasProvisionales::CrearForrester
 }
 
 std::unique_ptr<IVentanaInfluencias> TFabricaVentanasProvisionales::CrearInfluencias(
-    TDatosProyectoTarvesino&)
+    TDatosProyectoTarvesino& Datos)
 {
-    return std::make_unique<TFormInfluenciasProvisional>();
+    return std::make_unique<TFormInfluenciasProvisional>(
+        dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
 }
 
 std::unique_ptr<IManejadorResultados> TFabricaVentanasProvisionales::CrearManejadorResultados()

@@ -14,6 +14,7 @@
 class QLabel;
 class QMdiArea;
 class QTableWidget;
+class TDatosProyectoInfluencia;
 class TDatosProyectoTarvesino;
 
 /// The stock-and-flow window, read only: the model's elements with their kind and definition.
@@ -60,10 +61,12 @@ private:
     std::function<void()> FOnCerrar;
 };
 
-/// The influence window: a note, and its two entries kept as read.
+/// The influence window: a note, and its two entries kept as read. The diagram is read into
+/// the project's influence lists (message 1053 when it cannot be), and since nothing here
+/// changes it, the entry is written back exactly as it was read.
 class TFormInfluenciasProvisional : public IVentanaInfluencias {
 public:
-    TFormInfluenciasProvisional();
+    explicit TFormInfluenciasProvisional(TDatosProyectoInfluencia* Datos = nullptr);
     ~TFormInfluenciasProvisional() override;
 
     QWidget* Ventana() override;
@@ -76,7 +79,9 @@ public:
     bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
 
 private:
+    TDatosProyectoInfluencia* FDatos;
     QPointer<QWidget> FVentana;
+    QLabel* FResumen = nullptr;
     std::vector<uint8_t> FDiagrama;
     std::vector<uint8_t> FPropiedades;
 };

@@ -13,7 +13,7 @@ class TFormGraficadorSensibilidad : public TFormAnimador, public ILibroDeVistas 
     Q_OBJECT
 
 public:
-    static constexpr int32_t kContextoAyuda = 1059;
+    static constexpr int32_t kContextoAyuda = 1104;
     static constexpr const char* kCadenaSensibilidad = "[An\xE1lisis de Sensibilidad]";
 
     TAnimadorSensibilidad& AnimadorSensibilidad() const;

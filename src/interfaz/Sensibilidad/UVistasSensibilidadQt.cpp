@@ -13,20 +13,16 @@
 // ---------------------------------------------------------------------------------------------
 // The statistics grid
 
+namespace {
+constexpr int kAnchoNumeroDatos = 115;
+}
+
 TTablaDatos::TTablaDatos(QWidget* Padre) : QTableView(Padre), TTablaDatosBase(this)
 {
     setObjectName(QStringLiteral("TablaDatos"));
     FModelo = new TModeloTabla(Celdas(), this);
     setModel(FModelo);
-    verticalHeader()->hide();
-    horizontalHeader()->setDefaultSectionSize(
-        std::max(115, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
+    PrepararTablaNumeros(*this, kAnchoNumeroDatos);
     CeldasReorganizadas();
 }
 
@@ -57,12 +53,26 @@ void TTablaDatos::hideEvent(QHideEvent* Evento)
     QTableView::hideEvent(Evento);
 }
 
+void TTablaDatos::changeEvent(QEvent* Evento)
+{
+    QTableView::changeEvent(Evento);
+    // A font given later (a style sheet) sizes the rows and columns again.
+    if (Evento->type() == QEvent::FontChange)
+        AjustarMedidas();
+}
+
 void TTablaDatos::CeldasReorganizadas()
 {
     FModelo->Reiniciar();
+    AjustarMedidas();
+}
+
+void TTablaDatos::AjustarMedidas()
+{
+    MedirTablaNumeros(*this, kAnchoNumeroDatos);
     // The row titles in full; each run column as wide as its title, within reason.
     const QFontMetrics fm(font());
-    int titulos = fm.horizontalAdvance(QStringLiteral("Desviaci\u00F3n Estandar")) + 16;
+    const int titulos = fm.horizontalAdvance(QStringLiteral("Desviaci\u00F3n Estandar")) + 16;
     if (Celdas().Columnas() > 0)
         setColumnWidth(0, titulos);
     const QFontMetrics fh(horizontalHeader()->font());

@@ -25,9 +25,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
     void CeldasReorganizadas() override;
 
 private:
+    /// Row height and column widths for the font in use.
+    void AjustarMedidas();
     TModeloTabla* FModelo;
 };
 

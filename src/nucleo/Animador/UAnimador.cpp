@@ -4,7 +4,9 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
+#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UWin1252.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Motor/UMotorTarvesino.h"
 
@@ -299,12 +301,28 @@ bool TAnimador::PuedeIniciarAnim()
     return FMotor && FMotor->PuedeIniciar();
 }
 
+std::string TAnimador::TextoNoIniciar() const
+{
+    const std::string& nombre = FMotor->ManejadorEvaluacion().ElementoFallido();
+    TElemento* e = nombre.empty() || !FDatos || !FDatos->ListaElementos()
+                       ? nullptr
+                       : FDatos->ListaElementos()->ElementoConNombre(nombre);
+    if (!e)
+        return kTextoNoIniciar;
+    // The diagram shows it as badly defined, as the user is told.
+    e->SetElemOk(false);
+    return std::string(kTextoNoIniciar) + "\r\n" + Utf8AWin1252("La ecuación de ") +
+           e->Identificador() + " = " + e->Definicion() +
+           Utf8AWin1252(" no da un valor numérico al comenzar (una división entre cero, la raíz o "
+                        "el logaritmo de un negativo...)");
+}
+
 void TAnimador::IniciarAnimacion()
 {
     if (!FMotor)
         return;
     if (!FMotor->PuedeIniciar()) {
-        MostrarError(1015, kTextoNoIniciar);
+        MostrarError(1015, TextoNoIniciar());
         return;
     }
     FMotor->Iniciar();

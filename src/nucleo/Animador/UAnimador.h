@@ -159,6 +159,9 @@ protected:
     std::weak_ptr<TAnimador*> Vivo() const { return FVivo; }
 
 private:
+    /// Message 1015's extra text: the element whose equation stopped the start, marked not
+    /// valid, when the engine knows it.
+    std::string TextoNoIniciar() const;
     void Conectar();
     /// The scenario the record named, from the data's list (their first when none matches).
     void ElegirEscenarioGuardado();

@@ -5,8 +5,10 @@
 #include "Comunes/UElementoAlmacenar.h"
 #include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UUtilidades.h"
 #include "Motor/UCondiciones.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "Motor/UCondicionesAnimador.h"
 
 #include <algorithm>
@@ -238,7 +240,9 @@ void TManejadorResultados::VerListaDeAnimadores()
 
 void TManejadorResultados::EliminarAnimadorActual()
 {
-    if (IVentanaResultado* v = FormAnimadorActivo())
+    // A window and all it shows go for good: asked first, as the list of animators does.
+    if (IVentanaResultado* v = FormAnimadorActivo();
+        v && PuertoMensajes().Preguntar(TextoMensaje(1004)))
         EliminarFormAnimador(v);
 }
 

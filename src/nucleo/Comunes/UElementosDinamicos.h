@@ -666,6 +666,16 @@ public:
     /// Also the original: -1 leaves none; a position naming no element, or a clone, is false.
     [[nodiscard]] bool ArreglarPunteros(const IListasProyecto& Listas) override;
 
+protected:
+    /// For records of other layouts: the original's position, fixed up by ArreglarPunteros.
+    void PonerIndiceOriginal(int32_t Indice)
+    {
+        FIndiceOriginal = Indice;
+        FPendiente = true;
+    }
+    int32_t IndiceOriginal() const { return FIndiceOriginal; }
+    bool OriginalPendiente() const { return FPendiente; }
+
 private:
     TElemento* FOriginal;
     bool FPendiente = false;

@@ -1,6 +1,7 @@
 // The connection list, the element list with its factory, names, sort and renaming.
 #include "Comunes/UElementosDinamicos.h"
 
+#include "Comunes/UCreadorDinamico.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Traductor/UError.h"
 
@@ -141,42 +142,11 @@ int32_t TListaElementosDinamico::TipoElemento(TObjeto* Elemento)
     return e ? static_cast<int32_t>(e->Tipo()) : 0;
 }
 
-static std::unique_ptr<TElemento> CrearElementoModelo(int32_t Tipo)
-{
-    static const std::string kHuerfano = "Huerfano";
-    switch (Tipo) {
-    case 0:
-        return std::make_unique<TParametroDinamico>(kHuerfano);
-    case 1:
-        return std::make_unique<TNivelDinamico>(kHuerfano);
-    case 2:
-        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
-    case 3:
-        return std::make_unique<TRetardoDinamico>(kHuerfano);
-    case 4:
-        return std::make_unique<TMultiplicadorDinamico>(kHuerfano);
-    case 5:
-        return std::make_unique<TAuxiliarDinamico>(kHuerfano);
-    case 6:
-        return std::make_unique<TExogenaDinamico>(kHuerfano);
-    case 7:
-        return std::make_unique<TValorAnteriorDinamico>(kHuerfano);
-    case 8:
-        return std::make_unique<TSubmodeloDinamico>(kHuerfano);
-    case 9:
-        return std::make_unique<TClonDinamico>(nullptr);
-    case 22:
-        return std::make_unique<TRetardoDinamico>(kHuerfano);
-    case 23:
-        return std::make_unique<TFlujoDinamico>(nullptr, kHuerfano);
-    default:
-        return nullptr;
-    }
-}
-
 std::unique_ptr<TObjeto> TListaElementosDinamico::CargarElemento(int32_t Tipo, TDatosEnMemoria& S)
 {
-    std::unique_ptr<TElemento> elemento = CrearElementoModelo(Tipo);
+    // The record names the element; a kind the model does not store gives nothing.
+    std::unique_ptr<TElemento> elemento =
+        TCreadorElementosDinamicos::ElementoDeTipo(Tipo, "Huerfano");
     if (elemento && !elemento->Cargar(S))
         throw TErrorFis(kErrorLeyendoArchivo);
     return elemento;

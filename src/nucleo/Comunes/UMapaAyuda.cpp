@@ -42,6 +42,9 @@ const std::vector<TEntradaAyuda>& MapaAyuda()
         {1098, "dialogo-elemento.html"},
         {1099, "elementos.html#retardo"},
         {1101, "resultados.html#trayectorias"},
+        {1104, "sensibilidad.html"},
+        {1105, "sensibilidad.html#escenarios"},
+        {1106, "sensibilidad.html#parametros"},
         {1103, "index.html#programa"},
     };
     return mapa;

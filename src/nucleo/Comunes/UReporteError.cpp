@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -13,19 +14,44 @@
 std::vector<std::string> UltimasLineasLog(const std::filesystem::path& Log, size_t Cuantas)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(Log, error))
+    if (Cuantas == 0 || !std::filesystem::is_regular_file(Log, error))
         return {};
     std::ifstream f(Log, std::ios::binary);
     if (!f)
         return {};
-    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const std::optional<std::vector<std::string>> lineas = LineasDeTexto(texto, kLimiteLineasLog);
-    if (!lineas)
-        return {};
-    std::vector<std::string> ultimas;
-    for (auto it = lineas->rbegin(); it != lineas->rend() && ultimas.size() < Cuantas; ++it)
-        ultimas.push_back(*it);
-    return ultimas;
+    // Read in blocks keeping only the last lines: a log of any length, even past the number
+    // of lines the log keeps, gives its end.
+    std::deque<std::string> ultimas;
+    std::string linea;
+    bool trasCR = false, abierta = false;
+    const auto cerrar = [&] {
+        if (ultimas.size() == Cuantas)
+            ultimas.pop_front();
+        ultimas.push_back(std::move(linea));
+        linea.clear();
+        abierta = false;
+    };
+    std::vector<char> bloque(size_t{1} << 16);
+    while (f.read(bloque.data(), static_cast<std::streamsize>(bloque.size())) || f.gcount() > 0) {
+        const auto n = static_cast<size_t>(f.gcount());
+        for (size_t i = 0; i < n; ++i) {
+            const char c = bloque[i];
+            if (c == '\n' && trasCR) {
+                trasCR = false;  // the LF of a CR LF
+                continue;
+            }
+            trasCR = c == '\r';
+            if (c == '\r' || c == '\n') {
+                cerrar();
+                continue;
+            }
+            linea += c;
+            abierta = true;
+        }
+    }
+    if (abierta)
+        cerrar();  // a last line without its end
+    return std::vector<std::string>(ultimas.rbegin(), ultimas.rend());
 }
 
 static std::string DosCifras(int Valor)

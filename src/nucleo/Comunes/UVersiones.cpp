@@ -102,6 +102,11 @@ std::string TVersion::VersionNumeroMMR() const
     return VersionNumeroMM() + "." + std::to_string(FTRVVersion.RevChar);
 }
 
+std::string TituloPrograma()
+{
+    return "Tarvesino " + Version().VersionNumeroMMR();
+}
+
 std::string TVersion::VersionNumeroMMRB() const
 {
     return VersionNumeroMMR() + " (Build " + std::to_string(FTRVVersion.Compilacion) + ")";

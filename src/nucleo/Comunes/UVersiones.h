@@ -54,5 +54,9 @@ private:
 /// The process-wide running version.
 const TVersion& Version();
 
+/// The program's name and the version the about box shows ("Tarvesino 4.7.2"): the caption of
+/// the message boxes and the title of printed documents.
+std::string TituloPrograma();
+
 /// The text of a release kind ("Beta" for tvBeta).
 std::string TextoTipoVersion(uint8_t Tipo);

@@ -78,3 +78,61 @@ std::string Win1252AUtf8(std::string_view Texto)
     }
     return r;
 }
+
+static constexpr char kHex[] = "0123456789ABCDEF";
+
+std::string RutaATexto(std::string_view Utf8)
+{
+    std::string r;
+    size_t i = 0;
+    while (i < Utf8.size()) {
+        const auto b = static_cast<unsigned char>(Utf8[i]);
+        const size_t largo =
+            b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+        const std::string_view pieza = Utf8.substr(i, largo);
+        const std::string w = Utf8AWin1252(pieza);
+        if (w.size() == 1 && (w[0] != '?' || pieza == "?")) {
+            r += w;
+        } else {
+            for (const char c : pieza) {
+                const auto u = static_cast<unsigned char>(c);
+                r += '%';
+                r += kHex[u >> 4];
+                r += kHex[u & 0xF];
+            }
+        }
+        i += pieza.size();
+    }
+    return r;
+}
+
+static int ValorHex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::filesystem::path TextoARuta(std::string_view Texto)
+{
+    const std::filesystem::path literal(Win1252AUtf8(Texto));
+    std::error_code error;
+    if (Texto.find('%') == std::string_view::npos || std::filesystem::exists(literal, error))
+        return literal;
+    std::string bytes;
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        if (Texto[i] == '%' && i + 2 < Texto.size() && ValorHex(Texto[i + 1]) >= 0 &&
+            ValorHex(Texto[i + 2]) >= 0) {
+            bytes += static_cast<char>(ValorHex(Texto[i + 1]) * 16 + ValorHex(Texto[i + 2]));
+            i += 2;
+            continue;
+        }
+        bytes += Win1252AUtf8(Texto.substr(i, 1));
+    }
+    const std::filesystem::path leida(bytes);
+    return std::filesystem::exists(leida, error) ? leida : literal;
+}

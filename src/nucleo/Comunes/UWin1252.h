@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,10 @@ std::string Utf8AWin1252(std::string_view Utf8);
 
 /// Windows-1252 to UTF-8.
 std::string Win1252AUtf8(std::string_view Texto);
+
+/// A file path (UTF-8) as model text holds it: Windows-1252, each character the code page has
+/// not written as the %XX of its UTF-8 bytes, so that the file can be found again.
+std::string RutaATexto(std::string_view Utf8);
+/// The file a model text names: the text as it reads when such a file exists, otherwise with
+/// every %XX taken back as a byte.
+std::filesystem::path TextoARuta(std::string_view Texto);

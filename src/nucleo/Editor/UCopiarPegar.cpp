@@ -33,21 +33,6 @@ std::unique_ptr<TDatosProyecto> ProyectoTemporal()
     return p;
 }
 
-bool Seleccionado(TObjeto* Objeto)
-{
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
-    return v && v->IsSelected;
-}
-
-/// Drops every item of a list without freeing it.
-void Soltar(TColeccion* Lista)
-{
-    if (!Lista)
-        return;
-    while (Lista->Count() > 0)
-        (void)Lista->Extraer(Lista->Count() - 1).release();
-}
-
 /// Empties the temporary lists, even when writing them raised.
 class TSoltarAlSalir {
 public:
@@ -83,15 +68,27 @@ void TCopiarPegarTarvesino::VaciarListasTemporales(bool Liberar)
     // Links and scenario items borrow the elements: they go first.
     if (TListaEscenarios* esc = d->ListaEscenarios())
         esc->Clear();
-    for (TColeccion* lista : {static_cast<TColeccion*>(d->ListaLinea()),
-                              static_cast<TColeccion*>(d->ListaSector()),
-                              static_cast<TColeccion*>(d->ListaElementos())}) {
+    VaciarListas({d->ListaLinea(), d->ListaSector(), d->ListaElementos()}, Liberar);
+}
+
+bool TCopiarPegarTarvesino::Seleccionado(TObjeto* Objeto)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
+    return v && v->IsSelected;
+}
+
+void TCopiarPegarTarvesino::VaciarListas(std::initializer_list<TColeccion*> Listas, bool Liberar)
+{
+    for (TColeccion* lista : Listas) {
         if (!lista)
             continue;
-        if (Liberar)
+        if (Liberar) {
             lista->Clear();
-        else
-            Soltar(lista);
+            continue;
+        }
+        // References to the edited project's objects: taken out without freeing them.
+        while (lista->Count() > 0)
+            (void)lista->Extraer(lista->Count() - 1).release();
     }
 }
 

@@ -3,9 +3,11 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UObjeto.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+class TColeccion;
 class TDatosProyecto;
 class TElemento;
 
@@ -70,6 +72,12 @@ protected:
     /// Whether the objects read hold together: every reference stays inside them and both
     /// sides of every connection and flow agree.
     virtual bool SeleccionCoherente() const;
+
+    /// Whether a diagram object is selected.
+    static bool Seleccionado(TObjeto* Objeto);
+    /// Empties temporary lists in the order given (borrowers first): with Liberar their items
+    /// are freed, otherwise only dropped.
+    static void VaciarListas(std::initializer_list<TColeccion*> Listas, bool Liberar);
 
 private:
     TDatosEnMemoria FS;

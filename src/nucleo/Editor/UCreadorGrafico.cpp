@@ -11,23 +11,23 @@ std::string TCreadorElementos::NuevoNombreElemento(TTipoElemento Tipo)
 {
     if (Tipo == TTipoElemento::Sector)
         return "Sector_" + std::to_string(ContadorSectores++);
-    TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
+    TListaElementosDinamico* lista = DatosProyecto() ? DatosProyecto()->ListaElementos() : nullptr;
     return lista ? lista->NuevoNombre(Tipo) : std::string(PrefijoNombreElemento(Tipo)) + "1";
 }
 
 TObjeto* TCreadorElementos::Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TElemento* Origen)
 {
-    if (!FDatosProyecto)
+    if (!DatosProyecto())
         return nullptr;
     if (Tipo == TTipoElemento::Sector) {
-        TLista* sectores = FDatosProyecto->ListaSector();
+        TLista* sectores = DatosProyecto()->ListaSector();
         if (!sectores)
             return nullptr;
         auto* sector = new TSector(X, Y, NuevoNombreElemento(Tipo), FPropiedadesSector);
         sectores->Add(sector);
         return sector;
     }
-    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    TListaElementosDinamico* lista = DatosProyecto()->ListaElementos();
     if (!lista)
         return nullptr;
     // The icon centred under the pointer.
@@ -98,7 +98,7 @@ TObjeto* TCreadorElementos::CrearClon(int32_t X, int32_t Y, TElemento* Origen)
         break;
     }
     auto* clon = new TClon(X, Y, Origen);
-    FDatosProyecto->ListaElementos()->Add(clon);
+    DatosProyecto()->ListaElementos()->Add(clon);
     return clon;
 }
 
@@ -121,7 +121,7 @@ std::pair<std::string, std::string> NombresRetardoMaterial(const TListaElementos
 
 TObjeto* TCreadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
 {
-    TListaElementosDinamico* lista = FDatosProyecto->ListaElementos();
+    TListaElementosDinamico* lista = DatosProyecto()->ListaElementos();
     const auto [nombreRetardo, nombreSalida] = NombresRetardoMaterial(*lista);
     auto* retardo = new TRetardoMaterial(X, Y, nombreRetardo);
     lista->Add(retardo);
@@ -138,11 +138,11 @@ TObjeto* TCreadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
 
 void TCreadorElementos::SacarDeLista(TObjeto* Elemento)
 {
-    if (!FDatosProyecto || !Elemento)
+    if (!DatosProyecto() || !Elemento)
         return;
-    for (TColeccion* lista : {static_cast<TColeccion*>(FDatosProyecto->ListaElementos()),
-                              static_cast<TColeccion*>(FDatosProyecto->ListaSector()),
-                              static_cast<TColeccion*>(FDatosProyecto->ListaLinea())}) {
+    for (TColeccion* lista : {static_cast<TColeccion*>(DatosProyecto()->ListaElementos()),
+                              static_cast<TColeccion*>(DatosProyecto()->ListaSector()),
+                              static_cast<TColeccion*>(DatosProyecto()->ListaLinea())}) {
         if (!lista)
             continue;
         if (const int i = lista->IndexOf(Elemento); i >= 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Comunes/UCreadorDinamico.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Editor/UElementosGraficos.h"
 
@@ -11,12 +12,8 @@ class TObjeto;
 
 /// The editor's factory: a new element of a kind, placed so that its icon sits under the
 /// clicked point, added to the project's lists.
-class TCreadorElementos {
+class TCreadorElementos : public TCreadorElementosDinamicos {
 public:
-    virtual ~TCreadorElementos() = default;
-
-    TDatosProyecto* DatosProyecto() const { return FDatosProyecto; }
-    virtual void SetDatosProyecto(TDatosProyecto* Valor) { FDatosProyecto = Valor; }
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
     void SetPropiedadesSector(const TPropiedadesSector& Valor) { FPropiedadesSector = Valor; }
     /// The number of the next sector's name.
@@ -24,11 +21,11 @@ public:
 
     /// "Sector_n" (the counter then grows) for a sector, the element list's next free name of
     /// the kind otherwise.
-    virtual std::string NuevoNombreElemento(TTipoElemento Tipo);
+    std::string NuevoNombreElemento(TTipoElemento Tipo) override;
     /// The element of kind Tipo clicked at (X, Y) (model pixels), Origen the element a flow
     /// starts from; added to its list, which may rename it and move it off a taken corner.
     /// nullptr for a kind made elsewhere (links) or whose list is missing.
-    virtual TObjeto* Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TElemento* Origen);
+    TObjeto* Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TElemento* Origen) override;
     /// Takes the object, without freeing it, out of whichever list holds it.
     void SacarDeLista(TObjeto* Elemento);
 
@@ -39,6 +36,5 @@ private:
     /// The delay at (X, Y) and its output flow, which ends in a cloud 125 right and 15 down.
     TObjeto* CrearRetardoMaterial(int32_t X, int32_t Y);
 
-    TDatosProyecto* FDatosProyecto = nullptr;
     TPropiedadesSector FPropiedadesSector;
 };

@@ -66,7 +66,7 @@ protected:
     /// The common end: the marks when selected, then the label.
     void TerminarPintura(TLienzo& Canvas, float Zoom, bool Borrando)
     {
-        if (VariablesGraficas().IsSelected)
+        if (VariablesGraficas().IsSelected && !Canvas.SinSeleccion)
             DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
         DibujarNombre(*this, Canvas, Borrando, ColorFondo, Zoom);
     }

@@ -120,7 +120,7 @@ void TClon::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     Canvas.Pen.Estilo = TEstiloPluma::psDot;
     const TVariablesGraficas& v = VariablesGraficas();
     const bool vector = original->Dimension() > 1;
-    const bool seleccionado = v.IsSelected;
+    const bool seleccionado = v.IsSelected && !Canvas.SinSeleccion;
     auto nombre = [&] { DibujarNombre(*this, Canvas, Borrando, ColorFondo, Zoom); };
     switch (original->Tipo()) {
     case TTipoElemento::Parametro:

@@ -340,7 +340,7 @@ void TNube::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
         DibujarNube(Canvas, FROrig, Zoom);
     if (!Destino())
         DibujarNube(Canvas, FRDest, Zoom);
-    if (VariablesGraficas().IsSelected)
+    if (VariablesGraficas().IsSelected && !Canvas.SinSeleccion)
         DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
 }
 
@@ -487,7 +487,7 @@ void TFlujo::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
         Linea(Canvas, x, cy, x - 6, cy, Zoom);
         Linea(Canvas, x - 6, cy - 4, x - 6, cy + 5, Zoom);
     }
-    if (v.IsSelected)
+    if (v.IsSelected && !Canvas.SinSeleccion)
         DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
     TNube& canal = Canal();
     if (Borrando)

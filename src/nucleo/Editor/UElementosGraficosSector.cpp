@@ -186,7 +186,7 @@ void TSector::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     if (Borrando)
         Canvas.Brush = {ColorFondo, TEstiloPincel::bsSolid};
     DibujarNombreSector(Canvas, Zoom, Borrando);
-    if (!Selected())
+    if (!Selected() || Canvas.SinSeleccion)
         return;
     Canvas.Pen.Ancho = 1;
     Canvas.Pen.Estilo = TEstiloPluma::psSolid;

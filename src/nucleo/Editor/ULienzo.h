@@ -149,6 +149,8 @@ public:
     TPincel Brush;
     TFuente Font;
     TModoCopia CopyMode = TModoCopia::cmSrcCopy;
+    /// A page or a picture shows the diagram as it is: no selection handles.
+    bool SinSeleccion = false;
 
     TPunto PenPos() const { return FPenPos; }
     void MoveTo(int32_t X, int32_t Y) { FPenPos = {X, Y}; }

@@ -328,18 +328,21 @@ void TLinea::Trazar(TLienzo* Canvas, float Zoom)
         Canvas->MoveTo(e.X, e.Y);
     }
     // 25 samples, t = 0, 0.04, ..., 0.96.
-    for (int i = 0; i * 0.04 < 1; ++i) {
+    const bool curva25 = destino || CurvaSinDestino();
+    for (int i = 0; curva25 && i * 0.04 < 1; ++i) {
         const double t = i * 0.04;
         const TPunto muestra = {int32_t(std::trunc(curva.BezierX(t))),
                                 int32_t(std::trunc(curva.BezierY(t)))};
-        if (muestra == anterior)
-            continue;
-        AgregarSegmento(anterior, muestra);
-        if (Canvas) {
-            const TPunto e = escalado(muestra);
-            Canvas->LineTo(e.X, e.Y);
+        if (muestra != anterior) {
+            AgregarSegmento(anterior, muestra);
+            if (Canvas) {
+                const TPunto e = escalado(muestra);
+                Canvas->LineTo(e.X, e.Y);
+            }
+            anterior = muestra;
         }
-        anterior = muestra;
+        if (Canvas)
+            TrasMuestra(*Canvas, i);
     }
     AgregarSegmento(anterior, p3);
     if (Canvas) {
@@ -509,6 +512,18 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
         Canvas.Pen.Color = Canvas.Brush.Color;
     }
 
+    CompletarBordes();
+    Trazar(&Canvas, Zoom);
+    if (FSelected && destino && !Canvas.SinSeleccion)
+        DibujarSeleccion(Canvas, Borrando, Zoom);
+}
+
+void TLinea::CompletarBordes()
+{
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    if (!origen)
+        return;
     const TPunto eo = Esquina(origen);
     if (!YaBOrg) {
         const TPunto p = Mas(POrg, eo);
@@ -525,9 +540,13 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
     } else {
         BDest = PDest;
     }
-    Trazar(&Canvas, Zoom);
-    if (FSelected && destino)
-        DibujarSeleccion(Canvas, Borrando, Zoom);
+}
+
+void TLinea::RestablecerRectangulos(int32_t NRect, const TRectangulo& Rect)
+{
+    FNRect = std::clamp(NRect, 0, kRectangulosLinea);
+    FArrRect = {};
+    FRect = Rect;
 }
 
 void TLinea::DibujarSeleccion(TLienzo& Canvas, bool Borrando, float Zoom)

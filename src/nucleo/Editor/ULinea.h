@@ -106,9 +106,23 @@ public:
     /// The older record (52 bytes, 16-bit numbers); false, nothing changed, for a cut one.
     [[nodiscard]] bool CargarTrv20(TDatosEnMemoria& S);
 
-private:
-    /// The shared walk of CalcDraw (Canvas null) and Pintar.
+protected:
+    /// The shared walk of CalcDraw (Canvas null) and Pintar: curve, hit rectangles and, on a
+    /// canvas, the arrow head, the pen ending at the middle of the head's base.
     void Trazar(TLienzo* Canvas, float Zoom);
+    /// Border points not computed yet, from the press and release points.
+    void CompletarBordes();
+    /// Painting calls it right after the curve's sample Muestra (0 to 24) was taken, the pen at
+    /// the last point drawn.
+    virtual void TrasMuestra(TLienzo& /*Canvas*/, int /*Muestra*/) {}
+    /// Whether a link without destination follows the curve towards its free end; false draws
+    /// it straight.
+    virtual bool CurvaSinDestino() const { return true; }
+    /// The hit rectangles after a record was read: only their count and union are stored.
+    void RestablecerRectangulos(int32_t NRect, const TRectangulo& Rect);
+    void SetFuePintado(bool Valor) { FFuePintado = Valor; }
+
+private:
     void AgregarSegmento(TPunto A, TPunto B);
     TPunto TangenteOrigen();
     TPunto TangenteDestino();

@@ -321,7 +321,7 @@ void TOrdenCambiarPropiedades::DeshacerOrden()
 
 void TOrdenCambiarPropiedades::CargarSubmodelo(TSubmodeloDinamico& Submodelo)
 {
-    const std::filesystem::path archivo(Win1252AUtf8(FPropiedadesNuevas.Definicion));
+    const std::filesystem::path archivo = TextoARuta(FPropiedadesNuevas.Definicion);
     std::error_code error;
     if (FPropiedadesNuevas.Definicion.empty() || !std::filesystem::exists(archivo, error))
         return;

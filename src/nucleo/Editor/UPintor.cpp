@@ -123,6 +123,13 @@ void TPintor::DibujarDiagrama()
     if (!FLienzo || !FDatosProyecto)
         return;
     TLienzo& l = *FLienzo;
+    // Only the screen shows what is selected; a page or an exported picture never does.
+    struct TSeleccion {
+        TLienzo& L;
+        bool Antes;
+        ~TSeleccion() { L.SinSeleccion = Antes; }
+    } seleccion{l, l.SinSeleccion};
+    l.SinSeleccion = !FParaCliente;
     int32_t elementos = 0, lineas = 0;
     if (const TLista* lista = FDatosProyecto->ListaElementos()) {
         const TRectangulo recorte = l.ClipRect();

@@ -102,7 +102,8 @@ TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj)
 
 bool LlevaDatosProyecto(const TDatosEnMemoria& S)
 {
-    return dynamic_cast<TDatosProyecto*>(S.ObjetoEspecialAdicional()) != nullptr;
+    // The project data, or the view of its influence lists that an influence stream carries.
+    return ListasProyecto(S) != nullptr;
 }
 
 void GuardarPropiedadesGraficas(const TVariablesGraficas& V, TDatosEnMemoria& S)

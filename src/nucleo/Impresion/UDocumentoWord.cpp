@@ -172,9 +172,25 @@ void EscribirImagen(std::string& X, const TTrozo& T)
          "</a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
-void EscribirParrafo(std::string& X, const TParrafo& P)
+/// A heading: text, all of it bold, and no picture.
+bool EsTitulo(const TParrafo& P)
 {
-    X += "<w:p><w:pPr><w:jc w:val=\"";
+    bool texto = false;
+    for (const TTrozo& t : P.Trozos) {
+        if (t.Tipo != TTrozo::TTipo::Texto || !t.Formato.Negrilla)
+            return false;
+        texto = true;
+    }
+    return texto;
+}
+
+/// SeguirConElSiguiente: the paragraph stays on the page of the one after it.
+void EscribirParrafo(std::string& X, const TParrafo& P, bool SeguirConElSiguiente = false)
+{
+    X += "<w:p><w:pPr>";
+    if (SeguirConElSiguiente)
+        X += "<w:keepNext/>";
+    X += "<w:jc w:val=\"";
     X += ValorAlineacion(P.Alineacion);
     X += "\"/></w:pPr>";
     for (const TTrozo& t : P.Trozos) {
@@ -565,8 +581,18 @@ void TDocumentoWord::SalirDelaTabla()
 void TDocumentoWord::AgregarImagen(std::vector<uint8_t> Png, double AnchoImagen, double AltoImagen)
 {
     const TPngLeido png = LeerPng(Png);
-    const double ancho = AnchoImagen > 0 ? AnchoImagen : png.Ancho * kPuntosPorPixel;
-    const double alto = AltoImagen > 0 ? AltoImagen : png.Alto * kPuntosPorPixel;
+    double ancho = AnchoImagen > 0 ? AnchoImagen : png.Ancho * kPuntosPorPixel;
+    double alto = AltoImagen > 0 ? AltoImagen : png.Alto * kPuntosPorPixel;
+    // A picture at its own size that is larger than the text area is scaled down to it,
+    // keeping its shape; a size asked for is the caller's.
+    const double cabeAncho = FAnchoHoja - FMargenIzquierdo - FMargenDerecho;
+    const double cabeAlto = FAltoHoja - FMargenSuperior - FMargenInferior;
+    if (AnchoImagen <= 0 && AltoImagen <= 0 && ancho > 0 && alto > 0 && cabeAncho > 0 &&
+        cabeAlto > 0) {
+        const double escala = std::min({1.0, cabeAncho / ancho, cabeAlto / alto});
+        ancho *= escala;
+        alto *= escala;
+    }
     F->Imagenes.push_back(std::move(Png));
     TTrozo t;
     t.Tipo = TTrozo::TTipo::Imagen;
@@ -593,11 +619,16 @@ std::vector<uint8_t> TDocumentoWord::Contenido() const
 
     std::string documento =
         std::string(kCabeceraXml) + "<w:document" + kEspaciosDocumento + "><w:body>";
+    // A heading, and the blank lines under it, stay with what follows them.
+    bool trasTitulo = false;
     for (const TBloque& b : F->Cuerpo) {
-        if (b.Tabla >= 0)
+        if (b.Tabla >= 0) {
             EscribirTabla(documento, F->Tablas[static_cast<size_t>(b.Tabla)]);
-        else
-            EscribirParrafo(documento, b.Parrafo);
+            trasTitulo = false;
+            continue;
+        }
+        trasTitulo = EsTitulo(b.Parrafo) || (trasTitulo && b.Parrafo.Trozos.empty());
+        EscribirParrafo(documento, b.Parrafo, trasTitulo);
     }
     documento += "<w:sectPr>";
     if (F->Paginado)

@@ -1,5 +1,6 @@
 #include "Impresion/UImpresionProyecto.h"
 
+#include "Comunes/UVersiones.h"
 #include "Impresion/UDocumentoWord.h"
 #include "Impresion/UImpresora.h"
 
@@ -51,7 +52,7 @@ bool TImpresionProyecto::Imprimir(TImpresora& Impresora, const TOpcionesImpresio
     FFuente = O.Fuente;
     NumeroPaginaActual = 1;
     const TTamanoHoja hoja{Impresora.PageWidth(), Impresora.PageHeight()};
-    Impresora.SetTitle("Tarvesino 4.0 " + TituloProyecto());
+    Impresora.SetTitle(TituloPrograma() + " " + TituloProyecto());
     Impresora.BeginDoc();
     bool yaEmpezo = false;
     // Every section but the first starts on a page of its own.

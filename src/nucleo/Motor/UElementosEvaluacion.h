@@ -508,6 +508,9 @@ public:
     void Reiniciar() override;
 
     const TElementoEvaluacionNivel& Entrada() const { return *FEntrada; }
+    /// The output rate as it was when the current step began: what another delay fed by this
+    /// one takes in, whichever of the two moves first in the step.
+    double SalidaAlEmpezarPaso(int32_t Indice) const;
 
     /// The output rate follows the first stage.
     void PonerEstado(const std::vector<double>& Estado) override;
@@ -528,6 +531,9 @@ protected:
     bool SalidaFinita() const;
 
     std::vector<double> Salida;
+    /// Salida before the step numbered FPasoMovido moved the stages; -1 when none has.
+    std::vector<double> FSalidaAnterior;
+    int32_t FPasoMovido = -1;
     std::unique_ptr<TElementoEvaluacionEntradaRM> FEntrada;
 };
 
@@ -544,6 +550,8 @@ public:
     bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
 
     const std::string& NombreRetardo() const { return retardoStr; }
+    /// The delay's output rate as the current step began; 0 when the delay was not found.
+    double ValorAlEmpezarPaso(int32_t Indice) const;
 
 protected:
     std::string retardoStr;

@@ -355,6 +355,13 @@ TElementoEvaluacionRetardoMaterial::TElementoEvaluacionRetardoMaterial()
     : FEntrada(std::make_unique<TElementoEvaluacionEntradaRM>())
 {
     ValorARetardar = FEntrada.get();
+    // In a ring of delays one moves first; the next must still take what the first gave out
+    // over the previous step, or material is lost.
+    FEntrada->SetLectorFlujo([](const TElementoEvaluacion& Flujo, int32_t Componente, int32_t) {
+        if (const auto* salida = dynamic_cast<const TElementoEvaluacionFlujoSalidaRM*>(&Flujo))
+            return salida->ValorAlEmpezarPaso(Componente);
+        return Flujo.GetValor(Componente);
+    });
 }
 
 TElementoEvaluacionRetardoMaterial::~TElementoEvaluacionRetardoMaterial() = default;
@@ -366,6 +373,14 @@ double TElementoEvaluacionRetardoMaterial::GetValor(int32_t Indice) const
     Asegurar(static_cast<size_t>(Indice) < Salida.size(),
              "Error de programación: el índice debe ser menor que la longitud del vector");
     return Salida[static_cast<size_t>(Indice)];
+}
+
+double TElementoEvaluacionRetardoMaterial::SalidaAlEmpezarPaso(int32_t Indice) const
+{
+    if (FEvaluador != nullptr && FPasoMovido == FEvaluador->VNI && Indice >= 0 &&
+        static_cast<size_t>(Indice) < FSalidaAnterior.size())
+        return FSalidaAnterior[static_cast<size_t>(Indice)];
+    return GetValor(Indice);
 }
 
 void TElementoEvaluacionRetardoMaterial::SetDimension(int32_t Value)
@@ -416,6 +431,7 @@ bool TElementoEvaluacionRetardoMaterial::BuscarValorARetardar()
 
 bool TElementoEvaluacionRetardoMaterial::PrepararRetardo()
 {
+    FPasoMovido = -1;
     if (!TElementoEvaluacionRetardo::PrepararRetardo())
         return false;
     const size_t componentes =
@@ -437,6 +453,7 @@ void TElementoEvaluacionRetardoMaterial::FijarEtapas(size_t i, double Valor)
     const double tau = static_cast<double>(FTiempoDeAjuste[i]) / FOrden[i];
     TElementoEvaluacionRetardo::FijarEtapas(i, Valor * tau);
     Salida[i] = Valor;
+    FPasoMovido = -1; // a rate set from outside is what every reader takes from now on
 }
 
 bool TElementoEvaluacionRetardoMaterial::SalidaFinita() const
@@ -455,6 +472,8 @@ bool TElementoEvaluacionRetardoMaterial::Evaluarse()
     } else {
         exito = CargarEntrada();
         if (exito) {
+            FSalidaAnterior = Salida;
+            FPasoMovido = FEvaluador ? FEvaluador->VNI : -1;
             calcularNiveles();
             exito = NivelesFinitos() && SalidaFinita();
         }
@@ -544,6 +563,12 @@ double TElementoEvaluacionFlujoSalidaRM::GetValor(int32_t Indice) const
     Asegurar(Indice >= 0, "Error de programación: el índice debe ser mayor o igual que cero (0)");
     ComprobarIndice(Indice);
     return retardo ? retardo->GetValor(Indice) : 0.0;
+}
+
+double TElementoEvaluacionFlujoSalidaRM::ValorAlEmpezarPaso(int32_t Indice) const
+{
+    ComprobarIndice(Indice);
+    return retardo ? retardo->SalidaAlEmpezarPaso(Indice) : 0.0;
 }
 
 bool TElementoEvaluacionFlujoSalidaRM::Evaluarse()

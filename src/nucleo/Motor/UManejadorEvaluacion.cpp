@@ -340,7 +340,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         Reiniciar();
         Avanzar();
     }
-    resultado = EvaluarTodosElementos(fallido) && resultado;
+    const bool ensayo = EvaluarTodosElementos(fallido);
+    FElementoFallido = ensayo ? std::string() : fallido;
+    resultado = ensayo && resultado;
     Reiniciar();
     if (!FVerificandoEcuaciones)
         AsentarValores();

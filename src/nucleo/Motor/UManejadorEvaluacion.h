@@ -68,6 +68,9 @@ public:
     /// reset follows it, the steps follow the list.
     bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario,
                           const std::vector<TElemento*>& OrdenInicial = {});
+    /// The element whose equation gave no value in the last AgregarElementos' trial, by its
+    /// name; empty when the trial succeeded or no one element failed.
+    const std::string& ElementoFallido() const { return FElementoFallido; }
     /// Builds or rebinds the element of one model element with its own definition; clones and
     /// submodels are skipped.
     void AgregarElemento(TElemento* Elemento);
@@ -227,6 +230,7 @@ private:
     double FVInicial = 0.0;
     TMetodoIntegracion FMetodo = mi_Euler;
     bool FVerificandoEcuaciones = false;
+    std::string FElementoFallido;
     std::vector<std::string> FSinConstruir;
     /// The run's first point has been evaluated since the last reset.
     bool FIniciado = false;

@@ -94,16 +94,21 @@ void TCompresor::TLiberarFuente::operator()(zip_source* F) const
 }
 
 TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
-    : FArchivoOriginal(AArchivo), FTamanoMaximo(TamanoMaximo)
+    : TCompresor(AArchivo, TamanoMaximo, AArchivo)
+{
+}
+
+TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo, const fs::path& Destino)
+    : FArchivoOriginal(Destino), FTamanoMaximo(TamanoMaximo)
 {
     std::error_code ec;
-    if (AArchivo.empty())
+    if (Destino.empty())
         FallarApertura(TCausaContenedor::NoSeLee, std::generic_category().message(ENOENT));
     // The archive is written back into the memory it is read from, partly in place: it gets
     // memory of its own to keep and free.
     void* copia = nullptr;
     size_t tamano = 0;
-    if (fs::exists(AArchivo, ec) || ec) {
+    if (!AArchivo.empty() && (fs::exists(AArchivo, ec) || ec)) {
         std::vector<uint8_t> bytes;
         try {
             bytes = LeerArchivoEntero(AArchivo, FTamanoMaximo);
@@ -140,6 +145,11 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo)
     zip_set_default_password(z, FContrasena.c_str());
 }
 
+TCompresor::TCompresor(const fs::path& AArchivo, TApertura Apertura)
+    : TCompresor(Apertura == TApertura::Leer ? AArchivo : fs::path(), kTamanoMaximo, AArchivo)
+{
+}
+
 TCompresor::~TCompresor() = default;
 
 zip* TCompresor::Zip() const
@@ -151,6 +161,10 @@ zip* TCompresor::Zip() const
 void TCompresor::SetContrasena(const std::string& Contrasena)
 {
     FContrasena = Contrasena;
+    if (!Contrasena.empty() &&
+        std::find(FContrasenasUsadas.begin(), FContrasenasUsadas.end(), Contrasena) ==
+            FContrasenasUsadas.end())
+        FContrasenasUsadas.push_back(Contrasena);
     zip_set_default_password(Zip(), FContrasena.empty() ? nullptr : FContrasena.c_str());
 }
 
@@ -275,7 +289,7 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     if (zip_stat_index(z, Indice, 0, &st) < 0)
         FallarZip(zip_get_error(z), TCausaContenedor::EntradaDanada);
     // A bomb is refused by the size it declares, before a byte of it is inflated.
-    const int64_t limite = TamanoMaximoEntrada();
+    const int64_t limite = std::min(TamanoMaximoEntrada(), FTamanoMaximo - FInflado);
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(limite))
         FallarOperacion(TCausaContenedor::EntradaDanada,
                         "La entrada declara " +
@@ -322,6 +336,7 @@ std::vector<uint8_t> TCompresor::LeerEntrada(uint64_t Indice) const
     }
     if (static_cast<int64_t>(bytes.size()) != declarado)
         FallarOperacion(TCausaContenedor::EntradaDanada, "La entrada es menor de lo que declara");
+    FInflado += declarado;
     return bytes;
 }
 
@@ -412,10 +427,66 @@ void TCompresor::Cerrar()
     zip_source_close(fuente);
     if (leidos < 0 || static_cast<zip_uint64_t>(leidos) != st.size)
         FallarZip(zip_source_error(fuente));
+    ComprobarEscrito(bytes);
     try {
         EscribirArchivoSeguro(FArchivoOriginal, bytes);
     } catch (const TErrorFis& e) {
         FallarOperacion(TCausaContenedor::Otra, e.what());
+    }
+}
+
+void TCompresor::ComprobarEscrito(const std::vector<uint8_t>& Bytes) const
+{
+    // Whatever the archive library carried over from the old file, the new one must list every
+    // entry and give each back whole: a file that would not open is no save.
+    const auto fallar = [](const std::string& Detalle) {
+        FallarOperacion(TCausaContenedor::EntradaDanada, "El archivo escrito no se lee: " + Detalle);
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source* fuente = zip_source_buffer_create(Bytes.data(), Bytes.size(), 0, &error);
+    zip* z = fuente ? zip_open_from_source(fuente, ZIP_CHECKCONS | ZIP_RDONLY, &error) : nullptr;
+    if (!z) {
+        const std::string texto = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (fuente)
+            zip_source_free(fuente);
+        fallar(texto);
+    }
+    zip_error_fini(&error);
+    const std::unique_ptr<zip, TLiberarZip> archivo(z);
+    std::vector<uint8_t> pedazo(static_cast<size_t>(kBytesPorLectura));
+    // Reading to the end checks the checksum; the size read must be the one declared.
+    const auto seLee = [&](zip_uint64_t Indice, zip_uint64_t Tamano, const char* Contrasena) {
+        zip_file_t* entrada = zip_fopen_index_encrypted(z, Indice, 0, Contrasena);
+        if (!entrada) {
+            zip_error_clear(z);
+            return false;
+        }
+        zip_uint64_t leidos = 0;
+        zip_int64_t n = 0;
+        while ((n = zip_fread(entrada, pedazo.data(), pedazo.size())) > 0)
+            leidos += static_cast<zip_uint64_t>(n);
+        zip_fclose(entrada);
+        return n == 0 && leidos == Tamano;
+    };
+    const zip_int64_t total = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < total; ++i) {
+        const auto indice = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, indice, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+            fallar(zip_error_strerror(zip_get_error(z)));
+        const bool cifrada = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                             st.encryption_method != ZIP_EM_NONE;
+        // Each entry opens with one of the passwords its entries were added under.
+        bool leida = false;
+        if (!cifrada)
+            leida = seLee(indice, st.size, nullptr);
+        for (size_t k = 0; cifrada && !leida && k < FContrasenasUsadas.size(); ++k)
+            leida = seLee(indice, st.size, FContrasenasUsadas[k].c_str());
+        if (!leida)
+            fallar(st.name ? st.name : "?");
     }
 }
 

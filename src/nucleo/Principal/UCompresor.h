@@ -65,6 +65,8 @@ public:
     static constexpr int64_t kTamanoMaximo = int64_t{1} << 30;
     /// No entry may inflate to more (nor to more than the archive's limit): far above any
     /// model, and checked against the size an entry declares before any byte is inflated.
+    /// The entries taken out of one opening inflate to no more than the archive's limit
+    /// together: a small file of several large entries cannot make a project of gigabytes.
     static constexpr int64_t kTamanoMaximoEntrada = int64_t{256} << 20;
 
     /// Opens AArchivo; a name with no file behind it starts a new, empty archive (written
@@ -73,6 +75,11 @@ public:
     /// else.
     explicit TCompresor(const std::filesystem::path& AArchivo,
                         int64_t TamanoMaximo = kTamanoMaximo);
+    /// Whether the file's own entries are read (Leer) or an empty archive is started that
+    /// replaces the whole file at Cerrar (Reemplazar): nothing of the old file, damaged or
+    /// not, is carried into it.
+    enum class TApertura : uint8_t { Leer, Reemplazar };
+    TCompresor(const std::filesystem::path& AArchivo, TApertura Apertura);
     /// Drops every change that Cerrar did not write; never writes and never raises.
     ~TCompresor();
     TCompresor(const TCompresor&) = delete;
@@ -93,6 +100,8 @@ public:
     /// entry that cannot be read (wrong password, damaged, larger than the limit or than it
     /// says), leaving Espacio unchanged.
     void SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre);
+    /// Whether an entry is named ConNombre (as SacarEspacio finds it).
+    bool TieneEntrada(const std::string& ConNombre) const { return !Buscar(ConNombre).empty(); }
     /// AgregarEspacio with the bytes of a file; an empty ConNombre is the file's own name.
     void AgregarArchivo(const std::filesystem::path& ArchivoOrigen, std::string ConNombre);
     /// Writes the first entry named ConNombre (empty: the destination's own name) to the
@@ -102,7 +111,8 @@ public:
     TArchivoCompreso GetListaArchivos(int Indice) const;
 
     /// Writes the changes, if any, into the file and closes the container, which is closed
-    /// afterwards whatever happens. Every entry written opens with the password: an entry of
+    /// afterwards whatever happens. The archive is read back, every entry whole and checked
+    /// against its size and checksum, before it replaces the file. Every entry written opens with the password: an entry of
     /// the file that does not (another archive password) is not carried over, as nobody could
     /// read it beside the new ones. Raises TErrorFis (kNoSePudoCompletar...) when the file
     /// could not be written; it is then as it was before.
@@ -116,6 +126,11 @@ private:
         void operator()(zip_source* F) const;
     };
 
+    TCompresor(const std::filesystem::path& AArchivo, int64_t TamanoMaximo,
+               const std::filesystem::path& Destino);
+    /// Raises TErrorContenedor (EntradaDanada) unless Bytes open as an archive whose every
+    /// entry reads back whole with the password.
+    void ComprobarEscrito(const std::vector<uint8_t>& Bytes) const;
     zip* Zip() const;
     std::vector<uint64_t> Entradas() const;  // the archive's indices of the live entries
     std::vector<uint64_t> Buscar(const std::string& ConNombre) const;
@@ -126,7 +141,11 @@ private:
 
     std::filesystem::path FArchivoOriginal;
     int64_t FTamanoMaximo;
+    mutable int64_t FInflado = 0;  // bytes taken out of the archive's own entries so far
     std::string FContrasena = kContrasenaArchivo;
+    /// Every password an entry of the written file may open with: the archive's and each one
+    /// set since.
+    std::vector<std::string> FContrasenasUsadas{kContrasenaArchivo};
     bool FModificado = false;
     // The archive reads the added bytes until it is written or dropped: they are declared
     // before it, so they die after it.

@@ -169,15 +169,7 @@ void TAnimadorSensibilidad::IniciarAnimacion()
             if (m->EstadoSimulacion() == esPausa)
                 m->Iniciar();
     } else if (EmpezarCorridas() > 0) {
-        FArrancando = true;
-        try {
-            IniciarJuntos(DeCorrida());
-        } catch (...) {
-            FArrancando = false;
-            throw;
-        }
-        FArrancando = false;
-        EstadoTrasArrancar();
+        Arrancar([this] { IniciarJuntos(DeCorrida()); });
     }
     TMensaje cambio = CrearMensaje(5, 2, 0, this);
     EnviarMensaje(cambio);
@@ -190,19 +182,27 @@ void TAnimadorSensibilidad::PasoAnimacion()
             if (m->EstadoSimulacion() != esParado)
                 m->Paso();
     } else if (EmpezarCorridas() > 0) {
-        FArrancando = true;
-        try {
+        Arrancar([this] {
             for (TMotorSensibilidad* m : DeCorrida())
                 m->Paso();
-        } catch (...) {
-            FArrancando = false;
-            throw;
-        }
-        FArrancando = false;
-        EstadoTrasArrancar();
+        });
     }
     TMensaje cambio = CrearMensaje(5, 2, 0, this);
     EnviarMensaje(cambio);
+}
+
+void TAnimadorSensibilidad::Arrancar(const std::function<void()>& Poner)
+{
+    // While the runs are being set going, their state messages wait for the whole start.
+    FArrancando = true;
+    try {
+        Poner();
+    } catch (...) {
+        FArrancando = false;
+        throw;
+    }
+    FArrancando = false;
+    EstadoTrasArrancar();
 }
 
 void TAnimadorSensibilidad::EstadoTrasArrancar()
@@ -332,8 +332,9 @@ void TAnimadorSensibilidad::PrepararMotor(TMotor&, bool& HuboError)
 
 void TAnimadorSensibilidad::CambioEstadoMotor(TMotor& Sender)
 {
-    // While the runs start one after another, the state is asked once all have.
-    if (FArrancando && InvocadorPrincipal().EsHiloPrincipal())
+    // While the runs start one after another, the state is asked once all have (the flag is
+    // the main thread's: a run's thread never reads it).
+    if (InvocadorPrincipal().EsHiloPrincipal() && FArrancando)
         return;
     TAnimador::CambioEstadoMotor(Sender);
 }

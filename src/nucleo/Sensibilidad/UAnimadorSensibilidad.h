@@ -9,6 +9,7 @@
 #include "Sensibilidad/UVistasSensibilidad.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -90,6 +91,8 @@ private:
     /// The active view's runs, their views ready; 0 when nothing was started.
     int EmpezarCorridas();
     std::vector<TMotorSensibilidad*> DeCorrida() const;
+    /// Sets the runs going through Poner, then reports the window's state once.
+    void Arrancar(const std::function<void()>& Poner);
     /// After the runs of a start or step began: message 4, and the end when none goes on.
     void EstadoTrasArrancar();
 

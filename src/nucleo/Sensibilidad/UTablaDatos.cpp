@@ -54,16 +54,21 @@ TEstadisticas Ceros(int Columnas)
 
 } // namespace
 
-bool AnalizarColumnasCompletas(const TCeldasTabla& Celdas, TEstadisticas& Resultado)
+namespace {
+
+/// The figures of every run column; a cell that does not read as a number fails the whole
+/// analysis. With HastaVacia a column ends at its first empty cell (a run that ended early).
+bool AnalizarColumnas(const TCeldasTabla& Celdas, bool HastaVacia, TEstadisticas& Resultado)
 {
     const int columnas = Celdas.Columnas() - kPrimeraColumnaDatos;
     TEstadisticas e = Ceros(columnas);
     std::vector<double> valores;
     for (int j = 0; j < columnas; ++j) {
         valores.clear();
-        for (int f = 1; f < Celdas.Filas(); ++f) {
+        const int columna = j + kPrimeraColumnaDatos;
+        for (int f = 1; f < Celdas.Filas() && !(HastaVacia && Celdas.Vacia(columna, f)); ++f) {
             double v = 0;
-            if (!ValorCelda(Celdas, j + kPrimeraColumnaDatos, f, v))
+            if (!ValorCelda(Celdas, columna, f, v))
                 return false;
             valores.push_back(v);
         }
@@ -74,24 +79,16 @@ bool AnalizarColumnasCompletas(const TCeldasTabla& Celdas, TEstadisticas& Result
     return true;
 }
 
+} // namespace
+
+bool AnalizarColumnasCompletas(const TCeldasTabla& Celdas, TEstadisticas& Resultado)
+{
+    return AnalizarColumnas(Celdas, false, Resultado);
+}
+
 bool AnalizarColumnasHastaVacia(const TCeldasTabla& Celdas, TEstadisticas& Resultado)
 {
-    const int columnas = Celdas.Columnas() - kPrimeraColumnaDatos;
-    TEstadisticas e = Ceros(columnas);
-    std::vector<double> valores;
-    for (int j = 0; j < columnas; ++j) {
-        valores.clear();
-        for (int f = 1; f < Celdas.Filas() && !Celdas.Vacia(j + kPrimeraColumnaDatos, f); ++f) {
-            double v = 0;
-            if (!ValorCelda(Celdas, j + kPrimeraColumnaDatos, f, v))
-                return false;
-            valores.push_back(v);
-        }
-        if (!valores.empty())
-            Figuras(valores, e, j);
-    }
-    Resultado = std::move(e);
-    return true;
+    return AnalizarColumnas(Celdas, true, Resultado);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -296,6 +296,8 @@ public:
     using TDialogo = std::function<bool(TVistaSensibilidad&)>;
     void SetDialogoTrayectorias(TDialogo Value) { FDialogo = std::move(Value); }
 
+    /// The runs need no curve to run.
+    bool PuedeIniciar() const override { return true; }
     /// The graph, the table and the grid start empty; the reading of the runs is fixed.
     bool Iniciar() override;
     /// Rows the runs did not reach are dropped and the statistics computed once more.

@@ -14,9 +14,12 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -207,20 +210,35 @@ TEST(UAyudaQt, UnClicEnElContenidoAbreElTema)
 TEST(UAyudaQt, LosEnlacesSeLeenSobreFondoClaroYOscuro)
 {
     TFormAyuda ventana(kColeccion);
+    ASSERT_TRUE(ventana.Disponible());
     auto* navegador = ventana.findChild<TNavegadorAyuda*>(QStringLiteral("NavegadorAyuda"));
+    // The colours every link of the page shown is drawn in.
+    auto colores = [navegador] {
+        std::set<QRgb> colores;
+        for (QTextBlock b = navegador->document()->begin(); b.isValid(); b = b.next())
+            for (auto f = b.begin(); !f.atEnd(); ++f)
+                if (!f.fragment().charFormat().anchorHref().isEmpty())
+                    colores.insert(f.fragment().charFormat().foreground().color().rgb());
+        return colores;
+    };
     QPalette claro = navegador->palette();
     claro.setColor(QPalette::Base, Qt::white);
+    claro.setColor(QPalette::Text, Qt::black);
     claro.setColor(QPalette::Link, QColor(0, 0, 255));
     navegador->setPalette(claro);
-    EXPECT_EQ(navegador->ColorEnlaces(), QColor(0, 0, 255));
+    ventana.MostrarPagina(QStringLiteral("index.html"));
+    EXPECT_EQ(colores(), std::set<QRgb>{QColor(0, 0, 255).rgb()});
+
+    // A dark page, as a style sheet gives it (light text on a dark base): light links, also
+    // on the page already shown and on the next one.
     QPalette oscuro = claro;
     oscuro.setColor(QPalette::Base, QColor(30, 30, 30));
+    oscuro.setColor(QPalette::Text, QColor(232, 232, 232));
     navegador->setPalette(oscuro);
     EXPECT_GT(qGray(navegador->ColorEnlaces().rgb()), 150);
-    EXPECT_GT(qGray(navegador->palette().color(QPalette::LinkVisited).rgb()), 150);
-    // A light background keeps its own link colour.
-    navegador->setPalette(claro);
-    EXPECT_EQ(navegador->ColorEnlaces(), QColor(0, 0, 255));
+    EXPECT_EQ(colores(), std::set<QRgb>{navegador->ColorEnlaces().rgb()});
+    ventana.MostrarPagina(QStringLiteral("elementos.html"));
+    EXPECT_EQ(colores(), std::set<QRgb>{navegador->ColorEnlaces().rgb()});
 }
 
 TEST(UAyudaQt, ConLetraGrandeLasPestanasCabenEnSuPanel)

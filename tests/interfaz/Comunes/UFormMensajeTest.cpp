@@ -1,5 +1,7 @@
 #include "Comunes/UFormMensaje.h"
 
+#include "Comunes/UVersiones.h"
+#include "Comunes/UTextoQt.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajesQt.h"
@@ -69,7 +71,9 @@ TEST(UFormMensaje, LaVentanaDeMensajes)
         TVisto visto;
         LeerYAceptar(visto);
         EXPECT_EQ(puerto.MostrarMensaje("Error en la ecuaci\xF3n\r\nNivel_1\rfin", c.EsError), 1);
-        EXPECT_EQ(visto.Titulo, QStringLiteral("Tarvesino 4.5"));
+        // The version the about box shows.
+        EXPECT_EQ(visto.Titulo, "Tarvesino " + DeWin1252(Version().VersionNumeroMMR()));
+        EXPECT_TRUE(DeWin1252(Version().VersionNumeroMMRB()).startsWith(visto.Titulo.mid(10)));
         EXPECT_EQ(visto.Tamano, QSize(497, 235));
         EXPECT_EQ(visto.Etiqueta, QString::fromUtf8(c.Etiqueta));
         EXPECT_EQ(visto.Texto, QString::fromUtf8("Error en la ecuación\nNivel_1\nfin"));

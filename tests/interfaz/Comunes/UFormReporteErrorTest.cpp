@@ -1,13 +1,19 @@
 #include "Comunes/UFormReporteError.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -88,6 +94,20 @@ private:
     std::thread FHilo;
 };
 
+/// Serves the event loop until Hecho answers true or Ms milliseconds have passed.
+bool Esperar(const std::function<bool()>& Hecho, int Ms = 10000)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!Hecho()) {
+        if (reloj.elapsed() > Ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 TConfiguracionCorreo Local(int Puerto)
 {
     TConfiguracionCorreo c;
@@ -131,6 +151,8 @@ TEST(UFormReporteError, UnFalloDelEnvioQuedaEnLaMemoria)
     TTEnvio envio(Local(libre));
     envio.FijarSelectorArchivo([](QWidget*, const QString&) { return QString(); });
     envio.Button1->click();
+    ASSERT_TRUE(Esperar([&] { return !envio.Enviando(); }));
+    ASSERT_TRUE(Esperar([&] { return envio.Button1->isEnabled(); }));
     const QString memo = envio.Envio->toPlainText();
     EXPECT_TRUE(memo.contains("Inicio de envio ...")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("Fallo al enviar archivo, con el siguiente error: ")) << memo.toStdString();
@@ -141,6 +163,44 @@ TEST(UFormReporteError, UnFalloDelEnvioQuedaEnLaMemoria)
     otro.Button1->click();
     EXPECT_TRUE(otro.Envio->toPlainText().contains("No such file"));
     EXPECT_FALSE(otro.Envio->toPlainText().contains("Inicio de envio"));
+}
+
+TEST(UFormReporteError, UnServidorQueNoRespondeNoDetieneLaVentanaYSeCancela)
+{
+    // A server that takes the connection and never says a word.
+    const int escucha = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in d{};
+    d.sin_family = AF_INET;
+    d.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(escucha, reinterpret_cast<sockaddr*>(&d), sizeof d), 0);
+    socklen_t largo = sizeof d;
+    getsockname(escucha, reinterpret_cast<sockaddr*>(&d), &largo);
+    ASSERT_EQ(listen(escucha, 4), 0);
+
+    {
+        TTEnvio envio(Local(ntohs(d.sin_port)));
+        envio.FijarSelectorArchivo([](QWidget*, const QString&) { return QString(); });
+        QElapsedTimer reloj;
+        reloj.start();
+        envio.Button1->click();
+        EXPECT_LT(reloj.elapsed(), 2000);  // the click returns while the mail waits
+        EXPECT_TRUE(envio.Enviando());
+        EXPECT_FALSE(envio.Button1->isEnabled());
+        EXPECT_TRUE(envio.Progreso->isVisibleTo(&envio));
+        ASSERT_TRUE(envio.Cancelar->isEnabled());
+        QTest::qWait(300);
+        EXPECT_TRUE(envio.Enviando());
+        envio.Cancelar->click();
+        ASSERT_TRUE(Esperar([&] { return envio.Envio->toPlainText().contains("Envio cancelado"); }));
+        EXPECT_FALSE(envio.Enviando());
+        EXPECT_TRUE(envio.Button1->isEnabled());
+        EXPECT_FALSE(envio.Progreso->isVisibleTo(&envio));
+
+        // Closing the window while a mail waits cancels it too.
+        envio.Button1->click();
+        ASSERT_TRUE(envio.Enviando());
+    }
+    close(escucha);
 }
 
 TEST(UFormReporteError, SinServidorElBotonLoDice)

@@ -111,8 +111,8 @@ TEST_F(UEditor, ElDibujoExportadoEsUnBmpDe16ColoresOUnPng)
             v = (v << 8) | B[En + size_t(i)];
         return v;
     };
-    Editor.ExportarModeloGrafico(carpeta / "diagrama.jpg", 1);  // any name but .png: a bitmap
-    const std::vector<uint8_t> bmp = leer(carpeta / "diagrama.jpg");
+    Editor.ExportarModeloGrafico(carpeta / "diagrama.bmp", 1);
+    const std::vector<uint8_t> bmp = leer(carpeta / "diagrama.bmp");
     ASSERT_GT(bmp.size(), 118u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
@@ -135,11 +135,21 @@ TEST_F(UEditor, ElDibujoExportadoEsUnBmpDe16ColoresOUnPng)
     EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 4),
               (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
 
-    // A folder that does not exist: message 1040, and the editor draws on its own canvas.
-    Editor.ExportarModeloGrafico(carpeta / "no" / "x.bmp", 1);
+    // A format without a writer writes nothing under its name: no other format's bytes.
+    Editor.ExportarModeloGrafico(carpeta / "diagrama.wmf", 1);
+    EXPECT_FALSE(std::filesystem::exists(carpeta / "diagrama.wmf"));
     ASSERT_EQ(FMensajesPuerto.Textos.size(), 1);
-    EXPECT_TRUE(FMensajesPuerto.Textos[0].contains(QStringLiteral("Intente reduciendo")));
+    EXPECT_TRUE(FMensajesPuerto.Textos[0].startsWith(QStringLiteral("Formato de la imagen")));
+    // A folder that does not exist: message 1029 naming the file, and the editor draws on its
+    // own canvas again.
+    Editor.ExportarModeloGrafico(carpeta / "no" / "x.bmp", 1);
+    ASSERT_EQ(FMensajesPuerto.Textos.size(), 2);
+    EXPECT_TRUE(FMensajesPuerto.Textos[1].startsWith(QStringLiteral("No fue posible guardar")));
+    EXPECT_TRUE(FMensajesPuerto.Textos[1].contains(QStringLiteral("x.bmp")));
     EXPECT_EQ(Editor.Pintor().ParaCliente(), true);
+    Editor.ExportarModeloTexto(carpeta / "no" / "modelo.txt", 1);
+    ASSERT_EQ(FMensajesPuerto.Textos.size(), 3);
+    EXPECT_TRUE(FMensajesPuerto.Textos[2].contains(QStringLiteral("modelo.txt")));
 
     // The model as text: the same bytes as ModeloComoTexto, Windows-1252 with CR LF.
     Editor.ExportarModeloTexto(carpeta / "modelo.txt", 1);

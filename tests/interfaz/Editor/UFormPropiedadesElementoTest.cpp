@@ -145,10 +145,13 @@ TEST(UFormPropiedadesElemento, EstablecerAplicaYUnaEcuacionFallidaMuestra1011)
     EXPECT_EQ(ll.Unidades, "kg");
     EXPECT_EQ(ll.Dimension, 3);
     EXPECT_EQ(ll.Modo, TModoDefinicion::md_Tabla);
-    // The trimmed text is shown; the error names it; the dialog stays to be corrected.
+    // The trimmed text is shown; the error names it and says why; the fault is selected; the
+    // dialog stays to be corrected.
     EXPECT_EQ(f.MDefinicion->toPlainText(), QStringLiteral("A +\nB"));
     ASSERT_EQ(mensajes.Textos.size(), 1);
-    EXPECT_EQ(mensajes.Textos[0], QString::fromUtf8("Error en la ecuación\r\nA +\r\nB"));
+    EXPECT_EQ(mensajes.Textos[0], QString::fromUtf8("Error en la ecuación\r\nA +\r\nB\r\n\"A\" es un "
+                                                    "nombre desconocido (posición 1)"));
+    EXPECT_EQ(f.MDefinicion->textCursor().selectedText(), QStringLiteral("A"));
     EXPECT_TRUE(mensajes.Errores[0]);
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.BBEstablecer->isEnabled());

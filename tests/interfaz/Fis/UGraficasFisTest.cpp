@@ -59,6 +59,9 @@ TEST(UGraficasFis, UnaVariableConSusPuntosYSusMarcas)
     EXPECT_EQ(g.Puntos().size(), 6u);
     EXPECT_DOUBLE_EQ(g.paso(), 0.7);  // a hundredth of CALIENTE's [30, 100]
     EXPECT_EQ(g.Eje(TTipoEje::Izquierdo).Maximo, 1);
+    // The universe, whatever the sets cover.
+    EXPECT_EQ(g.EscalaActual(TTipoEje::Inferior).Minimo, 0);
+    EXPECT_EQ(g.EscalaActual(TTipoEje::Inferior).Maximo, 100);
 
     // Marks: none until asked, only the exact name, all for a blank one.
     EXPECT_TRUE(g.PuntosMarcados().empty());

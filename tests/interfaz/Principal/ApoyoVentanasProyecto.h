@@ -64,6 +64,7 @@ public:
     bool Guardado() const override { return EstaGuardado; }
     void MarcarGuardado() override { EstaGuardado = true; }
     void Copiar() override { Registro.Llamadas.push_back(FNombre + ".Copiar"); }
+    bool ExisteAlgunElementoSeleccionado() const override { return HaySeleccion; }
     void SetElementoSeleccionado(uint8_t Tipo) override
     {
         Registro.Llamadas.push_back(FNombre + ".Herramienta" + std::to_string(Tipo));
@@ -80,6 +81,7 @@ public:
     std::unique_ptr<QWidget> Widget;
     TEventoMensaje OnMensaje;
     bool EstaGuardado = true;
+    bool HaySeleccion = false;
 
 protected:
     std::string FNombre;
@@ -232,9 +234,15 @@ public:
     }
     std::filesystem::path AbrirProyecto() override { return Siguiente(NombresAbrir); }
     std::optional<uint32_t> ElegirColor(uint32_t) override { return std::nullopt; }
-    std::filesystem::path ArchivoExportar(const QString&, const QStringList&, int&) override
+    std::filesystem::path ArchivoExportar(const QString&, const QStringList& Filtros,
+                                          int& Indice) override
     {
-        return {};
+        FiltrosExportar = Filtros;
+        if (!IndicesExportar.empty()) {
+            Indice = IndicesExportar.front();
+            IndicesExportar.pop_front();
+        }
+        return Siguiente(NombresExportar);
     }
     std::optional<int> PedirZoom(int) override { return std::nullopt; }
 
@@ -251,6 +259,9 @@ public:
     std::deque<TRespuesta> Respuestas;
     std::deque<std::filesystem::path> NombresGuardar;
     std::deque<std::filesystem::path> NombresAbrir;
+    std::deque<std::filesystem::path> NombresExportar;
+    std::deque<int> IndicesExportar;  // the filter chosen, from 1
+    QStringList FiltrosExportar;      // what the last export dialog offered
     std::vector<std::string> Preguntas;
     int DialogosGuardar = 0;
 

@@ -3,7 +3,10 @@
 #include "ApoyoPrimeraHora.h"
 
 #include "Comunes/UAyudaQt.h"
+#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UFormAyuda.h"
+#include "Comunes/UMapaAyuda.h"
+#include "Fis/UFormContenedorEditorFis.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -107,4 +110,38 @@ TEST_F(UAyudaPrincipal, ElBotonAyudaDeUnDialogoAbreSuPagina)
     Clic(Centro(tasa));
     QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(tasa));
     EXPECT_EQ(pagina, "dialogo-elemento.html");
+}
+
+TEST(UAyudaFis, ElEditorDifusoAbreSusTemasYDevuelveLosDelPrograma)
+{
+    class TGrabadora : public IPuertoAyuda {
+    public:
+        void MostrarAyuda(const std::filesystem::path& Archivo, int32_t Contexto) override
+        {
+            Pedidos.emplace_back(Archivo, Contexto);
+        }
+        std::vector<std::pair<std::filesystem::path, int32_t>> Pedidos;
+    } ayuda;
+    InstalarPuertoAyuda(&ayuda);
+    TMensajesGrabados mensajes;
+    TFisDinamico fz("Fz");
+    TFormPropiedadesElemento dialogo;
+    dialogo.SetElementoEnEdicion(&fz);
+    TGuion guion({[](QDialog& D) {
+        auto& w = dynamic_cast<TFormContenedorEditorFis&>(D);
+        w.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+        w.BBAyuda->click();
+        w.BBCancelar->click();
+    }});
+    dialogo.BBFisClick();
+    MostrarAyuda(1098);  // the element dialog's own help, after the editor closed
+    InstalarPuertoAyuda(nullptr);
+    EXPECT_EQ(guion.Hechos(), 1u);
+    ASSERT_EQ(ayuda.Pedidos.size(), 2u);
+    const auto& [archivo, contexto] = ayuda.Pedidos[0];
+    EXPECT_EQ(archivo.filename(), "FisTarvesino.hlp");
+    EXPECT_EQ(PaginaAyuda(archivo, contexto), "fis.html#reglas");
+    EXPECT_EQ(ayuda.Pedidos[1].first.filename(), "Tarvesino.hlp");
+    EXPECT_EQ(PaginaAyuda(ayuda.Pedidos[1].first, 1098), "dialogo-elemento.html");
+    FijarArchivoAyuda("AyudaTarvesino.chm");
 }

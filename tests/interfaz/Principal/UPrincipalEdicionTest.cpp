@@ -9,9 +9,13 @@
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Editor/UFormFormatoElemento.h"
+#include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/ULinea.h"
+#include "Editor/UPintor.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <fstream>
 #include <QMenu>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -290,7 +294,154 @@ TEST_F(UPrincipalEdicion, SeleccionarOUnFormatoSinCambioNoMarcanElProyecto)
     EXPECT_TRUE(Ventana->Accion("Guardarproyecto1")->isEnabled());
 }
 
+TEST_F(UPrincipalEdicion, UnaEcuacionFallidaDiceElMotivoYMarcaElLugar)
+{
+    TElemento* a = Dibujar(TTipoElemento::Parametro, {100, 100}, "A");
+    TElemento* b = Dibujar(TTipoElemento::Auxiliar, {400, 100}, "B");
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100, 300}, "Lejos"), nullptr);
+    ASSERT_TRUE(a && b && Enlazar("A", "B"));
+    struct Caso {
+        const char* Definicion;
+        const char* Motivo;
+        const char* Marcado;
+    };
+    const Caso casos[] = {
+        {"A*(2", "falta cerrar este paréntesis (posición 3)", "("},
+        {"A*Lejos", "falta la relación desde Lejos (posición 3)", "Lejos"},
+        {"2", "la entrada \"A\" no se usa en la ecuación", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Definicion);
+        Mensajes.Textos.clear();
+        QString marcado = QStringLiteral("-");
+        ResponderModal<TFormPropiedadesElemento>([&](TFormPropiedadesElemento& d) {
+            d.MDefinicion->setPlainText(QString::fromUtf8(c.Definicion));
+            QTest::mouseClick(d.BBEstablecer, Qt::LeftButton);
+            marcado = d.MDefinicion->textCursor().selectedText();
+            d.reject();
+        });
+        Clic(Centro(b));
+        QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(b));
+        ASSERT_EQ(Mensajes.Textos.size(), 1);
+        EXPECT_TRUE(Mensajes.Textos[0].endsWith(QString::fromUtf8(c.Motivo)))
+            << Mensajes.Textos[0].toStdString();
+        EXPECT_EQ(marcado, QString::fromUtf8(c.Marcado));
+        EXPECT_FALSE(b->ElemOk());
+    }
+}
+
+TEST_F(UPrincipalEdicion, UnaEcuacionSinValorAlComenzarNombraSuElementoYLoMarca)
+{
+    ASSERT_NE(Dibujar(TTipoElemento::Nivel, {300, 200}, "N"), nullptr);
+    TElemento* x = Dibujar(TTipoElemento::Auxiliar, {100, 200}, "X");
+    ASSERT_NE(x, nullptr);
+    Editor().ActualizarElemento(x, "1/0", "", 1, TModoDefinicion::md_Funcion, "");
+    Editor().ActualizarElemento(E("N"), "10", "", 1, TModoDefinicion::md_Funcion, "");
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Ventana->TipoVentana(), 1);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Ejecutar1")->trigger();
+    ASSERT_EQ(Mensajes.Textos.size(), 1);
+    const QString texto = Mensajes.Textos[0];
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Modelo no válido"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("X = 1/0"))) << texto.toStdString();
+    EXPECT_FALSE(x->ElemOk());
+    EXPECT_TRUE(E("N")->ElemOk());
+}
+
+TEST_F(UPrincipalEdicion, ExportarOfreceLoQueEscribeYPoneElSufijo)
+{
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100, 100}, "A"), nullptr);
+    auto leer = [](const std::filesystem::path& P) {
+        std::ifstream f(P, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    Dialogos.NombresExportar = {Ruta("diagrama"), Ruta("plano.bmp"), Ruta("dibujo.wmf")};
+    Dialogos.IndicesExportar = {1, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        Ventana->Accion("Exportar1")->trigger();
+    EXPECT_EQ(Dialogos.FiltrosExportar,
+              (QStringList{"Imagen PNG (*.png)", "Mapa de bits (*.bmp)"}));
+    EXPECT_EQ(leer(Ruta("diagrama.png")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(leer(Ruta("plano.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(leer(Ruta("dibujo.wmf.bmp")).substr(0, 2), "BM");
+    EXPECT_FALSE(std::filesystem::exists(Ruta("dibujo.wmf")));
+
+    Dialogos.NombresExportar = {Ruta("modelo.rtf")};
+    Ventana->Accion("Exportar2")->trigger();
+    EXPECT_EQ(Dialogos.FiltrosExportar, QStringList{"Texto (*.txt)"});
+    EXPECT_EQ(leer(Ruta("modelo.rtf.txt")), Editor().ModeloComoTexto());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
+TEST(UPrincipalExportar, ElSufijoSigueAlFiltroOAlNombre)
+{
+    struct Caso {
+        const char* Nombre;
+        bool Texto;
+        int Filtro;
+        const char* Esperado;
+        int FiltroFinal;
+    };
+    const Caso casos[] = {
+        {"a", false, 1, "a.png", 1},        {"a", false, 2, "a.bmp", 2},
+        {"a.BMP", false, 1, "a.BMP", 2},    {"a.png", false, 2, "a.png", 1},
+        {"a.wmf", false, 2, "a.wmf.bmp", 2}, {"a", true, 2, "a.txt", 1},
+        {"a.rtf", true, 1, "a.rtf.txt", 1}, {"a.TXT", true, 1, "a.TXT", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        int filtro = c.Filtro;
+        EXPECT_EQ(ArchivoConSufijo(c.Nombre, c.Texto, filtro), std::filesystem::path(c.Esperado));
+        EXPECT_EQ(filtro, c.FiltroFinal);
+    }
+}
+
+TEST_F(UPrincipalEdicion, TodaLaVistaTomaClicsYElLienzoCreceHaciaLosBordes)
+{
+    // At half size the page is smaller than the maximized view.
+    Forrester().Ventana()->parentWidget()->showMaximized();
+    Editor().SetZoomValor(0.5f);
+    QApplication::processEvents();
+    QWidget* vista = Editor().viewport();
+    ASSERT_GT(vista->width(), Editor().Pintor().AnchoModelo());
+    EXPECT_GE(Lienzo()->width(), vista->width());
+    EXPECT_GE(Lienzo()->height(), vista->height());
+
+    // A click near the view's far corner, as the window system delivers it, makes an element.
+    const QPoint lejos(vista->width() - 30, vista->height() - 30);
+    const QPoint enVentana = vista->mapTo(Ventana.get(), lejos);
+    const int antes = Datos().ListaElementos()->Count();
+    Editor().SetElementoSeleccionado(TTipoElemento::Parametro);
+    QTest::mouseClick(Ventana->windowHandle(), Qt::LeftButton, {}, enVentana);
+    ASSERT_EQ(Datos().ListaElementos()->Count(), antes + 1);
+    // The canvas now reaches half a view beyond it.
+    const TRectangulo& r = ObtenerVariablesGraficas(Datos().ListaElementos()->Get(antes))->Rct;
+    EXPECT_GE(Lienzo()->width(), (r.Left + r.Right) / 2 + vista->width() / 2);
+    EXPECT_GE(Lienzo()->height(), (r.Top + r.Bottom) / 2 + vista->height() / 2);
+}
+
 using UPrincipalEjecutar = TVentanaActiva;
+
+TEST_F(UPrincipalEjecutar, UnProyectoNuevoMuestraSuDiagramaDelanteConSuPagina)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_EQ(Ventana->VentanaActiva(), Forrester().Ventana());
+    EXPECT_EQ(Ventana->TipoVentana(), 0);
+    // The page shows whole, or the window takes the whole area.
+    const QSize area = Ventana->AreaHijas()->viewport()->size();
+    const QWidget* marco = Forrester().Ventana()->parentWidget();
+    const QSize vista = Editor().viewport()->size();
+    EXPECT_TRUE(vista.width() >= Editor().Pintor().AnchoModelo() || marco->width() >= area.width())
+        << vista.width() << " " << marco->width() << " " << area.width();
+    EXPECT_TRUE(vista.height() >= Editor().Pintor().AltoModelo() ||
+                marco->height() >= area.height())
+        << vista.height() << " " << marco->height() << " " << area.height();
+    // And it ends inside the area, under the tool bars its kind shows.
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(marco->geometry()))
+        << marco->geometry().bottom() << " " << area.height();
+}
 
 TEST_F(UPrincipalEjecutar, F9DesdeElDiagramaCorreLaUltimaVentanaDeResultados)
 {

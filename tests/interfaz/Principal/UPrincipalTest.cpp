@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/stat.h>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -181,10 +183,38 @@ TEST_F(UPrincipal, LosArgumentosSeAbrenEnOrden)
     EXPECT_EQ(Ventana->Tarvesino().Proyecto(1)->NombreArchivo(), Ruta("b.trm"));
     EXPECT_EQ(Recientes(), (QStringList{QString::fromStdString(Ruta("a.trm").string()),
                                         QString::fromStdString(Ruta("b.trm").string())}));
-    EXPECT_TRUE(Cajas.Textos.empty());
+    // The missing one is named, not skipped in silence.
+    ASSERT_EQ(Cajas.Textos.size(), 1u);
+    EXPECT_EQ(Cajas.Cuantos(1042), 1);
+    EXPECT_NE(Cajas.Textos[0].find("falta.trm"), std::string::npos) << Cajas.Textos[0];
     // Only once.
     Ventana->AbrirParametros({QString::fromStdString(Ruta("a.trm").string())});
     EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 2);
+}
+
+TEST_F(UPrincipal, UnArchivoRecienteQueYaNoEstaSeOfreceQuitarDeLaLista)
+{
+    EscribirProyecto(Ruta("a.trm"));
+    EscribirProyecto(Ruta("b.trm"));
+    for (const char* n : {"a.trm", "b.trm"}) {
+        Ventana->AbrirArchivo(Ruta(n));
+        Ventana->Accion("Cerrar1")->trigger();
+    }
+    ASSERT_EQ(Recientes().size(), 2);
+    std::filesystem::remove(Ruta("a.trm"));
+    const QString a = QString::fromStdString(Ruta("a.trm").string());
+    ASSERT_EQ(Recientes().first(), a);
+
+    // "No" keeps it; "Yes" takes it out. Nothing opens either way.
+    Dialogos.Respuestas = {TRespuesta::No, TRespuesta::Si};
+    Ventana->Accion("F1")->trigger();
+    ASSERT_EQ(Dialogos.Preguntas.size(), 1u);
+    EXPECT_NE(Dialogos.Preguntas[0].find("a.trm"), std::string::npos) << Dialogos.Preguntas[0];
+    EXPECT_EQ(Recientes().size(), 2);
+    Ventana->Accion("F1")->trigger();
+    EXPECT_EQ(Recientes(), QStringList{QString::fromStdString(Ruta("b.trm").string())});
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    EXPECT_TRUE(Cajas.Textos.empty());
 }
 
 TEST_F(UPrincipal, TablaDeTiposDeVentana)
@@ -201,6 +231,8 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         {7, false, false, false, false, false, false, false},
     };
     Ventana->Accion("Nuevoproyecto1")->trigger();
+    // The new project's diagram is the active child: its edit items follow its selection.
+    Fabrica.Forrester->HaySeleccion = true;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Tipo);
         Enviar(11, 3, 2);
@@ -224,6 +256,7 @@ TEST_F(UPrincipal, TablaDeTiposDeVentana)
         EXPECT_EQ(Habilitada("Cerrar1"), c.Proyecto);
         EXPECT_FALSE(Habilitada("Imprimir1"));  // the fake windows cannot print
         EXPECT_EQ(Habilitada("AgregarFuncin1"), c.Funciones);
+        EXPECT_EQ(Habilitada("Animadores1"), c.Modelo || c.Simulacion);
         EXPECT_EQ(Habilitada("Editarelemento1"), c.EditarElemento);
         // A result window keeps the edit commands off, whatever message comes next.
         if (c.Tipo == 1) {
@@ -455,6 +488,32 @@ TEST_F(UPrincipal, ElIdiomaSeLeeEnCualquierCodificacionYSeGuardaAlElegirlo)
     TArchivoIni leido;
     ASSERT_TRUE(leido.Cargar(Ruta("falta.ini")));
     EXPECT_EQ(leido.LeerCadena("Configuracion", "Idioma", ""), "Ingles");
+
+    // The language the file already holds leaves the file alone, byte and inode.
+    const std::string propio = "; mio\r\n[Configuracion]\r\nIdioma=Ingles\r\n";
+    std::ofstream(ini, std::ios::binary) << propio;
+    FijarRutaConfiguracion(ini);
+    struct stat antes {};
+    ASSERT_EQ(::stat(ini.c_str(), &antes), 0);
+    {
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        v.Accion("mnuIngles")->trigger();
+    }
+    struct stat despues {};
+    ASSERT_EQ(::stat(ini.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    std::ifstream f(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), propio);
+
+    // A settings file that cannot be read or written says so.
+    std::filesystem::create_directory(Ruta("carpeta.ini"));
+    FijarRutaConfiguracion(Ruta("carpeta.ini"));
+    {
+        TFormPrincipal v(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
+        Cajas.Textos.clear();
+        v.Accion("mnuEspanol")->trigger();
+        EXPECT_EQ(Cajas.Cuantos(1038), 1);
+    }
     ControlIdiomas().SetIdiomaActual(TIdiomas::IEspanol);
 }
 

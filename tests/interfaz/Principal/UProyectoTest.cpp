@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,29 @@ void EscribirProyecto(const std::filesystem::path& Archivo,
         c.AgregarEspacio(s, nombre);
     }
     c.Cerrar();
+}
+
+/// Flips a byte in the middle of the stored bytes of the entry Nombre: the entry no longer
+/// inflates or fails its checksum, while the archive still lists it.
+void DanarEntrada(const std::filesystem::path& Archivo, const std::string& Nombre)
+{
+    std::string bytes = LeerArchivo(Archivo);
+    const auto u16 = [&](size_t i) {
+        return size_t(uint8_t(bytes[i])) | size_t(uint8_t(bytes[i + 1])) << 8;
+    };
+    for (size_t i = bytes.find("PK\x03\x04"); i != std::string::npos;
+         i = bytes.find("PK\x03\x04", i + 4)) {
+        if (i + 30 > bytes.size() || bytes.compare(i + 30, u16(i + 26), Nombre) != 0 ||
+            u16(i + 26) != Nombre.size())
+            continue;
+        const size_t datos = i + 30 + u16(i + 26) + u16(i + 28);
+        const size_t tamano = u16(i + 18) | u16(i + 20) << 16;
+        ASSERT_GT(tamano, 12u + 2u) << Nombre;
+        bytes[datos + 12 + (tamano - 12) / 2] ^= 0x55;
+        EscribirArchivo(Archivo, bytes);
+        return;
+    }
+    FAIL() << "sin entrada " << Nombre;
 }
 
 class UProyecto : public ::testing::Test {
@@ -141,6 +165,124 @@ TEST_F(UProyecto, InfluenciasQueNoCarganCierranSoloEsaVentana)
     EXPECT_EQ(Entrada(Ruta("a.trm"), kEntradaModelo), "M2");
     EXPECT_EQ(Entrada(Ruta("a.trm"), kEntradaInfluencias), "I");
     EXPECT_EQ(Entrada(Ruta("a.trm"), kEntradaPropiedadesI), "J");
+}
+
+TEST_F(UProyecto, UnaEntradaLateralDanadaNoImpideAbrirElModelo)
+{
+    // Long contents, so that a flipped byte lands in the entry's compressed data.
+    const std::string largo(4000, 'x');
+    const std::vector<std::pair<std::string, std::string>> entradas = {
+        {kEntradaModelo, "M"},           {kEntradaPropiedades, "P" + largo},
+        {kEntradaResultados, "R" + largo}, {kEntradaInfluencias, "I" + largo},
+        {kEntradaPropiedadesI, "J" + largo}};
+    struct Caso {
+        const char* Entrada;
+        int Codigo;
+    };
+    const Caso casos[] = {{kEntradaVersion, 1042},     {kEntradaPropiedades, 1042},
+                          {kEntradaResultados, 1053},  {kEntradaInfluencias, 1042},
+                          {kEntradaPropiedadesI, 1042}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Entrada);
+        EscribirProyecto(Ruta("a.trm"), entradas);
+        if (std::string(c.Entrada) == kEntradaVersion) {
+            // The version record is short: make it long enough to be damaged in the middle.
+            TCompresor comp(Ruta("a.trm"));
+            TDatosEnMemoria v;
+            v.EscribirPuntero(largo.data(), static_cast<int64_t>(largo.size()));
+            comp.AgregarEspacio(v, kEntradaVersion);
+            comp.Cerrar();
+        }
+        DanarEntrada(Ruta("a.trm"), c.Entrada);
+        Cajas.Textos.clear();
+        Dialogos.Respuestas = {TRespuesta::Si};
+        Fabrica.Registro.AbiertosViejos.clear();
+        TProyecto p(Contexto());
+        ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+        EXPECT_EQ(Fabrica.Forrester->Modelo, "M");
+        EXPECT_TRUE(Fabrica.Registro.AbiertosViejos.empty());
+        ASSERT_EQ(Cajas.Textos.size(), 1u);
+        EXPECT_EQ(Cajas.Cuantos(c.Codigo), 1);
+        EXPECT_NE(Cajas.Textos[0].find(c.Entrada), std::string::npos) << Cajas.Textos[0];
+        EXPECT_EQ(Cajas.Cuantos(1037), 0);
+        // The entries that were read reached their windows.
+        if (std::string(c.Entrada) != kEntradaResultados) {
+            EXPECT_EQ(Fabrica.Resultados->Presentacion, "R" + largo);
+        }
+        const bool influencias =
+            std::string(c.Entrada) == kEntradaInfluencias ||
+            std::string(c.Entrada) == kEntradaPropiedadesI;
+        EXPECT_EQ(p.Influencias() == nullptr, influencias);
+    }
+}
+
+TEST_F(UProyecto, UnModeloIlegibleDiceLaCausaYNoVaAlLectorAntiguo)
+{
+    EscribirProyecto(Ruta("a.trm"), {{kEntradaModelo, std::string(4000, 'm')}});
+    DanarEntrada(Ruta("a.trm"), kEntradaModelo);
+    // A zip archive cut short lists no entry at all.
+    EscribirProyecto(Ruta("b.trm"), kSeisEntradas);
+    const std::string b = LeerArchivo(Ruta("b.trm"));
+    EscribirArchivo(Ruta("b.trm"), b.substr(0, b.size() - 30));
+    const std::pair<const char*, std::string> casos[] = {
+        {"a.trm", std::string(kEntradaModelo) + ": "},
+        {"b.trm", TextoCausa(TCausaContenedor::NoEsProyecto)}};
+    for (const auto& [archivo, causa] : casos) {
+        SCOPED_TRACE(archivo);
+        Cajas.Textos.clear();
+        TProyecto p(Contexto());
+        EXPECT_FALSE(p.Abrir(Ruta(archivo)));
+        EXPECT_TRUE(Fabrica.Registro.AbiertosViejos.empty());
+        ASSERT_EQ(Cajas.Textos.size(), 1u);
+        EXPECT_EQ(Cajas.Cuantos(1042), 1);
+        EXPECT_NE(Cajas.Textos[0].find(causa), std::string::npos) << Cajas.Textos[0];
+    }
+}
+
+TEST_F(UProyecto, SinEntradaDeResultadosNoSeAvisaNada)
+{
+    EscribirProyecto(Ruta("a.trm"), {{kEntradaModelo, "M"}, {kEntradaPropiedades, "P"}});
+    TProyecto p(Contexto());
+    ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+    EXPECT_TRUE(Cajas.Textos.empty());
+    EXPECT_EQ(Fabrica.Resultados->Presentacion, "presentacion");  // never asked to read
+}
+
+TEST_F(UProyecto, LoQueNingunaVentanaTomoVuelveConSuNombreEnGuardarComo)
+{
+    std::vector<std::pair<std::string, std::string>> entradas = kSeisEntradas;
+    entradas.push_back({"DeOtraVersion", "ajena"});
+    EscribirProyecto(Ruta("a.trm"), entradas);
+    Fabrica.Registro.FallarCargaInfluencias = true;
+    TProyecto p(Contexto());
+    ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+    ASSERT_EQ(p.Influencias(), nullptr);
+    ASSERT_TRUE(p.GuardarComo(Ruta("b.trm")));
+    EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaInfluencias), "I");
+    EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaPropiedadesI), "J");
+    EXPECT_EQ(Entrada(Ruta("b.trm"), kEntradaResultados), "R");
+    EXPECT_EQ(Entrada(Ruta("b.trm"), "DeOtraVersion"), "ajena");
+}
+
+TEST_F(UProyecto, GuardarComoSobreUnZipDanadoEscribeUnArchivoQueSeLeeEntero)
+{
+    // The file saved over holds a damaged entry of its own: nothing of it may be carried over.
+    EscribirProyecto(Ruta("destino.trm"), {{kEntradaModelo, "viejo"}, {"Otra", std::string(4000, 'o')}});
+    DanarEntrada(Ruta("destino.trm"), "Otra");
+    EscribirProyecto(Ruta("a.trm"), kSeisEntradas);
+    TProyecto p(Contexto());
+    ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
+    ASSERT_TRUE(p.GuardarComo(Ruta("destino.trm")));
+    EXPECT_TRUE(Cajas.Textos.empty());
+    TCompresor c(Ruta("destino.trm"));
+    EXPECT_EQ(c.CuantosArchivosCompresos(), 6);
+    for (int i = 0; i < c.CuantosArchivosCompresos(); ++i) {
+        TDatosEnMemoria s;
+        EXPECT_NO_THROW(c.SacarEspacio(s, c.GetListaArchivos(i).Nombre)) << i;
+    }
+    EXPECT_FALSE(c.TieneEntrada("Otra"));
+    EXPECT_EQ(Entrada(Ruta("destino.trm"), kEntradaModelo), "M");
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"a.trm", "destino.trm"}));
 }
 
 TEST_F(UProyecto, UnArchivoQueNoEsContenedorVaAlLectorAntiguoConSuNombre)
@@ -365,8 +507,8 @@ TEST_F(UManejadorProyectos, ElProyectoActivoSigueALaVentanaActiva)
     TResultadosFalso* resultados1 = Fabrica.Resultados;
     Manejador->CrearNuevoProyecto();
     ASSERT_EQ(Manejador->CuantosProyectos(), 2);
-    // After "new" the influence window is the active child.
-    EXPECT_EQ(Area.Activa, Fabrica.Influencias->Ventana());
+    // After "new" the stock-and-flow window is the active child: a model starts there.
+    EXPECT_EQ(Area.Activa, Fabrica.Forrester->Ventana());
     EXPECT_EQ(Manejador->ProyectoActivo(), Manejador->Proyecto(1));
     Area.Activa = resultados1->Ventana.get();
     EXPECT_EQ(Manejador->ProyectoActivo(), Manejador->Proyecto(0));

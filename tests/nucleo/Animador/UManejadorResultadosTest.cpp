@@ -176,6 +176,27 @@ protected:
     std::unique_ptr<TManejadorResultados> FManejador;
 };
 
+/// Answers every question as told and keeps them; installed for one scope.
+class TPuertoPreguntas : public IPuertoMensajes {
+public:
+    explicit TPuertoPreguntas(bool Respuesta) : FRespuesta(Respuesta)
+    {
+        InstalarPuertoMensajes(this);
+    }
+    ~TPuertoPreguntas() override { InstalarPuertoMensajes(nullptr); }
+    int MostrarMensaje(const std::string&, bool) override { return 1; }
+    bool Preguntar(const std::string& Texto) override
+    {
+        Preguntas.push_back(Texto);
+        return FRespuesta;
+    }
+    void PedirTerminar() override {}
+    std::vector<std::string> Preguntas;
+
+private:
+    bool FRespuesta;
+};
+
 int Cuantos(const std::vector<std::string>& Textos, int Codigo)
 {
     const std::string t = TextoMensaje(Codigo);
@@ -413,8 +434,14 @@ TEST_F(UManejadorResultados, LasOrdenesVanALaVentanaActivaYSinEllaNoHacenNada)
     EXPECT_EQ(FMensajes[0].Parametro1, 1016);
     EXPECT_EQ(FMensajes[0].Texto, "No existe ningun formulario con el nombre: Otro");
 
-    FManejador->EliminarAnimadorActual();
-    EXPECT_EQ(FManejador->NumVentanas(), 0);
+    // Deleting the active window asks first; No keeps it.
+    for (const bool si : {false, true}) {
+        TPuertoPreguntas preguntas(si);
+        FManejador->EliminarAnimadorActual();
+        EXPECT_EQ(preguntas.Preguntas, std::vector<std::string>{TextoMensaje(1004)});
+        EXPECT_EQ(FManejador->NumVentanas(), si ? 0 : 1);
+    }
+    InstalarPuertoMensajes(&FPuerto);
     EXPECT_TRUE(FAnfitrion.Hijas.empty());
 }
 

@@ -65,6 +65,8 @@ std::map<int32_t, std::string> ContextosDelCodigo()
     static const std::regex constante(
         R"re(\b\w*(?:Ayuda|Contexto)\w*\s*=\s*(\d{4})\b)re");
     static const std::regex retorno(R"re(return\s+(\d{4})\s*;)re");
+    static const std::regex tabla(R"re(\b\w*(?:Ayuda|Contexto)\w*\s*\[\s*\d*\s*\]\s*=\s*\{([^}]*)\})re");
+    static const std::regex numero(R"re(\b(\d{4})\b)re");
     std::map<int32_t, std::string> contextos;
     auto recoger = [&](const std::string& Texto, const std::regex& Patron, const fs::path& De) {
         for (auto i = std::sregex_iterator(Texto.begin(), Texto.end(), Patron);
@@ -80,6 +82,10 @@ std::map<int32_t, std::string> ContextosDelCodigo()
             continue;
         recoger(texto, llamada, p);
         recoger(texto, constante, p);
+        // A table of contexts, one per page of a window.
+        for (auto i = std::sregex_iterator(texto.begin(), texto.end(), tabla);
+             i != std::sregex_iterator(); ++i)
+            recoger((*i)[1], numero, p);
         // The selection's help: the body of the function that chooses it.
         const size_t inicio = texto.find("int32_t ContextoAyudaSeleccion(");
         if (inicio != std::string::npos && p.extension() == ".cpp") {
@@ -132,7 +138,7 @@ TEST(UMapaAyuda, CadaContextoDelCodigoTieneSuPagina)
 {
     const std::map<int32_t, std::string> contextos = ContextosDelCodigo();
     // The scan itself still finds what is known to be there: F1, a dialog, Ctrl+F1.
-    for (int32_t conocido : {1000, 1098, 1044, 1046, 1054, 1059})
+    for (int32_t conocido : {1000, 1098, 1044, 1046, 1054, 1059, 2004, 2019})
         EXPECT_TRUE(contextos.count(conocido)) << conocido;
     for (const auto& [contexto, origen] : contextos) {
         SCOPED_TRACE(std::to_string(contexto) + " from " + origen);

@@ -35,6 +35,18 @@ TEST_F(UReporteError, UltimasLineasDelLogDeLaMasNueva)
     EXPECT_EQ(UltimasLineasLog(log, 2), (std::vector<std::string>{"cuatro", "tres"}));
     EXPECT_EQ(UltimasLineasLog(log).size(), 4u);
     EXPECT_TRUE(UltimasLineasLog(Carpeta / "falta.log").empty());
+    std::ofstream(log, std::ios::binary) << "a\rb\n\nc\r\n";
+    EXPECT_EQ(UltimasLineasLog(log), (std::vector<std::string>{"c", "", "b", "a"}));
+
+    // A log just past the number of lines it keeps still gives its end.
+    std::string largo;
+    largo.reserve(8 * (kLimiteLineasLog + 1));
+    for (size_t i = 0; i <= kLimiteLineasLog; ++i)
+        largo += std::to_string(i) + "\r\n";
+    std::ofstream(log, std::ios::binary | std::ios::trunc) << largo;
+    EXPECT_EQ(UltimasLineasLog(log, 2),
+              (std::vector<std::string>{std::to_string(kLimiteLineasLog),
+                                        std::to_string(kLimiteLineasLog - 1)}));
 }
 
 TEST_F(UReporteError, ElNombreDelReporteNoSaleDeSuCarpeta)

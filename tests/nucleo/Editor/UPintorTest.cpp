@@ -171,6 +171,38 @@ TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
     EXPECT_EQ(recibidos[1].Parametro1, 2);
 }
 
+TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)
+{
+    TDatosProyectoTarvesino datos;
+    CrearListasDiagrama(datos);
+    auto* a = new TParametro(10, 10, "A");
+    auto* b = new TAuxiliar(300, 200, "B");
+    datos.ListaElementos()->Add(a);
+    datos.ListaElementos()->Add(b);
+    auto* linea = new TLinea(a, {29, 17});
+    linea->SetDestino(b, {312, 214});
+    datos.ListaLinea()->Add(linea);
+    auto* sector = new TSector(5, 5, "S", {TEstiloPluma::psSolid, TDrawingTool::dtRectangle, 0, 1});
+    sector->SetMovePtSector({500, 400});
+    datos.ListaSector()->Add(sector);
+    auto pintar = [&](bool Pantalla, bool Seleccion) {
+        a->GetVariablesGraficas().IsSelected = Seleccion;
+        b->GetVariablesGraficas().IsSelected = Seleccion;
+        linea->SetSelected(Seleccion);
+        sector->GetVariablesGraficas().IsSelected = Seleccion;
+        TLienzoGrabador lienzo;
+        TPintor p;
+        p.SetLienzo(&lienzo);
+        p.SetDatosProyecto(&datos);
+        p.SetParaCliente(Pantalla);
+        p.DibujarDiagrama();
+        EXPECT_FALSE(lienzo.SinSeleccion) << "the canvas is left as it was";
+        return lienzo.Textos();
+    };
+    EXPECT_NE(pintar(true, true), pintar(true, false)) << "the screen shows the handles";
+    EXPECT_EQ(pintar(false, true), pintar(false, false));
+}
+
 TEST(UPintor, ElRecuadroQuitaElAnterior)
 {
     TLienzoGrabador lienzo;

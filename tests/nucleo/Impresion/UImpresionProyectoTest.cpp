@@ -1,5 +1,6 @@
 #include "Impresion/UImpresionProyecto.h"
 
+#include "Comunes/UVersiones.h"
 #include "Editor/ULienzoGrabador.h"
 #include "Impresion/UDocumentoWord.h"
 #include "Impresion/UImpresora.h"
@@ -190,7 +191,7 @@ TEST(UImpresionProyecto, SeccionesEnOrdenCadaUnaEnSuPaginaConNumerosCorridos)
         EXPECT_EQ(p.NumeroPaginaActual, 8);
     }
     EXPECT_FALSE(v.Manejador);  // removed with the print
-    EXPECT_EQ(impresora.Titulo, "Tarvesino 4.0 Modelo");
+    EXPECT_EQ(impresora.Titulo, "Tarvesino " + Version().VersionNumeroMMR() + " Modelo");
     EXPECT_EQ(r, (TRegistro{"BeginDoc",
                             "vista 20",
                             "influencias@1",

@@ -92,9 +92,52 @@ void RetardoMaterialQueLlena(TProyectoBarajado& p)
     p.Conectar(rm, contenido);
 }
 
+// Material delays in a ring, each one's output filling the next; with Entrada a level drains
+// into the first. Whichever moves first in a step, the next takes the first's output of the
+// previous step.
+void Anillo(TProyectoBarajado& p, const std::vector<const char*>& Definiciones, bool Entrada)
+{
+    std::vector<TRetardoMaterialPrueba*> retardos;
+    for (size_t i = 0; i < Definiciones.size(); ++i) {
+        const std::string nombre(1, static_cast<char>('A' + i));
+        retardos.push_back(p.Nuevo<TRetardoMaterialPrueba>(nombre, Definiciones[i]));
+        auto* contenido = p.Nuevo("C" + nombre, "SUMARETARDO(" + nombre + ")");
+        p.Conectar(retardos.back(), contenido);
+    }
+    for (size_t i = 0; i < retardos.size(); ++i)
+        (void)p.NuevoFlujo<TFlujoSalidaRMPrueba>("S" + std::string(1, static_cast<char>('A' + i)),
+                                                 "0", retardos[i],
+                                                 retardos[(i + 1) % retardos.size()]);
+    if (Entrada) {
+        auto* fuente = p.Nuevo<TNivelDinamico>("FUENTE", "64");
+        auto* entra = p.NuevoFlujo("ENTRA", "FUENTE*0.0625", fuente, retardos.front());
+        p.Conectar(fuente, entra);
+    }
+}
+
 const TModeloCerrado kModelos[] = {
     {"dos niveles", DosNiveles, {"A", "B"}, 120},
     {"retardo material", RetardoMaterialQueLlena, {"FUENTE", "CONTENIDO", "DESTINO"}, 250},
+    {"anillo de dos",
+     [](auto& p) { Anillo(p, {"RETARDOMAT(2, 1, 4)", "RETARDOMAT(2, 1, 0)"}, false); },
+     {"CA", "CB"},
+     4},
+    {"anillo de tres",
+     [](auto& p) {
+         Anillo(p, {"RETARDOMAT(4, 2, 3)", "RETARDOMAT(2, 1, 0)", "RETARDOMAT(2, 2, 1)"}, false);
+     },
+     {"CA", "CB", "CC"},
+     8},
+    {"anillo de dos con entrada",
+     [](auto& p) { Anillo(p, {"RETARDOMAT(2, 1, 4)", "RETARDOMAT(4, 2, 2)"}, true); },
+     {"CA", "CB", "FUENTE"},
+     72},
+    {"anillo de tres con entrada",
+     [](auto& p) {
+         Anillo(p, {"RETARDOMAT(4, 2, 3)", "RETARDOMAT(2, 1, 0)", "RETARDOMAT(2, 2, 1)"}, true);
+     },
+     {"CA", "CB", "CC", "FUENTE"},
+     72},
 };
 
 const TMetodoIntegracion kMetodos[] = {mi_Euler, mi_RK2, mi_RK3, mi_RK4};

@@ -340,6 +340,28 @@ TEST_F(UCompresor, CambiarUnaEntradaConservaLasDemas)
     }
 }
 
+TEST_F(UCompresor, ReemplazarNoLeeNiConservaNadaDelArchivo)
+{
+    // Neither a zip archive nor anything else in the file's place is read: only what was added
+    // is written, through the file's own name.
+    const fs::path f = Ruta("viejo.trm");
+    for (const bool esZip : {true, false}) {
+        SCOPED_TRACE(esZip);
+        if (esZip)
+            Guardar(f, {{"A", "a"}, {"B", "b"}});
+        else
+            Escribir(f, {'n', 'o'});
+        TCompresor z(f, TCompresor::TApertura::Reemplazar);
+        EXPECT_EQ(z.CuantosArchivosCompresos(), 0);
+        TDatosEnMemoria s = Espacio("nueva");
+        z.AgregarEspacio(s, "B");
+        z.Cerrar();
+        TCompresor leido(f);
+        EXPECT_EQ(leido.CuantosArchivosCompresos(), 1);
+        EXPECT_EQ(Sacar(f, "B"), "nueva");
+    }
+}
+
 TEST_F(UCompresor, ElUnzipDelSistemaLeeElArchivoConLaContrasena)
 {
     if (!HayPrograma("unzip"))
@@ -472,6 +494,27 @@ TEST_F(UCompresor, TamanosQueMientenOQuePasanElLimite)
             TErrorFis);
     }
     EXPECT_EQ(Sacar(bueno, "Grande"), grande);
+}
+
+TEST_F(UCompresor, LasEntradasDeUnaAperturaNoPasanJuntasElLimite)
+{
+    // Each entry is within the limit; the second would take the opening past it.
+    const std::string grande(100000, '\0');
+    const fs::path f = Ruta("dos.trm");
+    CrearZip(f, {{"Uno", grande}, {"Dos", grande}, {"Tres", "t"}});
+    TCompresor z(f, 150000);
+    TDatosEnMemoria uno, dos, tres;
+    z.SacarEspacio(uno, "Uno");
+    EXPECT_EQ(uno.Size(), 100000);
+    try {
+        z.SacarEspacio(dos, "Dos");
+        ADD_FAILURE() << "leyó más que el límite";
+    } catch (const TErrorContenedor& e) {
+        EXPECT_EQ(e.Causa(), TCausaContenedor::EntradaDanada);
+    }
+    EXPECT_EQ(dos.Size(), 0);
+    z.SacarEspacio(tres, "Tres");  // what still fits is read
+    EXPECT_EQ(tres.Size(), 1);
 }
 
 TEST_F(UCompresor, UnaBombaSeRechazaAntesDeInflarla)

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kContextoAyuda = 1101;
+constexpr int kContextoAyuda = 1105;
 
 QPushButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto)
 {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kContextoAyuda = 1101;
+constexpr int kContextoAyuda = 1106;
 
 QPushButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto)
 {

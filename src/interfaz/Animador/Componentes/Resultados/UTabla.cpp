@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int kAnchoNumero = 110;
+}
+
 TModeloTabla::TModeloTabla(const TCeldasTabla& Celdas, QObject* Padre)
     : QAbstractTableModel(Padre), FCeldas(Celdas)
 {
@@ -60,20 +64,30 @@ void TModeloTabla::FilasCambiadas(int Desde, int Hasta)
     emit dataChanged(index(Desde - 1, 0), index(Hasta - 1, FColumnas - 1), {Qt::DisplayRole});
 }
 
+void PrepararTablaNumeros(QTableView& Tabla, int AnchoMinimo)
+{
+    Tabla.verticalHeader()->hide();
+    Tabla.horizontalHeader()->setHighlightSections(false);
+    Tabla.horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    Tabla.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    Tabla.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tabla.setWordWrap(false);
+    MedirTablaNumeros(Tabla, AnchoMinimo);
+}
+
+void MedirTablaNumeros(QTableView& Tabla, int AnchoMinimo)
+{
+    const QFontMetrics fm = Tabla.fontMetrics();
+    Tabla.horizontalHeader()->setDefaultSectionSize(
+        std::max(AnchoMinimo, fm.horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
+    Tabla.verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+}
+
 TTabla::TTabla(QWidget* Padre) : QTableView(Padre), TTablaBase(this)
 {
     FModelo = new TModeloTabla(Celdas(), this);
     setModel(FModelo);
-    verticalHeader()->hide();
-    // Wide enough for a number with 15 significant digits at the font in use.
-    horizontalHeader()->setDefaultSectionSize(
-        std::max(110, fontMetrics().horizontalAdvance(QStringLiteral("-0.00000000000000000000")) + 12));
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setSelectionMode(QAbstractItemView::ContiguousSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
+    PrepararTablaNumeros(*this, kAnchoNumero);
     SetDialogoTrayectorias([this](TTablaBase&) {
         if (!GetListaVariables())
             return false;
@@ -130,9 +144,23 @@ void TTabla::hideEvent(QHideEvent* Evento)
     QTableView::hideEvent(Evento);
 }
 
+void TTabla::changeEvent(QEvent* Evento)
+{
+    QTableView::changeEvent(Evento);
+    // A font given later (a style sheet) sizes the rows and columns again.
+    if (Evento->type() == QEvent::FontChange)
+        AjustarMedidas();
+}
+
 void TTabla::CeldasReorganizadas()
 {
     FModelo->Reiniciar();
+    AjustarMedidas();
+}
+
+void TTabla::AjustarMedidas()
+{
+    MedirTablaNumeros(*this, kAnchoNumero);
     if (Celdas().Columnas() > 0)
         setColumnWidth(0, std::max(40, fontMetrics().horizontalAdvance(QStringLiteral("Iterac.")) + 12));
     // A column as wide as its title, up to a long one (which then ends in an ellipsis), and

@@ -8,6 +8,13 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+/// The look shared by every read-only table of numbers: no row header, no editing, contiguous
+/// selection, titles that end in an ellipsis; then sized by MedirTablaNumeros.
+void PrepararTablaNumeros(QTableView& Tabla, int AnchoMinimo);
+/// Rows as tall as the font and columns wide enough for a number with 15 significant digits
+/// (at least AnchoMinimo).
+void MedirTablaNumeros(QTableView& Tabla, int AnchoMinimo);
+
 class TModeloTabla : public QAbstractTableModel {
     Q_OBJECT
 
@@ -41,9 +48,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
     void CeldasReorganizadas() override;
     void FilasEscritas(int Desde, int Hasta) override;
 
 private:
+    /// Row height and column widths for the font in use.
+    void AjustarMedidas();
     TModeloTabla* FModelo;
 };

@@ -2,8 +2,11 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UWin1252.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -210,6 +213,18 @@ void TGraficaBase::ActualizarTitulosEjes()
     FPropiedades.EjeZ.Titulo = EjeZ() == "T" ? std::string(kTituloEjeX) : EjeZ();
 }
 
+bool TGraficaBase::TieneSeries() const
+{
+    const TCustomListaElementosEvaluacion* lista = GetListaVariables();
+    if (lista == nullptr)
+        return false;
+    const TListaPropiedadesSerie& series = PropiedadesSeries();
+    for (int i = 0; i < series.Count(); ++i)
+        if (IndiceElementoPorNombre(series.Get(i)->NombreVariable(), *lista) >= 0)
+            return true;
+    return false;
+}
+
 void TGraficaBase::DepurarSeries()
 {
     Asegurar(GetListaVariables() != nullptr, "Primero debe asignar una ListaElementos");
@@ -245,6 +260,7 @@ bool TGraficaBase::Iniciar()
         SetPropiedades(FPropiedades);
     }
     Contador() = 0;
+    FAvisadoLleno = false;
     BorrarSeries();
     EnlazarSeriesYEjes();
     for (int i = 0; i < PropiedadesSeries().Count(); ++i)
@@ -278,8 +294,29 @@ void TGraficaBase::Animar()
         }
         if (!LeerValor(p.Indice(), pos, punto.Y) && !LeerValor(p.Indice(), 0, punto.Y))
             continue; // an element without values has nothing to plot
+        // No more than a stored graph can be read back; the run itself goes on.
+        if (NumPuntosChart(i) >= static_cast<size_t>(kMaximoPuntos)) {
+            AvisarLleno();
+            continue;
+        }
         AgregarPuntoChart(i, punto);
     }
+}
+
+void TGraficaBase::AvisarLleno()
+{
+    if (FAvisadoLleno || !OnMensaje())
+        return;
+    FAvisadoLleno = true;
+    TMensaje m = CrearMensaje(8, 0, 3, this);
+    m.Texto = TextoSerieLlena();
+    OnMensaje()(m);
+}
+
+std::string TGraficaBase::TextoSerieLlena()
+{
+    return Utf8AWin1252("La gráfica llegó a " + std::to_string(kMaximoPuntos) +
+                        " puntos por serie: los siguientes no se dibujan ni se guardan");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,8 +393,16 @@ bool TGraficaBase::GuardarDespuesDeSeries(TDatosEnMemoria& S)
     const int m = NumSeriesChart();
     S.EscribirEntero(m);
     for (int i = 0; i < m; ++i) {
-        const size_t p = NumPuntosChart(i);
-        const bool conZ = Vista3D() && SerieChartEs3D(i);
+        const size_t p = std::min(NumPuntosChart(i), static_cast<size_t>(kMaximoPuntos));
+        // What the reader will take: a depth for every block of a record while the graph is in
+        // 3-D, whatever the points were drawn as (their depth is then 0); no points past the
+        // records where those are refused.
+        const bool conSerie = i < SeriesDibujadas().Count();
+        const bool conZ = Vista3D() && conSerie;
+        if (!conSerie && !PuntosSinSerieAdmitidos()) {
+            S.EscribirEntero(0);
+            continue;
+        }
         S.EscribirEntero(static_cast<int32_t>(p));
         for (size_t k = 0; k < p; ++k) {
             const TPuntoGrafica q = PuntoChart(i, k);

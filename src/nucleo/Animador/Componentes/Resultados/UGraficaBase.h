@@ -119,17 +119,23 @@ public:
     /// Reserves room for Puntos more points (a load that knows its count).
     virtual void ReservarPuntosChart(int Serie, size_t Puntos);
 
+    /// Whether a run would plot something: a series record whose variable the list holds.
+    bool TieneSeries() const;
+    /// The status-bar note of a run whose series reached kMaximoPuntos (Windows-1252).
+    static std::string TextoSerieLlena();
+    /// Removes every chart series and its points; the records lose their link.
+    void BorrarSeries();
+
 protected:
     /// Stored between the place and the records: the appearance record.
     bool GuardarAntesDeSeries(TDatosEnMemoria& S) override;
     bool LeerAntesDeSeries(TDatosEnMemoria& S) override;
-    /// Stored after the 3-D flag: the points of every chart series. Refuses more than 500,000
-    /// points in a series and counts that the remaining bytes cannot hold.
+    /// Stored after the 3-D flag: the points of every chart series, each block as wide as the
+    /// reader takes it. Refuses more than 500,000 points in a series (a run stops adding
+    /// there) and counts that the remaining bytes cannot hold.
     bool GuardarDespuesDeSeries(TDatosEnMemoria& S) override;
     bool LeerDespuesDeSeries(TDatosEnMemoria& S) override;
 
-    /// Removes every chart series; the records lose their link.
-    void BorrarSeries();
     /// The chart series for record i (3-D point series in 3-D mode), linked to it.
     void CrearSerie(int i);
     /// Drops the records whose variable the list does not hold.
@@ -149,6 +155,9 @@ protected:
     TPropiedadesGrafica& PropiedadesAplicadas() { return FPropiedades; }
 
 private:
+    /// Message 8 (panel 3) with TextoSerieLlena, once per run.
+    void AvisarLleno();
+
     struct TSerieMemoria : ISerieAsociada {
         void AplicarPropiedades(const TPropiedadesSerie&) override {}
         bool Es3D = false;
@@ -159,5 +168,6 @@ private:
     TPropiedadesGrafica FPropiedades;
     bool FPermitirEdicionDirecta = false;
     TDialogos FDialogos;
+    bool FAvisadoLleno = false;
     std::vector<std::unique_ptr<TSerieMemoria>> FSeriesMemoria;
 };

@@ -345,10 +345,17 @@ void TGraficadorBase::EditarPropiedades()
 
 bool TGraficadorBase::Iniciar()
 {
+    // A view without trajectories refuses the run before anything is touched: the window
+    // stays as it was, its points and its tool bar with "Trayectorias" included.
+    for (const TVistaGraficadorBase* v : FVistas)
+        if (!v->PuedeIniciar())
+            return false;
     SetVerBarra(false);
     for (TVistaGraficadorBase* v : FVistas)
-        if (!v->Iniciar())
+        if (!v->Iniciar()) {
+            SetVerBarra(true);
             return false;
+        }
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     void SetOnMensaje(TEventoMensaje Value) { FOnMensaje = std::move(Value); }
     void RecibirMensaje(TMensaje& Mensaje);
 
+    /// Whether Iniciar would succeed, asked before anything is touched: the graph has a series.
+    virtual bool PuedeIniciar() const { return FGrafica.TieneSeries(); }
     /// The graph's start, then the table's; false when the graph has no series.
     virtual bool Iniciar();
     virtual void Animar();

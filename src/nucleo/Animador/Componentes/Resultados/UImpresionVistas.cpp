@@ -106,9 +106,16 @@ void TImpresionVistas::ImprimirTabla(TLienzo& Cual_Canvas, const TCeldasTabla& C
                                     kAnchoColumna * static_cast<int32_t>((Columna - Primera) % Q);
         const int32_t ancho = Columna == 0 ? kAnchoPaso : kAnchoColumna;
         c->Rectangle(x, y, x + ancho, y + kAltoFila);
-        c->EstablecerRecorte(TRectangulo{x, y, x + kAnchoColumna, y + kAltoFila});
-        c->TextOut(x, y, Celdas.Texto(Columna, Fila));
+        // A number wider than its box is written smaller: cut, or spilt into the next column,
+        // it would read as another number.
+        const std::string texto = Celdas.Texto(Columna, Fila);
+        const int32_t tamano = c->Font.Tamano;
+        if (const int32_t mide = c->TextWidth(texto); mide > ancho && tamano > 1)
+            c->Font.Tamano = std::max<int32_t>(1, int32_t(int64_t(tamano) * ancho / mide));
+        c->EstablecerRecorte(TRectangulo{x, y, x + ancho, y + kAltoFila});
+        c->TextOut(x, y, texto);
         c->QuitarRecorte();
+        c->Font.Tamano = tamano;
     };
     for (int b = 1; b <= bloques; ++b) {
         const int primera = static_cast<int>((b - 1) * Q + 1);

@@ -58,7 +58,7 @@ bool TTablaBase::Iniciar()
         const int planeadas =
             FilasParaGrabacion(v.PosicionInicialGrabacion, v.PosicionFinal, v.PasoGrabacion);
         if (planeadas > 0)
-            filas = planeadas;
+            filas = std::min(planeadas, kMaximoFilas + 1);
     }
     FCeldas.Redimensionar(std::max(filas, 1), columnas);
     int c = 0;
@@ -80,8 +80,9 @@ void TTablaBase::Animar()
     const int r = ++Contador();
     const bool crece = r >= FCeldas.Filas();
     if (crece) {
-        // More points than the recording settings foretold: the grid grows, never overflows.
-        if (r >= kMaximoFilas)
+        // More points than the recording settings foretold: the grid grows, up to as many
+        // points as a graph keeps.
+        if (r > kMaximoFilas)
             return;
         FCeldas.Redimensionar(r + 1, FCeldas.Columnas());
     }
@@ -136,7 +137,7 @@ bool TTablaBase::GuardarDespuesDeSeries(TDatosEnMemoria& S)
 bool TTablaBase::LeerDespuesDeSeries(TDatosEnMemoria& S)
 {
     int32_t filas = 0, columnas = 0;
-    if (!S.LeerPuntero(&filas, 4) || filas < 0 || filas > kMaximoFilas)
+    if (!S.LeerPuntero(&filas, 4) || filas < 0 || filas > kMaximoFilas + 1)
         return false;
     if (!S.LeerPuntero(&columnas, 4) || columnas < 0 || columnas > kMaximoColumnas)
         return false;

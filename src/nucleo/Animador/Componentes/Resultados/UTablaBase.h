@@ -11,7 +11,8 @@
 
 class TTablaBase : public TControlResultado {
 public:
-    static constexpr int32_t kMaximoFilas = 500000;
+    /// Point rows, the header row aside: as many points as a graph series keeps.
+    static constexpr int32_t kMaximoFilas = TGraficaBase::kMaximoPuntos;
     static constexpr int32_t kMaximoColumnas = 100000;
 
     /// The name is kept by Nombrador (not owned; the table's own plain one when nullptr).

@@ -185,8 +185,31 @@ void TTrayectorias::Aceptar(bool A3D, const std::string& AEjeX, const std::strin
     FEjeZ = AEjeZ;
 }
 
+/// Whether the series plot other variables, positions or axes than the graph's: its points
+/// then belong to other trajectories.
+static bool OtrasTrayectorias(const TGraficaBase& Grafica, const TListaPropiedadesSerie& Series,
+                              bool V3D, const std::string& EjeX, const std::string& EjeZ)
+{
+    const TListaPropiedadesSerie& actuales = Grafica.PropiedadesSeries();
+    if (actuales.Count() != Series.Count() || Grafica.Vista3D() != V3D ||
+        Grafica.EjeX() != EjeX || (V3D && Grafica.EjeZ() != EjeZ))
+        return true;
+    for (int i = 0; i < Series.Count(); ++i) {
+        const TPropiedadesSerie& a = *actuales.Get(i);
+        const TPropiedadesSerie& b = *Series.Get(i);
+        if (!IgualesSinMayusculas(a.NombreVariable(), b.NombreVariable()) ||
+            a.Casilla() != b.Casilla())
+            return true;
+    }
+    return false;
+}
+
 void TTrayectorias::AplicarAGrafica(TGraficaBase& Grafica) const
 {
+    // The points drawn belong to the trajectories they were run with: a graph that now plots
+    // others starts empty, so nothing is shown or stored under the wrong series.
+    if (OtrasTrayectorias(Grafica, *FPropiedadesSeries, FV3D, FEjeX, FEjeZ))
+        Grafica.BorrarSeries();
     TListaPropiedadesSerie& l = Grafica.PropiedadesSeries();
     l.EliminarTodosLosElementosDeLaLista();
     l.AgregarCopiaDeLista(FPropiedadesSeries.get());

@@ -267,4 +267,58 @@ TEST(ImpresionVistas, ElReporteLlevaLaImagenASuTamanoYTablasQueCrecen)
     EXPECT_NE(tablas[1].find("c5r3"), std::string::npos);
 }
 
+TEST(ImpresionVistas, UnNumeroMasAnchoQueSuCajaSeEscribeMasPequenoYNoSeCorta)
+{
+    TLienzoGrabador lienzo(4000, 4000);
+    TImpresionVistas i;
+    int32_t pagina = 1;
+    TCeldasTabla celdas = Celdas(2, 2);
+    const std::string largo = "-1234567890.12345678901234567890123456789012345678901234567"; // 60
+    celdas.PonerTexto(1, 1, largo);
+    celdas.PonerTexto(0, 1, std::string(40, '7'));  // the step column is narrower
+    i.ImprimirTabla(lienzo, celdas, 1, "A", kMargenes, Hoja(4, 10), TFuente{}, false, pagina);
+    const int32_t normal = TFuente{}.Tamano;
+    int vistos = 0;
+    for (const TPrimitiva& q : lienzo.Primitivas()) {
+        const bool dato = q.Texto.find("\"" + largo + "\"") != std::string::npos;
+        const bool paso = q.Texto.find("\"" + std::string(40, '7') + "\"") != std::string::npos;
+        if (dato || paso) {
+            ++vistos;
+            const int64_t caja = dato ? 300 : 200;
+            const int64_t letras = dato ? 60 : 40;
+            // The recording canvas measures at 8 points; text shrinks in proportion.
+            EXPECT_LT(q.Font.Tamano, normal) << q.Texto;
+            EXPECT_LE(letras * lienzo.AnchoCaracter * q.Font.Tamano / normal, caja) << q.Texto;
+        } else if (q.Texto.find("\"c1r0\"") != std::string::npos ||
+                   q.Texto.find("\"H1\"") != std::string::npos) {
+            EXPECT_EQ(q.Font.Tamano, normal) << q.Texto;
+        }
+    }
+    EXPECT_EQ(vistos, 2);
+}
+
+TEST(ImpresionVistas, ElReporteAjustaLaGraficaAlAnchoDelTextoYElTituloVaConElla)
+{
+    TDocumentoWord d("x.docx");
+    d.SetAnchoHoja(612);
+    d.SetMargenDerechoHoja(85);
+    d.SetMargenIzquierdoHoja(85);
+    TImpresionVistas i;
+    i.HacerReporteGrafica(d, TImagen(1600, 400), 1, "Anim");  // 16.7 inches at 96 per inch
+    const std::string xml = Partes(d.Contenido())["word/document.xml"];
+    // 442 points, the text's width, and the height in proportion, in EMU.
+    EXPECT_NE(xml.find(R"(cx="5613400" cy="1403350")"), std::string::npos);
+    // Every paragraph from the title down to the picture's keeps with the next one.
+    const size_t titulo = xml.rfind("<w:p>", xml.find("RESULTADOS DE LA SIMULACION"));
+    const size_t imagen = xml.rfind("<w:p>", xml.find("<w:drawing>"));
+    ASSERT_LT(titulo, imagen);
+    int parrafos = 0;
+    for (size_t p = titulo; p < imagen; p = xml.find("<w:p>", p + 1)) {
+        ++parrafos;
+        EXPECT_EQ(xml.compare(p, 23, "<w:p><w:pPr><w:keepNext"), 0) << xml.substr(p, 80);
+    }
+    EXPECT_GE(parrafos, 2);
+    EXPECT_NE(xml.compare(imagen, 23, "<w:p><w:pPr><w:keepNext"), 0);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
+#include "Animador/Componentes/Resultados/UTrayectorias.h"
 
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -665,8 +667,17 @@ TEST(LibroDeVistas, LaBarraSeOcultaEnLaCorridaYElBotonSigueAlModo)
     EXPECT_TRUE(l.Boton);
 
     l.Vista(0)->PropiedadesSeries().Add(Serie("A"));
-    EXPECT_FALSE(l.Iniciar()); // the second view has no series
-    EXPECT_FALSE(l.Barra);
+    l.Vista(1)->PropiedadesSeries().Add(Serie("V", 2));
+    ASSERT_TRUE(l.Iniciar());
+    m.Paso(3);
+    l.Animar();
+    l.Detener();
+    // A start refused for a view without series leaves the window as it was.
+    l.Vista(1)->PropiedadesSeries().Delete(0);
+    EXPECT_FALSE(l.Iniciar());
+    EXPECT_TRUE(l.Barra);
+    EXPECT_EQ(l.Vista(0)->Grafica().NumPuntosChart(0), 1u);
+    EXPECT_EQ(l.Vista(0)->Tabla().Celdas().Texto(2, 1), "30");
     l.Vista(1)->PropiedadesSeries().Add(Serie("V", 2));
     ASSERT_TRUE(l.Iniciar());
     m.Paso(1);
@@ -876,4 +887,129 @@ TEST(GraficaResultados, ElMenuAbreLosDialogosCruzadosYUnCambioSeAvisa)
     otra.MostrarPropiedadesAnimacion();
     TGraficaBase::SetDialogosComunes({});
     EXPECT_EQ(abiertos, "ATt");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long runs and changed trajectories: what is saved reads back
+
+TEST(GraficaResultados, UnaCorridaMasLargaQueElLimiteSeGuardaYSeRelee)
+{
+    TModeloPrueba m;
+    // Recording settings that plan more rows than a table keeps.
+    m.Lista.VariablesSimulacion.PosicionFinal = TGraficaBase::kMaximoPuntos;
+    TGraficaBase g;
+    TTablaBase t;
+    std::vector<std::string> avisos;
+    g.SetOnMensaje([&](TMensaje& x) {
+        if (x.IDMensaje == 8)
+            avisos.push_back(x.Texto);
+    });
+    for (TControlResultado* c : {static_cast<TControlResultado*>(&g), static_cast<TControlResultado*>(&t)}) {
+        c->SetListaVariables(&m.Lista);
+        c->SetEjeX("T");
+        c->PropiedadesSeries().Add(Serie("A"));
+        ASSERT_TRUE(c->Iniciar());
+    }
+    const int puntos = TGraficaBase::kMaximoPuntos + 2;
+    for (int k = 0; k < puntos; ++k) {
+        m.Paso(k);
+        g.Animar();
+        t.Animar();
+    }
+    t.Detener();
+    // Both stop at the same point, and the note comes once.
+    ASSERT_EQ(g.NumPuntosChart(0), size_t(TGraficaBase::kMaximoPuntos));
+    ASSERT_EQ(t.Celdas().Filas(), TGraficaBase::kMaximoPuntos + 1);
+    const int ultima = TGraficaBase::kMaximoPuntos;
+    EXPECT_EQ(t.Celdas().Texto(0, ultima), std::to_string(ultima));
+    EXPECT_EQ(g.PuntoChart(0, size_t(ultima - 1)).X, double(ultima - 1));
+    EXPECT_EQ(avisos, std::vector<std::string>{TGraficaBase::TextoSerieLlena()});
+
+    TDatosEnMemoria sg = Guardado(g);
+    TGraficaBase gl;
+    ASSERT_TRUE(gl.Cargar(sg));
+    EXPECT_EQ(gl.NumPuntosChart(0), size_t(TGraficaBase::kMaximoPuntos));
+    TDatosEnMemoria st = Guardado(t);
+    TTablaBase tl;
+    ASSERT_TRUE(tl.Cargar(st));
+    EXPECT_EQ(tl.Celdas().Filas(), TGraficaBase::kMaximoPuntos + 1);
+}
+
+TEST(GraficaResultados, CambiarLasTrayectoriasTrasCorrerGuardaLoQueSeRelee)
+{
+    struct Caso {
+        const char* Nombre;
+        std::vector<std::pair<const char*, int32_t>> Series;
+        bool V3D;
+        std::function<void(TTrayectorias&)> Cambiar;
+        bool V3DNueva;
+        const char* EjeX;
+        size_t PuntosQuedan; // per series after the change
+    };
+    const Caso casos[] = {
+        {"3-D tras una corrida en 2-D", {{"A", 1}}, false, [](TTrayectorias&) {}, true, "T", 0},
+        {"quitar una serie de una 3-D", {{"V", 1}, {"W", 2}}, true,
+         [](TTrayectorias& T) { T.EliminarVariable(0); }, true, "T", 0},
+        {"quitar la primera en 2-D", {{"V", 1}, {"W", 2}}, false,
+         [](TTrayectorias& T) { T.EliminarVariable(0); }, false, "T", 0},
+        {"otro eje X", {{"A", 1}}, false, [](TTrayectorias&) {}, false, "A", 0},
+        {"2-D tras una corrida en 3-D", {{"V", 3}}, true, [](TTrayectorias&) {}, false, "T", 0},
+        {"sin cambios", {{"V", 1}, {"W", 2}}, true, [](TTrayectorias&) {}, true, "T", 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TModeloPrueba m;
+        TGraficaBase g;
+        g.SetListaVariables(&m.Lista);
+        g.SetEjeX("T");
+        g.SetEjeZ("W");
+        g.SetVista3D(c.V3D);
+        for (const auto& [variable, casilla] : c.Series)
+            g.PropiedadesSeries().Add(Serie(variable, casilla));
+        ASSERT_TRUE(g.Iniciar());
+        for (double t : {0.0, 1.0, 2.0}) {
+            m.Paso(t);
+            g.Animar();
+        }
+        TTrayectorias tr;
+        tr.Cargar(&g.PropiedadesSeries(), &m.Lista, g.EjeX(), g.EjeZ(), g.Vista3D());
+        c.Cambiar(tr);
+        tr.Aceptar(c.V3DNueva, c.EjeX, "W");
+        tr.AplicarAGrafica(g);
+
+        TDatosEnMemoria s = Guardado(g);
+        TGraficaBase leida;
+        ASSERT_TRUE(leida.Cargar(s));
+        EXPECT_EQ(s.BytesRestantes(), 0);
+        ASSERT_EQ(leida.PropiedadesSeries().Count(), g.PropiedadesSeries().Count());
+        for (int i = 0; i < leida.NumSeriesChart(); ++i)
+            EXPECT_EQ(leida.NumPuntosChart(i), c.PuntosQuedan) << i;
+        if (c.PuntosQuedan > 0) {
+            EXPECT_EQ(leida.PuntoChart(1, 2).Y, -4.0); // W[1] at t = 2
+        }
+        EXPECT_EQ(BytesDe(Guardado(leida)), BytesDe(Guardado(g)));
+    }
+}
+
+TEST(GraficaResultados, BloquesDeSeriesQuitadasSinTrayectoriasSeLeenDeSuAncho)
+{
+    // Records dropped behind the chart's back (a variable gone from the model) leave point
+    // blocks without a record: they are written as the reader skips them.
+    TModeloPrueba m;
+    TGraficaBase g;
+    g.SetListaVariables(&m.Lista);
+    g.SetEjeX("T");
+    g.SetEjeZ("T");
+    g.SetVista3D(true);
+    g.PropiedadesSeries().Add(Serie("V", 1));
+    g.PropiedadesSeries().Add(Serie("W", 1));
+    ASSERT_TRUE(g.Iniciar());
+    m.Paso(1);
+    g.Animar();
+    g.PropiedadesSeries().Delete(1);
+    TDatosEnMemoria s = Guardado(g);
+    TGraficaBase leida;
+    ASSERT_TRUE(leida.Cargar(s));
+    EXPECT_EQ(s.BytesRestantes(), 0);
+    EXPECT_EQ(leida.PuntoChart(0, 0).Y, 101.0);
 }

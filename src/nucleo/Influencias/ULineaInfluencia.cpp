@@ -1,0 +1,286 @@
+#include "Influencias/ULineaInfluencia.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Traductor/UError.h"
+
+#include <algorithm>
+
+TLineaInfluencia::TLineaInfluencia(TElemento* O, TPunto P, const std::string& Tip)
+    : TLinea(O, P), FLineatipo(Tip)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void TLineaInfluencia::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente,
+                              bool Borrando)
+{
+    SetFuePintado(false);
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    if (!origen || !Visible() || !dynamic_cast<IPropiedadesGraficas*>(origen) ||
+        (destino && !dynamic_cast<IPropiedadesGraficas*>(destino)))
+        return;
+    Canvas.Pen.Ancho = 1;
+    if (VerificarAreaCliente && !SeIntersectaCon(Canvas.ClipRect(), Zoom))
+        return;
+    SetFuePintado(true);
+    if (Borrando) {
+        Canvas.Brush = {ColorFondo, TEstiloPincel::bsSolid};
+        Canvas.Pen.Color = ColorFondo;
+    } else if (FLineatipo == kLineaMaterial) {
+        Canvas.Pen = {clBlack, 1, TEstiloPluma::psSolid, Canvas.Pen.Modo};
+        Canvas.Brush.Estilo = TEstiloPincel::bsSolid;
+    } else if (FLineatipo == kLineaInformacion) {
+        Canvas.Pen.Color = clBlue;
+    }
+    Canvas.Pen.Estilo = TEstiloPluma::psSolid;
+    CompletarBordes();
+    Trazar(&Canvas, Zoom);
+    if (!destino)
+        return;
+    DibujarSigno(Canvas, Zoom);
+    if (Selected())
+        DibujarSeleccion(Canvas, Borrando, Zoom);
+}
+
+void TLineaInfluencia::TrasMuestra(TLienzo& Canvas, int Muestra)
+{
+    // The sample at t = 0.40: two strokes across the curve, in device pixels.
+    if (Muestra != 10 || FLineaRetardo != kLineaRetardo)
+        return;
+    const TPunto p = Canvas.PenPos();
+    Canvas.MoveTo(p.X, p.Y + 5);
+    Canvas.LineTo(p.X, p.Y - 10);
+    Canvas.MoveTo(p.X + 4, p.Y + 5);
+    Canvas.LineTo(p.X + 4, p.Y - 10);
+    Canvas.MoveTo(p.X, p.Y);
+}
+
+void TLineaInfluencia::DibujarSigno(TLienzo& Canvas, float Zoom)
+{
+    if (FTipoInfluencia == TTipoInfluencia::tiNinguna)
+        return;
+    const int32_t d = 10 * Rnd(Zoom), h = d / 2;
+    const TPunto ref = Canvas.PenPos();
+    int32_t dx = 0, dy = 0, lado = 0;  // lado: -1 the minus runs left, 1 right, 0 centred
+    switch (FPosicionSigno) {
+    case TTipoPosicionSigno::tpAbajo:
+        dy = d;
+        break;
+    case TTipoPosicionSigno::tpAbajoDerecha:
+        dx = d, dy = d, lado = 1;
+        break;
+    case TTipoPosicionSigno::tpAbajoIzquierda:
+        dx = -d, dy = d, lado = -1;
+        break;
+    case TTipoPosicionSigno::tpArriba:
+        dy = -d;
+        break;
+    case TTipoPosicionSigno::tpArribaDerecha:
+        dx = d, dy = -d, lado = 1;
+        break;
+    case TTipoPosicionSigno::tpArribaIzquierda:
+        dx = -d, dy = -d, lado = -1;
+        break;
+    case TTipoPosicionSigno::tpDerecha:
+        dx = d, lado = 1;
+        break;
+    case TTipoPosicionSigno::tpIzquierda:
+        dx = -d, lado = -1;
+        break;
+    }
+    const int32_t px = ref.X + dx, py = ref.Y + dy;
+    const int32_t x1 = lado == 0 ? px - h : px;
+    const int32_t x2 = lado == 0 ? px - h + d : px + lado * d;
+    Canvas.MoveTo(x1, py);
+    Canvas.LineTo(x2, py);
+    const int32_t mx = (x1 + x2) / 2;
+    if (FTipoInfluencia == TTipoInfluencia::tiPositiva) {
+        Canvas.MoveTo(mx, py - h);
+        Canvas.LineTo(mx, py - h + d);
+    }
+    Canvas.MoveTo(mx, py);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+namespace {
+
+void EscribirPunto(TDatosEnMemoria& S, TPunto P)
+{
+    S.EscribirEntero(P.X);
+    S.EscribirEntero(P.Y);
+}
+
+TPunto LeerPunto(TDatosEnMemoria& S)
+{
+    const int32_t x = std::clamp(S.LeerEntero(), -kLimiteCoordenada, kLimiteCoordenada);
+    return {x, std::clamp(S.LeerEntero(), -kLimiteCoordenada, kLimiteCoordenada)};
+}
+
+uint8_t LeerByte(TDatosEnMemoria& S)
+{
+    uint8_t b = 0;
+    (void)S.LeerPuntero(&b, 1);
+    return b;
+}
+
+void EscribirByte(TDatosEnMemoria& S, uint8_t B)
+{
+    S.EscribirPuntero(&B, 1);
+}
+
+/// The record's fixed part after the connection's own 24 bytes, up to the kind's text.
+constexpr int64_t kBytesFijos = 8 + 8 + 24 + 4 + 3 + 32 + 8 + 16 + 1;
+
+}  // namespace
+
+bool TLineaInfluencia::Guardar(TDatosEnMemoria& S)
+{
+    if (!ListasInfluencia(S))
+        return true;
+    (void)TLineaDinamico::Guardar(S);
+    EscribirPunto(S, POrg);
+    EscribirPunto(S, PDest);
+    for (const TPunto& p : PFlDest)
+        EscribirPunto(S, p);
+    S.EscribirEntero(NRect());
+    EscribirByte(S, Selected());
+    EscribirByte(S, TanOrgCalc);
+    EscribirByte(S, TanDestCalc);
+    for (const TPunto& p : {BOrg, BDest, TOrg, TDest})
+        EscribirPunto(S, p);
+    S.EscribirEntero(DOrg);
+    S.EscribirEntero(DDest);
+    const TRectangulo r = Rect();
+    for (const int32_t v : {r.Left, r.Top, r.Right, r.Bottom})
+        S.EscribirEntero(v);
+    EscribirByte(S, uint8_t(FTipoInfluencia));
+    S.EscribirCadena(FLineatipo);
+    S.EscribirCadena(FLineaRetardo);
+    EscribirByte(S, uint8_t(FPosicionSigno));
+    S.Escribir_Blancos(16);
+    return true;
+}
+
+bool TLineaInfluencia::Cargar(TDatosEnMemoria& S)
+{
+    const int64_t inicio = S.Position();
+    if (S.BytesRestantes() < 24 + kBytesFijos || !TLineaDinamico::Cargar(S))
+        return false;
+    const TPunto org = LeerPunto(S), dest = LeerPunto(S);
+    TTresPnt flecha;
+    for (TPunto& p : flecha)
+        p = LeerPunto(S);
+    const int32_t nRect = S.LeerEntero();
+    const bool seleccionada = LeerByte(S) != 0;
+    const bool tanOrg = LeerByte(S) != 0, tanDest = LeerByte(S) != 0;
+    const TPunto bOrg = LeerPunto(S), bDest = LeerPunto(S), tOrg = LeerPunto(S),
+                 tDest = LeerPunto(S);
+    const int32_t dOrg = S.LeerEntero(), dDest = S.LeerEntero();
+    const TPunto a = LeerPunto(S), b = LeerPunto(S);
+    const uint8_t signo = LeerByte(S);
+    std::string tipo, retardo;
+    if (!S.LeerCadenaCompleta(tipo) || !S.LeerCadenaCompleta(retardo) ||
+        S.BytesRestantes() < 1 + 16) {
+        S.SetPosition(inicio);
+        return false;
+    }
+    const uint8_t posicion = LeerByte(S);
+    S.Leer_Blancos(16);
+    POrg = org;
+    PDest = dest;
+    PFlDest = flecha;
+    RestablecerRectangulos(nRect, {a.X, a.Y, b.X, b.Y});
+    SetSelected(seleccionada);
+    TanOrgCalc = tanOrg;
+    TanDestCalc = tanDest;
+    BOrg = bOrg;
+    BDest = bDest;
+    TOrg = tOrg;
+    TDest = tDest;
+    DOrg = dOrg;
+    DDest = dDest;
+    FTipoInfluencia = signo <= uint8_t(TTipoInfluencia::tiNinguna) ? TTipoInfluencia(signo)
+                                                                   : TTipoInfluencia::tiNinguna;
+    FLineatipo = std::move(tipo);
+    FLineaRetardo = std::move(retardo);
+    FPosicionSigno = posicion <= uint8_t(TTipoPosicionSigno::tpIzquierda)
+                         ? TTipoPosicionSigno(posicion)
+                         : TTipoPosicionSigno::tpAbajoIzquierda;
+    YaBOrg = true;
+    YaBDest = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list
+
+int TListaLineaInfluencia::Add(TLineaDinamico* Linea)
+{
+    const int indice = TListaLinea::Add(Linea);
+    if (indice < 0)
+        return indice;
+    if (TElemento* original = Linea->Destino()->Original())
+        if (TListaConecciones* llegan = original->ListaLlegan(); llegan && !llegan->Contiene(Linea))
+            original->InsDestLine(Linea);
+    return indice;
+}
+
+void TListaLineaInfluencia::Desenlazar(TLineaDinamico& Linea)
+{
+    auto quitar = [&Linea](TListaConecciones* Lista) {
+        if (!Lista)
+            return;
+        for (int i = Lista->Count() - 1; i >= 0; --i)
+            if (Lista->Get(i) == &Linea)
+                Lista->Delete(i);
+    };
+    if (TElemento* origen = Linea.Origen())
+        quitar(origen->ListaSalen());
+    if (TElemento* destino = Linea.Destino()) {
+        quitar(destino->ListaLlegan());
+        if (TElemento* original = destino->Original())
+            quitar(original->ListaLlegan());
+    }
+}
+
+std::unique_ptr<TObjeto> TListaLineaInfluencia::CargarElemento(int32_t, TDatosEnMemoria& S)
+{
+    auto linea = std::make_unique<TLineaInfluencia>(nullptr, TPunto{}, "");
+    if (!linea->Cargar(S))
+        throw TErrorFis(kErrorLeyendoArchivo);
+    return linea;
+}
+
+TLineaInfluencia* TListaLineaInfluencia::Linea(int Index) const
+{
+    return dynamic_cast<TLineaInfluencia*>(TColeccion::Get(Index));
+}
+
+TLineaInfluencia* TListaLineaInfluencia::InLinea(int32_t X, int32_t Y) const
+{
+    return dynamic_cast<TLineaInfluencia*>(TListaLinea::InLinea(X, Y));
+}
+
+void TListaLineaInfluencia::PonerTodosLosElementosConSeleccion(bool CualSeleccion)
+{
+    if (CualSeleccion)
+        SeleccionarTodo();
+    else
+        DeSeleccionarTodo();
+}
+
+TLineaInfluencia* TListaLineaInfluencia::TheSelected() const
+{
+    return dynamic_cast<TLineaInfluencia*>(TListaLinea::TheSelected());
+}
+
+TLineaInfluencia* TListaLineaInfluencia::AnSelected() const
+{
+    return dynamic_cast<TLineaInfluencia*>(TListaLinea::AnSelected());
+}
