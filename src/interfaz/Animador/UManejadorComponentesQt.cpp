@@ -63,9 +63,12 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
     case tcEtiqueta:
         w = new TEtiquetaAnim();
         break;
-    case tcImagen:
-        w = new TImagenAnim();
+    case tcImagen: {
+        auto* imagen = new TImagenAnim();
+        imagen->SetServicioDialogos(FServicio);
+        w = imagen;
         break;
+    }
     default:
         return nullptr;
     }

@@ -2,7 +2,6 @@
 
 #include "Animador/UDatosUsuarioMovimiento.h"
 #include "Comunes/UDatosMemoria.h"
-#include "Comunes/UErrorProgramacion.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
 #include <cmath>
@@ -159,21 +158,25 @@ void TMovimiento::RestaurarPosInicial()
 
 void TMovimiento::CargarDatosMovimiento(TDatosUsuarioMovimiento& Datos) const
 {
+    // Before the model is prepared there is nothing to bind to, but the frame and the origin
+    // corner can be set already.
+    static TCustomListaElementosEvaluacion vacia;
     TCustomListaElementosEvaluacion* lista = FControl.ListaVariablesControl();
-    Asegurar(lista != nullptr, "No se ha asignado una ListaVariables");
-    Datos.SetListaVariables(lista);
+    Datos.SetListaVariables(lista ? lista : &vacia);
     const TRectangulo r = FControl.LimitesControl();
     auto eje = [](TDatosEje& E, bool Permitir, int32_t Lado, double Escala,
                   const std::string& Nombre, int32_t Posicion, int32_t Delta) {
         E.PermitirMoverse = Permitir;
+        // An axis that does not move yet offers the control's own place as its origin, so
+        // that turning it on leaves the control where it is while its variable is 0.
+        E.ColocarPosInicial(Lado);
+        E.ColocarPosOrigen(Lado - Delta);
         if (!Permitir)
             return;
-        E.ColocarPosInicial(Lado);
         E.ColocarEscala(Escala);
         // A variable the model lost opens the dialog with the axis unbound.
         if (E.ColocarNomVariable(Nombre) && !E.ColocarPosicionVector(Posicion))
             E.ColocarPosicionVector(0);
-        E.ColocarPosOrigen(Lado - Delta);
     };
     eje(Datos.DatosEjeX, FPermitirMoverseX, r.Left, FEscalaX, FNomVariableX, FPosicionVectorX,
         FDeltaXIni);

@@ -102,7 +102,7 @@ public:
     void RestaurarPosInicial();
 
     /// The dialog's copy filled from the movement and the control; a variable the list no
-    /// longer holds leaves its axis unbound in the copy.
+    /// longer holds (or a control without a list) leaves its axis unbound in the copy.
     void CargarDatosMovimiento(TDatosUsuarioMovimiento& Datos) const;
     void DescargarDatosMovimiento(const TDatosUsuarioMovimiento& Datos);
 

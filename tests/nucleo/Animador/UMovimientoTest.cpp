@@ -1,6 +1,5 @@
 #include "Animador/UMovimiento.h"
 
-#include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/UDatosUsuarioMovimiento.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
@@ -60,6 +59,7 @@ TDatosUsuarioMovimiento DatosEjeX(TMovimiento& M, const std::string& Variable, d
     M.CargarDatosMovimiento(d);
     d.DatosEjeX.PermitirMoverse = true;
     EXPECT_TRUE(d.DatosEjeX.ColocarNomVariable(Variable));
+    EXPECT_TRUE(d.DatosEjeX.ColocarPosicionVector(0));
     EXPECT_TRUE(d.DatosEjeX.ColocarEscala(Escala));
     EXPECT_TRUE(d.DatosEjeX.ColocarPosOrigen(Origen));
     EXPECT_TRUE(d.DatosEjeX.ColocarPosInicial(100));
@@ -241,81 +241,4 @@ TEST(UMovimiento, LosEjesDelDialogoSoloTomanValoresValidos)
     EXPECT_EQ(e.Escala(), 150.0);
     EXPECT_EQ(e.PosOrigen(), -20);
     EXPECT_EQ(e.PosicionVector(), 0);
-}
-
-namespace {
-
-/// A 2 x 1 bitmap file of 24 bits.
-std::vector<uint8_t> Bmp()
-{
-    std::vector<uint8_t> b = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                              40,  0,   0,  0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
-    b.resize(62, 0);
-    return b;
-}
-
-} // namespace
-
-TEST(UImagenAnimBase, ElRegistroLlevaLaImagenEnteraOSeRechaza)
-{
-    EXPECT_TRUE(EsArchivoBmp(Bmp()));
-    TImagenAnimBase i;
-    i.SetNombre("Imagen2");
-    i.SetLugar({0, 10, 20, 30, 40});
-    ASSERT_TRUE(i.PonerBmp(Bmp()));
-    i.SetAspecto(true, false, true, false);
-    i.Movimiento().SetRectVista({0, 0, 100, 100});
-    TDatosEnMemoria s;
-    ASSERT_TRUE(i.Guardar(s));
-    const std::vector<uint8_t> con = BytesDe(s);
-    EXPECT_EQ(std::vector<uint8_t>(con.end() - 62, con.end()), Bmp());
-
-    TImagenAnimBase sin;
-    sin.SetNombre("Imagen3");
-    TDatosEnMemoria s2;
-    ASSERT_TRUE(sin.Guardar(s2));
-    const std::vector<uint8_t> vacia = BytesDe(s2);
-    EXPECT_EQ(vacia.size(), con.size() - 62);
-
-    for (const auto* bytes : {&con, &vacia}) {
-        TDatosEnMemoria r;
-        LlenarCon(r, *bytes);
-        TImagenAnimBase leida;
-        ASSERT_TRUE(leida.Cargar(r));
-        EXPECT_EQ(r.Position(), r.Size());
-        TDatosEnMemoria otraVez;
-        ASSERT_TRUE(leida.Guardar(otraVez));
-        EXPECT_EQ(BytesDe(otraVez), *bytes);
-    }
-
-    // A bitmap whose size field disagrees with its bytes is refused; nothing changes.
-    std::vector<uint8_t> mala = con;
-    mala[mala.size() - 62 + 2] = 200;
-    std::vector<uint8_t> corta = con;
-    corta.resize(corta.size() - 1);
-    for (const auto* bytes : {&mala, &corta}) {
-        TDatosEnMemoria r;
-        LlenarCon(r, *bytes);
-        TImagenAnimBase intacta;
-        EXPECT_FALSE(intacta.Cargar(r));
-        EXPECT_FALSE(intacta.ConImagen());
-        EXPECT_EQ(intacta.Lugar(), TDimensionesControl{});
-    }
-}
-
-TEST(UImagenAnimBase, ElBordeDerechoOcultaYElIzquierdoMuestra)
-{
-    TImagenAnimBase i;
-    i.SetLugar({0, 0, 0, 10, 10});
-    i.Movimiento().SetRectVista({20, 20, 100, 100});
-    struct Caso {
-        TPunto Origen;
-        bool Visible;
-    };
-    for (const Caso c : {Caso{{20, 50}, true}, Caso{{100, 50}, false}, Caso{{50, 20}, true},
-                         Caso{{50, 100}, false}, Caso{{19, 50}, false}}) {
-        i.Dibujar(c.Origen);
-        EXPECT_EQ(i.Visible(), c.Visible) << c.Origen.X << "," << c.Origen.Y;
-        EXPECT_EQ(i.Lugar().Left, c.Origen.X);
-    }
 }

@@ -20,7 +20,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,9 +64,9 @@ void TVistaMarco::SetControl(QRect Control)
     update();
 }
 
-void TVistaMarco::SetMarco(QRect Value)
+void TVistaMarco::SetMarco(int Izquierda, int Arriba, int Derecha, int Abajo)
 {
-    FMarco = Value;
+    FMarco = {Izquierda, Arriba, Derecha, Abajo};
     update();
 }
 
@@ -87,34 +90,66 @@ int TVistaMarco::AVistaY(int Y) const
     return Redondo(Y * static_cast<double>(height()) / FPanel.height());
 }
 
+int TVistaMarco::LugarBarra(TBarra Barra) const
+{
+    switch (Barra) {
+    case bIzquierda:
+    case bDerecha:
+        return AVistaX(FMarco[Barra]);
+    case bArriba:
+    case bAbajo:
+        return AVistaY(FMarco[Barra]);
+    case bNinguna:
+        break;
+    }
+    return -1;
+}
+
 TVistaMarco::TBarra TVistaMarco::BarraEn(QPoint P) const
 {
-    const int izq = AVistaX(FMarco.left()), der = AVistaX(FMarco.left() + FMarco.width());
-    const int arr = AVistaY(FMarco.top()), aba = AVistaY(FMarco.top() + FMarco.height());
-    if (std::abs(P.x() - izq) <= kAgarre)
-        return bIzquierda;
-    if (std::abs(P.x() - der) <= kAgarre)
-        return bDerecha;
-    if (std::abs(P.y() - arr) <= kAgarre)
-        return bArriba;
-    if (std::abs(P.y() - aba) <= kAgarre)
-        return bAbajo;
-    return bNinguna;
+    const int arr = LugarBarra(bArriba), aba = LugarBarra(bAbajo);
+    const int izq = LugarBarra(bIzquierda), der = LugarBarra(bDerecha);
+    const bool entreArribaYAbajo = P.y() >= arr - kAgarre && P.y() <= aba + kAgarre;
+    const bool entreLados = P.x() >= izq - kAgarre && P.x() <= der + kAgarre;
+    // The nearest bar wins, so that a frame a few pixels wide can still be widened.
+    TBarra mejor = bNinguna;
+    int distancia = kAgarre + 1;
+    auto probar = [&](TBarra B, int D, bool Dentro) {
+        if (Dentro && D < distancia) {
+            mejor = B;
+            distancia = D;
+        }
+    };
+    probar(bIzquierda, std::abs(P.x() - izq), entreArribaYAbajo);
+    probar(bDerecha, std::abs(P.x() - der), entreArribaYAbajo);
+    probar(bArriba, std::abs(P.y() - arr), entreLados);
+    probar(bAbajo, std::abs(P.y() - aba), entreLados);
+    return mejor;
 }
 
 void TVistaMarco::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    p.setPen(palette().color(QPalette::Text));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QPalette& paleta = palette();
+    p.fillRect(rect(), paleta.color(QPalette::Base));
+    const int izq = LugarBarra(bIzquierda), der = LugarBarra(bDerecha);
+    const int arr = LugarBarra(bArriba), aba = LugarBarra(bAbajo);
+    // Outside the frame the panel is shaded: the picture is hidden there.
+    QColor sombra = paleta.color(QPalette::Text);
+    sombra.setAlpha(40);
+    const QRegion fuera = QRegion(rect()).subtracted(QRegion(izq, arr, std::max(0, der - izq), std::max(0, aba - arr)));
+    for (const QRect& r : fuera)
+        p.fillRect(r, sombra);
     const QRect control(AVistaX(FControl.left()), AVistaY(FControl.top()),
-                        std::max(2, AVistaX(FControl.width())), std::max(2, AVistaY(FControl.height())));
-    p.fillRect(control, palette().color(QPalette::Button));
-    p.drawRect(control);
-    const int izq = AVistaX(FMarco.left()), der = AVistaX(FMarco.left() + FMarco.width());
-    const int arr = AVistaY(FMarco.top()), aba = AVistaY(FMarco.top() + FMarco.height());
-    p.setPen(QPen(palette().color(QPalette::Highlight), 3));
+                        std::max(3, AVistaX(FControl.width())),
+                        std::max(3, AVistaY(FControl.height())));
+    p.fillRect(control, paleta.color(QPalette::Button));
+    p.setPen(paleta.color(QPalette::ButtonText));
+    p.drawRect(control.adjusted(0, 0, -1, -1));
+    p.setPen(paleta.color(QPalette::Text));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The bars, joined at the corners.
+    p.setPen(QPen(paleta.color(QPalette::Highlight), 3, Qt::SolidLine, Qt::SquareCap));
     p.drawLine(izq, arr, izq, aba);
     p.drawLine(der, arr, der, aba);
     p.drawLine(izq, arr, der, arr);
@@ -127,6 +162,15 @@ void TVistaMarco::mousePressEvent(QMouseEvent* Evento)
                                                       : bNinguna;
 }
 
+void TVistaMarco::Arrastrar(QPoint P)
+{
+    const int valor = FArrastrando == bIzquierda || FArrastrando == bDerecha
+                          ? APanelX(std::clamp(P.x(), 0, width()))
+                          : APanelY(std::clamp(P.y(), 0, height()));
+    if (OnBarraMovida)
+        OnBarraMovida(FArrastrando, valor);
+}
+
 void TVistaMarco::mouseMoveEvent(QMouseEvent* Evento)
 {
     const QPoint p = Evento->position().toPoint();
@@ -137,16 +181,56 @@ void TVistaMarco::mouseMoveEvent(QMouseEvent* Evento)
                                                    : Qt::SizeVerCursor);
         return;
     }
-    const int valor = FArrastrando == bIzquierda || FArrastrando == bDerecha ? APanelX(p.x())
-                                                                              : APanelY(p.y());
-    if (OnBarraMovida)
-        OnBarraMovida(FArrastrando, valor);
+    Arrastrar(p);
 }
 
-void TVistaMarco::mouseReleaseEvent(QMouseEvent*)
+void TVistaMarco::mouseReleaseEvent(QMouseEvent* Evento)
 {
+    if (FArrastrando != bNinguna)
+        Arrastrar(Evento->position().toPoint());
     FArrastrando = bNinguna;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The picture of a control with a radio button at each corner and at its centre
+
+namespace {
+
+class TDibujoOrigen : public QWidget {
+public:
+    explicit TDibujoOrigen(QWidget* Padre) : QWidget(Padre) {}
+
+    std::array<QRadioButton*, 5> Botones{};
+
+    QSize sizeHint() const override
+    {
+        const QSize b = Botones[0] ? Botones[0]->sizeHint() : QSize(16, 16);
+        return QSize(b.width() * 5, b.height() * 4);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QSize b = Botones[0]->sizeHint();
+        const int x2 = width() - b.width(), y2 = height() - b.height();
+        const QPoint lugares[] = {{0, 0}, {x2, 0}, {0, y2}, {x2, y2}, {x2 / 2, y2 / 2}};
+        for (int i = 0; i < 5; ++i)
+            Botones[i]->setGeometry(QRect(lugares[i], b));
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QSize b = Botones[0]->sizeHint();
+        const QRect control(b.width() / 2, b.height() / 2, width() - b.width(),
+                            height() - b.height());
+        p.fillRect(control, palette().color(QPalette::Button));
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawRect(control);
+    }
+};
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The dialog
@@ -162,10 +246,13 @@ QWidget* TFormPropiedades::CrearEje(const QString& Titulo, const char* Sufijo, T
     Eje.CBTrayectoria->setMinimumContentsLength(12);
     Eje.SEPosicionVec = new TTRVSpinEdit(grupo);
     Eje.SEPosicionVec->setObjectName(nombre("SEPosicionVec"));
+    Eje.SEPosicionVec->SetMinEnabled(true);
+    Eje.SEPosicionVec->SetMaxEnabled(true);
     Eje.SEPosicionVec->SetMinValue(1);
     Eje.SEPosicionVec->SetMaxValue(1);
     Eje.SEPosicionVec->SetIncrement(1);
     Eje.SEPosicionVec->SetValue(1);
+    Eje.LPosicion = new QLabel(QStringLiteral("Posición"), grupo);
     Eje.EditOrigen = new QLineEdit(QStringLiteral("0"), grupo);
     Eje.EditOrigen->setObjectName(nombre("EditOrigen"));
     Eje.EditEscala = new QLineEdit(QStringLiteral("1"), grupo);
@@ -174,13 +261,23 @@ QWidget* TFormPropiedades::CrearEje(const QString& Titulo, const char* Sufijo, T
     r->addWidget(Eje.CBActivar, 0, 0, 1, 2);
     r->addWidget(new QLabel(QStringLiteral("Trayectoria :"), grupo), 1, 0);
     r->addWidget(Eje.CBTrayectoria, 1, 1);
-    r->addWidget(new QLabel(QStringLiteral("Posición"), grupo), 2, 0);
+    r->addWidget(Eje.LPosicion, 2, 0);
     r->addWidget(Eje.SEPosicionVec, 2, 1);
     r->addWidget(new QLabel(QStringLiteral("Origen :"), grupo), 3, 0);
     r->addWidget(Eje.EditOrigen, 3, 1);
     r->addWidget(new QLabel(QStringLiteral("Escala(pixel):"), grupo), 4, 0);
     r->addWidget(Eje.EditEscala, 4, 1);
+    r->setRowStretch(5, 1);
+    Eje.LPosicion->hide();
+    Eje.SEPosicionVec->hide();
     connect(Eje.CBActivar, &QCheckBox::toggled, this, [this, &Eje] { ActivarEje(Eje); });
+    connect(Eje.CBTrayectoria, &QComboBox::currentIndexChanged, this, [this, &Eje] {
+        if (FDatos)
+            TrayectoriaCambiada(Eje);
+    });
+    connect(Eje.EditOrigen, &QLineEdit::editingFinished, this, [this, &Eje] { SalirOrigen(Eje); });
+    connect(Eje.EditEscala, &QLineEdit::editingFinished, this, [this, &Eje] { SalirEscala(Eje); });
+    ActivarEje(Eje);
     return grupo;
 }
 
@@ -195,6 +292,7 @@ TFormPropiedades::TFormPropiedades(QWidget* Padre) : TFormBaseCerrar(Padre)
     auto edit = [marco](const char* Nombre) {
         auto* e = new QLineEdit(QStringLiteral("0"), marco);
         e->setObjectName(QString::fromLatin1(Nombre));
+        e->setMaxLength(11);
         return e;
     };
     EditXIni = edit("EditXIni");
@@ -211,28 +309,35 @@ TFormPropiedades::TFormPropiedades(QWidget* Padre) : TFormBaseCerrar(Padre)
     rm->addWidget(EditXFin, 2, 1);
     rm->addWidget(new QLabel(QStringLiteral("Maximo Y :"), marco), 3, 0);
     rm->addWidget(EditYFin, 3, 1);
+    rm->setRowStretch(4, 1);
     rm->addWidget(Vista, 0, 2, 5, 1);
     for (QLineEdit* e : {EditXIni, EditYIni, EditXFin, EditYFin})
-        connect(e, &QLineEdit::editingFinished, this, [this] { MarcoEditado(); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { SalirMarco(e); });
     Vista->OnBarraMovida = [this](TVistaMarco::TBarra B, int Valor) {
         QLineEdit* e = B == TVistaMarco::bIzquierda ? EditXIni
                        : B == TVistaMarco::bArriba  ? EditYIni
                        : B == TVistaMarco::bDerecha ? EditXFin
                                                     : EditYFin;
         e->setText(QString::number(Valor));
-        MarcoEditado();
+        SalirMarco(e);
     };
 
     auto* origen = new QGroupBox(QStringLiteral("Origen Control"), this);
+    auto* dibujo = new TDibujoOrigen(origen);
     const char* nombres[] = {"RBSupIzq", "RBSupDer", "RBInfIzq", "RBInfDer", "RBCentro"};
-    auto* ro = new QGridLayout(origen);
-    const QPoint lugares[] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}, {1, 1}};
+    const char* ayudas[] = {"Esquina superior izquierda", "Esquina superior derecha",
+                            "Esquina inferior izquierda", "Esquina inferior derecha", "Centro"};
     for (int i = 0; i < 5; ++i) {
-        RBOrigen[i] = new QRadioButton(origen);
+        RBOrigen[i] = new QRadioButton(dibujo);
         RBOrigen[i]->setObjectName(QString::fromLatin1(nombres[i]));
-        ro->addWidget(RBOrigen[i], lugares[i].x(), lugares[i].y());
+        RBOrigen[i]->setToolTip(QString::fromUtf8(ayudas[i]));
+        connect(RBOrigen[i], &QRadioButton::clicked, this, [this] { ActualizarVista(); });
     }
+    dibujo->Botones = RBOrigen;
     RBOrigen[uoSupIzq]->setChecked(true);
+    auto* ro = new QVBoxLayout(origen);
+    ro->addWidget(dibujo, 0, Qt::AlignCenter);
+    ro->addStretch(1);
 
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BAceptar->setObjectName(QStringLiteral("BAceptar"));
@@ -267,38 +372,75 @@ TFormPropiedades::TFormPropiedades(QWidget* Padre) : TFormBaseCerrar(Padre)
     capas->addLayout(botones);
 }
 
+void TFormPropiedades::showEvent(QShowEvent* Evento)
+{
+    TFormBaseCerrar::showEvent(Evento);
+    ActualizarVista();
+}
+
+TDatosEje& TFormPropiedades::DatosDe(const TEjeControles& Eje) const
+{
+    return &Eje == &EjeX ? FDatos->DatosEjeX : FDatos->DatosEjeY;
+}
+
 void TFormPropiedades::ActivarEje(TEjeControles& Eje)
 {
     const bool activo = Eje.CBActivar->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Eje.CBTrayectoria, Eje.EditOrigen,
-                                                      Eje.EditEscala})
+    for (QWidget* w : std::initializer_list<QWidget*>{Eje.CBTrayectoria, Eje.SEPosicionVec,
+                                                      Eje.EditOrigen, Eje.EditEscala})
         w->setEnabled(activo);
-    Eje.SEPosicionVec->setEnabled(activo && Eje.SEPosicionVec->MaxValue() >= 2);
 }
 
-void TFormPropiedades::TrayectoriaCambiada(TEjeControles& Eje, const TDatosEje& Datos)
+void TFormPropiedades::TrayectoriaCambiada(TEjeControles& Eje)
 {
     const int32_t dimension =
         FDatos->ListaVariables()->DimensionDe(AWin1252(Eje.CBTrayectoria->currentText()));
     Eje.SEPosicionVec->SetMaxValue(std::max(1, dimension));
-    Eje.SEPosicionVec->SetValue(Datos.PosicionVector() + 1);
-    ActivarEje(Eje);
+    Eje.SEPosicionVec->SetValue(DatosDe(Eje).PosicionVector() + 1.0);
+    // Only a vector has positions to choose from.
+    Eje.SEPosicionVec->setVisible(dimension >= 2);
+    Eje.LPosicion->setVisible(dimension >= 2);
 }
 
-void TFormPropiedades::LlenarEje(TEjeControles& Eje, const TDatosEje& Datos)
+void TFormPropiedades::SalirOrigen(TEjeControles& Eje)
 {
+    if (!FDatos)
+        return;
+    TDatosEje& d = DatosDe(Eje);
+    if (d.ColocarPosOrigen(AWin1252(Eje.EditOrigen->text().trimmed())))
+        return;
+    Eje.EditOrigen->setText(QString::number(d.PosOrigen()));
+    Eje.EditOrigen->setFocus();
+}
+
+void TFormPropiedades::SalirEscala(TEjeControles& Eje)
+{
+    if (!FDatos)
+        return;
+    TDatosEje& d = DatosDe(Eje);
+    if (d.ColocarEscala(AWin1252(Eje.EditEscala->text().trimmed())))
+        return;
+    Eje.EditEscala->setText(DeWin1252(TextoReal(d.Escala())));
+    Eje.EditEscala->setFocus();
+}
+
+void TFormPropiedades::LlenarEje(TEjeControles& Eje)
+{
+    const TDatosEje& d = DatosDe(Eje);
     std::vector<std::string> nombres;
     FDatos->ListaVariables()->GenerarTStringsConNombres(nombres);
-    Eje.CBTrayectoria->clear();
-    for (const std::string& n : nombres)
-        Eje.CBTrayectoria->addItem(DeWin1252(n));
-    Eje.CBTrayectoria->setCurrentIndex(Eje.CBTrayectoria->findText(DeWin1252(Datos.NomVariable())));
-    Eje.EditOrigen->setText(QString::number(Datos.PosOrigen()));
-    Eje.EditEscala->setText(DeWin1252(TextoReal(Datos.Escala())));
-    Eje.CBActivar->setChecked(Datos.PermitirMoverse);
-    TrayectoriaCambiada(Eje, Datos);
-    connect(Eje.CBTrayectoria, &QComboBox::currentIndexChanged, this,
-            [this, &Eje, &Datos] { TrayectoriaCambiada(Eje, Datos); });
+    {
+        const QSignalBlocker quieto(Eje.CBTrayectoria);
+        Eje.CBTrayectoria->clear();
+        for (const std::string& n : nombres)
+            Eje.CBTrayectoria->addItem(DeWin1252(n));
+        Eje.CBTrayectoria->setCurrentIndex(Eje.CBTrayectoria->findText(DeWin1252(d.NomVariable())));
+    }
+    Eje.EditOrigen->setText(QString::number(d.PosOrigen()));
+    Eje.EditEscala->setText(DeWin1252(TextoReal(d.Escala())));
+    Eje.CBActivar->setChecked(d.PermitirMoverse);
+    ActivarEje(Eje);
+    TrayectoriaCambiada(Eje);
 }
 
 void TFormPropiedades::SetDatos(TDatosUsuarioMovimiento* Datos)
@@ -306,9 +448,9 @@ void TFormPropiedades::SetDatos(TDatosUsuarioMovimiento* Datos)
     Asegurar(Datos != nullptr, "Antes de cargar datos de mov deben ser asignados");
     Asegurar(Datos->ListaVariables() != nullptr, "antes debe asignar ListaVariables");
     FDatos = Datos;
-    RBOrigen[std::min<int>(Datos->UbicacionOrigen, 4)]->setChecked(true);
-    LlenarEje(EjeX, Datos->DatosEjeX);
-    LlenarEje(EjeY, Datos->DatosEjeY);
+    RBOrigen[std::min<int>(Datos->UbicacionOrigen, uoCentro)]->setChecked(true);
+    LlenarEje(EjeX);
+    LlenarEje(EjeY);
     const TMarco& m = Datos->MarcoVisible;
     EditXIni->setText(QString::number(m.Izquierda()));
     EditYIni->setText(QString::number(m.Arriba()));
@@ -320,35 +462,54 @@ void TFormPropiedades::SetDatos(TDatosUsuarioMovimiento* Datos)
     ActualizarVista();
 }
 
-void TFormPropiedades::MarcoEditado()
+bool TFormPropiedades::SalirMarco(QLineEdit* Edit)
 {
     if (!FDatos)
-        return;
-    // Each edge is kept where it can be: the minimum no further than the control's corner,
-    // the maximum between the minimum and the panel's edge.
-    auto valor = [](QLineEdit* E) {
-        int32_t v = 0;
-        if (!E->text().trimmed().isEmpty() && !EsNumeroEntero(AWin1252(E->text()), v))
-            v = 0;
-        return v;
+        return true;
+    QString texto = Edit->text().trimmed();
+    if (texto.isEmpty())
+        texto = QStringLiteral("0");
+    int32_t v = 0;
+    if (!EsNumeroEntero(AWin1252(texto), v)) {
+        Edit->setFocus();
+        return false;
+    }
+    auto valorDe = [](const QLineEdit* E) {
+        int32_t n = 0;
+        return EsNumeroEntero(AWin1252(E->text().trimmed()), n) ? n : 0;
     };
+    // A minimum lies between 0 and the control's corner (the picture must start inside); a
+    // maximum between its minimum and the panel's edge.
     const TDatosControl& c = FDatos->DatosControl;
     const TDatosFormAnim& panel = FDatos->DatosFormAnimador;
-    const int32_t xi = std::clamp(valor(EditXIni), 0, std::max(0, c.X));
-    const int32_t yi = std::clamp(valor(EditYIni), 0, std::max(0, c.Y));
-    const int32_t xf = std::clamp(valor(EditXFin), xi, std::max(xi, panel.Ancho));
-    const int32_t yf = std::clamp(valor(EditYFin), yi, std::max(yi, panel.Alto));
-    EditXIni->setText(QString::number(xi));
-    EditYIni->setText(QString::number(yi));
-    EditXFin->setText(QString::number(xf));
-    EditYFin->setText(QString::number(yf));
+    int32_t bajo = 0, alto = 0;
+    if (Edit == EditXIni)
+        alto = std::max(0, c.X);
+    else if (Edit == EditYIni)
+        alto = std::max(0, c.Y);
+    else if (Edit == EditXFin) {
+        bajo = valorDe(EditXIni);
+        alto = std::max(bajo, panel.Ancho);
+    } else {
+        bajo = valorDe(EditYIni);
+        alto = std::max(bajo, panel.Alto);
+    }
+    const int32_t acotado = std::clamp(v, bajo, alto);
+    Edit->setText(QString::number(acotado));
     ActualizarVista();
+    if (acotado == v)
+        return true;
+    Edit->setFocus();
+    return false;
 }
 
 void TFormPropiedades::ActualizarVista()
 {
-    const int xi = EditXIni->text().toInt(), yi = EditYIni->text().toInt();
-    Vista->SetMarco(QRect(xi, yi, EditXFin->text().toInt() - xi, EditYFin->text().toInt() - yi));
+    auto valor = [](const QLineEdit* E) {
+        int32_t n = 0;
+        return EsNumeroEntero(AWin1252(E->text().trimmed()), n) ? n : 0;
+    };
+    Vista->SetMarco(valor(EditXIni), valor(EditYIni), valor(EditXFin), valor(EditYFin));
 }
 
 bool TFormPropiedades::TomarDatos()
@@ -357,7 +518,7 @@ bool TFormPropiedades::TomarDatos()
     for (int i = 0; i < 5; ++i)
         if (RBOrigen[i]->isChecked())
             FDatos->UbicacionOrigen = static_cast<TUbicacionOrigen>(i);
-    auto eje = [this](TEjeControles& E, TDatosEje& D) {
+    auto eje = [](TEjeControles& E, TDatosEje& D) {
         D.PermitirMoverse = E.CBActivar->isChecked();
         if (!D.PermitirMoverse)
             return true;
@@ -366,17 +527,19 @@ bool TFormPropiedades::TomarDatos()
             return false;
         }
         return D.ColocarPosicionVector(Redondo(E.SEPosicionVec->Value() - 1)) &&
-               D.ColocarPosOrigen(AWin1252(E.EditOrigen->text())) &&
-               D.ColocarEscala(AWin1252(E.EditEscala->text()));
+               D.ColocarPosOrigen(AWin1252(E.EditOrigen->text().trimmed())) &&
+               D.ColocarEscala(AWin1252(E.EditEscala->text().trimmed()));
     };
     if (!eje(EjeX, FDatos->DatosEjeX) || !eje(EjeY, FDatos->DatosEjeY))
         return false;
     int32_t v[4] = {};
     QLineEdit* edits[] = {EditXIni, EditYIni, EditXFin, EditYFin};
     for (int i = 0; i < 4; ++i) {
-        const std::string t = AWin1252(edits[i]->text());
-        if (!t.empty() && !EsNumeroEntero(t, v[i]))
+        const std::string t = AWin1252(edits[i]->text().trimmed());
+        if (!t.empty() && !EsNumeroEntero(t, v[i])) {
+            edits[i]->setFocus();
             return false;
+        }
     }
     return FDatos->MarcoVisible.ColocarRectangulo(v[0], v[1], v[2], v[3]);
 }

@@ -8,12 +8,15 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TDatosEje;
 class TDatosUsuarioMovimiento;
 class TTRVSpinEdit;
 
@@ -29,9 +32,8 @@ public:
     /// The panel's size the picture stands for.
     void SetTamanoPanel(QSize Tamano);
     void SetControl(QRect Control);
-    /// The frame in panel pixels.
-    QRect Marco() const { return FMarco; }
-    void SetMarco(QRect Value);
+    /// The frame in panel pixels: left, top, right and bottom edges.
+    void SetMarco(int Izquierda, int Arriba, int Derecha, int Abajo);
     /// A bar dragged to a new place (panel pixels).
     std::function<void(TBarra, int)> OnBarraMovida;
     /// Panel pixels of a picture point and back, to the nearest (an exact half to the even).
@@ -39,6 +41,8 @@ public:
     int APanelY(int Y) const;
     int AVistaX(int X) const;
     int AVistaY(int Y) const;
+    /// Where a bar's line is drawn, in picture pixels.
+    int LugarBarra(TBarra Barra) const;
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
@@ -48,10 +52,11 @@ protected:
 
 private:
     TBarra BarraEn(QPoint P) const;
+    void Arrastrar(QPoint P);
 
     QSize FPanel{1, 1};
     QRect FControl;
-    QRect FMarco;
+    std::array<int, 4> FMarco{}; // left, top, right, bottom
     TBarra FArrastrando = bNinguna;
 };
 
@@ -70,6 +75,7 @@ public:
     struct TEjeControles {
         QCheckBox* CBActivar;
         QComboBox* CBTrayectoria;
+        QLabel* LPosicion;
         TTRVSpinEdit* SEPosicionVec;
         QLineEdit* EditOrigen;
         QLineEdit* EditEscala;
@@ -87,12 +93,21 @@ public:
     QPushButton* BCancelar;
     QPushButton* BAyuda;
 
+    /// The exit checks of the frame's edits: the text made valid and the picture updated;
+    /// false (the edit keeps the focus) when the text had to change.
+    bool SalirMarco(QLineEdit* Edit);
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+
 private:
     QWidget* CrearEje(const QString& Titulo, const char* Sufijo, TEjeControles& Eje);
-    void LlenarEje(TEjeControles& Eje, const class TDatosEje& Datos);
+    TDatosEje& DatosDe(const TEjeControles& Eje) const;
+    void LlenarEje(TEjeControles& Eje);
     void ActivarEje(TEjeControles& Eje);
-    void TrayectoriaCambiada(TEjeControles& Eje, const class TDatosEje& Datos);
-    void MarcoEditado();
+    void TrayectoriaCambiada(TEjeControles& Eje);
+    void SalirOrigen(TEjeControles& Eje);
+    void SalirEscala(TEjeControles& Eje);
     void ActualizarVista();
 
     TDatosUsuarioMovimiento* FDatos = nullptr;

@@ -6,6 +6,7 @@
 #include "Animador/UFormAnimador.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
+#include "Principal/UVentanasProyecto.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -13,13 +14,22 @@
 #include <QLineEdit>
 #include <QPainter>
 
+std::filesystem::path DialogoAbrirImagen(QWidget* Padre)
+{
+    QFileDialog dialogo(Padre, QStringLiteral("Abrir imagen"));
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setNameFilters({QStringLiteral("Imágenes (*.bmp *.png *.jpg *.jpeg)"),
+                            QStringLiteral("Bitmaps (*.bmp)"),
+                            QStringLiteral("Todos los archivos (*)")});
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return std::filesystem::path(dialogo.selectedFiles().constFirst().toStdString());
+}
+
 TImagenAnim::TImagenAnim(QWidget* Padre) : QWidget(Padre), TImagenAnimBase(this)
 {
     setObjectName(QStringLiteral("Imagen"));
-    SelectorArchivo = [](QWidget* Padre) {
-        return QFileDialog::getOpenFileName(Padre, QString(), QString(),
-                                            QStringLiteral("Imágenes (*.bmp *.png *.jpg *.jpeg)"));
-    };
 }
 
 std::string TImagenAnim::NombreComponente() const
@@ -68,7 +78,7 @@ void TImagenAnim::SetEstado(TEstadoComponente Value)
 void TImagenAnim::MostrarImagen()
 {
     FImagen = QImage();
-    if (ConImagen() && !Bmp().empty())
+    if (!Bmp().empty())
         FImagen.loadFromData(Bmp().data(), static_cast<int>(Bmp().size()), "BMP");
     if (Transparent() && !FImagen.isNull()) {
         // The colour of the bottom-left pixel lets the panel through, as pictures always have.
@@ -110,10 +120,10 @@ void TImagenAnim::paintEvent(QPaintEvent*)
     p.drawImage(esquina, FImagen);
 }
 
-bool TImagenAnim::CargarImagen(const QString& Archivo)
+bool TImagenAnim::CargarImagen(const std::filesystem::path& Archivo)
 {
     QImage img;
-    if (!img.load(Archivo)) {
+    if (!img.load(QString::fromStdString(Archivo.string()))) {
         MostrarError(1046, "");
         return false;
     }
@@ -135,8 +145,9 @@ void TImagenAnim::EjecutarItemMenu(uint8_t Item)
         TImagenAnimBase::EjecutarItemMenu(Item);
         return;
     }
-    const QString archivo = SelectorArchivo ? SelectorArchivo(window()) : QString();
-    if (!archivo.isEmpty())
+    const std::filesystem::path archivo =
+        FServicio ? FServicio->AbrirImagen() : DialogoAbrirImagen(window());
+    if (!archivo.empty())
         CargarImagen(archivo);
 }
 
@@ -158,8 +169,6 @@ void TImagenAnim::MostrarPropiedadesControl()
 
 void TImagenAnim::MostrarPropiedadesAnimacion()
 {
-    if (!GetListaVariables())
-        return; // no model to bind to yet
     TDatosUsuarioMovimiento datos;
     Movimiento().CargarDatosMovimiento(datos);
     TFormPropiedades dialogo(window());

@@ -7,7 +7,12 @@
 
 #include <QImage>
 #include <QWidget>
-#include <functional>
+#include <filesystem>
+
+class IServicioDialogos;
+
+/// Qt's open dialog for a picture file it reads; an empty path when cancelled.
+std::filesystem::path DialogoAbrirImagen(QWidget* Padre);
 
 class TImagenAnim : public QWidget, public IControlNombrado, public TImagenAnimBase {
     Q_OBJECT
@@ -33,10 +38,10 @@ public:
 
     /// Loads a picture file Qt reads (PNG, JPEG, BMP) and keeps it as a bitmap; an unreadable
     /// one shows message 1046 and changes nothing.
-    bool CargarImagen(const QString& Archivo);
-    /// The file "Imagen..." loads; the platform's dialog unless a test sets its own (empty:
-    /// none chosen).
-    std::function<QString(QWidget*)> SelectorArchivo;
+    bool CargarImagen(const std::filesystem::path& Archivo);
+    /// The dialogs that choose the file "Imagen..." loads (borrowed; nullptr: Qt's own).
+    void SetServicioDialogos(IServicioDialogos* Value) { FServicio = Value; }
+    /// The picture as shown: the bitmap, with its see-through colour taken out when Transparent.
     const QImage& Imagen() const { return FImagen; }
 
 protected:
@@ -46,4 +51,5 @@ protected:
 
 private:
     QImage FImagen;
+    IServicioDialogos* FServicio = nullptr;
 };

@@ -9,6 +9,13 @@ namespace {
 constexpr int64_t kCabeceraArchivo = 14;
 constexpr int64_t kCabeceraMinima = 12; // the oldest information header
 
+uint16_t Leer16(const uint8_t* P)
+{
+    uint16_t v = 0;
+    std::memcpy(&v, P, 2);
+    return v;
+}
+
 uint32_t Leer32(const uint8_t* P)
 {
     uint32_t v = 0;
@@ -20,15 +27,41 @@ uint32_t Leer32(const uint8_t* P)
 
 bool EsArchivoBmp(const std::vector<uint8_t>& Bytes)
 {
-    if (static_cast<int64_t>(Bytes.size()) < kCabeceraArchivo + kCabeceraMinima ||
-        Bytes[0] != 'B' || Bytes[1] != 'M')
+    const int64_t tamano = static_cast<int64_t>(Bytes.size());
+    if (tamano < kCabeceraArchivo + kCabeceraMinima || Bytes[0] != 'B' || Bytes[1] != 'M' ||
+        Leer32(&Bytes[2]) != Bytes.size())
         return false;
-    const uint32_t tamano = Leer32(&Bytes[2]);
-    const uint32_t desplazamiento = Leer32(&Bytes[10]);
-    const uint32_t informacion = Leer32(&Bytes[14]);
-    return tamano == Bytes.size() && informacion >= kCabeceraMinima &&
-           kCabeceraArchivo + informacion <= tamano && desplazamiento <= tamano &&
-           desplazamiento >= kCabeceraArchivo + informacion;
+    const int64_t desplazamiento = Leer32(&Bytes[10]);
+    const int64_t informacion = Leer32(&Bytes[14]);
+    if (informacion < kCabeceraMinima || kCabeceraArchivo + informacion > tamano ||
+        desplazamiento < kCabeceraArchivo + informacion || desplazamiento > tamano)
+        return false;
+    const uint8_t* cabecera = &Bytes[kCabeceraArchivo];
+    int64_t ancho = 0, alto = 0;
+    uint32_t bits = 0, compresion = 0;
+    if (informacion == kCabeceraMinima) {
+        ancho = Leer16(cabecera + 4);
+        alto = Leer16(cabecera + 6);
+        bits = Leer16(cabecera + 10);
+    } else {
+        if (informacion < 16)
+            return false;
+        ancho = static_cast<int32_t>(Leer32(cabecera + 4));
+        alto = static_cast<int32_t>(Leer32(cabecera + 8));
+        bits = Leer16(cabecera + 14);
+        compresion = informacion >= 20 ? Leer32(cabecera + 16) : 0;
+    }
+    if (ancho <= 0 || alto == 0)
+        return false;
+    // Plain and bit-field pixels fill whole rows of 4-byte words; run-length ones vary.
+    const bool sinComprimir = compresion == 0 || compresion == 3 || compresion == 6;
+    if (!sinComprimir)
+        return compresion == 1 || compresion == 2;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    const int64_t fila = (ancho * bits + 31) / 32 * 4;
+    const int64_t filas = alto < 0 ? -alto : alto;
+    return filas <= (tamano - desplazamiento) / fila;
 }
 
 TImagenAnimBase::TImagenAnimBase(IControlNombrado* Nombrador) : FMovimiento(*this)
@@ -115,7 +148,8 @@ bool TImagenAnimBase::Guardar(TDatosEnMemoria& S)
             return false;
         for (bool b : {FAutoSize, FCenter, FStretch, FTransparent, FConImagen})
             S.EscribirBoolean(b);
-        if (FConImagen && !FBmp.empty())
+        // The picture's bytes go back as they came, whatever the flag says.
+        if (!FBmp.empty())
             S.EscribirPuntero(FBmp.data(), static_cast<int64_t>(FBmp.size()));
         return nombre;
     } catch (...) {

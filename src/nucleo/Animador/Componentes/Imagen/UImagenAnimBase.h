@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-/// Whether Bytes hold a whole bitmap file: "BM", a file size equal to theirs and an information
-/// header and pixel offset inside it.
+/// Whether Bytes hold a whole bitmap file: "BM", a file size equal to theirs, an information
+/// header and pixel offset inside it, and (unless run-length coded) room after that offset for
+/// every row its width, height and bits per pixel ask for.
 bool EsArchivoBmp(const std::vector<uint8_t>& Bytes);
 
 class TImagenAnimBase : public TObjeto,
@@ -76,7 +77,8 @@ public:
     }
 
     /// Place, name, movement, the flags AutoSize, Center, Stretch, Transparent, conImagen, then
-    /// the bitmap file when there is a picture.
+    /// the bitmap file when there is a picture (whatever conImagen says: a stored picture goes
+    /// back as it came).
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// The same; a bitmap whose sizes disagree with its bytes refuses the record. Nothing changes
     /// unless the record is whole; the name's result is the load's.
