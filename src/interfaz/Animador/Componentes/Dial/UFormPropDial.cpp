@@ -19,9 +19,10 @@
 
 static void PintarMuestra(QFrame* Muestra, TColor Color)
 {
-    QPalette p = Muestra->palette();
-    p.setColor(QPalette::Window, ColorQt(Color, EsquemaPantalla()));
-    Muestra->setPalette(p);
+    // Its own style sheet: a sheet that paints every window dark would hide the sample.
+    const QString color = ColorQt(Color, EsquemaPantalla()).name();
+    Muestra->setStyleSheet(
+        QStringLiteral("QFrame { background-color: %1; border: 1px solid gray; }").arg(color));
 }
 
 TFormPropDial::TFormPropDial(QWidget* Padre) : TFormBaseCerrar(Padre)
