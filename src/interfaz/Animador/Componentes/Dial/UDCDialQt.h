@@ -31,8 +31,7 @@ private:
 };
 
 /// A widget over any dial logic (TDCDial or a class derived from it).
-template <class TLogica>
-class TWidgetDial : public TWidgetDialBase, public TLogica {
+template <class TLogica> class TWidgetDial : public TWidgetDialBase, public TLogica {
 public:
     explicit TWidgetDial(QWidget* Padre = nullptr) : TWidgetDialBase(Padre)
     {

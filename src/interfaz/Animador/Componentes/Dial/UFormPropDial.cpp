@@ -55,8 +55,8 @@ TFormPropDial::TFormPropDial(QWidget* Padre) : TFormBaseCerrar(Padre)
     CBEstilo->addItem(QStringLiteral("Tacometro"));
     CBEstiloBorde = new QComboBox(this);
     CBEstiloBorde->setObjectName(QStringLiteral("CBEstiloBorde"));
-    CBEstiloBorde->addItems({QStringLiteral("Normal"), QStringLiteral("Alto Relieve"),
-                             QStringLiteral("Bajo Relieve")});
+    CBEstiloBorde->addItems(
+        {QStringLiteral("Normal"), QStringLiteral("Alto Relieve"), QStringLiteral("Bajo Relieve")});
     EditRadioRelativo = new QLineEdit(this);
     EditRadioRelativo->setObjectName(QStringLiteral("EditRadioRelativo"));
     EditRadioRelativo->installEventFilter(this);
