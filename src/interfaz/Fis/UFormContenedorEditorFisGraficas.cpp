@@ -60,6 +60,7 @@ void LlenarNombres(QComboBox* C, const TListaVariableLinguistica& L, int Selecci
     for (int i = 0; i < L.Count(); ++i)
         C->addItem(DeWin1252(L.get(i)->nombreVariableLinguistica()));
     C->setCurrentIndex(Seleccion < C->count() ? Seleccion : -1);
+    C->setMinimumWidth(C->sizeHint().width());  // every name whole
 }
 
 void Colorear(QLabel* L, const QColor& Color)
