@@ -1,5 +1,6 @@
 #include "Principal/UPrincipal.h"
 
+#include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UFormReporteError.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -167,6 +168,11 @@ std::filesystem::path TServicioDialogosQt::AbrirProyecto()
 {
     const QString archivo = FrameUtilidades().AbrirProyecto(FPadre);
     return archivo.isEmpty() ? std::filesystem::path() : std::filesystem::path(archivo.toStdString());
+}
+
+std::filesystem::path TServicioDialogosQt::AbrirImagen()
+{
+    return DialogoAbrirImagen(FPadre);
 }
 
 std::optional<uint32_t> TServicioDialogosQt::ElegirColor(uint32_t Inicial)

@@ -72,6 +72,7 @@ void TProyecto::CrearForrester()
     FContexto.Area->Mostrar(FForrester->Ventana());
     FManejadorResultados = FContexto.Fabrica->CrearManejadorResultados();
     FManejadorResultados->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    FManejadorResultados->SetDialogos(FContexto.Dialogos);
     FManejadorResultados->SetDatos(FDatosProyecto.get());
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 class IImpresionForrester;
+class IServicioDialogos;
 class QWidget;
 class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
@@ -141,6 +142,8 @@ public:
     virtual ~IManejadorResultados() = default;
 
     virtual void SetOnMensaje(TEventoMensaje Evento) = 0;
+    /// The project's dialogs (borrowed), for the controls of its windows that open files.
+    virtual void SetDialogos(IServicioDialogos*) {}
     /// The project data; set again after the administration changed (every result window
     /// then prepares its model anew).
     virtual void SetDatos(TDatosProyectoTarvesino* Datos) = 0;
@@ -195,6 +198,8 @@ public:
     virtual std::filesystem::path GuardarProyectoComo(const QString& Sugerido) = 0;
     /// The project open dialog; an empty path when cancelled.
     virtual std::filesystem::path AbrirProyecto() = 0;
+    /// The picture open dialog (the pictures Qt reads); an empty path when cancelled.
+    virtual std::filesystem::path AbrirImagen() = 0;
 };
 
 /// Where the project's windows live: the main window's child-window area.
