@@ -1385,9 +1385,12 @@ void TFormPrincipal::ActualizarMenuEdicion()
     // there.
     const bool diagrama = FTipoVentana == 0;
     const bool seleccion = diagrama && FTarvesino->ExisteAlgunElementoSeleccionado();
-    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1", "Editarelemento1",
-                          "EditarFormato1"})
+    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1"})
         Accion(QString::fromLatin1(n))->setEnabled(seleccion);
+    // A link alone has no element dialog and no format of its own.
+    const bool elemento = seleccion && FTarvesino->ExisteElementoSeleccionado();
+    for (const char* n : {"Editarelemento1", "EditarFormato1"})
+        Accion(QString::fromLatin1(n))->setEnabled(elemento);
     Accion(QStringLiteral("mnuPegar"))
         ->setEnabled(diagrama && PuertoPortapapeles().HayDatos(kFormatoTRV35));
 }

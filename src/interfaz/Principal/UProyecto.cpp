@@ -556,6 +556,11 @@ bool TProyecto::ExisteAlgunElementoSeleccionado() const
     return FForrester && FForrester->ExisteAlgunElementoSeleccionado();
 }
 
+bool TProyecto::ExisteElementoSeleccionado() const
+{
+    return FForrester && FForrester->ExisteElementoSeleccionado();
+}
+
 bool TProyecto::ExisteAlgunElementoSeleccionadoInfluencias() const
 {
     return FInfluencias && FInfluencias->ExisteAlgunElementoSeleccionado();

@@ -70,6 +70,8 @@ public:
     virtual uint8_t TipoVista() const { return 0; }
     virtual void SetTipoVista(uint8_t) {}
     virtual bool ExisteAlgunElementoSeleccionado() const { return false; }
+    /// An element other than a link is selected: what the element and format dialogs act on.
+    virtual bool ExisteElementoSeleccionado() const { return ExisteAlgunElementoSeleccionado(); }
     /// The edit commands of the main window's menu, called directly: a synthetic key press
     /// would be offered to the menu's own shortcuts first.
     virtual void SeleccionarTodo() {}
