@@ -1,10 +1,12 @@
 #include "Animador/UManejadorComponentes.h"
 
+#include "Animador/Componentes/Boton/UButtonAnimBase.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 #include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
+#include "Animador/Componentes/track/UTrackAnimBase.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 
@@ -49,6 +51,10 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
         return tcGraficador;
     if (dynamic_cast<const TEtiquetaAnimBase*>(Control))
         return tcEtiqueta;
+    if (dynamic_cast<const TTrackAnimBase*>(Control))
+        return tcTrack;
+    if (dynamic_cast<const TButtonAnimBase*>(Control))
+        return tcBoton;
     return tcNone;
 }
 
@@ -80,6 +86,12 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
         break;
     case tcImagen:
         c = std::make_unique<TImagenAnimBase>();
+        break;
+    case tcTrack:
+        c = std::make_unique<TTrackAnimBase>();
+        break;
+    case tcBoton:
+        c = std::make_unique<TButtonAnimBase>();
         break;
     default:
         return nullptr;
