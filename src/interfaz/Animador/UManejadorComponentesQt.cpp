@@ -1,5 +1,6 @@
 #include "Animador/UManejadorComponentesQt.h"
 
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
@@ -27,7 +28,7 @@ void TManejadorComponentesQt::SetContenedor(QWidget* Value)
 bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
 {
     return Tipo == tcImagen || Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador ||
-           Tipo == tcEtiqueta;
+           Tipo == tcEtiqueta || Tipo == tcDial;
 }
 
 TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
@@ -72,6 +73,14 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
         auto* imagen = new TImagenAnim();
         imagen->SetServicioDialogos(FServicio);
         w = imagen;
+        break;
+    }
+    case tcDial: {
+        // A new dial is a half-circle gauge.
+        auto* d = new TDialAnim();
+        d->SetStyle(TStyle::dsGauge);
+        d->SetDialSpread(180);
+        w = d;
         break;
     }
     default:

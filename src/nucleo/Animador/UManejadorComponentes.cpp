@@ -1,5 +1,6 @@
 #include "Animador/UManejadorComponentes.h"
 
+#include "Animador/Componentes/Dial/UDialAnimBase.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 #include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
@@ -49,6 +50,8 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
         return tcGraficador;
     if (dynamic_cast<const TEtiquetaAnimBase*>(Control))
         return tcEtiqueta;
+    if (dynamic_cast<const TDialAnimBase*>(Control))
+        return tcDial;
     return tcNone;
 }
 
@@ -80,6 +83,9 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
         break;
     case tcImagen:
         c = std::make_unique<TImagenAnimBase>();
+        break;
+    case tcDial:
+        c = std::make_unique<TDialAnimBase>();
         break;
     default:
         return nullptr;
