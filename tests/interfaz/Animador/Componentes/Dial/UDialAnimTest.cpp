@@ -5,9 +5,12 @@
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UDisenador.h"
 #include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UManejadorResultadosQt.h"
+#include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMAS.h"
+#include "Formulas/UProcesos.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +32,15 @@ void Modelo(TProyectoMotores& P)
     auto* n = P.Elemento<TNivelDinamico>("N", "1");
     auto* entra = P.Flujo("ENTRA", "N/10", nullptr, n);
     P.Conectar(n, entra);
+}
+
+void Condiciones(TCondiciones& C)
+{
+    C.SetTiempoInicial(0);
+    C.SetTiempoFinal(10);
+    C.SetPaso(0.25);
+    C.SetPasoGrabacion(0.75);
+    C.SetTiempoInicialGrabacion(0);
 }
 
 class UDialAnim : public ::testing::Test {
@@ -177,4 +190,54 @@ TEST_F(UDialAnim, UnRegistroDeUnDialDiminutoSeCargaSinFallar)
         if (lado > 0)
             QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(lado / 2, lado / 2));
     }
+}
+
+TEST(UDialAnimCorrida, UnDialGuardadoYReabiertoSigueLaVariableEnLaCorrida)
+{
+    TMensajesGrabados mensajes;
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    std::vector<uint8_t> archivo;
+    {
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        auto* f = dynamic_cast<TFormAnimadorDisenable*>(m.CrearFormAnimadorParaDisenar("", ""));
+        ASSERT_NE(f, nullptr);
+        Condiciones(f->Condiciones()->CondicionesSimulacion());
+        auto* d = dynamic_cast<TDialAnim*>(f->CrearControl(tcDial, {10, 10, 200, 100}));
+        ASSERT_NE(d, nullptr);
+        d->SetNomVariable("n");
+        d->AplicarRango(0, 2);
+        d->SetPasos(20);
+        TDatosEnMemoria s;
+        ASSERT_TRUE(m.GuardarEnEspacio(s));
+        archivo = s.Datos();
+    }
+    TManejadorResultadosQt qt(area);
+    TManejadorResultados& m = qt.Manejador();
+    m.SetDatos(&proyecto.Datos);
+    TDatosEnMemoria s;
+    LlenarCon(s, archivo);
+    ASSERT_TRUE(m.CargarDesdeEspacio(s));
+    auto* f = dynamic_cast<TFormAnimadorDisenable*>(m.Ventana(0));
+    ASSERT_NE(f, nullptr);
+    auto* d = f->Panel()->findChild<TDialAnim*>(QStringLiteral("Dial2"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->geometry(), QRect(10, 10, 190, 90));
+    EXPECT_EQ(d->Style(), TStyle::dsGauge);
+    m.ActivarFormAnimador(f);
+    m.Iniciar();
+    EsperarEstado(*f->Animador().Motor(), esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_TRUE(mensajes.Textos.empty()) << mensajes.Textos.join("|").toStdString();
+    EXPECT_EQ(d->DialSpread(), 180);
+    // N grows past the stored range: the range follows it, the label shows the value itself.
+    const double n = d->MaxValue();
+    EXPECT_GT(n, 2.0);
+    EXPECT_EQ(d->Etiqueta()->text().toStdString(), ExtendedACadena(n));
+    EXPECT_EQ(d->TDCDial::Position(), 20);
 }
