@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 TDialAnim::TDialAnim(QWidget* Padre) : TWidgetDial<TDialAnimBase>(Padre)
 {
@@ -18,11 +19,8 @@ TDialAnim::TDialAnim(QWidget* Padre) : TWidgetDial<TDialAnimBase>(Padre)
     // The value above the face; clicks on it belong to the dial's corner, not to the labels.
     FEtiquetaV = new QLabel(QStringLiteral("="), this);
     FEtiquetaV->setObjectName(QStringLiteral("EtiquetaV"));
-    FEtiquetaV->setGeometry(0, 0, 10, 10);
     FEtiqueta = new QLabel(this);
     FEtiqueta->setObjectName(QStringLiteral("Etiqueta"));
-    FEtiqueta->move(10, 0);
-    FEtiqueta->setFixedHeight(15);
     for (QLabel* l : {FEtiquetaV, FEtiqueta})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     MostrarEtiqueta();
@@ -57,8 +55,20 @@ IAnimador* TDialAnim::Animador() const
 
 void TDialAnim::MostrarEtiqueta()
 {
+    // "=" 10 high in the corner and the value 15 high beside it, or as large as a larger font
+    // needs, so that neither is cut.
+    const QSize igual = FEtiquetaV->sizeHint().expandedTo({10, 10});
+    FEtiquetaV->setGeometry(0, 0, igual.width(), igual.height());
     FEtiqueta->setText(DeWin1252(TextoEtiqueta()));
-    FEtiqueta->setFixedWidth(FEtiqueta->sizeHint().width());
+    const QSize valor = FEtiqueta->sizeHint().expandedTo({0, 15});
+    FEtiqueta->setGeometry(std::max(10, igual.width()), 0, valor.width(), valor.height());
+}
+
+void TDialAnim::changeEvent(QEvent* Evento)
+{
+    TWidgetDial<TDialAnimBase>::changeEvent(Evento);
+    if (Evento->type() == QEvent::FontChange || Evento->type() == QEvent::StyleChange)
+        MostrarEtiqueta();
 }
 
 void TDialAnim::MostrarPropiedadesControl()

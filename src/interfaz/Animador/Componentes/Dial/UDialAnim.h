@@ -35,6 +35,7 @@ protected:
     void MostrarEtiqueta() override;
     void AlTomar() override { Tomado(); }
     void AlSoltar() override { Soltado(); }
+    void changeEvent(QEvent* Evento) override;
 
 private:
     QLabel* FEtiquetaV;
