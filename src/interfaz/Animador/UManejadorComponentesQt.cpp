@@ -1,6 +1,7 @@
 #include "Animador/UManejadorComponentesQt.h"
 
 #include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
@@ -29,7 +30,7 @@ void TManejadorComponentesQt::SetContenedor(QWidget* Value)
 bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
 {
     return Tipo == tcImagen || Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador ||
-           Tipo == tcEtiqueta || Tipo == tcTrack || Tipo == tcBoton;
+           Tipo == tcEtiqueta || Tipo == tcTrack || Tipo == tcBoton || Tipo == tcDial;
 }
 
 TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
@@ -82,6 +83,14 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
     case tcBoton:
         w = new TButtonAnim();
         break;
+    case tcDial: {
+        // A new dial is a half-circle gauge.
+        auto* d = new TDialAnim();
+        d->SetStyle(TStyle::dsGauge);
+        d->SetDialSpread(180);
+        w = d;
+        break;
+    }
     default:
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "Animador/UManejadorComponentes.h"
 
 #include "Animador/Componentes/Boton/UButtonAnimBase.h"
+#include "Animador/Componentes/Dial/UDialAnimBase.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 #include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
@@ -55,6 +56,8 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
         return tcTrack;
     if (dynamic_cast<const TButtonAnimBase*>(Control))
         return tcBoton;
+    if (dynamic_cast<const TDialAnimBase*>(Control))
+        return tcDial;
     return tcNone;
 }
 
@@ -92,6 +95,9 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
         break;
     case tcBoton:
         c = std::make_unique<TButtonAnimBase>();
+        break;
+    case tcDial:
+        c = std::make_unique<TDialAnimBase>();
         break;
     default:
         return nullptr;
