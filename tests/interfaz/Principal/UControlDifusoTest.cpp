@@ -8,6 +8,12 @@
 #include "Fis/UFormContenedorEditorFis.h"
 #include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UListaVariableConjuntos.h"
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/UAnimadorDisenable.h"
+#include "Animador/UDisenador.h"
+#include "Animador/UFormAnimadorDisenable.h"
+#include "Comunes/Tracker.h"
+#include "Comunes/UMAS.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -67,6 +73,16 @@ void ConstruirDirecto(TFIS& F)
 
 class UControlDifuso : public TPrimeraHoraBase {
 protected:
+    /// A rubber band on a designed window with one of its tools.
+    static void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
+    {
+        F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
+        TMAS& capa = *F.Disenador().MAS();
+        QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
+        QTest::mouseMove(&capa, (Desde + Hasta) / 2);
+        QTest::mouseMove(&capa, Hasta);
+        QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
+    }
     /// A click on the I-th set of a list of the rule builder.
     static void Elegir(TListaVariableConjuntos& L, int I)
     {
@@ -186,6 +202,40 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_FALSE(otra.empty());
     EXPECT_EQ(otra, corrida);
     IgualAlSistemaDirecto(otra);
+
+    // The shipped example goes on from here: a parameter sets the base temperature, a designed
+    // window shows the temperature and the valve in two labels, and a graph window draws the
+    // three series.
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {320, 60}, "Base"), nullptr);
+    ASSERT_TRUE(Enlazar("Base", "Temp"));
+    EXPECT_TRUE(Definir(E("Base"), "10"));
+    EXPECT_TRUE(Definir(E("Temp"), "Base + 8*T"));
+    const int antes = Resultados()->Manejador().NumVentanas();
+    Ventana->Accion("NuevoAnimador1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), antes + 1);
+    auto* tablero =
+        dynamic_cast<TFormAnimadorDisenable*>(Resultados()->Manejador().Ventana(antes));
+    ASSERT_NE(tablero, nullptr);
+    Ventana->Activar(tablero);
+    Banda(*tablero, BtEtiqueta, {20, 20}, {320, 60});
+    Banda(*tablero, BtEtiqueta, {20, 100}, {320, 140});
+    const QList<TEtiquetaAnim*> etiquetas = tablero->Panel()->findChildren<TEtiquetaAnim*>();
+    ASSERT_EQ(etiquetas.size(), 2);
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 2);
+    const char* const muestran[] = {"TEMP", "CONTROL_VALVULA"};
+    for (int i = 0; i < 2; ++i) {
+        etiquetas[i]->SetNomVariable(muestran[i]);
+        etiquetas[i]->SetVerNombre(true);
+        etiquetas[i]->SetVerValor(true);
+    }
+    ASSERT_NE(NuevoGraficador(kSeries, kFin), nullptr);
+    const auto conBase = Correr(Datos(), kSeries, kFin);
+    ASSERT_FALSE(conBase.empty());
+    EXPECT_EQ(conBase, corrida);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    GuardarEjemplo("control_difuso.trm");
 }
 
 } // namespace
