@@ -229,6 +229,12 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
         etiquetas[i]->SetVerValor(true);
     }
     ASSERT_NE(NuevoGraficador(kSeries, kFin), nullptr);
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Control difuso"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("Administracin1")->trigger();
+    EXPECT_EQ(Datos().Administracion().Titulo, "Control difuso");
     const auto conBase = Correr(Datos(), kSeries, kFin);
     ASSERT_FALSE(conBase.empty());
     EXPECT_EQ(conBase, corrida);
