@@ -223,7 +223,9 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_EQ(etiquetas.size(), 2);
     ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 2);
     const char* const muestran[] = {"TEMP", "CONTROL_VALVULA"};
+    const char* const textos[] = {"Temperatura", "Valvula"};
     for (int i = 0; i < 2; ++i) {
+        etiquetas[i]->SetTexto(textos[i]);
         etiquetas[i]->SetNomVariable(muestran[i]);
         etiquetas[i]->SetVerNombre(true);
         etiquetas[i]->SetVerValor(true);
