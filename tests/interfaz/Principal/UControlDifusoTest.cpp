@@ -217,6 +217,7 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
         dynamic_cast<TFormAnimadorDisenable*>(Resultados()->Manejador().Ventana(antes));
     ASSERT_NE(tablero, nullptr);
     Ventana->Activar(tablero);
+    ASSERT_TRUE(PonerCondiciones(kFin));
     Banda(*tablero, BtEtiqueta, {20, 20}, {320, 60});
     Banda(*tablero, BtEtiqueta, {20, 100}, {320, 140});
     const QList<TEtiquetaAnim*> etiquetas = tablero->Panel()->findChildren<TEtiquetaAnim*>();
@@ -244,6 +245,17 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     Ventana->Accion("Guardarproyecto1")->trigger();
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("control_difuso.trm");
+
+    // Run with the same conditions, the dashboard's label follows the valve to its last value.
+    Ventana->Activar(tablero);
+    Ventana->Accion("Ejecutar1")->trigger();
+    ASSERT_NE(tablero->Animador().Motor(), nullptr);
+    EsperarEstado(*tablero->Animador().Motor(), esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    const QStringList partes = etiquetas[1]->text().split(QStringLiteral(" = "));
+    ASSERT_EQ(partes.size(), 2) << etiquetas[1]->text().toStdString();
+    EXPECT_EQ(partes[0], QStringLiteral("CONTROL_VALVULA"));
+    EXPECT_NEAR(partes[1].toDouble(), conBase.at("Control_VALVULA").back(), 1e-9);
 }
 
 } // namespace
