@@ -1,7 +1,7 @@
 // A fuzzy controller, through the real main window: two inputs and a fuzzy element drawn and
 // linked, its system built in the fuzzy editor (two inputs, one output, nine rules), run,
 // saved, opened again and run again; every run gives the values of the same system built
-// without windows.
+// without windows. It goes on to make the shipped example: a dashboard and a graph window.
 #include "ApoyoPrimeraHora.h"
 
 #include "Fis/UFIS.h"
@@ -12,7 +12,6 @@
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UDisenador.h"
 #include "Animador/UFormAnimadorDisenable.h"
-#include "Comunes/Tracker.h"
 #include "Comunes/UMAS.h"
 
 #include <QLineEdit>
