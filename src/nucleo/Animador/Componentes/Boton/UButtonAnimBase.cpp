@@ -21,36 +21,6 @@ bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
 // ---------------------------------------------------------------------------------------------
 // The animation dialog's data
 
-int32_t TDatosInterfazPropAnimacionBoton::DimensionDe(const std::string& Nombre) const
-{
-    Asegurar(FListaVariables != nullptr, "Antes debe asignar ListaVariables");
-    return FListaVariables->DimensionDe(Nombre);
-}
-
-bool TDatosInterfazPropAnimacionBoton::ColocarNombreVariable(const std::string& Value)
-{
-    if (DimensionDe(Value) < 1)
-        return false;
-    FNombreVariable = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionBoton::ColocarPosicionVector(int32_t Value)
-{
-    if (Value < 0 || Value >= DimensionDe(FNombreVariable))
-        return false;
-    FPosicionVector = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionBoton::ColocarPosicionVector(const std::string& Value)
-{
-    int32_t n = 0;
-    if (!Value.empty() && !EsNumeroEntero(Value, n))
-        return false;
-    return ColocarPosicionVector(n);
-}
-
 bool TDatosInterfazPropAnimacionBoton::ColocarValor(const std::string& Value)
 {
     double v = 0.0;

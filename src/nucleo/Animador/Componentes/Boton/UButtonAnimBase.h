@@ -20,35 +20,19 @@ class TDatosEnMemoria;
 enum TAccionBoton : uint8_t { abIniciar, abPausar, abDetener, abPaso, abCambiarValor };
 
 /// The copy the animation dialog edits; its setters answer whether they took the value.
-class TDatosInterfazPropAnimacionBoton {
+class TDatosInterfazPropAnimacionBoton : public TDatosVariableAnimada {
 public:
-    TCustomListaElementosEvaluacion* ListaVariables() const { return FListaVariables; }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) { FListaVariables = Value; }
     TAccionBoton Accion() const { return FAccion; }
     void SetAccion(TAccionBoton Value) { FAccion = Value; }
-    const std::string& NombreVariable() const { return FNombreVariable; }
-    int32_t PosicionVector() const { return FPosicionVector; }
     double Valor() const { return FValor; }
 
-    /// An element of exactly that name with dimension 1 or more; raises TErrorProgramacion
-    /// without a list.
-    bool ColocarNombreVariable(const std::string& Value);
-    /// 0 <= Value < the dimension of the variable named; raises without a list.
-    bool ColocarPosicionVector(int32_t Value);
-    /// Empty counts as "0"; not a whole number is refused.
-    bool ColocarPosicionVector(const std::string& Value);
     /// Empty counts as "0"; not a number ("." as the separator) is refused.
     bool ColocarValor(const std::string& Value);
     bool ColocarValor(double Value);
 
 private:
-    int32_t DimensionDe(const std::string& Nombre) const;
-
-    int32_t FPosicionVector = 0;
     double FValor = 0.0;
-    std::string FNombreVariable;
     TAccionBoton FAccion = abIniciar;
-    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
 };
 
 class TButtonAnimBase : public TObjeto,
