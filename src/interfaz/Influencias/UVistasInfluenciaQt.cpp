@@ -15,8 +15,8 @@
 
 namespace {
 
-/// Draws "+" and "-" as two-pixel strokes in black over the cell, whatever the palette: the
-/// signs must read alike on screen and in print.
+/// Draws "+" and "-" as two-pixel strokes in the cell's text colour, so that the signs read
+/// alike in any palette.
 class TDelegadoSignos : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -36,11 +36,13 @@ public:
         (w ? w->style() : nullptr)->drawControl(QStyle::CE_ItemViewItem, &o, P, w);
         P->save();
         const QRect& r = o.rect;
+        const QColor color = o.palette.color(
+            o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
         // Centred in the cell: a 12 x 12 sign.
         const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
-        P->fillRect(QRect(cx - 6, cy - 1, 12, 2), Qt::black);
+        P->fillRect(QRect(cx - 6, cy - 1, 12, 2), color);
         if (texto == QLatin1String("+"))
-            P->fillRect(QRect(cx - 1, cy - 6, 2, 12), Qt::black);
+            P->fillRect(QRect(cx - 1, cy - 6, 2, 12), color);
         P->restore();
     }
 };
@@ -80,6 +82,9 @@ void TSGInfluencias::Llenar(const TMatrizInfluencias& Matriz)
             }
             setItem(f, c, item);
         }
+    // Long names (or a large font) widen their column rather than being cut.
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, std::max(kAnchoColumna, sizeHintForColumn(c) + 8));
 }
 
 QString TSGInfluencias::Celda(int Columna, int Fila) const
@@ -127,6 +132,7 @@ void TVLEGenerarF::LlenarCLBGenerarF()
     }
     resizeColumnToContents(0);
     setColumnWidth(0, std::max(columnWidth(0), 120));
+    resizeRowsToContents();
 }
 
 std::vector<TFilaGenerar> TVLEGenerarF::Filas() const

@@ -9,11 +9,15 @@
 #include "Influencias/UFormInfluencias.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
+#include "Impresion/UImpresionProyecto.h"
+#include "Impresion/UImpresoraVirtual.h"
+#include "Impresion/UPaginaBmp.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +167,45 @@ TEST(UFormInfluencias, ElDiagramaSinCambiosSeGuardaConLosMismosBytes)
     ASSERT_TRUE(f.GuardarEnEspacio(salida));
     EXPECT_EQ(salida.Datos(), bytes);
     EXPECT_TRUE(f.Guardado());
+}
+
+TEST(UFormInfluencias, ImprimeElDiagramaAjustadoODivididoYLaMatriz)
+{
+    TCajasFalsas cajas;
+    TEjemplo e;
+    // Far to the right: the diagram is wider than one tile of a small page.
+    e.Datos->ListaElementosI()->Add(new TElementoInfluencia(900, 40, "Lejos"));
+    TFormInfluencias f(e.Datos.get());
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const auto imprimir = [&](TModoImpresion Modo, const char* Prefijo) {
+        TImpresionProyecto impresion(nullptr, nullptr, &f);
+        TOpcionesImpresionProyecto o;
+        o.ModoInfluencias = Modo;
+        TImpresoraVirtual impresora({1200, 1600});
+        impresora.SetNombreArchivo(std::filesystem::path(carpeta.path().toStdString()) / Prefijo);
+        EXPECT_TRUE(impresion.Imprimir(impresora, o));
+        int paginas = 0;
+        while (std::filesystem::exists(ArchivoDePagina(impresora.NombreArchivo(), paginas + 1)))
+            ++paginas;
+        // To look at the pages: TARVESINO_CAPTURAS=<folder>.
+        if (const char* destino = std::getenv("TARVESINO_CAPTURAS"))
+            for (int i = 1; i <= paginas; ++i)
+                std::filesystem::copy_file(
+                    ArchivoDePagina(impresora.NombreArchivo(), i),
+                    ArchivoDePagina(std::filesystem::path(destino) / Prefijo, i),
+                    std::filesystem::copy_options::overwrite_existing);
+        return paginas;
+    };
+    // Fitted: one page of diagram; the matrix of four names, two value columns a page wide,
+    // on two pages.
+    EXPECT_EQ(imprimir(TModoImpresion::miAjustarPagina, "ajustado_"), 3);
+    // Split: the diagram over several pages, then the same matrix.
+    EXPECT_GT(imprimir(TModoImpresion::miDividirPaginas, "dividido_"), 4);
+    // The matrix was printed from a view filled anew, and that view stays.
+    EXPECT_EQ(f.TipoVista(), viMatriz);
+    EXPECT_EQ(f.Matriz()->rowCount(), 5);
+    EXPECT_TRUE(cajas.Textos.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
