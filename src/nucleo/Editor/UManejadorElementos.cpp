@@ -1,5 +1,6 @@
 #include "Editor/UManejadorElementos.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
@@ -787,13 +788,14 @@ void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
     TRectangulo r{};
     if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
         for (int i = 0; i < elementos->Count(); ++i) {
-            TElemento* e = elementos->Get(i);
+            // Asked at every repaint: the items are not asked what they are one by one.
+            TObjeto* e = elementos->TColeccion::Get(i);
             const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
             if (!v)
                 continue;
             r = Unir(r, Esquinas(v->Rct));
             r = Unir(r, v->RctName);
-            if (auto* f = dynamic_cast<TFlujo*>(e)) {
+            if (auto* f = ConvertirRapido<TFlujo>(e)) {
                 const TNube& canal = f->Canal();
                 if (!canal.Origen())
                     r = Unir(r, Esquinas(canal.FROrig));
@@ -809,7 +811,7 @@ void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
             }
     if (TListaLinea* lineas = LineasDe(FDatosProyecto))
         for (int i = 0; i < lineas->Count(); ++i)
-            if (auto* l = dynamic_cast<TLinea*>(lineas->Get(i)))
+            if (auto* l = ConvertirRapido<TLinea>(lineas->TColeccion::Get(i)))
                 r = Unir(r, NormalizarRectangulo(l->Rect()));
     Rectangulo = {r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5};
 }

@@ -1,12 +1,16 @@
 #include "Editor/UPintor.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULinea.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -131,24 +135,44 @@ void TPintor::DibujarDiagrama()
     } seleccion{l, l.SinSeleccion};
     l.SinSeleccion = !FParaCliente;
     int32_t elementos = 0, lineas = 0;
+    const TRectangulo recorte = FVerificarEnAreaCliente ? l.ClipRect() : TRectangulo{};
     if (const TLista* lista = FDatosProyecto->ListaElementos()) {
-        const TRectangulo recorte = l.ClipRect();
         for (int i = 0; i < lista->Count(); ++i) {
-            TObjeto* e = lista->Get(i);
-            auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
-            if (!g || (FVerificarEnAreaCliente && !ElementoEnRectangulo(e, recorte, FZoom)))
+            TObjeto* o = lista->Get(i);
+            auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
+            if (!g)
                 continue;
+            if (FVerificarEnAreaCliente) {
+                // Labels are found by the rectangles painting computes: also those of elements
+                // left out get theirs, which then tell how far the element reaches.
+                if (auto* e = ConvertirRapido<TElemento>(o))
+                    UbicarNombres(*e, *g);
+                if (!IntersectanRectangulos(CajaElemento(*g), recorte))
+                    continue;
+            }
             g->Pintar(l, FZoom, true, false);
             ++elementos;
         }
     }
     if (const TLista* lista = FDatosProyecto->ListaLinea())
-        for (int i = 0; i < lista->Count(); ++i)
-            if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i))) {
+        for (int i = 0; i < lista->Count(); ++i) {
+            TObjeto* o = lista->Get(i);
+            auto* p = ConvertirRapido<IObjetoPintable>(o);
+            if (!p)
+                continue;
+            // A plain link is measured first (which leaves what painting would) and left out
+            // when it lies beyond the area; other kinds check for themselves.
+            if (FVerificarEnAreaCliente && typeid(*o) == typeid(TLinea)) {
+                auto* linea = static_cast<TLinea*>(o);
+                if (!IntersectanRectangulos(linea->CajaPintada(FZoom), recorte))
+                    continue;
+                p->Pintar(l, FZoom, false, false);
+            } else {
                 p->Pintar(l, FZoom, FVerificarEnAreaCliente, false);
-                if (p->FuePintado())
-                    ++lineas;
             }
+            if (p->FuePintado())
+                ++lineas;
+        }
     if (const TLista* lista = FDatosProyecto->ListaSector())
         for (int i = 0; i < lista->Count(); ++i)
             if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i)))
@@ -157,6 +181,75 @@ void TPintor::DibujarDiagrama()
         TMensaje mensaje = CrearMensaje(7, elementos, lineas, this);
         OnMensaje(mensaje);
     }
+}
+
+namespace {
+
+TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
+{
+    const TRectangulo b = NormalizarRectangulo(B);
+    return {std::min(A.Left, b.Left), std::min(A.Top, b.Top), std::max(A.Right, b.Right),
+            std::max(A.Bottom, b.Bottom)};
+}
+
+/// X, Y, W, H as corners.
+TRectangulo Esquinas(const TRectangulo& R)
+{
+    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+}
+
+/// In model pixels, what the element paints: its icon, its label (as last placed), a flow's
+/// pipe and clouds, a material delay's outflow; with a margin for the valve's stem, the pipe's
+/// arrow head and the selection marks.
+TRectangulo CajaModelo(IPropiedadesGraficas& G)
+{
+    const TVariablesGraficas& v = G.GetVariablesGraficas();
+    TRectangulo caja = Esquinas(v.Rct);
+    if (v.LocatName != TLocacion::ln_Ninguna)
+        caja = Unir(caja, v.RctName);
+    switch (v.Tipo()) {
+    case TTipoElemento::Flujo:
+    case TTipoElemento::FlujoOutRM:
+        if (auto* flujo = ConvertirRapido<TFlujo>(&G)) {
+            const TNube& canal = flujo->Canal();
+            caja = Unir(caja, {canal.POrig.X, canal.POrig.Y, canal.PDest.X, canal.PDest.Y});
+            caja = Unir(caja, Esquinas(canal.PuntoCalienteOrigen()));
+            caja = Unir(caja, Esquinas(canal.PuntoCalienteDestino()));
+            if (!canal.Origen())
+                caja = Unir(caja, Esquinas(canal.FROrig));
+            if (!canal.Destino())
+                caja = Unir(caja, Esquinas(canal.FRDest));
+        }
+        break;
+    case TTipoElemento::RetardoMaterial:
+        if (auto* retardo = ConvertirRapido<TRetardoMaterial>(&G))
+            if (TFlujo* salida = retardo->FlujoSalida())
+                caja = Unir(caja, CajaModelo(*salida));
+        break;
+    default:
+        break;
+    }
+    constexpr int32_t kMargen = 12;
+    return {caja.Left - kMargen, caja.Top - kMargen, caja.Right + kMargen, caja.Bottom + kMargen};
+}
+
+}  // namespace
+
+TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
+{
+    // A pixel more on each side for smoothed edges.
+    const TRectangulo d = Escalar(CajaModelo(G), FZoom);
+    return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+}
+
+void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G)
+{
+    if (!FLienzo)
+        return;
+    UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+    if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
+        if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
+            UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
 }
 
 void TPintor::DibujarObjeto(TObjeto* Objeto)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+class IPropiedadesGraficas;
+class TElemento;
 class TDatosProyecto;
 
 // ---------------------------------------------------------------------------------------------
@@ -75,6 +77,12 @@ public:
     void CrearRecuadro(const TRectangulo& R);
 
 private:
+    /// A box, device pixels, holding whatever the element paints (icon, label, a flow's pipe
+    /// and clouds, a material delay's outflow, the selection marks), its labels placed.
+    TRectangulo CajaElemento(IPropiedadesGraficas& G) const;
+    /// The label rectangles that painting the element computes.
+    void UbicarNombres(TElemento& E, IPropiedadesGraficas& G);
+
     TRectangulo FRecuadroAnterior;
     TLienzo* FLienzo = nullptr;
     float FAnchoPagina = 700;
