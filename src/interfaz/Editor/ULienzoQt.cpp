@@ -315,6 +315,12 @@ void TLienzoQt::Linea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
         if (X1 == X2 && Y1 == Y2)
             return;
         const int dx = (X2 > X1) - (X2 < X1), dy = (Y2 > Y1) - (Y2 < Y1);
+        // A flat cap would drop the last pixel kept as well: the square cap covers it.
+        if (Pen.Ancho <= 1) {
+            QPen pluma = FPintor->pen();
+            pluma.setCapStyle(Qt::SquareCap);
+            FPintor->setPen(pluma);
+        }
         FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
         return;
     }

@@ -16,7 +16,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -103,6 +105,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     General->addTab(CrearPaginaGeneral(), QStringLiteral("General"));
     General->addTab(CrearPaginaVariables(), QString::fromUtf8("Editor de Variables Lingüisticas"));
     General->addTab(CrearPaginaReglas(), QStringLiteral("Editor de Reglas"));
+    General->addTab(CrearPaginaPasoAPaso(), QStringLiteral("Ejecucion Paso a Paso"));
 
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
     BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
@@ -193,6 +196,16 @@ void TFormContenedorEditorFis::showEvent(QShowEvent* Evento)
         ActualizarEditor();
 }
 
+void TFormContenedorEditorFis::keyPressEvent(QKeyEvent* Evento)
+{
+    // Enter in a page's edit acts on that edit (values, parameters); it does not close the
+    // window with OK.
+    const bool entrar = Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter;
+    if (entrar && qobject_cast<QLineEdit*>(focusWidget()) && General->isAncestorOf(focusWidget()))
+        return;
+    TFormBaseCerrar::keyPressEvent(Evento);
+}
+
 void TFormContenedorEditorFis::SetTVElemRel(const QTreeWidget* Arbol)
 {
     FTVElemRel->clear();
@@ -229,10 +242,12 @@ void TFormContenedorEditorFis::ActualizarEditor()
     LlenarComboVariables();
     LlenarGenerador();
     LlenarListaReglas();
+    ReiniciarEntradas();
     const bool hay = ListanombreVariableLinguistica->count() > 0;
     BEliminarVariable->setEnabled(hay);
     ButtonElimininarConjunto->setEnabled(hay && ButtonElimininarConjunto->isEnabled());
     BAgregarConjunto->setEnabled(hay && BAgregarConjunto->isEnabled());
+    Jugar();
 }
 
 void TFormContenedorEditorFis::LlenarOperadores()

@@ -3,14 +3,17 @@
 // "ESTABLECER FIS": the editor of the fuzzy system a fuzzy element carries. It changes the
 // system in place; the element dialog that opens it keeps a snapshot and restores it on
 // Cancel. Pages: the general page (operators, input and output trees, related elements), the
-// variable page (variables, sets, fuzzifier, plots) and the rule page (rule list and builder).
+// variable page (variables, sets, fuzzifier, plots), the rule page (rule list and builder) and
+// the step-by-step page (one run on chosen inputs, every stage shown).
 
+#include "Fis/UPasoAPasoFis.h"
 #include "Principal/UFormBaseCerrar.h"
 
 #include <QDialog>
 #include <memory>
 #include <string>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +47,7 @@ class TFormContenedorEditorFis : public TFormBaseCerrar {
 public:
     /// The help topics of the pages, in page order.
     static constexpr int32_t kContextosAyuda[] = {2004, 2008, 2013, 2016, 2019};
-    enum TPagina { pgGeneral, pgVariables, pgReglas };
+    enum TPagina { pgGeneral, pgVariables, pgReglas, pgPasoAPaso };
 
     explicit TFormContenedorEditorFis(QWidget* Padre = nullptr);
     ~TFormContenedorEditorFis() override;
@@ -113,8 +116,33 @@ public:
     QListWidget* ListDeReglas;
     TGeneradorDeReglas* GeneradorDeReglas;
 
+    // The step-by-step page
+    QTreeWidget* TvWlistaPertenencia;
+    QListWidget* ListaDeHechos;
+    QLineEdit* PPEditValoresEntrada;
+    QPushButton* BValoresEntrada;
+    QListWidget* ListaDeSalidas;
+    TGraficasFis* grVariableLin;
+    QListWidget* listaReglasActivas;
+    QLineEdit* PasoPaso_EditPesoRegla;
+    TGraficasFis* FgraficaReglas;
+    TGraficasFis* FgraficaAgregacionRegla;
+    QPushButton* BLimpiarGraficaRegla;
+    QPushButton* BLimpiarGraficaAgregacion;
+    QPushButton* BJugar;
+    QAction* AValor;
+    QAction* AVerGrafica;
+
+    /// The crisp inputs of the step-by-step run, in input order.
+    const TListaUnidad& ListaHechos() const { return FlistaHechos; }
+    /// The last run of the step-by-step page.
+    const TPasoFis& UltimoPaso() const { return FPaso; }
+    /// "Jugar": runs the system on the step-by-step inputs and shows every stage.
+    void Jugar();
+
 protected:
     void showEvent(QShowEvent* Evento) override;
+    void keyPressEvent(QKeyEvent* Evento) override;
 
 private:
     QWidget* CrearPaginaGeneral();
@@ -157,6 +185,18 @@ private:
     void ModificarReglaClick();
     void EliminarReglaClick();
 
+    // The step-by-step page (UFormContenedorEditorFisPasoAPaso.cpp)
+    QWidget* CrearPaginaPasoAPaso();
+    void ReiniciarEntradas();
+    void LlenarListaHechos();
+    void MostrarEntrada(int Indice);
+    void MostrarSalida(int Indice);
+    void DibujarAgregacion(int Indice);
+    void MarcarSalida(int Indice);
+    void MostrarReglaActiva(int Indice);
+    void ValoresEditados();
+    void ValoresDialogo();
+
     TFIS* FIS = nullptr;
     std::string FNombreEnEdicion;  // the variable in edit, found by name and kind
     bool FEntradaEnEdicion = true;
@@ -167,4 +207,8 @@ private:
     double puntoAnterior = 0;
     bool FLlenando = false;
     std::unique_ptr<TFormCrearFuncionMembrecia> FformCrearFuncion;
+    TListaUnidad FlistaHechos;
+    bool FHechosDados = false;  // the inputs were typed or given in the dialog
+    std::string PPValoresEntrada;
+    TPasoFis FPaso;
 };

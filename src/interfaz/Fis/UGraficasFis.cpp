@@ -217,6 +217,14 @@ void TGraficasFis::dibujarReglas(const TVariableLinguistica* variableLinguistica
     FijarEjeIzquierdo(c.EjeMinimo.value_or(0), c.EjeMaximo.value_or(1));
 }
 
+void TGraficasFis::dibujarCurva(const TCurvaFis& Curva, int Grosor)
+{
+    if (Curva.Puntos.size() > 1)
+        Fpaso = Curva.Puntos[1].X - Curva.Puntos[0].X;
+    (void)AgregarCurva(Curva, Grosor);
+    FijarEjeIzquierdo(Curva.EjeMinimo.value_or(0), Curva.EjeMaximo.value_or(1));
+}
+
 void TGraficasFis::dibujarContorno(TFIS& Fis, const std::string& variableX,
                                    const std::string& variableQuieta,
                                    const std::string& variableS,

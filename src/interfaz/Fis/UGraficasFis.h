@@ -47,6 +47,9 @@ public:
     /// The aggregated output of the variable's last inference. Raises TErrorFis 1070 for a
     /// missing variable.
     void dibujarReglas(const TVariableLinguistica* variableLinguistica, TOperadoresFIS& operadores);
+    /// A curve computed beforehand (a step-by-step run keeps its own), with the left axis it
+    /// asks for (0 to 1 when it asks for none).
+    void dibujarCurva(const TCurvaFis& Curva, int Grosor);
     /// The cut of output variableS along input variableX (16 evaluations). Raises what the
     /// engine raises (CurvaCorte); the chart is then empty.
     void dibujarContorno(TFIS& Fis, const std::string& variableX,

@@ -1,12 +1,12 @@
 #include "Editor/UManejadorElementos.h"
 
-#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
 #include "Editor/UCopiarPegar.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/ULinea.h"
+#include "Editor/USeleccionDiagrama.h"
 #include "Motor/UManejadorEvaluacion.h"
 
 #include <cxxabi.h>
@@ -33,35 +33,9 @@ TListaSector* SectoresDe(const TDatosProyecto* Datos)
     return Datos ? dynamic_cast<TListaSector*>(Datos->ListaSector()) : nullptr;
 }
 
-/// An icon's X, Y, W, H as two corners.
-TRectangulo Esquinas(const TRectangulo& R)
+TListasDiagrama ListasDe(const TDatosProyecto* Datos)
 {
-    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-}
-
-bool RectVacio(const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
-
-/// The smallest rectangle holding both; an empty one adds nothing.
-TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
-{
-    if (RectVacio(B))
-        return A;
-    if (RectVacio(A))
-        return B;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-            std::max(A.Bottom, B.Bottom)};
-}
-
-bool Dentro(const TRectangulo& Interior, const TRectangulo& Exterior)
-{
-    return Interior.Left >= Exterior.Left && Interior.Top >= Exterior.Top &&
-           Interior.Right <= Exterior.Right && Interior.Bottom <= Exterior.Bottom;
-}
-
-TRectangulo RectSector(const TSector& S)
-{
-    const TPunto a = S.OrigenSector(), b = S.MovePtSector();
-    return {a.X, a.Y, b.X, b.Y};
+    return {ElementosDe(Datos), LineasDe(Datos), SectoresDe(Datos)};
 }
 
 /// Commands whose undo or redo changes what equations read or say: a definition, an element
@@ -371,49 +345,7 @@ void TManejadorElementos::CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Don
         return;
     if (Donde != TCuadroLinea::clNinguno)
         EnviarMensaje(5, 2, 0);
-    TElemento* origen = linea->Origen();
-    TElemento* destino = linea->Destino();
-    // A border point that cannot be computed (X of -1) leaves the previous one.
-    auto bordeOrigen = [&](int32_t x, int32_t y) {
-        if (!origen)
-            return;
-        const TPunto p = TLinea::CalcPtInBorde(*origen, x, y);
-        if (p.X != -1)
-            linea->SetBOrg(p);
-    };
-    auto bordeDestino = [&](int32_t x, int32_t y) {
-        if (!destino)
-            return;
-        const TPunto p = TLinea::CalcPtInBorde(*destino, x, y, &linea->PFlDest);
-        if (p.X != -1)
-            linea->SetBDest(p);
-    };
-    switch (Donde) {
-    case TCuadroLinea::clBordeOrigen:
-        bordeOrigen(X, Y);
-        break;
-    case TCuadroLinea::clBordeDestino:
-        bordeDestino(X, Y);
-        break;
-    case TCuadroLinea::clTangOrigen:
-        if (!origen)
-            break;
-        linea->SetTOrg({X, Y});
-        bordeOrigen(X, Y);
-        linea->CalcDTOrg();
-        linea->TanOrgCalc = true;
-        break;
-    case TCuadroLinea::clTangDestino:
-        if (!destino)
-            break;
-        linea->SetTDest({X, Y});
-        bordeDestino(X, Y);
-        linea->CalcDTDest();
-        linea->TanDestCalc = true;
-        break;
-    case TCuadroLinea::clNinguno:
-        break;
-    }
+    MoverAsaLinea(*linea, Donde, X, Y);
 }
 
 void TManejadorElementos::RestablecerFormaLinea(TLinea* Linea)
@@ -435,24 +367,8 @@ void TManejadorElementos::RestablecerFormaLinea(TLinea* Linea)
 
 void TManejadorElementos::ArreglarLineaEnEditor(TLinea* Cual_Linea)
 {
-    if (!Cual_Linea || !Cual_Linea->Origen() || !Cual_Linea->Destino())
-        return;
-    const TVariablesGraficas* vo = ObtenerVariablesGraficas(Cual_Linea->Origen());
-    const TVariablesGraficas* vd = ObtenerVariablesGraficas(Cual_Linea->Destino());
-    if (!vo || !vd)
-        return;
-    const TPunto o{vo->Rct.Left, vo->Rct.Top}, d{vd->Rct.Left, vd->Rct.Top};
-    // Each step reads the points the one before left.
-    const TPunto borigen = Cual_Linea->BOrg;
-    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clBordeOrigen, o.X + borigen.X, o.Y + borigen.Y);
-    const TPunto torigen = Cual_Linea->TOrg;
-    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clTangOrigen, o.X + torigen.X, o.Y + torigen.Y);
-    const TPunto bdestino = Cual_Linea->BDest;
-    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clBordeDestino, d.X + bdestino.X,
-                      d.Y + bdestino.Y);
-    const TPunto tdestino = Cual_Linea->TDest;
-    CambiarFormaLinea(Cual_Linea, TCuadroLinea::clTangDestino, d.X + tdestino.X,
-                      d.Y + tdestino.Y);
+    if (Cual_Linea)
+        AjustarLineaASusElementos(*Cual_Linea);
 }
 
 void TManejadorElementos::ArreglarNivelEnEditor(TNivel* Cual_Nivel)
@@ -623,86 +539,23 @@ void TManejadorElementos::Pegar()
 
 TObjeto* TManejadorElementos::ClicEncimaDe(int32_t X, int32_t Y) const
 {
-    if (TListaElementos* elementos = ElementosDe(FDatosProyecto)) {
-        if (TNube* nube = elementos->NubeClic({X, Y}))
-            return nube;
-        if (TElemento* e = elementos->ElementoClic(X, Y))
-            return e;
-    }
-    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
-        if (TLinea* l = lineas->InLinea(X, Y))
-            return l;
-    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
-        if (TSector* s = sectores->EnSector(X, Y))
-            return s;
-    return nullptr;
+    return ObjetoEnPunto(ListasDe(FDatosProyecto), X, Y);
 }
 
 bool TManejadorElementos::SeleccionEnPunto(TElemento*& Elemento, TPunto Punto)
 {
-    TListaElementos* elementos = ElementosDe(FDatosProyecto);
-    Elemento = elementos ? elementos->ElementoClic(Punto.X, Punto.Y) : nullptr;
-    TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
-    if (!v)
-        return false;
-    if (!v->IsSelected) {
-        DeSeleccionarTodo();
-        v->IsSelected = true;
-    }
-    return true;
+    return SeleccionarEnPunto(ListasDe(FDatosProyecto), Elemento, Punto);
 }
 
 // Selecting changes nothing the user would save: it leaves the project's saved state alone.
 bool TManejadorElementos::EjecuteSeleccion(TObjeto* Elemento, TShiftState TeclasPresionadas)
 {
-    if (!Elemento) {
-        if (TeclasPresionadas.Ctrl || NumeroSeleccionados() < 1)
-            return false;
-        DeSeleccionarTodo();
-        return true;
-    }
-    if (TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento)) {
-        auto* sector = dynamic_cast<TSector*>(Elemento);
-        if (sector && TeclasPresionadas.Ctrl && TeclasPresionadas.Shift) {
-            SeleccioneEnCuadro(RectSector(*sector), {});
-        } else if (TeclasPresionadas.Ctrl) {
-            v->IsSelected = !v->IsSelected;
-        } else if (!v->IsSelected) {
-            DeSeleccionarTodo();
-            v->IsSelected = true;
-        }
-        return true;
-    }
-    if (auto* linea = dynamic_cast<TLinea*>(Elemento)) {
-        if (TeclasPresionadas.Ctrl) {
-            linea->SetSelected(!linea->Selected());
-            return false;
-        }
-        if (linea->Selected())
-            return false;
-        DeSeleccionarTodo();
-        linea->SetSelected(true);
-        return true;
-    }
-    return false;
+    return SeleccionarConClic(ListasDe(FDatosProyecto), Elemento, TeclasPresionadas);
 }
 
 void TManejadorElementos::SeleccioneEnCuadro(TRectangulo Cuadro, TShiftState /*Teclas*/)
 {
-    const TRectangulo r = NormalizarRectangulo(Cuadro);
-    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
-        for (int i = 0; i < elementos->Count(); ++i)
-            if (TVariablesGraficas* v = ObtenerVariablesGraficas(elementos->Get(i)))
-                if (Dentro(Esquinas(v->Rct), r))
-                    v->IsSelected = true;
-    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
-        for (int i = 0; i < lineas->Count(); ++i)
-            if (auto* l = dynamic_cast<TLinea*>(lineas->Get(i)); l && l->EstaDentroDe(r))
-                l->SetSelected(true);
-    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i); s && Dentro(RectSector(*s), r))
-                s->SetSelected(true);
+    SeleccionarEnCuadro(ListasDe(FDatosProyecto), Cuadro);
 }
 
 void TManejadorElementos::SeleccionarTodo()
@@ -717,14 +570,7 @@ void TManejadorElementos::SeleccionarTodo()
 
 void TManejadorElementos::DeSeleccionarTodo()
 {
-    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
-        elementos->DeSeleccionarTodo();
-    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i))
-                s->SetSelected(false);
-    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
-        lineas->DeSeleccionarTodo();
+    DeseleccionarDiagrama(ListasDe(FDatosProyecto));
 }
 
 bool TManejadorElementos::EstaSeleccionadoElemento(TObjeto* Elemento) const
@@ -735,116 +581,30 @@ bool TManejadorElementos::EstaSeleccionadoElemento(TObjeto* Elemento) const
 
 int TManejadorElementos::NumeroSeleccionados() const
 {
-    int n = 0;
-    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
-        n += elementos->NumeroElementosSeleccionados();
-    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
-        n += sectores->NumeroElementosSeleccionados();
-    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
-        n += lineas->NumeroElementosSeleccionados();
-    return n;
+    return ::NumeroSeleccionados(ListasDe(FDatosProyecto));
 }
 
 bool TManejadorElementos::BordeDeLineaSeleccionado(int32_t X, int32_t Y, TLinea*& Linea,
                                                    TCuadroLinea& CuadroLinea) const
 {
-    Linea = nullptr;
-    CuadroLinea = TCuadroLinea::clNinguno;
-    TListaLinea* lineas = LineasDe(FDatosProyecto);
-    if (!lineas)
-        return false;
-    for (int i = 0; i < lineas->Count(); ++i) {
-        auto* l = dynamic_cast<TLinea*>(lineas->Get(i));
-        if (!l || !l->Selected())
-            continue;
-        const TCuadroLinea c = l->EnCuadroDeSeleccion({X, Y});
-        if (c != TCuadroLinea::clNinguno) {
-            Linea = l;
-            CuadroLinea = c;
-            return true;
-        }
-    }
-    return false;
+    return BordeDeLineaSeleccionada(ListasDe(FDatosProyecto), X, Y, Linea, CuadroLinea);
 }
 
 bool TManejadorElementos::BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const
 {
-    Sector = nullptr;
-    TListaSector* sectores = SectoresDe(FDatosProyecto);
-    if (!sectores)
-        return false;
-    for (int i = 0; i < sectores->Count(); ++i) {
-        TSector* s = sectores->Sector(i);
-        if (s && s->Selected() && s->EnCuadroDeSeleccion({X, Y})) {
-            Sector = s;
-            return true;
-        }
-    }
-    return false;
+    return ::BordeDeSectorSeleccionado(ListasDe(FDatosProyecto), X, Y, Sector);
 }
 
 void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
 {
-    TRectangulo r{};
-    if (TListaElementos* elementos = ElementosDe(FDatosProyecto))
-        for (int i = 0; i < elementos->Count(); ++i) {
-            // Asked at every repaint: the items are not asked what they are one by one.
-            TObjeto* e = elementos->TColeccion::Get(i);
-            const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
-            if (!v)
-                continue;
-            r = Unir(r, Esquinas(v->Rct));
-            r = Unir(r, v->RctName);
-            if (auto* f = ConvertirRapido<TFlujo>(e)) {
-                const TNube& canal = f->Canal();
-                if (!canal.Origen())
-                    r = Unir(r, Esquinas(canal.FROrig));
-                if (!canal.Destino())
-                    r = Unir(r, Esquinas(canal.FRDest));
-            }
-        }
-    if (TListaSector* sectores = SectoresDe(FDatosProyecto))
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i)) {
-                r = Unir(r, RectSector(*s));
-                r = Unir(r, s->VariablesGraficas().RctName);
-            }
-    if (TListaLinea* lineas = LineasDe(FDatosProyecto))
-        for (int i = 0; i < lineas->Count(); ++i)
-            if (auto* l = ConvertirRapido<TLinea>(lineas->TColeccion::Get(i)))
-                r = Unir(r, NormalizarRectangulo(l->Rect()));
-    Rectangulo = {r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5};
+    Rectangulo = ExtensionDiagrama(ListasDe(FDatosProyecto));
 }
 
 // Sector style --------------------------------------------------------------------------------
 
-template <class F>
-static void ParaSectoresSeleccionados(const TDatosProyecto* Datos, F Hacer)
-{
-    if (TListaSector* sectores = SectoresDe(Datos))
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i); s && s->Selected())
-                Hacer(*s);
-}
-
-/// The value every selected sector shares; nothing when none is selected or two differ.
-template <class T, class F>
-static std::optional<T> ValorComun(const TDatosProyecto* Datos, F Leer)
-{
-    std::optional<T> comun;
-    bool distintos = false;
-    ParaSectoresSeleccionados(Datos, [&](TSector& s) {
-        const T v = Leer(s);
-        if (comun && *comun != v)
-            distintos = true;
-        comun = v;
-    });
-    return distintos ? std::nullopt : comun;
-}
-
 TEstiloPluma TManejadorElementos::TipoPlumaSector() const
 {
-    return ValorComun<TEstiloPluma>(FDatosProyecto, [](TSector& s) { return s.TipoPluma; })
+    return ValorComunSectores<TEstiloPluma>(SectoresDe(FDatosProyecto), [](TSector& s) { return s.TipoPluma; })
         .value_or(FPropiedadesSector.EstiloSector);
 }
 
@@ -852,12 +612,12 @@ void TManejadorElementos::SetTipoPlumaSector(TEstiloPluma Valor)
 {
     FPropiedadesSector.EstiloSector = Valor;
     FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
-    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.TipoPluma = Valor; });
+    ParaSectoresSeleccionados(SectoresDe(FDatosProyecto), [&](TSector& s) { s.TipoPluma = Valor; });
 }
 
 int32_t TManejadorElementos::AnchoPlumaSector() const
 {
-    return ValorComun<int32_t>(FDatosProyecto, [](TSector& s) { return s.AnchoPluma; })
+    return ValorComunSectores<int32_t>(SectoresDe(FDatosProyecto), [](TSector& s) { return s.AnchoPluma; })
         .value_or(FPropiedadesSector.AnchoSector);
 }
 
@@ -865,16 +625,16 @@ void TManejadorElementos::SetAnchoPlumaSector(int32_t Valor)
 {
     FPropiedadesSector.AnchoSector = Valor;
     FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
-    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.AnchoPluma = Valor; });
+    ParaSectoresSeleccionados(SectoresDe(FDatosProyecto), [&](TSector& s) { s.AnchoPluma = Valor; });
 }
 
 TDrawingTool TManejadorElementos::FormaSectorSector() const
 {
     bool alguno = false;
-    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector&) { alguno = true; });
+    ParaSectoresSeleccionados(SectoresDe(FDatosProyecto), [&](TSector&) { alguno = true; });
     if (!alguno)
         return FPropiedadesSector.FormaSector;
-    return ValorComun<TDrawingTool>(FDatosProyecto, [](TSector& s) { return s.FormaSector; })
+    return ValorComunSectores<TDrawingTool>(SectoresDe(FDatosProyecto), [](TSector& s) { return s.FormaSector; })
         .value_or(TDrawingTool::dtNinguno);
 }
 
@@ -882,12 +642,12 @@ void TManejadorElementos::SetFormaSectorSector(TDrawingTool Valor)
 {
     FPropiedadesSector.FormaSector = Valor;
     FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
-    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.FormaSector = Valor; });
+    ParaSectoresSeleccionados(SectoresDe(FDatosProyecto), [&](TSector& s) { s.FormaSector = Valor; });
 }
 
 TColor TManejadorElementos::ColorSector() const
 {
-    return ValorComun<TColor>(FDatosProyecto, [](TSector& s) { return s.Color(); })
+    return ValorComunSectores<TColor>(SectoresDe(FDatosProyecto), [](TSector& s) { return s.Color(); })
         .value_or(FPropiedadesSector.ColorSector);
 }
 
@@ -895,7 +655,7 @@ void TManejadorElementos::SetColorSector(TColor Valor)
 {
     FPropiedadesSector.ColorSector = Valor;
     FCreadorElementos->SetPropiedadesSector(FPropiedadesSector);
-    ParaSectoresSeleccionados(FDatosProyecto, [&](TSector& s) { s.SetColor(Valor); });
+    ParaSectoresSeleccionados(SectoresDe(FDatosProyecto), [&](TSector& s) { s.SetColor(Valor); });
 }
 
 // Verification and scenarios ------------------------------------------------------------------

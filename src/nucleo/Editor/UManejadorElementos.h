@@ -15,6 +15,7 @@
 #include "Editor/UOrdenesArrastre.h"
 #include "Editor/UOrdenesEdicion.h"
 #include "Editor/UOrdenesSector.h"
+#include "Editor/USeleccionDiagrama.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,12 +33,6 @@ class TLinea;
 class TManejadorEvaluacion;
 enum class TErrorCarga : uint8_t;
 
-/// The modifier keys held during a click.
-struct TShiftState {
-    bool Shift = false;
-    bool Ctrl = false;
-    bool Alt = false;
-};
 
 class TManejadorElementos : public TObjeto {
 public:

@@ -1,6 +1,5 @@
 #include "Fis/UBorrosificacion.h"
 
-#include "Comunes/UMensaje.h"
 #include "Fis/UOperadoresFIS.h"
 #include "Fis/UTextoFis.h"
 #include "Fis/UVariableLinguistica.h"
@@ -200,7 +199,7 @@ double TDeborrosificador::MediaDeCentros(const TVariableLinguistica& V) const
     return r;
 }
 
-std::optional<TListaUnidad> TDeborrosificador::desBorrosificar() const
+std::optional<TListaUnidad> TDeborrosificador::desBorrosificar(std::string* Fallo) const
 {
     TListaUnidad r;
     if (!FlistaVariableLinguistica)
@@ -226,9 +225,9 @@ std::optional<TListaUnidad> TDeborrosificador::desBorrosificar() const
             if (FnombreBorrosificador != TTipoDeBorrosificador::Media_D_Centros)
                 return std::nullopt;
             const bool fis = dynamic_cast<const TErrorFis*>(&e) != nullptr;
-            MostrarMensaje(std::string("Error") + (fis ? "TErrorFis" : "Exception") +
-                               "msj: " + e.what(),
-                           true);
+            if (Fallo && Fallo->empty())
+                *Fallo = std::string("Error") + (fis ? "TErrorFis" : "Exception") + "msj: " +
+                         e.what();
         }
     }
     return r;

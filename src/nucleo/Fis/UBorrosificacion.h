@@ -66,8 +66,9 @@ public:
 
     /// One value per output variable in order, named after it; nullopt when the singleton or
     /// the centre-of-mass method fails. The mean of centres leaves out a variable whose value
-    /// fails and reports it through the message port.
-    std::optional<TListaUnidad> desBorrosificar() const;
+    /// fails and writes what failed into Fallo (the first failure; "Error", the kind of error,
+    /// "msj: " and its text). Nothing is shown: this may run on a run thread.
+    std::optional<TListaUnidad> desBorrosificar(std::string* Fallo = nullptr) const;
 
 private:
     double Singleton(const TVariableLinguistica& V) const;

@@ -149,8 +149,13 @@ bool TFIS::Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valore
         throw TErrorFis(1087);
     FHechos.Add(&hechos);
     FBaseDeReglas->evaluarReglas(FHechos);
-    std::optional<TListaUnidad> r = FDeborrosificador.desBorrosificar();
-    if (!r)
+    std::string fallo;
+    std::optional<TListaUnidad> r = FDeborrosificador.desBorrosificar(&fallo);
+    // An output left out would read as 0 downstream: the evaluation fails instead, and the
+    // caller reports it (the editor shows it, a run stops with its own message).
+    if (!fallo.empty())
+        throw TErrorFis(fallo);
+    if (!r || r->Count() == 0)
         return false;
     salida = std::move(*r);
     return true;
@@ -586,6 +591,8 @@ bool TFIS::ModificarRegla(const std::string& reglaVieja, const std::string& Regl
         return false;
     try {
         Preparar();
+        // Checked on its text alone, as a rule added is, not on the facts a run left.
+        PonerHechosDePrueba();
         FBaseDeReglas->ReemplazarRegla(k, ReglaNueva, PesoNuevo);
     } catch (const std::exception&) {
         return false;

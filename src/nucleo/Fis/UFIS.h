@@ -37,9 +37,10 @@ public:
     /// every output set that lacks one. Raises TErrorFis when an operator does not prepare.
     void Preparar();
     /// The crisp outputs (one per output variable, in order) for the inputs named in Variables.
-    /// False for empty arrays, and when the defuzzifier gives no result. Raises TErrorFis 1072
-    /// when names and values differ in number, 1085 for an empty name, 1087 when no input
-    /// yields a fact, and the error of a rule that does not compute.
+    /// False for empty arrays, and when the defuzzifier gives no result (it failed, or there is
+    /// no output variable). Raises TErrorFis 1072 when names and values differ in number, 1085
+    /// for an empty name, 1087 when no input yields a fact, the error of a rule that does not
+    /// compute, and the report of an output whose mean of centres does not compute.
     bool Evaluar(const Arrayofstring& Variables, const ArrayOfExtended& Valores,
                  TListaUnidad& salida);
 

@@ -49,6 +49,30 @@ TEST(ULienzoQt, UnRectanguloCubreDeLaIzquierdaALaDerechaMenosUno)
     }
 }
 
+// A straight stroke covers its first pixel and every one up to its end, the end left out, in
+// every direction: a 10-pixel sign is 10 pixels long.
+TEST(ULienzoQt, UnTrazoRectoCubreDesdeSuInicioHastaAntesDelFin)
+{
+    struct Caso {
+        int X1, Y1, X2, Y2;
+        int Dx, Dy;
+    };
+    const Caso casos[] = {
+        {20, 30, 30, 30, 1, 0}, {30, 30, 20, 30, -1, 0}, {30, 20, 30, 30, 0, 1}, {30, 30, 30, 20, 0, -1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.X1) + "," + std::to_string(c.Y1) + " -> " +
+                     std::to_string(c.X2) + "," + std::to_string(c.Y2));
+        Hoja h;
+        h.Lienzo->Pen.Color = clBlack;
+        h.Lienzo->MoveTo(c.X1, c.Y1);
+        h.Lienzo->LineTo(c.X2, c.Y2);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(h.Pixel(c.X1 + i * c.Dx, c.Y1 + i * c.Dy), qRgb(0, 0, 0)) << i;
+        EXPECT_EQ(h.Pixel(c.X2, c.Y2), qRgb(255, 255, 255));
+        EXPECT_EQ(h.Pixel(c.X1 - c.Dx, c.Y1 - c.Dy), qRgb(255, 255, 255));
+    }
+}
+
 TEST(ULienzoQt, LosArcosVanEnContraDelReloj)
 {
     Hoja h;

@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UTextoQt.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormCrearFuncionMembrecia.h"
@@ -9,6 +10,7 @@
 #include "Fis/UGraficasFis.h"
 #include "Fis/UListaVariableConjuntos.h"
 #include "Fis/UVariableLinguistica.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QComboBox>
@@ -399,10 +401,17 @@ TEST(UFormContenedorEditorFis, PaginaDeReglas)
     w.BAgregarRegla->click();
     EXPECT_EQ(f.BaseDeReglas().Count(), 3);
     EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
-    w.EditPesoRegla->setText(QStringLiteral("2"));
+    // A refused weight or text changes nothing, the rule base to the byte.
+    const std::vector<uint8_t> antes = Bytes(f);
+    w.EditPesoRegla->setText(QStringLiteral("1.5"));
     w.BModificarRegla->click();
-    EXPECT_EQ(mensajes.Textos.size(), 1u);  // a weight outside [0, 1]
-    EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.5);
+    w.EditPesoRegla->setText(QStringLiteral("medio"));
+    w.BModificarRegla->click();
+    ASSERT_EQ(mensajes.Textos.size(), 2);
+    EXPECT_TRUE(mensajes.Textos[0].startsWith(DeWin1252(TextoMensaje(1089)))) << mensajes.Textos[0].toStdString();
+    EXPECT_TRUE(mensajes.Textos[1].startsWith(DeWin1252(TextoMensaje(1084)))) << mensajes.Textos[1].toStdString();
+    EXPECT_EQ(Bytes(f), antes);
+    EXPECT_EQ(w.ListDeReglas->count(), 3);
     w.EditPesoRegla->setText(QStringLiteral("0.25"));
     w.BModificarRegla->click();
     EXPECT_EQ(f.BaseDeReglas().getElemento(2)->peso(), 0.25);

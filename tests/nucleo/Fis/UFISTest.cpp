@@ -88,6 +88,12 @@ TEST(UFIS, EvaluarSinDatos)
     TFIS f;
     TListaUnidad salida;
     EXPECT_FALSE(f.Evaluar({}, {}, salida));
+    // Facts but no output variable: no result, not an empty success.
+    f.AgregarVariableLinguistica("TEMP", 0, 100, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,20,60]", "FRIA", "TEMP", true);
+    EXPECT_FALSE(f.Evaluar({"TEMP"}, {10}, salida));
+    EXPECT_EQ(salida.Count(), 0);
+    f.BorrarVariableLinguistica("TEMP");
     ConstruirVentilador(f);
     EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"TEMP", "HUMEDAD"}, {1}, salida); }), 1072);
     EXPECT_EQ(CodigoDe([&] { (void)f.Evaluar({"PRESION"}, {1}, salida); }), 1087);
@@ -343,7 +349,8 @@ TEST(UFIS, UnGradoRedondeadoNoPierdeHechos)
 
 TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
 {
-    // Centres near the largest number: their weighted sum overflows.
+    // Centres near the largest number: their weighted sum overflows. Z computes well, so the
+    // failure of Y cannot hide behind an empty result.
     TFIS f;
     f.AgregarVariableLinguistica("X", 0, 1, true);
     f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-1,0,1,2]", "TODO", "X", true);
@@ -352,31 +359,30 @@ TEST(UFIS, DeborrosificadorQueFallaNoAbreVentanas)
                              "GRANDE", "Y", false);
     f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[1.1E308,1.5E308,1.6E308]",
                              "ENORME", "Y", false);
+    f.AgregarVariableLinguistica("Z", 0, 10, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,2,4]", "POCO", "Z", false);
     f.AgregarRegla("X ES TODO ENTONCES Y ES GRANDE");
     f.AgregarRegla("X ES TODO ENTONCES Y ES ENORME");
+    f.AgregarRegla("X ES TODO ENTONCES Z ES POCO");
     TPuertoFis puerto;
     TListaUnidad salida;
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
     EXPECT_FALSE(f.Evaluar({"X"}, {0.5}, salida));
-    EXPECT_TRUE(puerto.Mensajes.empty());
     f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
-    EXPECT_TRUE(f.Evaluar({"X"}, {0.5}, salida));
-    EXPECT_EQ(salida.Count(), 0);  // the variable is left out
-    ASSERT_EQ(puerto.Mensajes.size(), 1u);
-    EXPECT_EQ(puerto.Mensajes[0].rfind("ErrorTErrorFismsj: ", 0), 0u) << puerto.Mensajes[0];
+    // The output left out fails the whole evaluation, with the report as its text.
+    const std::string fallo = MensajeDe([&] { (void)f.Evaluar({"X"}, {0.5}, salida); });
+    EXPECT_EQ(fallo.rfind("ErrorTErrorFismsj: ", 0), 0u) << fallo;
 
-    // On a run thread the report waits for the main thread, which shows it.
+    // On a run thread nothing is shown nor queued for the main thread: the caller reports.
     TInvocadorConCola principal(std::this_thread::get_id());
     InstalarInvocadorPrincipal(&principal);
-    bool evaluado = false;
-    std::thread hilo([&] { evaluado = f.Evaluar({"X"}, {0.5}, salida); });
+    std::string enHilo;
+    std::thread hilo([&] { enHilo = MensajeDe([&] { (void)f.Evaluar({"X"}, {0.5}, salida); }); });
     hilo.join();
-    EXPECT_TRUE(evaluado);
-    EXPECT_EQ(puerto.Mensajes.size(), 1u);
     principal.AtenderPendientes();
     InstalarInvocadorPrincipal(nullptr);
-    ASSERT_EQ(puerto.Mensajes.size(), 2u);
-    EXPECT_EQ(puerto.Mensajes[1], puerto.Mensajes[0]);
+    EXPECT_EQ(enHilo, fallo);
+    EXPECT_TRUE(puerto.Mensajes.empty());
 }
 
 TEST(UFIS, EvaluaIgualDesdeVariosHilos)

@@ -4,16 +4,46 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UPuertoPortapapeles.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/ULineaInfluencia.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace apoyo_influencias {
+
+/// The clipboard as a fake: keeps what was written, answers what it holds, refuses when told.
+class TPortapapelesPrueba : public IPuertoPortapapeles {
+public:
+    TPortapapelesPrueba() { InstalarPuertoPortapapeles(this); }
+    ~TPortapapelesPrueba() override { InstalarPuertoPortapapeles(nullptr); }
+    bool Escribir(const std::string& AFormato, const std::vector<uint8_t>& ADatos,
+                  const std::string& ATexto) override
+    {
+        if (Rechazar)
+            return false;
+        Formato = AFormato;
+        Datos = ADatos;
+        Texto = ATexto;
+        return true;
+    }
+    std::optional<std::vector<uint8_t>> Leer(const std::string& AFormato) override
+    {
+        if (AFormato != Formato)
+            return std::nullopt;
+        return Datos;
+    }
+    bool HayDatos(const std::string& AFormato) override { return AFormato == Formato; }
+
+    std::string Formato, Texto;
+    std::vector<uint8_t> Datos;
+    bool Rechazar = false;
+};
 
 /// Bytes written field by field, little-endian, as the stored forms are described.
 struct TBytes {

@@ -1,6 +1,5 @@
 #include "../Comunes/ApoyoProyecto.h"
 #include "ApoyoInfluencias.h"
-#include "Comunes/UPuertoPortapapeles.h"
 #include "Influencias/UPintorInfluencias.h"
 
 #include <gtest/gtest.h>
@@ -10,34 +9,6 @@
 using namespace apoyo_influencias;
 
 namespace {
-
-/// The clipboard as a fake: keeps what was written, answers what it holds, refuses when told.
-class TPortapapelesPrueba : public IPuertoPortapapeles {
-public:
-    TPortapapelesPrueba() { InstalarPuertoPortapapeles(this); }
-    ~TPortapapelesPrueba() override { InstalarPuertoPortapapeles(nullptr); }
-    bool Escribir(const std::string& AFormato, const std::vector<uint8_t>& ADatos,
-                  const std::string& ATexto) override
-    {
-        if (Rechazar)
-            return false;
-        Formato = AFormato;
-        Datos = ADatos;
-        Texto = ATexto;
-        return true;
-    }
-    std::optional<std::vector<uint8_t>> Leer(const std::string& AFormato) override
-    {
-        if (AFormato != Formato)
-            return std::nullopt;
-        return Datos;
-    }
-    bool HayDatos(const std::string& AFormato) override { return AFormato == Formato; }
-
-    std::string Formato, Texto;
-    std::vector<uint8_t> Datos;
-    bool Rechazar = false;
-};
 
 void Seleccionar(std::initializer_list<TObjeto*> Objetos)
 {

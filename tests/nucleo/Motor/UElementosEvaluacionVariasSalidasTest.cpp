@@ -188,6 +188,27 @@ TEST(UElementosEvaluacionVariasSalidas, UnFisQueNoSePuedeEvaluarFalla)
         mf.m.VerificandoEcuaciones(true);
         EXPECT_EQ(mf.m.Paso(), "FIS_1");
     }
+    // An output whose mean of centres overflows: the element fails (the run stops with its
+    // message) instead of handing RIESGO as 0 to X.
+    {
+        TModeloFis mf;
+        TFIS& f = *mf.fis->ComponenteFIS();
+        f.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+        ASSERT_TRUE(f.ModificarVariableLinguistica("RIESGO", false, "RIESGO", "[0,1.7E308]"));
+        ASSERT_TRUE(f.ModificarConjunto("RIESGO", false, "BAJO", "Triangular",
+                                        "[1E308,1.5E308,1.6E308]", "BAJO"));
+        f.AgregarRegla("B ES BAJO ENTONCES RIESGO ES BAJO");  // BAJO: 0.5 + 0.875
+        mf.m.Preparar();
+        EXPECT_EQ(mf.m.Paso(), "FIS_1");
+        EXPECT_TRUE(mf.ef->Salidas(0).empty());
+        TListaUnidad salida;
+        try {
+            (void)f.Evaluar({"A", "B"}, {1, 2.5}, salida);
+            ADD_FAILURE() << "the mean of centres did not fail";
+        } catch (const TErrorFis& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("ErrorTErrorFismsj: ", 0), 0u) << e.what();
+        }
+    }
     // A system with no output variable yields no outputs.
     {
         TModeloFis mf("1", 1, sisSinSalidas);

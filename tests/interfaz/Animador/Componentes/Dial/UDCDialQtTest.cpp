@@ -1,0 +1,81 @@
+#include "Animador/Componentes/Dial/UDCDialQt.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A dial over a button that fills its parent, as a dial laid over another control.
+struct TEscena {
+    QWidget Padre;
+    QPushButton* Boton;
+    TDCDialQt* Dial;
+    int Pulsados = 0;
+    int Soltados = 0;
+
+    TEscena()
+    {
+        Padre.resize(200, 200);
+        Boton = new QPushButton(QStringLiteral("Debajo"), &Padre);
+        Boton->setGeometry(0, 0, 200, 200);
+        Dial = new TDCDialQt(&Padre);
+        Dial->move(50, 50);
+        Padre.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Padre));
+    }
+};
+
+TEST(UDCDialQt, UnClicFueraDeLaEsferaLlegaAlControlDeAbajo)
+{
+    TEscena e;
+    QSignalSpy clics(e.Boton, &QPushButton::clicked);
+    EXPECT_EQ(e.Dial->size(), QSize(100, 100));
+
+    // The corner of the dial's square lies outside its round face.
+    QTest::mouseClick(e.Dial, Qt::LeftButton, {}, QPoint(95, 5));
+    EXPECT_EQ(clics.count(), 1);
+    EXPECT_EQ(e.Dial->TDCDial::Position(), 0);
+
+    // On the face the pointer goes where it was pressed and dragged, the button stays.
+    QTest::mousePress(e.Dial, Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(e.Dial->TDCDial::Position(), 50);
+    QTest::mouseMove(e.Dial, QPoint(60, 50));
+    QTest::mouseRelease(e.Dial, Qt::LeftButton, {}, QPoint(60, 50));
+    EXPECT_EQ(clics.count(), 1);
+}
+
+TEST(UDCDialQt, LasTeclasMuevenElPuntero)
+{
+    TEscena e;
+    e.Dial->setFocus();
+    e.Dial->SetPosition(50.0);
+    QTest::keyClick(e.Dial, Qt::Key_Up);
+    EXPECT_EQ(e.Dial->TDCDial::Position(), 51);
+    QTest::keyClick(e.Dial, Qt::Key_PageDown);
+    EXPECT_EQ(e.Dial->TDCDial::Position(), 41);
+    QTest::keyClick(e.Dial, Qt::Key_Right);
+    EXPECT_EQ(e.Dial->TDCDial::Position(), 40);
+}
+
+TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
+{
+    TEscena e;
+    e.Dial->SetPosition(50.0);
+    e.Dial->SetDialColor(clLime);
+    const QImage imagen = e.Dial->grab().toImage();
+    EXPECT_EQ(imagen.pixelColor(30, 60), QColor(0, 255, 0));  // the face
+    EXPECT_EQ(imagen.pixelColor(50, 30), QColor(255, 0, 0));  // the pointer straight up
+    EXPECT_NE(imagen.pixelColor(3, 3), QColor(0, 255, 0));    // outside the face
+
+    for (const QSize s : {QSize(10, 10), QSize(11, 11), QSize(3, 300)}) {
+        e.Dial->resize(s);
+        EXPECT_EQ(e.Dial->Width(), s.width());
+        e.Dial->grab();
+    }
+}
+
+}  // namespace
