@@ -31,8 +31,10 @@ protected:
     void SetUp() override
     {
         TNivelDinamico* nivel = FProyecto.Elemento<TNivelDinamico>("N", "10");
-        FProyecto.Flujo("F", "SIN(T/7)*N/20", nullptr, nivel);
-        FProyecto.Elemento("A", "N*COS(T/3)");
+        TElemento* flujo = FProyecto.Flujo("F", "SIN(T/7)*N/20", nullptr, nivel);
+        TElemento* a = FProyecto.Elemento("A", "N*COS(T/3)");
+        FProyecto.Conectar(nivel, flujo);
+        FProyecto.Conectar(nivel, a);
     }
     void TearDown() override { InvocadorPrincipal().AtenderPendientes(); }
 
@@ -52,6 +54,7 @@ protected:
         a->Condiciones().CondicionesAnimacion().SetVolverEstadoInicial(false);
         a->SetEntregaPorLotes(PorLotes);
         a->SetDatos(&FProyecto.Datos);
+        EXPECT_TRUE(a->PuedeIniciarAnim());
         auto serie = [](TVistaGraficadorBase& V, const std::string& Variable, int Casilla) {
             auto p = std::make_unique<TPropiedadesSerie>();
             p->SetNombreVariable(Variable);
@@ -59,7 +62,7 @@ protected:
             p->SetCasilla(Casilla);
             V.PropiedadesSeries().Add(std::move(p));
         };
-        TVistaGraficadorBase& primera = *a->Graficador().Vista(0);
+        TVistaGraficadorBase& primera = *a->CrearVistaGraficador();
         serie(primera, "N", 1);
         serie(primera, "A", 1);
         TVistaGraficadorBase& segunda = *a->CrearVistaGraficador();
@@ -115,6 +118,7 @@ protected:
     /// Until the run is parked at a pause, its kept points taken.
     static void HastaEstacionar(TAnimadorGraficador& A)
     {
+        ASSERT_NE(A.EstadoSimulacion(), 3);
         EsperarEstado(*A.Motor(), esPausa);
         ASSERT_TRUE(A.Motor()->EsperarEstacionado());
         InvocadorPrincipal().AtenderPendientes();
