@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -63,6 +64,24 @@ TFrameBarHerram::TFrameBarHerram(QWidget* Padre) : QWidget(Padre, Qt::Tool)
     hide();
     // Floating where the designer has always opened it; the platform sizes it.
     move(400, 150);
+}
+
+void TFrameBarHerram::showEvent(QShowEvent* Evento)
+{
+    QWidget::showEvent(Evento);
+    const QScreen* pantalla = screen();
+    if (!pantalla)
+        return;
+    const QRect disponible = pantalla->availableGeometry();
+    QRect g = frameGeometry();
+    if (g.right() > disponible.right())
+        g.moveRight(disponible.right());
+    if (g.left() < disponible.left())
+        g.moveLeft(disponible.left());
+    if (g.bottom() > disponible.bottom())
+        g.moveBottom(disponible.bottom());
+    if (g.topLeft() != frameGeometry().topLeft())
+        move(g.topLeft());
 }
 
 uint8_t TFrameBarHerram::BotonSelecc() const

@@ -51,6 +51,10 @@ public:
     /// A tool was pressed (its position).
     std::function<void(uint8_t)> OnClickBoton;
 
+protected:
+    /// Kept on the screen when its place leaves too little room (a large font).
+    void showEvent(QShowEvent* Evento) override;
+
 private:
     QToolBar* FBarra;
     std::array<QAction*, 9> FBotones{};

@@ -1,5 +1,6 @@
 #include "Animador/UFormAnimador.h"
 
+#include "Animador/Componentes/Resultados/UControlResultado.h"
 #include "Comunes/UTextoQt.h"
 
 #include <QVBoxLayout>
@@ -33,6 +34,20 @@ void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar)
     Control.setGeometry(Lugar.Left, Lugar.Top, std::max(0, Lugar.Width), std::max(0, Lugar.Height));
     if (Lugar.Align == kAlClient && Control.parentWidget())
         Control.setGeometry(Control.parentWidget()->rect());
+}
+
+bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre)
+{
+    if (!TNombreControl::NombreValido(Nombre) || Nombre.empty())
+        return false;
+    const QString nombre = DeWin1252(Nombre);
+    if (QWidget* padre = Control.parentWidget())
+        for (QObject* o : padre->children())
+            if (o != &Control && o->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
+                return false;
+    Control.setObjectName(nombre);
+    Control.setToolTip(nombre);
+    return true;
 }
 
 void TPanelAnimador::resizeEvent(QResizeEvent* Evento)

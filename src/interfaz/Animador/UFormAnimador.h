@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
 
 /// A control placed straight on a designed animator's panel (by its factory), not inside a view
 /// or a plain results window.
@@ -15,6 +16,9 @@ TDimensionesControl LugarEnPanel(const QWidget& Control);
 /// Keeps the alignment and takes the bounds; a control aligned to the whole client area fills
 /// the panel.
 void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar);
+/// Names a designed control (and its hint) when the name is valid, not empty, and no other
+/// control of its panel bears it, ignoring case.
+bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre);
 
 /// The panel that shows an animator: the animated controls are its children, handed to the
 /// animator in child order.

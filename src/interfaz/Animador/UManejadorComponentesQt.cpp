@@ -1,6 +1,7 @@
 #include "Animador/UManejadorComponentesQt.h"
 
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
@@ -25,7 +26,8 @@ void TManejadorComponentesQt::SetContenedor(QWidget* Value)
 
 bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
 {
-    return Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador || Tipo == tcEtiqueta;
+    return Tipo == tcImagen || Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador ||
+           Tipo == tcEtiqueta;
 }
 
 TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
@@ -61,6 +63,12 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
     case tcEtiqueta:
         w = new TEtiquetaAnim();
         break;
+    case tcImagen: {
+        auto* imagen = new TImagenAnim();
+        imagen->SetServicioDialogos(FServicio);
+        w = imagen;
+        break;
+    }
     default:
         return nullptr;
     }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class IServicioDialogos;
+
 class TManejadorComponentesQt : public TManejadorComponentes {
 public:
     /// Contenedor: an animator's panel (TPanelAnimador), borrowed.
@@ -25,10 +27,14 @@ public:
     QWidget* CrearWidget(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
                          int32_t Alto);
 
+    /// The file dialogs the new pictures use (borrowed; nullptr: Qt's own).
+    void SetServicioDialogos(IServicioDialogos* Value) { FServicio = Value; }
+
 private:
     /// Named, placed on the container and shown.
     void PrepararControl(QWidget& Control, TTipoControl Tipo, int32_t PosX, int32_t PosY,
                          int32_t Ancho, int32_t Alto);
 
     QPointer<QWidget> FContenedor;
+    IServicioDialogos* FServicio = nullptr;
 };

@@ -19,6 +19,7 @@ public:
     TManejadorResultados& Manejador() { return FQt.Manejador(); }
 
     void SetOnMensaje(TEventoMensaje Evento) override;
+    void SetDialogos(IServicioDialogos* Dialogos) override { FQt.SetServicioDialogos(Dialogos); }
     void SetDatos(TDatosProyectoTarvesino* Datos) override;
     bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;

@@ -3,6 +3,7 @@
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/UFormAnimador.h"
 #include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UManejadorComponentesQt.h"
 #include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormNombreAnim.h"
 #include "Animador/UFormProyectosAnim.h"
@@ -250,8 +251,10 @@ TManejadorResultadosQt::TManejadorResultadosQt(QMdiArea& Area)
     FDialogos.SetManejador(FManejador.get());
     FManejador->RegistrarCreador(
         tvAnimadorDisenable,
-        []() -> std::unique_ptr<IVentanaResultado> {
-            return std::make_unique<TFormAnimadorDisenable>();
+        [this]() -> std::unique_ptr<IVentanaResultado> {
+            auto f = std::make_unique<TFormAnimadorDisenable>();
+            f->ManejadorComponentes().SetServicioDialogos(FServicio);
+            return f;
         });
     FManejador->RegistrarCreador(
         tvGraficador,

@@ -12,6 +12,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
+class IServicioDialogos;
 class TFormProyectosAnim;
 
 /// The area's children: closing a result window minimizes it; activating one tells it.
@@ -67,8 +68,11 @@ public:
     TManejadorResultados& Manejador() { return *FManejador; }
     TAnfitrionMdi& Anfitrion() { return FAnfitrion; }
     TDialogosResultadosQt& Dialogos() { return FDialogos; }
+    /// The project's file dialogs (borrowed), given to the designed windows made from now on.
+    void SetServicioDialogos(IServicioDialogos* Value) { FServicio = Value; }
 
 private:
+    IServicioDialogos* FServicio = nullptr;
     TAnfitrionMdi FAnfitrion;
     TDialogosResultadosQt FDialogos;
     // Declared last: freed first, while its host and dialogs live.

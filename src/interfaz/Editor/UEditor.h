@@ -137,6 +137,8 @@ public:
     void SeleccionarSiguiente(bool Adelante);
     void CentrarElemento(TElemento* Elemento);
     bool ExisteUnElementoSeleccionado() const;
+    /// An element, not only links, is selected.
+    bool ExisteElementoSinEnlaceSeleccionado() const;
     void EnviarMensajeSector(bool ObligarAUno);
     void EnviarMensajeOrdenes();
 

@@ -201,6 +201,17 @@ bool TEditor::ExisteUnElementoSeleccionado() const
     return FDatosProyecto && FManejadorElementos->NumeroSeleccionados() > 0;
 }
 
+bool TEditor::ExisteElementoSinEnlaceSeleccionado() const
+{
+    const TListaElementos* lista = FDatosProyecto ? Elementos() : nullptr;
+    if (!lista)
+        return false;
+    for (int i = 0; i < lista->Count(); ++i)
+        if (FManejadorElementos->EstaSeleccionadoElemento(lista->Get(i)))
+            return true;
+    return false;
+}
+
 void TEditor::EnviarMensajeSector(bool ObligarAUno)
 {
     if (!FDatosProyecto)

@@ -492,6 +492,11 @@ bool TFormForrester::ExisteAlgunElementoSeleccionado() const
     return FEditor->ExisteUnElementoSeleccionado();
 }
 
+bool TFormForrester::ExisteElementoSeleccionado() const
+{
+    return FEditor->ExisteElementoSinEnlaceSeleccionado();
+}
+
 void TFormForrester::ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro)
 {
     FEditor->ExportarModeloGrafico(En_donde, Filtro);

@@ -113,6 +113,7 @@ public:
     uint32_t ColorSector() const override;
     void SetColorSector(uint32_t Valor) override;
     bool ExisteAlgunElementoSeleccionado() const override;
+    bool ExisteElementoSeleccionado() const override;
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro) override;
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro) override;
     std::string EscenarioActual() const override;

@@ -332,6 +332,12 @@ bool TManejadorProyectos::ExisteAlgunElementoSeleccionado() const
     return p && p->ExisteAlgunElementoSeleccionado();
 }
 
+bool TManejadorProyectos::ExisteElementoSeleccionado() const
+{
+    TProyecto* p = ProyectoActivo();
+    return p && p->ExisteElementoSeleccionado();
+}
+
 bool TManejadorProyectos::ExisteAlgunElementoSeleccionadoInfluencias() const
 {
     TProyecto* p = ProyectoActivo();

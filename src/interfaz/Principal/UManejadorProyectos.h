@@ -94,6 +94,7 @@ public:
     void EliminarFormPresentacionResultados();
     void PropiedadesFormPresentacionResultados();
     bool ExisteAlgunElementoSeleccionado() const;
+    bool ExisteElementoSeleccionado() const;
     bool ExisteAlgunElementoSeleccionadoInfluencias() const;
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro);
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);

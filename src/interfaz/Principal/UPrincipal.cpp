@@ -1,5 +1,6 @@
 #include "Principal/UPrincipal.h"
 
+#include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UFormReporteError.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -167,6 +168,11 @@ std::filesystem::path TServicioDialogosQt::AbrirProyecto()
 {
     const QString archivo = FrameUtilidades().AbrirProyecto(FPadre);
     return archivo.isEmpty() ? std::filesystem::path() : std::filesystem::path(archivo.toStdString());
+}
+
+std::filesystem::path TServicioDialogosQt::AbrirImagen()
+{
+    return DialogoAbrirImagen(FPadre);
 }
 
 std::optional<uint32_t> TServicioDialogosQt::ElegirColor(uint32_t Inicial)
@@ -1379,9 +1385,12 @@ void TFormPrincipal::ActualizarMenuEdicion()
     // there.
     const bool diagrama = FTipoVentana == 0;
     const bool seleccion = diagrama && FTarvesino->ExisteAlgunElementoSeleccionado();
-    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1", "Editarelemento1",
-                          "EditarFormato1"})
+    for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1"})
         Accion(QString::fromLatin1(n))->setEnabled(seleccion);
+    // A link alone has no element dialog and no format of its own.
+    const bool elemento = seleccion && FTarvesino->ExisteElementoSeleccionado();
+    for (const char* n : {"Editarelemento1", "EditarFormato1"})
+        Accion(QString::fromLatin1(n))->setEnabled(elemento);
     Accion(QStringLiteral("mnuPegar"))
         ->setEnabled(diagrama && PuertoPortapapeles().HayDatos(kFormatoTRV35));
 }

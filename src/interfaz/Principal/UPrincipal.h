@@ -44,6 +44,7 @@ public:
     TRespuesta Preguntar(const std::string& Texto, bool ConCancelar) override;
     std::filesystem::path GuardarProyectoComo(const QString& Sugerido) override;
     std::filesystem::path AbrirProyecto() override;
+    std::filesystem::path AbrirImagen() override;
     std::optional<uint32_t> ElegirColor(uint32_t Inicial) override;
     std::filesystem::path ArchivoExportar(const QString& Titulo, const QStringList& Filtros,
                                           int& IndiceFiltro) override;

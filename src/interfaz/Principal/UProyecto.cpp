@@ -72,6 +72,7 @@ void TProyecto::CrearForrester()
     FContexto.Area->Mostrar(FForrester->Ventana());
     FManejadorResultados = FContexto.Fabrica->CrearManejadorResultados();
     FManejadorResultados->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    FManejadorResultados->SetDialogos(FContexto.Dialogos);
     FManejadorResultados->SetDatos(FDatosProyecto.get());
 }
 
@@ -553,6 +554,11 @@ void TProyecto::ReHacer()
 bool TProyecto::ExisteAlgunElementoSeleccionado() const
 {
     return FForrester && FForrester->ExisteAlgunElementoSeleccionado();
+}
+
+bool TProyecto::ExisteElementoSeleccionado() const
+{
+    return FForrester && FForrester->ExisteElementoSeleccionado();
 }
 
 bool TProyecto::ExisteAlgunElementoSeleccionadoInfluencias() const

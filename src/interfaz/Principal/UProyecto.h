@@ -121,6 +121,7 @@ public:
     void DesHacer();
     void ReHacer();
     bool ExisteAlgunElementoSeleccionado() const;
+    bool ExisteElementoSeleccionado() const;
     bool ExisteAlgunElementoSeleccionadoInfluencias() const;
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro);
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);

@@ -16,6 +16,7 @@
 #include <string>
 
 class IImpresionForrester;
+class IServicioDialogos;
 class QWidget;
 class TDatosEnMemoria;
 class TDatosProyectoTarvesino;
@@ -69,6 +70,8 @@ public:
     virtual uint8_t TipoVista() const { return 0; }
     virtual void SetTipoVista(uint8_t) {}
     virtual bool ExisteAlgunElementoSeleccionado() const { return false; }
+    /// An element other than a link is selected: what the element and format dialogs act on.
+    virtual bool ExisteElementoSeleccionado() const { return ExisteAlgunElementoSeleccionado(); }
     /// The edit commands of the main window's menu, called directly: a synthetic key press
     /// would be offered to the menu's own shortcuts first.
     virtual void SeleccionarTodo() {}
@@ -141,6 +144,8 @@ public:
     virtual ~IManejadorResultados() = default;
 
     virtual void SetOnMensaje(TEventoMensaje Evento) = 0;
+    /// The project's dialogs (borrowed), for the controls of its windows that open files.
+    virtual void SetDialogos(IServicioDialogos*) {}
     /// The project data; set again after the administration changed (every result window
     /// then prepares its model anew).
     virtual void SetDatos(TDatosProyectoTarvesino* Datos) = 0;
@@ -195,6 +200,8 @@ public:
     virtual std::filesystem::path GuardarProyectoComo(const QString& Sugerido) = 0;
     /// The project open dialog; an empty path when cancelled.
     virtual std::filesystem::path AbrirProyecto() = 0;
+    /// The picture open dialog (the pictures Qt reads); an empty path when cancelled.
+    virtual std::filesystem::path AbrirImagen() = 0;
 };
 
 /// Where the project's windows live: the main window's child-window area.

@@ -1,6 +1,7 @@
 #include "Animador/UManejadorComponentes.h"
 
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
+#include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
@@ -38,6 +39,8 @@ std::string NombreNuevoControl(TTipoControl Tipo, int Hijos,
 TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
 {
     Asegurar(Control != nullptr, "No se puede determinar el tipo de un control que apunte a nil");
+    if (dynamic_cast<const TImagenAnimBase*>(Control))
+        return tcImagen;
     if (dynamic_cast<const TGraficaBase*>(Control))
         return tcGrafica;
     if (dynamic_cast<const TTablaBase*>(Control))
@@ -68,6 +71,9 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
     }
     case tcEtiqueta:
         c = std::make_unique<TEtiquetaAnimBase>();
+        break;
+    case tcImagen:
+        c = std::make_unique<TImagenAnimBase>();
         break;
     default:
         return nullptr;

@@ -36,7 +36,7 @@ public:
     virtual TTipoControl TipoDelControl(const TObjeto* Control) const;
 };
 
-/// Makes the graphs, tables, view books and labels that draw nothing, and owns them (headless runs,
+/// Makes the pictures, graphs, tables, view books and labels that draw nothing, and owns them (headless runs,
 /// tests, readers of stored bytes); the other kinds are left to be kept as bytes.
 class TManejadorComponentesMemoria : public TManejadorComponentes {
 public:

@@ -1,5 +1,7 @@
 #include "Motor/UMotor.h"
 
+#include "Comunes/UInvocadorPrincipal.h"
+
 TMotor::TMotor()
 {
     FCondicionesIniciales.SetOnCambiar([this](TCondiciones&) { CondicionesCambiaron(); });
@@ -32,16 +34,57 @@ void TMotor::AcercaDe()
         dialogo();
 }
 
+namespace {
+
+/// The changes whose handlers run on this thread, innermost first: a handler sees the state it
+/// is told of while others still see the state before it.
+struct TAvisoEnCurso {
+    const TMotor* Motor;
+    TEstadoSimulacion Estado;
+    TAvisoEnCurso* Anterior;
+};
+thread_local TAvisoEnCurso* tlAvisos = nullptr;
+
+} // namespace
+
+TEstadoSimulacion TMotor::EstadoSimulacion() const
+{
+    for (const TAvisoEnCurso* a = tlAvisos; a != nullptr; a = a->Anterior)
+        if (a->Motor == this)
+            return a->Estado;
+    if (FAvisosEnHilo.load(std::memory_order_acquire) > 0 &&
+        InvocadorPrincipal().EsHiloPrincipal()) {
+        // Whoever sees the stop may free what the run thread's handler still uses.
+        for (int n = FAvisosEnHilo.load(std::memory_order_acquire); n > 0;
+             n = FAvisosEnHilo.load(std::memory_order_acquire))
+            FAvisosEnHilo.wait(n, std::memory_order_acquire);
+    }
+    return FEstadoContado.load(std::memory_order_acquire);
+}
+
 void TMotor::SetEstadoSimulacion(TEstadoSimulacion Value)
 {
     if (FEstadoSimulacion.exchange(Value, std::memory_order_acq_rel) == Value)
         return;
-    if (!FOnCambioEstado)
-        return;
-    try {
-        FOnCambioEstado(*this);
-    } catch (...) {
-        // the change stands; the animator's handler only passes it on
+    const bool enHilo = !InvocadorPrincipal().EsHiloPrincipal();
+    if (enHilo)
+        FAvisosEnHilo.fetch_add(1, std::memory_order_acq_rel);
+    if (FOnCambioEstado) {
+        TAvisoEnCurso aviso{this, Value, tlAvisos};
+        tlAvisos = &aviso;
+        try {
+            FOnCambioEstado(*this);
+        } catch (...) {
+            // the change stands; the animator's handler only passes it on
+        }
+        tlAvisos = aviso.Anterior;
+    }
+    // The latest state set, which a change made meanwhile on another thread may have replaced.
+    FEstadoContado.store(FEstadoSimulacion.load(std::memory_order_acquire),
+                         std::memory_order_release);
+    if (enHilo) {
+        FAvisosEnHilo.fetch_sub(1, std::memory_order_acq_rel);
+        FAvisosEnHilo.notify_all();
     }
 }
 
@@ -57,7 +100,7 @@ void TMotor::Detener()
 
 void TMotor::Pausa()
 {
-    switch (EstadoSimulacion()) {
+    switch (EstadoInterno()) {
     case esReproduccion: SetEstadoSimulacion(esPausa); break;
     case esPausa: SetEstadoSimulacion(esReproduccion); break;
     default: break;

@@ -80,10 +80,10 @@ public:
     {
         return FContadorIteraciones.load(std::memory_order_relaxed);
     }
-    TEstadoSimulacion EstadoSimulacion() const
-    {
-        return FEstadoSimulacion.load(std::memory_order_acquire);
-    }
+    /// The state as told: a change is seen once its OnCambioEstado handler has returned (the
+    /// handler itself sees the new state). On the main thread this waits for a handler that
+    /// runs on the run thread, which only posts work and never waits for the main thread.
+    TEstadoSimulacion EstadoSimulacion() const;
 
     /// The number of evaluation elements; 0 here.
     int ContadorVariables() const { return GetContadorVariables(); }
@@ -143,6 +143,12 @@ protected:
     void PonerEstadoSinAviso(TEstadoSimulacion Value)
     {
         FEstadoSimulacion.store(Value, std::memory_order_release);
+        FEstadoContado.store(Value, std::memory_order_release);
+    }
+    /// The state as last set, its handler done or not: what the engine's own logic goes by.
+    TEstadoSimulacion EstadoInterno() const
+    {
+        return FEstadoSimulacion.load(std::memory_order_acquire);
     }
     void SetContadorIteraciones(int32_t Value)
     {
@@ -173,4 +179,8 @@ private:
     std::string FArchivo;
     std::atomic<int32_t> FContadorIteraciones{0};
     std::atomic<TEstadoSimulacion> FEstadoSimulacion{esParado};
+    /// What EstadoSimulacion tells; it follows FEstadoSimulacion once the handler returns.
+    std::atomic<TEstadoSimulacion> FEstadoContado{esParado};
+    /// Handlers running off the main thread, which a main-thread reader waits for.
+    mutable std::atomic<int> FAvisosEnHilo{0};
 };

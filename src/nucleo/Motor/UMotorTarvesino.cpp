@@ -105,7 +105,7 @@ void TMotorTarvesino::SetDatosProyecto(TDatosProyecto* Value)
         return;
     // While a run thread may still work on the elements (a run, or a stop whose wait was given
     // up), the model is prepared once it is over.
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     if (estado == esReproduccion || estado == esPausa || (Hilo && !Hilo->Finalizado())) {
         FDatosEnCorrida = true;
         FDatosPendientes = Value;
@@ -363,7 +363,7 @@ void TMotorTarvesino::EntregarDatosPendientes()
 
 void TMotorTarvesino::Iniciar()
 {
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     if (estado == esPausa && Hilo) {
         Pausa();
         return;
@@ -387,7 +387,7 @@ void TMotorTarvesino::Iniciar()
 
 void TMotorTarvesino::Pausa()
 {
-    switch (EstadoSimulacion()) {
+    switch (EstadoInterno()) {
     case esReproduccion:
         // The gate closes first, so that the thread parks at the end of this interval.
         if (Hilo)
@@ -407,7 +407,7 @@ void TMotorTarvesino::Pausa()
 
 void TMotorTarvesino::Paso()
 {
-    switch (EstadoSimulacion()) {
+    switch (EstadoInterno()) {
     case esReproduccion:
         // The run thread evaluates: it pauses at the end of its interval instead.
         Pausa();
@@ -511,7 +511,7 @@ bool TMotorTarvesino::PausarEnQuiebre(double PuntoQuiebra, double /*VT*/, double
 
 bool TMotorTarvesino::DebeDetenerse(const THiloEvento* Propio) const
 {
-    if (Destruyendo.load(std::memory_order_acquire) || EstadoSimulacion() == esParado)
+    if (Destruyendo.load(std::memory_order_acquire) || EstadoInterno() == esParado)
         return true;
     return Propio != nullptr && Propio->Terminated();
 }
@@ -576,7 +576,7 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
     try {
         // The state stays as the caller left it: running, or paused by a pause asked before
         // the body got here (setting it running would lose that pause).
-        if (EstadoSimulacion() == esParado)
+        if (EstadoInterno() == esParado)
             return;
         do {
             if (FCondicionesPendientes.load(std::memory_order_acquire))
@@ -588,9 +588,9 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
                 break;
             // Paused once the interval is done: whoever sees the pause may read the values.
-            if (quiebre && EstadoSimulacion() == esReproduccion)
+            if (quiebre && EstadoInterno() == esReproduccion)
                 Pausa();
-            if (EstadoSimulacion() == esPausa)
+            if (EstadoInterno() == esPausa)
                 Sender.Estacionar();
             if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))
                 break;
@@ -609,7 +609,7 @@ void TMotorTarvesino::EsperarLectura() const
 {
     // A run paused from another thread finishes its interval first: values are read once the
     // run thread is parked.
-    if (Hilo && !Hilo->EsHiloPropio() && EstadoSimulacion() == esPausa)
+    if (Hilo && !Hilo->EsHiloPropio() && EstadoInterno() == esPausa)
         (void)Hilo->EsperarEstacionado();
 }
 

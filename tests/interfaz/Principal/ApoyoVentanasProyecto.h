@@ -233,6 +233,7 @@ public:
         return Siguiente(NombresGuardar);
     }
     std::filesystem::path AbrirProyecto() override { return Siguiente(NombresAbrir); }
+    std::filesystem::path AbrirImagen() override { return Siguiente(NombresImagen); }
     std::optional<uint32_t> ElegirColor(uint32_t) override { return std::nullopt; }
     std::filesystem::path ArchivoExportar(const QString&, const QStringList& Filtros,
                                           int& Indice) override
@@ -259,6 +260,7 @@ public:
     std::deque<TRespuesta> Respuestas;
     std::deque<std::filesystem::path> NombresGuardar;
     std::deque<std::filesystem::path> NombresAbrir;
+    std::deque<std::filesystem::path> NombresImagen;
     std::deque<std::filesystem::path> NombresExportar;
     std::deque<int> IndicesExportar;  // the filter chosen, from 1
     QStringList FiltrosExportar;      // what the last export dialog offered

@@ -5,6 +5,8 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UPuertoContrasena.h"
+#include "Traductor/UControlIdiomasTRV.h"
 
 #include <cmath>
 
@@ -134,3 +136,56 @@ TEST_F(UEjemplos, UnGraficadorNuevoConLasCondicionesPorDefectoDiceDondeSeDesbord
 }
 
 }  // namespace
+
+namespace {
+
+/// Answers the unlock prompt as told, in order; cancels when it runs out.
+class TContrasenas : public IPuertoContrasena {
+public:
+    TContrasenas() { InstalarPuertoContrasena(this); }
+    ~TContrasenas() override { InstalarPuertoContrasena(nullptr); }
+    std::optional<std::string> PedirContrasena() override
+    {
+        ++Pedidas;
+        if (Respuestas.empty())
+            return std::nullopt;
+        std::optional<std::string> r = Respuestas.front();
+        Respuestas.erase(Respuestas.begin());
+        return r;
+    }
+    std::vector<std::optional<std::string>> Respuestas;
+    int Pedidas = 0;
+};
+
+} // namespace
+
+TEST_F(UEjemplos, UnProyectoProtegidoSinSuContrasenaNoSeAbreYNoDiceDeMas)
+{
+    Abrir("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    TAdministracion a = Datos().Administracion();
+    a.Proteccion.Ver = true;
+    a.Proteccion.PassWord = CodificarContrasena("abc");
+    Datos().SetAdministracion(a);
+    ASSERT_TRUE(Proyecto().Guardar());
+    ASSERT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+
+    TContrasenas contrasenas;
+    // The prompt cancelled: nothing opens and nothing is said, not even a damaged-file notice.
+    Ventana->AbrirArchivo(Ruta("depredador_presa.trm"));
+    EXPECT_EQ(contrasenas.Pedidas, 1);
+    EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    // A wrong password is told as such, and the right one opens the model as it was.
+    contrasenas.Respuestas = {"x", "abc"};
+    Ventana->AbrirArchivo(Ruta("depredador_presa.trm"));
+    EXPECT_EQ(contrasenas.Pedidas, 3);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_EQ(Mensajes.Textos.size(), 1u) << Mensajes.Textos.join(" | ").toStdString();
+    EXPECT_TRUE(Mensajes.Textos.front().startsWith(DeWin1252(TextoMensaje(1007))))
+        << Mensajes.Textos.front().toStdString();
+    EXPECT_NE(E("Presas"), nullptr);
+}

@@ -207,6 +207,9 @@ TEST_F(UPrincipalEdicion, UnEnlaceSoloSeEliminaCortaYDeshace)
     ASSERT_TRUE(l->Selected());
     EXPECT_TRUE(Ventana->Accion("Eliminar1")->isEnabled());
     EXPECT_TRUE(Ventana->Accion("mnuCortar")->isEnabled());
+    // It has no element dialog and no format of its own.
+    EXPECT_FALSE(Ventana->Accion("Editarelemento1")->isEnabled());
+    EXPECT_FALSE(Ventana->Accion("EditarFormato1")->isEnabled());
     Tecla(Qt::Key_Delete);
     EXPECT_EQ(Datos().ListaLinea()->Count(), 0);
     Ventana->Accion("Deshacer1")->trigger();

@@ -367,6 +367,29 @@ TEST_F(UMotorTarvesino, ElVetoDeOnPrepararDetieneConAviso)
     EXPECT_EQ(Tiempos().size(), 3u);
 }
 
+TEST_F(UMotorTarvesino, ElParoSeVeCuandoSuManejadorTermino)
+{
+    // A run that ends by itself tells of it on its own thread; whoever sees it stopped may free
+    // what that handler uses, so the stop is seen only once the handler is done.
+    FProyecto.Elemento("A", "1");
+    Condiciones(0, 2, 1, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    const std::thread::id principal = std::this_thread::get_id();
+    std::atomic<bool> terminado{false};
+    std::atomic<TEstadoSimulacion> visto{esNinguno};
+    FMotor->SetOnCambioEstado([&](TMotor& m) {
+        if (std::this_thread::get_id() == principal)
+            return;
+        visto = m.EstadoSimulacion();
+        std::this_thread::sleep_for(100ms);
+        terminado = true;
+    });
+    FMotor->Iniciar();
+    Esperar();
+    EXPECT_TRUE(terminado.load());
+    EXPECT_EQ(visto.load(), esParado); // the handler itself sees the state it tells of
+}
+
 TEST_F(UMotorTarvesino, SusceptiblesInfectadosYRecuperadosSeConservan)
 {
     // Flows listed before the levels and named against the order they need.

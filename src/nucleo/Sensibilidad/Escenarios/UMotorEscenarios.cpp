@@ -97,7 +97,7 @@ bool TMotorSensibilidad::PreparacionVigente(const TClavePreparacion& Clave)
 
 void TMotorSensibilidad::SetDatosProyecto(TDatosProyecto* Value)
 {
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     const bool quieto = (estado == esParado || estado == esNinguno) &&
                         (FHilo() == nullptr || FHilo()->Finalizado());
     if (Value != nullptr && Value == DatosProyecto() && quieto &&
@@ -161,7 +161,7 @@ bool TMotorSensibilidad::PrepararConservando()
 
 bool TMotorSensibilidad::PrepararParaArrancar()
 {
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     if (DatosProyecto() == nullptr || (estado != esParado && estado != esNinguno))
         return true;
     FClaveArranque = ClavePreparacion(DatosProyecto());
@@ -171,14 +171,14 @@ bool TMotorSensibilidad::PrepararParaArrancar()
 void TMotorSensibilidad::SetPreparado(bool Value)
 {
     FPreparado.store(Value, std::memory_order_release);
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     if (estado == esParado || estado == esNinguno)
         FPreparadoAsignado.store(Value, std::memory_order_release);
 }
 
 void TMotorSensibilidad::EmpezarSecuencia()
 {
-    const TEstadoSimulacion estado = EstadoSimulacion();
+    const TEstadoSimulacion estado = EstadoInterno();
     if (estado == esParado || estado == esNinguno)
         FPreparado.store(FPreparadoAsignado.exchange(false, std::memory_order_acq_rel),
                          std::memory_order_release);
@@ -221,7 +221,7 @@ bool TMotorSensibilidad::PausarEnQuiebre(double PuntoQuiebra, double VT, double 
 void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
 {
     // A run resumed after single steps goes on from where they left it.
-    if (ContadorIteraciones() == 0 && EstadoSimulacion() != esParado) {
+    if (ContadorIteraciones() == 0 && EstadoInterno() != esParado) {
         bool listo = false;
         try {
             listo = Preparar();

@@ -72,6 +72,7 @@ bool TWidgetDialBase::ReenviarAlDeAbajo(QMouseEvent* Evento)
 void TWidgetDialBase::Pintar(TDCDial& Dial)
 {
     QPainter pintor(this);
-    TLienzoQt lienzo(pintor, EsquemaPantalla());
+    // The widget's own palette: a style sheet that darkens the window darkens the dial too.
+    TLienzoQt lienzo(pintor, {palette(), true});
     Dial.Paint(lienzo);
 }

@@ -31,8 +31,7 @@ private:
 };
 
 /// A widget over any dial logic (TDCDial or a class derived from it).
-template <class TLogica>
-class TWidgetDial : public TWidgetDialBase, public TLogica {
+template <class TLogica> class TWidgetDial : public TWidgetDialBase, public TLogica {
 public:
     explicit TWidgetDial(QWidget* Padre = nullptr) : TWidgetDialBase(Padre)
     {
@@ -41,9 +40,9 @@ public:
 
 protected:
     /// After the dial's own answer to a left press on its face or a key that steps it.
-    virtual void Pulsado() {}
+    virtual void AlTomar() {}
     /// When that button or key is released.
-    virtual void Soltado() {}
+    virtual void AlSoltar() {}
 
     void Repintar() override { update(); }
 
@@ -67,7 +66,7 @@ protected:
             return;
         }
         this->TeclaPulsada(tecla);
-        Pulsado();
+        AlTomar();
     }
     void keyReleaseEvent(QKeyEvent* Evento) override
     {
@@ -77,7 +76,7 @@ protected:
             QWidget::keyReleaseEvent(Evento);
             return;
         }
-        Soltado();
+        AlSoltar();
     }
     void mousePressEvent(QMouseEvent* Evento) override
     {
@@ -91,7 +90,7 @@ protected:
             return;
         }
         this->RatonIzquierdo(p.x(), p.y());
-        Pulsado();
+        AlTomar();
     }
     void mouseMoveEvent(QMouseEvent* Evento) override
     {
@@ -107,7 +106,7 @@ protected:
         if (ReenviarAlDeAbajo(Evento))
             return;
         if (Evento->button() == Qt::LeftButton)
-            Soltado();
+            AlSoltar();
     }
     void mouseDoubleClickEvent(QMouseEvent* Evento) override
     {

@@ -61,17 +61,7 @@ std::string TEtiquetaAnim::NombreComponente() const
 
 bool TEtiquetaAnim::PonerNombreComponente(const std::string& Nombre)
 {
-    if (!TNombreControl::NombreValido(Nombre) || Nombre.empty())
-        return false;
-    const QString nombre = DeWin1252(Nombre);
-    // Another control of the panel bearing the name (ignoring case) refuses it.
-    if (QWidget* padre = parentWidget())
-        for (QObject* o : padre->children())
-            if (o != this && o->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
-                return false;
-    setObjectName(nombre);
-    setToolTip(nombre);
-    return true;
+    return PonerNombreEnPanel(*this, Nombre);
 }
 
 TDimensionesControl TEtiquetaAnim::Lugar() const

@@ -8,80 +8,99 @@
 // ---------------------------------------------------------------------------------------------
 // The sets
 
+/// Stores Valor and raises the set's OnChange, only when the value differs.
 template <class T, class V>
-static void Poner(T& Campo, V Valor, bool& Cambio)
+static void Poner(T& Campo, const V& Valor, const std::function<void()>& OnChange)
 {
-    if (Campo != Valor) {
-        Campo = Valor;
-        Cambio = true;
-    }
-}
-
-#define SETTER(Clase, Nombre, Tipo, Campo)                                                         \
-    void Clase::Set##Nombre(Tipo Value)                                                            \
-    {                                                                                              \
-        bool cambio = false;                                                                       \
-        Poner(Campo, Value, cambio);                                                               \
-        if (cambio)                                                                                \
-            Cambio();                                                                              \
-    }
-
-void TLabelSet::Cambio()
-{
+    if (Campo == Valor)
+        return;
+    Campo = Valor;
     if (OnChange)
         OnChange();
 }
 
-SETTER(TLabelSet, Font, const TFuente&, FFont)
-SETTER(TLabelSet, ID, int32_t, FID)
-SETTER(TLabelSet, Radius, TRelativeRadius, FRadius)
-SETTER(TLabelSet, StartValue, int32_t, FStartValue)
+void TLabelSet::SetFont(const TFuente& Value)
+{
+    Poner(FFont, Value, OnChange);
+}
+void TLabelSet::SetID(int32_t Value)
+{
+    Poner(FID, Value, OnChange);
+}
+void TLabelSet::SetRadius(TRelativeRadius Value)
+{
+    Poner(FRadius, Value, OnChange);
+}
+void TLabelSet::SetStartValue(int32_t Value)
+{
+    Poner(FStartValue, Value, OnChange);
+}
 
 void TLabelSet::SetInterval(int32_t Value)
 {
-    Asegurar(Value >= 0, "Error in call to TLabelSet.SetInterval: Interval must be zero or greater");
-    bool cambio = false;
-    Poner(FInterval, Value, cambio);
-    if (cambio)
-        Cambio();
+    Asegurar(Value >= 0,
+             "Error in call to TLabelSet.SetInterval: Interval must be zero or greater");
+    Poner(FInterval, Value, OnChange);
 }
 
-void TRange::Cambio()
+void TRange::SetBorderColor(TColor Value)
 {
-    if (OnChange)
-        OnChange();
+    Poner(FBorderColor, Value, OnChange);
 }
-
-SETTER(TRange, BorderColor, TColor, FBorderColor)
-SETTER(TRange, Color, TColor, FColor)
-SETTER(TRange, StartValue, int32_t, FStartValue)
-SETTER(TRange, EndValue, int32_t, FEndValue)
-SETTER(TRange, ID, int32_t, FID)
-SETTER(TRange, Radius, TRelativeRadius, FRadius)
-SETTER(TRange, Width, TRelativeRadius, FWidth)
-
-void TTickSet::Cambio()
+void TRange::SetColor(TColor Value)
 {
-    if (OnChange)
-        OnChange();
+    Poner(FColor, Value, OnChange);
+}
+void TRange::SetStartValue(int32_t Value)
+{
+    Poner(FStartValue, Value, OnChange);
+}
+void TRange::SetEndValue(int32_t Value)
+{
+    Poner(FEndValue, Value, OnChange);
+}
+void TRange::SetID(int32_t Value)
+{
+    Poner(FID, Value, OnChange);
+}
+void TRange::SetRadius(TRelativeRadius Value)
+{
+    Poner(FRadius, Value, OnChange);
+}
+void TRange::SetWidth(TRelativeRadius Value)
+{
+    Poner(FWidth, Value, OnChange);
 }
 
-SETTER(TTickSet, Color, TColor, FColor)
-SETTER(TTickSet, ID, int32_t, FID)
-SETTER(TTickSet, Radius, TRelativeRadius, FRadius)
-SETTER(TTickSet, Size, TRelativeRadius, FSize)
-SETTER(TTickSet, StartValue, int32_t, FStartValue)
-SETTER(TTickSet, Style, TTickSetStyle, FStyle)
-
-#undef SETTER
+void TTickSet::SetColor(TColor Value)
+{
+    Poner(FColor, Value, OnChange);
+}
+void TTickSet::SetID(int32_t Value)
+{
+    Poner(FID, Value, OnChange);
+}
+void TTickSet::SetRadius(TRelativeRadius Value)
+{
+    Poner(FRadius, Value, OnChange);
+}
+void TTickSet::SetSize(TRelativeRadius Value)
+{
+    Poner(FSize, Value, OnChange);
+}
+void TTickSet::SetStartValue(int32_t Value)
+{
+    Poner(FStartValue, Value, OnChange);
+}
+void TTickSet::SetStyle(TTickSetStyle Value)
+{
+    Poner(FStyle, Value, OnChange);
+}
 
 void TTickSet::SetInterval(int32_t Value)
 {
     Asegurar(Value >= 0, "Error in call to TTickSet.SetInterval: Interval must be zero or greater");
-    bool cambio = false;
-    Poner(FInterval, Value, cambio);
-    if (cambio)
-        Cambio();
+    Poner(FInterval, Value, OnChange);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,11 +251,11 @@ void TDCDial::SetStyle(TStyle Value)
 
 void TDCDial::SetCtl3D(bool Value)
 {
-    if (Value && (FBorderStyle == TBorderStyle::bsUserDrawn ||
-                  FBorderStyle == TBorderStyle::bsNormal))
+    if (Value &&
+        (FBorderStyle == TBorderStyle::bsUserDrawn || FBorderStyle == TBorderStyle::bsNormal))
         SetBorderStyle(TBorderStyle::bsRaised);
-    else if (!Value && (FBorderStyle == TBorderStyle::bsRaised ||
-                        FBorderStyle == TBorderStyle::bsLowered))
+    else if (!Value &&
+             (FBorderStyle == TBorderStyle::bsRaised || FBorderStyle == TBorderStyle::bsLowered))
         SetBorderStyle(TBorderStyle::bsNormal);
 }
 
@@ -340,14 +359,14 @@ int32_t TDCDial::PositionToAngle(int32_t Value) const
 
 int32_t TDCDial::AngleToPosition(int32_t Angulo) const
 {
-    if (FUsableDegrees <= 0)  // a spread of a whole turn leaves no scale
+    if (FUsableDegrees <= 0) // a spread of a whole turn leaves no scale
         return FMinValue;
     const int64_t ancho = int64_t(FMaxValue) - FMinValue;
     const int64_t v =
-        FClockwise ? FMinValue - (int64_t(Angulo) + FDialSpread / 2 - FDialBase) * ancho /
-                                     FUsableDegrees
-                   : FMinValue + (int64_t(Angulo) - FDialBase - FDialSpread / 2 + 360) * ancho /
-                                     FUsableDegrees;
+        FClockwise
+            ? FMinValue - (int64_t(Angulo) + FDialSpread / 2 - FDialBase) * ancho / FUsableDegrees
+            : FMinValue +
+                  (int64_t(Angulo) - FDialBase - FDialSpread / 2 + 360) * ancho / FUsableDegrees;
     if (v < FMinValue || v > FMaxValue)
         return FMinValue - v < v - FMaxValue ? FMaxValue : FMinValue;
     return int32_t(v);
@@ -604,7 +623,8 @@ std::vector<TPunto> TDCDial::ContornoRango(const TRange& Range) const
     std::vector<TPunto> contorno, pieza;
     const auto unir = [&](int32_t a0, int32_t a1, int32_t direccion, int32_t radio) {
         PolyArc(FCenter, a0, a1, direccion, INT32_MAX, pieza, radio);
-        const bool repetido = !contorno.empty() && !pieza.empty() && contorno.back() == pieza.front();
+        const bool repetido =
+            !contorno.empty() && !pieza.empty() && contorno.back() == pieza.front();
         contorno.insert(contorno.end(), pieza.begin() + (repetido ? 1 : 0), pieza.end());
     };
     for (size_t i = 0; i + 1 < valores.size(); ++i)

@@ -45,8 +45,6 @@ public:
     std::function<void()> OnChange;
 
 private:
-    void Cambio();
-
     TFuente FFont;
     int32_t FID = 0;
     int32_t FInterval = 20;
@@ -79,8 +77,6 @@ public:
     std::function<void()> OnChange;
 
 private:
-    void Cambio();
-
     TColor FBorderColor = clBlack;
     TColor FColor = clRed;
     int32_t FStartValue = 0;
@@ -112,8 +108,6 @@ public:
     std::function<void()> OnChange;
 
 private:
-    void Cambio();
-
     TColor FColor = clBlack;
     int32_t FID = 0;
     int32_t FInterval = 20;
@@ -125,8 +119,7 @@ private:
 
 /// A list that owns its sets: each is freed once, by the list. Add keeps a copy, whose OnChange
 /// is the original's; every change of the list raises OnChange.
-template <class T>
-class TListaConjuntosDial {
+template <class T> class TListaConjuntosDial {
 public:
     int32_t Count() const { return int32_t(FItems.size()); }
     T& operator[](int32_t Index) { return *FItems.at(size_t(Index)); }

@@ -18,11 +18,11 @@ struct TTablas {
     {
         for (int i = 0; i < 90; ++i) {
             const double rad = i * std::numbers::pi / 180.0;
-            Sin[i] = int32_t(std::lrint(256.0 * std::sin(rad)));  // half to even
+            Sin[i] = int32_t(std::lrint(256.0 * std::sin(rad))); // half to even
             Tan[i] = int32_t(std::lrint(256.0 * std::sin(rad) / std::cos(rad)));
         }
         Sin[90] = 256;
-        Tan[90] = 127;  // never read: the search stops at 89
+        Tan[90] = 127; // never read: the search stops at 89
     }
 };
 
@@ -48,11 +48,11 @@ int32_t EnCeroATrescientosSesenta(int32_t A)
             A += 360;
     }
     if (A > 360)
-        A = (A - 1) % 360 + 1;  // 720 stays a whole turn
+        A = (A - 1) % 360 + 1; // 720 stays a whole turn
     return A;
 }
 
-}  // namespace
+} // namespace
 
 int32_t QSin(int32_t Angulo)
 {
@@ -157,7 +157,7 @@ std::vector<TPunto> OctanteCirculo(int32_t Radio)
     const int64_t r2 = int64_t(Radio) * Radio;
     for (int32_t x = 0;; ++x) {
         const int64_t resto = r2 - int64_t(x + 1) * (x + 1);
-        if (resto < 0)  // past the rim of a circle too small to reach the diagonal
+        if (resto < 0) // past the rim of a circle too small to reach the diagonal
             break;
         const int32_t y = QSqrt(resto);
         if (y < x)
@@ -242,7 +242,7 @@ private:
     std::vector<TPunto> FVertices;
 };
 
-}  // namespace
+} // namespace
 
 int32_t PolyArc(TPunto Centro, int32_t Inicio, int32_t Fin, int32_t Direccion, int32_t Capacidad,
                 std::vector<TPunto>& Puntos, int32_t Radio)
@@ -347,7 +347,7 @@ void TPolar::APolares()
     if (FX == 0)
         FAngle = y > 0 ? 90 : 270;
     else {
-        const int64_t t = y * 256 / FX;  // truncated towards zero
+        const int64_t t = y * 256 / FX; // truncated towards zero
         FAngle = QArcTan(int32_t(std::clamp<int64_t>(t, INT32_MIN, INT32_MAX)));
         if (FX < 0)
             FAngle += 180;

@@ -67,9 +67,9 @@ TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
     e.Dial->SetPosition(50.0);
     e.Dial->SetDialColor(clLime);
     const QImage imagen = e.Dial->grab().toImage();
-    EXPECT_EQ(imagen.pixelColor(30, 60), QColor(0, 255, 0));  // the face
-    EXPECT_EQ(imagen.pixelColor(50, 30), QColor(255, 0, 0));  // the pointer straight up
-    EXPECT_NE(imagen.pixelColor(3, 3), QColor(0, 255, 0));    // outside the face
+    EXPECT_EQ(imagen.pixelColor(30, 60), QColor(0, 255, 0)); // the face
+    EXPECT_EQ(imagen.pixelColor(50, 30), QColor(255, 0, 0)); // the pointer straight up
+    EXPECT_NE(imagen.pixelColor(3, 3), QColor(0, 255, 0));   // outside the face
 
     for (const QSize s : {QSize(10, 10), QSize(11, 11), QSize(3, 300)}) {
         e.Dial->resize(s);
@@ -78,4 +78,4 @@ TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
     }
 }
 
-}  // namespace
+} // namespace

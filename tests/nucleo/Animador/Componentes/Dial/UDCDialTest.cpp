@@ -49,7 +49,7 @@ TEST(UDCDial, GeometriaDeLaEsferaYDelTacometro)
     EXPECT_EQ(d.PositionToAngle(100), 280);
     d.SetClockwise(false);
     EXPECT_EQ(d.PositionToAngle(0), 280);
-    EXPECT_EQ(d.PositionToAngle(50), 90);  // 450 brought back once
+    EXPECT_EQ(d.PositionToAngle(50), 90); // 450 brought back once
     EXPECT_EQ(d.AngleToPosition(90), 50);
 
     TDialPrueba g;
@@ -57,7 +57,7 @@ TEST(UDCDial, GeometriaDeLaEsferaYDelTacometro)
     g.SetStyle(TStyle::dsGauge);
     EXPECT_EQ(g.Center(), (TPunto{100, 98}));
     EXPECT_EQ(g.DialSpread(), 200);
-    g.SetDialSpread(100);  // a gauge keeps at least half a circle free
+    g.SetDialSpread(100); // a gauge keeps at least half a circle free
     EXPECT_EQ(g.DialSpread(), 180);
     EXPECT_EQ(g.PositionToAngle(0), 180);
     EXPECT_EQ(g.PositionToAngle(100), 0);
@@ -111,10 +111,10 @@ TEST(UDCDial, LasTeclasDanPasosYUnPasoFueraDeLimitesSoloAvisa)
         TTeclaDial Tecla;
         int32_t Desde, Hasta;
     } casos[] = {
-        {TTeclaDial::tdPageUp, 50, 60},  {TTeclaDial::tdPageDown, 50, 40},
-        {TTeclaDial::tdLeft, 50, 51},    {TTeclaDial::tdUp, 50, 51},
-        {TTeclaDial::tdRight, 50, 49},   {TTeclaDial::tdDown, 50, 49},
-        {TTeclaDial::tdUp, 100, 100},    {TTeclaDial::tdPageUp, 95, 95},
+        {TTeclaDial::tdPageUp, 50, 60}, {TTeclaDial::tdPageDown, 50, 40},
+        {TTeclaDial::tdLeft, 50, 51},   {TTeclaDial::tdUp, 50, 51},
+        {TTeclaDial::tdRight, 50, 49},  {TTeclaDial::tdDown, 50, 49},
+        {TTeclaDial::tdUp, 100, 100},   {TTeclaDial::tdPageUp, 95, 95},
         {TTeclaDial::tdDown, 0, 0},
     };
     for (const auto& c : casos) {
@@ -181,9 +181,9 @@ TEST(UDCDial, UnControlDemasiadoPequenoNoSeDibujaNiFalla)
 TEST(UDCDial, PintaFueraLaEsferaDentroYElPunteroAlFinal)
 {
     TDialPrueba d;
-    TRange banda;  // from the rim outwards: drawn before the face
+    TRange banda; // from the rim outwards: drawn before the face
     d.Ranges().Add(banda);
-    TTickSet marcas;  // reaches the rim from inside: on both sides of the face
+    TTickSet marcas; // reaches the rim from inside: on both sides of the face
     marcas.SetRadius(-90);
     marcas.SetSize(-20);
     marcas.SetInterval(50);
@@ -198,11 +198,11 @@ TEST(UDCDial, PintaFueraLaEsferaDentroYElPunteroAlFinal)
     std::vector<std::string> t = l.Textos();
     ASSERT_GE(t.size(), 12u);
     EXPECT_TRUE(Empieza(t[0], "Polygon(")) << t[0];
-    EXPECT_TRUE(Empieza(t[1], "Line(")) << t[1];  // the three ticks outside
+    EXPECT_TRUE(Empieza(t[1], "Line(")) << t[1]; // the three ticks outside
     EXPECT_TRUE(Empieza(t[4], "Ellipse(14,14,87,87)")) << t[4];
-    EXPECT_TRUE(Empieza(t[5], "Arc(")) << t[5];  // the raised bevel: four arcs
+    EXPECT_TRUE(Empieza(t[5], "Arc(")) << t[5]; // the raised bevel: four arcs
     EXPECT_TRUE(Empieza(t[8], "Arc(")) << t[8];
-    EXPECT_TRUE(Empieza(t[9], "Line(")) << t[9];  // the ticks again inside
+    EXPECT_TRUE(Empieza(t[9], "Line(")) << t[9]; // the ticks again inside
     EXPECT_EQ(std::count_if(t.begin(), t.end(),
                             [](const std::string& s) { return Empieza(s, "TextOut("); }),
               3);
@@ -241,9 +241,9 @@ TEST(UDCDial, CaraDelTacometroYBiseles)
     // The half disc from the left end of the base line over the top to the right end.
     EXPECT_TRUE(Empieza(t[0], "Polygon(")) << t[0];
     EXPECT_EQ(t[1], "Line(28,98,172,98)");
-    EXPECT_EQ(l.Primitivas()[2].Pen.Color, clBlack);  // lowered: the top-left arc dark
+    EXPECT_EQ(l.Primitivas()[2].Pen.Color, clBlack); // lowered: the top-left arc dark
     EXPECT_EQ(l.Primitivas()[3].Pen.Color, clBtnHighlight);
-    EXPECT_EQ(t.back(), "Line(100,98,30,98)");  // position 0 points left along the base
+    EXPECT_EQ(t.back(), "Line(100,98,30,98)"); // position 0 points left along the base
 
     // Squares of ticks: lit edges by their style.
     TLienzoGrabador r;
@@ -323,7 +323,7 @@ TEST(UDCDial, LasListasCopianYSonDuenasDeSusConjuntos)
     EXPECT_EQ(b.Style(), TStyle::dsGauge);
     EXPECT_EQ(b.MarkerColor(), clBlue);
     EXPECT_EQ(b.Position(), 70);
-    EXPECT_EQ(b.Center(), (TPunto{50, 98}));  // its own size
+    EXPECT_EQ(b.Center(), (TPunto{50, 98})); // its own size
 
     TLabelSet e;
     EXPECT_THROW(e.SetInterval(-1), TErrorProgramacion);
@@ -346,18 +346,18 @@ TEST(UDCDial, ElDialRealVaAlPasoMasCercano)
     }
     TDCDialFloat d;
     d.SetPosition(40.0);
-    d.SetPosition(100.5);  // outside: nothing
+    d.SetPosition(100.5); // outside: nothing
     d.SetPosition(-0.1);
     EXPECT_EQ(d.TDCDial::Position(), 40);
     d.TDCDialFloat::SetMinValue(-1.0);
     d.TDCDialFloat::SetMaxValue(1.0);
-    d.TDCDialFloat::SetMaxValue(-2.0);  // not above the minimum: refused
+    d.TDCDialFloat::SetMaxValue(-2.0); // not above the minimum: refused
     d.SetPasos(4);
     d.SetPasos(0);
     EXPECT_EQ(d.Pasos(), 4);
     d.SetPosition(0.3);
-    EXPECT_EQ(d.TDCDial::Position(), 3);  // 4 * 1.3 / 2 = 2.6
+    EXPECT_EQ(d.TDCDial::Position(), 3); // 4 * 1.3 / 2 = 2.6
     EXPECT_DOUBLE_EQ(d.TDCDialFloat::Position(), 0.5);
 }
 
-}  // namespace
+} // namespace

@@ -21,9 +21,9 @@ TEST(UGeometriaDial, SenosYCosenosSalenDeLaTablaPorCuadrante)
     const struct {
         int32_t Angulo, Sin, Cos;
     } casos[] = {
-        {0, 0, 256},     {30, 128, 222},  {90, 256, 0},   {150, 128, -222},
-        {180, 0, -256},  {210, -128, -222}, {270, -256, 0}, {330, -128, 222},
-        {360, 0, 256},   {-30, -128, 222}, {390, 128, 222}, {-720, 0, 256},
+        {0, 0, 256},           {30, 128, 222},    {90, 256, 0},    {150, 128, -222},
+        {180, 0, -256},        {210, -128, -222}, {270, -256, 0},  {330, -128, 222},
+        {360, 0, 256},         {-30, -128, 222},  {390, 128, 222}, {-720, 0, 256},
         {360000030, 128, 222},
     };
     for (const auto& c : casos) {
@@ -39,9 +39,14 @@ TEST(UGeometriaDial, SenosYCosenosSalenDeLaTablaPorCuadrante)
 TEST(UGeometriaDial, ArcoTangenteEsElAnguloDeTangenteMasCercana)
 {
     const CasoEntero casos[] = {
-        {"1", 256, 45},          {"-1", -256, -45},     {"lejos", 100000, 89},
-        {"cero", 0, 0},          {"tan 10 es 45", 45, 10}, {"entre 10 y 11", 47, 10},
-        {"mas cerca de 11", 49, 11}, {"minimo entero", INT32_MIN, -89},
+        {"1", 256, 45},
+        {"-1", -256, -45},
+        {"lejos", 100000, 89},
+        {"cero", 0, 0},
+        {"tan 10 es 45", 45, 10},
+        {"entre 10 y 11", 47, 10},
+        {"mas cerca de 11", 49, 11},
+        {"minimo entero", INT32_MIN, -89},
     };
     for (const CasoEntero& c : casos) {
         SCOPED_TRACE(c.Nombre);
@@ -52,8 +57,8 @@ TEST(UGeometriaDial, ArcoTangenteEsElAnguloDeTangenteMasCercana)
 TEST(UGeometriaDial, RaizEsElMayorEnteroDeCuadradoMenor)
 {
     const CasoEntero casos[] = {
-        {"0", 0, 0},    {"1", 1, 0},     {"2", 2, 1},       {"9", 9, 2},
-        {"10", 10, 3},  {"100", 100, 9}, {"101", 101, 10},  {"grande", 4000000000001LL, 2000000},
+        {"0", 0, 0},   {"1", 1, 0},     {"2", 2, 1},      {"9", 9, 2},
+        {"10", 10, 3}, {"100", 100, 9}, {"101", 101, 10}, {"grande", 4000000000001LL, 2000000},
     };
     for (const CasoEntero& c : casos) {
         SCOPED_TRACE(c.Nombre);
@@ -65,21 +70,21 @@ TEST(UGeometriaDial, RaizEsElMayorEnteroDeCuadradoMenor)
 TEST(UGeometriaDial, OctantesYTraslados)
 {
     const CasoEntero octantes[] = {{"0", 0, 0},     {"44", 44, 0},   {"45", 45, 1},
-                                  {"359", 359, 7}, {"360", 360, 7}, {"-1", -1, 7},
-                                  {"405", 405, 1}, {"720", 720, 7}};
+                                   {"359", 359, 7}, {"360", 360, 7}, {"-1", -1, 7},
+                                   {"405", 405, 1}, {"720", 720, 7}};
     for (const CasoEntero& c : octantes) {
         SCOPED_TRACE(c.Nombre);
         EXPECT_EQ(AngleToOctant(int32_t(c.Valor)), c.Esperado);
     }
     // (1, 2) of octant 1 lands in each octant at the mirrored place.
-    const TPunto esperados[] = {{2, 1}, {1, 2}, {-1, 2}, {-2, 1},
+    const TPunto esperados[] = {{2, 1},   {1, 2},   {-1, 2}, {-2, 1},
                                 {-2, -1}, {-1, -2}, {1, -2}, {2, -1}};
     for (int32_t o = 0; o < 8; ++o) {
         int32_t x = 1, y = 2;
         TranslateCoords(o, x, y);
         EXPECT_EQ((TPunto{x, y}), esperados[o]) << o;
-        EXPECT_EQ(AngleToOctant(int32_t(std::lrint(std::atan2(y, x) * 180 / std::numbers::pi +
-                                                   360)) % 360),
+        EXPECT_EQ(AngleToOctant(
+                      int32_t(std::lrint(std::atan2(y, x) * 180 / std::numbers::pi + 360)) % 360),
                   o);
     }
     int32_t x = 0, y = 0;
@@ -145,7 +150,7 @@ TEST(UGeometriaDial, PolarDeCartesianasSeAjustaAlCirculo)
 {
     TPolar p;
     p.SetX(0);
-    p.SetY(-10);  // straight up on the screen
+    p.SetY(-10); // straight up on the screen
     EXPECT_EQ(p.Angle(), 90);
     EXPECT_EQ(p.Radius(), 9);
     EXPECT_EQ(p.X(), 0);
@@ -167,11 +172,11 @@ TEST(UGeometriaDial, PolarDeCartesianasSeAjustaAlCirculo)
     TPolar r;
     r.SetAngle(30);
     r.SetRadius(100);
-    EXPECT_EQ(r.X(), 86);   // 222 * 100 >> 8
-    EXPECT_EQ(r.Y(), -50);  // -128 * 100 >> 8
+    EXPECT_EQ(r.X(), 86);  // 222 * 100 >> 8
+    EXPECT_EQ(r.Y(), -50); // -128 * 100 >> 8
     r.SetAngle(210);
-    EXPECT_EQ(r.X(), -87);  // arithmetic shift rounds down
+    EXPECT_EQ(r.X(), -87); // arithmetic shift rounds down
     EXPECT_EQ(r.Y(), 50);
 }
 
-}  // namespace
+} // namespace
