@@ -168,8 +168,6 @@ void ParametrosCadena1000(benchmark::State& Estado)
     }
 }
 
-} // namespace
-
 // Bytes the allocator hands out now.
 double BytesEnUso()
 {
@@ -226,13 +224,7 @@ void PrepararLineal(benchmark::State& Estado)
             Estado.counters["carga_media"] = carga[0];
     }
 }
-BENCHMARK(PrepararLineal)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+} // namespace
 
 void PrepararOtraVez(benchmark::State& Estado)
 {
@@ -243,6 +235,13 @@ void PrepararOtraVez(benchmark::State& Estado)
     for (auto _ : Estado)
         benchmark::DoNotOptimize(motor.PrepararModelo());
 }
+BENCHMARK(PrepararLineal)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepararOtraVez)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepararCadena)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParametrosCadena1000)->Iterations(1)->Unit(benchmark::kMillisecond);
