@@ -8,11 +8,17 @@
 #include "Principal/UArranque.h"
 #include "Principal/UPrincipal.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the program keeps in the user's data folder (the manual's search index) goes to a
+    // folder of this run, so that runs side by side do not share it.
+    QTemporaryDir datos;
+    if (datos.isValid())
+        qputenv("XDG_DATA_HOME", datos.path().toLocal8Bit());
     // The program's own application, so that tests see what reaches its event loop.
     TAplicacion aplicacion(argc, argv);
     PrepararAplicacion();

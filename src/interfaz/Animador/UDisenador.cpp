@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -69,18 +70,38 @@ TFrameBarHerram::TFrameBarHerram(QWidget* Padre) : QWidget(Padre, Qt::Tool)
 void TFrameBarHerram::showEvent(QShowEvent* Evento)
 {
     QWidget::showEvent(Evento);
+    Acomodar();
+    // The window manager adds its frame once the window is mapped: look again then.
+    QTimer::singleShot(0, this, [this] { Acomodar(); });
+}
+
+void TFrameBarHerram::Acomodar()
+{
     const QScreen* pantalla = screen();
     if (!pantalla)
         return;
     const QRect disponible = pantalla->availableGeometry();
-    QRect g = frameGeometry();
+    // The frame's own width and height, guessed until the window manager has drawn it.
+    const QSize marco = frameGeometry().size() - size();
+    const QSize borde(std::max(marco.width(), 16), std::max(marco.height(), 40));
+    // A row of tools wider than the screen (a large font) becomes a column.
+    FBarra->setOrientation(Qt::Horizontal);
+    layout()->activate();
+    if (sizeHint().width() + borde.width() > disponible.width()) {
+        FBarra->setOrientation(Qt::Vertical);
+        layout()->activate();
+    }
+    resize(sizeHint());
+    QRect g(pos(), size() + borde);
     if (g.right() > disponible.right())
         g.moveRight(disponible.right());
-    if (g.left() < disponible.left())
-        g.moveLeft(disponible.left());
     if (g.bottom() > disponible.bottom())
         g.moveBottom(disponible.bottom());
-    if (g.topLeft() != frameGeometry().topLeft())
+    if (g.left() < disponible.left())
+        g.moveLeft(disponible.left());
+    if (g.top() < disponible.top())
+        g.moveTop(disponible.top());
+    if (g.topLeft() != pos())
         move(g.topLeft());
 }
 

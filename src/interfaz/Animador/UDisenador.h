@@ -56,6 +56,10 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    /// Its tools in a row, or in a column when a row is wider than the screen; the window
+    /// sized to them and moved wholly onto the screen.
+    void Acomodar();
+
     QToolBar* FBarra;
     std::array<QAction*, 9> FBotones{};
 };

@@ -36,6 +36,11 @@ TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, 
     return dynamic_cast<TObjeto*>(CrearWidget(Tipo, PosX, PosY, Ancho, Alto));
 }
 
+void TManejadorComponentesQt::LiberarControl(TObjeto* Control)
+{
+    delete dynamic_cast<QWidget*>(Control);
+}
+
 QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, int32_t PosY,
                                               int32_t Ancho, int32_t Alto)
 {

@@ -23,6 +23,8 @@ public:
     static bool Hace(TTipoControl Tipo);
     TObjeto* CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
                           int32_t Alto) override;
+    /// Deletes the widget.
+    void LiberarControl(TObjeto* Control) override;
     /// The same control as a widget; nullptr for a kind not made.
     QWidget* CrearWidget(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
                          int32_t Alto);

@@ -1,13 +1,19 @@
 #include "Comunes/UFormAyuda.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QHelpContentItem>
 #include <QScreen>
 #include <QTabBar>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHelpContentWidget>
+#include <QScrollBar>
 #include <QHelpEngine>
+#include <QHelpEngineCore>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QHelpSearchEngine>
@@ -15,6 +21,7 @@
 #include <QHelpSearchResultWidget>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -31,6 +38,61 @@ namespace {
 // The manual's namespace and folder, as its project file names them.
 const QString kEspacio = QStringLiteral("tarvesino.manual");
 const QString kCarpeta = QStringLiteral("manual");
+
+/// The collection the window opens. The search index is written beside it, and the installed
+/// one may sit where the user cannot write: so the user gets a collection of their own, in
+/// their data folder, listing the installed manual files. Its name follows those files, so a
+/// new manual gets a new index. The installed collection when no such folder can be had.
+QString ColeccionDeUsuario(const QString& Instalada)
+{
+    QStringList archivos;
+    {
+        QHelpEngineCore instalada(Instalada);
+        instalada.setReadOnly(true);
+        if (!instalada.setupData())
+            return Instalada;
+        for (const QString& espacio : instalada.registeredDocumentations())
+            archivos << QFileInfo(instalada.documentationFileName(espacio)).absoluteFilePath();
+    }
+    if (archivos.isEmpty())
+        return Instalada;
+    archivos.sort();
+    QCryptographicHash huella(QCryptographicHash::Sha1);
+    for (const QString& a : archivos) {
+        const QFileInfo f(a);
+        huella.addData(a.toUtf8());
+        huella.addData(QByteArray::number(f.size()));
+        huella.addData(QByteArray::number(f.lastModified().toMSecsSinceEpoch()));
+    }
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QDir carpeta(QDir(base).filePath(QStringLiteral("ayuda")));
+    if (base.isEmpty() || !QDir().mkpath(carpeta.path()))
+        return Instalada;
+    const QString nombre =
+        QStringLiteral("Tarvesino-%1").arg(QString::fromLatin1(huella.result().toHex().left(12)));
+    // What earlier manuals left: their collections and their indexes.
+    for (const QFileInfo& viejo : carpeta.entryInfoList(
+             {QStringLiteral("Tarvesino-*"), QStringLiteral(".Tarvesino-*")},
+             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (viejo.completeBaseName() == nombre || viejo.fileName() == QLatin1Char('.') + nombre)
+            continue;
+        if (viejo.isDir())
+            QDir(viejo.filePath()).removeRecursively();
+        else
+            QFile::remove(viejo.filePath());
+    }
+    const QString propia = carpeta.filePath(nombre + QStringLiteral(".qhc"));
+    QHelpEngineCore usuario(propia);
+    usuario.setReadOnly(false);
+    if (!usuario.setupData())
+        return Instalada;
+    const QStringList registradas = usuario.registeredDocumentations();
+    for (const QString& a : archivos)
+        if (!registradas.contains(QHelpEngineCore::namespaceName(a)) &&
+            !usuario.registerDocumentation(a))
+            return Instalada;
+    return propia;
+}
 
 }  // namespace
 
@@ -110,8 +172,10 @@ TFormAyuda::TFormAyuda(const QString& Coleccion, QWidget* Padre) : QMainWindow(P
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     if (QFileInfo(Coleccion).isFile()) {
-        FMotor = new QHelpEngine(Coleccion, this);
-        FMotor->setReadOnly(true);  // the collection may sit where the user cannot write
+        const QString abierta = ColeccionDeUsuario(Coleccion);
+        FMotor = new QHelpEngine(abierta, this);
+        // The installed collection may sit where the user cannot write.
+        FMotor->setReadOnly(abierta == Coleccion);
         FDisponible = FMotor->setupData() && !FMotor->fileData(UrlDe(QStringLiteral("index.html"))).isEmpty();
     }
     FNavegador = new TNavegadorAyuda(FDisponible ? FMotor : nullptr, this);
@@ -147,9 +211,14 @@ void TFormAyuda::CrearPaneles()
         if (QHelpContentItem* tema = FMotor->contentModel()->contentItemAt(Indice))
             FNavegador->setSource(tema->url());
     });
-    // The tree opens expanded once it is filled in.
-    connect(FMotor->contentModel(), &QHelpContentModel::contentsCreated, contenido,
-            &QTreeView::expandAll);
+    // Long titles scroll sideways instead of being cut.
+    contenido->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    contenido->header()->setStretchLastSection(false);
+    // The tree opens expanded once it is filled in, its pane as wide as its titles.
+    connect(FMotor->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contenido] {
+        contenido->expandAll();
+        AjustarPanel();
+    });
 
     auto* indice = new QWidget;
     auto* capas = new QVBoxLayout(indice);
@@ -214,11 +283,38 @@ void TFormAyuda::showEvent(QShowEvent* Evento)
     if (const QScreen* pantalla = screen())
         tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 9 / 10);
     resize(tamano);
-    if (auto* division = findChild<QSplitter*>(QStringLiteral("DivisionAyuda"))) {
-        const int panel = std::min(std::max(FPestanas->tabBar()->sizeHint().width() + 12, 36 * letra),
-                                   tamano.width() / 2);
-        division->setSizes({panel, tamano.width() - panel});
+    AjustarPanel();
+}
+
+void TFormAyuda::AjustarPanel()
+{
+    auto* division = findChild<QSplitter*>(QStringLiteral("DivisionAyuda"));
+    if (!division || !FMedido)
+        return;
+    const int letra = fontMetrics().averageCharWidth();
+    int panel = std::max(FPestanas->tabBar()->sizeHint().width() + 12, 36 * letra);
+    if (auto* contenido = findChild<QHelpContentWidget*>(QStringLiteral("ContenidoAyuda"))) {
+        // The widest title at its depth.
+        int ancho = 0;
+        std::vector<std::pair<QModelIndex, int>> pendientes{{QModelIndex(), 0}};
+        while (!pendientes.empty()) {
+            const auto [padre, nivel] = pendientes.back();
+            pendientes.pop_back();
+            for (int r = 0; r < contenido->model()->rowCount(padre); ++r) {
+                const QModelIndex i = contenido->model()->index(r, 0, padre);
+                ancho = std::max(ancho, contenido->indentation() *
+                                                (nivel + (contenido->rootIsDecorated() ? 1 : 0)) +
+                                            contenido->fontMetrics().horizontalAdvance(
+                                                i.data().toString()));
+                pendientes.push_back({i, nivel + 1});
+            }
+        }
+        panel = std::max(panel, ancho + 2 * contenido->frameWidth() +
+                                    contenido->verticalScrollBar()->sizeHint().width() + 16);
     }
+    const int total = division->width() > 0 ? division->width() : width();
+    panel = std::min(panel, total / 2);
+    division->setSizes({panel, total - panel});
 }
 
 void TFormAyuda::AlCambiarPestana(int Indice)

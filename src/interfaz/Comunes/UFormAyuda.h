@@ -59,6 +59,8 @@ private:
     void CrearBarra();
     void MostrarNoDisponible(const QString& Coleccion);
     void AlCambiarPestana(int Indice);
+    /// Widens the contents pane to its longest title, up to half the window.
+    void AjustarPanel();
 
     QHelpEngine* FMotor = nullptr;
     TNavegadorAyuda* FNavegador = nullptr;

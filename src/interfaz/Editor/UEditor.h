@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -33,6 +34,15 @@ class TPintor;
 /// 17 RETARDO_MATERIAL, 0 the default arrow). Drawn by the program, readable on light and
 /// dark themes, with its hot spot where the gesture acts.
 QCursor CursorEditor(int Numero);
+
+/// The key table's code of a Qt key; 0 for keys the table does not know. Digits are read from
+/// the key's place on the keyboard.
+uint16_t CodigoTecla(const QKeyEvent& Evento);
+
+/// The rename dialog "Editar nombre de": "Anterior : " and the name, and a box (Nuevo) that
+/// offers it for editing, at most Largo characters.
+std::unique_ptr<QDialog> CrearDialogoCambiarNombre(QWidget* Padre, const std::string& Nombre,
+                                                   int Largo, QLineEdit*& Nuevo);
 
 /// Opens an element dialog of its own on Elemento for Editor, which then applies "Establecer"
 /// through ActualizarElemento. Without one the editor opens TFormPropiedadesElemento.

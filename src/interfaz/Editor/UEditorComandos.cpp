@@ -228,10 +228,6 @@ void TEditor::EnviarMensajeOrdenes()
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-namespace {
-
-/// The key table's code of a Qt key; 0 for keys the table does not know. Digits are read from
-/// the key's place on the keyboard.
 uint16_t CodigoTecla(const QKeyEvent& Evento)
 {
     switch (Evento.key()) {
@@ -256,8 +252,6 @@ uint16_t CodigoTecla(const QKeyEvent& Evento)
     const int digito = DigitoDeTecla(Evento.nativeScanCode(), uint32_t(Evento.key()));
     return digito < 0 ? 0 : uint16_t(Teclas::Cero + digito);
 }
-
-}  // namespace
 
 void TEditor::TeclaAbajo(const QKeyEvent& Evento)
 {
@@ -435,41 +429,50 @@ bool TEditor::ActualizarElemento(TElemento* Elemento, const std::string& Definic
     return correcta;
 }
 
+std::unique_ptr<QDialog> CrearDialogoCambiarNombre(QWidget* Padre, const std::string& Nombre,
+                                                   int Largo, QLineEdit*& Nuevo)
+{
+    auto dialogo = std::make_unique<TFormBaseCerrar>(Padre);
+    dialogo->setObjectName(QStringLiteral("FormCambiarNombre"));
+    dialogo->setWindowTitle(QStringLiteral("Editar nombre de"));
+    auto* grupo = new QGroupBox(QStringLiteral("Identificador"), dialogo.get());
+    auto* anterior = new QLabel(QStringLiteral("Anterior : ") + DeWin1252(Nombre), grupo);
+    anterior->setObjectName(QStringLiteral("STNameAnterior"));
+    Nuevo = new QLineEdit(DeWin1252(Nombre), grupo);
+    Nuevo->setObjectName(QStringLiteral("EIdentificadorNew"));
+    Nuevo->setMaxLength(Largo);
+    auto* filaNuevo = new QHBoxLayout;
+    filaNuevo->addWidget(new QLabel(QStringLiteral("Nuevo :"), grupo));
+    filaNuevo->addWidget(Nuevo, 1);
+    auto* capa = new QVBoxLayout(grupo);
+    capa->addWidget(anterior);
+    capa->addLayout(filaNuevo);
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), dialogo.get());
+    aceptar->setObjectName(QStringLiteral("BBAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), dialogo.get());
+    cancelar->setObjectName(QStringLiteral("BBCancelar"));
+    QObject::connect(aceptar, &QPushButton::clicked, dialogo.get(), &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo.get(), &QDialog::reject);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto* principal = new QVBoxLayout(dialogo.get());
+    principal->addWidget(grupo);
+    principal->addLayout(botones);
+    return dialogo;
+}
+
 void TEditor::EditarNombreElemento()
 {
     TElemento* e = Elementos() ? Elementos()->UnicoElementoSeleccionado() : nullptr;
     if (SoloLectura() || !e)
         return;
-    TFormBaseCerrar dialogo(this);
-    dialogo.setObjectName(QStringLiteral("FormCambiarNombre"));
-    dialogo.setWindowTitle(QStringLiteral("Editar nombre de"));
-    auto* grupo = new QGroupBox(QStringLiteral("Identificador"), &dialogo);
-    auto* anterior = new QLabel(QStringLiteral("Anterior : ") + DeWin1252(e->Identificador()), grupo);
-    anterior->setObjectName(QStringLiteral("STNameAnterior"));
-    auto* nuevo = new QLineEdit(DeWin1252(e->Identificador()), grupo);
-    nuevo->setObjectName(QStringLiteral("EIdentificadorNew"));
-    nuevo->setMaxLength(15);
-    auto* filaNuevo = new QHBoxLayout;
-    filaNuevo->addWidget(new QLabel(QStringLiteral("Nuevo :"), grupo));
-    filaNuevo->addWidget(nuevo, 1);
-    auto* capa = new QVBoxLayout(grupo);
-    capa->addWidget(anterior);
-    capa->addLayout(filaNuevo);
-    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &dialogo);
-    aceptar->setObjectName(QStringLiteral("BBAceptar"));
-    aceptar->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), &dialogo);
-    cancelar->setObjectName(QStringLiteral("BBCancelar"));
-    connect(aceptar, &QPushButton::clicked, &dialogo, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
-    auto* principal = new QVBoxLayout(&dialogo);
-    principal->addWidget(grupo);
-    principal->addLayout(botones);
-    if (dialogo.exec() == QDialog::Accepted) {
+    QLineEdit* nuevo = nullptr;
+    std::unique_ptr<QDialog> dialogo =
+        CrearDialogoCambiarNombre(this, e->Identificador(), 15, nuevo);
+    if (dialogo->exec() == QDialog::Accepted) {
         ElementoEnEdicionNombre = e;
         TerminarEdicionNombre(AWin1252ConAviso(nuevo->text()));
     }

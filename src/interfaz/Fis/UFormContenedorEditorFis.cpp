@@ -106,6 +106,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     General->addTab(CrearPaginaVariables(), QString::fromUtf8("Editor de Variables Lingüisticas"));
     General->addTab(CrearPaginaReglas(), QStringLiteral("Editor de Reglas"));
     General->addTab(CrearPaginaPasoAPaso(), QStringLiteral("Ejecucion Paso a Paso"));
+    General->addTab(CrearPaginaGraficas(), QStringLiteral("Ver Graficas"));
 
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
     BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
@@ -127,6 +128,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     connect(BBAyuda, &QPushButton::clicked, this, [this] { Ayuda(); });
     // Sets added on the variable page reach the builder's lists when the rules are shown.
     connect(General, &QTabWidget::currentChanged, this, [this](int Pagina) {
+        PararGrafica();
         if (FIS && Pagina == pgReglas) {
             LlenarGenerador();
             LlenarListaReglas();
@@ -206,6 +208,12 @@ void TFormContenedorEditorFis::keyPressEvent(QKeyEvent* Evento)
     TFormBaseCerrar::keyPressEvent(Evento);
 }
 
+void TFormContenedorEditorFis::done(int Resultado)
+{
+    PararGrafica();
+    TFormBaseCerrar::done(Resultado);
+}
+
 void TFormContenedorEditorFis::SetTVElemRel(const QTreeWidget* Arbol)
 {
     FTVElemRel->clear();
@@ -243,6 +251,7 @@ void TFormContenedorEditorFis::ActualizarEditor()
     LlenarGenerador();
     LlenarListaReglas();
     ReiniciarEntradas();
+    LlenarEjes();
     const bool hay = ListanombreVariableLinguistica->count() > 0;
     BEliminarVariable->setEnabled(hay);
     ButtonElimininarConjunto->setEnabled(hay && ButtonElimininarConjunto->isEnabled());

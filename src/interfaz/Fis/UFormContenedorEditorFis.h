@@ -3,8 +3,9 @@
 // "ESTABLECER FIS": the editor of the fuzzy system a fuzzy element carries. It changes the
 // system in place; the element dialog that opens it keeps a snapshot and restores it on
 // Cancel. Pages: the general page (operators, input and output trees, related elements), the
-// variable page (variables, sets, fuzzifier, plots), the rule page (rule list and builder) and
-// the step-by-step page (one run on chosen inputs, every stage shown).
+// variable page (variables, sets, fuzzifier, plots), the rule page (rule list and builder), the
+// step-by-step page (one run on chosen inputs, every stage shown) and the graphs page (the
+// control surface of one output over two inputs, or a cut through it).
 
 #include "Fis/UPasoAPasoFis.h"
 #include "Principal/UFormBaseCerrar.h"
@@ -14,7 +15,14 @@
 #include <string>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QProgressBar;
+class QScrollBar;
+class TPanelGrafica3d;
+struct TMensaje;
+struct TSuperficieFis;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,7 +55,7 @@ class TFormContenedorEditorFis : public TFormBaseCerrar {
 public:
     /// The help topics of the pages, in page order.
     static constexpr int32_t kContextosAyuda[] = {2004, 2008, 2013, 2016, 2019};
-    enum TPagina { pgGeneral, pgVariables, pgReglas, pgPasoAPaso };
+    enum TPagina { pgGeneral, pgVariables, pgReglas, pgPasoAPaso, pgGraficas };
 
     explicit TFormContenedorEditorFis(QWidget* Padre = nullptr);
     ~TFormContenedorEditorFis() override;
@@ -133,6 +141,28 @@ public:
     QAction* AValor;
     QAction* AVerGrafica;
 
+    // The graphs page
+    QProgressBar* FlatGauge1;
+    TPanelGrafica3d* Plot3D1;
+    QLabel* HojaGraficaLabelEJEX;
+    QLabel* HojaGraficaLabelEJEY;
+    QComboBox* HojaGraficaEjeX;
+    QComboBox* HojaGraficaEjeY;
+    QComboBox* HojaGraficaEjeSalida;
+    QCheckBox* CBVerContorno;
+    TGraficasFis* FgraficaContorno;
+    QLabel* HojaGraficaLabelValor;
+    QScrollBar* HojaGraficaScrollBarCambiarTamagno;
+    QGroupBox* GBCorte;
+    QRadioButton* RBCorteX;
+    QRadioButton* RBCorteY;
+    QLineEdit* HojaGraficaEditValor;
+    QPushButton* HojaGraficaButton3D;
+    QLineEdit* HojaGraficaEditValoresVariables;
+    QPushButton* BParar;
+    QRadioButton* RBMover;
+    QRadioButton* RBRotar;
+
     /// The crisp inputs of the step-by-step run, in input order.
     const TListaUnidad& ListaHechos() const { return FlistaHechos; }
     /// The last run of the step-by-step page.
@@ -143,6 +173,8 @@ public:
 protected:
     void showEvent(QShowEvent* Evento) override;
     void keyPressEvent(QKeyEvent* Evento) override;
+    /// A surface being drawn is stopped however the window closes.
+    void done(int Resultado) override;
 
 private:
     QWidget* CrearPaginaGeneral();
@@ -196,6 +228,20 @@ private:
     void MostrarReglaActiva(int Indice);
     void ValoresEditados();
     void ValoresDialogo();
+
+    // The graphs page (UFormContenedorEditorFisGraficas.cpp)
+    QWidget* CrearPaginaGraficas();
+    void LlenarEjes();
+    void VerContornoClick();
+    void Grafica3DClick();
+    void DibujarCorte(const std::string& X, const std::string& Y, const std::string& S,
+                      const std::string& Quietas);
+    void DibujarSuperficie(const std::string& X, const std::string& Y, const std::string& S,
+                           const std::string& Quietas);
+    void ProgresoSuperficie(const TMensaje& M);
+    void SuperficieTerminada(const TSuperficieFis& S);
+    /// "Parar": the mode button back, "Parar" off, the surface told to stop.
+    void PararGrafica();
 
     TFIS* FIS = nullptr;
     std::string FNombreEnEdicion;  // the variable in edit, found by name and kind

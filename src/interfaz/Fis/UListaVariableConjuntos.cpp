@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -56,9 +57,7 @@ TListaVariableConjuntos::TListaVariableConjuntos(QWidget* Padre) : QFrame(Padre)
     capa->addWidget(FTitulo);
     capa->addWidget(FLista, 1);
     capa->addLayout(abajo);
-    const int letra = fontMetrics().averageCharWidth();
-    setMinimumWidth(letra * 16);
-    setMaximumWidth(letra * 24);
+    AjustarAncho();
 
     connect(FLista, &QListWidget::itemClicked, this, [this] { Avisar(); });
     FLista->installEventFilter(this);
@@ -76,6 +75,27 @@ bool TListaVariableConjuntos::eventFilter(QObject* Objeto, QEvent* Evento)
     return QFrame::eventFilter(Objeto, Evento);
 }
 
+void TListaVariableConjuntos::changeEvent(QEvent* Evento)
+{
+    QFrame::changeEvent(Evento);
+    if (Evento->type() == QEvent::FontChange || Evento->type() == QEvent::StyleChange)
+        AjustarAncho();
+}
+
+void TListaVariableConjuntos::showEvent(QShowEvent* Evento)
+{
+    QFrame::showEvent(Evento);
+    AjustarAncho();  // a style sheet's font reaches the caption only when it is polished
+}
+
+void TListaVariableConjuntos::AjustarAncho()
+{
+    const int letra = fontMetrics().averageCharWidth();
+    const int titulo = FTitulo->sizeHint().width() + 2 * (frameWidth() + 2);
+    setMinimumWidth(std::max(letra * 16, titulo));
+    setMaximumWidth(std::max(letra * 24, titulo));
+}
+
 void TListaVariableConjuntos::Avisar()
 {
     if (FCambioEnElemento)
@@ -87,6 +107,7 @@ void TListaVariableConjuntos::SetTitulo(const std::string& Titulo)
     FTituloTexto = MayusculasFis(Titulo);
     FTitulo->setText(DeWin1252(FTituloTexto));
     FTitulo->setToolTip(DeWin1252(FTituloTexto));
+    AjustarAncho();
 }
 
 std::string TListaVariableConjuntos::Seleccionado() const

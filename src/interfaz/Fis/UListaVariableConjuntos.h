@@ -56,9 +56,13 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
+    void showEvent(QShowEvent* Evento) override;
 
 private:
     void Avisar();
+    /// Wide enough for the variable's name in the font the list has now.
+    void AjustarAncho();
 
     std::string FTituloTexto;
     bool FEsHabilitado = true;

@@ -485,10 +485,14 @@ void TAnimador::CambiarValorDe(const std::string& Variable, double NuevoValor, i
     const int i = lista->IndiceDe(Variable);
     if (i < 0)
         return;
-    TCustomElementoEvaluacion* e = lista->Get(i);
-    if (Posicion >= e->Dimension())
+    if (Posicion >= lista->Get(i)->Dimension())
         return;
-    e->SetValor(Posicion, NuevoValor);
+    // A pause asked for ends the current recorded interval first: the value is written once
+    // the run is parked, as "Modificar Variables" writes it. A run that goes on takes it at
+    // its next step.
+    if (FMotor->EstadoSimulacion() == esPausa)
+        (void)FMotor->EsperarEstacionado();
+    FMotor->EscribirValor(i, Posicion, NuevoValor);
 }
 
 // ---------------------------------------------------------------------------------------------

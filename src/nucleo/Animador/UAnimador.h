@@ -37,7 +37,8 @@ public:
     virtual void PasoAnimacion() = 0;
     virtual void PausaAnimacion() = 0;
     /// Writes NuevoValor at Posicion (from 0) of the named variable; an unknown name changes
-    /// nothing.
+    /// nothing. A paused run is written once it has parked; a running one takes the value at
+    /// its next step.
     virtual void CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion) = 0;
     virtual bool EstaCorriendo() const = 0;
     virtual bool EstaParado() const = 0;

@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UMensaje.h"
 #include "Motor/UMotorTarvesino.h"
 
 namespace {
@@ -104,6 +105,9 @@ bool TAnimadorDisenable::CargarControles(TDatosEnMemoria& S)
     }
     TListaControles lista(FManejadorComponentes);
     const bool leido = lista.Cargar(S);
+    // The window opens with what could be read; the rest is kept as it came.
+    if (lista.Danados() > 0)
+        MostrarError(1053, "");
     // What was read joins the panel's controls even when the rest failed.
     for (auto& g : lista.ExtraerGuardados())
         FGuardados.push_back(std::move(g));

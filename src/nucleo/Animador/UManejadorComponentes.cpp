@@ -52,6 +52,12 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
     return tcNone;
 }
 
+void TManejadorComponentesMemoria::LiberarControl(TObjeto* Control)
+{
+    std::erase_if(FHechos,
+                  [Control](const std::unique_ptr<TObjeto>& c) { return c.get() == Control; });
+}
+
 TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, int32_t, int32_t,
                                                     int32_t)
 {
@@ -137,6 +143,7 @@ bool TListaControles::Guardar(TDatosEnMemoria& S) const
 bool TListaControles::Cargar(TDatosEnMemoria& S)
 {
     Asegurar(FManejador != nullptr, "Primero debe asignar un ManejadorComponentes");
+    FDanados = 0;
     const int64_t inicio = S.Position();
     if (S.BytesRestantes() < 8)
         return false;
@@ -182,9 +189,16 @@ bool TListaControles::Cargar(TDatosEnMemoria& S)
         TDatosEnMemoria s;
         s.EscribirPuntero(registro.data(), largo);
         s.SetPosition(0);
-        // A record read in part would be written back short.
-        if (!almacenable->Cargar(s) || s.Position() != s.Size())
-            return false;
+        if (almacenable->Cargar(s) && s.Position() == s.Size())
+            continue;
+        // A record read in part would be written back short: it is kept as read instead, and
+        // the controls around it are read as usual.
+        FManejador->LiberarControl(control);
+        auto guardado =
+            std::make_unique<TControlGuardado>(static_cast<TTipoControl>(tipo), std::move(registro));
+        FControles.back() = guardado.get();
+        FGuardados.push_back(std::move(guardado));
+        ++FDanados;
     }
     return true;
 }

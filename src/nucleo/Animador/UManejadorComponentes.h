@@ -31,6 +31,8 @@ public:
     /// 8 and the kinds this program does not make.
     virtual TObjeto* CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
                                   int32_t Alto) = 0;
+    /// Frees a control CrearControl made (one whose record could not be read).
+    virtual void LiberarControl(TObjeto* Control) = 0;
     /// The kind code of a control by its class (a derived class takes its base's); tcNone for
     /// a class no kind names. Raises TErrorProgramacion for nullptr.
     virtual TTipoControl TipoDelControl(const TObjeto* Control) const;
@@ -42,6 +44,7 @@ class TManejadorComponentesMemoria : public TManejadorComponentes {
 public:
     TObjeto* CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
                           int32_t Alto) override;
+    void LiberarControl(TObjeto* Control) override;
 
 private:
     std::vector<std::unique_ptr<TObjeto>> FHechos;
@@ -102,9 +105,12 @@ public:
     /// Writes the block; false when a control's record fails.
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) const;
     /// Reads the block at S's position and appends each control rebuilt, in stored order.
-    /// Entries of kind 0 or above 8 are skipped. False, with nothing read past the block, when
-    /// the block or a control's record cannot be read whole; the controls made before stay.
+    /// Entries of kind 0 or above 8 are skipped. A control whose record cannot be read whole is
+    /// kept as its bytes, in its place (see Danados). False, with nothing read past the block,
+    /// when the block itself cannot be read; the controls made before stay.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S);
+    /// How many records the last Cargar kept as bytes because they could not be read.
+    int Danados() const { return FDanados; }
     /// The kept records read, handed over in list order.
     std::vector<std::unique_ptr<TControlGuardado>> ExtraerGuardados();
 
@@ -112,4 +118,5 @@ private:
     TManejadorComponentes* FManejador;
     std::vector<TObjeto*> FControles;
     std::vector<std::unique_ptr<TControlGuardado>> FGuardados;
+    int FDanados = 0;
 };

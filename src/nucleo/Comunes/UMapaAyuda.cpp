@@ -45,6 +45,7 @@ const std::vector<TEntradaAyuda>& MapaAyuda()
         {1104, "sensibilidad.html"},
         {1105, "sensibilidad.html#escenarios"},
         {1106, "sensibilidad.html#parametros"},
+        {1107, "influencias.html#dibujar"},
         {1103, "index.html#programa"},
     };
     return mapa;

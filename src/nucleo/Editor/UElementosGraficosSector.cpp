@@ -161,7 +161,8 @@ void TSector::DibujarDescripcion(TLienzo& Canvas, float Zoom, bool Borrando)
 
 void TSector::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 {
-    Canvas.Brush.Estilo = TEstiloPincel::bsClear;
+    // The name is laid on the background whatever colour the last thing drawn left.
+    Canvas.Brush = {ColorFondo, TEstiloPincel::bsClear};
     Canvas.Pen = {Borrando ? ColorFondo : Color(), AnchoPluma, TipoPluma, TModoPluma::pmCopy};
     DibujarNombreSector(Canvas, Zoom, Borrando);
     const TRectangulo r = VariablesGraficas().Rct;

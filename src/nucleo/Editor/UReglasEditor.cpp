@@ -37,6 +37,12 @@ int CursorDeHerramienta(TTipoElemento Herramienta)
     case T::Valor_Anterior: return 15;
     case T::FIS: return 16;
     case T::RetardoMaterial: return 17;
+    case T::ElementoI:
+    case T::CicloI: return 6;
+    case T::ClonI: return 9;
+    case T::SectorI: return 10;
+    case T::InformacionI:
+    case T::MaterialI: return 11;
     default: return 0;
     }
 }

@@ -216,6 +216,14 @@ static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pinto
                                    dibujado.Right + borde, dibujado.Bottom + borde});
 }
 
+TImagen TImpresionDibujo::Fotografia(IDibujoImprimible& Dibujo) const
+{
+    TPintor pintor;
+    return Fotografiar(
+        Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
+        false, true);
+}
+
 void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                                         const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
                                         const std::string& Titulo,

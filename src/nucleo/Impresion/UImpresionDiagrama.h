@@ -99,6 +99,9 @@ struct TImpresionDibujo {
     /// shrunk to the writing area when larger.
     void Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& Documento, TModoImpresion Modo,
                  const std::string& Titulo, const std::string& TituloEspecial);
+    /// The drawing painted for print at its zoom, cut to the part drawn on with a thin blank
+    /// border. Raises std::bad_alloc when the picture cannot be made.
+    TImagen Fotografia(IDibujoImprimible& Dibujo) const;
 
 private:
     std::unique_ptr<TLienzoImagen> Imagen(int32_t Ancho, int32_t Alto) const;

@@ -1,6 +1,7 @@
 #include "Motor/UMotor.h"
 
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Motor/UElementosEvaluacionBase.h"
 
 TMotor::TMotor()
 {
@@ -26,6 +27,15 @@ void TMotor::SetCondicionesIniciales(const TCondiciones& Valor)
 {
     if (&Valor != &FCondicionesIniciales)
         FCondicionesIniciales.Asignar(Valor);
+}
+
+void TMotor::EscribirValor(int Indice, int Posicion, double Valor)
+{
+    if (Indice < 0 || Indice >= ContadorVariables() || Posicion < 0)
+        return;
+    TCustomElementoEvaluacion* e = Elementos(Indice);
+    if (e != nullptr && Posicion < e->Dimension())
+        e->SetValor(Posicion, Valor);
 }
 
 void TMotor::AcercaDe()

@@ -129,6 +129,9 @@ public:
     /// caller may read and write the evaluation elements. False when it did not park within the
     /// stop wait's time on the main thread. True here: nothing runs.
     virtual bool EsperarEstacionado() { return true; }
+    /// Writes Valor at Posicion (from 0) of the evaluation element at Indice; an index or a
+    /// position out of range writes nothing. Here: at once. Main thread.
+    virtual void EscribirValor(int Indice, int Posicion, double Valor);
     /// Shows the about box modally (the installed one; nothing without it). Main thread.
     void AcercaDe();
     /// The engine's stored block is its conditions' block.

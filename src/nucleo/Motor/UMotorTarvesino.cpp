@@ -307,6 +307,12 @@ bool TMotorTarvesino::Preparar()
 
 void TMotorTarvesino::ReiniciarSimulacion()
 {
+    {
+        // Values written for another run have no place in this one.
+        std::lock_guard<std::mutex> cerrojo(FCerrojoEscrituras);
+        FEscrituras.clear();
+        FHayEscrituras.store(false, std::memory_order_release);
+    }
     AplicarCondiciones();
     IteracionesEnviadas = 0;
     FContador = 0;
@@ -334,6 +340,7 @@ void TMotorTarvesino::LiberarHilo()
 
 void TMotorTarvesino::FinHilo()
 {
+    AplicarEscrituras();
     if (Destruyendo.load(std::memory_order_acquire))
         PonerEstadoSinAviso(esParado);
     else
@@ -445,7 +452,58 @@ bool TMotorTarvesino::EsperarEstacionado()
 {
     if (!Hilo || Hilo->EsHiloPropio())
         return true;
-    return Hilo->EsperarEstacionado();
+    if (!Hilo->EsperarEstacionado())
+        return false;
+    // Whoever waited reads or writes the values next: it sees what was queued before.
+    AplicarEscrituras();
+    return true;
+}
+
+void TMotorTarvesino::EscribirValor(int Indice, int Posicion, double Valor)
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojoEscrituras);
+    // Only the main thread starts, resumes and stops the run thread, and it is the one that
+    // writes: a thread found at rest here stays at rest until this returns.
+    const bool enReposo = !Hilo || Hilo->EsHiloPropio() || !Hilo->Iniciado() ||
+                          Hilo->Estacionado() || Hilo->Finalizado();
+    if (!enReposo) {
+        FEscrituras.push_back({Indice, Posicion, Valor});
+        FHayEscrituras.store(true, std::memory_order_release);
+        return;
+    }
+    AplicarEscriturasConCerrojo();
+    Escribir(Indice, Posicion, Valor);
+}
+
+int TMotorTarvesino::EscriturasPendientes() const
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojoEscrituras);
+    return static_cast<int>(FEscrituras.size());
+}
+
+void TMotorTarvesino::AplicarEscrituras()
+{
+    if (!FHayEscrituras.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> cerrojo(FCerrojoEscrituras);
+    AplicarEscriturasConCerrojo();
+}
+
+void TMotorTarvesino::AplicarEscriturasConCerrojo()
+{
+    for (const TEscritura& e : FEscrituras)
+        Escribir(e.Indice, e.Posicion, e.Valor);
+    FEscrituras.clear();
+    FHayEscrituras.store(false, std::memory_order_release);
+}
+
+void TMotorTarvesino::Escribir(int Indice, int Posicion, double Valor)
+{
+    if (Indice < 0 || Indice >= FManejador->ContadorElementos() || Posicion < 0)
+        return;
+    TCustomElementoEvaluacion* e = FManejador->GetElementos(Indice);
+    if (e != nullptr && Posicion < e->Dimension())
+        e->SetValor(Posicion, Valor);
 }
 
 void TMotorTarvesino::Detener()
@@ -535,6 +593,10 @@ TMotorTarvesino::TResultadoIntervalo TMotorTarvesino::AvanzarGrabacion()
     do {
         if (DebeDetenerse(propio) || evaluador.VNI == std::numeric_limits<int32_t>::max())
             return TResultadoIntervalo::Detenido;
+        // Values written while the run went on take effect from this step; the run's first
+        // step evaluates every element from its equation, so they wait for the next one.
+        if (FContador > 0)
+            AplicarEscrituras();
         try {
             LanzarOnIteracion();
         } catch (...) {

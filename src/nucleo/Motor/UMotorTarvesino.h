@@ -119,7 +119,15 @@ public:
     /// One recording interval on the caller's thread, then paused. A stopped engine that cannot
     /// start stays stopped; a running one is paused instead. Reaching the end time stops it.
     void Paso() override;
+    /// Once parked, what was queued is written too.
     bool EsperarEstacionado() override;
+    /// While a run thread works on the elements the write is queued, and that thread applies
+    /// it before its next integration step; otherwise (stopped, paused and parked, not started
+    /// yet) it is written at once, after what was queued before it. Writes keep their order; a
+    /// run that ends applies what is left; a new run starts with none.
+    void EscribirValor(int Indice, int Posicion, double Valor) override;
+    /// Writes queued and not yet applied.
+    int EscriturasPendientes() const;
 
     int GetContadorVariables() const override { return FManejador->ContadorElementos(); }
     TCustomElementoEvaluacion* GetElementos(int Indice) const override;
@@ -210,6 +218,11 @@ private:
     void EsperarLectura() const;
     /// Runs Metodo on the main thread, waiting for it from a run thread.
     void EnPrincipal(const std::function<void()>& Metodo);
+    /// Writes what was queued, in order, on the thread that works on the elements.
+    void AplicarEscrituras();
+    /// With FCerrojoEscrituras held.
+    void AplicarEscriturasConCerrojo();
+    void Escribir(int Indice, int Posicion, double Valor);
 
     bool FDatosEnCorrida = false;
     TDatosProyecto* FDatosPendientes = nullptr;
@@ -234,6 +247,15 @@ private:
     };
     mutable TPasosIntervalo FPasosIntervalo;
     std::atomic<bool> FCondicionesPendientes{false};
+    struct TEscritura {
+        int Indice;
+        int Posicion;
+        double Valor;
+    };
+    mutable std::mutex FCerrojoEscrituras;
+    std::vector<TEscritura> FEscrituras;
+    /// Something is queued: the run thread asks this at every step without the lock.
+    std::atomic<bool> FHayEscrituras{false};
     std::atomic<double> FTiempo{0.0};
     int32_t FContador = 0;
     TEventoTiempoSimulacion FOnTiempoSimulacion;

@@ -239,8 +239,11 @@ void TAnimadorSensibilidad::CambiarValorDe(const std::string& Variable, double N
         if (lista == nullptr)
             continue;
         const int i = lista->IndiceDe(Variable);
-        if (i >= 0 && Posicion < lista->Get(i)->Dimension())
-            lista->Get(i)->SetValor(Posicion, NuevoValor);
+        if (i < 0 || Posicion >= lista->Get(i)->Dimension())
+            continue;
+        if (m->EstadoSimulacion() == esPausa)
+            (void)m->EsperarEstacionado();
+        m->EscribirValor(i, Posicion, NuevoValor);
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
+#include <QToolBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,4 +203,32 @@ TEST_F(UFormAnimadorDisenable, ElRegistroReconstruyeLosControlesConSusNombresYLu
     ASSERT_TRUE(otro.Guardar(otraVez));
     EXPECT_EQ(otraVez.Datos(), s.Datos());
     EXPECT_TRUE(FMensajesGrabados.Textos.empty());
+}
+
+TEST(UFormAnimadorDisenableBarra, LaBarraQuedaEnteraEnLaPantallaConLetraGrandeOPequena)
+{
+    TMensajesGrabados mensajes;
+    for (int puntos : {9, 30}) {
+        SCOPED_TRACE(puntos);
+        TLetraDeTamano letra(puntos);
+        TFormAnimadorDisenable f;
+        f.resize(500, 400);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        TFrameBarHerram& barra = *f.Disenador().BarraHerram();
+        ASSERT_TRUE(barra.isVisible());
+        QCoreApplication::processEvents();
+        const QRect pantalla = barra.screen()->availableGeometry();
+        EXPECT_TRUE(pantalla.contains(barra.frameGeometry()))
+            << barra.frameGeometry().x() << "," << barra.frameGeometry().y() << " "
+            << barra.frameGeometry().width() << "x" << barra.frameGeometry().height();
+        // Every tool has its own button on show, none folded away behind the bar's arrow.
+        for (uint8_t b = 0; b < 9; ++b) {
+            QWidget* boton = barra.TBHerramientas()->widgetForAction(barra.Boton(b));
+            ASSERT_NE(boton, nullptr);
+            EXPECT_TRUE(boton->isVisible()) << int(b);
+        }
+        EXPECT_EQ(barra.TBHerramientas()->orientation(),
+                  puntos == 9 ? Qt::Horizontal : Qt::Vertical);
+    }
 }

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -154,13 +155,23 @@ TEST(UAyudaQt, SinColeccionDiceQueLaAyudaNoEstaDisponible)
 
 TEST(UAyudaQt, LaBusquedaSeIndexaAlVisitarlaYEncuentraPaginas)
 {
-    // The index is written beside a copy of the collection, so that runs do not share it.
+    // The installed collection may sit where the user cannot write: the index goes to the
+    // user's data folder, and the collection's own folder is left as it was.
     QTemporaryDir carpeta;
     ASSERT_TRUE(carpeta.isValid());
     const QString qhc = QDir(carpeta.path()).filePath(QStringLiteral("Tarvesino.qhc"));
     ASSERT_TRUE(QFile::copy(kColeccion, qhc));
     ASSERT_TRUE(QFile::copy(QFileInfo(kColeccion).dir().filePath(QStringLiteral("Tarvesino.qch")),
                             QDir(carpeta.path()).filePath(QStringLiteral("Tarvesino.qch"))));
+    const auto listado = [&carpeta] {
+        return QDir(carpeta.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const QStringList antes = listado();
+    const QByteArray bytesAntes = [&qhc] {
+        QFile f(qhc);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     TFormAyuda ventana(qhc);
     ASSERT_TRUE(ventana.Disponible());
     auto* motor = ventana.findChild<QHelpEngine*>();
@@ -180,6 +191,13 @@ TEST(UAyudaQt, LaBusquedaSeIndexaAlVisitarlaYEncuentraPaginas)
     for (const QHelpSearchResult& r : motor->searchEngine()->searchResults(0, 50))
         simulacion = simulacion || r.url().fileName() == QLatin1String("simulacion.html");
     EXPECT_TRUE(simulacion);
+    EXPECT_EQ(listado(), antes);
+    QFile f(qhc);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytesAntes);
+    EXPECT_TRUE(motor->collectionFile().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)))
+        << motor->collectionFile().toStdString();
 }
 
 TEST(UAyudaQt, UnClicEnElContenidoAbreElTema)
@@ -257,4 +275,31 @@ TEST(UAyudaQt, ConLetraGrandeLasPestanasCabenEnSuPanel)
     EXPECT_GE(ventana.width(),
               std::min(100 * ventana.fontMetrics().averageCharWidth(),
                        ventana.screen()->availableGeometry().width() * 9 / 10));
+}
+
+TEST(UAyudaQt, LosTitulosDelContenidoSeLeenEnteros)
+{
+    TFormAyuda ventana(kColeccion);
+    ventana.show();
+    auto* contenido = ventana.findChild<QHelpContentWidget*>(QStringLiteral("ContenidoAyuda"));
+    ASSERT_NE(contenido, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(contenido->model()->rowCount() > 0, 10000);
+    QCoreApplication::processEvents();
+    // Every title, at its depth, fits the pane as the window opens: nothing cut, no scrolling.
+    int titulos = 0;
+    std::vector<QModelIndex> pendientes{contenido->model()->index(0, 0)};
+    while (!pendientes.empty()) {
+        const QModelIndex i = pendientes.back();
+        pendientes.pop_back();
+        for (int r = 0; r < contenido->model()->rowCount(i); ++r)
+            pendientes.push_back(contenido->model()->index(r, 0, i));
+        const QRect lugar = contenido->visualRect(i);
+        if (!lugar.isValid())
+            continue;
+        ++titulos;
+        const QString titulo = i.data().toString();
+        const int necesario = lugar.left() + contenido->fontMetrics().horizontalAdvance(titulo);
+        EXPECT_LE(necesario, contenido->viewport()->width()) << titulo.toStdString();
+    }
+    EXPECT_GT(titulos, 10);
 }

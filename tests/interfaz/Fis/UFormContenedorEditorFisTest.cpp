@@ -462,4 +462,28 @@ TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
     }
 }
 
+TEST(UFormContenedorEditorFis, UnaHojaDeEstiloDeLetraGrandeNoCortaLosNombres)
+{
+    // The font arrives when the window is polished, after the pages were built.
+    TFIS f;
+    ConstruirVentilador(f);
+    TFormContenedorEditorFis w;
+    w.SetComponenteFis(&f);
+    w.setStyleSheet(QStringLiteral("* { font-size: 17pt; }"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+    QApplication::processEvents();
+    for (TFrameVariasListaVariableConjuntos* fila :
+         {w.GeneradorDeReglas->Entradas, w.GeneradorDeReglas->Salidas})
+        for (int i = 0; i < fila->Cuenta(); ++i) {
+            const QLabel* titulo = fila->Lista(i)->FTitulo;
+            SCOPED_TRACE(titulo->text().toStdString());
+            EXPECT_LE(titulo->sizeHint().width(), titulo->width());
+        }
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+    QApplication::processEvents();
+    EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
+}
+
 } // namespace

@@ -37,7 +37,7 @@ struct LineaPintada {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(UPinturaInfluenciasQt, ElSignoMasSobreLaPunta)
 {
@@ -101,4 +101,24 @@ TEST(UPinturaInfluenciasQt, ElSignoDelCicloSegunElZoom)
             ++largo;
         EXPECT_EQ(largo, c.Largo);
     }
+}
+
+TEST(UPinturaInfluenciasQt, ElNombreDelSectorNoTomaElColorDelNodoAnterior)
+{
+    // The nodes are painted first and leave a solid black brush on the canvas.
+    TLienzoImagenQt lienzo(300, 200, EsquemaImpresion());
+    TElementoInfluencia nodo(20, 20, "A");
+    nodo.Pintar(lienzo, 1, false, false);
+    TSectorInfluencia sector(60, 40, "Recursos", TPropiedadesSector{});
+    sector.FormaSector = TDrawingTool::dtRectangle;
+    sector.SetMovePtSector({260, 180});
+    sector.Pintar(lienzo, 1, false, false);
+    const TRectangulo r = sector.VariablesGraficas().RctName;
+    ASSERT_GT(r.Right - r.Left, 10);
+    int oscuros = 0, todos = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x, ++todos)
+            oscuros += Oscuro(lienzo.ImagenQt(), x, y);
+    EXPECT_GT(oscuros, 0);         // the letters are there
+    EXPECT_LT(oscuros * 3, todos); // on a light background, not in a black block
 }

@@ -5,10 +5,14 @@
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/ULineaInfluencia.h"
+#include "Influencias/UEditorInfluencias.h"
 #include "Principal/UVentanasProvisionales.h"
 
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,5 +74,60 @@ TEST(UInfluenciasProvisional, UnDiagramaIlegibleSeAvisaYSeConserva)
     EXPECT_EQ(datos->ListaElementosI()->Count(), 0);
     // A new project has no entry and writes none.
     EXPECT_TRUE(LeerYEscribir(*datos, {}).empty());
+    EXPECT_EQ(cajas.Cuantos(1053), 1);
+}
+
+TEST(UInfluenciasProvisional, ElEditorDibujaYLoDibujadoSeGuarda)
+{
+    TCajasFalsas cajas;
+    auto datos = CrearDatosProyectoInfluencia();
+    const std::vector<uint8_t> bytes = UnDiagrama();
+    TFormInfluenciasProvisional ventana(datos.get());
+    std::vector<TMensaje> mensajes;
+    ventana.SetOnMensaje([&](TMensaje& M) { mensajes.push_back(M); });
+    TDatosEnMemoria entrada;
+    entrada.EscribirPuntero(bytes.data(), int64_t(bytes.size()));
+    entrada.SetPosition(0);
+    ASSERT_TRUE(ventana.CargarDesdeEspacio(entrada));
+    TEditorInfluencias* editor = ventana.Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(ventana.Guardado());
+    // The main window's tool buttons reach the editor through the window.
+    ventana.SetElementoSeleccionado(uint8_t(TTipoElemento::ElementoI));
+    EXPECT_EQ(editor->ElementoSeleccionado(), TTipoElemento::ElementoI);
+    ventana.Ventana()->resize(500, 400);
+    ventana.Ventana()->show();
+    QTest::mouseClick(editor->Lienzo(), Qt::LeftButton, {}, {300, 200});
+    ASSERT_EQ(datos->ListaElementosI()->Count(), 3);
+    EXPECT_FALSE(ventana.Guardado());
+    EXPECT_EQ(ventana.Ventana()->findChild<QLabel*>("Resumen")->text(),
+              "3 elementos, 1 relaciones, 0 sectores.");
+    EXPECT_TRUE(std::any_of(mensajes.begin(), mensajes.end(),
+                            [](const TMensaje& M) { return M.IDMensaje == 5 && M.Parametro1 == 2; }));
+    // What is written now is the diagram as drawn.
+    TDatosEnMemoria salida;
+    ASSERT_TRUE(ventana.GuardarEnEspacio(salida));
+    auto leidos = CrearDatosProyectoInfluencia();
+    salida.SetPosition(0);
+    ASSERT_TRUE(leidos->CargarDesdeEspacioSoloInfluencias(salida));
+    EXPECT_EQ(leidos->ListaElementosI()->Count(), 3);
+    EXPECT_EQ(leidos->ListaLineaInfluencia()->Count(), 1);
+    ventana.MarcarGuardado();
+    EXPECT_TRUE(ventana.Guardado());
+    EXPECT_TRUE(cajas.Textos.empty());
+}
+
+TEST(UInfluenciasProvisional, UnDiagramaIlegibleNoSeDejaDibujar)
+{
+    TCajasFalsas cajas;
+    auto datos = CrearDatosProyectoInfluencia();
+    std::vector<uint8_t> bytes = UnDiagrama();
+    bytes.resize(bytes.size() - 3);
+    TFormInfluenciasProvisional ventana(datos.get());
+    TDatosEnMemoria entrada;
+    entrada.EscribirPuntero(bytes.data(), int64_t(bytes.size()));
+    entrada.SetPosition(0);
+    ASSERT_TRUE(ventana.CargarDesdeEspacio(entrada));
+    EXPECT_FALSE(ventana.Editor()->isEnabled());
     EXPECT_EQ(cajas.Cuantos(1053), 1);
 }

@@ -1,5 +1,6 @@
 #include "Animador/UManejadorComponentes.h"
 
+#include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
 #include "Animador/UAnimadorDisenable.h"
@@ -11,6 +12,7 @@
 #include "Motor/UMotorTarvesino.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -124,10 +126,6 @@ TEST(UManejadorComponentes, UnBloqueDanadoSeRechazaSinLeerMasAllaDeEl)
     TTablaBase tabla;
     tabla.SetNombre("Tabla1");
     const std::vector<uint8_t> buena = RegistroDe(tabla);
-    std::vector<uint8_t> corta = buena;
-    corta.resize(12); // the name and part of the place
-    std::vector<uint8_t> larga = buena;
-    larga.push_back(7); // a record that leaves bytes unread
     const std::vector<uint8_t> cola = {0xAA, 0xBB};
 
     struct Caso {
@@ -146,8 +144,6 @@ TEST(UManejadorComponentes, UnBloqueDanadoSeRechazaSinLeerMasAllaDeEl)
         {"indice largo", indiceLargo, 0, 0},
         {"registro fuera de los datos", fueraDeDatos, 0, static_cast<int64_t>(fueraDeDatos.size())},
         {"cuenta enorme", cuentaEnorme, 0, static_cast<int64_t>(cuentaEnorme.size())},
-        {"registro corto", Bloque({{tcTabla, buena}, {tcTabla, corta}}), 2, -1},
-        {"registro con sobrante", Bloque({{tcTabla, larga}}), 1, -1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
@@ -161,6 +157,41 @@ TEST(UManejadorComponentes, UnBloqueDanadoSeRechazaSinLeerMasAllaDeEl)
         EXPECT_EQ(lista.Count(), c.Leidos);
         const int64_t despues = c.Despues < 0 ? static_cast<int64_t>(c.Bloque.size()) : c.Despues;
         EXPECT_EQ(s.Position(), despues);
+    }
+}
+
+TEST(UManejadorComponentes, UnRegistroIlegibleQuedaComoBytesEnSuLugarYLosDemasSeLeen)
+{
+    TTablaBase tabla;
+    tabla.SetNombre("Tabla1");
+    const std::vector<uint8_t> buena = RegistroDe(tabla);
+    std::vector<uint8_t> corta = buena;
+    corta.resize(12); // the name and part of the place
+    std::vector<uint8_t> larga = buena;
+    larga.push_back(7); // a record that leaves bytes unread
+    for (const std::vector<uint8_t>* danado : {&corta, &larga}) {
+        SCOPED_TRACE(danado->size());
+        const std::vector<uint8_t> bloque =
+            Bloque({{tcTabla, buena}, {tcTabla, *danado}, {tcTabla, buena}});
+        TFabricaPrueba fabrica;
+        TListaControles lista(&fabrica);
+        TDatosEnMemoria s;
+        LlenarCon(s, bloque);
+        ASSERT_TRUE(lista.Cargar(s));
+        EXPECT_EQ(s.Position(), s.Size());
+        EXPECT_EQ(lista.Danados(), 1);
+        ASSERT_EQ(lista.Count(), 3);
+        EXPECT_NE(dynamic_cast<TTablaBase*>(lista.Get(0)), nullptr);
+        auto* guardado = dynamic_cast<TControlGuardado*>(lista.Get(1));
+        ASSERT_NE(guardado, nullptr);
+        EXPECT_EQ(guardado->Tipo(), tcTabla);
+        EXPECT_EQ(guardado->Registro(), *danado);
+        EXPECT_EQ(dynamic_cast<TTablaBase*>(lista.Get(2))->Nombre(), "Tabla1");
+        TDatosEnMemoria escrito;
+        ASSERT_TRUE(lista.Guardar(escrito));
+        EXPECT_EQ(BytesDe(escrito), bloque);
+        auto guardados = lista.ExtraerGuardados();
+        EXPECT_EQ(guardados.size(), 1u);
     }
 }
 
@@ -251,4 +282,40 @@ TEST_F(UAnimadorDisenable, ElRegistroVuelveIgualConSusControles)
     TDatosEnMemoria otraVez;
     ASSERT_TRUE(otro.Guardar(otraVez));
     EXPECT_EQ(BytesDe(otraVez), BytesDe(registro));
+}
+
+TEST_F(UAnimadorDisenable, UnaImagenIlegibleSeConservaYLosDemasControlesSeLeen)
+{
+    Tabla("Tabla2");
+    auto* imagen = dynamic_cast<TImagenAnimBase*>(FFabrica.CrearControl(tcImagen, 0, 0, 10, 10));
+    std::vector<uint8_t> bmp = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
+                                40,  0,   0,  0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    bmp.resize(62, 0);
+    ASSERT_TRUE(imagen->PonerBmp(bmp));
+    imagen->SetNombre("Imagen3");
+    FAnimador->ConectarControl(*imagen);
+    Tabla("Tabla4");
+    TDatosEnMemoria registro;
+    ASSERT_TRUE(FAnimador->Guardar(registro));
+    // The picture's height made twice what its pixels hold.
+    std::vector<uint8_t> danado = BytesDe(registro);
+    const auto bm = std::search(danado.begin(), danado.end(), bmp.begin(), bmp.begin() + 14);
+    ASSERT_NE(bm, danado.end());
+    bm[22] = 2;
+    TDatosEnMemoria s;
+    LlenarCon(s, danado);
+    TAnimadorDisenable otro;
+    otro.SetManejadorComponentes(&FFabrica);
+    ASSERT_TRUE(otro.Cargar(s));
+    EXPECT_EQ(s.Position(), s.Size());
+    otro.SetDatos(&FProyecto.Datos);
+    std::vector<std::string> nombres;
+    otro.ParaCadaControl([&nombres](ICustomAnim& c) { nombres.push_back(c.Nombre()); });
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Tabla2", "", "Tabla4"}));
+    const std::vector<std::string> textos = FPuerto.Textos();
+    ASSERT_EQ(textos.size(), 1u);
+    EXPECT_EQ(textos[0].rfind(TextoMensaje(1053), 0), 0u);
+    TDatosEnMemoria otraVez;
+    ASSERT_TRUE(otro.Guardar(otraVez));
+    EXPECT_EQ(BytesDe(otraVez), danado);
 }

@@ -72,6 +72,12 @@ TEST(UReglasEditor, CadaHerramientaTieneSuCursorYSuGesto)
         EXPECT_EQ(CreaSobreObjeto(c.Herramienta, false), c.SobreElemento);
         EXPECT_TRUE(CreaSobreObjeto(c.Herramienta, true));  // every tool creates over a sector
     }
+    // The influence diagram's tools show the cursors of their stock-and-flow likes.
+    const std::pair<T, int> influencias[] = {{T::ElementoI, 6},    {T::CicloI, 6},
+                                             {T::ClonI, 9},        {T::SectorI, 10},
+                                             {T::InformacionI, 11}, {T::MaterialI, 11}};
+    for (const auto& [herramienta, cursor] : influencias)
+        EXPECT_EQ(CursorDeHerramienta(herramienta), cursor) << int(herramienta);
 }
 
 TEST(UReglasEditor, TablaDeTeclas)

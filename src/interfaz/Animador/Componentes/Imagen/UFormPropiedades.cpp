@@ -137,7 +137,8 @@ void TVistaMarco::paintEvent(QPaintEvent*)
     // Outside the frame the panel is shaded: the picture is hidden there.
     QColor sombra = paleta.color(QPalette::Text);
     sombra.setAlpha(40);
-    const QRegion fuera = QRegion(rect()).subtracted(QRegion(izq, arr, std::max(0, der - izq), std::max(0, aba - arr)));
+    const QRegion dentro(izq, arr, std::max(0, der - izq), std::max(0, aba - arr));
+    const QRegion fuera = QRegion(rect()).subtracted(dentro);
     for (const QRect& r : fuera)
         p.fillRect(r, sombra);
     const QRect control(AVistaX(FControl.left()), AVistaY(FControl.top()),

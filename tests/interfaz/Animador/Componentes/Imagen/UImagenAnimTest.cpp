@@ -267,6 +267,21 @@ TEST_F(UImagenAnim, AceptarSinEjesTomaSoloElOrigenYElMarco)
     EXPECT_EQ(m.RectVista(), (TRectangulo{0, 0, 200, 100}));
 }
 
+TEST_F(UImagenAnim, ConLetraGrandeLosDialogosNoCortanNada)
+{
+    TImagenAnim* i = NuevaImagen();
+    ASSERT_NE(i, nullptr);
+    TLetraDeTamano letra(20);
+    auto mirar = [](QDialog& D) {
+        EXPECT_EQ(TextosCortados(D), QStringList()) << D.objectName().toStdString();
+        D.reject();
+    };
+    TGuion guion({mirar, mirar});
+    i->EjecutarItemMenu(1);
+    i->EjecutarItemMenu(2);
+    EXPECT_EQ(guion.Hechos(), 2u);
+}
+
 TEST(UImagenAnimCorrida, UnaImagenMovilGuardadaYReabiertaPasaPorLosMismosLugares)
 {
     TMensajesGrabados mensajes;

@@ -1,0 +1,188 @@
+#include "Animador/Componentes/track/UTrackAnimBase.h"
+
+#include "Animador/Componentes/track/UDatosPropAnimacionTrack.h"
+#include "Comunes/UDatosMemoria.h"
+#include "Formulas/UProcesos.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kReservados = 64;
+
+} // namespace
+
+TTrackAnimBase::TTrackAnimBase(IControlNombrado* Nombrador)
+{
+    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
+    FTrackPropio.OnChange = [this] { PosicionCambiada(); };
+    FTextoEtiqueta = ExtendedACadena(FTrack->PositionReal());
+}
+
+TTrackAnimBase::~TTrackAnimBase() = default;
+
+void TTrackAnimBase::UsarTrack(TDCTrackFloatBase& Track)
+{
+    FTrack = &Track;
+    FTrack->OnChange = [this] { PosicionCambiada(); };
+    PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+}
+
+std::string TTrackAnimBase::NomItemMenu(uint8_t Item) const
+{
+    switch (Item) {
+    case 0:
+        return "Prop. Control";
+    case 1:
+        return "Prop. Animaci\xF3n";
+    default:
+        return {};
+    }
+}
+
+void TTrackAnimBase::EjecutarItemMenu(uint8_t Item)
+{
+    if (Item == 0)
+        MostrarPropiedadesControl();
+    else if (Item == 1)
+        MostrarPropiedadesAnimacion();
+}
+
+void TTrackAnimBase::PonerEtiqueta(const std::string& Texto)
+{
+    FTextoEtiqueta = Texto;
+    MostrarEtiqueta();
+}
+
+void TTrackAnimBase::PonerHint(bool Value)
+{
+    if (FVerHint == Value)
+        return;
+    FVerHint = Value;
+    MostrarHint();
+}
+
+bool TTrackAnimBase::Iniciar()
+{
+    FEnlace.Iniciar();
+    return true;
+}
+
+void TTrackAnimBase::Animar()
+{
+    double v = 0.0;
+    if (!FEnlace.ValorActual(v))
+        return;
+    if (v > FTrack->MaxReal())
+        FTrack->SetMaxReal(v);
+    else if (v < FTrack->MinReal())
+        FTrack->SetMinReal(v);
+    FTrack->SetPositionReal(v);
+    PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+    PonerHint(false);
+}
+
+void TTrackAnimBase::Detener()
+{
+    FEnlace.Detener();
+    PonerHint(true);
+}
+
+void TTrackAnimBase::Tomado()
+{
+    if (FEnlace.Tomar(Animador()))
+        PonerHint(false);
+}
+
+void TTrackAnimBase::Soltado()
+{
+    if (!FEnlace.CambiandoValor())
+        return;
+    FEnlace.Soltar(Animador(), FTrack->PositionReal());
+    PonerHint(true);
+}
+
+void TTrackAnimBase::PosicionCambiada()
+{
+    if (FEnlace.CambiandoValor())
+        PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+}
+
+void TTrackAnimBase::AplicarRango(double Minimo, double Maximo)
+{
+    AplicarRangoReal(
+        Minimo, Maximo, FTrack->MaxReal(), [this](double v) { FTrack->SetMinReal(v); },
+        [this](double v) { FTrack->SetMaxReal(v); });
+}
+
+void TTrackAnimBase::CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const
+{
+    CargarDatosTrack(Datos, FEnlace, FTrack->MinReal(), FTrack->MaxReal(), FTrack->Pasos());
+}
+
+void TTrackAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos)
+{
+    if (Datos.NombreVariable().empty())
+        return;
+    FEnlace.SetNomVariable(Datos.NombreVariable());
+    FEnlace.SetPosVector(Datos.PosicionVector());
+    AplicarRango(Datos.Minimo(), Datos.Maximo());
+    FTrack->SetPasos(Datos.NumPasos());
+}
+
+bool TTrackAnimBase::Guardar(TDatosEnMemoria& S)
+{
+    try {
+        GuardarDimensionesControl(S, Lugar());
+        const bool nombre = FImplICustomAnim.Guardar(S);
+        const double minimo = FTrack->MinReal();
+        const double maximo = FTrack->MaxReal();
+        S.EscribirPuntero(&minimo, 8);
+        S.EscribirPuntero(&maximo, 8);
+        S.EscribirEntero(FTrack->Pasos());
+        S.EscribirCadena(FEnlace.NomVariable());
+        S.EscribirEntero(FEnlace.PosVector());
+        S.Escribir_Blancos(kReservados);
+        return nombre;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TTrackAnimBase::Cargar(TDatosEnMemoria& S)
+{
+    try {
+        TDimensionesControl lugar;
+        if (!CargarDimensionesControl(S, lugar))
+            return false;
+        // The name is applied last, when the whole record is there; read it aside first.
+        const int64_t inicioNombre = S.Position();
+        std::string nombre;
+        if (!S.LeerCadenaCompleta(nombre))
+            return false;
+        double minimo = 0.0;
+        double maximo = 0.0;
+        int32_t pasos = 0;
+        std::string variable;
+        int32_t posicion = 0;
+        if (!S.LeerPuntero(&minimo, 8) || !S.LeerPuntero(&maximo, 8) ||
+            !S.LeerPuntero(&pasos, 4) || !S.LeerCadenaCompleta(variable) ||
+            !S.LeerPuntero(&posicion, 4) || S.BytesRestantes() < kReservados)
+            return false;
+        S.Leer_Blancos(kReservados);
+
+        SetLugar(lugar);
+        const int64_t fin = S.Position();
+        S.SetPosition(inicioNombre);
+        const bool leido = FImplICustomAnim.Cargar(S);
+        S.SetPosition(fin);
+        AplicarRango(minimo, maximo);
+        FTrack->SetPasos(pasos);
+        FEnlace.SetNomVariable(variable);
+        FEnlace.SetPosVector(posicion);
+        PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+        return leido;
+    } catch (...) {
+        return false;
+    }
+}

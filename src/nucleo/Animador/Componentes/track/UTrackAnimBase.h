@@ -1,0 +1,122 @@
+#pragma once
+
+// The track control of a designed animator without its widgets: a caption above a float track
+// bar bound to one component of a model variable. During a run the thumb follows the variable
+// (widening the range when the value leaves it); the user can take the thumb, which pauses the
+// run, and on release the thumb's value is written into the variable and the run goes on.
+
+#include "Animador/Componentes/Resultados/UControlResultado.h"
+#include "Animador/Componentes/track/UDCTrackBarBase.h"
+#include "Animador/UCustomAnim.h"
+#include "Animador/UEnlaceVariable.h"
+#include "Comunes/UElementoAlmacenar.h"
+
+#include <cstdint>
+#include <string>
+
+class IAnimador;
+class TDatosEnMemoria;
+class TDatosInterfazPropAnimacionTrack;
+
+class TTrackAnimBase : public TObjeto,
+                       public ICustomAnim,
+                       public IMenuContextual,
+                       public IElementoAlmacenable {
+public:
+    /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
+    explicit TTrackAnimBase(IControlNombrado* Nombrador = nullptr);
+    ~TTrackAnimBase() override;
+
+    // ICustomAnim
+    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
+    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
+    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
+    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
+    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
+    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
+    TCustomListaElementosEvaluacion* GetListaVariables() const override
+    {
+        return FEnlace.ListaVariables();
+    }
+    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
+    {
+        FEnlace.SetListaVariables(Value);
+    }
+    void MostrarPropiedadesControl() override {}
+    void MostrarPropiedadesAnimacion() override {}
+    /// Binds by name (ignoring case); a track never refuses a run.
+    bool Iniciar() override;
+    /// Follows the variable; the caption shows the stepped value.
+    void Animar() override;
+    void Detener() override;
+    void RestaurarEstadoInicial() override {}
+
+    // IMenuContextual
+    uint8_t NumItemMenu() const override { return 2; }
+    std::string NomItemMenu(uint8_t Item) const override;
+    void EjecutarItemMenu(uint8_t Item) override;
+
+    /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position
+    /// and 64 zero bytes.
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+    /// The same record; nothing changes unless it is there whole. The name's result is the
+    /// load's.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+
+    TDCTrackFloatBase& Track() { return *FTrack; }
+    const TDCTrackFloatBase& Track() const { return *FTrack; }
+    TEnlaceVariable& Enlace() { return FEnlace; }
+    const TEnlaceVariable& Enlace() const { return FEnlace; }
+    const std::string& NomVariable() const { return FEnlace.NomVariable(); }
+    void SetNomVariable(const std::string& Value) { FEnlace.SetNomVariable(Value); }
+    int32_t PosVector() const { return FEnlace.PosVector(); }
+    void SetPosVector(int32_t Value) { FEnlace.SetPosVector(Value); }
+    /// Held in memory only, drawn nowhere (the positive colour is the track's).
+    TColor ColorNegativo() const { return FColorNegativo; }
+    void SetColorNegativo(TColor Value) { FColorNegativo = Value; }
+    /// The caption above the bar.
+    const std::string& TextoEtiqueta() const { return FTextoEtiqueta; }
+    /// The panel shows its hint (not while the run follows the variable).
+    bool VerHint() const { return FVerHint; }
+    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
+    virtual TDimensionesControl Lugar() const { return FLugar; }
+    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
+
+    /// The user took the thumb (a press, or one of the six keys), after the bar's own response.
+    void Tomado();
+    /// The user let it go (a release, or the release of one of the six keys).
+    void Soltado();
+    /// The bar's position changed: the caption follows while the user holds it.
+    void PosicionCambiada();
+
+    /// The animation dialog's copy, filled from the control.
+    void CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const;
+    /// Takes binding, range and steps from the copy when it names a variable.
+    void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos);
+    /// The real range as a stored record or the dialog gives it.
+    void AplicarRango(double Minimo, double Maximo);
+
+protected:
+    /// The bar the widget draws, borrowed, in place of the control's own plain one; set at
+    /// construction.
+    void UsarTrack(TDCTrackFloatBase& Track);
+    /// The animator the control sits on; none here.
+    virtual IAnimador* Animador() const { return nullptr; }
+    /// The widget shows the caption and the hint.
+    virtual void MostrarEtiqueta() {}
+    virtual void MostrarHint() {}
+
+private:
+    void PonerEtiqueta(const std::string& Texto);
+    void PonerHint(bool Value);
+
+    TNombreControl FNombrePropio;
+    TDCTrackFloatBase FTrackPropio;
+    TDCTrackFloatBase* FTrack = &FTrackPropio;
+    TCustomAnim FImplICustomAnim;
+    TEnlaceVariable FEnlace;
+    TColor FColorNegativo = clBtnFace;
+    std::string FTextoEtiqueta;
+    bool FVerHint = true;
+    TDimensionesControl FLugar{0, 1, 1, 600, 400};
+};

@@ -1,0 +1,69 @@
+#include "Animador/UEnlaceVariable.h"
+
+#include "Animador/UAnimador.h"
+#include "Comunes/UUtilidades.h"
+#include "Motor/UElementosEvaluacionBase.h"
+
+void TEnlaceVariable::Iniciar()
+{
+    FVariable = -1;
+    if (FListaVariables && !FNomVariable.empty())
+        for (int i = 0; i < FListaVariables->Count(); ++i)
+            if (IgualesSinMayusculas(FListaVariables->Get(i)->Nombre(), FNomVariable)) {
+                FVariable = i;
+                break;
+            }
+    FAnimando = FVariable >= 0;
+    FCambiandoValor = false;
+}
+
+bool TEnlaceVariable::ValorActual(double& Valor) const
+{
+    // The user's hand wins over the run's last interval finishing under it.
+    if (!FAnimando || FCambiandoValor || !FListaVariables || FVariable >= FListaVariables->Count())
+        return false;
+    const TCustomElementoEvaluacion* e = FListaVariables->Get(FVariable);
+    if (FPosVector < 0 || FPosVector >= e->Dimension())
+        return false;
+    Valor = e->Valor(FPosVector);
+    return true;
+}
+
+bool TEnlaceVariable::Tomar(IAnimador* Animador)
+{
+    if (!FAnimando)
+        return false;
+    // A key held down repeats: the run's state before the first press is the one to restore.
+    if (FCambiandoValor)
+        return true;
+    FCambiandoValor = true;
+    FEstabaPausado = false;
+    if (Animador) {
+        FEstabaPausado = Animador->EstaPausado();
+        if (!FEstabaPausado)
+            Animador->PausaAnimacion();
+    }
+    return true;
+}
+
+bool TEnlaceVariable::Soltar(IAnimador* Animador, double Valor)
+{
+    if (!FCambiandoValor)
+        return false;
+    TCustomElementoEvaluacion* e =
+        FAnimando && FListaVariables && FVariable < FListaVariables->Count()
+            ? FListaVariables->Get(FVariable)
+            : nullptr;
+    const bool escribe = e && FPosVector >= 0 && FPosVector < e->Dimension();
+    // Still held while the write waits for the run to park: a point drawn meanwhile does not
+    // move the control from under the user.
+    if (escribe && !Animador)
+        e->SetValor(FPosVector, Valor);
+    else if (escribe)
+        Animador->CambiarValorDe(e->Nombre(), Valor, FPosVector);
+    FCambiandoValor = false;
+    // A run that ended while the control was held is not started again.
+    if (escribe && Animador && !FEstabaPausado && Animador->EstaPausado())
+        Animador->IniciarAnimacion();
+    return escribe;
+}

@@ -1,0 +1,191 @@
+// A fuzzy controller, through the real main window: two inputs and a fuzzy element drawn and
+// linked, its system built in the fuzzy editor (two inputs, one output, nine rules), run,
+// saved, opened again and run again; every run gives the values of the same system built
+// without windows.
+#include "ApoyoPrimeraHora.h"
+
+#include "Fis/UFIS.h"
+#include "Fis/UFormContenedorEditorFis.h"
+#include "Fis/UFrameGeneradorDeReglas.h"
+#include "Fis/UListaVariableConjuntos.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const TLugar kLugares[] = {
+    {"Temp", TTipoElemento::Auxiliar, {120, 120}},
+    {"Humedad", TTipoElemento::Auxiliar, {120, 320}},
+    {"Control", TTipoElemento::FIS, {420, 220}},
+};
+const std::map<std::string, std::string> kEcuaciones = {
+    {"Temp", "10 + 8*T"},
+    {"Humedad", "90 - 7*T"},
+};
+const char* const kSalida = "VALVULA";
+const std::vector<std::string> kSeries = {"Temp", "Humedad", "Control_VALVULA"};
+constexpr double kFin = 10;
+
+/// The output set of the rule for the i-th set of TEMP and the j-th of HUMEDAD: the hotter and
+/// the drier, the more open.
+int Consecuente(int I, int J)
+{
+    return std::clamp(I - J + 1, 0, 2);
+}
+
+std::string Regla(int I, int J)
+{
+    return "TEMP ES CONJUNTO_" + std::to_string(I + 1) + " Y HUMEDAD ES CONJUNTO_" +
+           std::to_string(J + 1) + " ENTONCES VALVULA ES CONJUNTO_" +
+           std::to_string(Consecuente(I, J) + 1);
+}
+
+/// The same system built without windows: the editor's defaults for new variables.
+void ConstruirDirecto(TFIS& F)
+{
+    const auto variable = [&](const char* Nombre, bool Entrada) {
+        F.AgregarVariableLinguistica(Nombre, 0, 100, Entrada);
+        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-25,0,25,50]",
+                                 "CONJUNTO_1", Nombre, Entrada);
+        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[25,50,75]", "CONJUNTO_2",
+                                 Nombre, Entrada);
+        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[50,75,100,125]",
+                                 "CONJUNTO_3", Nombre, Entrada);
+    };
+    variable("TEMP", true);
+    variable("HUMEDAD", true);
+    variable(kSalida, false);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            F.AgregarRegla(Regla(i, j));
+    F.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+}
+
+class UControlDifuso : public TPrimeraHoraBase {
+protected:
+    /// A click on the I-th set of a list of the rule builder.
+    static void Elegir(TListaVariableConjuntos& L, int I)
+    {
+        QListWidgetItem* item = L.FLista->item(I);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(L.FLista->viewport(), Qt::LeftButton, {},
+                          L.FLista->visualItemRect(item).center());
+    }
+    /// Renames the variable shown on the variable page.
+    static void Renombrar(TFormContenedorEditorFis& W, const char* Nombre)
+    {
+        W.nombreVariableLinguistica->selectAll();
+        QTest::keyClicks(W.nombreVariableLinguistica, QString::fromLatin1(Nombre));
+        QTest::mouseClick(W.BModificarVariable, Qt::LeftButton);
+    }
+    /// The whole system, as a modeller builds it in the editor.
+    static void ConstruirEnElEditor(TFormContenedorEditorFis& W)
+    {
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        QTest::mouseClick(W.BNuevaEntrada, Qt::LeftButton);
+        Renombrar(W, "Temp");
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        QTest::mouseClick(W.BNuevaEntrada, Qt::LeftButton);
+        Renombrar(W, "Humedad");
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        QTest::mouseClick(W.BNuevaSalida, Qt::LeftButton);
+        Renombrar(W, kSalida);
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        const int centro = W.listaDeborrosificador->findText(QStringLiteral("Centro_Masa"));
+        W.listaDeborrosificador->setCurrentIndex(centro);
+        emit W.listaDeborrosificador->activated(centro);
+
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+        TGenReglas& g = *W.GeneradorDeReglas;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                Elegir(*g.Entradas->Lista(0), i);
+                Elegir(*g.Entradas->Lista(1), j);
+                Elegir(*g.Salidas->Lista(0), Consecuente(i, j));
+                QTest::mouseClick(W.BAgregarRegla, Qt::LeftButton);
+            }
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgPasoAPaso);
+        QTest::mouseClick(W.BBAceptar, Qt::LeftButton);
+    }
+    /// Each recorded output equals the directly built system's output for the recorded inputs.
+    static void IgualAlSistemaDirecto(const std::map<std::string, std::vector<double>>& Corrida)
+    {
+        TFIS directo;
+        ConstruirDirecto(directo);
+        const std::vector<double>& temp = Corrida.at("Temp");
+        const std::vector<double>& humedad = Corrida.at("Humedad");
+        const std::vector<double>& valvula = Corrida.at("Control_VALVULA");
+        ASSERT_EQ(temp.size(), size_t(kFin) + 1);
+        ASSERT_EQ(valvula.size(), temp.size());
+        for (size_t k = 0; k < temp.size(); ++k) {
+            TListaUnidad s;
+            ASSERT_TRUE(directo.Evaluar({"TEMP", "HUMEDAD"}, {temp[k], humedad[k]}, s));
+            EXPECT_NEAR(valvula[k], s.Get(0).valor(), 1e-9) << "T = " << k;
+        }
+    }
+};
+
+TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabierto)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->Activar(Forrester().Ventana());
+    Forrester().Ventana()->showMaximized();
+    for (const TLugar& l : kLugares)
+        ASSERT_NE(Dibujar(l.Tipo, l.Punto, l.Nombre), nullptr) << l.Nombre;
+    ASSERT_TRUE(Enlazar("Temp", "Control"));
+    ASSERT_TRUE(Enlazar("Humedad", "Control"));
+    for (const auto& [nombre, definicion] : kEcuaciones)
+        EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;
+
+    // The element dialog's "&FIS" opens the editor; its OK makes the output element.
+    bool editado = false;
+    ResponderModal<TFormContenedorEditorFis>([&](TFormContenedorEditorFis& w) {
+        editado = true;
+        ConstruirEnElEditor(w);
+    });
+    ResponderModal<TFormPropiedadesElemento>([](TFormPropiedadesElemento& d) {
+        QTest::mouseClick(d.BBFis, Qt::LeftButton);
+        d.reject();
+    });
+    const QPoint c = Centro(E("Control"));
+    Clic(c);
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);
+    ASSERT_TRUE(editado);
+    auto* control = dynamic_cast<TFisDinamico*>(E("Control"));
+    ASSERT_NE(control, nullptr);
+    TFIS& sistema = *control->ComponenteFIS();
+    ASSERT_EQ(sistema.BaseDeReglas().Count(), 9);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(sistema.BaseDeReglas().getElemento(k)->DefinicionRegla(), Regla(k / 3, k % 3));
+    ASSERT_NE(control->ElementosDeSalida(), nullptr);
+    EXPECT_EQ(control->ElementosDeSalida()->ObtenerListaElementos(false),
+              std::vector<std::string>{"Control_VALVULA"});
+    EXPECT_TRUE(control->ElemOk());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    const auto corrida = Correr(Datos(), kSeries, kFin);
+    ASSERT_FALSE(corrida.empty());
+    IgualAlSistemaDirecto(corrida);
+    EXPECT_NE(corrida.at("Control_VALVULA").front(), corrida.at("Control_VALVULA").back());
+
+    Dialogos.NombresGuardar = {Ruta("control_difuso.trm")};
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(Ruta("control_difuso.trm")));
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    auto* reabierto = dynamic_cast<TFisDinamico*>(E("Control"));
+    ASSERT_NE(reabierto, nullptr);
+    EXPECT_EQ(reabierto->ComponenteFIS()->BaseDeReglas().Count(), 9);
+    const auto otra = Correr(Datos(), kSeries, kFin);
+    ASSERT_FALSE(otra.empty());
+    EXPECT_EQ(otra, corrida);
+    IgualAlSistemaDirecto(otra);
+}
+
+} // namespace
