@@ -488,9 +488,17 @@ void TEditor::PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona)
     p.restore();
 }
 
+QRect TEditor::ZonaConMargen(const QRect& Zona) const
+{
+    // Smoothed curves come out a shade different within a few pixels of a picture's edge: a
+    // part is painted with a margin, so that the pixels shown are those of the whole diagram.
+    constexpr int kMargen = 16;
+    return Zona.adjusted(-kMargen, -kMargen, kMargen, kMargen).intersected(PBForrester->rect());
+}
+
 void TEditor::PintarVisible()
 {
-    const QRect zona = ZonaVisible();
+    const QRect zona = ZonaConMargen(ZonaVisible());
     FZonaTesela = {};
     if (zona.isEmpty())
         return;
@@ -523,9 +531,10 @@ void TEditor::PintarLienzo(QPainter& P, const QRect& Zona)
                     zona.translated(-FZonaTesela.topLeft()));
     } else {
         // Beyond the view (a grab of the whole canvas): that part alone, on a picture of its own.
-        TLienzoImagenQt parte(zona.width(), zona.height(), EsquemaPantalla());
-        PintarZona(parte, zona);
-        P.drawImage(zona.topLeft(), parte.ImagenQt());
+        const QRect conMargen = ZonaConMargen(zona);
+        TLienzoImagenQt parte(conMargen.width(), conMargen.height(), EsquemaPantalla());
+        PintarZona(parte, conMargen);
+        P.drawImage(zona.topLeft(), parte.ImagenQt(), zona.translated(-conMargen.topLeft()));
     }
     const bool banda = FEstado == TEstadoRaton::erCreandoCuadroSeleccion ||
                        FEstado == TEstadoRaton::erMoviendoObjeto;

@@ -244,6 +244,8 @@ private:
     void AjustarTamanoLienzo();
     /// The part of the canvas in the viewport.
     QRect ZonaVisible() const;
+    /// Zona and a margin around it, within the canvas: what is painted to show Zona.
+    QRect ZonaConMargen(const QRect& Zona) const;
     /// Zona of the canvas (clearing, pages, diagram and what is being drawn) on Tesela, whose
     /// top-left pixel is Zona's.
     void PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona);
@@ -278,8 +280,8 @@ private:
 
     std::unique_ptr<TPintor> FPintor;
     std::unique_ptr<TManejadorElementos> FManejadorElementos;
-    /// The part of the diagram in view (FZonaTesela, canvas pixels), never more: what paint
-    /// events show and the band is drawn over.
+    /// The part of the diagram in view and a small margin (FZonaTesela, canvas pixels), never
+    /// more: what paint events show and the band is drawn over.
     std::unique_ptr<TLienzoImagenQt> FTesela;
     QRect FZonaTesela;
     /// A link, flow or sector being drawn: in no list until the gesture ends.

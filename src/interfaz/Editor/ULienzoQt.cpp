@@ -595,7 +595,16 @@ void TLienzoQt::DibujarImagen(const TRectangulo& R, QImage Imagen)
     } else {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    p.drawImage(QRectF(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top), Imagen);
+    const QRect destino(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top);
+    const bool mezcla = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes);
+    if (mezcla && !destino.isEmpty() && destino.size() != Imagen.size()) {
+        // Stretched first, then laid down pixel for pixel: painted in pieces (the part of a
+        // diagram in view), a smoothed stretch cut at a piece's edge would sample otherwise.
+        p.drawImage(destino.topLeft(),
+                    Imagen.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        p.drawImage(QRectF(destino), Imagen);
+    }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
