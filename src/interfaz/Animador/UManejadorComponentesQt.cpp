@@ -1,10 +1,13 @@
 #include "Animador/UManejadorComponentesQt.h"
 
+#include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
+#include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UFormAnimador.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UTextoQt.h"
@@ -27,7 +30,7 @@ void TManejadorComponentesQt::SetContenedor(QWidget* Value)
 bool TManejadorComponentesQt::Hace(TTipoControl Tipo)
 {
     return Tipo == tcImagen || Tipo == tcGrafica || Tipo == tcTabla || Tipo == tcGraficador ||
-           Tipo == tcEtiqueta;
+           Tipo == tcEtiqueta || Tipo == tcTrack || Tipo == tcBoton || Tipo == tcDial;
 }
 
 TObjeto* TManejadorComponentesQt::CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY,
@@ -74,6 +77,20 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
         w = imagen;
         break;
     }
+    case tcTrack:
+        w = new TTrackAnim();
+        break;
+    case tcBoton:
+        w = new TButtonAnim();
+        break;
+    case tcDial: {
+        // A new dial is a half-circle gauge.
+        auto* d = new TDialAnim();
+        d->SetStyle(TStyle::dsGauge);
+        d->SetDialSpread(180);
+        w = d;
+        break;
+    }
     default:
         return nullptr;
     }
@@ -85,6 +102,9 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
         e->SetAspecto(a);
         e->SetTexto(AWin1252(e->objectName()));
     }
+    if (auto* b = dynamic_cast<TButtonAnim*>(w))
+        b->SetCaption(AWin1252(b->objectName())); // a new button shows its name
+
     w->show();
     return w;
 }

@@ -102,6 +102,9 @@ TNavegadorAyuda::TNavegadorAyuda(QHelpEngine* Motor, QWidget* Padre)
     setObjectName(QStringLiteral("NavegadorAyuda"));
     setOpenLinks(true);
     setOpenExternalLinks(false);
+    // A function name wider than its column widens the table (the page scrolls sideways)
+    // instead of breaking inside the word.
+    setWordWrapMode(QTextOption::WordWrap);
     connect(this, &QTextBrowser::sourceChanged, this, &TNavegadorAyuda::AjustarEnlaces);
 }
 

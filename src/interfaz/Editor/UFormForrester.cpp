@@ -11,6 +11,8 @@
 #include "Editor/UMapaSectores.h"
 #include "Editor/UOrdenesArrastre.h"
 #include "Impresion/UImpresionDiagramaQt.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -567,4 +569,10 @@ IImpresionForrester* TFormForrester::Impresion()
 std::unique_ptr<IVentanaForrester> TFabricaVentanas::CrearForrester(TDatosProyectoTarvesino& Datos)
 {
     return std::make_unique<TFormForrester>(Datos);
+}
+
+std::unique_ptr<IVentanaInfluencias> TFabricaVentanas::CrearInfluencias(
+    TDatosProyectoTarvesino& Datos)
+{
+    return std::make_unique<TFormInfluencias>(dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
 }

@@ -145,9 +145,10 @@ private:
     std::unique_ptr<TImpresionDiagrama> FImpresion;  // borrows FDibujoMapa: freed before it
 };
 
-/// The factory of the program's project windows: this stock-and-flow window, and the others
-/// from the provisional factory until they are built.
+/// The factory of the program's project windows: this stock-and-flow window, the influence
+/// window, and the result windows from the provisional factory.
 class TFabricaVentanas : public TFabricaVentanasProvisionales {
 public:
     std::unique_ptr<IVentanaForrester> CrearForrester(TDatosProyectoTarvesino& Datos) override;
+    std::unique_ptr<IVentanaInfluencias> CrearInfluencias(TDatosProyectoTarvesino& Datos) override;
 };

@@ -82,6 +82,10 @@ void TProyecto::CrearDInfluencias()
         return;
     FInfluencias = FContexto.Fabrica->CrearInfluencias(*FDatosProyecto);
     FInfluencias->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
+    FInfluencias->SetGenerarForrester([this](const std::string& Nombre, TTipoElemento Tipo,
+                                             int32_t X, int32_t Y, int& Contador) {
+        GenerarForresterDeInfluencias(Nombre, static_cast<uint8_t>(Tipo), X, Y, Contador);
+    });
     PonerTagVentana(FInfluencias->Ventana(), 1);
     FContexto.Area->Mostrar(FInfluencias->Ventana());
 }

@@ -32,7 +32,7 @@ std::vector<uint8_t> BytesRestantes(const TDatosEnMemoria& Espacio)
     return std::vector<uint8_t>(datos.begin() + desde, datos.end());
 }
 
-static void EscribirBytes(TDatosEnMemoria& Espacio, const std::vector<uint8_t>& Bytes)
+void EscribirBytes(TDatosEnMemoria& Espacio, const std::vector<uint8_t>& Bytes)
 {
     if (!Bytes.empty())
         Espacio.EscribirPuntero(Bytes.data(), static_cast<int64_t>(Bytes.size()));

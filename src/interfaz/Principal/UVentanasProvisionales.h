@@ -157,5 +157,7 @@ private:
 
 /// The bytes of Espacio from its position to its end.
 std::vector<uint8_t> BytesRestantes(const TDatosEnMemoria& Espacio);
+/// Appends Bytes to Espacio.
+void EscribirBytes(TDatosEnMemoria& Espacio, const std::vector<uint8_t>& Bytes);
 /// Frees a project window: with the child window that holds it, when it is in one.
 void LiberarVentana(QWidget* Ventana);

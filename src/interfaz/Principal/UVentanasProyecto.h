@@ -7,6 +7,7 @@
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UMensaje.h"
 #include "Editor/ULienzo.h"
+#include "Influencias/UVistasInfluencia.h"
 
 #include <QString>
 #include <cstdint>
@@ -130,6 +131,9 @@ public:
     virtual void EditarFormatoElemento() {}
     /// Shows the project's administration data again after they changed.
     virtual void ColocarPropiedades() {}
+    /// How the window makes the stock-and-flow elements it generates (the project's own
+    /// stock-and-flow window).
+    virtual void SetGenerarForrester(TGenerarElemento) {}
 };
 
 /// The kinds of result window the main window's commands create.

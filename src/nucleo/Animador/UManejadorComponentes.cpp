@@ -1,10 +1,13 @@
 #include "Animador/UManejadorComponentes.h"
 
+#include "Animador/Componentes/Boton/UButtonAnimBase.h"
+#include "Animador/Componentes/Dial/UDialAnimBase.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 #include "Animador/Componentes/Imagen/UImagenAnimBase.h"
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UGraficadorBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
+#include "Animador/Componentes/track/UTrackAnimBase.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 
@@ -49,6 +52,12 @@ TTipoControl TManejadorComponentes::TipoDelControl(const TObjeto* Control) const
         return tcGraficador;
     if (dynamic_cast<const TEtiquetaAnimBase*>(Control))
         return tcEtiqueta;
+    if (dynamic_cast<const TTrackAnimBase*>(Control))
+        return tcTrack;
+    if (dynamic_cast<const TButtonAnimBase*>(Control))
+        return tcBoton;
+    if (dynamic_cast<const TDialAnimBase*>(Control))
+        return tcDial;
     return tcNone;
 }
 
@@ -80,6 +89,15 @@ TObjeto* TManejadorComponentesMemoria::CrearControl(TTipoControl Tipo, int32_t, 
         break;
     case tcImagen:
         c = std::make_unique<TImagenAnimBase>();
+        break;
+    case tcTrack:
+        c = std::make_unique<TTrackAnimBase>();
+        break;
+    case tcBoton:
+        c = std::make_unique<TButtonAnimBase>();
+        break;
+    case tcDial:
+        c = std::make_unique<TDialAnimBase>();
         break;
     default:
         return nullptr;

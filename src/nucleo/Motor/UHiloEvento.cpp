@@ -100,6 +100,12 @@ bool THiloEvento::Estacionado() const
     return FEstacionado;
 }
 
+bool THiloEvento::Retenido() const
+{
+    std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    return FEstacionado && FPuertaCerrada && !Terminated();
+}
+
 bool THiloEvento::Finalizado() const
 {
     std::lock_guard<std::mutex> cerrojo(FCerrojo);

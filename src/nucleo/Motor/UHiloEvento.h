@@ -56,6 +56,9 @@ public:
     bool Iniciado() const;
     /// The body waits at the gate now.
     bool Estacionado() const;
+    /// The body waits at the gate and the gate is closed: it stays there until Reanudar or
+    /// Terminate (an open gate whose body has not woken yet is not).
+    bool Retenido() const;
     /// The body and OnDestroy have returned.
     bool Finalizado() const;
     /// The caller runs on this thread.

@@ -465,7 +465,7 @@ void TMotorTarvesino::EscribirValor(int Indice, int Posicion, double Valor)
     // Only the main thread starts, resumes and stops the run thread, and it is the one that
     // writes: a thread found at rest here stays at rest until this returns.
     const bool enReposo = !Hilo || Hilo->EsHiloPropio() || !Hilo->Iniciado() ||
-                          Hilo->Estacionado() || Hilo->Finalizado();
+                          Hilo->Retenido() || Hilo->Finalizado();
     if (!enReposo) {
         FEscrituras.push_back({Indice, Posicion, Valor});
         FHayEscrituras.store(true, std::memory_order_release);

@@ -14,7 +14,11 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,4 +306,36 @@ TEST(UAyudaQt, LosTitulosDelContenidoSeLeenEnteros)
         EXPECT_LE(necesario, contenido->viewport()->width()) << titulo.toStdString();
     }
     EXPECT_GT(titulos, 10);
+}
+
+TEST(UAyudaQt, ConLetraGrandeNingunaPalabraSeParteAlFinDeLinea)
+{
+    TFormAyuda ventana(kColeccion);
+    QFont grande = ventana.font();
+    grande.setPointSize(18);
+    ventana.setFont(grande);
+    ventana.resize(700, 500);
+    ventana.show();
+    ventana.MostrarPagina(QStringLiteral("formulas.html"));
+    auto* navegador = ventana.findChild<QTextBrowser*>(QStringLiteral("NavegadorAyuda"));
+    ASSERT_NE(navegador, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(navegador->source().fileName() == QLatin1String("formulas.html"),
+                             5000);
+    QTextDocument* d = navegador->document();
+    d->setTextWidth(navegador->viewport()->width());
+    (void)d->documentLayout()->documentSize(); // lays the whole page out
+    int lineas = 0;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        const QString t = b.text();
+        QTextLayout* l = b.layout();
+        for (int i = 0; l && i + 1 < l->lineCount(); ++i) {
+            const int fin = l->lineAt(i).textStart() + l->lineAt(i).textLength();
+            if (fin <= 0 || fin >= t.size())
+                continue;
+            ++lineas;
+            EXPECT_FALSE(t[fin - 1].isLetterOrNumber() && t[fin].isLetterOrNumber())
+                << t.toStdString() << " @" << fin;
+        }
+    }
+    EXPECT_GT(lineas, 10); // the page does wrap
 }

@@ -178,26 +178,10 @@ protected:
         return dynamic_cast<TManejadorResultadosProyecto*>(Proyecto().ManejadorResultados());
     }
 
-    /// A graph window made from the menu for the active project: its conditions set in their
-    /// dialog (fourth-order Runge-Kutta, step 0.05, 0 to Fin, a point at every unit, and a stop
-    /// at Parada unless it is 0) and Series drawn in its first view. Null when any of it fails.
-    TFormGraficador* NuevoGraficador(const std::vector<std::string>& Series, double Fin,
-                                     double Parada = 0)
+    /// The active results window's conditions set in their dialog: fourth-order Runge-Kutta,
+    /// step 0.05, 0 to Fin, a point at every unit, and a stop at Parada unless it is 0.
+    bool PonerCondiciones(double Fin, double Parada = 0)
     {
-        TManejadorResultadosProyecto* resultados = Resultados();
-        EXPECT_NE(resultados, nullptr);
-        if (!resultados)
-            return nullptr;
-        const int antes = resultados->Manejador().NumVentanas();
-        Ventana->Accion("NuevaVentana1")->trigger();
-        EXPECT_EQ(resultados->Manejador().NumVentanas(), antes + 1);
-        if (resultados->Manejador().NumVentanas() != antes + 1)
-            return nullptr;
-        auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(antes));
-        EXPECT_NE(forma, nullptr);
-        if (!forma)
-            return nullptr;
-        Ventana->Activar(dynamic_cast<QWidget*>(forma));
         bool condiciones = false;
         ResponderModal<TFCondiciones>([&](TFCondiciones& d) {
             auto spin = [&d](const char* Nombre, double Valor) {
@@ -221,6 +205,30 @@ protected:
         });
         Ventana->Accion("CondicionesdeSimulacin1")->trigger();
         EXPECT_TRUE(condiciones);
+        return condiciones;
+    }
+
+    /// A graph window made from the menu for the active project: its conditions set in their
+    /// dialog (fourth-order Runge-Kutta, step 0.05, 0 to Fin, a point at every unit, and a stop
+    /// at Parada unless it is 0) and Series drawn in its first view. Null when any of it fails.
+    TFormGraficador* NuevoGraficador(const std::vector<std::string>& Series, double Fin,
+                                     double Parada = 0)
+    {
+        TManejadorResultadosProyecto* resultados = Resultados();
+        EXPECT_NE(resultados, nullptr);
+        if (!resultados)
+            return nullptr;
+        const int antes = resultados->Manejador().NumVentanas();
+        Ventana->Accion("NuevaVentana1")->trigger();
+        EXPECT_EQ(resultados->Manejador().NumVentanas(), antes + 1);
+        if (resultados->Manejador().NumVentanas() != antes + 1)
+            return nullptr;
+        auto* forma = dynamic_cast<TFormGraficador*>(resultados->Manejador().Ventana(antes));
+        EXPECT_NE(forma, nullptr);
+        if (!forma)
+            return nullptr;
+        Ventana->Activar(dynamic_cast<QWidget*>(forma));
+        const bool condiciones = PonerCondiciones(Fin, Parada);
         const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
         EXPECT_EQ(c.Metodo(), mi_RK4);
         EXPECT_EQ(c.Paso(), 0.05);

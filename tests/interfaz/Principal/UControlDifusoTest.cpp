@@ -1,13 +1,18 @@
 // A fuzzy controller, through the real main window: two inputs and a fuzzy element drawn and
 // linked, its system built in the fuzzy editor (two inputs, one output, nine rules), run,
 // saved, opened again and run again; every run gives the values of the same system built
-// without windows.
+// without windows. It goes on to make the shipped example: a dashboard and a graph window.
 #include "ApoyoPrimeraHora.h"
 
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
 #include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UListaVariableConjuntos.h"
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/UAnimadorDisenable.h"
+#include "Animador/UDisenador.h"
+#include "Animador/UFormAnimadorDisenable.h"
+#include "Comunes/UMAS.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -67,6 +72,16 @@ void ConstruirDirecto(TFIS& F)
 
 class UControlDifuso : public TPrimeraHoraBase {
 protected:
+    /// A rubber band on a designed window with one of its tools.
+    static void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
+    {
+        F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
+        TMAS& capa = *F.Disenador().MAS();
+        QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
+        QTest::mouseMove(&capa, (Desde + Hasta) / 2);
+        QTest::mouseMove(&capa, Hasta);
+        QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
+    }
     /// A click on the I-th set of a list of the rule builder.
     static void Elegir(TListaVariableConjuntos& L, int I)
     {
@@ -186,6 +201,60 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_FALSE(otra.empty());
     EXPECT_EQ(otra, corrida);
     IgualAlSistemaDirecto(otra);
+
+    // The shipped example goes on from here: a parameter sets the base temperature, a designed
+    // window shows the temperature and the valve in two labels, and a graph window draws the
+    // three series.
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {320, 60}, "Base"), nullptr);
+    ASSERT_TRUE(Enlazar("Base", "Temp"));
+    EXPECT_TRUE(Definir(E("Base"), "10"));
+    EXPECT_TRUE(Definir(E("Temp"), "Base + 8*T"));
+    const int antes = Resultados()->Manejador().NumVentanas();
+    Ventana->Accion("NuevoAnimador1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), antes + 1);
+    auto* tablero =
+        dynamic_cast<TFormAnimadorDisenable*>(Resultados()->Manejador().Ventana(antes));
+    ASSERT_NE(tablero, nullptr);
+    Ventana->Activar(tablero);
+    ASSERT_TRUE(PonerCondiciones(kFin));
+    Banda(*tablero, BtEtiqueta, {20, 20}, {320, 60});
+    Banda(*tablero, BtEtiqueta, {20, 100}, {320, 140});
+    const QList<TEtiquetaAnim*> etiquetas = tablero->Panel()->findChildren<TEtiquetaAnim*>();
+    ASSERT_EQ(etiquetas.size(), 2);
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 2);
+    const char* const muestran[] = {"TEMP", "CONTROL_VALVULA"};
+    const char* const textos[] = {"Temperatura", "Valvula"};
+    for (int i = 0; i < 2; ++i) {
+        etiquetas[i]->SetTexto(textos[i]);
+        etiquetas[i]->SetNomVariable(muestran[i]);
+        etiquetas[i]->SetVerNombre(true);
+        etiquetas[i]->SetVerValor(true);
+    }
+    ASSERT_NE(NuevoGraficador(kSeries, kFin), nullptr);
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Control difuso"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Accion("Administracin1")->trigger();
+    EXPECT_EQ(Datos().Administracion().Titulo, "Control difuso");
+    const auto conBase = Correr(Datos(), kSeries, kFin);
+    ASSERT_FALSE(conBase.empty());
+    EXPECT_EQ(conBase, corrida);
+    Mensajes.Textos.clear();
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    GuardarEjemplo("control_difuso.trm");
+
+    // Run with the same conditions, the dashboard's label follows the valve to its last value.
+    Ventana->Activar(tablero);
+    Ventana->Accion("Ejecutar1")->trigger();
+    ASSERT_NE(tablero->Animador().Motor(), nullptr);
+    EsperarEstado(*tablero->Animador().Motor(), esParado);
+    InvocadorPrincipal().AtenderPendientes();
+    const QStringList partes = etiquetas[1]->text().split(QStringLiteral(" = "));
+    ASSERT_EQ(partes.size(), 2) << etiquetas[1]->text().toStdString();
+    EXPECT_EQ(partes[0], QStringLiteral("CONTROL_VALVULA"));
+    EXPECT_NEAR(partes[1].toDouble(), conBase.at("Control_VALVULA").back(), 1e-9);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "ApoyoPrimeraHora.h"
 
 #include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/UAnimadorDisenable.h"
+#include "Animador/UFormAnimadorDisenable.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UPuertoContrasena.h"
@@ -15,10 +17,12 @@ namespace {
 struct TEjemplo {
     const char* Archivo;
     double Fin;
+    int Ventanas; // results windows, the graph window among them
 };
 const TEjemplo kEjemplos[] = {
-    {"depredador_presa.trm", 50},
-    {"cadena_suministro.trm", 40},
+    {"depredador_presa.trm", 50, 1},
+    {"cadena_suministro.trm", 40, 1},
+    {"control_difuso.trm", 10, 2},
 };
 
 std::vector<double> Puntos(TVistaGraficadorBase& Vista, int Serie)
@@ -60,9 +64,18 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
         Abrir(ejemplo.Archivo);
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
-        auto* forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(0));
+        ASSERT_EQ(Resultados()->Manejador().NumVentanas(), ejemplo.Ventanas);
+        TFormGraficador* forma = nullptr;
+        for (int i = 0; i < ejemplo.Ventanas && !forma; ++i)
+            forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(i));
         ASSERT_NE(forma, nullptr);
+        // A designed window comes back with its controls.
+        for (int i = 0; i < ejemplo.Ventanas; ++i) {
+            auto* d = dynamic_cast<TFormAnimadorDisenable*>(Resultados()->Manejador().Ventana(i));
+            if (d) {
+                EXPECT_GT(d->AnimadorDisenable().NumControles(), 0);
+            }
+        }
         // Conditions fit for the model, not the defaults (Euler, step 1, 0 to 100).
         const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
         EXPECT_EQ(c.Metodo(), mi_RK4);

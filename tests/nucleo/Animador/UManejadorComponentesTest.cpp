@@ -23,6 +23,19 @@ namespace {
 
 using TFabricaPrueba = TManejadorComponentesMemoria;
 
+/// A factory that does not make tracks and buttons: their records are kept as bytes, as those of
+/// any kind a program does not make.
+class TFabricaSinTrackNiBoton : public TManejadorComponentesMemoria {
+public:
+    TObjeto* CrearControl(TTipoControl Tipo, int32_t PosX, int32_t PosY, int32_t Ancho,
+                          int32_t Alto) override
+    {
+        if (Tipo == tcTrack || Tipo == tcBoton)
+            return nullptr;
+        return TManejadorComponentesMemoria::CrearControl(Tipo, PosX, PosY, Ancho, Alto);
+    }
+};
+
 /// A block written entry by entry: kind code and record bytes.
 std::vector<uint8_t> Bloque(const std::vector<std::pair<int32_t, std::vector<uint8_t>>>& Entradas)
 {
@@ -88,7 +101,7 @@ TEST(UManejadorComponentes, ElBloqueVuelveByteAByteConLosTiposQueNoSeConstruyen)
         Bloque({{tcGrafica, RegistroDe(grafica)}, {tcTrack, track}, {tcTabla, RegistroDe(tabla)},
                 {tcBoton, {}}});
 
-    TFabricaPrueba fabrica;
+    TFabricaSinTrackNiBoton fabrica;
     TListaControles lista(&fabrica);
     TDatosEnMemoria s;
     LlenarCon(s, bloque);

@@ -336,6 +336,16 @@ TEST_F(UAnimadorSensibilidad, PausaYParoDesdeElHiloPrincipal)
     EXPECT_EQ(a->EstadoSimulacion(), 2);
     a->PausaAnimacion();
     EXPECT_EQ(a->EstadoSimulacion(), 1);
+    // Stopped once some run has shown a point, on a busy machine too: the rows below the
+    // longest run are what the stop takes away.
+    const auto contadores = [&a] { return Vista(*a).TablaSensibilidad().ListaContadores(); };
+    while (!InvocadorPrincipal().EsperarAtendiendo(
+        [&] {
+            const std::vector<int> c = contadores();
+            return *std::max_element(c.begin(), c.end()) > 0;
+        },
+        std::chrono::milliseconds(50))) {
+    }
     a->PararAnimacion();
     EXPECT_EQ(a->EstadoSimulacion(), 3);
     EXPECT_EQ(a->VistaEnCorrida(), nullptr);

@@ -79,16 +79,9 @@ std::string TTrackAnim::NombreComponente() const
 
 bool TTrackAnim::PonerNombreComponente(const std::string& Nombre)
 {
-    if (!TNombreControl::NombreValido(Nombre) || Nombre.empty())
+    if (!PonerNombreEnPanel(*this, Nombre))
         return false;
-    const QString nombre = DeWin1252(Nombre);
-    // Another control of the panel bearing the name (ignoring case) refuses it.
-    if (QWidget* padre = parentWidget())
-        for (QObject* o : padre->children())
-            if (o != this && o->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
-                return false;
-    setObjectName(nombre);
-    MostrarHint();
+    MostrarHint(); // no hint while the run follows the variable
     return true;
 }
 

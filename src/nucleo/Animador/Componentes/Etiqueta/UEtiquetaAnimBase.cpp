@@ -25,36 +25,6 @@ bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
 // ---------------------------------------------------------------------------------------------
 // The animation dialog's data
 
-int32_t TDatosInterfazPropAnimacionEtiqueta::DimensionDe(const std::string& Nombre) const
-{
-    Asegurar(FListaVariables != nullptr, "Antes debe asignar ListaVariables");
-    return FListaVariables->DimensionDe(Nombre);
-}
-
-bool TDatosInterfazPropAnimacionEtiqueta::ColocarNombreVariable(const std::string& Value)
-{
-    if (DimensionDe(Value) < 1)
-        return false;
-    FNombreVariable = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionEtiqueta::ColocarPosicionVector(int32_t Value)
-{
-    if (Value < 0 || Value >= DimensionDe(FNombreVariable))
-        return false;
-    FPosicionVector = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionEtiqueta::ColocarPosicionVector(const std::string& Value)
-{
-    int32_t n = 0;
-    if (!Value.empty() && !EsNumeroEntero(Value, n))
-        return false;
-    return ColocarPosicionVector(n);
-}
-
 bool TDatosInterfazPropAnimacionEtiqueta::ColocarVerNombre(bool Value)
 {
     FVerNombre = Value;

@@ -6,6 +6,7 @@
 
 #include "Animador/Componentes/Resultados/UControlResultado.h"
 #include "Animador/UCustomAnim.h"
+#include "Animador/UDatosVariableAnimada.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Editor/ULienzo.h"
 
@@ -36,31 +37,15 @@ struct TAspectoEtiqueta {
 };
 
 /// The copy the animation dialog edits; its setters answer whether they took the value.
-class TDatosInterfazPropAnimacionEtiqueta {
+class TDatosInterfazPropAnimacionEtiqueta : public TDatosVariableAnimada {
 public:
-    TCustomListaElementosEvaluacion* ListaVariables() const { return FListaVariables; }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) { FListaVariables = Value; }
-    const std::string& NombreVariable() const { return FNombreVariable; }
-    int32_t PosicionVector() const { return FPosicionVector; }
     bool VerNombre() const { return FVerNombre; }
     bool VerValor() const { return FVerValor; }
 
-    /// An element of exactly that name with dimension 1 or more; raises TErrorProgramacion
-    /// without a list.
-    bool ColocarNombreVariable(const std::string& Value);
-    /// 0 <= Value < the dimension of the variable named.
-    bool ColocarPosicionVector(int32_t Value);
-    /// Empty counts as "0"; not a whole number is refused.
-    bool ColocarPosicionVector(const std::string& Value);
     bool ColocarVerNombre(bool Value);
     bool ColocarVerValor(bool Value);
 
 private:
-    int32_t DimensionDe(const std::string& Nombre) const;
-
-    int32_t FPosicionVector = 0;
-    std::string FNombreVariable;
-    TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     bool FVerNombre = false;
     bool FVerValor = false;
 };

@@ -5,36 +5,6 @@
 #include "Comunes/UUtilidades.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
-int32_t TDatosInterfazPropAnimacionTrack::DimensionDe(const std::string& Nombre) const
-{
-    Asegurar(FListaVariables != nullptr, "Antes debe asignar ListaVariables");
-    return FListaVariables->DimensionDe(Nombre);
-}
-
-bool TDatosInterfazPropAnimacionTrack::ColocarNombreVariable(const std::string& Value)
-{
-    if (DimensionDe(Value) < 1)
-        return false;
-    FNombreVariable = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionTrack::ColocarPosicionVector(int32_t Value)
-{
-    if (Value < 0 || Value >= DimensionDe(FNombreVariable))
-        return false;
-    FPosicionVector = Value;
-    return true;
-}
-
-bool TDatosInterfazPropAnimacionTrack::ColocarPosicionVector(const std::string& Value)
-{
-    int32_t n = 0;
-    if (!Value.empty() && !EsNumeroEntero(Value, n))
-        return false;
-    return ColocarPosicionVector(n);
-}
-
 bool TDatosInterfazPropAnimacionTrack::ColocarMinimo(double Value)
 {
     FMinimo = Value;

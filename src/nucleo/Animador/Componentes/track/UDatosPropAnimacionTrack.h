@@ -5,6 +5,8 @@
 // filled from the control and given back, and how a new range is applied through setters that
 // guard the minimum below the maximum.
 
+#include "Animador/UDatosVariableAnimada.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,23 +14,12 @@
 class TCustomListaElementosEvaluacion;
 class TEnlaceVariable;
 
-class TDatosInterfazPropAnimacionTrack {
+class TDatosInterfazPropAnimacionTrack : public TDatosVariableAnimada {
 public:
-    TCustomListaElementosEvaluacion* ListaVariables() const { return FListaVariables; }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) { FListaVariables = Value; }
-    const std::string& NombreVariable() const { return FNombreVariable; }
-    int32_t PosicionVector() const { return FPosicionVector; }
     double Minimo() const { return FMinimo; }
     double Maximo() const { return FMaximo; }
     int32_t NumPasos() const { return FNumPasos; }
 
-    /// A name whose dimension in the list (letter case counts) is 1 or more; raises
-    /// TErrorProgramacion without a list.
-    bool ColocarNombreVariable(const std::string& Value);
-    /// 0 <= Value < the dimension of the variable named; raises without a list.
-    bool ColocarPosicionVector(int32_t Value);
-    /// Empty counts as "0"; not a whole number is refused.
-    bool ColocarPosicionVector(const std::string& Value);
     /// Any value; the two ends are not compared.
     bool ColocarMinimo(double Value);
     bool ColocarMaximo(double Value);
@@ -41,9 +32,6 @@ public:
     bool ColocarNumPasos(const std::string& Value);
 
 private:
-    int32_t DimensionDe(const std::string& Nombre) const;
-
-    int32_t FPosicionVector = 0;
     int32_t FNumPasos = 0;
     double FMaximo = 0.0;
     double FMinimo = 0.0;

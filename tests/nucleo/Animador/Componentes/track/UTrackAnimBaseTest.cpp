@@ -6,6 +6,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Motor/UElementosEvaluacionBase.h"
+#include "nucleo/Motor/ApoyoElementoValores.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,22 +14,7 @@
 
 namespace {
 
-class TElementoPrueba : public TCustomElementoEvaluacion {
-public:
-    TElementoPrueba(const std::string& Nombre, std::vector<double> Valores)
-        : FValores(std::move(Valores))
-    {
-        FNombre = Nombre;
-    }
-    void SetNombre(const std::string& Value) override { FNombre = Value; }
-    void SetDefinicion(const std::string&) override {}
-    double GetValor(int32_t I) const override { return FValores.at(I); }
-    int32_t GetDimension() const override { return static_cast<int32_t>(FValores.size()); }
-    double GetValorInicial(int32_t) const override { return 0; }
-    void SetValorInicial(int32_t, double) override {}
-    void SetValor(int32_t I, double V) override { FValores.at(I) = V; }
-    std::vector<double> FValores;
-};
+using TElementoPrueba = TElementoValores;
 
 /// NIVEL_1 a scalar, VEC a vector of 5, as an engine's list holds them.
 struct TModelo {

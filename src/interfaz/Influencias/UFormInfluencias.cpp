@@ -1,0 +1,424 @@
+#include "Influencias/UFormInfluencias.h"
+
+#include "Comunes/UDatosMemoria.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UTextoQt.h"
+#include "Editor/UBloqueForrester.h"
+#include "Editor/UMapaSectores.h"
+#include "Impresion/UImpresionDiagramaQt.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UEditorInfluencias.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UImpresionInfluencias.h"
+#include "Influencias/ULineaInfluencia.h"
+#include "Influencias/UVistasInfluenciaQt.h"
+#include "Principal/UVentanasProvisionales.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const char* const kTituloVentana = "[Editor Diagramas de Influencias]";
+
+/// The window itself: closing it only minimizes it, as the project keeps it.
+class TVentanaInfluencias : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* Evento) override
+    {
+        Evento->ignore();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->showMinimized();
+        else
+            showMinimized();
+    }
+};
+
+/// The widget whose state the window block stores: the child window when there is one.
+QWidget* Marco(QWidget* Ventana)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(Ventana->parentWidget()))
+        return sub;
+    return Ventana;
+}
+
+} // namespace
+
+TFormInfluencias::TFormInfluencias(TDatosProyectoInfluencia* Datos)
+    : FDatos(Datos), FImpresion(std::make_unique<TImpresionInfluencias>(Datos))
+{
+    auto* ventana = new TVentanaInfluencias;
+    ventana->setObjectName(QStringLiteral("Influencias"));
+    ventana->setWindowTitle(QStringLiteral("Diagrama de Influencias"));
+    auto* caja = new QVBoxLayout(ventana);
+    caja->setContentsMargins(0, 0, 0, 0);
+    FVistas = new QStackedWidget(ventana);
+    caja->addWidget(FVistas);
+
+    FEditor = new TEditorInfluencias(FVistas);
+    FEditor->OnMensaje = [this](TMensaje& M) {
+        if (M.IDMensaje == 5 && M.Parametro1 == 2)
+            FCambiado = true;
+        if (FOnMensaje) {
+            TMensaje copia = M;
+            FOnMensaje(copia);
+        }
+    };
+    FEditor->SetDatosProyecto(FDatos);
+    FVistas->addWidget(FEditor);
+
+    FMatriz = new TSGInfluencias(FVistas);
+    FVistas->addWidget(FMatriz);
+
+    FDescripciones = new TLbDescripcion(FVistas);
+    FDescripciones->SetDatosProyecto(FDatos);
+    FVistas->addWidget(FDescripciones);
+
+    FMapa = new TMapaSectores(FVistas);
+    FMapa->setObjectName(QStringLiteral("MapaSectoresI"));
+    if (FDatos) {
+        FMapa->SetListaSector(FDatos->ListaSectorI());
+        FMapa->SetListaLinea(FDatos->ListaLineaInfluencia());
+        FMapa->SetListaElementos(FDatos->ListaElementosI());
+        FMapa->SetSoloLectura(FDatos->SoloLectura());
+    }
+    FMapa->OnMensaje = [this](TMensaje& M) {
+        if (FOnMensaje)
+            FOnMensaje(M);
+    };
+    FVistas->addWidget(FMapa);
+
+    // The generation list on the left, its button below it.
+    FPaginaGenerar = new QWidget(FVistas);
+    auto* columna = new QVBoxLayout(FPaginaGenerar);
+    FListaGenerar = new TVLEGenerarF(FPaginaGenerar);
+    FListaGenerar->SetDatosProyecto(FDatos);
+    FListaGenerar->setMinimumWidth(300);
+    columna->addWidget(FListaGenerar, 1);
+    FBotonAceptar = new QPushButton(QStringLiteral("Aceptar"), FPaginaGenerar);
+    FBotonAceptar->setObjectName(QStringLiteral("botonAceptar"));
+    FBotonAceptar->setMinimumSize(80, 30);
+    QObject::connect(FBotonAceptar, &QPushButton::clicked, FBotonAceptar,
+                     [this] { GenerarForresterClick(); });
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(FBotonAceptar);
+    columna->addLayout(fila);
+    auto* lado = new QHBoxLayout;
+    auto* contenedor = new QWidget(FVistas);
+    lado->setContentsMargins(0, 0, 0, 0);
+    contenedor->setLayout(lado);
+    lado->addWidget(FPaginaGenerar, 0);
+    lado->addStretch(1);
+    FVistas->addWidget(contenedor);
+
+    FImpresion->CrearImagen = FabricaImagenImpresion();
+    FImpresion->Diagrama().ZoomActual = [this] { return FEditor->ZoomValor(); };
+    FImpresion->AlMostrarVista = [this](int Vista) { SetTipoVista(static_cast<uint8_t>(Vista)); };
+    FVentana = ventana;
+    SetTipoVista(viDiagrama);
+}
+
+TFormInfluencias::~TFormInfluencias()
+{
+    if (FEditor)
+        FEditor->OnMensaje = nullptr;
+    if (FMapa)
+        FMapa->OnMensaje = nullptr;
+    LiberarVentana(FVentana.data());
+}
+
+QWidget* TFormInfluencias::Ventana()
+{
+    return FVentana.data();
+}
+
+bool TFormInfluencias::Guardado() const
+{
+    return FEditor->Guardado() && FMapa->Guardado();
+}
+
+void TFormInfluencias::MarcarGuardado()
+{
+    FEditor->SetGuardado(true);
+    FMapa->SetGuardado(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The entries
+
+bool TFormInfluencias::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
+{
+    FDiagrama = BytesRestantes(Espacio);
+    FCambiado = false;
+    if (!FDatos || FDiagrama.empty())
+        return true;
+    // A diagram that cannot be read is refused but kept: nothing can be drawn over it, and
+    // the entry is written back as it came.
+    TDatosEnMemoria copia;
+    EscribirBytes(copia, FDiagrama);
+    copia.SetPosition(0);
+    if (!FEditor->CargarDesdeEspacio(copia)) {
+        FEditor->setEnabled(false);
+        MostrarError(1053, "");
+        return true;
+    }
+    FEditor->setEnabled(true);
+    return true;
+}
+
+bool TFormInfluencias::GuardarEnEspacio(TDatosEnMemoria& Espacio)
+{
+    // Boxes moved in the map shown now belong to the diagram being saved.
+    if (FMapa->Activo() && !FMapa->Guardado()) {
+        FMapa->Desactivarse();
+        FMapa->Activarse();
+        FCambiado = true;
+    }
+    if (FCambiado && FDatos)
+        return FDatos->GuardarAEspacioSoloInfluencias(Espacio);
+    EscribirBytes(Espacio, FDiagrama);
+    return true;
+}
+
+bool TFormInfluencias::GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
+{
+    TBloqueVentanaInfluencias b;
+    QWidget* marco = Marco(FVentana);
+    b.EstadoVentana = marco->isMinimized() ? 1 : marco->isMaximized() ? 2 : 0;
+    const QRect g = marco->geometry();
+    b.Top = g.top();
+    b.Left = g.left();
+    b.Height = g.height();
+    b.Width = g.width();
+    b.ScrollVertical = FEditor->verticalScrollBar()->value();
+    b.ScrollHorizontal = FEditor->horizontalScrollBar()->value();
+    b.Vista = FTipoVista;
+    b.Zoom = FEditor->ZoomValor();
+    const TListaElementosInfluencia* lista = FDatos ? FDatos->ListaElementosI() : nullptr;
+    for (int i = 0; i < kMarcadoresInfluencias; ++i)
+        b.Marcadores[size_t(i)] = IndiceMarcador(lista, FEditor->MarcaDe(i));
+    EscribirBloqueInfluencias(Espacio, b);
+    return true;
+}
+
+bool TFormInfluencias::CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
+{
+    const TLecturaBloqueInfluencias l = LeerBloqueInfluencias(Espacio);
+    QWidget* marco = Marco(FVentana);
+    if (l.EstadoVentana == 1)
+        marco->showMinimized();
+    else if (l.EstadoVentana == 2)
+        marco->showMaximized();
+    if (l.Limites) {
+        const auto& v = *l.Limites;  // top, left, height, width
+        if (v[2] > 0 && v[3] > 0)
+            marco->setGeometry(v[1], v[0], v[3], v[2]);
+    }
+    if (l.ScrollVertical)
+        FEditor->verticalScrollBar()->setValue(*l.ScrollVertical);
+    if (l.ScrollHorizontal)
+        FEditor->horizontalScrollBar()->setValue(*l.ScrollHorizontal);
+    // The view byte is what the next save stores, unless the user switches meanwhile.
+    if (l.Vista)
+        FTipoVista = *l.Vista;
+    if (l.Zoom)
+        SetZoom(*l.Zoom);
+    ColocarPropiedades();
+    TListaElementosInfluencia* lista = FDatos ? FDatos->ListaElementosI() : nullptr;
+    for (int i = 0; i < kMarcadoresInfluencias; ++i)
+        if (const auto& m = l.Marcadores[size_t(i)])
+            if (TElemento* e = ElementoDeMarcador(lista, *m))
+                FEditor->ColocarMarca(e, i);
+    return true;
+}
+
+void TFormInfluencias::ColocarPropiedades()
+{
+    if (FVentana && FDatos)
+        FVentana->setWindowTitle(DeWin1252(FDatos->Administracion().Titulo) + QLatin1Char(' ') +
+                                 QString::fromUtf8(kTituloVentana));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views
+
+void TFormInfluencias::SetTipoVista(uint8_t Valor)
+{
+    FTipoVista = Valor;
+    QWidget* mostrar = nullptr;
+    switch (Valor) {
+    case viDiagrama:
+        mostrar = FEditor;
+        break;
+    case viMatriz:
+        FMatriz->Llenar(CalcularMatrizInfluencias(FDatos ? FDatos->ListaElementosI() : nullptr));
+        mostrar = FMatriz;
+        break;
+    case viDescripciones:
+        FDescripciones->LlenarLBDescripcion();
+        mostrar = FDescripciones;
+        break;
+    case viMapaSectores:
+        mostrar = FMapa;
+        break;
+    case viGenerar:
+        FListaGenerar->LlenarCLBGenerarF();
+        mostrar = FPaginaGenerar->parentWidget();
+        break;
+    default:
+        break;
+    }
+    if (FMapa->Activo() && mostrar != FMapa) {
+        // The moved boxes become the sectors' places.
+        if (!FMapa->Guardado())
+            FCambiado = true;
+        FMapa->Desactivarse();
+    }
+    if (!mostrar)
+        return;
+    if (mostrar == FMapa && !FMapa->Activo()) {
+        FMapa->Activarse();
+        FMapa->SetZoomValor(FEditor->ZoomValor());
+    }
+    FVistas->setCurrentWidget(mostrar);
+}
+
+void TFormInfluencias::GenerarForresterClick()
+{
+    const bool hayElementos = FDatos && FDatos->ListaElementosI() &&
+                              FDatos->ListaElementosI()->Count() > 0;
+    GenerarForrester(hayElementos ? FListaGenerar->Filas() : std::vector<TFilaGenerar>{},
+                     FGenerar);
+    // The names now in the stock-and-flow model show their kinds.
+    FListaGenerar->LlenarCLBGenerarF();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routed commands
+
+void TFormInfluencias::Copiar() { FEditor->Copiar(); }
+void TFormInfluencias::Cortar() { FEditor->Cortar(); }
+void TFormInfluencias::Pegar() { FEditor->Pegar(); }
+void TFormInfluencias::BuscarElemento() { FEditor->BuscarElemento(); }
+void TFormInfluencias::DescripcionSector() { FEditor->DescripcionSector(); }
+
+void TFormInfluencias::ZoomMas()
+{
+    FEditor->ZoomMas();
+    FMapa->SetZoomValor(FEditor->ZoomValor());
+}
+
+void TFormInfluencias::ZoomMenos()
+{
+    FEditor->ZoomMenos();
+    FMapa->SetZoomValor(FEditor->ZoomValor());
+}
+
+float TFormInfluencias::Zoom() const { return FEditor->ZoomValor(); }
+
+void TFormInfluencias::SetZoom(float Valor)
+{
+    FEditor->SetZoomValor(Valor);
+    FMapa->SetZoomValor(FEditor->ZoomValor());
+}
+
+uint8_t TFormInfluencias::ElementoSeleccionado() const
+{
+    return uint8_t(FEditor->ElementoSeleccionado());
+}
+
+void TFormInfluencias::SetElementoSeleccionado(uint8_t Valor)
+{
+    if (Valor < kNumeroTiposElemento)
+        FEditor->SetElementoSeleccionado(TTipoElemento(Valor));
+}
+
+bool TFormInfluencias::MantenerTipoElemento() const { return FEditor->MantenerTipoElemento(); }
+void TFormInfluencias::SetMantenerTipoElemento(bool Valor) { FEditor->SetMantenerTipoElemento(Valor); }
+TEstiloPluma TFormInfluencias::TipoPlumaSector() const { return FEditor->TipoPlumaSector(); }
+void TFormInfluencias::SetTipoPlumaSector(TEstiloPluma Valor) { FEditor->SetTipoPlumaSector(Valor); }
+int TFormInfluencias::AnchoPlumaSector() const { return FEditor->AnchoPlumaSector(); }
+void TFormInfluencias::SetAnchoPlumaSector(int Valor) { FEditor->SetAnchoPlumaSector(Valor); }
+TDrawingTool TFormInfluencias::FormaSectorSector() const { return FEditor->FormaSectorSector(); }
+void TFormInfluencias::SetFormaSectorSector(TDrawingTool Valor) { FEditor->SetFormaSectorSector(Valor); }
+uint32_t TFormInfluencias::ColorSector() const { return FEditor->ColorSector(); }
+void TFormInfluencias::SetColorSector(uint32_t Valor) { FEditor->SetColorSector(Valor); }
+
+bool TFormInfluencias::ExisteAlgunElementoSeleccionado() const
+{
+    return FEditor->ExisteUnElementoSeleccionado();
+}
+
+void TFormInfluencias::SeleccionarTodo() { FEditor->SeleccionarTodo(); }
+void TFormInfluencias::EliminarSeleccion() { FEditor->EliminarSeleccion(); }
+void TFormInfluencias::EditarSeleccion() { FEditor->EditarElementoSeleccionado(); }
+void TFormInfluencias::EditarFormatoSeleccion() { FEditor->EditarFormatoElemento(); }
+void TFormInfluencias::EditarElemento() { FEditor->EditarElementoSeleccionado(); }
+void TFormInfluencias::EditarFormatoElemento() { FEditor->EditarFormatoElemento(); }
+
+void TFormInfluencias::ExportarModeloGrafico(const std::filesystem::path& Archivo, int)
+{
+    FImpresion->ExportarModeloGrafico(Archivo);
+}
+
+void TFormInfluencias::ExportarModeloTexto(const std::filesystem::path& Archivo, int)
+{
+    try {
+        ExportarDescripciones(FDatos ? FDatos->ListaElementosI() : nullptr, Archivo);
+    } catch (const std::exception& e) {
+        MostrarError(1038, e.what());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing
+
+std::string TFormInfluencias::TituloProyecto() const
+{
+    return FImpresion->TituloProyecto();
+}
+
+void TFormInfluencias::SetOnNuevaPagina(TNuevaHojaEvent Evento)
+{
+    FImpresion->SetOnNuevaPagina(std::move(Evento));
+}
+
+void TFormInfluencias::ImprimirDiagramaDeInfluenciasEnCanvas(
+    TLienzo& Cual_Canvas, const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+    TModoImpresion ModoImpresion, const std::string& TituloEspecial, const TFuente& Fuente,
+    bool IncluirNroPaginas, int32_t& NumeroPaginaActual)
+{
+    FImpresion->ImprimirDiagramaDeInfluenciasEnCanvas(Cual_Canvas, Margenes, TamanoHoja,
+                                                      ModoImpresion, TituloEspecial, Fuente,
+                                                      IncluirNroPaginas, NumeroPaginaActual);
+}
+
+void TFormInfluencias::ImprimirTabla(TLienzo& Cual_Canvas, const std::string& Titulo,
+                                     const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
+                                     const TFuente& Fuente, bool IncluirNroPaginas,
+                                     int32_t& NumeroPaginaActual)
+{
+    FImpresion->ImprimirTabla(Cual_Canvas, Titulo, Margenes, TamanoHoja, Fuente,
+                              IncluirNroPaginas, NumeroPaginaActual);
+}
+
+void TFormInfluencias::HacerReporteDiagramaDeInfluenciasEnCanvas(TDocumentoWord& Documento,
+                                                                 TModoImpresion ModoImpresion,
+                                                                 const std::string& TituloEspecial)
+{
+    FImpresion->HacerReporteDiagramaDeInfluenciasEnCanvas(Documento, ModoImpresion,
+                                                          TituloEspecial);
+}
+
+void TFormInfluencias::HacerReporteTabla(TDocumentoWord& Documento, const std::string& Titulo)
+{
+    FImpresion->HacerReporteTabla(Documento, Titulo);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The window of a project's influence diagram: five views of the same diagram (the editor, the
+// relations matrix, the descriptions, the sector map and the generation of stock-and-flow
+// elements), one shown at a time, and the window's settings block.
+
+#include "Impresion/UImpresionProyecto.h"
+#include "Influencias/UVistasInfluencia.h"
+#include "Principal/UVentanasProyecto.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+class TDatosProyectoInfluencia;
+class TEditorInfluencias;
+class TImpresionInfluencias;
+class TLbDescripcion;
+class TMapaSectores;
+class TSGInfluencias;
+class TVLEGenerarF;
+
+class TFormInfluencias : public IVentanaInfluencias, public IImpresionInfluencias {
+public:
+    explicit TFormInfluencias(TDatosProyectoInfluencia* Datos);
+    ~TFormInfluencias() override;
+
+    QWidget* Ventana() override;
+    void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
+    /// How the Aceptar button of the generation view makes each element.
+    void SetGenerarForrester(TGenerarElemento Generar) override { FGenerar = std::move(Generar); }
+    bool Guardado() const override;
+    void MarcarGuardado() override;
+
+    /// The diagram is read into the project's influence lists (1053 when it cannot be: the
+    /// editor is then disabled and the entry kept). Until the diagram changes, its entry is
+    /// written back exactly as it was read.
+    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
+    bool CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
+    bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
+    bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
+    void ColocarPropiedades() override;
+
+    // Views --------------------------------------------------------------------------------
+    uint8_t TipoVista() const override { return FTipoVista; }
+    /// 20 diagram, 30 matrix, 40 descriptions, 50 sector map, 60 generation; any other code is
+    /// only stored. Leaving the map writes its moved boxes back into the sectors.
+    void SetTipoVista(uint8_t Valor) override;
+    /// The generation view's button: every row with a kind chosen becomes an element of the
+    /// stock-and-flow diagram; then the count is shown.
+    void GenerarForresterClick();
+
+    // Routed commands ----------------------------------------------------------------------
+    void Copiar() override;
+    void Cortar() override;
+    void Pegar() override;
+    void BuscarElemento() override;
+    void DescripcionSector() override;
+    void ZoomMas() override;
+    void ZoomMenos() override;
+    float Zoom() const override;
+    void SetZoom(float Valor) override;
+    uint8_t ElementoSeleccionado() const override;
+    void SetElementoSeleccionado(uint8_t Valor) override;
+    bool MantenerTipoElemento() const override;
+    void SetMantenerTipoElemento(bool Valor) override;
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    uint32_t ColorSector() const override;
+    void SetColorSector(uint32_t Valor) override;
+    bool ExisteAlgunElementoSeleccionado() const override;
+    void SeleccionarTodo() override;
+    void EliminarSeleccion() override;
+    void EditarSeleccion() override;
+    void EditarFormatoSeleccion() override;
+    void EditarElemento() override;
+    void EditarFormatoElemento() override;
+    /// The whole diagram as a bitmap; the filter is not looked at.
+    void ExportarModeloGrafico(const std::filesystem::path& Archivo, int Filtro) override;
+    /// Every node's name, kind and description as text (1038 when it cannot be written).
+    void ExportarModeloTexto(const std::filesystem::path& Archivo, int Filtro) override;
+
+    // Printing ------------------------------------------------------------------------------
+    std::string TituloProyecto() const override;
+    void SetOnNuevaPagina(TNuevaHojaEvent Evento) override;
+    void MostrarVista(int Vista) override { SetTipoVista(static_cast<uint8_t>(Vista)); }
+    void ImprimirDiagramaDeInfluenciasEnCanvas(TLienzo& Cual_Canvas, const TMargenes& Margenes,
+                                               const TTamanoHoja& TamanoHoja,
+                                               TModoImpresion ModoImpresion,
+                                               const std::string& TituloEspecial,
+                                               const TFuente& Fuente, bool IncluirNroPaginas,
+                                               int32_t& NumeroPaginaActual) override;
+    void ImprimirTabla(TLienzo& Cual_Canvas, const std::string& Titulo, const TMargenes& Margenes,
+                       const TTamanoHoja& TamanoHoja, const TFuente& Fuente,
+                       bool IncluirNroPaginas, int32_t& NumeroPaginaActual) override;
+    void HacerReporteDiagramaDeInfluenciasEnCanvas(TDocumentoWord& Documento,
+                                                   TModoImpresion ModoImpresion,
+                                                   const std::string& TituloEspecial) override;
+    void HacerReporteTabla(TDocumentoWord& Documento, const std::string& Titulo) override;
+
+    // For tests ------------------------------------------------------------------------------
+    TEditorInfluencias* Editor() const { return FEditor; }
+    TSGInfluencias* Matriz() const { return FMatriz; }
+    TLbDescripcion* Descripciones() const { return FDescripciones; }
+    TMapaSectores* MapaSectores() const { return FMapa; }
+    TVLEGenerarF* ListaGenerar() const { return FListaGenerar; }
+    QPushButton* BotonAceptar() const { return FBotonAceptar; }
+
+private:
+    TDatosProyectoInfluencia* FDatos;
+    QPointer<QWidget> FVentana;
+    QStackedWidget* FVistas = nullptr;
+    TEditorInfluencias* FEditor = nullptr;  // the window owns every view
+    TSGInfluencias* FMatriz = nullptr;
+    TLbDescripcion* FDescripciones = nullptr;
+    TMapaSectores* FMapa = nullptr;
+    QWidget* FPaginaGenerar = nullptr;
+    TVLEGenerarF* FListaGenerar = nullptr;
+    QPushButton* FBotonAceptar = nullptr;
+    std::unique_ptr<TImpresionInfluencias> FImpresion;
+    uint8_t FTipoVista = viDiagrama;
+    std::vector<uint8_t> FDiagrama;  // the entry as read
+    bool FCambiado = false;          // the lists, not the bytes read, are the diagram now
+    TEventoMensaje FOnMensaje;
+    TGenerarElemento FGenerar;
+};

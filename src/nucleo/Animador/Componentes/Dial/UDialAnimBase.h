@@ -1,0 +1,112 @@
+#pragma once
+
+// The dial of a designed animator without its widget: a real-valued dial bound to one component
+// of a model variable. During a run the pointer follows the variable (widening the range when
+// the value leaves it) and the value label shows the value; the user can turn the pointer with
+// the mouse or the keys, which pauses the run, and on release the dial's value is written into
+// the variable and the run goes on.
+
+#include "Animador/Componentes/Dial/UDCDial.h"
+#include "Animador/Componentes/Resultados/UControlResultado.h"
+#include "Animador/UCustomAnim.h"
+#include "Animador/UEnlaceVariable.h"
+#include "Comunes/UElementoAlmacenar.h"
+
+#include <cstdint>
+#include <string>
+
+class IAnimador;
+class TDatosEnMemoria;
+class TDatosInterfazPropAnimacionTrack;
+
+class TDialAnimBase : public TObjeto,
+                      public TDCDialFloat,
+                      public ICustomAnim,
+                      public IMenuContextual,
+                      public IElementoAlmacenable {
+public:
+    /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
+    explicit TDialAnimBase(IControlNombrado* Nombrador = nullptr);
+    ~TDialAnimBase() override;
+
+    // ICustomAnim
+    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
+    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
+    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
+    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
+    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
+    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
+    TCustomListaElementosEvaluacion* GetListaVariables() const override
+    {
+        return FEnlace.ListaVariables();
+    }
+    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
+    {
+        FEnlace.SetListaVariables(Value);
+    }
+    void MostrarPropiedadesControl() override {}
+    void MostrarPropiedadesAnimacion() override {}
+    /// Binds by name (ignoring case); a gauge's spread becomes 180, a round dial's 70. A dial
+    /// never refuses a run.
+    bool Iniciar() override;
+    /// Follows the variable; the value label shows the value itself, not the step.
+    void Animar() override;
+    void Detener() override { FEnlace.Detener(); }
+    void RestaurarEstadoInicial() override {}
+
+    // IMenuContextual
+    uint8_t NumItemMenu() const override { return 2; }
+    std::string NomItemMenu(uint8_t Item) const override;
+    void EjecutarItemMenu(uint8_t Item) override;
+
+    /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position,
+    /// marker and face colours, style, border, relative radius and 64 zero bytes.
+    [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+    /// The same record; nothing changes unless it is there whole and its style and border are
+    /// known. The name's result is the load's.
+    [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+
+    TEnlaceVariable& Enlace() { return FEnlace; }
+    const TEnlaceVariable& Enlace() const { return FEnlace; }
+    const std::string& NomVariable() const { return FEnlace.NomVariable(); }
+    void SetNomVariable(const std::string& Value) { FEnlace.SetNomVariable(Value); }
+    int32_t PosVector() const { return FEnlace.PosVector(); }
+    void SetPosVector(int32_t Value) { FEnlace.SetPosVector(Value); }
+    /// The value label's text.
+    const std::string& TextoEtiqueta() const { return FTextoEtiqueta; }
+    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
+    virtual TDimensionesControl Lugar() const { return FLugar; }
+    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
+
+    /// The user took the pointer (a press on the face, or a stepping key), after the dial's
+    /// own response.
+    void Tomado();
+    /// The user let it go.
+    void Soltado();
+
+    /// The animation dialog's copy, filled from the dial.
+    void CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const;
+    /// Takes binding, range and steps from the copy when it names a variable.
+    void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos);
+    /// The real range as a stored record or the dialog gives it.
+    void AplicarRango(double Minimo, double Maximo);
+
+protected:
+    /// The name kept by the widget, set at its construction.
+    void UsarNombrador(IControlNombrado& Nombrador) { FImplICustomAnim.SetControl(&Nombrador); }
+    /// The animator the dial sits on; none here.
+    virtual IAnimador* Animador() const { return nullptr; }
+    /// The widget shows the value label.
+    virtual void MostrarEtiqueta() {}
+    /// While the user holds the pointer, the label follows it.
+    void Change() override;
+
+private:
+    void PonerEtiqueta(const std::string& Texto);
+
+    TNombreControl FNombrePropio;
+    TCustomAnim FImplICustomAnim;
+    TEnlaceVariable FEnlace;
+    std::string FTextoEtiqueta = "0";
+    TDimensionesControl FLugar{0, 1, 1, 100, 100};
+};
