@@ -263,6 +263,10 @@ void TAnimador::PasoMotor(TMotor& Sender)
     }
     if (FPorLotes && lista && PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad()) <= 0) {
         GuardarPunto(*lista);
+        // A run that pauses by itself (a breakpoint) parks once its controls show every
+        // point it kept: whoever sees it paused sees them.
+        if (FMotor && FMotor->PausaTrasPunto())
+            InvocadorPrincipal().InvocarYEsperar([this] { Entregar(); });
         return;
     }
     // Controls draw on the main thread while the run waits for them; a stop that waits for
@@ -381,10 +385,8 @@ void TAnimador::CambioEstadoMotor(TMotor&)
             FinDeCorrida();
         return;
     }
-    // A run that pauses by itself (a breakpoint) parks once its controls show every point it
-    // kept: whoever sees it paused sees them.
-    if (FPorLotes && EstadoSimulacion() == 2 && PuntosPorEntregar() > 0)
-        InvocadorPrincipal().InvocarYEsperar([this] { Entregar(); });
+    // Never waits for the main thread here: a main-thread reader of the engine's state waits
+    // for this handler. A breakpoint's points were shown before the pause (PasoMotor).
     // A run that ends by itself: its thread tells the main thread and goes on ending.
     std::weak_ptr<TAnimador*> vivo = FVivo;
     InvocadorPrincipal().Invocar([vivo] {
