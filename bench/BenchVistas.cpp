@@ -137,16 +137,19 @@ std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double 
 
 } // namespace
 
-/// Seconds of the same run with an animator that shows nothing.
+/// Seconds of the same run on the bare engine: no animator, nothing shown.
 static double SinVentana(TDatosProyectoTarvesino& Datos, double PasoGrabacion = 1)
 {
-    TAnimador a;
-    Condiciones(a.Condiciones().CondicionesSimulacion(), kPuntos - 1, PasoGrabacion);
-    a.SetDatos(&Datos);
+    TMotorTarvesino motor;
+    Condiciones(motor.CondicionesIniciales(), kPuntos - 1, PasoGrabacion);
+    motor.SetDatosProyecto(&Datos);
     QElapsedTimer reloj;
     reloj.start();
-    a.IniciarAnimacion();
-    Esperar(a);
+    motor.Iniciar();
+    while (motor.EstadoSimulacion() != esParado)
+        InvocadorPrincipal().EsperarAtendiendo([&] { return motor.EstadoSimulacion() == esParado; },
+                                               std::chrono::milliseconds(5));
+    InvocadorPrincipal().AtenderPendientes();
     return reloj.nsecsElapsed() / 1e9;
 }
 

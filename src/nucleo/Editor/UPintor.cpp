@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
@@ -58,7 +60,62 @@ TTamanoPagina TamanoPaginaCompartido()
     return gPagina;
 }
 
-TPintor::TPintor()
+/// Placing a label measures its text and measuring a link samples its curve: for the many
+/// objects out of view, at every repaint, both are remembered with everything they come from,
+/// and done again only when that changed.
+struct TPintor::TMemorias {
+    struct TNombre {
+        TTipoElemento Tipo = TTipoElemento::Nivel;
+        TRectangulo Rct;
+        TLocacion Locacion = TLocacion::ln_Ninguna;
+        TOrientacion Orientacion = TOrientacion::on_Horizontal;
+        THuecosNombre Huecos;
+        std::string Nombre;
+        TFuente Fuente;
+        TRectangulo RctName;
+    };
+    struct TLineaMedida {
+        const TElemento* Origen = nullptr;
+        const TElemento* Destino = nullptr;
+        TRectangulo RctOrigen, RctDestino, Rect;
+        TPunto POrg, PDest, BOrg, BDest, TOrg, TDest;
+        TTresPnt PFlDest{};
+        bool YaBOrg = false, YaBDest = false, TanOrgCalc = false, TanDestCalc = false;
+        bool Seleccionada = false, Visible = false;
+        int32_t DOrg = 0, DDest = 0, NRect = 0;
+        float Zoom = 0;
+        bool operator==(const TLineaMedida&) const = default;
+    };
+    std::unordered_map<const TVariablesGraficas*, TNombre> Nombres;
+    std::unordered_map<const TLinea*, std::pair<TLineaMedida, TRectangulo>> Lineas;
+};
+
+namespace {
+
+bool MismosHuecos(const THuecosNombre& A, const THuecosNombre& B)
+{
+    return A.Arriba == B.Arriba && A.Abajo == B.Abajo && A.Izquierda == B.Izquierda &&
+           A.Derecha == B.Derecha;
+}
+
+/// The same measures: the colour, which each label sets, measures nothing.
+bool MismaFuente(const TFuente& A, const TFuente& B)
+{
+    return A.Tamano == B.Tamano && A.Negrita == B.Negrita && A.Cursiva == B.Cursiva &&
+           A.Subrayada == B.Subrayada && A.Nombre == B.Nombre;
+}
+
+TRectangulo RctDe(TElemento* E)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    return v ? v->Rct : TRectangulo{};
+}
+
+}  // namespace
+
+TPintor::~TPintor() = default;
+
+TPintor::TPintor() : FMemorias(std::make_unique<TMemorias>())
 {
     const TTamanoPagina p = TamanoPaginaCompartido();
     FAnchoPagina = p.Ancho;
@@ -164,7 +221,7 @@ void TPintor::DibujarDiagrama()
             // when it lies beyond the area; other kinds check for themselves.
             if (FVerificarEnAreaCliente && typeid(*o) == typeid(TLinea)) {
                 auto* linea = static_cast<TLinea*>(o);
-                if (!IntersectanRectangulos(linea->CajaPintada(FZoom), recorte))
+                if (!IntersectanRectangulos(CajaLinea(*linea), recorte))
                     continue;
                 p->Pintar(l, FZoom, false, false);
             } else {
@@ -246,10 +303,73 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G)
 {
     if (!FLienzo)
         return;
-    UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+    TVariablesGraficas& v = G.GetVariablesGraficas();
+    if (v.LocatName == TLocacion::ln_Centro) {
+        // Centred, the label is also measured on the painting canvas.
+        UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+    } else {
+        auto& nombres = FMemorias->Nombres;
+        // Elements gone leave their entries: forgotten all at once when they outnumber those held.
+        if (nombres.size() > 4096 &&
+            nombres.size() > 4 * size_t(FDatosProyecto->ListaElementos()->Count()))
+            nombres.clear();
+        TMemorias::TNombre& m = nombres[&v];
+        const THuecosNombre huecos = HuecosNombre(E);
+        const TFuente& fuente = ImagenAuxiliar().Font;
+        if (m.Tipo == v.Tipo() && m.Rct == v.Rct && m.Locacion == v.LocatName &&
+            m.Orientacion == v.OrientName && MismosHuecos(m.Huecos, huecos) &&
+            m.Nombre == E.Identificador() && MismaFuente(m.Fuente, fuente)) {
+            v.RctName = m.RctName;
+        } else {
+            UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+            m = {v.Tipo(), v.Rct, v.LocatName, v.OrientName, huecos, E.Identificador(), fuente,
+                 v.RctName};
+        }
+    }
     if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
         if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
             UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
+}
+
+TRectangulo TPintor::CajaLinea(TLinea& Linea)
+{
+    auto medida = [&Linea, this] {
+        TMemorias::TLineaMedida m;
+        m.Origen = Linea.Origen();
+        m.Destino = Linea.Destino();
+        m.RctOrigen = RctDe(Linea.Origen());
+        m.RctDestino = RctDe(Linea.Destino());
+        m.Rect = Linea.Rect();
+        m.POrg = Linea.POrg;
+        m.PDest = Linea.PDest;
+        m.BOrg = Linea.BOrg;
+        m.BDest = Linea.BDest;
+        m.TOrg = Linea.TOrg;
+        m.TDest = Linea.TDest;
+        m.PFlDest = Linea.PFlDest;
+        m.YaBOrg = Linea.YaBOrg;
+        m.YaBDest = Linea.YaBDest;
+        m.TanOrgCalc = Linea.TanOrgCalc;
+        m.TanDestCalc = Linea.TanDestCalc;
+        m.Seleccionada = Linea.Selected();
+        m.Visible = Linea.Visible();
+        m.DOrg = Linea.DOrg;
+        m.DDest = Linea.DDest;
+        m.NRect = Linea.NRect();
+        m.Zoom = FZoom;
+        return m;
+    };
+    auto& lineas = FMemorias->Lineas;
+    if (lineas.size() > 4096 && lineas.size() > 4 * size_t(FDatosProyecto->ListaLinea()->Count()))
+        lineas.clear();
+    // Measuring leaves the link as it finds it once measured: the state after is what a later
+    // measure compares with.
+    auto it = lineas.find(&Linea);
+    if (it != lineas.end() && it->second.first == medida())
+        return it->second.second;
+    const TRectangulo caja = Linea.CajaPintada(FZoom);
+    lineas[&Linea] = {medida(), caja};
+    return caja;
 }
 
 void TPintor::DibujarObjeto(TObjeto* Objeto)
