@@ -137,6 +137,7 @@ struct TCorridas {
     double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
     double Procesador = 0;    // the process's processor seconds meanwhile
     double Arranque = 0;      // until the last engine was started
+    double ArranquePropio = 0; // the processor seconds of this thread meanwhile: serial
     int64_t Planes = 0;       // run plans the engines built
     int64_t Asignaciones = 0; // heap allocations meanwhile
     int64_t Programas = 0;    // distinct programs the engines' plans run once stopped
@@ -162,6 +163,14 @@ double SegundosProcesador()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// This thread's alone.
+double SegundosProcesadorHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The 21 runs as an analysis makes them: each engine given the settings and the model, then
 // started. Juntos: the model handed to all of them at once, then all started together before any
 // is waited for; otherwise each engine given the model, started and waited for in turn.
@@ -172,6 +181,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     TCorridas r;
     const int64_t asignaciones = gAsignaciones.load();
     const double procesador = SegundosProcesador();
+    const double propio = SegundosProcesadorHilo();
     const auto inicio = TReloj::now();
     for (int32_t id = 0; id < kCorridas; ++id) {
         motores.push_back(MotorDe(Modelo, id, Pasos, nullptr, !Juntos));
@@ -187,6 +197,7 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
         EntregarDatosJuntos(todos, &Modelo.Datos);
         IniciarJuntos(todos);
         r.Arranque = Segundos(inicio);
+        r.ArranquePropio = SegundosProcesadorHilo() - propio;
     }
     EsperarParados(motores);
     r.Segundos = Segundos(inicio);
@@ -245,6 +256,9 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["procesador_seguidos_s"] = seguidos.Procesador;
         Estado.counters["procesador_juntos_s"] = juntos.Procesador;
         Estado.counters["juntos_arranque_s"] = juntos.Arranque;
+        // What of the start the calling thread does itself, one engine after another: the part
+        // of the start that more cores do not shorten.
+        Estado.counters["juntos_arranque_propio_s"] = juntos.ArranquePropio;
         // Each engine builds the plans it builds alone: none is built again because another
         // engine prepared.
         Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);

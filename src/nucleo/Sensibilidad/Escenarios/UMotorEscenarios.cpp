@@ -161,11 +161,16 @@ bool TMotorSensibilidad::PrepararConservando()
 
 bool TMotorSensibilidad::PrepararParaArrancar()
 {
+    return !DebePrepararParaArrancar() || PrepararConservando();
+}
+
+bool TMotorSensibilidad::DebePrepararParaArrancar()
+{
     const TEstadoSimulacion estado = EstadoInterno();
     if (DatosProyecto() == nullptr || (estado != esParado && estado != esNinguno))
-        return true;
+        return false;
     FClaveArranque = ClavePreparacion(DatosProyecto());
-    return PreparacionVigente(*FClaveArranque) || PrepararConservando();
+    return !PreparacionVigente(*FClaveArranque);
 }
 
 void TMotorSensibilidad::SetPreparado(bool Value)
@@ -243,11 +248,38 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
 
 namespace {
 
+/// The revision of Datos given to a stopped engine of that model while this lives (a running
+/// one's thread may be reading what it was given).
+class TRevisionDadaMientras {
+public:
+    TRevisionDadaMientras(TMotorSensibilidad& Motor, const TDatosProyecto* Datos,
+                          std::optional<uint64_t> Revision)
+        : FMotor(Datos != nullptr && Motor.DatosProyecto() == Datos &&
+                         Motor.EstadoSimulacion() == esParado
+                     ? &Motor
+                     : nullptr)
+    {
+        if (FMotor)
+            FMotor->SetRevisionDada(Revision);
+    }
+    ~TRevisionDadaMientras()
+    {
+        if (FMotor)
+            FMotor->SetRevisionDada(std::nullopt);
+    }
+    TRevisionDadaMientras(const TRevisionDadaMientras&) = delete;
+    TRevisionDadaMientras& operator=(const TRevisionDadaMientras&) = delete;
+
+private:
+    TMotorSensibilidad* FMotor;
+};
+
 /// Accion on every engine, side by side on threads of their own while this thread waits
-/// (serving the invoker on the main thread), all taking one evaluation order and the model's
-/// revision worked out once; what one raises is raised here once all are done, the first
+/// (serving the invoker on the main thread), all taking one evaluation order and Revision, the
+/// model's revision worked out once; what one raises is raised here once all are done, the first
 /// engine's in the list first.
-void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos,
+void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
+                   std::optional<uint64_t> Revision,
                    const std::function<void(TMotorSensibilidad&)>& Accion)
 {
     const size_t cuantos = Motores.size();
@@ -257,12 +289,10 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyec
     const size_t hilos =
         std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
     const auto orden = std::make_shared<TOrdenCompartido>();
-    const std::optional<uint64_t> revision =
-        Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt;
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(orden);
-            m->SetRevisionDada(revision);
+            m->SetRevisionDada(Revision);
         }
     std::vector<std::thread> trabajadores;
     trabajadores.reserve(hilos);
@@ -300,26 +330,40 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyec
 
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
 {
-    JuntosEnHilos(Motores, Datos, [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
+    JuntosEnHilos(Motores, Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt,
+                  [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
 }
 
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
 {
+    TDatosProyecto* datos = nullptr;
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() != nullptr) {
+            datos = m->DatosProyecto();
+            break;
+        }
+    // The model's revision is worked out once for the whole start: serialising the model on
+    // this thread for every engine would keep the others waiting for their turn to start.
+    const std::optional<uint64_t> revision =
+        datos ? std::optional<uint64_t>(RevisionModelo(*datos)) : std::nullopt;
     // The stopped engines whose model moved prepare side by side first; their starts then find
     // their preparation made.
     std::vector<TMotorSensibilidad*> parados;
-    TDatosProyecto* datos = nullptr;
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() != nullptr &&
-            (datos == nullptr || m->DatosProyecto() == datos)) {
-            datos = m->DatosProyecto();
-            parados.push_back(m);
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() == datos &&
+            datos != nullptr) {
+            const TRevisionDadaMientras dada(*m, datos, revision);
+            if (m->DebePrepararParaArrancar())
+                parados.push_back(m);
         }
     if (!parados.empty())
-        JuntosEnHilos(parados, datos, [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
+        JuntosEnHilos(parados, revision,
+                      [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr)
+        if (m != nullptr) {
+            const TRevisionDadaMientras dada(*m, datos, revision);
             m->Iniciar();
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
