@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -274,7 +277,75 @@ private:
     TMotorSensibilidad* FMotor;
 };
 
-/// Accion on every engine, side by side on threads of their own while this thread waits
+/// The threads that prepare the engines of analyses side by side, made on the first analysis and
+/// kept for the process: a start makes and joins no thread of its own (each costs the caller a
+/// stack mapped, faulted in and unmapped), and each keeps its heap, warm for the next
+/// preparations. Tasks are taken in the order given, each by the first idle thread.
+class TTrabajadoresPreparacion {
+public:
+    static TTrabajadoresPreparacion& Comunes()
+    {
+        static TTrabajadoresPreparacion trabajadores;
+        return trabajadores;
+    }
+    TTrabajadoresPreparacion(const TTrabajadoresPreparacion&) = delete;
+    TTrabajadoresPreparacion& operator=(const TTrabajadoresPreparacion&) = delete;
+    ~TTrabajadoresPreparacion()
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FCerrojo);
+            FTerminar = true;
+        }
+        FHayTarea.notify_all();
+        for (std::thread& t : FHilos)
+            t.join();
+    }
+
+    size_t Hilos() const { return FHilos.size(); }
+    /// Tarea on Veces threads of the pool (as many as it has at most), now or as soon as they
+    /// are idle; it must not throw.
+    void Encargar(size_t Veces, const std::function<void()>& Tarea)
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FCerrojo);
+            for (size_t v = 0; v < Veces; ++v)
+                FTareas.push_back(Tarea);
+        }
+        FHayTarea.notify_all();
+    }
+
+private:
+    TTrabajadoresPreparacion()
+    {
+        const size_t hilos = std::max(1u, std::thread::hardware_concurrency());
+        FHilos.reserve(hilos);
+        for (size_t h = 0; h < hilos; ++h)
+            FHilos.emplace_back([this] { Trabajar(); });
+    }
+
+    void Trabajar()
+    {
+        std::unique_lock<std::mutex> cerrojo(FCerrojo);
+        for (;;) {
+            FHayTarea.wait(cerrojo, [this] { return FTerminar || !FTareas.empty(); });
+            if (FTareas.empty())
+                return;
+            const std::function<void()> tarea = std::move(FTareas.front());
+            FTareas.pop_front();
+            cerrojo.unlock();
+            tarea();
+            cerrojo.lock();
+        }
+    }
+
+    std::mutex FCerrojo;
+    std::condition_variable FHayTarea;
+    std::deque<std::function<void()>> FTareas;
+    bool FTerminar = false;
+    std::vector<std::thread> FHilos;
+};
+
+/// Accion on every engine, side by side on the preparation threads while this thread waits
 /// (serving the invoker on the main thread), all taking one evaluation order and Revision, the
 /// model's revision worked out once; what one raises is raised here once all are done, the first
 /// engine's in the list first.
@@ -282,46 +353,61 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
                    std::optional<uint64_t> Revision,
                    const std::function<void(TMotorSensibilidad&)>& Accion)
 {
+    TTrabajadoresPreparacion& trabajadores = TTrabajadoresPreparacion::Comunes();
     const size_t cuantos = Motores.size();
-    std::vector<std::exception_ptr> errores(cuantos);
-    std::atomic<size_t> siguiente{0};
-    std::atomic<size_t> terminados{0};
-    const size_t hilos =
-        std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t hilos = std::min(cuantos, trabajadores.Hilos());
+    if (hilos == 0)
+        return;
     const auto orden = std::make_shared<TOrdenCompartido>();
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(orden);
             m->SetRevisionDada(Revision);
         }
-    std::vector<std::thread> trabajadores;
-    trabajadores.reserve(hilos);
-    for (size_t h = 0; h < hilos; ++h)
-        trabajadores.emplace_back([&] {
-            for (size_t i = siguiente++; i < cuantos; i = siguiente++) {
-                try {
-                    if (Motores[i] != nullptr)
-                        Accion(*Motores[i]);
-                } catch (...) {
-                    errores[i] = std::current_exception();
-                }
+    // Shared with the tasks, so that the last to finish can still touch it after this returns.
+    struct TLote {
+        std::atomic<size_t> Siguiente{0};
+        std::mutex Cerrojo;
+        std::condition_variable Hecho;
+        size_t Terminados = 0; // under Cerrojo
+        std::vector<std::exception_ptr> Errores;
+    };
+    const auto lote = std::make_shared<TLote>();
+    lote->Errores.resize(cuantos);
+    trabajadores.Encargar(hilos, [lote, &Motores, &Accion, cuantos] {
+        for (size_t i = lote->Siguiente++; i < cuantos; i = lote->Siguiente++) {
+            try {
+                if (Motores[i] != nullptr)
+                    Accion(*Motores[i]);
+            } catch (...) {
+                lote->Errores[i] = std::current_exception();
             }
-            ++terminados;
-            InvocadorPrincipal().Despertar();
-        });
-    // A preparation may show a message and wait for the main thread to show it.
-    if (InvocadorPrincipal().EsHiloPrincipal())
-        while (!InvocadorPrincipal().EsperarAtendiendo([&] { return terminados == hilos; },
-                                                       std::chrono::milliseconds(100))) {
         }
-    for (std::thread& t : trabajadores)
-        t.join();
+        {
+            std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+            ++lote->Terminados;
+        }
+        lote->Hecho.notify_all();
+        InvocadorPrincipal().Despertar();
+    });
+    const auto todos = [&lote, hilos] {
+        std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+        return lote->Terminados == hilos;
+    };
+    // A preparation may show a message and wait for the main thread to show it.
+    if (InvocadorPrincipal().EsHiloPrincipal()) {
+        while (!InvocadorPrincipal().EsperarAtendiendo(todos, std::chrono::milliseconds(100))) {
+        }
+    } else {
+        std::unique_lock<std::mutex> cerrojo(lote->Cerrojo);
+        lote->Hecho.wait(cerrojo, [&] { return lote->Terminados == hilos; });
+    }
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
             m->SetRevisionDada(std::nullopt);
         }
-    for (const std::exception_ptr& e : errores)
+    for (const std::exception_ptr& e : lote->Errores)
         if (e)
             std::rethrow_exception(e);
 }
