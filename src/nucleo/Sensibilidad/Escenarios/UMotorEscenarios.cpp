@@ -280,7 +280,9 @@ private:
 /// The threads that prepare the engines of analyses side by side, made on the first analysis and
 /// kept for the process: a start makes and joins no thread of its own (each costs the caller a
 /// stack mapped, faulted in and unmapped), and each keeps its heap, warm for the next
-/// preparations. Tasks are taken in the order given, each by the first idle thread.
+/// preparations. Tasks are taken in the order given, each by the first idle thread. One batch
+/// at a time has them (Ocupar): a batch given while another runs (one started from the main
+/// thread while it serves a preparation's message) would wait for that one to end.
 class TTrabajadoresPreparacion {
 public:
     static TTrabajadoresPreparacion& Comunes()
@@ -302,6 +304,9 @@ public:
     }
 
     size_t Hilos() const { return FHilos.size(); }
+    /// The threads for one batch, if no other has them; Liberar once its tasks are done.
+    bool Ocupar() { return !FOcupados.exchange(true, std::memory_order_acquire); }
+    void Liberar() { FOcupados.store(false, std::memory_order_release); }
     /// Tarea on Veces threads of the pool (as many as it has at most), now or as soon as they
     /// are idle; it must not throw.
     void Encargar(size_t Veces, const std::function<void()>& Tarea)
@@ -343,6 +348,7 @@ private:
     std::deque<std::function<void()>> FTareas;
     bool FTerminar = false;
     std::vector<std::thread> FHilos;
+    std::atomic<bool> FOcupados{false};
 };
 
 /// Accion on every engine, side by side on the preparation threads while this thread waits
@@ -358,6 +364,17 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
     const size_t hilos = std::min(cuantos, trabajadores.Hilos());
     if (hilos == 0)
         return;
+    // Threads of its own for a batch given while another has the common ones.
+    struct TComunes {
+        TTrabajadoresPreparacion& Trabajadores;
+        const bool Ocupados = Trabajadores.Ocupar();
+        ~TComunes()
+        {
+            if (Ocupados)
+                Trabajadores.Liberar();
+        }
+    } comunes{trabajadores};
+    std::vector<std::thread> propios;
     const auto orden = std::make_shared<TOrdenCompartido>();
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
@@ -374,7 +391,7 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
     };
     const auto lote = std::make_shared<TLote>();
     lote->Errores.resize(cuantos);
-    trabajadores.Encargar(hilos, [lote, &Motores, &Accion, cuantos] {
+    const auto tarea = [lote, &Motores, &Accion, cuantos] {
         for (size_t i = lote->Siguiente++; i < cuantos; i = lote->Siguiente++) {
             try {
                 if (Motores[i] != nullptr)
@@ -389,7 +406,12 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         }
         lote->Hecho.notify_all();
         InvocadorPrincipal().Despertar();
-    });
+    };
+    if (comunes.Ocupados)
+        trabajadores.Encargar(hilos, tarea);
+    else
+        for (size_t h = 0; h < hilos; ++h)
+            propios.emplace_back(tarea);
     const auto todos = [&lote, hilos] {
         std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
         return lote->Terminados == hilos;
@@ -402,6 +424,8 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         std::unique_lock<std::mutex> cerrojo(lote->Cerrojo);
         lote->Hecho.wait(cerrojo, [&] { return lote->Terminados == hilos; });
     }
+    for (std::thread& t : propios)
+        t.join();
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
