@@ -426,12 +426,19 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
     }
     for (std::thread& t : propios)
         t.join();
+    // Taken here, so that the exceptions are let go on this thread, which raises them, and not
+    // by a task's thread, which may hold the batch last.
+    std::vector<std::exception_ptr> errores;
+    {
+        std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+        errores = std::move(lote->Errores);
+    }
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
             m->SetRevisionDada(std::nullopt);
         }
-    for (const std::exception_ptr& e : lote->Errores)
+    for (const std::exception_ptr& e : errores)
         if (e)
             std::rethrow_exception(e);
 }
