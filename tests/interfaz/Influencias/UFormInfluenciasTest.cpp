@@ -14,7 +14,12 @@
 #include "Impresion/UPaginaBmp.h"
 #include "Editor/UPropiedadesGraficas.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -209,6 +214,146 @@ TEST(UFormInfluencias, ImprimeElDiagramaAjustadoODivididoYLaMatriz)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keys and wheel, with the focus where a click leaves it
+
+class UFormInfluenciasTeclas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        F.Ventana()->resize(320, 240);
+        F.Ventana()->show();
+        F.Ventana()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F.Ventana()));
+        F.OnTeclaAbajo = [this](QKeyEvent& K) { Abajo.push_back(K.key()); };
+        F.OnTeclaArriba = [this](QKeyEvent& K) { Arriba.push_back(K.key()); };
+    }
+    /// A click where a user would make it: on empty canvas in the diagram, on a cell of the
+    /// matrix.
+    void Clic()
+    {
+        QWidget* w = F.TipoVista() == viMatriz ? F.Matriz()->viewport() : F.Editor()->Lienzo();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QWidget* Foco() const { return QApplication::focusWidget(); }
+    /// One notch of the wheel over the middle of the window, at the widget under the pointer.
+    void Rueda(int Giro)
+    {
+        const QPoint centro = F.Ventana()->rect().center();
+        QWidget* bajo = F.Ventana()->childAt(centro);
+        ASSERT_NE(bajo, nullptr);
+        const QPointF p = bajo->mapFrom(F.Ventana(), centro);
+        QWheelEvent w(p, bajo->mapToGlobal(p), {}, {0, Giro}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        w.setTimestamp(++Momento);
+        QApplication::sendEvent(bajo, &w);
+    }
+    int Barra() const { return F.Editor()->verticalScrollBar()->value(); }
+    int Seleccionados() const
+    {
+        int n = 0;
+        const TListaElementosInfluencia& l = *E.Datos->ListaElementosI();
+        for (int i = 0; i < l.Count(); ++i)
+            n += ObtenerVariablesGraficas(l.Get(i))->IsSelected ? 1 : 0;
+        return n;
+    }
+
+    TCajasFalsas Cajas;
+    TEjemplo E;
+    TFormInfluencias F{E.Datos.get()};
+    std::vector<int> Abajo, Arriba;
+    unsigned long Momento = 0;
+};
+
+TEST_F(UFormInfluenciasTeclas, TabSeleccionaElSiguienteUnaVezAlSoltarla)
+{
+    Clic();
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_TRUE(Foco() == F.Editor() || F.Editor()->isAncestorOf(Foco()));
+    QWidget* foco = Foco();
+    EXPECT_EQ(Seleccionados(), 0);
+    QTest::keyPress(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 0);  // not on the press
+    EXPECT_EQ(Foco(), foco);        // nor does the focus leave the diagram
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 1);
+    TElemento* primero = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 1);
+    EXPECT_NE(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), primero);
+    // A held Tab repeats its press and release; it moves once, when let go.
+    TElemento* segundo = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyPress(foco, Qt::Key_Tab);
+    for (QEvent::Type t : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent repetida(t, Qt::Key_Tab, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(foco, &repetida);
+    }
+    EXPECT_EQ(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), segundo);
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_NE(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), segundo);
+    EXPECT_EQ(Foco(), foco);
+
+    // The owner hears every press once and every release but Tab's.
+    Abajo.clear();
+    Arriba.clear();
+    QTest::keyClick(foco, Qt::Key_Right);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(Abajo, (std::vector<int>{Qt::Key_Right, Qt::Key_Tab}));
+    EXPECT_EQ(Arriba, (std::vector<int>{Qt::Key_Right}));
+    EXPECT_TRUE(Cajas.Textos.empty());
+}
+
+TEST_F(UFormInfluenciasTeclas, LasTeclasDeOtraVistaNoTocanElDiagrama)
+{
+    Clic();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    ASSERT_EQ(Seleccionados(), 1);
+    const int antes = E.Datos->ListaElementosI()->Count();
+    TElemento* elegido = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+
+    Abajo.clear();
+    F.SetTipoVista(viMatriz);
+    Clic();
+    QWidget* foco = Foco();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco == F.Matriz() || F.Matriz()->isAncestorOf(foco));
+    QTest::keyClick(foco, Qt::Key_Delete);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(E.Datos->ListaElementosI()->Count(), antes);
+    EXPECT_EQ(Seleccionados(), 1);
+    EXPECT_EQ(Abajo, (std::vector<int>{Qt::Key_Delete, Qt::Key_Tab}));
+
+    // Back in the diagram with the focus left on the window's frame, the window hands the
+    // key to the diagram.
+    F.SetTipoVista(viDiagrama);
+    F.Ventana()->setFocusPolicy(Qt::StrongFocus);
+    F.Ventana()->setFocus();
+    ASSERT_EQ(Foco(), F.Ventana());
+    QTest::keyClick(Foco(), Qt::Key_Delete);
+    EXPECT_LT(E.Datos->ListaElementosI()->Count(), antes);
+    EXPECT_EQ(E.Datos->ListaElementosI()->IndexOf(elegido), -1);
+}
+
+TEST_F(UFormInfluenciasTeclas, LaRuedaMueveElDiagramaDesdeCualquierVista)
+{
+    F.SetZoom(2.0f);
+    ASSERT_GT(F.Editor()->verticalScrollBar()->maximum(), 100);
+    Clic();
+    const struct {
+        uint8_t Vista;
+        int Giro, Cambio;
+    } casos[] = {{viDiagrama, -120, 15}, {viDiagrama, -120, 15}, {viDiagrama, 120, -15},
+                 {viMatriz, -120, 15},   {viDescripciones, -240, 30}, {viGenerar, 120, -15},
+                 {viDiagrama, -60, 0},   {viDiagrama, -60, 15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.Vista) << " " << c.Giro);
+        F.SetTipoVista(c.Vista);
+        const int antes = Barra();
+        Rueda(c.Giro);
+        EXPECT_EQ(Barra() - antes, c.Cambio);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Through the main window
 
 class UGenerarForrester : public TPrimeraHoraBase {
@@ -256,6 +401,11 @@ TEST_F(UGenerarForrester, LaVentanaDeInfluenciasGeneraElementosQueCorren)
     EXPECT_EQ(E("Nacimientos")->Tipo(), TTipoElemento::Flujo);
     ASSERT_NE(E("Tasa"), nullptr);
     EXPECT_EQ(E("Tasa")->Tipo(), TTipoElemento::Parametro);
+    // The births fill the population, as the material line says.
+    auto* flujo = dynamic_cast<TFlujo*>(E("Nacimientos"));
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_EQ(flujo->Canal().Origen(), nullptr);
+    EXPECT_EQ(flujo->Canal().Destino(), E("Poblacion"));
     // Once made, the names show their kinds and are not offered again.
     EXPECT_EQ(g.item(0, 1)->text(), "Nivel_");
     Mensajes.Textos.clear();
@@ -273,4 +423,63 @@ TEST_F(UGenerarForrester, LaVentanaDeInfluenciasGeneraElementosQueCorren)
     ASSERT_EQ(series.at("Poblacion").size(), 6u);
     EXPECT_EQ(series.at("Poblacion").front(), 100);
     EXPECT_EQ(series.at("Nacimientos").back(), 2);
+    EXPECT_NEAR(series.at("Poblacion").back(), 110, 1e-9);
+}
+
+TEST_F(UGenerarForrester, DeshacerQuitaLaGeneracionEnteraYRehacerLaDevuelve)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    TFormInfluencias& f = Influencias();
+    // A market: orders drain the stock of goods into the customers' hands; more names than
+    // the ten steps of undo could take one by one.
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    const char* nombres[] = {"Existencias", "Ventas", "Clientes", "Produccion",
+                             "Precio",      "Demanda", "Costo"};
+    std::vector<TElementoInfluencia*> n;
+    int32_t x = 60;
+    for (const char* nombre : nombres) {
+        n.push_back(new TElementoInfluencia(x, 100 + (x % 200), nombre));
+        datos.ListaElementosI()->Add(n.back());
+        x += 120;
+    }
+    Unir(datos, n[0], n[1], kLineaMaterial);
+    Unir(datos, n[1], n[2], kLineaMaterial);
+    Unir(datos, n[3], n[0], kLineaMaterial);
+    Unir(datos, n[4], n[5]);
+
+    Ventana->Activar(f.Ventana());
+    Ventana->Accion("GenerarForrester2")->trigger();
+    TVLEGenerarF& g = *f.ListaGenerar();
+    ASSERT_EQ(g.rowCount(), 7);
+    const char* tipos[] = {"Nivel", "Flujo", "Nivel", "Flujo", "Parametro", "Auxiliar",
+                           "Parametro"};
+    for (int i = 0; i < 7; ++i)
+        g.Elegir(i, tipos[i]);
+    const int antes = Datos().ListaElementos()->Count();
+    QTest::mouseClick(f.BotonAceptar(), Qt::LeftButton);
+    ASSERT_EQ(Datos().ListaElementos()->Count(), antes + 7);
+    auto* ventas = dynamic_cast<TFlujo*>(E("Ventas"));
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_EQ(ventas->Canal().Origen(), E("Existencias"));
+    EXPECT_EQ(ventas->Canal().Destino(), E("Clientes"));
+
+    // From the stock-and-flow window, one undo takes every generated element away.
+    Ventana->Activar(Forrester().Ventana());
+    ASSERT_TRUE(Ventana->Accion("Deshacer1")->isEnabled());
+    Ventana->Accion("Deshacer1")->trigger();
+    EXPECT_EQ(Datos().ListaElementos()->Count(), antes);
+    for (const char* nombre : nombres)
+        EXPECT_EQ(E(nombre), nullptr) << nombre;
+    EXPECT_FALSE(Ventana->Accion("Deshacer1")->isEnabled());
+    ASSERT_TRUE(Ventana->Accion("Rehacer1")->isEnabled());
+
+    Ventana->Accion("Rehacer1")->trigger();
+    EXPECT_EQ(Datos().ListaElementos()->Count(), antes + 7);
+    EXPECT_EQ(E("Ventas"), ventas);
+    EXPECT_EQ(ventas->Canal().Origen(), E("Existencias"));
+    EXPECT_EQ(ventas->Canal().Destino(), E("Clientes"));
+    EXPECT_EQ(dynamic_cast<TNivelDinamico*>(E("Clientes"))->FlujosLlegan().IndexOf(ventas), 0);
+    // The influence diagram never changed.
+    EXPECT_EQ(datos.ListaElementosI()->Count(), 7);
 }
