@@ -6,12 +6,14 @@
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UPropiedadesGraficas.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 /// A free cloud this close to its level would sit on it.
 constexpr int32_t kLargoMinimoFlujo = 80;
+constexpr int32_t kMargenNube = 30;  // room for the whole cloud
 
 TElemento* Buscar(const TListaElementosDinamico* Lista, const std::string& Nombre)
 {
@@ -29,7 +31,9 @@ TPunto Centro(const TRectangulo& R) { return {R.Left + R.Right / 2, R.Top + R.Bo
 TPunto Nube(const TListaElementos* Lista, const TRectangulo& Nivel, TPunto Valvula, bool Despues)
 {
     const TPunto c = Centro(Nivel);
-    const TPunto p{2 * Valvula.X - c.X, 2 * Valvula.Y - c.Y};
+    // Never off the top or left edge of the diagram.
+    const TPunto p{std::max(2 * Valvula.X - c.X, kMargenNube),
+                   std::max(2 * Valvula.Y - c.Y, kMargenNube)};
     const bool cerca = std::abs(p.X - c.X) + std::abs(p.Y - c.Y) < kLargoMinimoFlujo;
     if (!cerca && !(Lista && Lista->ElementoClic(p.X, p.Y)))
         return p;

@@ -15,6 +15,7 @@
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -24,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -482,4 +485,139 @@ TEST_F(UGenerarForrester, DeshacerQuitaLaGeneracionEnteraYRehacerLaDevuelve)
     EXPECT_EQ(dynamic_cast<TNivelDinamico*>(E("Clientes"))->FlujosLlegan().IndexOf(ventas), 0);
     // The influence diagram never changed.
     EXPECT_EQ(datos.ListaElementosI()->Count(), 7);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shipped causal example
+
+namespace {
+
+/// Births and deaths of a population: the material lines say which flow fills and which
+/// drains it; the population drives both, a birth rate and a mean life set them.
+struct TNodoCausal {
+    const char* Nombre;
+    int32_t X, Y;
+    const char* Tipo;  // what the generation list is set to
+};
+const TNodoCausal kPoblacion[] = {
+    {"Nacimientos", 150, 150, "Flujo"},     {"Poblacion", 340, 150, "Nivel"},
+    {"Muertes", 530, 150, "Flujo"},         {"TasaNatalidad", 40, 300, "Parametro"},
+    {"VidaMedia", 640, 300, "Parametro"},
+};
+
+} // namespace
+
+TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    std::map<std::string, TElemento*> n;
+    for (const TNodoCausal& c : kPoblacion) {
+        n[c.Nombre] = new TElementoInfluencia(c.X, c.Y, c.Nombre);
+        datos.ListaElementosI()->Add(n[c.Nombre]);
+    }
+    // Each line pressed and released a little off the centres, on the side it leaves and
+    // enters by, as a hand draws it: the material lines straight along the row, the
+    // population's influences arching below it.
+    const auto unir = [&](const char* O, QPoint DesdeO, const char* D, QPoint HastaD,
+                          const std::string& Tipo, TTipoInfluencia Signo,
+                          TTipoPosicionSigno Lugar = TTipoPosicionSigno::tpAbajoIzquierda) {
+        const TRectangulo& ro = ObtenerVariablesGraficas(n.at(O))->Rct;
+        const TRectangulo& rd = ObtenerVariablesGraficas(n.at(D))->Rct;
+        auto* l = new TLineaInfluencia(n.at(O),
+                                       {ro.Left + ro.Right / 2 + DesdeO.x(),
+                                        ro.Top + ro.Bottom / 2 + DesdeO.y()},
+                                       Tipo);
+        l->SetDestino(n.at(D), {rd.Left + rd.Right / 2 + HastaD.x(),
+                                rd.Top + rd.Bottom / 2 + HastaD.y()});
+        l->SetTipoInfluencia(Signo);
+        l->SetPosicionSigno(Lugar);
+        datos.ListaLineaInfluencia()->Add(l);
+        l->CalcDraw();
+    };
+    const auto mas = TTipoInfluencia::tiPositiva, menos = TTipoInfluencia::tiNegativa;
+    const QPoint izquierda(-5, 0), derecha(5, 0), arriba(0, -5), abajo(0, 5);
+    unir("Nacimientos", derecha, "Poblacion", izquierda, kLineaMaterial, mas);
+    unir("Muertes", izquierda, "Poblacion", derecha, kLineaMaterial, menos,
+         TTipoPosicionSigno::tpArribaDerecha);
+    unir("Poblacion", abajo, "Nacimientos", abajo, kLineaInformacion, mas);
+    unir("Poblacion", abajo, "Muertes", abajo, kLineaInformacion, mas);
+    unir("TasaNatalidad", arriba, "Nacimientos", izquierda, kLineaInformacion, mas);
+    unir("VidaMedia", arriba, "Muertes", derecha, kLineaInformacion, menos,
+         TTipoPosicionSigno::tpArribaDerecha);
+    // A reinforcing loop through the births, a balancing one through the deaths.
+    for (auto [x, signo] : {std::pair{235, mas}, std::pair{425, menos}}) {
+        const std::string nombre = "Ciclo_" + std::to_string(signo == mas ? 1 : 2);
+        auto* ciclo = new TCicloInfluencia(x, 175, nombre);
+        ciclo->SetTipoCiclo(signo);
+        datos.ListaElementosI()->Add(ciclo);
+    }
+    n["Poblacion"]->SetDescripcion("Habitantes de la region");
+    TFormInfluencias& f = Influencias();
+    f.Editor()->Redibujar();
+    // Nudged there and back, as a hand would leave it: the diagram is now the project's.
+    f.Editor()->SeleccionarTodo();
+    f.Editor()->MoverSeleccion(1, 0);
+    f.Editor()->MoverSeleccion(-1, 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    f.Editor()->TeclaAbajo(escape);
+    EXPECT_FALSE(f.ExisteAlgunElementoSeleccionado());
+    EXPECT_FALSE(f.Guardado());
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Poblacion"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Activar(Forrester().Ventana());
+    Ventana->Accion("Administracin1")->trigger();
+    Dialogos.NombresGuardar = {Ruta("poblacion_causal.trm")};
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(Ruta("poblacion_causal.trm")));
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    GuardarEjemplo("poblacion_causal.trm");
+
+    // Opened again, it generates a level with its two flows attached, and runs.
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    TFormInfluencias& g = Influencias();
+    auto& leidos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    ASSERT_EQ(leidos.ListaElementosI()->Count(), 7);
+    EXPECT_EQ(leidos.ListaLineaInfluencia()->Count(), 6);
+    EXPECT_EQ(Datos().ListaElementos()->Count(), 0);
+    Ventana->Activar(g.Ventana());
+    Ventana->Accion("GenerarForrester2")->trigger();
+    ASSERT_EQ(g.TipoVista(), viGenerar);
+    TVLEGenerarF& lista = *g.ListaGenerar();
+    ASSERT_EQ(lista.rowCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        lista.Elegir(i, QString::fromUtf8(kPoblacion[i].Tipo));
+    Mensajes.Textos.clear();
+    QTest::mouseClick(g.BotonAceptar(), Qt::LeftButton);
+    EXPECT_EQ(Mensajes.Textos.join("|"), "Se han generado 5 Elementos del Diagrama de Forrester");
+    auto* nacimientos = dynamic_cast<TFlujo*>(E("Nacimientos"));
+    auto* muertes = dynamic_cast<TFlujo*>(E("Muertes"));
+    ASSERT_TRUE(nacimientos && muertes);
+    EXPECT_EQ(nacimientos->Canal().Origen(), nullptr);
+    EXPECT_EQ(nacimientos->Canal().Destino(), E("Poblacion"));
+    EXPECT_EQ(muertes->Canal().Origen(), E("Poblacion"));
+    EXPECT_EQ(muertes->Canal().Destino(), nullptr);
+
+    Ventana->Activar(Forrester().Ventana());
+    const std::pair<const char*, const char*> enlaces[] = {{"Poblacion", "Nacimientos"},
+                                                           {"TasaNatalidad", "Nacimientos"},
+                                                           {"Poblacion", "Muertes"},
+                                                           {"VidaMedia", "Muertes"}};
+    for (auto [o, d] : enlaces)
+        ASSERT_TRUE(Enlazar(o, d)) << o << " -> " << d;
+    const std::pair<const char*, const char*> ecuaciones[] = {
+        {"Poblacion", "100"},      {"Nacimientos", "Poblacion*TasaNatalidad"},
+        {"TasaNatalidad", "0.03"}, {"Muertes", "Poblacion/VidaMedia"},
+        {"VidaMedia", "50"}};
+    for (auto [nombre, definicion] : ecuaciones)
+        EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;
+    const auto series = Correr(Datos(), {"Poblacion"}, 10);
+    ASSERT_EQ(series.at("Poblacion").size(), 11u);
+    // Grows by the 1% the two rates leave.
+    EXPECT_NEAR(series.at("Poblacion").back(), 100 * std::exp(0.1), 1e-6);
 }

@@ -248,6 +248,16 @@ TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
     EXPECT_LT(nube.X, r.Left);
     EXPECT_EQ(d.Resumen(), (std::vector<std::string>{"Poblacion:Nivel_",
                                                      "Nacimientos:Flujo_ nube>Poblacion"}));
+
+    // Near the diagram's left edge the cloud stays on it.
+    TCausal borde({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}},
+                  {{"Nacimientos", "Poblacion"}});
+    borde.Filas[1].X = 20;
+    ASSERT_EQ(borde.Generar(), 2);
+    auto* cerca = dynamic_cast<TFlujo*>(borde.Modelo("Nacimientos"));
+    ASSERT_NE(cerca, nullptr);
+    EXPECT_EQ(cerca->Canal().PosClickOrig.X, 30);
+    EXPECT_EQ(cerca->Canal().Destino(), borde.Modelo("Poblacion"));
 }
 
 TEST(GenerarEnForrester, UnDeshacerQuitaTodaLaGeneracionYUnRehacerLaDevuelve)
