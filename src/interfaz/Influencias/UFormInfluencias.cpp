@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -386,6 +387,12 @@ static bool EsTab(const QKeyEvent& Evento)
     return Evento.key() == Qt::Key_Tab || Evento.key() == Qt::Key_Backtab;
 }
 
+/// With Ctrl or Alt a Tab changes windows: the diagram never walks on it.
+static bool ConVentanas(const QKeyEvent& Evento)
+{
+    return Evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
 bool TFormInfluencias::TeclaAbajo(QKeyEvent& Evento)
 {
     // Only the diagram view acts on keys: in the others they would change a diagram not
@@ -395,7 +402,10 @@ bool TFormInfluencias::TeclaAbajo(QKeyEvent& Evento)
         FEditor->TeclaAbajo(Evento);
     if (OnTeclaAbajo)
         OnTeclaAbajo(Evento);
-    return diagrama && EsTab(Evento);
+    if (!diagrama || !EsTab(Evento))
+        return false;
+    FTabPulsada = !ConVentanas(Evento);
+    return true;
 }
 
 bool TFormInfluencias::TeclaArriba(QKeyEvent& Evento)
@@ -405,7 +415,11 @@ bool TFormInfluencias::TeclaArriba(QKeyEvent& Evento)
             OnTeclaArriba(Evento);
         return false;
     }
-    if (FTipoVista == viDiagrama && FEditor->isEnabled() && !Evento.isAutoRepeat()) {
+    // Only a Tab pressed here: the release of one that brought this window forward from
+    // another does nothing.
+    if (Evento.isAutoRepeat() || !std::exchange(FTabPulsada, false))
+        return true;
+    if (FTipoVista == viDiagrama && FEditor->isEnabled()) {
         QKeyEvent tab(QEvent::KeyPress, Evento.key(), Evento.modifiers());
         FEditor->TeclaAbajo(tab);
     }

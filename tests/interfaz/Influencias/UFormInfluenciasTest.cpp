@@ -294,6 +294,12 @@ TEST_F(UFormInfluenciasTeclas, TabSeleccionaElSiguienteUnaVezAlSoltarla)
     QTest::keyRelease(foco, Qt::Key_Tab);
     EXPECT_NE(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), segundo);
     EXPECT_EQ(Foco(), foco);
+    // Ctrl+Tab changes windows; the release of a Tab pressed elsewhere (that brought this
+    // window forward) is not a Tab of the diagram.
+    TElemento* tercero = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyClick(foco, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_EQ(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), tercero);
 
     // The owner hears every press once and every release but Tab's.
     Abajo.clear();
