@@ -17,8 +17,8 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
@@ -430,7 +430,7 @@ bool TFormInfluencias::Rueda(QWheelEvent& Evento)
 {
     const int giro = Evento.angleDelta().y();
     if (giro == 0)
-        return false;  // sideways: the view's own
+        return false; // sideways: the view's own
     FRuedaPendiente += giro;
     const int muescas = FRuedaPendiente / 120;
     FRuedaPendiente -= muescas * 120;

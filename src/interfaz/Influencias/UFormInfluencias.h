@@ -154,5 +154,5 @@ private:
     TEventoMensaje FOnMensaje;
     TGenerarElementos FGenerar;
     int FRuedaPendiente = 0;  // a part of a notch turned by a fine wheel
-    bool FTabPulsada = false;  // a Tab pressed in the diagram, waiting for its release
+    bool FTabPulsada = false; // a Tab pressed in the diagram, waiting for its release
 };

@@ -232,7 +232,7 @@ private:
 
     TListaOrdenes FListaOrdenesDeshacer;
     TListaOrdenes FListaOrdenesRehacer;
-    std::unique_ptr<TOrdenGrupo> FGrupo;  // while a group is open
+    std::unique_ptr<TOrdenGrupo> FGrupo; // while a group is open
     TDatosProyecto* FDatosProyecto = nullptr;
     std::unique_ptr<TCreadorElementos> FCreadorElementos;
     TPropiedadesSector FPropiedadesSector;

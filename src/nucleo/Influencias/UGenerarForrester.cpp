@@ -13,7 +13,7 @@ namespace {
 
 /// A free cloud this close to its level would sit on it.
 constexpr int32_t kLargoMinimoFlujo = 80;
-constexpr int32_t kMargenNube = 30;  // room for the whole cloud
+constexpr int32_t kMargenNube = 30; // room for the whole cloud
 
 TElemento* Buscar(const TListaElementosDinamico* Lista, const std::string& Nombre)
 {
@@ -24,7 +24,10 @@ TElemento* Buscar(const TListaElementosDinamico* Lista, const std::string& Nombr
 }
 
 /// An icon's rectangle holds its left, top, width and height.
-TPunto Centro(const TRectangulo& R) { return {R.Left + R.Right / 2, R.Top + R.Bottom / 2}; }
+TPunto Centro(const TRectangulo& R)
+{
+    return {R.Left + R.Right / 2, R.Top + R.Bottom / 2};
+}
 
 /// Where the free cloud of a flow with one level goes: across the valve's place from the
 /// level, or beside the level when that falls on the level itself or on another element.
@@ -67,10 +70,10 @@ TElemento* GenerarFlujo(TManejadorElementos& M, const TPedidoGenerar& P)
     if (destino && destino->Tipo() != TTipoElemento::Nivel &&
         destino->Tipo() != TTipoElemento::RetardoMaterial)
         destino = nullptr;
-    const auto [desde, hasta] = Trazado(dynamic_cast<const TListaElementos*>(modelo), origen,
-                                        destino, {P.X, P.Y});
+    const auto [desde, hasta] =
+        Trazado(dynamic_cast<const TListaElementos*>(modelo), origen, destino, {P.X, P.Y});
     M.ArrastrarFlujo(desde.X, desde.Y, TEstadoArrastre::eaCreacion);
-    if (!origen && !destino)  // the drag a hand would make for a pipe of its own
+    if (!origen && !destino) // the drag a hand would make for a pipe of its own
         M.ArrastrarFlujo(P.X + 2, P.Y + 2, TEstadoArrastre::eaArrastre);
     else
         M.ArrastrarFlujo(hasta.X, hasta.Y, TEstadoArrastre::eaArrastre);

@@ -271,7 +271,7 @@ TExtremosFlujo ExtremosFlujo(const TDatosProyectoInfluencia& Datos, const std::s
         const TElemento* e = Representado(Nodo);
         return e && TieneFilaEnMatriz(*e) ? e->Identificador() : std::string();
     };
-    std::vector<std::string> drenados;  // levels of lines into the flow
+    std::vector<std::string> drenados; // levels of lines into the flow
     for (int i = 0; i < lineas->Count(); ++i) {
         const TLineaInfluencia* l = lineas->Linea(i);
         if (!l || l->Lineatipo() != kLineaMaterial)

@@ -214,8 +214,7 @@ TEST_F(UFormForrester, GenerarDesdeInfluencias)
         p.Y = 600;
         return p;
     };
-    EXPECT_EQ(Form->GenerarForresterDeInfluencias({pedido("P", TTipoElemento::Parametro, 600)}),
-              0);
+    EXPECT_EQ(Form->GenerarForresterDeInfluencias({pedido("P", TTipoElemento::Parametro, 600)}), 0);
     ASSERT_EQ(Cajas.Textos.size(), 1u);
     EXPECT_EQ(Cajas.Textos[0], "El Elemento P ya existe");
     const int antes = Datos->ListaElementos()->Count();

@@ -15,15 +15,15 @@
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QScrollBar>
-#include <QTest>
-#include <QWheelEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -275,8 +275,8 @@ TEST_F(UFormInfluenciasTeclas, TabSeleccionaElSiguienteUnaVezAlSoltarla)
     QWidget* foco = Foco();
     EXPECT_EQ(Seleccionados(), 0);
     QTest::keyPress(foco, Qt::Key_Tab);
-    EXPECT_EQ(Seleccionados(), 0);  // not on the press
-    EXPECT_EQ(Foco(), foco);        // nor does the focus leave the diagram
+    EXPECT_EQ(Seleccionados(), 0); // not on the press
+    EXPECT_EQ(Foco(), foco);       // nor does the focus leave the diagram
     QTest::keyRelease(foco, Qt::Key_Tab);
     EXPECT_EQ(Seleccionados(), 1);
     TElemento* primero = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
@@ -350,7 +350,7 @@ TEST_F(UFormInfluenciasTeclas, LaRuedaMueveElDiagramaDesdeCualquierVista)
     const struct {
         uint8_t Vista;
         int Giro, Cambio;
-    } casos[] = {{viDiagrama, -120, 15}, {viDiagrama, -120, 15}, {viDiagrama, 120, -15},
+    } casos[] = {{viDiagrama, -120, 15}, {viDiagrama, -120, 15},      {viDiagrama, 120, -15},
                  {viMatriz, -120, 15},   {viDescripciones, -240, 30}, {viGenerar, 120, -15},
                  {viDiagrama, -60, 0},   {viDiagrama, -60, 15}};
     for (const auto& c : casos) {
@@ -443,7 +443,7 @@ TEST_F(UGenerarForrester, DeshacerQuitaLaGeneracionEnteraYRehacerLaDevuelve)
     // A market: orders drain the stock of goods into the customers' hands; more names than
     // the ten steps of undo could take one by one.
     auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
-    const char* nombres[] = {"Existencias", "Ventas", "Clientes", "Produccion",
+    const char* nombres[] = {"Existencias", "Ventas",  "Clientes", "Produccion",
                              "Precio",      "Demanda", "Costo"};
     std::vector<TElementoInfluencia*> n;
     int32_t x = 60;
@@ -461,8 +461,8 @@ TEST_F(UGenerarForrester, DeshacerQuitaLaGeneracionEnteraYRehacerLaDevuelve)
     Ventana->Accion("GenerarForrester2")->trigger();
     TVLEGenerarF& g = *f.ListaGenerar();
     ASSERT_EQ(g.rowCount(), 7);
-    const char* tipos[] = {"Nivel", "Flujo", "Nivel", "Flujo", "Parametro", "Auxiliar",
-                           "Parametro"};
+    const char* tipos[] = {"Nivel",     "Flujo",    "Nivel",    "Flujo",
+                           "Parametro", "Auxiliar", "Parametro"};
     for (int i = 0; i < 7; ++i)
         g.Elegir(i, tipos[i]);
     const int antes = Datos().ListaElementos()->Count();
@@ -503,11 +503,11 @@ namespace {
 struct TNodoCausal {
     const char* Nombre;
     int32_t X, Y;
-    const char* Tipo;  // what the generation list is set to
+    const char* Tipo; // what the generation list is set to
 };
 const TNodoCausal kPoblacion[] = {
-    {"Nacimientos", 150, 150, "Flujo"},     {"Poblacion", 340, 150, "Nivel"},
-    {"Muertes", 530, 150, "Flujo"},         {"TasaNatalidad", 40, 300, "Parametro"},
+    {"Nacimientos", 150, 150, "Flujo"},   {"Poblacion", 340, 150, "Nivel"},
+    {"Muertes", 530, 150, "Flujo"},       {"TasaNatalidad", 40, 300, "Parametro"},
     {"VidaMedia", 640, 300, "Parametro"},
 };
 
@@ -531,12 +531,11 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
                           TTipoPosicionSigno Lugar = TTipoPosicionSigno::tpAbajoIzquierda) {
         const TRectangulo& ro = ObtenerVariablesGraficas(n.at(O))->Rct;
         const TRectangulo& rd = ObtenerVariablesGraficas(n.at(D))->Rct;
-        auto* l = new TLineaInfluencia(n.at(O),
-                                       {ro.Left + ro.Right / 2 + DesdeO.x(),
-                                        ro.Top + ro.Bottom / 2 + DesdeO.y()},
-                                       Tipo);
-        l->SetDestino(n.at(D), {rd.Left + rd.Right / 2 + HastaD.x(),
-                                rd.Top + rd.Bottom / 2 + HastaD.y()});
+        auto* l = new TLineaInfluencia(
+            n.at(O), {ro.Left + ro.Right / 2 + DesdeO.x(), ro.Top + ro.Bottom / 2 + DesdeO.y()},
+            Tipo);
+        l->SetDestino(n.at(D),
+                      {rd.Left + rd.Right / 2 + HastaD.x(), rd.Top + rd.Bottom / 2 + HastaD.y()});
         l->SetTipoInfluencia(Signo);
         l->SetPosicionSigno(Lugar);
         datos.ListaLineaInfluencia()->Add(l);
@@ -617,8 +616,10 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
     for (auto [o, d] : enlaces)
         ASSERT_TRUE(Enlazar(o, d)) << o << " -> " << d;
     const std::pair<const char*, const char*> ecuaciones[] = {
-        {"Poblacion", "100"},      {"Nacimientos", "Poblacion*TasaNatalidad"},
-        {"TasaNatalidad", "0.03"}, {"Muertes", "Poblacion/VidaMedia"},
+        {"Poblacion", "100"},
+        {"Nacimientos", "Poblacion*TasaNatalidad"},
+        {"TasaNatalidad", "0.03"},
+        {"Muertes", "Poblacion/VidaMedia"},
         {"VidaMedia", "50"}};
     for (auto [nombre, definicion] : ecuaciones)
         EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;

@@ -73,9 +73,11 @@ protected:
         Ventana->Activar(influencias->Ventana());
         Ventana->Accion("GenerarForrester2")->trigger();
         TVLEGenerarF& lista = *influencias->ListaGenerar();
-        const std::pair<const char*, const char*> filas[] = {
-            {"Nacimientos", "Flujo"},       {"Poblacion", "Nivel"},    {"Muertes", "Flujo"},
-            {"TasaNatalidad", "Parametro"}, {"VidaMedia", "Parametro"}};
+        const std::pair<const char*, const char*> filas[] = {{"Nacimientos", "Flujo"},
+                                                             {"Poblacion", "Nivel"},
+                                                             {"Muertes", "Flujo"},
+                                                             {"TasaNatalidad", "Parametro"},
+                                                             {"VidaMedia", "Parametro"}};
         ASSERT_EQ(lista.rowCount(), 5);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(lista.item(i, 0)->text(), filas[i].first);

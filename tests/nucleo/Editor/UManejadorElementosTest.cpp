@@ -207,7 +207,7 @@ TEST_F(ManejadorElementos, UnGrupoSeDeshaceYSeRehaceComoUnSoloPaso)
     int sinDeshacer = 0;
     M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
     EXPECT_EQ(sinDeshacer, 1);
-    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1);  // nothing filed while the group is open
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1); // nothing filed while the group is open
     M.TerminarGrupo();
     EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
     Registro.clear();

@@ -173,8 +173,7 @@ TEST(GenerarEnForrester, LosFlujosQuedanPrendidosALosNivelesQueDiceElDiagrama)
          {"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}},
         {"a level left unchosen, an information line, a flow into a flow: clouds",
          {{"Poblacion", ""}, {"Nacimientos", "Flujo"}, {"Tasa", "Flujo"}, {"Stock", "Nivel"}},
-         {{"Nacimientos", "Poblacion"}, {"Tasa", "Nacimientos"},
-          {"Tasa", "Stock", false}},
+         {{"Nacimientos", "Poblacion"}, {"Tasa", "Nacimientos"}, {"Tasa", "Stock", false}},
          {},
          {"Stock:Nivel_", "Nacimientos:Flujo_ nube>nube", "Tasa:Flujo_ nube>nube"}},
     };
@@ -193,17 +192,18 @@ TEST(GenerarEnForrester, LosFlujosQuedanPrendidosALosNivelesQueDiceElDiagrama)
 TEST(GenerarEnForrester, ElTuboVaDeNivelANivelYLaValvulaCaeEnElSitioDelFlujo)
 {
     TMensajesPrueba mensajes;
-    TCausal d({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}, {"Migracion", "Flujo"},
-               {"Muertes", "Flujo"}, {"Tumbas", "Nivel"}},
+    TCausal d({{"Poblacion", "Nivel"},
+               {"Nacimientos", "Flujo"},
+               {"Migracion", "Flujo"},
+               {"Muertes", "Flujo"},
+               {"Tumbas", "Nivel"}},
               {{"Nacimientos", "Poblacion"}, {"Poblacion", "Muertes"}, {"Muertes", "Tumbas"}});
     ASSERT_EQ(d.Generar(), 5);
     const auto centro = [](TElemento* E) {
         const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
         return TPunto{r.Left + r.Right / 2, r.Top + r.Bottom / 2};
     };
-    const auto lejos = [](TPunto A, TPunto B) {
-        return std::abs(A.X - B.X) + std::abs(A.Y - B.Y);
-    };
+    const auto lejos = [](TPunto A, TPunto B) { return std::abs(A.X - B.X) + std::abs(A.Y - B.Y); };
 
     // Between two levels the pipe runs from one to the other.
     auto* muertes = dynamic_cast<TFlujo*>(d.Modelo("Muertes"));
@@ -246,8 +246,8 @@ TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
     EXPECT_EQ(d.En(nube), nullptr);
     const TRectangulo& r = ObtenerVariablesGraficas(d.Modelo("Poblacion"))->Rct;
     EXPECT_LT(nube.X, r.Left);
-    EXPECT_EQ(d.Resumen(), (std::vector<std::string>{"Poblacion:Nivel_",
-                                                     "Nacimientos:Flujo_ nube>Poblacion"}));
+    EXPECT_EQ(d.Resumen(),
+              (std::vector<std::string>{"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}));
 
     // Near the diagram's left edge the cloud stays on it.
     TCausal borde({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}},
@@ -265,21 +265,26 @@ TEST(GenerarEnForrester, UnDeshacerQuitaTodaLaGeneracionYUnRehacerLaDevuelve)
     TMensajesPrueba mensajes;
     // A level already there, then a generation of six elements: more than the ten commands the
     // history keeps, had each creation and each name been a step of its own.
-    TCausal d({{"Inventario", "Nivel"}, {"Envios", "Flujo"}, {"Clientes", ""},
-               {"Pedidos", "Flujo"}, {"Tasa", "Parametro"}, {"Retraso", "Auxiliar"},
+    TCausal d({{"Inventario", "Nivel"},
+               {"Envios", "Flujo"},
+               {"Clientes", ""},
+               {"Pedidos", "Flujo"},
+               {"Tasa", "Parametro"},
+               {"Retraso", "Auxiliar"},
                {"Compras", "Flujo"}},
-              {{"Inventario", "Envios"}, {"Envios", "Clientes"}, {"Pedidos", "Inventario"},
+              {{"Inventario", "Envios"},
+               {"Envios", "Clientes"},
+               {"Pedidos", "Inventario"},
                {"Compras", "Clientes"}},
               {"Clientes"});
     const std::vector<std::string> antes = d.Resumen();
     const int pasos = d.M.ListaOrdenesDeshacer().Count();
     ASSERT_EQ(d.Generar(), 6);
     const std::vector<std::string> generado = d.Resumen();
-    EXPECT_EQ(generado,
-              (std::vector<std::string>{"Clientes:Nivel_", "Inventario:Nivel_", "Tasa:Parametro_",
-                                        "Retraso:Auxiliar_", "Envios:Flujo_ Inventario>Clientes",
-                                        "Pedidos:Flujo_ nube>Inventario",
-                                        "Compras:Flujo_ nube>Clientes"}));
+    EXPECT_EQ(generado, (std::vector<std::string>{
+                            "Clientes:Nivel_", "Inventario:Nivel_", "Tasa:Parametro_",
+                            "Retraso:Auxiliar_", "Envios:Flujo_ Inventario>Clientes",
+                            "Pedidos:Flujo_ nube>Inventario", "Compras:Flujo_ nube>Clientes"}));
     EXPECT_EQ(d.M.ListaOrdenesDeshacer().Count(), pasos + 1);
 
     d.M.DesHacer();

@@ -225,9 +225,9 @@ TEST(GenerarForrester, SoloLasFilasConTipoElegidoYElMensajeConLaCuenta)
     const int n = GenerarForrester(nullptr, filas, [&](const std::vector<TPedidoGenerar>& P) {
         int contador = 0;
         for (const TPedidoGenerar& p : P) {
-            pedidos.push_back(p.Nombre + ":" + PrefijoNombreElemento(p.Tipo) +
-                              std::to_string(p.X) + "," + std::to_string(p.Y));
-            if (p.Nombre != "Tomado")  // a taken name is not counted
+            pedidos.push_back(p.Nombre + ":" + PrefijoNombreElemento(p.Tipo) + std::to_string(p.X) +
+                              "," + std::to_string(p.Y));
+            if (p.Nombre != "Tomado") // a taken name is not counted
                 ++contador;
         }
         return contador;
