@@ -74,6 +74,10 @@ protected:
         if (!Objeto->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(Objeto);
+        if (Evento->type() == QEvent::ParentChange && w == FForm.FVentana) {
+            Enganchar();
+            return false;
+        }
         if (Evento->type() == QEvent::ChildAdded) {
             if (QObject* hijo = static_cast<QChildEvent*>(Evento)->child(); hijo->isWidgetType())
                 Vigilar(static_cast<QWidget*>(hijo));
@@ -110,6 +114,19 @@ protected:
     }
 
 private:
+    /// Follows the child window the window is put in, to learn when it becomes the active one.
+    void Enganchar()
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(FForm.FVentana->parentWidget());
+        if (!sub || sub == FEnganchada)
+            return;
+        FEnganchada = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
+                    if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
+                        FForm.Activar();
+                });
+    }
     void Vigilar(QWidget* W)
     {
         W->installEventFilter(this);
@@ -118,6 +135,7 @@ private:
     }
 
     TFormInfluencias& FForm;
+    QPointer<QMdiSubWindow> FEnganchada;
     const QWheelEvent* FUltimaRueda = nullptr;
     quint64 FMomentoRueda = 0;
 };
@@ -371,6 +389,19 @@ void TFormInfluencias::GenerarForresterClick()
                      FGenerar);
     // The names now in the stock-and-flow model show their kinds.
     FListaGenerar->LlenarCLBGenerarF();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void TFormInfluencias::Activar()
+{
+    FEditor->SetElementoSeleccionado(TTipoElemento::Flecha);
+    if (FOnMensaje) {
+        TMensaje m = CrearMensaje(2, 3, 0, nullptr);
+        FOnMensaje(m);
+    }
+    FEditor->EnviarMensajeSector(false);
 }
 
 // ---------------------------------------------------------------------------------------------

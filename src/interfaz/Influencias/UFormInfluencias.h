@@ -56,6 +56,11 @@ public:
     /// stock-and-flow diagram; then the count is shown.
     void GenerarForresterClick();
 
+    /// The window became the active child: the pointer tool again, then the main window hears
+    /// that an influence window is in front (message 2 with 3) and how many sectors are
+    /// selected (9).
+    void Activar();
+
     // Keys and wheel -------------------------------------------------------------------------
     // The window sees them before its views, once each, wherever the focus is in it.
 

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -627,4 +628,26 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
     ASSERT_EQ(series.at("Poblacion").size(), 11u);
     // Grows by the 1% the two rates leave.
     EXPECT_NEAR(series.at("Poblacion").back(), 100 * std::exp(0.1), 1e-6);
+}
+
+TEST_F(UGenerarForrester, AlActivarseVuelveElCursorYSeMuestranSusSectores)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    TFormInfluencias& f = Influencias();
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    auto* sector = new TSectorInfluencia(40, 40, "Sector_1", TPropiedadesSector{});
+    datos.ListaSectorI()->Add(sector);
+    ObtenerVariablesGraficas(sector)->IsSelected = true;
+    Ventana->Activar(f.Ventana());
+    // A tool chosen, then another window in front: the sector bar belongs to that one.
+    Ventana->Accion("TBnElementoI")->trigger();
+    ASSERT_EQ(f.ElementoSeleccionado(), uint8_t(TTipoElemento::ElementoI));
+    Ventana->Activar(Forrester().Ventana());
+    EXPECT_FALSE(Ventana->BarraHerramientas("TBSector")->isVisibleTo(Ventana.get()));
+
+    Ventana->Activar(f.Ventana());
+    EXPECT_EQ(f.ElementoSeleccionado(), uint8_t(TTipoElemento::Flecha));
+    EXPECT_TRUE(Ventana->Accion("TBnFlechaI")->isChecked());
+    EXPECT_TRUE(Ventana->BarraHerramientas("TBSector")->isVisibleTo(Ventana.get()));
 }
