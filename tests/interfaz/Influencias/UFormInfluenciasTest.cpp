@@ -10,6 +10,8 @@
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
 #include "Impresion/UImpresionProyecto.h"
+#include "Principal/UCompresor.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Impresion/UImpresoraVirtual.h"
 #include "Impresion/UPaginaBmp.h"
 #include "Editor/UPropiedadesGraficas.h"
@@ -628,6 +630,20 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
     ASSERT_EQ(series.at("Poblacion").size(), 11u);
     // Grows by the 1% the two rates leave.
     EXPECT_NEAR(series.at("Poblacion").back(), 100 * std::exp(0.1), 1e-6);
+
+    // The influence diagram was read and generated from, never changed: saved again, its
+    // entry has the very bytes of the file it came from.
+    Dialogos.NombresGuardar = {Ruta("generado.trm")};
+    Ventana->Accion("Guardarcomo1")->trigger();
+    const auto entrada = [](const std::filesystem::path& Archivo) {
+        TCompresor c(Archivo);
+        TDatosEnMemoria s;
+        c.SacarEspacio(s, kEntradaInfluencias);
+        return s.Datos();
+    };
+    const std::vector<uint8_t> original = entrada(Ruta("poblacion_causal.trm"));
+    EXPECT_GT(original.size(), 100u);
+    EXPECT_EQ(entrada(Ruta("generado.trm")), original);
 }
 
 TEST_F(UGenerarForrester, AlActivarseVuelveElCursorYSeMuestranSusSectores)
