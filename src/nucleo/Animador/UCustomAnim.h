@@ -113,6 +113,12 @@ public:
     virtual void EjecutarItemMenu(uint8_t Item) = 0;
 };
 
+/// The entries of the context menu that opens a control's two dialogs: 0 "Prop. Control" (or
+/// Control, where a control words it otherwise), 1 "Prop. Animación"; empty past them.
+std::string NomItemMenuPropiedades(uint8_t Item, const char* Control = "Prop. Control");
+/// Entry 0 opens Control's look dialog, entry 1 its binding dialog; any other does nothing.
+void EjecutarItemMenuPropiedades(ICustomAnim& Control, uint8_t Item);
+
 /// The control as its helper sees it: a component name among its siblings.
 class IControlNombrado {
 public:

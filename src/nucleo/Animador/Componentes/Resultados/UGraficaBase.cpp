@@ -149,18 +149,6 @@ void TGraficaBase::SetPropiedadesSeries(std::unique_ptr<TListaPropiedadesSerie> 
     PonerListaPropia(std::move(Value));
 }
 
-std::string TGraficaBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. Control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
 void TGraficaBase::EjecutarItemMenu(uint8_t Item)
 {
     // The entries name the opposite dialogs, as modellers have always found them.
