@@ -66,6 +66,7 @@ TEST_F(UEditor, ElMenuContextualMuestraLoQueValeParaElElemento)
     // The press selected the element under it alone.
     QTest::mousePress(Lienzo(), Qt::RightButton, {}, Centro(flujo));
     Editor.MenuEmergente()->hide();
+    QTest::mouseRelease(Lienzo(), Qt::RightButton, {}, Centro(flujo));
     EXPECT_TRUE(Seleccionado(flujo));
     EXPECT_FALSE(Seleccionado(nivel));
 }

@@ -227,6 +227,8 @@ TEST_F(UEditorInfluencias, LaCajaAbiertaNoSobreviveASuElemento)
     EXPECT_FALSE(Editor.CajaNombre()->isVisible());
     EXPECT_EQ(a->Identificador(), "Nuevo");
     Editor.MenuElementos()->hide();
+    // A button left down would follow the next test in this process as a drag.
+    QTest::mouseRelease(Lienzo(), Qt::RightButton, {}, Centro(a));
     Accion(Editor.MenuElementos(), "Eliminar Elemento")->trigger();
     ASSERT_EQ(Nodos().Count(), 1);
     EXPECT_EQ(Editor.MarcaDe(3), nullptr);
@@ -316,6 +318,7 @@ TEST_F(UEditorInfluencias, LosMenusDeCicloYDeLineaCambianSignosYRetardo)
     QTest::mousePress(Lienzo(), Qt::RightButton, {}, Centro(ciclo));
     EXPECT_TRUE(Seleccionado(ciclo));
     Editor.MenuCiclos()->hide();
+    QTest::mouseRelease(Lienzo(), Qt::RightButton, {}, Centro(ciclo));
     Accion(Editor.MenuCiclos(), "Ciclo Realimentación Negativa")->trigger();
     Accion(Editor.MenuCiclos(), "Sentido de Realimentación Izquierda")->trigger();
     EXPECT_EQ(ciclo->TipoCiclo(), TTipoInfluencia::tiNegativa);
@@ -340,6 +343,7 @@ TEST_F(UEditorInfluencias, LosMenusDeCicloYDeLineaCambianSignosYRetardo)
     EXPECT_TRUE(l->Selected());
     EXPECT_FALSE(Seleccionado(a));
     Editor.MenuLineas()->hide();
+    QTest::mouseRelease(Lienzo(), Qt::RightButton, {}, enLinea);
     Accion(Editor.MenuLineas(), "Relación +")->trigger();
     EXPECT_EQ(l->TipoInfluencia(), TTipoInfluencia::tiPositiva);
     Accion(Editor.MenuLineas(), "Retardo")->trigger();
