@@ -262,11 +262,14 @@ void AnilloAMano(benchmark::State& Estado)
             EsperarParado(motor);
             compilado = std::min(compilado, Segundos(inicio));
         }
+        // The engine ends its last recording interval, past the final time when the interval
+        // reaches beyond it: the hand loop runs as many steps as the engine counted.
+        const int pasosMotor = motor.ContadorIteraciones();
         std::vector<double> grabado;
         double aMano = 1e300;
         for (int vez = 0; vez < veces; ++vez) {
             const auto inicio = TReloj::now();
-            benchmark::DoNotOptimize(AMano(n, kPasos, grabado));
+            benchmark::DoNotOptimize(AMano(n, pasosMotor, grabado));
             aMano = std::min(aMano, Segundos(inicio));
         }
         const std::vector<double> final = ValoresFinales(motor, n);
