@@ -16,6 +16,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -261,11 +262,14 @@ void AnilloAMano(benchmark::State& Estado)
             EsperarParado(motor);
             compilado = std::min(compilado, Segundos(inicio));
         }
+        // The engine ends its last recording interval, past the final time when the interval
+        // reaches beyond it: the hand loop runs as many steps as the engine counted.
+        const int pasosMotor = motor.ContadorIteraciones();
         std::vector<double> grabado;
         double aMano = 1e300;
         for (int vez = 0; vez < veces; ++vez) {
             const auto inicio = TReloj::now();
-            benchmark::DoNotOptimize(AMano(n, kPasos, grabado));
+            benchmark::DoNotOptimize(AMano(n, pasosMotor, grabado));
             aMano = std::min(aMano, Segundos(inicio));
         }
         const std::vector<double> final = ValoresFinales(motor, n);
@@ -275,6 +279,18 @@ void AnilloAMano(benchmark::State& Estado)
         Estado.counters["x_a_mano"] = compilado / aMano;
         Estado.counters["objetivo_x_a_mano"] = 3;
         Estado.counters["mismos_bits"] = !final.empty() && final == esperado;
+        // Where they part: the first value that differs (L, A, F of ring place i, then S) and
+        // how far, in units in the last place; -1 when none does.
+        double primero = -1, ulp = 0;
+        for (size_t i = 0; i < final.size() && i < esperado.size(); ++i)
+            if (final[i] != esperado[i]) {
+                primero = double(i);
+                ulp = std::abs(final[i] - esperado[i]) /
+                      std::max(std::abs(std::nextafter(esperado[i], 1e300) - esperado[i]), 1e-300);
+                break;
+            }
+        Estado.counters["primer_distinto"] = primero;
+        Estado.counters["primer_distinto_ulp"] = ulp;
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
             Estado.counters["carga_media"] = carga[0];
