@@ -353,9 +353,9 @@ TEST_F(UFormInfluenciasTeclas, LaRuedaMueveElDiagramaDesdeCualquierVista)
     const struct {
         uint8_t Vista;
         int Giro, Cambio;
-    } casos[] = {{viDiagrama, -120, 15}, {viDiagrama, -120, 15},      {viDiagrama, 120, -15},
-                 {viMatriz, -120, 15},   {viDescripciones, -240, 30}, {viGenerar, 120, -15},
-                 {viDiagrama, -60, 0},   {viDiagrama, -60, 15}};
+    } casos[] = {{viDiagrama, -120, 15},     {viDiagrama, -120, 15},      {viDiagrama, 120, -15},
+                 {viMatriz, -120, 15},       {viDescripciones, -240, 30}, {viGenerar, 120, -15},
+                 {viMapaSectores, -120, 15}, {viDiagrama, -60, 0},        {viDiagrama, -60, 15}};
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << int(c.Vista) << " " << c.Giro);
         F.SetTipoVista(c.Vista);
