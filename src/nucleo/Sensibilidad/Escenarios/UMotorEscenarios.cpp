@@ -416,10 +416,10 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
     if (comunes.Ocupados) {
         trabajadores.Asegurar(hilos);
         trabajadores.Encargar(hilos, tarea);
-    }
-    else
+    } else {
         for (size_t h = 0; h < hilos; ++h)
             propios.emplace_back(tarea);
+    }
     const auto todos = [&lote, hilos] {
         std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
         return lote->Terminados == hilos;
