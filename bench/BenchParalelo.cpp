@@ -3,12 +3,12 @@
 // summing the levels: 3,002 elements), Euler, DT 1, each figure beside its target:
 //
 //   Parametros21       the 21 runs of 10,000 steps all at once against one after another: at
-//                      least 7 times faster on 8 cores, each engine preparing the model once; the run plans the 21 engines build
-//                      (2 per preparation: none rebuilt because another engine prepared); the
-//                      programs their plans run (together, the equal ones run one: 2, against
-//                      42 one after another); and the heap allocations of the steps (those made
-//                      once all are started, of 10,000-step runs less those of 100-step
-//                      runs): 0
+//                      least 7 times faster on 8 cores, each engine preparing the model once; the
+//                      run plans the 21 engines build (2 per preparation: none rebuilt because
+//                      another engine prepared); the programs their plans run (together, the
+//                      equal ones run one: 2, against 42 one after another); and the heap
+//                      allocations of the steps (those made once all are started, of
+//                      10,000-step runs less those of 100-step runs): 0
 //   MemoriaPorElemento the heap one engine holds once prepared, per element (target: half of
 //                      the 4.4 KiB measured before), and what 21 prepared parameter engines of
 //                      one analysis hold together, before and after their runs (which prepare
@@ -138,7 +138,7 @@ struct TCorridas {
     double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
     double Procesador = 0;    // the process's processor seconds meanwhile
     double Arranque = 0;      // until the last engine was started
-    double ArranquePropio = 0; // the processor seconds of this thread meanwhile: serial
+    double ArranquePropio = 0; // this thread's processor seconds until then: the serial part
     int64_t Planes = 0;       // run plans the engines built
     int64_t AsignacionesCorriendo = 0; // heap allocations once all were started
     int64_t Programas = 0;    // distinct programs the engines' plans run once stopped

@@ -277,12 +277,15 @@ private:
     TMotorSensibilidad* FMotor;
 };
 
-/// The threads that prepare the engines of analyses side by side, made on the first analysis and
-/// kept for the process: a start makes and joins no thread of its own (each costs the caller a
-/// stack mapped, faulted in and unmapped), and each keeps its heap, warm for the next
-/// preparations. Tasks are taken in the order given, each by the first idle thread. One batch
-/// at a time has them (Ocupar): a batch given while another runs (one started from the main
-/// thread while it serves a preparation's message) would wait for that one to end.
+/// The threads that prepare the engines of analyses side by side, kept for the process once made:
+/// a start makes and joins no thread of its own (each costs the caller a stack mapped, faulted
+/// in and unmapped), and each keeps its heap, warm for the next preparations. A batch has a
+/// thread per engine (up to kHilosMaximos): the system shares the cores among them, where a
+/// thread per core would prepare 21 engines in three rounds, the last with idle cores, and each
+/// heap then holds one engine's preparation, the same size at the next one. Tasks are taken in
+/// the order given, each by the first idle thread. One batch at a time has them (Ocupar): a
+/// batch given while another runs (one started from the main thread while it serves a
+/// preparation's message) would wait for that one to end.
 class TTrabajadoresPreparacion {
 public:
     static TTrabajadoresPreparacion& Comunes()
@@ -303,7 +306,16 @@ public:
             t.join();
     }
 
-    size_t Hilos() const { return FHilos.size(); }
+    static constexpr size_t kHilosMaximos = 32;
+
+    /// At least Hilos threads (up to kHilosMaximos), made now if missing; by the batch that has
+    /// them only.
+    void Asegurar(size_t Hilos)
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        while (FHilos.size() < std::min(Hilos, kHilosMaximos))
+            FHilos.emplace_back([this] { Trabajar(); });
+    }
     /// The threads for one batch, if no other has them; Liberar once its tasks are done.
     bool Ocupar() { return !FOcupados.exchange(true, std::memory_order_acquire); }
     void Liberar() { FOcupados.store(false, std::memory_order_release); }
@@ -320,13 +332,7 @@ public:
     }
 
 private:
-    TTrabajadoresPreparacion()
-    {
-        const size_t hilos = std::max(1u, std::thread::hardware_concurrency());
-        FHilos.reserve(hilos);
-        for (size_t h = 0; h < hilos; ++h)
-            FHilos.emplace_back([this] { Trabajar(); });
-    }
+    TTrabajadoresPreparacion() = default;
 
     void Trabajar()
     {
@@ -361,7 +367,7 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
 {
     TTrabajadoresPreparacion& trabajadores = TTrabajadoresPreparacion::Comunes();
     const size_t cuantos = Motores.size();
-    const size_t hilos = std::min(cuantos, trabajadores.Hilos());
+    const size_t hilos = std::min(cuantos, TTrabajadoresPreparacion::kHilosMaximos);
     if (hilos == 0)
         return;
     // Threads of its own for a batch given while another has the common ones.
@@ -407,11 +413,13 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         lote->Hecho.notify_all();
         InvocadorPrincipal().Despertar();
     };
-    if (comunes.Ocupados)
+    if (comunes.Ocupados) {
+        trabajadores.Asegurar(hilos);
         trabajadores.Encargar(hilos, tarea);
-    else
+    } else {
         for (size_t h = 0; h < hilos; ++h)
             propios.emplace_back(tarea);
+    }
     const auto todos = [&lote, hilos] {
         std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
         return lote->Terminados == hilos;
