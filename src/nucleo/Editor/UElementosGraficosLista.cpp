@@ -159,18 +159,18 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
     }
     if (!v || IndexOf(Elemento) >= 0)
         return;
-    // Lists of hundreds are filled one element at a time: the usual free corner is found
-    // without building the set below for each.
+    // Lists of thousands are filled one element at a time: the usual free corner is found
+    // without building the set below for each, and without asking each item what it is.
     bool tomada = false;
     for (int i = 0; i < Count() && !tomada; ++i)
-        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(TColeccion::Get(i)))
             tomada = w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top;
     if (!tomada)
         return;
     // The corners taken, once: the element then steps along the diagonal past them.
     std::set<std::pair<int32_t, int32_t>> ocupadas;
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(TColeccion::Get(i)))
             ocupadas.insert({w->Rct.Left, w->Rct.Top});
     Apartar(*v, ocupadas);
 }

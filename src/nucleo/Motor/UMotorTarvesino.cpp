@@ -647,7 +647,12 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             const bool quiebre =
                 pq != 0 &&
                 PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion);
-            if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
+            if (DebeDetenerse())
+                break;
+            FPausaTrasPunto = quiebre && EstadoInterno() == esReproduccion;
+            const TResultadoIntervalo r = AvanzarGrabacion();
+            FPausaTrasPunto = false;
+            if (r != TResultadoIntervalo::Exito)
                 break;
             // Paused once the interval is done: whoever sees the pause may read the values.
             if (quiebre && EstadoInterno() == esReproduccion)

@@ -261,21 +261,21 @@ void TGraficaBase::Animar()
     if (GetListaVariables() == nullptr)
         return;
     ++Contador();
-    const TCustomListaElementosEvaluacion& lista = *GetListaVariables();
-    const double t = lista.VariablesSimulacion.Tiempo;
+    const int cuenta = CuentaVariables();
+    const double t = TiempoVariables();
     const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
     for (int i = 0; i < series; ++i) {
         const TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
-        if (p.Indice() < 0 || p.Indice() >= lista.Count())
+        if (p.Indice() < 0 || p.Indice() >= cuenta)
             continue;
         const int32_t pos = p.Casilla() - 1;
         TPuntoGrafica punto;
-        if (IndEjeX() < 0 || IndEjeX() >= lista.Count())
+        if (IndEjeX() < 0 || IndEjeX() >= cuenta)
             punto.X = t;
         else if (!LeerValor(IndEjeX(), pos, punto.X))
             punto.X = 0;
         if (Vista3D()) {
-            if (IndEjeZ() < 0 || IndEjeZ() >= lista.Count())
+            if (IndEjeZ() < 0 || IndEjeZ() >= cuenta)
                 punto.Z = t;
             else if (!LeerValor(IndEjeZ(), pos, punto.Z))
                 punto.Z = 0;
