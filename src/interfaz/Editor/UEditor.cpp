@@ -116,6 +116,11 @@ TPintor& TEditor::Pintor() const
     return *FPintor;
 }
 
+IEstiloSectores& TEditor::EstiloSectores() const
+{
+    return *FManejadorElementos;
+}
+
 TListaElementos* TEditor::Elementos() const
 {
     return FDatosProyecto ? dynamic_cast<TListaElementos*>(FDatosProyecto->ListaElementos())
@@ -204,53 +209,6 @@ void TEditor::wheelEvent(QWheelEvent* Evento)
     if (lateral)
         RuedaLateral(lateral);
     Evento->accept();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sector look
-
-TEstiloPluma TEditor::TipoPlumaSector() const
-{
-    return FManejadorElementos->TipoPlumaSector();
-}
-
-void TEditor::SetTipoPlumaSector(TEstiloPluma Valor)
-{
-    FManejadorElementos->SetTipoPlumaSector(Valor);
-    Redibujar();
-}
-
-int TEditor::AnchoPlumaSector() const
-{
-    return FManejadorElementos->AnchoPlumaSector();
-}
-
-void TEditor::SetAnchoPlumaSector(int Valor)
-{
-    FManejadorElementos->SetAnchoPlumaSector(Valor);
-    Redibujar();
-}
-
-TDrawingTool TEditor::FormaSectorSector() const
-{
-    return FManejadorElementos->FormaSectorSector();
-}
-
-void TEditor::SetFormaSectorSector(TDrawingTool Valor)
-{
-    FManejadorElementos->SetFormaSectorSector(Valor);
-    Redibujar();
-}
-
-TColor TEditor::ColorSector() const
-{
-    return FManejadorElementos->ColorSector();
-}
-
-void TEditor::SetColorSector(TColor Valor)
-{
-    FManejadorElementos->SetColorSector(Valor);
-    Redibujar();
 }
 
 // ---------------------------------------------------------------------------------------------

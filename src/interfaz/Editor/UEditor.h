@@ -85,16 +85,6 @@ public:
     /// otherwise.
     void RuedaLateral(int Delta);
 
-    // Sector look (no command, not undoable) ------------------------------------------------
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
-
     // Bookmarks -----------------------------------------------------------------------------
     /// Elemento nullptr clears the slot. A bookmark whose element leaves the project is cleared.
     void ColocarMarca(TElemento* Elemento, int Marca) override;
@@ -167,6 +157,7 @@ protected:
     TDatosProyecto* ProyectoDiagrama() const override { return FDatosProyecto; }
     TListaElementos* ListaDeElementos() const override { return Elementos(); }
     TListaSector* ListaDeSectores() const override { return Sectores(); }
+    IEstiloSectores& EstiloSectores() const override;
     TRectangulo ExtensionDiagrama() const override;
     /// Only the part in view is painted, at once, so that what painting computes (labels, the
     /// links' hit rectangles) is there as soon as the change is made.

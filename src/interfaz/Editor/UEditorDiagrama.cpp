@@ -3,6 +3,7 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/UElementosGraficos.h"
+#include "Editor/UOrdenesSector.h"
 #include "Editor/UOrdenesEdicion.h"
 #include "Editor/UPintor.h"
 #include "Editor/UPropiedadesGraficas.h"
@@ -228,6 +229,53 @@ void TEditorDiagrama::scrollContentsBy(int dx, int dy)
     QScrollArea::scrollContentsBy(dx, dy);
     if (FElementoEnEdicionNombre)
         FEIdentificador->move(FEIdentificador->pos() + QPoint(dx, dy));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sector look
+
+TEstiloPluma TEditorDiagrama::TipoPlumaSector() const
+{
+    return EstiloSectores().TipoPlumaSector();
+}
+
+void TEditorDiagrama::SetTipoPlumaSector(TEstiloPluma Valor)
+{
+    EstiloSectores().SetTipoPlumaSector(Valor);
+    Redibujar();
+}
+
+int TEditorDiagrama::AnchoPlumaSector() const
+{
+    return EstiloSectores().AnchoPlumaSector();
+}
+
+void TEditorDiagrama::SetAnchoPlumaSector(int Valor)
+{
+    EstiloSectores().SetAnchoPlumaSector(Valor);
+    Redibujar();
+}
+
+TDrawingTool TEditorDiagrama::FormaSectorSector() const
+{
+    return EstiloSectores().FormaSectorSector();
+}
+
+void TEditorDiagrama::SetFormaSectorSector(TDrawingTool Valor)
+{
+    EstiloSectores().SetFormaSectorSector(Valor);
+    Redibujar();
+}
+
+TColor TEditorDiagrama::ColorSector() const
+{
+    return EstiloSectores().ColorSector();
+}
+
+void TEditorDiagrama::SetColorSector(TColor Valor)
+{
+    EstiloSectores().SetColorSector(Valor);
+    Redibujar();
 }
 
 // ---------------------------------------------------------------------------------------------

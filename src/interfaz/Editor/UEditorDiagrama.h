@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class IEstiloSectores;
 class QKeyEvent;
 class QLineEdit;
 class TDatosProyecto;
@@ -56,6 +57,16 @@ public:
     void SetPosicionHorizontal(int Valor);
     int PosicionVertical() const;
     void SetPosicionVertical(int Valor);
+
+    // Sector look (not undoable): the selected sectors' and the one stored ------------------
+    TEstiloPluma TipoPlumaSector() const;
+    void SetTipoPlumaSector(TEstiloPluma Valor);
+    int AnchoPlumaSector() const;
+    void SetAnchoPlumaSector(int Valor);
+    TDrawingTool FormaSectorSector() const;
+    void SetFormaSectorSector(TDrawingTool Valor);
+    TColor ColorSector() const;
+    void SetColorSector(TColor Valor);
 
     // The selection ---------------------------------------------------------------------------
     /// Selects the element after (or before) the first selected one, alone; nothing in an
@@ -108,6 +119,8 @@ protected:
     virtual TDatosProyecto* ProyectoDiagrama() const = 0;
     virtual TListaElementos* ListaDeElementos() const = 0;
     virtual TListaSector* ListaDeSectores() const = 0;
+    /// The controller's sector style.
+    virtual IEstiloSectores& EstiloSectores() const = 0;
     bool SoloLectura() const;
 
     // Hooks ----------------------------------------------------------------------------------

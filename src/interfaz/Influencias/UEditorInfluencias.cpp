@@ -160,6 +160,11 @@ TListaSector* TEditorInfluencias::ListaDeSectores() const
     return Sectores();
 }
 
+IEstiloSectores& TEditorInfluencias::EstiloSectores() const
+{
+    return *FManejador;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The tool
 
@@ -177,57 +182,13 @@ void TEditorInfluencias::SetElementoSeleccionado(TTipoElemento Valor)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zoom and sector look
+// Zoom
 
 void TEditorInfluencias::SetZoomValor(float Valor)
 {
     if (FElementoEnEdicionNombre)
         CancelarEdicionNombre();
     TEditorDiagrama::SetZoomValor(Valor);
-}
-
-TColor TEditorInfluencias::ColorSector() const
-{
-    return FManejador->ColorSector();
-}
-
-void TEditorInfluencias::SetColorSector(TColor Valor)
-{
-    FManejador->SetColorSector(Valor);
-    Redibujar();
-}
-
-TDrawingTool TEditorInfluencias::FormaSectorSector() const
-{
-    return FManejador->FormaSectorSector();
-}
-
-void TEditorInfluencias::SetFormaSectorSector(TDrawingTool Valor)
-{
-    FManejador->SetFormaSectorSector(Valor);
-    Redibujar();
-}
-
-TEstiloPluma TEditorInfluencias::TipoPlumaSector() const
-{
-    return FManejador->TipoPlumaSector();
-}
-
-void TEditorInfluencias::SetTipoPlumaSector(TEstiloPluma Valor)
-{
-    FManejador->SetTipoPlumaSector(Valor);
-    Redibujar();
-}
-
-int TEditorInfluencias::AnchoPlumaSector() const
-{
-    return FManejador->AnchoPlumaSector();
-}
-
-void TEditorInfluencias::SetAnchoPlumaSector(int Valor)
-{
-    FManejador->SetAnchoPlumaSector(Valor);
-    Redibujar();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,16 +60,6 @@ public:
     /// Also closes the name box, which would stand where the name no longer is.
     void SetZoomValor(float Valor) override;
 
-    // Sector look ---------------------------------------------------------------------------
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int Valor);
-
     // Bookmarks -----------------------------------------------------------------------------
     /// Kept by element: deleting the element clears every bookmark of it.
     void ColocarMarca(TElemento* Elemento, int Marca) override;
@@ -110,6 +100,7 @@ protected:
     TDatosProyecto* ProyectoDiagrama() const override;
     TListaElementos* ListaDeElementos() const override;
     TListaSector* ListaDeSectores() const override;
+    IEstiloSectores& EstiloSectores() const override;
     TRectangulo ExtensionDiagrama() const override;
     void PintarImagen() override;
     bool MostrarImagen(QPainter& P, const QRect& Zona) override;

@@ -34,7 +34,7 @@ class TManejadorEvaluacion;
 enum class TErrorCarga : uint8_t;
 
 
-class TManejadorElementos : public TObjeto {
+class TManejadorElementos : public TObjeto, public IEstiloSectores {
 public:
     /// At most this many commands can be undone.
     static constexpr int kMaximoDeshacer = 10;
@@ -156,14 +156,14 @@ public:
     // reads dtNinguno when selected sectors differ). Writing stores the default and applies it
     // to the selected sectors; not undoable.
 
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int32_t AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int32_t Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int32_t AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int32_t Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    TColor ColorSector() const override;
+    void SetColorSector(TColor Valor) override;
     /// The look given to new sectors.
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
 

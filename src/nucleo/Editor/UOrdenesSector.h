@@ -2,6 +2,7 @@
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UUtilidades.h"
+#include "Editor/ULienzo.h"
 #include "Editor/UOrden.h"
 
 #include <cstdint>
@@ -16,6 +17,23 @@ class TFlujo;
 class TListaElementos;
 class TNube;
 class TSector;
+
+/// The style of a diagram's selected sectors, as its controller offers it to the editor: the
+/// value all selected sectors share, else the stored one; writing stores it and applies it to
+/// the selected sectors, not undoable.
+class IEstiloSectores {
+public:
+    virtual ~IEstiloSectores() = default;
+    virtual TEstiloPluma TipoPlumaSector() const = 0;
+    virtual void SetTipoPlumaSector(TEstiloPluma Valor) = 0;
+    virtual int32_t AnchoPlumaSector() const = 0;
+    virtual void SetAnchoPlumaSector(int32_t Valor) = 0;
+    /// dtNinguno when the selected sectors differ.
+    virtual TDrawingTool FormaSectorSector() const = 0;
+    virtual void SetFormaSectorSector(TDrawingTool Valor) = 0;
+    virtual TColor ColorSector() const = 0;
+    virtual void SetColorSector(TColor Valor) = 0;
+};
 
 /// The phase of a mouse drag, set by the controller before each run: press, each move, release.
 enum class TCuando : uint8_t { tcIniciando, tcMoviendo, tcFinalizando };

@@ -28,7 +28,7 @@ class TOrdenArrastrarLineaInfluencia;
 class TOrdenArrastrarSectorI;
 class TSectorInfluencia;
 
-class TManejadorElementosInfluencias : public TObjeto {
+class TManejadorElementosInfluencias : public TObjeto, public IEstiloSectores {
 public:
     /// At most this many commands are kept.
     static constexpr int kMaximoOrdenes = 10;
@@ -108,14 +108,14 @@ public:
     // dtNinguno when selected sectors differ). Writing stores it and applies it to the
     // selected sectors. New sectors keep their own look whatever is stored.
 
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int32_t AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int32_t Valor);
+    TColor ColorSector() const override;
+    void SetColorSector(TColor Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int32_t AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int32_t Valor) override;
     /// The look new sectors get: solid black pen of width 1, rounded rectangle.
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesNuevos; }
 
