@@ -88,6 +88,7 @@ void TAnimador::Conectar()
     FMotor->SetOnCambioEstado([this](TMotor& m) { CambioEstadoMotor(m); });
     FMotor->SetOnPasoSimulacion([this](TMotor& m) { PasoMotor(m); });
     FMotor->SetOnPreparar([this](TMotor& m, bool& error) { PrepararMotor(m, error); });
+    FMotor->SetOnCambioCondiciones([this](TMotor&) { AvisarSpanTiempo(); });
 }
 
 void TAnimador::SetDatos(TDatosProyecto* Value)
@@ -160,6 +161,22 @@ void TAnimador::AgregarControl(ICustomAnim* Control)
     Asegurar(Control != nullptr, "El control debe ser diferente de nil");
     if (std::find(FControles.begin(), FControles.end(), Control) == FControles.end())
         FControles.push_back(Control);
+    AvisarSpanTiempo(Control);
+}
+
+void TAnimador::AvisarSpanTiempo(ICustomAnim* Control)
+{
+    const TCondiciones& c = FCondiciones.CondicionesSimulacion();
+    auto avisar = [&c](ICustomAnim* Cual) {
+        if (auto* t = dynamic_cast<IControlConTiempo*>(Cual))
+            t->SetSpanTiempo(c.TiempoInicial(), c.TiempoFinal());
+    };
+    if (Control) {
+        avisar(Control);
+        return;
+    }
+    for (ICustomAnim* control : FControles)
+        avisar(control);
 }
 
 void TAnimador::QuitarControl(ICustomAnim* Control)

@@ -168,6 +168,9 @@ protected:
     void Entregar();
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::weak_ptr<TAnimador*> Vivo() const { return FVivo; }
+    /// The span of the simulation conditions to every control that draws against time (to
+    /// Control alone when given); the engine raises it at every change of the conditions.
+    void AvisarSpanTiempo(ICustomAnim* Control = nullptr);
 
 private:
     /// Message 1015's extra text: the element whose equation stopped the start, marked not

@@ -96,6 +96,14 @@ public:
     virtual void AnimarPunto(const TPuntoGuardado& Punto) = 0;
 };
 
+/// A control that draws against the run's time: its animator tells it the span of the runs it
+/// will draw whenever the conditions change, so that it can show that span before a run.
+class IControlConTiempo {
+public:
+    virtual ~IControlConTiempo() = default;
+    virtual void SetSpanTiempo(double Inicio, double Fin) = 0;
+};
+
 /// The designer's context menu of a control; entries counted from 0.
 class IMenuContextual {
 public:

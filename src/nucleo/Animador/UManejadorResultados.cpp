@@ -287,6 +287,7 @@ IVentanaResultado* TManejadorResultados::CrearVentana(int32_t Tipo, const std::s
     std::unique_ptr<IVentanaResultado> nueva = c->second.Crear();
     if (!nueva)
         return nullptr;
+    TomarCondicionesEnUso(*nueva);
     std::string nombre;
     switch (Tipo) {
     case tvGraficadorEscenarios:
@@ -312,6 +313,29 @@ IVentanaResultado* TManejadorResultados::CrearVentana(int32_t Tipo, const std::s
     Enviar(5, 2, 0, this);
     Enviar(2, 1, 0, v);
     return v;
+}
+
+void TManejadorResultados::TomarCondicionesEnUso(IVentanaResultado& Nueva) const
+{
+    TCondicionesAnimador* propias = Nueva.Condiciones();
+    if (!propias)
+        return;
+    IVentanaResultado* fuente = FormAnimadorActivo();
+    if (!fuente || !fuente->Condiciones()) {
+        fuente = nullptr;
+        for (auto v = FVentanas.rbegin(); v != FVentanas.rend() && !fuente; ++v)
+            if ((*v)->Activa() && (*v)->Condiciones())
+                fuente = v->get();
+    }
+    if (!fuente)
+        return;
+    TCondicionesAnimador par;
+    par.Asignar(*propias);
+    // The span, step, method and recording are the model's; the scenario stays the window's.
+    TEscenario* escenario = par.CondicionesSimulacion().Escenario();
+    par.CondicionesSimulacion().Asignar(fuente->Condiciones()->CondicionesSimulacion());
+    par.CondicionesSimulacion().SetEscenario(escenario);
+    Nueva.SetCondiciones(par);
 }
 
 IVentanaResultado* TManejadorResultados::CrearFormAnimadorParaDisenar(

@@ -182,6 +182,9 @@ private:
     IVentanaResultado* CrearVentana(int32_t Tipo, const std::string& Nombre,
                                     const std::string& Descripcion, bool Pasar,
                                     const char* Accion);
+    /// A new window starts with the simulation conditions of the window in front, else of the
+    /// last listed one that has them: those the modeller already set for this model.
+    void TomarCondicionesEnUso(IVentanaResultado& Nueva) const;
     void AgregarFormAnimador(IVentanaResultado& Ventana, const std::string& Nombre,
                              const std::string& Descripcion);
     std::string NombreConPrefijo(const std::string& Nombre, const std::string& Prefijo) const;

@@ -12,7 +12,7 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -65,6 +65,7 @@ TTamanoPagina TamanoPaginaCompartido()
 /// and done again only when that changed.
 struct TPintor::TMemorias {
     struct TNombre {
+        const TVariablesGraficas* Variables = nullptr;
         TTipoElemento Tipo = TTipoElemento::Nivel;
         TRectangulo Rct;
         TLocacion Locacion = TLocacion::ln_Ninguna;
@@ -86,8 +87,14 @@ struct TPintor::TMemorias {
         float Zoom = 0;
         bool operator==(const TLineaMedida&) const = default;
     };
-    std::unordered_map<const TVariablesGraficas*, TNombre> Nombres;
-    std::unordered_map<const TLinea*, std::pair<TLineaMedida, TRectangulo>> Lineas;
+    struct TLineaRecordada {
+        const TLinea* Linea = nullptr;
+        TLineaMedida Medida;
+        TRectangulo Caja;
+    };
+    // By place in the list; an entry whose object is another is measured anew.
+    std::vector<TNombre> Nombres;
+    std::vector<TLineaRecordada> Lineas;
 };
 
 namespace {
@@ -203,7 +210,7 @@ void TPintor::DibujarDiagrama()
                 // Labels are found by the rectangles painting computes: also those of elements
                 // left out get theirs, which then tell how far the element reaches.
                 if (auto* e = ConvertirRapido<TElemento>(o))
-                    UbicarNombres(*e, *g);
+                    UbicarNombres(*e, *g, i);
                 if (!IntersectanRectangulos(CajaElemento(*g), recorte))
                     continue;
             }
@@ -221,7 +228,7 @@ void TPintor::DibujarDiagrama()
             // when it lies beyond the area; other kinds check for themselves.
             if (FVerificarEnAreaCliente && typeid(*o) == typeid(TLinea)) {
                 auto* linea = static_cast<TLinea*>(o);
-                if (!IntersectanRectangulos(CajaLinea(*linea), recorte))
+                if (!IntersectanRectangulos(CajaLinea(*linea, i), recorte))
                     continue;
                 p->Pintar(l, FZoom, false, false);
             } else {
@@ -299,7 +306,7 @@ TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
 }
 
-void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G)
+void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
 {
     if (!FLienzo)
         return;
@@ -309,21 +316,23 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G)
         UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
     } else {
         auto& nombres = FMemorias->Nombres;
-        // Elements gone leave their entries: forgotten all at once when they outnumber those held.
-        if (nombres.size() > 4096 &&
-            nombres.size() > 4 * size_t(FDatosProyecto->ListaElementos()->Count()))
-            nombres.clear();
-        TMemorias::TNombre& m = nombres[&v];
-        const THuecosNombre huecos = HuecosNombre(E);
+        const size_t cuenta = size_t(FDatosProyecto->ListaElementos()->Count());
+        if (nombres.size() != cuenta)
+            nombres.resize(cuenta);
+        TMemorias::TNombre& m = nombres[size_t(Indice)];
+        // Only a flow's valve widens a gap.
+        const THuecosNombre huecos =
+            v.Tipo() == TTipoElemento::Flujo ? HuecosNombre(E) : THuecosNombre{};
         const TFuente& fuente = ImagenAuxiliar().Font;
-        if (m.Tipo == v.Tipo() && m.Rct == v.Rct && m.Locacion == v.LocatName &&
-            m.Orientacion == v.OrientName && MismosHuecos(m.Huecos, huecos) &&
-            m.Nombre == E.Identificador() && MismaFuente(m.Fuente, fuente)) {
+        if (m.Variables == &v && m.Tipo == v.Tipo() && m.Rct == v.Rct &&
+            m.Locacion == v.LocatName && m.Orientacion == v.OrientName &&
+            MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() &&
+            MismaFuente(m.Fuente, fuente)) {
             v.RctName = m.RctName;
         } else {
             UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
-            m = {v.Tipo(), v.Rct, v.LocatName, v.OrientName, huecos, E.Identificador(), fuente,
-                 v.RctName};
+            m = {&v,     v.Tipo(),          v.Rct,  v.LocatName, v.OrientName,
+                 huecos, E.Identificador(), fuente, v.RctName};
         }
     }
     if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
@@ -331,7 +340,7 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G)
             UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
 }
 
-TRectangulo TPintor::CajaLinea(TLinea& Linea)
+TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice)
 {
     auto medida = [&Linea, this] {
         TMemorias::TLineaMedida m;
@@ -360,16 +369,18 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea)
         return m;
     };
     auto& lineas = FMemorias->Lineas;
-    if (lineas.size() > 4096 && lineas.size() > 4 * size_t(FDatosProyecto->ListaLinea()->Count()))
-        lineas.clear();
+    const size_t cuenta = size_t(FDatosProyecto->ListaLinea()->Count());
+    if (lineas.size() != cuenta)
+        lineas.resize(cuenta);
     // Measuring leaves the link as it finds it once measured: the state after is what a later
     // measure compares with.
-    auto it = lineas.find(&Linea);
-    if (it != lineas.end() && it->second.first == medida())
-        return it->second.second;
-    const TRectangulo caja = Linea.CajaPintada(FZoom);
-    lineas[&Linea] = {medida(), caja};
-    return caja;
+    TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
+    if (m.Linea == &Linea && m.Medida == medida())
+        return m.Caja;
+    m.Caja = Linea.CajaPintada(FZoom);
+    m.Linea = &Linea;
+    m.Medida = medida();
+    return m.Caja;
 }
 
 void TPintor::DibujarObjeto(TObjeto* Objeto)

@@ -85,11 +85,13 @@ private:
     /// A box, device pixels, holding whatever the element paints (icon, label, a flow's pipe
     /// and clouds, a material delay's outflow, the selection marks), its labels placed.
     TRectangulo CajaElemento(IPropiedadesGraficas& G) const;
-    /// The label rectangles that painting the element computes.
-    void UbicarNombres(TElemento& E, IPropiedadesGraficas& G);
+    /// The label rectangles that painting the element computes; Indice, its place in the list,
+    /// finds what was remembered of it.
+    void UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
 
-    /// A plain link's box, measured again only when what it is drawn from changed.
-    TRectangulo CajaLinea(TLinea& Linea);
+    /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
+    /// place in the list.
+    TRectangulo CajaLinea(TLinea& Linea, int Indice);
 
     /// What placed the labels and measured the links of the last paints.
     struct TMemorias;

@@ -5,7 +5,11 @@
 
 TMotor::TMotor()
 {
-    FCondicionesIniciales.SetOnCambiar([this](TCondiciones&) { CondicionesCambiaron(); });
+    FCondicionesIniciales.SetOnCambiar([this](TCondiciones&) {
+        CondicionesCambiaron();
+        if (FOnCambioCondiciones)
+            FOnCambioCondiciones(*this);
+    });
 }
 
 namespace {

@@ -62,6 +62,9 @@ public:
     void SetOnIteracion(TEventoMotor Value) { FOnIteracion = std::move(Value); }
     /// Raised after every change of the state.
     void SetOnCambioEstado(TEventoMotor Value) { FOnCambioEstado = std::move(Value); }
+    /// Raised after every change notice of the conditions, once the engine has taken it, on
+    /// the thread that changed them.
+    void SetOnCambioCondiciones(TEventoMotor Value) { FOnCambioCondiciones = std::move(Value); }
     void SetOnPreparar(TMensajePreparar Value) { FOnPreparar = std::move(Value); }
 
     /// The project data, not owned; nullptr for none.
@@ -178,6 +181,7 @@ private:
     TDatosProyecto* FDatosProyecto = nullptr;
     bool FSiemprePrepare = false;
     TEventoMotor FOnCambioEstado;
+    TEventoMotor FOnCambioCondiciones;
     TMensajePreparar FOnPreparar;
     std::string FArchivo;
     std::atomic<int32_t> FContadorIteraciones{0};

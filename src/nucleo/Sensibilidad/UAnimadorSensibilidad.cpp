@@ -33,6 +33,7 @@ TAnimadorSensibilidad::TAnimadorSensibilidad(TClaseSensibilidad Clase,
     }
     // The pair shows engine 0's conditions; setting them reaches every engine.
     Condiciones().SetCondicionesSimulacion(&FMotores.front()->CondicionesIniciales());
+    FMotores.front()->SetOnCambioCondiciones([this](TMotor&) { AvisarSpanTiempo(); });
     FGraficador->SetPermitirEdicionDirecta(true);
     FGraficador->SetOnMensaje([this](TMensaje& M) { EnviarMensaje(M); });
     FGraficador->SetUtilizarBarra(true);

@@ -8,6 +8,10 @@
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UPuertoContrasena.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
+#include "Influencias/UVistasInfluenciaQt.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <cmath>
@@ -17,12 +21,13 @@ namespace {
 struct TEjemplo {
     const char* Archivo;
     double Fin;
-    int Ventanas; // results windows, the graph window among them
+    int Ventanas; // results windows, the graph window among them; none for a causal diagram
 };
 const TEjemplo kEjemplos[] = {
     {"depredador_presa.trm", 50, 1},
     {"cadena_suministro.trm", 40, 1},
     {"control_difuso.trm", 10, 2},
+    {"poblacion_causal.trm", 0, 0},
 };
 
 std::vector<double> Puntos(TVistaGraficadorBase& Vista, int Serie)
@@ -55,6 +60,39 @@ protected:
         EsperarEstado(*motor, esParado);
         InvocadorPrincipal().AtenderPendientes();
     }
+    /// The causal example has only its influence diagram; the walk in the README generates
+    /// from it a level, the flows that fill and drain it, and two parameters.
+    void CausalGeneraNivelYFlujos()
+    {
+        auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+        ASSERT_NE(influencias, nullptr);
+        auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+        EXPECT_EQ(datos.ListaElementosI()->Count(), 7);
+        EXPECT_EQ(datos.Administracion().Titulo, "Poblacion");
+        ASSERT_EQ(Datos().ListaElementos()->Count(), 0);
+        Ventana->Activar(influencias->Ventana());
+        Ventana->Accion("GenerarForrester2")->trigger();
+        TVLEGenerarF& lista = *influencias->ListaGenerar();
+        const std::pair<const char*, const char*> filas[] = {{"Nacimientos", "Flujo"},
+                                                             {"Poblacion", "Nivel"},
+                                                             {"Muertes", "Flujo"},
+                                                             {"TasaNatalidad", "Parametro"},
+                                                             {"VidaMedia", "Parametro"}};
+        ASSERT_EQ(lista.rowCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(lista.item(i, 0)->text(), filas[i].first);
+            lista.Elegir(i, filas[i].second);
+        }
+        QTest::mouseClick(influencias->BotonAceptar(), Qt::LeftButton);
+        EXPECT_EQ(Mensajes.Textos.join("|"),
+                  "Se han generado 5 Elementos del Diagrama de Forrester");
+        Mensajes.Textos.clear();
+        auto* nacimientos = dynamic_cast<TFlujo*>(E("Nacimientos"));
+        auto* muertes = dynamic_cast<TFlujo*>(E("Muertes"));
+        ASSERT_TRUE(nacimientos && muertes);
+        EXPECT_EQ(nacimientos->Canal().Destino(), E("Poblacion"));
+        EXPECT_EQ(muertes->Canal().Origen(), E("Poblacion"));
+    }
 };
 
 TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
@@ -65,6 +103,12 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
         if (HasFatalFailure())
             return;
         ASSERT_EQ(Resultados()->Manejador().NumVentanas(), ejemplo.Ventanas);
+        if (ejemplo.Ventanas == 0) {
+            CausalGeneraNivelYFlujos();
+            Ventana->Accion("Cerrar1")->trigger();
+            ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+            continue;
+        }
         TFormGraficador* forma = nullptr;
         for (int i = 0; i < ejemplo.Ventanas && !forma; ++i)
             forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(i));
@@ -112,7 +156,56 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
     }
 }
 
-TEST_F(UEjemplos, UnGraficadorNuevoConLasCondicionesPorDefectoDiceDondeSeDesborda)
+TEST_F(UEjemplos, LasVentanasNuevasYElEjeDelTiempoSiguenLasCondicionesDelModelo)
+{
+    Abrir("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    TManejadorResultados& m = Resultados()->Manejador();
+    auto* enviada = dynamic_cast<TFormGraficador*>(m.Ventana(0));
+    ASSERT_NE(enviada, nullptr);
+    // The time axis of a window's first view, in a plain or a sensitivity window.
+    auto ejeX = [](IVentanaResultado* V) {
+        auto* libro = dynamic_cast<ILibroDeVistas*>(V);
+        auto* partes = libro ? dynamic_cast<IPartesVistaQt*>(libro->Graficador().Vista(0))
+                             : nullptr;
+        if (!partes)
+            return std::vector<double>{};
+        const TEscalaChart e = partes->GraficaQt().EscalaActual(TTipoEje::Inferior);
+        return std::vector<double>{e.Minimo, e.Maximo};
+    };
+    // Before a run the time axis spans the window's run, not 0 to 100.
+    EXPECT_EQ(ejeX(enviada), (std::vector<double>{0, 50}));
+
+    // Every window made from the menu runs as the model's window does (RK4, 0.05, 0 to 50).
+    const char* const acciones[] = {"NuevoAnimador1", "NuevaVentana1", "VariaciondeEscenarios1",
+                                    "VariaciondeParmetros1"};
+    for (const char* accion : acciones) {
+        SCOPED_TRACE(accion);
+        Ventana->Activar(dynamic_cast<QWidget*>(enviada));
+        const int antes = m.NumVentanas();
+        Ventana->Accion(accion)->trigger();
+        ASSERT_EQ(m.NumVentanas(), antes + 1);
+        const TCondiciones& c = m.Ventana(antes)->Condiciones()->CondicionesSimulacion();
+        EXPECT_EQ(c.Metodo(), mi_RK4);
+        EXPECT_EQ(c.Paso(), 0.05);
+        EXPECT_EQ(c.TiempoInicial(), 0);
+        EXPECT_EQ(c.TiempoFinal(), 50);
+        if (m.Ventana(antes)->TipoVentana() != tvAnimadorDisenable) {
+            EXPECT_EQ(ejeX(m.Ventana(antes)), (std::vector<double>{0, 50}));
+        }
+    }
+    // The axis follows the conditions dialog at once.
+    auto* nueva = dynamic_cast<TFormGraficador*>(m.Ventana(2));
+    ASSERT_NE(nueva, nullptr);
+    Ventana->Activar(dynamic_cast<QWidget*>(nueva));
+    ASSERT_TRUE(PonerCondiciones(20));
+    EXPECT_EQ(ejeX(nueva), (std::vector<double>{0, 20}));
+    EXPECT_EQ(ejeX(enviada), (std::vector<double>{0, 50}));
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
+TEST_F(UEjemplos, UnGraficadorConEulerYPasoUnoDiceDondeSeDesborda)
 {
     // Euler with step 1 makes the predator-prey model run away: the run stops, says where in
     // a coded message, and keeps what it drew.
@@ -123,6 +216,14 @@ TEST_F(UEjemplos, UnGraficadorNuevoConLasCondicionesPorDefectoDiceDondeSeDesbord
     ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 2);
     auto* forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(1));
     ASSERT_NE(forma, nullptr);
+    ResponderModal<TFCondiciones>([](TFCondiciones& d) {
+        d.findChild<QComboBox*>(QStringLiteral("CBMetodo"))->setCurrentIndex(int(mi_Euler));
+        d.findChild<TTRVSpinEdit*>(QStringLiteral("SEPaso"))->SetValue(1);
+        d.findChild<TTRVSpinEdit*>(QStringLiteral("SETiempoFinal"))->SetValue(100);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")),
+                          Qt::LeftButton);
+    });
+    Ventana->Accion("CondicionesdeSimulacin1")->trigger();
     const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
     ASSERT_EQ(c.Metodo(), mi_Euler);
     ASSERT_EQ(c.Paso(), 1);

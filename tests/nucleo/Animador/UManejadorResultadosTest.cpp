@@ -445,6 +445,53 @@ TEST_F(UManejadorResultados, LasOrdenesVanALaVentanaActivaYSinEllaNoHacenNada)
     EXPECT_TRUE(FAnfitrion.Hijas.empty());
 }
 
+TEST_F(UManejadorResultados, UnaVentanaNuevaCorreConLasCondicionesDeLaQueEstaDelante)
+{
+    auto condiciones = [](IVentanaResultado* V) -> TCondiciones& {
+        return V->Condiciones()->CondicionesSimulacion();
+    };
+    auto lapso = [&](IVentanaResultado* V) {
+        const TCondiciones& c = condiciones(V);
+        return std::vector<double>{c.TiempoInicial(), c.TiempoFinal(), c.Paso(),
+                                   c.PasoGrabacion(), double(c.Metodo())};
+    };
+    // The first window of a project has nothing to follow.
+    IVentanaResultado* primera = FManejador->CrearFormAnimadorParaDisenar("", "");
+    ASSERT_NE(primera, nullptr);
+    EXPECT_EQ(lapso(primera), (std::vector<double>{0, 100, 1, 1, double(mi_Euler)}));
+    TCondiciones& c = condiciones(primera);
+    c.SetTiempoFinal(10);
+    c.SetPaso(0.05);
+    c.SetPasoGrabacion(0.5);
+    c.SetMetodo(mi_RK4);
+    TEscenario* alto = FProyecto.Escenario("Alto", {});
+    primera->SetEscenario(alto);
+    static_cast<TVentanaAnimador*>(primera)->Animador().Condiciones().CondicionesAnimacion()
+        .SetVelocidad(3);
+
+    // Every kind follows the window in front; its scenario and its speed stay its own.
+    IVentanaResultado* segunda = FManejador->CrearFormGraficadorEscenarios("", "");
+    ASSERT_NE(segunda, nullptr);
+    EXPECT_EQ(lapso(segunda), (std::vector<double>{0, 10, 0.05, 0.5, double(mi_RK4)}));
+    EXPECT_NE(segunda->Escenario(), alto);
+    EXPECT_EQ(segunda->Condiciones()->CondicionesAnimacion().Velocidad(), 10);
+    condiciones(segunda).SetTiempoFinal(20);
+
+    // The one in front, not the last one made; with none in front, the last one listed.
+    FManejador->ActivarFormAnimador(primera);
+    EXPECT_EQ(lapso(FManejador->CrearFormAnimadorParaDisenar("", ""))[1], 10);
+    condiciones(FManejador->Ventana(2)).SetTiempoFinal(30);
+    FAnfitrion.Activa = nullptr;
+    EXPECT_EQ(lapso(FManejador->CrearFormAnimadorParaDisenar("", ""))[1], 30);
+    // What a window read from the project stored is its own.
+    const std::vector<uint8_t> entrada = Guardar(*FManejador);
+    auto leido = Nuevo();
+    ASSERT_TRUE(Cargar(*leido, entrada));
+    ASSERT_EQ(leido->NumVentanas(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lapso(leido->Ventana(i)), lapso(FManejador->Ventana(i))) << i;
+}
+
 namespace {
 
 /// An animator that counts the times it is handed the data, each of which prepares the model.

@@ -253,7 +253,8 @@ void TGrafica::AplicarPropiedadesChart()
             e.Maximo = E.Maximo;
         }
         SetEje(Cual, e);
-        if (E.AutoEscala) {
+        // The span shown before a run is not the record's: it keeps the range it had.
+        if (E.AutoEscala && !(Cual == TTipoEje::Inferior && SpanSinPuntos())) {
             // The axis dialog shows the range in use.
             const TEscalaChart escala = EscalaActual(Cual);
             E.Minimo = escala.Minimo;
@@ -263,10 +264,45 @@ void TGrafica::AplicarPropiedadesChart()
     aplicar(TTipoEje::Inferior, r.EjeX, false);
     aplicar(TTipoEje::Izquierdo, r.EjeY, true);
     aplicar(TTipoEje::Profundidad, r.EjeZ, true);
+    MostrarSpanTiempo();
     TEjeChart z = Eje(TTipoEje::Profundidad);
     z.Visible = Vista3D();
     SetEje(TTipoEje::Profundidad, z);
     SetPermitirRotar(r.PermitirRotar);
+}
+
+bool TGrafica::SpanSinPuntos() const
+{
+    double inicio = 0, fin = 0;
+    if (!SpanTiempoEnEjeX(inicio, fin))
+        return false;
+    for (int i = 0; i < NumSeriesChart(); ++i)
+        if (NumPuntosChart(i) > 0)
+            return false;
+    return true;
+}
+
+void TGrafica::MostrarSpanTiempo()
+{
+    TEjeChart x = Eje(TTipoEje::Inferior);
+    if (!x.Automatico())
+        return;
+    // The limits an automatic axis shows while it has no point: the run to come when it
+    // shows time. Only the chart's: the record keeps the range it had in use.
+    double inicio = 0, fin = 100;
+    const bool span = SpanTiempoEnEjeX(inicio, fin);
+    if (!span && !FSpanMostrado)
+        return;
+    if (!span) {
+        inicio = 0;
+        fin = 100;
+    }
+    FSpanMostrado = span;
+    if (x.Minimo == inicio && x.Maximo == fin)
+        return;
+    x.Minimo = inicio;
+    x.Maximo = fin;
+    SetEje(TTipoEje::Inferior, x);
 }
 
 void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
@@ -278,6 +314,11 @@ void TGrafica::MostrarPropiedadesControlEjes(TTipoEje Eje)
     TEje* e = Eje == TTipoEje::Inferior    ? &copia.EjeX
               : Eje == TTipoEje::Izquierdo ? &copia.EjeY
                                            : &copia.EjeZ;
+    if (Eje == TTipoEje::Inferior && copia.EjeX.AutoEscala && SpanSinPuntos()) {
+        const TEscalaChart escala = EscalaActual(Eje);
+        copia.EjeX.Minimo = escala.Minimo;
+        copia.EjeX.Maximo = escala.Maximo;
+    }
     if (FOnEditarEje) {
         if (FOnEditarEje(*e)) {
             SetPropiedades(copia);

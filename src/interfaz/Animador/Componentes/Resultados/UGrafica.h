@@ -55,10 +55,13 @@ protected:
     ISerieAsociada* AgregarSerieChart(bool Es3D, const std::string& Titulo) override;
     void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto) override;
     void AplicarPropiedadesChart() override;
+    void MostrarSpanTiempo() override;
 
 private:
     class TEnlace;
     void MostrarPropiedadesControlEjes(TTipoEje Eje);
+    /// The X axis shows the runs' span: it plots time and no run has drawn a point.
+    bool SpanSinPuntos() const;
 
     std::vector<std::unique_ptr<TEnlace>> FEnlaces;
     std::function<bool(TPropiedadesSerie&)> FOnEditarSerie;
@@ -66,4 +69,6 @@ private:
     TEditarApariencia FOnEditarApariencia;
     Qt::MouseButton FBoton = Qt::NoButton;
     bool FRestablecerZoomRotar = false;
+    /// The bottom axis's limits are the runs' span (0 to 100 again when it stops being time).
+    bool FSpanMostrado = false;
 };

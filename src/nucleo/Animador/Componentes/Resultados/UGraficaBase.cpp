@@ -201,6 +201,33 @@ void TGraficaBase::ActualizarTitulosEjes()
     FPropiedades.EjeZ.Titulo = EjeZ() == "T" ? std::string(kTituloEjeX) : EjeZ();
 }
 
+void TGraficaBase::SetSpanTiempo(double Inicio, double Fin)
+{
+    if (FSpanTiempo && FSpanTiempo->first == Inicio && FSpanTiempo->second == Fin)
+        return;
+    FSpanTiempo.emplace(Inicio, Fin);
+    MostrarSpanTiempo();
+}
+
+bool TGraficaBase::SpanTiempoEnEjeX(double& Inicio, double& Fin) const
+{
+    // A new graph's empty X variable plots against time too.
+    if (!FSpanTiempo || !(EjeX().empty() || EjeX() == "T"))
+        return false;
+    Inicio = FSpanTiempo->first;
+    Fin = FSpanTiempo->second;
+    return true;
+}
+
+void TGraficaBase::CambiarEjeX(const std::string& Value)
+{
+    double inicio = 0, fin = 0;
+    const bool antes = SpanTiempoEnEjeX(inicio, fin);
+    SetEjeX(Value);
+    if (SpanTiempoEnEjeX(inicio, fin) != antes)
+        MostrarSpanTiempo();
+}
+
 bool TGraficaBase::TieneSeries() const
 {
     const TCustomListaElementosEvaluacion* lista = GetListaVariables();

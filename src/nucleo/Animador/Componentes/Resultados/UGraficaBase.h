@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TCustomListaElementosEvaluacion;
@@ -62,7 +64,7 @@ struct TPuntoGrafica {
     double X = 0, Y = 0, Z = 0;
 };
 
-class TGraficaBase : public TControlResultado {
+class TGraficaBase : public TControlResultado, public IControlConTiempo {
 public:
     static constexpr int32_t kMaximoPuntos = 500000;
     static constexpr const char* kTituloGrafica = "Gr\xE1" "fica";
@@ -101,6 +103,13 @@ public:
     void SetPermitirEdicionDirecta(bool Value) { FPermitirEdicionDirecta = Value; }
     /// The axis titles from the X and depth variables ("Tiempo" for time).
     void ActualizarTitulosEjes();
+    /// The span of the runs the graph will draw; a change is applied to the chart at once.
+    void SetSpanTiempo(double Inicio, double Fin) override;
+    /// The range an automatic X axis shows while it has no point: the runs' span when the X
+    /// variable is time and a span was given; false otherwise (the chart's own range).
+    bool SpanTiempoEnEjeX(double& Inicio, double& Fin) const;
+    /// The X variable is set anew: the chart is shown again when it moves to or from time.
+    void CambiarEjeX(const std::string& Value);
 
     /// The dialogs; each answers whether something changed. Unset: nothing opens.
     struct TDialogos {
@@ -151,6 +160,8 @@ protected:
     virtual void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto);
     /// Shows the appearance record.
     virtual void AplicarPropiedadesChart() {}
+    /// Shows the runs' span (SpanTiempoEnEjeX) on the chart, leaving the record as it is.
+    virtual void MostrarSpanTiempo() {}
     /// The record as applying it found it (an automatic axis keeps the range in use).
     TPropiedadesGrafica& PropiedadesAplicadas() { return FPropiedades; }
 
@@ -166,6 +177,7 @@ private:
     const std::function<bool(TGraficaBase&)>& Dialogo(bool Trayectorias) const;
 
     TPropiedadesGrafica FPropiedades;
+    std::optional<std::pair<double, double>> FSpanTiempo;
     bool FPermitirEdicionDirecta = false;
     TDialogos FDialogos;
     bool FAvisadoLleno = false;

@@ -57,7 +57,7 @@ void TVistaGraficadorBase::SetVista3D(bool Value)
 void TVistaGraficadorBase::SetEjeX(const std::string& Value)
 {
     FEjeX = Value;
-    FGrafica.SetEjeX(Value);
+    FGrafica.CambiarEjeX(Value);
     FTabla.SetEjeX(Value);
 }
 
@@ -220,6 +220,8 @@ TVistaGraficadorBase* TGraficadorBase::CrearVista()
     v->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
     v->SetListaElementos(FListaVariables);
     v->SetPermitirEdicionDirecta(FPermitirEdicionDirecta);
+    if (FSpanTiempo)
+        v->Grafica().SetSpanTiempo(FSpanTiempo->first, FSpanTiempo->second);
     ActivarVista(NumVistas() - 1);
     return v;
 }
@@ -272,6 +274,13 @@ void TGraficadorBase::SetPermitirEdicionDirecta(bool Value)
     FPermitirEdicionDirecta = Value;
     for (TVistaGraficadorBase* v : FVistas)
         v->SetPermitirEdicionDirecta(Value);
+}
+
+void TGraficadorBase::SetSpanTiempo(double Inicio, double Fin)
+{
+    FSpanTiempo.emplace(Inicio, Fin);
+    for (TVistaGraficadorBase* v : FVistas)
+        v->Grafica().SetSpanTiempo(Inicio, Fin);
 }
 
 void TGraficadorBase::SetListaVariables(TCustomListaElementosEvaluacion* Value)

@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What a view shows; stored as one byte.
@@ -100,6 +102,7 @@ private:
 class TGraficadorBase : public TObjeto,
                         public ICustomAnim,
                         public IAnimPorLotes,
+                        public IControlConTiempo,
                         public IMenuContextual,
                         public IElementoAlmacenable {
 public:
@@ -165,6 +168,8 @@ public:
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override;
     void MostrarPropiedadesControl() override { EditarPropiedades(); }
+    /// Every view's graph, and each new view's, shows the span before a run.
+    void SetSpanTiempo(double Inicio, double Fin) override;
     void MostrarPropiedadesAnimacion() override {}
     /// Hides the tool bar and starts every view while they accept.
     bool Iniciar() override;
@@ -222,6 +227,7 @@ private:
     TDimensionesControl FLugar;
     std::vector<std::unique_ptr<TVistaGraficadorBase>> FVistasMemoria;
     TFabricaVista FFabrica;
+    std::optional<std::pair<double, double>> FSpanTiempo;
     bool FConVistaDatos = false;
     bool FEnCorrida = false;
 };

@@ -3,6 +3,7 @@
 
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Motor/UCondicionesAnimador.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "nucleo/Motor/ApoyoElementoValores.h"
 
@@ -773,6 +774,47 @@ TEST(AnimadorGraficador, UnaVistaNuevaEsPlanaYUnaGuardadaEnTresDSigueEnTresD)
     EXPECT_EQ(releida.Grafica().Propiedades().EjeY.Titulo, TGraficaBase::kTituloEjeY);
     EXPECT_TRUE(releida.Vista3D());
     EXPECT_EQ(BytesDe(Guardado(leido)), BytesDe(Guardado(viejo)));
+}
+
+TEST(AnimadorGraficador, LasVistasMuestranElLapsoDeLasCondicionesAntesDeCorrer)
+{
+    auto lapso = [](TVistaGraficadorBase& V) {
+        double inicio = 0, fin = 0;
+        return V.Grafica().SpanTiempoEnEjeX(inicio, fin) ? std::vector<double>{inicio, fin}
+                                                          : std::vector<double>{};
+    };
+    TAnimadorGraficador a;
+    TVistaGraficadorBase& primera = *a.CrearVistaGraficador();
+    EXPECT_EQ(lapso(primera), (std::vector<double>{0, 100}));
+    // Each way the conditions change reaches the views: a single value, a whole copy (the
+    // plain window's dialog), the pair (every other window's dialog).
+    TCondiciones& c = a.Condiciones().CondicionesSimulacion();
+    c.SetTiempoFinal(10);
+    EXPECT_EQ(lapso(primera), (std::vector<double>{0, 10}));
+    TCondiciones otras;
+    otras.SetTiempoInicial(2);
+    otras.SetTiempoFinal(30);
+    c.Asignar(otras);
+    EXPECT_EQ(lapso(primera), (std::vector<double>{2, 30}));
+    TCondicionesAnimador par;
+    par.CondicionesSimulacion().SetTiempoFinal(40);
+    a.SetCondiciones(par);
+    EXPECT_EQ(lapso(primera), (std::vector<double>{0, 40}));
+    // A view added later knows it too; a view plotted against another variable does not.
+    a.Graficador().AlNuevaVista();
+    ASSERT_EQ(a.Graficador().NumVistas(), 2);
+    EXPECT_EQ(lapso(*a.Graficador().Vista(1)), (std::vector<double>{0, 40}));
+    primera.SetEjeX("A");
+    EXPECT_EQ(lapso(primera), std::vector<double>{});
+    primera.SetEjeX("T");
+    EXPECT_EQ(lapso(primera), (std::vector<double>{0, 40}));
+    // A stored window shows the span of the conditions it stored.
+    TAnimadorGraficador leido;
+    TDatosEnMemoria s = Guardado(a);
+    ASSERT_TRUE(leido.Cargar(s));
+    ASSERT_EQ(leido.Graficador().NumVistas(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(lapso(*leido.Graficador().Vista(i)), (std::vector<double>{0, 40})) << i;
 }
 
 namespace {

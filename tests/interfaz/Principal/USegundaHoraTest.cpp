@@ -1,0 +1,241 @@
+// A modeller's second hour, through the real main window and the shipped examples: a scenario
+// analysis made from the menu, run, paused, resumed and read; the fuzzy controller's dashboard
+// switched between design and run from the "Animadores" window and run; its fuzzy system
+// opened in "ESTABLECER FIS"; the influence window brought up from the window menu.
+#include "ApoyoPrimeraHora.h"
+
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/UAnimadorDisenable.h"
+#include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UFormProyectosAnim.h"
+#include "Comunes/UInvocadorPrincipal.h"
+#include "Fis/UFIS.h"
+#include "Fis/UFormContenedorEditorFis.h"
+#include "Motor/UCondicionesAnimador.h"
+#include "Sensibilidad/UFormGraficadorSensibilidad.h"
+#include "Sensibilidad/UVistasSensibilidadQt.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <chrono>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+class USegundaHora : public TPrimeraHoraBase {
+protected:
+    /// The shipped example opened from a copy; nothing is said.
+    void Abrir(const char* Archivo)
+    {
+        const std::filesystem::path copia = Ruta(Archivo);
+        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + Archivo), copia);
+        Ventana->AbrirArchivo(copia);
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+        ASSERT_NE(Resultados(), nullptr);
+    }
+    TManejadorResultados& Manejador() { return Resultados()->Manejador(); }
+    /// Waits until the window's runs have all stopped and their drawing was done.
+    static void EsperarFin(IVentanaResultado& V)
+    {
+        using namespace std::chrono_literals;
+        while (!InvocadorPrincipal().EsperarAtendiendo([&V] { return V.EstadoSimulacion() == 3; },
+                                                       50ms)) {
+        }
+        InvocadorPrincipal().AtenderPendientes();
+    }
+    /// The tool of a window's book whose text is Texto.
+    static QAction* Herramienta(TGraficador& Libro, const QString& Texto)
+    {
+        for (QAction* a : Libro.Barra().actions())
+            if (a->text() == Texto)
+                return a;
+        return nullptr;
+    }
+};
+
+double Media(const std::vector<double>& V)
+{
+    return std::accumulate(V.begin(), V.end(), 0.0) / double(V.size());
+}
+
+TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
+{
+    Abrir("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> escenarios;
+    for (int i = 0; i < Datos().ListaEscenarios()->Count(); ++i)
+        escenarios.push_back(Datos().ListaEscenarios()->Get(i)->Nombre());
+    ASSERT_GE(escenarios.size(), 2u);
+
+    // Made from Presentación while the model's graph window is in front: it runs as that one.
+    Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+    Ventana->Accion("VariaciondeEscenarios1")->trigger();
+    ASSERT_EQ(Manejador().NumVentanas(), 2);
+    auto* forma = dynamic_cast<TFormGraficadorEscenarios*>(Manejador().Ventana(1));
+    ASSERT_NE(forma, nullptr);
+    const TCondiciones& c = forma->Condiciones()->CondicionesSimulacion();
+    ASSERT_EQ(c.TiempoFinal(), 40);
+    ASSERT_EQ(c.Metodo(), mi_RK4);
+    // Slow enough to be caught running.
+    TCondicionesAnimador par;
+    par.Asignar(*forma->Condiciones());
+    par.CondicionesAnimacion().SetVelocidad(6);
+    forma->SetCondiciones(par);
+
+    // Its trajectories: the factory's stock in every scenario.
+    TGraficador& libro = forma->Graficador();
+    QAction* trayectorias = Herramienta(libro, QStringLiteral("Trayectorias"));
+    ASSERT_NE(trayectorias, nullptr);
+    TGuion guion({[](QDialog& D) {
+        auto* variable = Hijo<QComboBox>(D, "CBVarSeleccionada");
+        variable->setCurrentIndex(variable->findText(QStringLiteral("Fabrica"), Qt::MatchFixedString));
+        EXPECT_GE(variable->currentIndex(), 0);
+        Hijo<QPushButton>(D, "BitBtn3")->click(); // ">>": every scenario
+        Hijo<QPushButton>(D, "BBAceptar")->click();
+    }});
+    trayectorias->trigger();
+    ASSERT_EQ(guion.Hechos(), 1u);
+
+    // Run, paused, resumed and ended from the main window's commands.
+    Ventana->Activar(forma);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EXPECT_EQ(forma->EstadoSimulacion(), 1);
+    Ventana->Accion("Pausar1")->trigger();
+    EXPECT_EQ(forma->EstadoSimulacion(), 2);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EXPECT_EQ(forma->EstadoSimulacion(), 1);
+    EsperarFin(*forma);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // Every curve is a plain run of its scenario, and the statistics grid says so.
+    auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));
+    QAction* datos = Herramienta(libro, DeWin1252("Ver Datos Estad\xEDsticos"));
+    ASSERT_NE(datos, nullptr);
+    datos->trigger();
+    EXPECT_TRUE(vista.TablaDatosQt().isVisible());
+    const TCeldasTabla& estadisticas = vista.TablaDatos().Celdas();
+    ASSERT_EQ(estadisticas.Columnas(), int(escenarios.size()) + 1);
+    ASSERT_EQ(vista.Grafica().NumSeriesChart(), int(escenarios.size()));
+    for (int i = 0; i < int(escenarios.size()); ++i) {
+        const std::string escenario = estadisticas.Texto(i + 1, 0);
+        SCOPED_TRACE(escenario);
+        const std::vector<double> simple = Correr(Datos(), {"Fabrica"}, 40, escenario).at("Fabrica");
+        ASSERT_EQ(simple.size(), 41u);
+        std::vector<double> dibujada;
+        for (size_t k = 0; k < vista.Grafica().NumPuntosChart(i); ++k)
+            dibujada.push_back(vista.Grafica().PuntoChart(i, k).Y);
+        EXPECT_EQ(dibujada, simple);
+        double media = 0, maximo = 0, minimo = 0;
+        ASSERT_TRUE(estadisticas.Numero(i + 1, 1, media) && estadisticas.Numero(i + 1, 4, maximo) &&
+                    estadisticas.Numero(i + 1, 5, minimo));
+        EXPECT_NEAR(media, Media(simple), 1e-12 * std::abs(Media(simple)));
+        // The grid keeps 15 significant digits.
+        const double maximoSimple = *std::max_element(simple.begin(), simple.end());
+        const double minimoSimple = *std::min_element(simple.begin(), simple.end());
+        EXPECT_NEAR(maximo, maximoSimple, 1e-12 * std::abs(maximoSimple));
+        EXPECT_NEAR(minimo, minimoSimple, 1e-12 * std::abs(minimoSimple));
+    }
+}
+
+TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
+{
+    Abrir("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = nullptr;
+    for (int i = 0; i < Manejador().NumVentanas() && !tablero; ++i)
+        tablero = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(i));
+    ASSERT_NE(tablero, nullptr);
+    EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
+
+    // The "Animadores" window lists it; its buttons switch it to design and back to run.
+    Ventana->Accion("Animadores1")->trigger();
+    auto* lista = Ventana->AreaHijas()->findChild<TFormProyectosAnim*>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    auto* filas = lista->findChild<QTreeWidget*>(QStringLiteral("LVFormularios"));
+    ASSERT_NE(filas, nullptr);
+    QTreeWidgetItem* fila = nullptr;
+    for (int i = 0; i < filas->topLevelItemCount(); ++i)
+        if (filas->topLevelItem(i)->text(0).toStdString() == tablero->Nombre())
+            fila = filas->topLevelItem(i);
+    ASSERT_NE(fila, nullptr);
+    QTest::mouseClick(filas->viewport(), Qt::LeftButton, {}, filas->visualItemRect(fila).center());
+    lista->findChild<QAction*>(QStringLiteral("TBDisenar"))->trigger();
+    EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecDiseno);
+    EXPECT_EQ(Manejador().FormAnimadorActivo(), tablero);
+    lista->findChild<QAction*>(QStringLiteral("TBEjecutar"))->trigger();
+    EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
+    lista->close();
+
+    // Run from the menu: the valve's label ends on the engine's last value.
+    Ventana->Activar(tablero);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*tablero);
+    const auto simple = Correr(Datos(), {"Control_VALVULA"}, 10);
+    ASSERT_EQ(simple.at("Control_VALVULA").size(), 11u);
+    bool valvula = false;
+    for (TEtiquetaAnim* e : tablero->Panel()->findChildren<TEtiquetaAnim*>()) {
+        const QStringList partes = e->text().split(QStringLiteral(" = "));
+        if (partes.size() == 2 && partes[0] == QStringLiteral("CONTROL_VALVULA")) {
+            valvula = true;
+            EXPECT_NEAR(partes[1].toDouble(), simple.at("Control_VALVULA").back(), 1e-9);
+        }
+    }
+    EXPECT_TRUE(valvula);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // The element dialog's "&FIS" opens "ESTABLECER FIS" on the system as it was saved; its
+    // pages show it; Cancel leaves it as it was.
+    auto* control = dynamic_cast<TFisDinamico*>(E("Control"));
+    ASSERT_NE(control, nullptr);
+    bool abierto = false;
+    ResponderModal<TFormContenedorEditorFis>([&](TFormContenedorEditorFis& w) {
+        abierto = true;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("ESTABLECER FIS"));
+        EXPECT_EQ(w.ComponenteFis(), control->ComponenteFIS());
+        for (int p : {TFormContenedorEditorFis::pgGeneral, TFormContenedorEditorFis::pgVariables,
+                      TFormContenedorEditorFis::pgReglas, TFormContenedorEditorFis::pgPasoAPaso,
+                      TFormContenedorEditorFis::pgGraficas}) {
+            w.General->setCurrentIndex(p);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.General->currentWidget()->isVisible()) << p;
+        }
+        QTest::mouseClick(w.BBCancelar, Qt::LeftButton);
+    });
+    ResponderModal<TFormPropiedadesElemento>([](TFormPropiedadesElemento& d) {
+        QTest::mouseClick(d.BBFis, Qt::LeftButton);
+        d.reject();
+    });
+    Ventana->Activar(Forrester().Ventana());
+    const QPoint centro = Centro(E("Control"));
+    Clic(centro);
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, centro);
+    ASSERT_TRUE(abierto);
+    EXPECT_EQ(control->ComponenteFIS()->BaseDeReglas().Count(), 9);
+    EXPECT_TRUE(control->ElemOk());
+    EXPECT_EQ(Correr(Datos(), {"Control_VALVULA"}, 10), simple);
+
+    // The window menu brings up the influence window; its views come with it.
+    ASSERT_NE(Proyecto().Influencias(), nullptr);
+    QWidget* influencias = Proyecto().Influencias()->Ventana();
+    for (int i = 0; i < 8 && Ventana->AreaHijas()->activeSubWindow() &&
+                    Ventana->AreaHijas()->activeSubWindow()->widget() != influencias;
+         ++i)
+        Ventana->Accion("Siguiente1")->trigger();
+    ASSERT_NE(Ventana->AreaHijas()->activeSubWindow(), nullptr);
+    EXPECT_EQ(Ventana->AreaHijas()->activeSubWindow()->widget(), influencias);
+    EXPECT_TRUE(Ventana->Accion("DiagramadeInfluencias1")->isEnabled());
+    Ventana->Accion("MatrizdeRelaciones1")->trigger();
+    EXPECT_EQ(Proyecto().Influencias()->TipoVista(), 30);
+}
+
+} // namespace
