@@ -629,11 +629,7 @@ void TEditor::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers Modificad
     case TEstadoRaton::erNinguno:
         break;
     }
-    FEstado = TEstadoRaton::erNinguno;
-    EncimaDe = nullptr;
-    if (!Modificadores.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-    EnviarMensajeSector(false);
+    TerminarGesto(Modificadores);
 }
 
 void TEditor::DobleClicLienzo()

@@ -323,6 +323,15 @@ void TEditorDiagrama::EnviarMensajeSector(bool ObligarAUno)
     EnviarMensaje(9, n, 0);
 }
 
+void TEditorDiagrama::TerminarGesto(Qt::KeyboardModifiers Teclas)
+{
+    FEstado = TEstadoRaton::erNinguno;
+    EncimaDe = nullptr;
+    if (!Teclas.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
+        SetElementoSeleccionado(TTipoElemento::Flecha);
+    EnviarMensajeSector(false);
+}
+
 void TEditorDiagrama::UnirSectoresSeleccionados(TRectangulo& Caja) const
 {
     if (TListaSector* sectores = ListaDeSectores())

@@ -168,6 +168,9 @@ protected:
     /// The last step and the box goes; true when the selection is to move (by
     /// AnteriorPosClick - PosClick).
     bool TerminarMovimiento(int32_t X, int32_t Y);
+    /// The release ends the gesture: back to no gesture and, unless Ctrl is held or the tool
+    /// is kept, to the arrow; the sector selection is reported.
+    void TerminarGesto(Qt::KeyboardModifiers Teclas);
     /// Adds to Caja the box of every selected sector.
     void UnirSectoresSeleccionados(TRectangulo& Caja) const;
 

@@ -478,11 +478,7 @@ void TEditorInfluencias::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifier
     case TEstadoRaton::erCambiandoTamanoFlujo:
         break;
     }
-    FEstado = TEstadoRaton::erNinguno;
-    EncimaDe = nullptr;
-    if (!Teclas.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-    EnviarMensajeSector(false);
+    TerminarGesto(Teclas);
 }
 
 void TEditorInfluencias::DobleClicLienzo()
