@@ -26,7 +26,7 @@ struct TFormatoElementos;
 /// What the diagram editors share: a scroll area over a canvas that shows a picture of the
 /// diagram, with zoom, the rubber band and the moving box drawn over it, the in-place name box,
 /// the selection steps and the key table. Each editor supplies its own picture, lists,
-/// controller and gestures through the hooks below; none is called before its constructor ends.
+/// controller and gestures through the hooks below.
 class TEditorDiagrama : public QScrollArea {
     Q_OBJECT
 
@@ -126,7 +126,7 @@ protected:
     // Hooks ----------------------------------------------------------------------------------
     /// The furthest corner the diagram reaches, model pixels.
     virtual TRectangulo ExtensionDiagrama() const = 0;
-    // The picture: none here, so that the palette events of construction find none.
+    // The picture: none here, so that the palette events this constructor raises find none.
     /// Paints the picture the canvas shows (the canvas is sized).
     virtual void PintarImagen() {}
     /// Shows Zona of the canvas from the picture; false when there is nothing to show.
