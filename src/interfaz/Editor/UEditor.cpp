@@ -116,7 +116,7 @@ TPintor& TEditor::Pintor() const
     return *FPintor;
 }
 
-IEstiloSectores& TEditor::EstiloSectores() const
+ISectoresDiagrama& TEditor::SectoresDiagrama() const
 {
     return *FManejadorElementos;
 }
@@ -360,7 +360,6 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
         return;
     }
     TLinea* linea = nullptr;
-    TSector* sector = nullptr;
     TCuadroLinea cuadro = TCuadroLinea::clNinguno;
     if (m.BordeDeLineaSeleccionado(X, Y, linea, cuadro) && cuadro != TCuadroLinea::clNinguno) {
         EncimaDe = linea;
@@ -368,13 +367,8 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
         FEstado = TEstadoRaton::erCambiandoFormaFlecha;
         return;
     }
-    if (m.BordeDeSectorSeleccionado(X, Y, sector)) {
-        EncimaDe = sector;
-        FEstado = TEstadoRaton::erCambiandoTamanoSector;
-        m.CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
-        Redibujar();
+    if (IniciarTamanoSector(X, Y))
         return;
-    }
     EncimaDe = m.ClicEncimaDe(X, Y);
     auto* enSector = dynamic_cast<TSector*>(EncimaDe);
     if (FElementoSeleccionado != TTipoElemento::Flecha) {
@@ -542,10 +536,8 @@ void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
         }
         return;
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe)) {
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcMoviendo);
+        if (SeguirTamanoSector(X, Y, TCuando::tcMoviendo))
             Redibujar();
-        }
         return;
     case TEstadoRaton::erCambiandoFormaFlecha:
         m.CambiarFormaLinea(EncimaDe, CuadroDeLinea, X, Y);
@@ -621,8 +613,7 @@ void TEditor::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers Modificad
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe))
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcFinalizando);
+        SeguirTamanoSector(X, Y, TCuando::tcFinalizando);
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoFormaFlecha:

@@ -157,7 +157,7 @@ protected:
     TDatosProyecto* ProyectoDiagrama() const override { return FDatosProyecto; }
     TListaElementos* ListaDeElementos() const override { return Elementos(); }
     TListaSector* ListaDeSectores() const override { return Sectores(); }
-    IEstiloSectores& EstiloSectores() const override;
+    ISectoresDiagrama& SectoresDiagrama() const override;
     TRectangulo ExtensionDiagrama() const override;
     /// Only the part in view is painted, at once, so that what painting computes (labels, the
     /// links' hit rectangles) is there as soon as the change is made.

@@ -236,45 +236,45 @@ void TEditorDiagrama::scrollContentsBy(int dx, int dy)
 
 TEstiloPluma TEditorDiagrama::TipoPlumaSector() const
 {
-    return EstiloSectores().TipoPlumaSector();
+    return SectoresDiagrama().TipoPlumaSector();
 }
 
 void TEditorDiagrama::SetTipoPlumaSector(TEstiloPluma Valor)
 {
-    EstiloSectores().SetTipoPlumaSector(Valor);
+    SectoresDiagrama().SetTipoPlumaSector(Valor);
     Redibujar();
 }
 
 int TEditorDiagrama::AnchoPlumaSector() const
 {
-    return EstiloSectores().AnchoPlumaSector();
+    return SectoresDiagrama().AnchoPlumaSector();
 }
 
 void TEditorDiagrama::SetAnchoPlumaSector(int Valor)
 {
-    EstiloSectores().SetAnchoPlumaSector(Valor);
+    SectoresDiagrama().SetAnchoPlumaSector(Valor);
     Redibujar();
 }
 
 TDrawingTool TEditorDiagrama::FormaSectorSector() const
 {
-    return EstiloSectores().FormaSectorSector();
+    return SectoresDiagrama().FormaSectorSector();
 }
 
 void TEditorDiagrama::SetFormaSectorSector(TDrawingTool Valor)
 {
-    EstiloSectores().SetFormaSectorSector(Valor);
+    SectoresDiagrama().SetFormaSectorSector(Valor);
     Redibujar();
 }
 
 TColor TEditorDiagrama::ColorSector() const
 {
-    return EstiloSectores().ColorSector();
+    return SectoresDiagrama().ColorSector();
 }
 
 void TEditorDiagrama::SetColorSector(TColor Valor)
 {
-    EstiloSectores().SetColorSector(Valor);
+    SectoresDiagrama().SetColorSector(Valor);
     Redibujar();
 }
 
@@ -321,6 +321,27 @@ void TEditorDiagrama::EnviarMensajeSector(bool ObligarAUno)
     const TListaSector* sectores = ListaDeSectores();
     const int n = ObligarAUno ? 1 : (sectores ? sectores->NumeroElementosSeleccionados() : 0);
     EnviarMensaje(9, n, 0);
+}
+
+bool TEditorDiagrama::IniciarTamanoSector(int32_t X, int32_t Y)
+{
+    TSector* sector = nullptr;
+    if (!SectoresDiagrama().BordeDeSectorSeleccionado(X, Y, sector))
+        return false;
+    EncimaDe = sector;
+    FEstado = TEstadoRaton::erCambiandoTamanoSector;
+    SectoresDiagrama().CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
+    Redibujar();
+    return true;
+}
+
+bool TEditorDiagrama::SeguirTamanoSector(int32_t X, int32_t Y, TCuando Cuando)
+{
+    auto* sector = dynamic_cast<TSector*>(EncimaDe);
+    if (!sector)
+        return false;
+    SectoresDiagrama().CambiarTamanoSector(sector, X, Y, Cuando);
+    return true;
 }
 
 void TEditorDiagrama::TerminarGesto(Qt::KeyboardModifiers Teclas)

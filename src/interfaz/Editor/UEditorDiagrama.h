@@ -2,6 +2,7 @@
 
 #include "Comunes/UMensaje.h"
 #include "Editor/ULienzo.h"
+#include "Editor/UOrdenesSector.h"
 #include "Editor/UReglasEditor.h"
 #include "Editor/USeleccionDiagrama.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <string>
 
-class IEstiloSectores;
 class QKeyEvent;
 class QLineEdit;
 class TDatosProyecto;
@@ -119,8 +119,8 @@ protected:
     virtual TDatosProyecto* ProyectoDiagrama() const = 0;
     virtual TListaElementos* ListaDeElementos() const = 0;
     virtual TListaSector* ListaDeSectores() const = 0;
-    /// The controller's sector style.
-    virtual IEstiloSectores& EstiloSectores() const = 0;
+    /// The controller's sector grip and style.
+    virtual ISectoresDiagrama& SectoresDiagrama() const = 0;
     bool SoloLectura() const;
 
     // Hooks ----------------------------------------------------------------------------------
@@ -168,6 +168,10 @@ protected:
     /// The last step and the box goes; true when the selection is to move (by
     /// AnteriorPosClick - PosClick).
     bool TerminarMovimiento(int32_t X, int32_t Y);
+    /// A press on a selected sector's grip starts resizing that sector; false elsewhere.
+    bool IniciarTamanoSector(int32_t X, int32_t Y);
+    /// The sector being resized follows the pointer; false when no sector is.
+    bool SeguirTamanoSector(int32_t X, int32_t Y, TCuando Cuando);
     /// The release ends the gesture: back to no gesture and, unless Ctrl is held or the tool
     /// is kept, to the arrow; the sector selection is reported.
     void TerminarGesto(Qt::KeyboardModifiers Teclas);

@@ -160,7 +160,7 @@ TListaSector* TEditorInfluencias::ListaDeSectores() const
     return Sectores();
 }
 
-IEstiloSectores& TEditorInfluencias::EstiloSectores() const
+ISectoresDiagrama& TEditorInfluencias::SectoresDiagrama() const
 {
     return *FManejador;
 }
@@ -310,7 +310,6 @@ void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardMod
     TManejadorElementosInfluencias& m = *FManejador;
     const TShiftState teclas = Modificadores(Teclas);
     TLinea* linea = nullptr;
-    TSector* sector = nullptr;
     TCuadroLinea cuadro = TCuadroLinea::clNinguno;
     if (m.BordeDeLineaSeleccionadoInfluencia(X, Y, linea, cuadro)) {
         EncimaDe = linea;
@@ -318,13 +317,8 @@ void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardMod
         FEstado = TEstadoRaton::erCambiandoFormaFlecha;
         return;
     }
-    if (m.BordeDeSectorSeleccionado(X, Y, sector)) {
-        EncimaDe = sector;
-        FEstado = TEstadoRaton::erCambiandoTamanoSector;
-        m.CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
-        Redibujar();
+    if (IniciarTamanoSector(X, Y))
         return;
-    }
     EncimaDe = m.ClicEncimaDeI(X, Y);
     TElemento* nombre = NombreEnPunto(X, Y);
     if (FElementoSeleccionado != TTipoElemento::Flecha) {
@@ -425,10 +419,8 @@ void TEditorInfluencias::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
         EstirarBanda(X, Y);
         return;
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe)) {
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcMoviendo);
+        if (SeguirTamanoSector(X, Y, TCuando::tcMoviendo))
             Redibujar();
-        }
         return;
     case TEstadoRaton::erCambiandoFormaFlecha:
         m.CambiarFormaLinea(dynamic_cast<TLinea*>(EncimaDe), CuadroDeLinea, X, Y);
@@ -469,8 +461,7 @@ void TEditorInfluencias::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifier
         break;
     }
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe))
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcFinalizando);
+        SeguirTamanoSector(X, Y, TCuando::tcFinalizando);
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoFormaFlecha:

@@ -100,7 +100,7 @@ protected:
     TDatosProyecto* ProyectoDiagrama() const override;
     TListaElementos* ListaDeElementos() const override;
     TListaSector* ListaDeSectores() const override;
-    IEstiloSectores& EstiloSectores() const override;
+    ISectoresDiagrama& SectoresDiagrama() const override;
     TRectangulo ExtensionDiagrama() const override;
     void PintarImagen() override;
     bool MostrarImagen(QPainter& P, const QRect& Zona) override;
