@@ -24,90 +24,21 @@
 #include <algorithm>
 #include <utility>
 
-/// The paint box of the diagram: it shows the editor's picture and hands the mouse to it.
-class TLienzoForrester : public QWidget {
-public:
-    explicit TLienzoForrester(TEditor& Editor) : QWidget(nullptr), FEditor(Editor)
-    {
-        setObjectName(QStringLiteral("PBForrester"));
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* Evento) override
-    {
-        QPainter p(this);
-        FEditor.PintarLienzo(p, Evento->rect());
-    }
-    void mousePressEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonAbajoLienzo(E->button(), E->modifiers(), E->position().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonMovidoLienzo(E->modifiers(), E->position().toPoint());
-    }
-    void mouseReleaseEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonArribaLienzo(E->button(), E->modifiers(), E->position().toPoint());
-    }
-    // The second press of a double click arrives as this event alone: it opens the dialog and
-    // changes no selection.
-    void mouseDoubleClickEvent(QMouseEvent* E) override
-    {
-        if (E->button() == Qt::LeftButton)
-            FEditor.DobleClicLienzo();
-    }
-
-private:
-    TEditor& FEditor;
-};
-
 namespace {
 
 const char* const kSinEscenarios = "< No Existen Escenarios Definidos>";
 
-TShiftState Modificadores(Qt::KeyboardModifiers M)
-{
-    return {M.testFlag(Qt::ShiftModifier), M.testFlag(Qt::ControlModifier),
-            M.testFlag(Qt::AltModifier)};
-}
-
-bool Vacio(const TRectangulo& R)
-{
-    return R.Left == R.Right || R.Top == R.Bottom;
-}
-
 }  // namespace
 
-TEditor::TEditor(QWidget* Padre) : QScrollArea(Padre)
+TEditor::TEditor(QWidget* Padre)
+    : TEditorDiagrama(Padre, std::make_unique<TPintor>(), QStringLiteral("PBForrester"))
 {
     setObjectName(QStringLiteral("Editor"));
-    setFocusPolicy(Qt::StrongFocus);
-    setBackgroundRole(QPalette::Base);
-    setWidgetResizable(false);
-
-    FEIdentificador = new QLineEdit(viewport());
-    FEIdentificador->setObjectName(QStringLiteral("EIdentificador"));
-    FEIdentificador->setFrame(false);
     FEIdentificador->setMaxLength(15);
-    FEIdentificador->hide();
-    FEIdentificador->installEventFilter(this);
 
     FManejadorElementos = std::make_unique<TManejadorElementos>();
     FManejadorElementos->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
-
-    FPintor = std::make_unique<TPintor>();
-    FPintor->SetParaCliente(true);
     FPintor->OnMensaje = [this](TMensaje& M) { RecibirMensaje(M); };
-
-    PBForrester = new TLienzoForrester(*this);
-    setWidget(PBForrester);
-    horizontalScrollBar()->setTracking(true);
-    verticalScrollBar()->setTracking(true);
-    FPintor->SetColorFondo(clWindow);
 
     FMenuEmergente = new QMenu(this);
     FMenuEmergente->setObjectName(QStringLiteral("MenuEmergente"));
@@ -137,7 +68,6 @@ TEditor::TEditor(QWidget* Padre) : QScrollArea(Padre)
     FMenuLinea->addAction(QStringLiteral("Eliminar Relación"), this,
                           [this] { EliminarSeleccion(); });
 
-    FEIdentificador->setFont(PBForrester->font());
     Redibujar();
 }
 
@@ -164,7 +94,7 @@ void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
     FManejadorElementos->SetDatosProyecto(Valor);
     if (nuevo) {
         FMarcas.Limpiar();
-        ElementoEnEdicionNombre = nullptr;
+        FElementoEnEdicionNombre = nullptr;
         FEIdentificador->hide();
         FPermitirTecla = true;
         EncimaDe = nullptr;
@@ -186,6 +116,11 @@ TPintor& TEditor::Pintor() const
     return *FPintor;
 }
 
+ISectoresDiagrama& TEditor::SectoresDiagrama() const
+{
+    return *FManejadorElementos;
+}
+
 TListaElementos* TEditor::Elementos() const
 {
     return FDatosProyecto ? dynamic_cast<TListaElementos*>(FDatosProyecto->ListaElementos())
@@ -197,27 +132,9 @@ TListaSector* TEditor::Sectores() const
     return FDatosProyecto ? dynamic_cast<TListaSector*>(FDatosProyecto->ListaSector()) : nullptr;
 }
 
-bool TEditor::SoloLectura() const
-{
-    return FDatosProyecto && FDatosProyecto->SoloLectura();
-}
-
-bool TEditor::Guardado() const
-{
-    return SoloLectura() || FGuardado;
-}
-
-void TEditor::SetGuardado(bool Valor)
-{
-    if (Valor == Guardado())
-        return;
-    EnviarMensaje(5, Valor ? 1 : 2, 0);
-    FGuardado = Valor;
-}
-
 void TEditor::setVisible(bool Visible)
 {
-    QScrollArea::setVisible(Visible);
+    TEditorDiagrama::setVisible(Visible);
     if (!FDatosProyecto)
         return;
     FManejadorElementos->DeSeleccionarTodo();
@@ -243,7 +160,7 @@ void TEditor::SetElementoSeleccionado(TTipoElemento Valor)
 
 void TEditor::ActualizarCursor()
 {
-    PBForrester->setCursor(CursorEditor(CursorDeHerramienta(FElementoSeleccionado)));
+    FLienzo->setCursor(CursorEditor(CursorDeHerramienta(FElementoSeleccionado)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,47 +188,6 @@ void TEditor::SetEscenarioActual(const std::string& Nombre)
 // ---------------------------------------------------------------------------------------------
 // Zoom and scrolling
 
-float TEditor::ZoomValor() const
-{
-    return FPintor->Zoom();
-}
-
-void TEditor::SetZoomValor(float Valor)
-{
-    FPintor->SetZoom(Valor);
-    Redibujar();
-}
-
-void TEditor::ZoomMas()
-{
-    SetZoomValor(PasoZoom(ZoomValor(), 1));
-}
-
-void TEditor::ZoomMenos()
-{
-    SetZoomValor(PasoZoom(ZoomValor(), -1));
-}
-
-int TEditor::PosicionHorizontal() const
-{
-    return horizontalScrollBar()->value();
-}
-
-void TEditor::SetPosicionHorizontal(int Valor)
-{
-    horizontalScrollBar()->setValue(Valor);
-}
-
-int TEditor::PosicionVertical() const
-{
-    return verticalScrollBar()->value();
-}
-
-void TEditor::SetPosicionVertical(int Valor)
-{
-    verticalScrollBar()->setValue(Valor);
-}
-
 void TEditor::Rueda(int Delta)
 {
     SetPosicionVertical(PosicionVertical() + (Delta < 0 ? 15 : -15));
@@ -333,60 +209,6 @@ void TEditor::wheelEvent(QWheelEvent* Evento)
     if (lateral)
         RuedaLateral(lateral);
     Evento->accept();
-}
-
-void TEditor::scrollContentsBy(int dx, int dy)
-{
-    QScrollArea::scrollContentsBy(dx, dy);
-    if (ElementoEnEdicionNombre)
-        FEIdentificador->move(FEIdentificador->pos() + QPoint(dx, dy));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sector look
-
-TEstiloPluma TEditor::TipoPlumaSector() const
-{
-    return FManejadorElementos->TipoPlumaSector();
-}
-
-void TEditor::SetTipoPlumaSector(TEstiloPluma Valor)
-{
-    FManejadorElementos->SetTipoPlumaSector(Valor);
-    Redibujar();
-}
-
-int TEditor::AnchoPlumaSector() const
-{
-    return FManejadorElementos->AnchoPlumaSector();
-}
-
-void TEditor::SetAnchoPlumaSector(int Valor)
-{
-    FManejadorElementos->SetAnchoPlumaSector(Valor);
-    Redibujar();
-}
-
-TDrawingTool TEditor::FormaSectorSector() const
-{
-    return FManejadorElementos->FormaSectorSector();
-}
-
-void TEditor::SetFormaSectorSector(TDrawingTool Valor)
-{
-    FManejadorElementos->SetFormaSectorSector(Valor);
-    Redibujar();
-}
-
-TColor TEditor::ColorSector() const
-{
-    return FManejadorElementos->ColorSector();
-}
-
-void TEditor::SetColorSector(TColor Valor)
-{
-    FManejadorElementos->SetColorSector(Valor);
-    Redibujar();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -419,9 +241,17 @@ TElemento* TEditor::MarcaDe(int Marca) const
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+TRectangulo TEditor::ExtensionDiagrama() const
+{
+    TRectangulo extension;
+    if (FDatosProyecto)
+        FManejadorElementos->CalcularDimesionMaxima(extension);
+    return extension;
+}
+
 QImage TEditor::ImagenDiagrama() const
 {
-    const QRect todo = PBForrester->rect();
+    const QRect todo = FLienzo->rect();
     TLienzoImagenQt lienzo(todo.width(), todo.height(), EsquemaPantalla());
     const_cast<TEditor*>(this)->PintarZona(lienzo, todo);
     return lienzo.ImagenQt().copy();
@@ -433,42 +263,9 @@ const QImage& TEditor::ImagenVista() const
     return FTesela ? FTesela->ImagenQt() : vacia;
 }
 
-QWidget* TEditor::Lienzo() const
-{
-    return PBForrester;
-}
-
-QSize TEditor::TamanoLienzo()
-{
-    TRectangulo extension;
-    if (FDatosProyecto)
-        FManejadorElementos->CalcularDimesionMaxima(extension);
-    FPintor->CalcularHojas(extension);
-    // Every visible point takes clicks, and half a view lies beyond the furthest element, so
-    // that drawing toward an edge always finds room (the canvas grows with each element).
-    const QSize vista = viewport()->size();
-    const float z = ZoomValor();
-    return {std::max({FPintor->AnchoModelo(), vista.width(),
-                      Escalar(extension.Right, z) + vista.width() / 2}),
-            std::max({FPintor->AltoModelo(), vista.height(),
-                      Escalar(extension.Bottom, z) + vista.height() / 2})};
-}
-
-void TEditor::AjustarTamanoLienzo()
-{
-    PBForrester->resize(TamanoLienzo());
-}
-
-void TEditor::resizeEvent(QResizeEvent* Evento)
-{
-    QScrollArea::resizeEvent(Evento);
-    if (TamanoLienzo() != PBForrester->size())
-        Redibujar();
-}
-
 QRect TEditor::ZonaVisible() const
 {
-    return QRect(-PBForrester->pos(), viewport()->size()).intersected(PBForrester->rect());
+    return QRect(-FLienzo->pos(), viewport()->size()).intersected(FLienzo->rect());
 }
 
 void TEditor::PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona)
@@ -493,10 +290,10 @@ QRect TEditor::ZonaConMargen(const QRect& Zona) const
     // Smoothed curves come out a shade different within a few pixels of a picture's edge: a
     // part is painted with a margin, so that the pixels shown are those of the whole diagram.
     constexpr int kMargen = 16;
-    return Zona.adjusted(-kMargen, -kMargen, kMargen, kMargen).intersected(PBForrester->rect());
+    return Zona.adjusted(-kMargen, -kMargen, kMargen, kMargen).intersected(FLienzo->rect());
 }
 
-void TEditor::PintarVisible()
+void TEditor::PintarImagen()
 {
     const QRect zona = ZonaConMargen(ZonaVisible());
     FZonaTesela = {};
@@ -508,24 +305,13 @@ void TEditor::PintarVisible()
     FZonaTesela = zona;
 }
 
-void TEditor::Redibujar()
+bool TEditor::MostrarImagen(QPainter& P, const QRect& Zona)
 {
-    if (!PintarElementos)
-        return;
-    AjustarTamanoLienzo();
-    // Only the part in view is painted, at once, so that what painting computes (labels, the
-    // links' hit rectangles) is there as soon as the change is made.
-    PintarVisible();
-    PBForrester->update();
-}
-
-void TEditor::PintarLienzo(QPainter& P, const QRect& Zona)
-{
-    const QRect zona = Zona.intersected(PBForrester->rect());
+    const QRect zona = Zona.intersected(FLienzo->rect());
     if (zona.isEmpty())
-        return;
+        return false;
     if (!FZonaTesela.contains(zona))
-        PintarVisible();
+        PintarImagen();
     if (FZonaTesela.contains(zona)) {
         P.drawImage(zona.topLeft(), FTesela->ImagenQt(),
                     zona.translated(-FZonaTesela.topLeft()));
@@ -536,54 +322,20 @@ void TEditor::PintarLienzo(QPainter& P, const QRect& Zona)
         PintarZona(parte, conMargen);
         P.drawImage(zona.topLeft(), parte.ImagenQt(), zona.translated(-conMargen.topLeft()));
     }
-    const bool banda = FEstado == TEstadoRaton::erCreandoCuadroSeleccion ||
-                       FEstado == TEstadoRaton::erMoviendoObjeto;
-    if (!banda || Vacio(FCuadroDeSeleccion))
-        return;
-    // The band is an overlay over the picture: it never touches the diagram's pixels.
-    const TRectangulo r = NormalizarRect(FCuadroDeSeleccion);
-    P.setBrush(Qt::NoBrush);
-    P.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
-    P.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    return true;
 }
 
-void TEditor::ActualizarBanda(const TRectangulo& Anterior)
+bool TEditor::OlvidarImagen()
 {
-    auto zona = [](const TRectangulo& R) {
-        const TRectangulo n = NormalizarRect(R);
-        return QRect(QPoint(n.Left, n.Top), QPoint(n.Right, n.Bottom)).adjusted(-2, -2, 2, 2);
-    };
-    PBForrester->update(zona(Anterior));
-    PBForrester->update(zona(FCuadroDeSeleccion));
-}
-
-bool TEditor::event(QEvent* Evento)
-{
-    const bool paleta = Evento->type() == QEvent::PaletteChange ||
-                        Evento->type() == QEvent::ApplicationPaletteChange;
-    if (paleta && FTesela) {
-        // The picture keeps the colours of the palette it was made with.
-        FTesela.reset();
-        FZonaTesela = {};
-        Redibujar();
-    }
-    if (Evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(Evento);
-        if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
-            TeclaAbajo(*tecla);  // Tab walks the diagram, not the focus chain
-            return true;
-        }
-    }
-    return QScrollArea::event(Evento);
+    if (!FTesela)
+        return false;
+    FTesela.reset();
+    FZonaTesela = {};
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The mouse
-
-TPunto TEditor::PantallaAModelo(QPoint Punto) const
-{
-    return ::PantallaAModelo(Punto.x(), Punto.y(), ZoomValor());
-}
 
 void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modificadores,
                                QPoint Punto)
@@ -596,19 +348,18 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
     const TShiftState teclas = ::Modificadores(Modificadores);
     TManejadorElementos& m = *FManejadorElementos;
     if (Boton == Qt::RightButton) {
-        if (ElementoEnEdicionNombre)
-            TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
+        if (FElementoEnEdicionNombre)
+            TerminarNombreDeLaCaja();
         MostrarMenu(X, Y);
         return;
     }
     if (Boton != Qt::LeftButton)
         return;
-    if (ElementoEnEdicionNombre) {
-        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
+    if (FElementoEnEdicionNombre) {
+        TerminarNombreDeLaCaja();
         return;
     }
     TLinea* linea = nullptr;
-    TSector* sector = nullptr;
     TCuadroLinea cuadro = TCuadroLinea::clNinguno;
     if (m.BordeDeLineaSeleccionado(X, Y, linea, cuadro) && cuadro != TCuadroLinea::clNinguno) {
         EncimaDe = linea;
@@ -616,13 +367,8 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
         FEstado = TEstadoRaton::erCambiandoFormaFlecha;
         return;
     }
-    if (m.BordeDeSectorSeleccionado(X, Y, sector)) {
-        EncimaDe = sector;
-        FEstado = TEstadoRaton::erCambiandoTamanoSector;
-        m.CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
-        Redibujar();
+    if (IniciarTamanoSector(X, Y))
         return;
-    }
     EncimaDe = m.ClicEncimaDe(X, Y);
     auto* enSector = dynamic_cast<TSector*>(EncimaDe);
     if (FElementoSeleccionado != TTipoElemento::Flecha) {
@@ -655,75 +401,32 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
         if (mover)
             IniciarMovimiento(X, Y);
     } else {
-        PosClick = AnteriorPosClick = {X, Y};
-        FEstado = TEstadoRaton::erCreandoCuadroSeleccion;
-        const int32_t x = Escalar(X, ZoomValor()), y = Escalar(Y, ZoomValor());
-        FCuadroDeSeleccion = {x, y, x, y};
+        IniciarBanda(X, Y);
         if (m.EjecuteSeleccion(nullptr, teclas))
             Redibujar();
     }
 }
 
-TRectangulo TEditor::CajaDeLaSeleccion()
+TRectangulo TEditor::CajaDeLaSeleccion() const
 {
-    // Elements (a level with its free clouds) and sectors; links do not count.
     TRectangulo caja;
-    auto unir = [&caja](const TRectangulo& R) {
-        if (Vacio(caja))
-            caja = R;
-        else
-            caja = {std::min(caja.Left, R.Left), std::min(caja.Top, R.Top),
-                    std::max(caja.Right, R.Right), std::max(caja.Bottom, R.Bottom)};
-    };
     if (TListaElementos* lista = Elementos())
         for (int i = 0; i < lista->Count(); ++i) {
             TElemento* e = lista->Get(i);
             const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
             if (!v || !v->IsSelected || e->Tipo() == TTipoElemento::Flujo)
                 continue;
-            unir({v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right, v->Rct.Top + v->Rct.Bottom});
+            UnirCaja(caja, {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
+                            v->Rct.Top + v->Rct.Bottom});
             if (auto* nivel = dynamic_cast<TNivel*>(e)) {
                 TRectangulo nubes;
                 nivel->SeleccionDeFlujosConNil(nubes);
-                if (!Vacio(nubes))
-                    unir(nubes);
+                if (!CajaVacia(nubes))
+                    UnirCaja(caja, nubes);
             }
         }
-    if (TListaSector* sectores = Sectores())
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i); s && s->Selected()) {
-                const TPunto a = s->OrigenSector(), b = s->MovePtSector();
-                unir({a.X, a.Y, b.X, b.Y});
-            }
+    UnirSectoresSeleccionados(caja);
     return caja;
-}
-
-void TEditor::IniciarMovimiento(int32_t X, int32_t Y)
-{
-    PosClick = AnteriorPosClick = {X, Y};
-    FEstado = TEstadoRaton::erMoviendoObjeto;
-    FCuadroDeSeleccion = Escalar(CajaDeLaSeleccion(), ZoomValor());
-}
-
-void TEditor::PasoMovimiento(int32_t X, int32_t Y)
-{
-    // The box follows the pointer but never leaves the canvas: past an edge it waits, and the
-    // move recorded at the release is the box's.
-    const float z = ZoomValor();
-    const int32_t dx = X - AnteriorPosClick.X, dy = Y - AnteriorPosClick.Y;
-    const TPunto px = LimitarDesplazamiento(FCuadroDeSeleccion, Escalar(dx, z), Escalar(dy, z),
-                                            PBForrester->width(), PBForrester->height());
-    const int32_t mx = px.X == Escalar(dx, z) ? dx : Rnd(px.X / double(z));
-    const int32_t my = px.Y == Escalar(dy, z) ? dy : Rnd(px.Y / double(z));
-    if (mx == 0 && my == 0)
-        return;
-    const TRectangulo anterior = FCuadroDeSeleccion;
-    FCuadroDeSeleccion.Left += Escalar(mx, z);
-    FCuadroDeSeleccion.Right += Escalar(mx, z);
-    FCuadroDeSeleccion.Top += Escalar(my, z);
-    FCuadroDeSeleccion.Bottom += Escalar(my, z);
-    AnteriorPosClick = {AnteriorPosClick.X + mx, AnteriorPosClick.Y + my};
-    ActualizarBanda(anterior);
 }
 
 void TEditor::CrearObjeto(int32_t X, int32_t Y)
@@ -822,14 +525,9 @@ void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
     case TEstadoRaton::erMoviendoObjeto:
         PasoMovimiento(X, Y);
         return;
-    case TEstadoRaton::erCreandoCuadroSeleccion: {
-        const TRectangulo anterior = FCuadroDeSeleccion;
-        const float z = ZoomValor();
-        FCuadroDeSeleccion.Right = FCuadroDeSeleccion.Left + Rnd(z * double(X - AnteriorPosClick.X));
-        FCuadroDeSeleccion.Bottom = FCuadroDeSeleccion.Top + Rnd(z * double(Y - AnteriorPosClick.Y));
-        ActualizarBanda(anterior);
+    case TEstadoRaton::erCreandoCuadroSeleccion:
+        EstirarBanda(X, Y);
         return;
-    }
     case TEstadoRaton::erCambiandoTamanoFlujo:
         if (auto* nube = dynamic_cast<TNube*>(EncimaDe);
             nube && CuadroDeNube != TCuadroEnNube::cnNinguno) {
@@ -838,10 +536,8 @@ void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
         }
         return;
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe)) {
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcMoviendo);
+        if (SeguirTamanoSector(X, Y, TCuando::tcMoviendo))
             Redibujar();
-        }
         return;
     case TEstadoRaton::erCambiandoFormaFlecha:
         m.CambiarFormaLinea(EncimaDe, CuadroDeLinea, X, Y);
@@ -861,7 +557,7 @@ void TEditor::Hover(int32_t X, int32_t Y)
     TCuadroLinea cuadro = TCuadroLinea::clNinguno;
     if (m.BordeDeLineaSeleccionado(X, Y, linea, cuadro) && cuadro != TCuadroLinea::clNinguno) {
         if (flecha)
-            PBForrester->setCursor(CursorEditor(kCursorEdicion));
+            FLienzo->setCursor(CursorEditor(kCursorEdicion));
         return;
     }
     TObjeto* objeto = m.ClicEncimaDe(X, Y);
@@ -877,12 +573,12 @@ void TEditor::Hover(int32_t X, int32_t Y)
             texto += e->Definicion() + " " + e->Unidades();
         }
         if (flecha)
-            PBForrester->setCursor(CursorEditor(kCursorMano));
-        PBForrester->setToolTip(DeWin1252(e->Definicion() + " " + e->Unidades()));
+            FLienzo->setCursor(CursorEditor(kCursorMano));
+        FLienzo->setToolTip(DeWin1252(e->Definicion() + " " + e->Unidades()));
     } else {
         if (flecha)
-            PBForrester->setCursor(CursorEditor(0));
-        PBForrester->setToolTip({});
+            FLienzo->setCursor(CursorEditor(0));
+        FLienzo->setToolTip({});
     }
     EnviarMensaje(8, 0, 2, texto);
 }
@@ -894,50 +590,37 @@ void TEditor::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers Modificad
     const TPunto p = PantallaAModelo(Punto);
     const int32_t X = p.X, Y = p.Y;
     TManejadorElementos& m = *FManejadorElementos;
-    const TRectangulo anterior = FCuadroDeSeleccion;
     switch (FEstado) {
     case TEstadoRaton::erCreandoObjetoConArrastre:
         TerminarCreacion(X, Y);
         break;
     case TEstadoRaton::erMoviendoObjeto:
-        PasoMovimiento(X, Y);
-        FCuadroDeSeleccion = {};
-        ActualizarBanda(anterior);
-        if (AnteriorPosClick.X != PosClick.X || AnteriorPosClick.Y != PosClick.Y)
+        if (TerminarMovimiento(X, Y))
             MoverSeleccion(AnteriorPosClick.X - PosClick.X, AnteriorPosClick.Y - PosClick.Y);
         break;
-    case TEstadoRaton::erCreandoCuadroSeleccion:
-        if (!Vacio(FCuadroDeSeleccion)) {
-            const float z = ZoomValor();
-            const TRectangulo c = FCuadroDeSeleccion;
-            m.SeleccioneEnCuadro({Rnd(c.Left / double(z)), Rnd(c.Top / double(z)),
-                                  Rnd(c.Right / double(z)), Rnd(c.Bottom / double(z))},
-                                 ::Modificadores(Modificadores));
-        }
-        FCuadroDeSeleccion = {};
-        ActualizarBanda(anterior);
+    case TEstadoRaton::erCreandoCuadroSeleccion: {
+        const TRectangulo anterior = FCuadroDeSeleccion;
+        if (TRectangulo cuadro; BandaEnModelo(cuadro))
+            m.SeleccioneEnCuadro(cuadro, ::Modificadores(Modificadores));
+        QuitarBanda(anterior);
         EnviarMensajeSector(false);
         Redibujar();
         break;
+    }
     case TEstadoRaton::erCambiandoTamanoFlujo:
         if (auto* nube = dynamic_cast<TNube*>(EncimaDe))
             m.MoverNube(nube, CuadroDeNube, X, Y, TCuando::tcFinalizando);
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe))
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcFinalizando);
+        SeguirTamanoSector(X, Y, TCuando::tcFinalizando);
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoFormaFlecha:
     case TEstadoRaton::erNinguno:
         break;
     }
-    FEstado = TEstadoRaton::erNinguno;
-    EncimaDe = nullptr;
-    if (!Modificadores.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-    EnviarMensajeSector(false);
+    TerminarGesto(Modificadores);
 }
 
 void TEditor::DobleClicLienzo()
@@ -988,33 +671,14 @@ TElemento* TEditor::NombreEnPunto(int32_t X, int32_t Y) const
     return nullptr;
 }
 
-void TEditor::IniciarEdicionNombre(TElemento* Objeto)
+void TEditor::TerminarNombreDeLaCaja()
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
-    if (!v || Objeto->Tipo() == TTipoElemento::Clon ||
-        v->OrientName != TOrientacion::on_Horizontal)
-        return;
-    FEIdentificador->setMaxLength(LargoMaximoNombre(dynamic_cast<TSector*>(Objeto) != nullptr));
-    ElementoEnEdicionNombre = Objeto;
-    TRectangulo caja = CajaEdicionNombre(v->RctName, v->LocatName, ZoomValor(),
-                                         PosicionHorizontal(), PosicionVertical());
-    // At a large font the text must still fit the box.
-    const QFontMetrics metricas(FEIdentificador->font());
-    caja.Bottom = std::max(caja.Bottom, metricas.height() + 4);
-    const QString nombre = DeWin1252(Objeto->Identificador());
-    caja.Right = std::max(caja.Right, metricas.horizontalAdvance(nombre + QStringLiteral("MM")));
-    FEIdentificador->setGeometry(caja.Left, caja.Top, caja.Right, caja.Bottom);
-    FEIdentificador->setText(nombre);
-    FEIdentificador->show();
-    FEIdentificador->raise();  // over the canvas, its sibling in the viewport
-    FEIdentificador->setFocus();
-    FEIdentificador->selectAll();
-    FPermitirTecla = false;
+    TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
 }
 
 void TEditor::TerminarEdicionNombre(const std::string& Texto)
 {
-    TElemento* e = ElementoEnEdicionNombre;
+    TElemento* e = FElementoEnEdicionNombre;
     if (!e) {
         FEIdentificador->hide();
         FPermitirTecla = true;
@@ -1023,7 +687,7 @@ void TEditor::TerminarEdicionNombre(const std::string& Texto)
     if (FManejadorElementos->CambiarNombre(e, Texto)) {
         if (FDatosProyecto->ListaElementos())
             FDatosProyecto->ListaElementos()->Ordenar();
-        ElementoEnEdicionNombre = nullptr;
+        FElementoEnEdicionNombre = nullptr;
         FEIdentificador->hide();
         setFocus();
         FManejadorElementos->SeleccionarEscenario(FEscenarioUso);
@@ -1036,25 +700,8 @@ void TEditor::TerminarEdicionNombre(const std::string& Texto)
 
 void TEditor::CancelarEdicionNombre()
 {
-    const bool abierto = ElementoEnEdicionNombre != nullptr;
-    ElementoEnEdicionNombre = nullptr;
-    FEIdentificador->hide();
-    FPermitirTecla = true;
-    if (abierto)
-        setFocus();
+    TEditorDiagrama::CancelarEdicionNombre();
     Redibujar();
-}
-
-bool TEditor::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    if (Objeto == FEIdentificador && Evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-            TeclaAbajo(*static_cast<QKeyEvent*>(Evento));
-            return true;
-        }
-    }
-    return QScrollArea::eventFilter(Objeto, Evento);
 }
 
 // ---------------------------------------------------------------------------------------------

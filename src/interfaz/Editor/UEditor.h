@@ -1,11 +1,8 @@
 #pragma once
 
 #include "Comunes/UElementosDinamicos.h"
-#include "Comunes/UMensaje.h"
-#include "Editor/ULienzo.h"
-#include "Editor/UReglasEditor.h"
+#include "Editor/UEditorDiagrama.h"
 
-#include <QScrollArea>
 #include <QStringList>
 
 #include <array>
@@ -23,7 +20,6 @@ class TDatosEnMemoria;
 class TDatosProyecto;
 class TEscenario;
 class TEditor;
-class TLienzoForrester;
 class TLienzoImagenQt;
 class TListaElementos;
 class TListaSector;
@@ -34,10 +30,6 @@ class TPintor;
 /// 17 RETARDO_MATERIAL, 0 the default arrow). Drawn by the program, readable on light and
 /// dark themes, with its hot spot where the gesture acts.
 QCursor CursorEditor(int Numero);
-
-/// The key table's code of a Qt key; 0 for keys the table does not know. Digits are read from
-/// the key's place on the keyboard.
-uint16_t CodigoTecla(const QKeyEvent& Evento);
 
 /// The rename dialog "Editar nombre de": "Anterior : " and the name, and a box (Nuevo) that
 /// offers it for editing, at most Largo characters.
@@ -53,14 +45,13 @@ using TAbrirDialogoElemento = std::function<void(TEditor& Editor, TElemento& Ele
 /// mouse gestures and keys into controller operations, and reports the tool (3), the save state
 /// (5), the status text (8), the sector selection (9) and the undo counts (11) through
 /// OnMensaje.
-class TEditor : public QScrollArea {
+class TEditor : public TEditorDiagrama {
     Q_OBJECT
 
 public:
     explicit TEditor(QWidget* Padre = nullptr);
     ~TEditor() override;
 
-    TEventoMensaje OnMensaje;
     /// Replaces the element dialog that the double click, Enter, E and "Editar Propiedades..."
     /// open (tests; nullptr: the real dialog).
     TAbrirDialogoElemento OnAbrirDialogoElemento;
@@ -72,18 +63,12 @@ public:
     /// Owned by the editor; nullptr only before a controller exists.
     TManejadorElementos* ManejadorElementos() const;
     TPintor& Pintor() const;
-    /// True when saved; always true on a read-only project. Writing a new value reports 5.
-    bool Guardado() const;
-    void SetGuardado(bool Valor);
     /// Also deselects everything and reports the sector selection (9) when a project is set.
     void setVisible(bool Visible) override;
 
     // The tool ------------------------------------------------------------------------------
-    TTipoElemento ElementoSeleccionado() const { return FElementoSeleccionado; }
     /// A new tool clears MantenerTipoElemento, takes its cursor and reports 3.
-    void SetElementoSeleccionado(TTipoElemento Valor);
-    bool MantenerTipoElemento() const { return FMantenerTipoElemento; }
-    void SetMantenerTipoElemento(bool Valor) { FMantenerTipoElemento = Valor; }
+    void SetElementoSeleccionado(TTipoElemento Valor) override;
 
     // Scenario in use -----------------------------------------------------------------------
     /// Its name, or "< No Existen Escenarios Definidos>" when there is none.
@@ -93,37 +78,17 @@ public:
     TEscenario* PEscenarioActual() const { return FEscenarioUso; }
     void EditarEscenarios();
 
-    // Zoom and scrolling -------------------------------------------------------------------
-    float ZoomValor() const;
-    /// Kept within 0.5 .. 2.0, then the canvas is sized and repainted.
-    void SetZoomValor(float Valor);
-    void ZoomMas();
-    void ZoomMenos();
-    int PosicionHorizontal() const;
-    void SetPosicionHorizontal(int Valor);
-    int PosicionVertical() const;
-    void SetPosicionVertical(int Valor);
+    // Scrolling -----------------------------------------------------------------------------
     /// One wheel step: 15 pixels down for a negative delta, up otherwise.
     void Rueda(int Delta);
     /// One sideways wheel step (Shift held): 15 pixels right for a negative delta, left
     /// otherwise.
     void RuedaLateral(int Delta);
 
-    // Sector look (no command, not undoable) ------------------------------------------------
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
-
     // Bookmarks -----------------------------------------------------------------------------
     /// Elemento nullptr clears the slot. A bookmark whose element leaves the project is cleared.
-    void ColocarMarca(TElemento* Elemento, int Marca);
-    /// Centres the bookmarked element; nothing for an empty slot.
-    void BuscarMarca(int Marca);
+    void ColocarMarca(TElemento* Elemento, int Marca) override;
+    void BuscarMarca(int Marca) override;
     TElemento* MarcaDe(int Marca) const;
 
     /// The format dialog's custom colours, kept between dialogs and stored by the window.
@@ -141,19 +106,16 @@ public:
     void Pegar();
     void DesHacer();
     void ReHacer();
-    void EliminarSeleccion();
-    void SeleccionarTodo();
-    void MoverSeleccion(int CuantoX, int CuantoY);
-    void SeleccionarSiguiente(bool Adelante);
-    void CentrarElemento(TElemento* Elemento);
+    void EliminarSeleccion() override;
+    void SeleccionarTodo() override;
+    void MoverSeleccion(int CuantoX, int CuantoY) override;
     bool ExisteUnElementoSeleccionado() const;
     /// An element, not only links, is selected.
     bool ExisteElementoSinEnlaceSeleccionado() const;
-    void EnviarMensajeSector(bool ObligarAUno);
     void EnviarMensajeOrdenes();
 
     // Dialogs --------------------------------------------------------------------------------
-    void EditarElementoSeleccionado();
+    void EditarElementoSeleccionado() override;
     /// "Establecer" of the element dialog: applies the definition and answers whether the
     /// equation is sound; clones of the element and submodels are re-verified.
     bool ActualizarElemento(TElemento* Elemento, const std::string& Definicion,
@@ -164,15 +126,9 @@ public:
     void EditarFormatoFlujo();
     void DescripcionSector();
     void BuscarElemento();
-    /// True when the administration data changed.
-    bool VerAdministracion();
     void AcercaDe();
 
-    // Keys -----------------------------------------------------------------------------------
-    /// The editor's key table for a key the window passes on (its menu commands send Delete,
-    /// E, Ctrl+E and Ctrl+F this way). Digits are read from the key's position on the keyboard
-    /// when the event carries it, so Ctrl+Shift+digit works under every layout.
-    void TeclaAbajo(const QKeyEvent& Evento);
+    // Keys (the window's menu commands send Delete, E, Ctrl+E and Ctrl+F to TeclaAbajo) -------
     /// PageUp and PageDown (sideways with Shift) scroll a page, Home and End to the diagram's
     /// top-left and bottom-right corners; false for any other key.
     bool TeclaDesplazamiento(const QKeyEvent& Evento);
@@ -190,58 +146,55 @@ public:
     QImage ImagenDiagrama() const;
     /// The picture of the part in view that paint events show; empty before any painting.
     const QImage& ImagenVista() const;
-    /// The in-place rename box (hidden when no rename is open).
-    QLineEdit* CajaNombre() const { return FEIdentificador; }
     QMenu* MenuEmergente() const { return FMenuEmergente; }
     /// The context menu of a link.
     QMenu* MenuLinea() const { return FMenuLinea; }
-    TEstadoRaton Estado() const { return FEstado; }
-    /// The rubber band or moving box, canvas pixels; empty when none is shown.
-    TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
-    QWidget* Lienzo() const;
-
-    /// Paints again the part of the diagram in view and shows it.
-    void Redibujar();
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
-    void resizeEvent(QResizeEvent* Evento) override;
     void wheelEvent(QWheelEvent* Evento) override;
-    bool event(QEvent* Evento) override;
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-    void scrollContentsBy(int dx, int dy) override;
+
+    TDatosProyecto* ProyectoDiagrama() const override { return FDatosProyecto; }
+    TListaElementos* ListaDeElementos() const override { return Elementos(); }
+    TListaSector* ListaDeSectores() const override { return Sectores(); }
+    ISectoresDiagrama& SectoresDiagrama() const override;
+    TRectangulo ExtensionDiagrama() const override;
+    /// Only the part in view is painted, at once, so that what painting computes (labels, the
+    /// links' hit rectangles) is there as soon as the change is made.
+    void PintarImagen() override;
+    bool MostrarImagen(QPainter& P, const QRect& Zona) override;
+    bool OlvidarImagen() override;
+    /// Elements (a level with its free clouds) and sectors; links do not count.
+    TRectangulo CajaDeLaSeleccion() const override;
+    void DeSeleccionarTodo() override;
+    void TerminarNombreDeLaCaja() override;
+    void EditarFormatoSeleccion() override { EditarFormatoElementos(); }
+    void AyudaDeLaSeleccion() override;
+    /// Goes through RecibirMensaje, as the controller's messages do.
+    void EnviarMensaje(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {}) override;
+    /// Also repaints.
+    void CancelarEdicionNombre() override;
 
 private:
-    friend class TLienzoForrester;
-    void RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas, QPoint Punto);
-    void RatonMovidoLienzo(Qt::KeyboardModifiers Teclas, QPoint Punto);
-    void RatonArribaLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas, QPoint Punto);
-    void DobleClicLienzo();
-    void PintarLienzo(QPainter& P, const QRect& Zona);
+    void RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas,
+                          QPoint Punto) override;
+    void RatonMovidoLienzo(Qt::KeyboardModifiers Teclas, QPoint Punto) override;
+    void RatonArribaLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas,
+                           QPoint Punto) override;
+    void DobleClicLienzo() override;
     /// The project's first scenario, or nullptr when it has none.
     TEscenario* PrimerEscenario() const;
     /// What follows reading the diagram (Leido: whether it was read): the first scenario in
     /// use and checked, bookmarks cleared, the save state and a repaint.
     bool TrasCargar(bool Leido);
 
-    /// The box around the selected elements and sectors, model pixels; empty without any.
-    TRectangulo CajaDeLaSeleccion();
-    void IniciarMovimiento(int32_t X, int32_t Y);
-    void PasoMovimiento(int32_t X, int32_t Y);
-    void ActualizarBanda(const TRectangulo& Anterior);
     void CrearObjeto(int32_t X, int32_t Y);
     void ArrastrarObjeto(int32_t X, int32_t Y);
     void TerminarCreacion(int32_t X, int32_t Y);
     void MostrarMenu(int32_t X, int32_t Y);
     void Hover(int32_t X, int32_t Y);
     TElemento* NombreEnPunto(int32_t X, int32_t Y) const;
-    void IniciarEdicionNombre(TElemento* Objeto);
     void TerminarEdicionNombre(const std::string& Texto);
-    void CancelarEdicionNombre();
-    /// The canvas: the model's pages, the whole view, and half a view beyond the furthest
-    /// element.
-    QSize TamanoLienzo();
-    void AjustarTamanoLienzo();
     /// The part of the canvas in the viewport.
     QRect ZonaVisible() const;
     /// Zona and a margin around it, within the canvas: what is painted to show Zona.
@@ -249,36 +202,16 @@ private:
     /// Zona of the canvas (clearing, pages, diagram and what is being drawn) on Tesela, whose
     /// top-left pixel is Zona's.
     void PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona);
-    /// The part in view painted again on the picture of the view.
-    void PintarVisible();
     void ActualizarCursor();
-    TPunto PantallaAModelo(QPoint Punto) const;
-    bool SoloLectura() const;
     void DepurarMarcas();
     void RecibirMensaje(TMensaje& Mensaje);
-    void EnviarMensaje(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
-    void EjecutarAccion(const TAccionTeclado& Accion);
     TListaElementos* Elementos() const;
     TListaSector* Sectores() const;
 
-    bool FMantenerTipoElemento = false;
-    bool FPermitirTecla = true;
-    bool FGuardado = true;
-    bool PintarElementos = true;
-    TPunto AnteriorPosClick;
-    TPunto PosClick;
-    TObjeto* EncimaDe = nullptr;
     TCuadroEnNube CuadroDeNube = TCuadroEnNube::cnNinguno;
-    TCuadroLinea CuadroDeLinea = TCuadroLinea::clNinguno;
-    TRectangulo FCuadroDeSeleccion;
-    TTipoElemento FElementoSeleccionado = TTipoElemento::Flecha;
-    TEstadoRaton FEstado = TEstadoRaton::erNinguno;
-    TElemento* ElementoEnEdicionNombre = nullptr;
     TEscenario* FEscenarioUso = nullptr;
-    TMarcasEditor FMarcas;
     TDatosProyecto* FDatosProyecto = nullptr;
 
-    std::unique_ptr<TPintor> FPintor;
     std::unique_ptr<TManejadorElementos> FManejadorElementos;
     /// The part of the diagram in view and a small margin (FZonaTesela, canvas pixels), never
     /// more: what paint events show and the band is drawn over.
@@ -286,8 +219,6 @@ private:
     QRect FZonaTesela;
     /// A link, flow or sector being drawn: in no list until the gesture ends.
     TObjeto* FArrastrado = nullptr;
-    TLienzoForrester* PBForrester = nullptr;  // owned by the scroll area
-    QLineEdit* FEIdentificador = nullptr;
     QMenu* FMenuEmergente = nullptr;
     QMenu* FMenuLinea = nullptr;
     QAction* FAccionNombre = nullptr;

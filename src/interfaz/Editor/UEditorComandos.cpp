@@ -140,7 +140,7 @@ void TEditor::EliminarSeleccion()
     if (SoloLectura() || !FDatosProyecto)
         return;
     // The element being renamed in place may be among those deleted.
-    if (ElementoEnEdicionNombre)
+    if (FElementoEnEdicionNombre)
         CancelarEdicionNombre();
     FManejadorElementos->EliminarSeleccion();
     Redibujar();
@@ -163,38 +163,6 @@ void TEditor::MoverSeleccion(int CuantoX, int CuantoY)
     Redibujar();
 }
 
-void TEditor::SeleccionarSiguiente(bool Adelante)
-{
-    TListaElementos* lista = Elementos();
-    if (!lista)
-        return;
-    int primero = -1;
-    for (int i = 0; i < lista->Count() && primero < 0; ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i)); v && v->IsSelected)
-            primero = i;
-    const int siguiente = IndiceSiguiente(lista->Count(), primero, Adelante);
-    if (siguiente < 0)
-        return;
-    FManejadorElementos->DeSeleccionarTodo();
-    if (TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(siguiente)))
-        v->IsSelected = true;
-    Redibujar();
-}
-
-void TEditor::CentrarElemento(TElemento* Elemento)
-{
-    TVariablesGraficas* v = Elemento ? ObtenerVariablesGraficas(Elemento) : nullptr;
-    if (!v)
-        return;
-    FManejadorElementos->DeSeleccionarTodo();
-    v->IsSelected = true;
-    Redibujar();  // the canvas gets its size before the scroll bars are set
-    const TPunto p =
-        PosicionCentrada(v->Rct, viewport()->width(), viewport()->height(), ZoomValor());
-    SetPosicionHorizontal(p.X);
-    SetPosicionVertical(p.Y);
-}
-
 bool TEditor::ExisteUnElementoSeleccionado() const
 {
     // A link selected alone counts: it can be cut and deleted.
@@ -212,12 +180,9 @@ bool TEditor::ExisteElementoSinEnlaceSeleccionado() const
     return false;
 }
 
-void TEditor::EnviarMensajeSector(bool ObligarAUno)
+void TEditor::DeSeleccionarTodo()
 {
-    if (!FDatosProyecto)
-        return;
-    const int n = ObligarAUno ? 1 : (Sectores() ? Sectores()->NumeroElementosSeleccionados() : 0);
-    EnviarMensaje(9, n, 0);
+    FManejadorElementos->DeSeleccionarTodo();
 }
 
 void TEditor::EnviarMensajeOrdenes()
@@ -227,44 +192,6 @@ void TEditor::EnviarMensajeOrdenes()
 
 // ---------------------------------------------------------------------------------------------
 // Keys
-
-uint16_t CodigoTecla(const QKeyEvent& Evento)
-{
-    switch (Evento.key()) {
-    case Qt::Key_Backspace: return Teclas::Retroceso;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return Teclas::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Teclas::Intro;
-    case Qt::Key_Escape: return Teclas::Escape;
-    case Qt::Key_Left: return Teclas::Izquierda;
-    case Qt::Key_Up: return Teclas::Arriba;
-    case Qt::Key_Right: return Teclas::Derecha;
-    case Qt::Key_Down: return Teclas::Abajo;
-    case Qt::Key_Delete: return Teclas::Suprimir;
-    case Qt::Key_E: return Teclas::E;
-    case Qt::Key_F: return Teclas::F;
-    case Qt::Key_F1: return Teclas::F1;
-    default: break;
-    }
-    if (Evento.modifiers().testFlag(Qt::KeypadModifier))
-        return 0;
-    const int digito = DigitoDeTecla(Evento.nativeScanCode(), uint32_t(Evento.key()));
-    return digito < 0 ? 0 : uint16_t(Teclas::Cero + digito);
-}
-
-void TEditor::TeclaAbajo(const QKeyEvent& Evento)
-{
-    if (SoloLectura() || !FDatosProyecto)
-        return;
-    const uint16_t codigo = CodigoTecla(Evento);
-    if (!codigo)
-        return;
-    const Qt::KeyboardModifiers m = Evento.modifiers();
-    const bool shift = m.testFlag(Qt::ShiftModifier) || Evento.key() == Qt::Key_Backtab;
-    EjecutarAccion(AccionDeTecla(codigo, m.testFlag(Qt::ControlModifier), shift, FPermitirTecla,
-                                 ElementoEnEdicionNombre != nullptr));
-}
 
 bool TEditor::TeclaDesplazamiento(const QKeyEvent& Evento)
 {
@@ -296,61 +223,11 @@ void TEditor::keyPressEvent(QKeyEvent* Evento)
         TeclaAbajo(*Evento);
 }
 
-void TEditor::EjecutarAccion(const TAccionTeclado& Accion)
+void TEditor::AyudaDeLaSeleccion()
 {
-    if (Accion.CancelarNombre)
-        CancelarEdicionNombre();
-    switch (Accion.Accion) {
-    case TAccionTecla::Ninguna:
-        return;
-    case TAccionTecla::EliminarSeleccion:
-        EliminarSeleccion();
-        return;
-    case TAccionTecla::SeleccionarSiguiente:
-        SeleccionarSiguiente(Accion.Adelante);
-        return;
-    case TAccionTecla::TerminarNombre:
-        TerminarEdicionNombre(AWin1252ConAviso(FEIdentificador->text()));
-        return;
-    case TAccionTecla::EditarElemento:
-        EditarElementoSeleccionado();
-        return;
-    case TAccionTecla::Escapar:
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-        FManejadorElementos->DeSeleccionarTodo();
-        if (ElementoEnEdicionNombre)
-            CancelarEdicionNombre();
-        Redibujar();
-        return;
-    case TAccionTecla::MoverSeleccion:
-        MoverSeleccion(Accion.Dx, Accion.Dy);
-        return;
-    case TAccionTecla::Desplazar:
-        if (Accion.Dx)
-            SetPosicionHorizontal(PosicionHorizontal() +
-                                  Accion.Dx * horizontalScrollBar()->singleStep());
-        if (Accion.Dy)
-            SetPosicionVertical(PosicionVertical() + Accion.Dy * verticalScrollBar()->singleStep());
-        return;
-    case TAccionTecla::ColocarMarca:
-        ColocarMarca(Elementos() ? Elementos()->PrimerElementoSeleccionado() : nullptr,
-                     Accion.Marca);
-        return;
-    case TAccionTecla::BuscarMarca:
-        BuscarMarca(Accion.Marca);
-        return;
-    case TAccionTecla::SeleccionarTodo:
-        SeleccionarTodo();
-        return;
-    case TAccionTecla::EditarFormato:
-        EditarFormatoElementos();
-        return;
-    case TAccionTecla::Ayuda:
-        MostrarAyuda(ContextoAyudaSeleccion(FDatosProyecto->ListaElementos(),
-                                            FDatosProyecto->ListaLinea(),
-                                            FDatosProyecto->ListaSector()));
-        return;
-    }
+    MostrarAyuda(ContextoAyudaSeleccion(FDatosProyecto->ListaElementos(),
+                                        FDatosProyecto->ListaLinea(),
+                                        FDatosProyecto->ListaSector()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -473,7 +350,7 @@ void TEditor::EditarNombreElemento()
     std::unique_ptr<QDialog> dialogo =
         CrearDialogoCambiarNombre(this, e->Identificador(), 15, nuevo);
     if (dialogo->exec() == QDialog::Accepted) {
-        ElementoEnEdicionNombre = e;
+        FElementoEnEdicionNombre = e;
         TerminarEdicionNombre(AWin1252ConAviso(nuevo->text()));
     }
     Redibujar();
@@ -525,17 +402,8 @@ void TEditor::EditarFormatoElementos()
             seleccionados.push_back(lista->Get(i));
     dialogo.SetElementosSeleccionados(seleccionados);
     if (dialogo.exec() == QDialog::Accepted) {
-        const TFormatoElegido f = dialogo.Formato();
-        TFormatoElementos formato;
-        formato.CambioTamano = f.CambioTamano;
-        formato.CambioColor = f.CambioColor;
-        formato.CambioUbicacionNombre = f.CambioUbicacionNombre;
-        formato.CambioDireccionNombre = f.CambioDireccionNombre;
-        formato.Tamano = f.Tamano;
-        formato.Color = f.Color;
-        formato.UbicacionNombre = f.UbicacionNombre;
-        formato.DireccionNombre = f.DireccionNombre;
-        FManejadorElementos->CambiarFormatoElementos(seleccionados, formato);
+        FManejadorElementos->CambiarFormatoElementos(seleccionados,
+                                                     FormatoAAplicar(dialogo.Formato()));
         ColoresPersonalizadosDelFormato = LeerColoresPersonalizados();
     }
     Redibujar();
@@ -579,16 +447,6 @@ void TEditor::BuscarElemento()
     TElemento* elegido = dialogo.exec() == QDialog::Accepted ? dialogo.Elemento() : nullptr;
     if (elegido)
         CentrarElemento(elegido);
-}
-
-bool TEditor::VerAdministracion()
-{
-    if (!FDatosProyecto)
-        return false;
-    const bool cambio = FDatosProyecto->VerAdministracion();
-    if (cambio)
-        SetGuardado(false);
-    return cambio;
 }
 
 void TEditor::AcercaDe()

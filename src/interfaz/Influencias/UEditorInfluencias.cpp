@@ -25,59 +25,7 @@
 
 #include <algorithm>
 
-/// The paint box of the influence diagram: it shows the editor's picture and hands it the
-/// mouse.
-class TLienzoInfluencias : public QWidget {
-public:
-    explicit TLienzoInfluencias(TEditorInfluencias& Editor) : QWidget(nullptr), FEditor(Editor)
-    {
-        setObjectName(QStringLiteral("PBInfluencias"));
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* Evento) override
-    {
-        QPainter p(this);
-        FEditor.PintarLienzo(p, Evento->rect());
-    }
-    void mousePressEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonAbajoLienzo(E->button(), E->modifiers(), E->position().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonMovidoLienzo(E->position().toPoint());
-    }
-    void mouseReleaseEvent(QMouseEvent* E) override
-    {
-        FEditor.RatonArribaLienzo(E->modifiers(), E->position().toPoint());
-    }
-    // The second press of a double click arrives as this event alone.
-    void mouseDoubleClickEvent(QMouseEvent* E) override
-    {
-        if (E->button() == Qt::LeftButton)
-            FEditor.DobleClicLienzo();
-    }
-
-private:
-    TEditorInfluencias& FEditor;
-};
-
 namespace {
-
-TShiftState Modificadores(Qt::KeyboardModifiers M)
-{
-    return {M.testFlag(Qt::ShiftModifier), M.testFlag(Qt::ControlModifier),
-            M.testFlag(Qt::AltModifier)};
-}
-
-bool Vacio(const TRectangulo& R)
-{
-    return R.Left == R.Right || R.Top == R.Bottom;
-}
 
 /// The screen cursor of an influence tool.
 int CursorInfluencia(TTipoElemento Herramienta)
@@ -105,30 +53,16 @@ bool HerramientaDeLinea(TTipoElemento Herramienta)
 
 } // namespace
 
-TEditorInfluencias::TEditorInfluencias(QWidget* Padre) : QScrollArea(Padre)
+TEditorInfluencias::TEditorInfluencias(QWidget* Padre)
+    : TEditorDiagrama(Padre, std::make_unique<TPintorInfluencias>(),
+                      QStringLiteral("PBInfluencias")),
+      FPintorI(static_cast<TPintorInfluencias*>(FPintor.get()))
 {
     setObjectName(QStringLiteral("EditorInfluencias"));
-    setFocusPolicy(Qt::StrongFocus);
-    setBackgroundRole(QPalette::Base);
-    setWidgetResizable(false);
-
-    FEIdentificador = new QLineEdit(viewport());
-    FEIdentificador->setObjectName(QStringLiteral("EIdentificador"));
-    FEIdentificador->setFrame(false);
-    FEIdentificador->hide();
-    FEIdentificador->installEventFilter(this);
 
     FManejador = std::make_unique<TManejadorElementosInfluencias>();
     FManejador->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
-
-    FPintor = std::make_unique<TPintorInfluencias>();
-    FPintor->SetParaCliente(true);
-    FPintor->SetColorFondo(clWindow);
     FPintor->OnMensaje = [this](TMensaje& M) { RecibirMensaje(M); };
-
-    PBInfluencias = new TLienzoInfluencias(*this);
-    setWidget(PBInfluencias);
-    FEIdentificador->setFont(PBInfluencias->font());
 
     FMenuEmergenteEI = new QMenu(this);
     FMenuEmergenteEI->setObjectName(QStringLiteral("MenuEmergenteEI"));
@@ -211,22 +145,24 @@ TListaSectorInfluencia* TEditorInfluencias::Sectores() const
     return FDatosProyecto ? FDatosProyecto->ListaSectorI() : nullptr;
 }
 
-bool TEditorInfluencias::SoloLectura() const
+TDatosProyecto* TEditorInfluencias::ProyectoDiagrama() const
 {
-    return FDatosProyecto && FDatosProyecto->SoloLectura();
+    return FDatosProyecto;
 }
 
-bool TEditorInfluencias::Guardado() const
+TListaElementos* TEditorInfluencias::ListaDeElementos() const
 {
-    return SoloLectura() || FGuardado;
+    return Elementos();
 }
 
-void TEditorInfluencias::SetGuardado(bool Valor)
+TListaSector* TEditorInfluencias::ListaDeSectores() const
 {
-    if (Valor == Guardado())
-        return;
-    FGuardado = Valor;
-    EnviarMensaje(5, Valor ? 1 : 2, 0);
+    return Sectores();
+}
+
+ISectoresDiagrama& TEditorInfluencias::SectoresDiagrama() const
+{
+    return *FManejador;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +173,7 @@ void TEditorInfluencias::SetElementoSeleccionado(TTipoElemento Valor)
     if (Valor == FElementoSeleccionado)
         return;
     FElementoSeleccionado = Valor;
-    PBInfluencias->setCursor(CursorEditor(CursorInfluencia(Valor)));
+    FLienzo->setCursor(CursorEditor(CursorInfluencia(Valor)));
     if (Valor == TTipoElemento::SectorI && Sectores()) {
         Sectores()->DeSeleccionarTodo();
         EnviarMensajeSector(true);
@@ -246,73 +182,13 @@ void TEditorInfluencias::SetElementoSeleccionado(TTipoElemento Valor)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Zoom and sector look
-
-float TEditorInfluencias::ZoomValor() const
-{
-    return FPintor->Zoom();
-}
+// Zoom
 
 void TEditorInfluencias::SetZoomValor(float Valor)
 {
-    FPintor->SetZoom(Valor);
     if (FElementoEnEdicionNombre)
-        CancelarEdicionNombre(); // the box would stand where the name no longer is
-    Redibujar();
-}
-
-void TEditorInfluencias::ZoomMas()
-{
-    SetZoomValor(PasoZoom(ZoomValor(), 1));
-}
-
-void TEditorInfluencias::ZoomMenos()
-{
-    SetZoomValor(PasoZoom(ZoomValor(), -1));
-}
-
-TColor TEditorInfluencias::ColorSector() const
-{
-    return FManejador->ColorSector();
-}
-
-void TEditorInfluencias::SetColorSector(TColor Valor)
-{
-    FManejador->SetColorSector(Valor);
-    Redibujar();
-}
-
-TDrawingTool TEditorInfluencias::FormaSectorSector() const
-{
-    return FManejador->FormaSectorSector();
-}
-
-void TEditorInfluencias::SetFormaSectorSector(TDrawingTool Valor)
-{
-    FManejador->SetFormaSectorSector(Valor);
-    Redibujar();
-}
-
-TEstiloPluma TEditorInfluencias::TipoPlumaSector() const
-{
-    return FManejador->TipoPlumaSector();
-}
-
-void TEditorInfluencias::SetTipoPlumaSector(TEstiloPluma Valor)
-{
-    FManejador->SetTipoPlumaSector(Valor);
-    Redibujar();
-}
-
-int TEditorInfluencias::AnchoPlumaSector() const
-{
-    return FManejador->AnchoPlumaSector();
-}
-
-void TEditorInfluencias::SetAnchoPlumaSector(int Valor)
-{
-    FManejador->SetAnchoPlumaSector(Valor);
-    Redibujar();
+        CancelarEdicionNombre();
+    TEditorDiagrama::SetZoomValor(Valor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,6 +203,12 @@ void TEditorInfluencias::ColocarMarca(TElemento* Elemento, int Marca)
 TElemento* TEditorInfluencias::MarcaDe(int Marca) const
 {
     return FMarcas.Elemento(Marca);
+}
+
+void TEditorInfluencias::BuscarMarca(int Marca)
+{
+    if (TElemento* e = MarcaDe(Marca))
+        CentrarElemento(e);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,22 +243,12 @@ bool TEditorInfluencias::Guardar(const std::filesystem::path& Archivo)
     return ok;
 }
 
-bool TEditorInfluencias::VerAdministracion()
-{
-    if (!FDatosProyecto)
-        return false;
-    const bool cambio = FDatosProyecto->VerAdministracion();
-    if (cambio)
-        SetGuardado(false);
-    return cambio;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-QWidget* TEditorInfluencias::Lienzo() const
+TRectangulo TEditorInfluencias::ExtensionDiagrama() const
 {
-    return PBInfluencias;
+    return FDatosProyecto ? FManejador->CalcularDimesionMaxima() : TRectangulo{-5, -5, 5, 5};
 }
 
 const QImage& TEditorInfluencias::ImagenDiagrama() const
@@ -384,110 +256,37 @@ const QImage& TEditorInfluencias::ImagenDiagrama() const
     return FImagen->ImagenQt();
 }
 
-QSize TEditorInfluencias::TamanoLienzo()
-{
-    const TRectangulo extension =
-        FDatosProyecto ? FManejador->CalcularDimesionMaxima() : TRectangulo{-5, -5, 5, 5};
-    FPintor->CalcularHojas(extension);
-    // Every visible point takes clicks, and half a view lies beyond the furthest node, so that
-    // drawing toward an edge always finds room.
-    const QSize vista = viewport()->size();
-    const float z = ZoomValor();
-    return {std::max({FPintor->AnchoModelo(), vista.width(),
-                      Escalar(extension.Right, z) + vista.width() / 2}),
-            std::max({FPintor->AltoModelo(), vista.height(),
-                      Escalar(extension.Bottom, z) + vista.height() / 2})};
-}
-
 void TEditorInfluencias::PintarImagen()
 {
-    const int ancho = std::max(PBInfluencias->width(), 1);
-    const int alto = std::max(PBInfluencias->height(), 1);
+    const int ancho = std::max(FLienzo->width(), 1), alto = std::max(FLienzo->height(), 1);
     if (!FImagen || FImagen->Ancho() != ancho || FImagen->Alto() != alto) {
         FPintor->SetLienzo(nullptr);
         FImagen = std::make_unique<TLienzoImagenQt>(ancho, alto, EsquemaPantalla());
     }
     FPintor->SetLienzo(FImagen.get());
     FPintor->BorrarLienzo({0, 0, ancho, alto});
-    FPintor->DibujarDiagramaI();
+    FPintorI->DibujarDiagramaI();
 }
 
-void TEditorInfluencias::Redibujar()
-{
-    if (!PintarElementos)
-        return;
-    PBInfluencias->resize(TamanoLienzo());
-    PintarImagen();
-    PBInfluencias->update();
-}
-
-void TEditorInfluencias::resizeEvent(QResizeEvent* Evento)
-{
-    QScrollArea::resizeEvent(Evento);
-    if (TamanoLienzo() != PBInfluencias->size())
-        Redibujar();
-}
-
-void TEditorInfluencias::PintarLienzo(QPainter& P, const QRect& Zona)
+bool TEditorInfluencias::MostrarImagen(QPainter& P, const QRect& Zona)
 {
     if (!FImagen)
-        return;
+        return false;
     P.drawImage(Zona, FImagen->ImagenQt(), Zona);
-    const bool banda = FEstado == TEstadoRaton::erCreandoCuadroSeleccion ||
-                       FEstado == TEstadoRaton::erMoviendoObjeto;
-    if (!banda || Vacio(FCuadroDeSeleccion))
-        return;
-    // The band is an overlay over the picture: it never touches the diagram's pixels.
-    const TRectangulo r = NormalizarRect(FCuadroDeSeleccion);
-    P.setBrush(Qt::NoBrush);
-    P.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
-    P.drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    return true;
 }
 
-void TEditorInfluencias::ActualizarBanda(const TRectangulo& Anterior)
+bool TEditorInfluencias::OlvidarImagen()
 {
-    auto zona = [](const TRectangulo& R) {
-        const TRectangulo n = NormalizarRect(R);
-        return QRect(QPoint(n.Left, n.Top), QPoint(n.Right, n.Bottom)).adjusted(-2, -2, 2, 2);
-    };
-    PBInfluencias->update(zona(Anterior));
-    PBInfluencias->update(zona(FCuadroDeSeleccion));
-}
-
-bool TEditorInfluencias::event(QEvent* Evento)
-{
-    const bool paleta = Evento->type() == QEvent::PaletteChange ||
-                        Evento->type() == QEvent::ApplicationPaletteChange;
-    if (paleta && FImagen) {
-        // The picture keeps the colours of the palette it was made with.
-        FPintor->SetLienzo(nullptr);
-        FImagen.reset();
-        Redibujar();
-    }
-    if (Evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(Evento);
-        if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) {
-            TeclaAbajo(*tecla); // Tab walks the diagram, not the focus chain
-            return true;
-        }
-    }
-    return QScrollArea::event(Evento);
-}
-
-void TEditorInfluencias::scrollContentsBy(int dx, int dy)
-{
-    QScrollArea::scrollContentsBy(dx, dy);
-    if (FElementoEnEdicionNombre)
-        FEIdentificador->move(FEIdentificador->pos() + QPoint(dx, dy));
+    if (!FImagen)
+        return false;
+    FPintor->SetLienzo(nullptr);
+    FImagen.reset();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The mouse
-
-TPunto TEditorInfluencias::PantallaAModelo(QPoint Punto) const
-{
-    return ::PantallaAModelo(Punto.x(), Punto.y(), ZoomValor());
-}
 
 void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Teclas,
                                           QPoint Punto)
@@ -511,7 +310,6 @@ void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardMod
     TManejadorElementosInfluencias& m = *FManejador;
     const TShiftState teclas = Modificadores(Teclas);
     TLinea* linea = nullptr;
-    TSector* sector = nullptr;
     TCuadroLinea cuadro = TCuadroLinea::clNinguno;
     if (m.BordeDeLineaSeleccionadoInfluencia(X, Y, linea, cuadro)) {
         EncimaDe = linea;
@@ -519,13 +317,8 @@ void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardMod
         FEstado = TEstadoRaton::erCambiandoFormaFlecha;
         return;
     }
-    if (m.BordeDeSectorSeleccionado(X, Y, sector)) {
-        EncimaDe = sector;
-        FEstado = TEstadoRaton::erCambiandoTamanoSector;
-        m.CambiarTamanoSector(sector, X, Y, TCuando::tcIniciando);
-        Redibujar();
+    if (IniciarTamanoSector(X, Y))
         return;
-    }
     EncimaDe = m.ClicEncimaDeI(X, Y);
     TElemento* nombre = NombreEnPunto(X, Y);
     if (FElementoSeleccionado != TTipoElemento::Flecha) {
@@ -544,10 +337,7 @@ void TEditorInfluencias::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardMod
         if (!teclas.Ctrl && !teclas.Shift)
             IniciarMovimiento(X, Y);
     } else {
-        PosClick = AnteriorPosClick = {X, Y};
-        FEstado = TEstadoRaton::erCreandoCuadroSeleccion;
-        const int32_t x = Escalar(X, ZoomValor()), y = Escalar(Y, ZoomValor());
-        FCuadroDeSeleccion = {x, y, x, y};
+        IniciarBanda(X, Y);
         m.EjecuteSeleccion(nullptr, teclas);
         Redibujar();
     }
@@ -590,57 +380,17 @@ void TEditorInfluencias::TerminarCreacion(int32_t X, int32_t Y)
 TRectangulo TEditorInfluencias::CajaDeLaSeleccion() const
 {
     TRectangulo caja;
-    auto unir = [&caja](const TRectangulo& R) {
-        if (Vacio(caja))
-            caja = R;
-        else
-            caja = {std::min(caja.Left, R.Left), std::min(caja.Top, R.Top),
-                    std::max(caja.Right, R.Right), std::max(caja.Bottom, R.Bottom)};
-    };
     if (TListaElementosInfluencia* lista = Elementos())
         for (int i = 0; i < lista->Count(); ++i)
             if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i));
                 v && v->IsSelected)
-                unir({v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
-                      v->Rct.Top + v->Rct.Bottom});
-    if (TListaSectorInfluencia* sectores = Sectores())
-        for (int i = 0; i < sectores->Count(); ++i)
-            if (TSector* s = sectores->Sector(i); s && s->Selected()) {
-                const TPunto a = s->OrigenSector(), b = s->MovePtSector();
-                unir({a.X, a.Y, b.X, b.Y});
-            }
+                UnirCaja(caja, {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
+                                v->Rct.Top + v->Rct.Bottom});
+    UnirSectoresSeleccionados(caja);
     return caja;
 }
 
-void TEditorInfluencias::IniciarMovimiento(int32_t X, int32_t Y)
-{
-    PosClick = AnteriorPosClick = {X, Y};
-    FEstado = TEstadoRaton::erMoviendoObjeto;
-    FCuadroDeSeleccion = Escalar(CajaDeLaSeleccion(), ZoomValor());
-}
-
-void TEditorInfluencias::PasoMovimiento(int32_t X, int32_t Y)
-{
-    // The box follows the pointer but never leaves the canvas; the move recorded at the
-    // release is the box's.
-    const float z = ZoomValor();
-    const int32_t dx = X - AnteriorPosClick.X, dy = Y - AnteriorPosClick.Y;
-    const TPunto px = LimitarDesplazamiento(FCuadroDeSeleccion, Escalar(dx, z), Escalar(dy, z),
-                                            PBInfluencias->width(), PBInfluencias->height());
-    const int32_t mx = px.X == Escalar(dx, z) ? dx : Rnd(px.X / double(z));
-    const int32_t my = px.Y == Escalar(dy, z) ? dy : Rnd(px.Y / double(z));
-    if (mx == 0 && my == 0)
-        return;
-    const TRectangulo anterior = FCuadroDeSeleccion;
-    FCuadroDeSeleccion.Left += Escalar(mx, z);
-    FCuadroDeSeleccion.Right += Escalar(mx, z);
-    FCuadroDeSeleccion.Top += Escalar(my, z);
-    FCuadroDeSeleccion.Bottom += Escalar(my, z);
-    AnteriorPosClick = {AnteriorPosClick.X + mx, AnteriorPosClick.Y + my};
-    ActualizarBanda(anterior);
-}
-
-void TEditorInfluencias::RatonMovidoLienzo(QPoint Punto)
+void TEditorInfluencias::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
 {
     if (SoloLectura() || !FDatosProyecto)
         return;
@@ -659,27 +409,18 @@ void TEditorInfluencias::RatonMovidoLienzo(QPoint Punto)
         Redibujar();
         // What is being drawn is in no list yet: it is painted over the picture.
         FPintor->DibujarObjeto(arrastrado);
-        PBInfluencias->update();
+        FLienzo->update();
         return;
     }
     case TEstadoRaton::erMoviendoObjeto:
         PasoMovimiento(X, Y);
         return;
-    case TEstadoRaton::erCreandoCuadroSeleccion: {
-        const TRectangulo anterior = FCuadroDeSeleccion;
-        const float z = ZoomValor();
-        FCuadroDeSeleccion.Right =
-            FCuadroDeSeleccion.Left + Rnd(z * double(X - AnteriorPosClick.X));
-        FCuadroDeSeleccion.Bottom =
-            FCuadroDeSeleccion.Top + Rnd(z * double(Y - AnteriorPosClick.Y));
-        ActualizarBanda(anterior);
+    case TEstadoRaton::erCreandoCuadroSeleccion:
+        EstirarBanda(X, Y);
         return;
-    }
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe)) {
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcMoviendo);
+        if (SeguirTamanoSector(X, Y, TCuando::tcMoviendo))
             Redibujar();
-        }
         return;
     case TEstadoRaton::erCambiandoFormaFlecha:
         m.CambiarFormaLinea(dynamic_cast<TLinea*>(EncimaDe), CuadroDeLinea, X, Y);
@@ -691,44 +432,36 @@ void TEditorInfluencias::RatonMovidoLienzo(QPoint Punto)
     }
 }
 
-void TEditorInfluencias::RatonArribaLienzo(Qt::KeyboardModifiers Teclas, QPoint Punto)
+void TEditorInfluencias::RatonArribaLienzo(Qt::MouseButton, Qt::KeyboardModifiers Teclas,
+                                           QPoint Punto)
 {
     if (SoloLectura() || !FDatosProyecto)
         return;
     const TPunto p = PantallaAModelo(Punto);
     const int32_t X = p.X, Y = p.Y;
     TManejadorElementosInfluencias& m = *FManejador;
-    const TRectangulo anterior = FCuadroDeSeleccion;
-    const TEstadoRaton estado = FEstado;
-    switch (estado) {
+    switch (FEstado) {
     case TEstadoRaton::erCreandoObjetoConArrastre:
         TerminarCreacion(X, Y);
         break;
     case TEstadoRaton::erMoviendoObjeto:
-        PasoMovimiento(X, Y);
-        FCuadroDeSeleccion = {};
-        ActualizarBanda(anterior);
-        if (AnteriorPosClick.X != PosClick.X || AnteriorPosClick.Y != PosClick.Y) {
+        if (TerminarMovimiento(X, Y)) {
             // The moved name's box would stand where the name no longer is.
             if (FElementoEnEdicionNombre)
                 CancelarEdicionNombre();
             MoverSeleccion(AnteriorPosClick.X - PosClick.X, AnteriorPosClick.Y - PosClick.Y);
         }
         break;
-    case TEstadoRaton::erCreandoCuadroSeleccion:
-        if (!Vacio(FCuadroDeSeleccion)) {
-            const float z = ZoomValor();
-            const TRectangulo c = FCuadroDeSeleccion;
-            m.SeleccioneEnCuadro({Rnd(c.Left / double(z)), Rnd(c.Top / double(z)),
-                                  Rnd(c.Right / double(z)), Rnd(c.Bottom / double(z))});
-        }
-        FCuadroDeSeleccion = {};
-        ActualizarBanda(anterior);
+    case TEstadoRaton::erCreandoCuadroSeleccion: {
+        const TRectangulo anterior = FCuadroDeSeleccion;
+        if (TRectangulo cuadro; BandaEnModelo(cuadro))
+            m.SeleccioneEnCuadro(cuadro);
+        QuitarBanda(anterior);
         Redibujar();
         break;
+    }
     case TEstadoRaton::erCambiandoTamanoSector:
-        if (auto* sector = dynamic_cast<TSector*>(EncimaDe))
-            m.CambiarTamanoSector(sector, X, Y, TCuando::tcFinalizando);
+        SeguirTamanoSector(X, Y, TCuando::tcFinalizando);
         Redibujar();
         break;
     case TEstadoRaton::erCambiandoFormaFlecha:
@@ -736,11 +469,7 @@ void TEditorInfluencias::RatonArribaLienzo(Qt::KeyboardModifiers Teclas, QPoint 
     case TEstadoRaton::erCambiandoTamanoFlujo:
         break;
     }
-    FEstado = TEstadoRaton::erNinguno;
-    EncimaDe = nullptr;
-    if (!Teclas.testFlag(Qt::ControlModifier) && !FMantenerTipoElemento)
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-    EnviarMensajeSector(false);
+    TerminarGesto(Teclas);
 }
 
 void TEditorInfluencias::DobleClicLienzo()
@@ -810,28 +539,9 @@ TElemento* TEditorInfluencias::NombreEnPunto(int32_t X, int32_t Y) const
     return nullptr;
 }
 
-void TEditorInfluencias::IniciarEdicionNombre(TElemento* Objeto)
+void TEditorInfluencias::TerminarNombreDeLaCaja()
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
-    if (!v || Objeto->Tipo() == TTipoElemento::Clon || v->OrientName != TOrientacion::on_Horizontal)
-        return;
-    FEIdentificador->setMaxLength(LargoMaximoNombre(dynamic_cast<TSector*>(Objeto) != nullptr));
-    FElementoEnEdicionNombre = Objeto;
-    TRectangulo caja =
-        CajaEdicionNombre(v->RctName, v->LocatName, ZoomValor(), horizontalScrollBar()->value(),
-                          verticalScrollBar()->value());
-    // At a large font the text must still fit the box.
-    const QFontMetrics metricas(FEIdentificador->font());
-    caja.Bottom = std::max(caja.Bottom, metricas.height() + 4);
-    const QString nombre = DeWin1252(Objeto->Identificador());
-    caja.Right = std::max(caja.Right, metricas.horizontalAdvance(nombre + QStringLiteral("MM")));
-    FEIdentificador->setGeometry(caja.Left, caja.Top, caja.Right, caja.Bottom);
-    FEIdentificador->setText(nombre);
-    FEIdentificador->show();
-    FEIdentificador->raise(); // over the canvas, its sibling in the viewport
-    FEIdentificador->setFocus();
-    FEIdentificador->selectAll();
-    FPermitirTecla = false;
+    TerminarEdicionNombre(FEIdentificador->text());
 }
 
 bool TEditorInfluencias::TerminarEdicionNombre(const QString& Texto)
@@ -853,16 +563,6 @@ bool TEditorInfluencias::TerminarEdicionNombre(const QString& Texto)
     return true;
 }
 
-void TEditorInfluencias::CancelarEdicionNombre()
-{
-    const bool abierto = FElementoEnEdicionNombre != nullptr;
-    FElementoEnEdicionNombre = nullptr;
-    FEIdentificador->hide();
-    FPermitirTecla = true;
-    if (abierto)
-        setFocus();
-}
-
 void TEditorInfluencias::RevisarEdicionNombre()
 {
     TElemento* e = FElementoEnEdicionNombre;
@@ -872,18 +572,6 @@ void TEditorInfluencias::RevisarEdicionNombre()
                        (Sectores() && Sectores()->IndexOf(e) >= 0);
     if (!sigue)
         CancelarEdicionNombre();
-}
-
-bool TEditorInfluencias::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    if (Objeto == FEIdentificador && Evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape) {
-            TeclaAbajo(*static_cast<QKeyEvent*>(Evento));
-            return true;
-        }
-    }
-    return QScrollArea::eventFilter(Objeto, Evento);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -902,20 +590,12 @@ void TEditorInfluencias::RecibirMensaje(TMensaje& Mensaje)
         OnMensaje(Mensaje);
 }
 
-void TEditorInfluencias::EnviarMensaje(int32_t Id, int32_t P1, int32_t P2)
+void TEditorInfluencias::EnviarMensaje(int32_t Id, int32_t P1, int32_t P2, std::string Texto)
 {
     if (!OnMensaje)
         return;
-    TMensaje m = CrearMensaje(Id, P1, P2, nullptr);
+    TMensaje m = CrearMensaje(Id, P1, P2, nullptr, std::move(Texto));
     OnMensaje(m);
-}
-
-void TEditorInfluencias::EnviarMensajeSector(bool ObligarAUno)
-{
-    if (!FDatosProyecto)
-        return;
-    const int n = Sectores() ? Sectores()->NumeroElementosSeleccionados() : 0;
-    EnviarMensaje(9, ObligarAUno ? 1 : n, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -963,25 +643,6 @@ void TEditorInfluencias::SeleccionarTodo()
     Redibujar();
 }
 
-void TEditorInfluencias::SeleccionarSiguiente(bool Adelante)
-{
-    TListaElementosInfluencia* lista = Elementos();
-    if (!lista)
-        return;
-    int primero = -1;
-    for (int i = 0; i < lista->Count() && primero < 0; ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i));
-            v && v->IsSelected)
-            primero = i;
-    const int siguiente = IndiceSiguiente(lista->Count(), primero, Adelante);
-    if (siguiente < 0)
-        return; // an empty diagram has nothing to step to
-    FManejador->DeSeleccionarTodoI();
-    if (TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(siguiente)))
-        v->IsSelected = true;
-    Redibujar();
-}
-
 void TEditorInfluencias::MoverSeleccion(int CuantoX, int CuantoY)
 {
     if (SoloLectura() || !FDatosProyecto)
@@ -990,18 +651,9 @@ void TEditorInfluencias::MoverSeleccion(int CuantoX, int CuantoY)
     Redibujar();
 }
 
-void TEditorInfluencias::CentrarElemento(TElemento* Elemento)
+void TEditorInfluencias::DeSeleccionarTodo()
 {
-    TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
-    if (!v)
-        return;
     FManejador->DeSeleccionarTodoI();
-    v->IsSelected = true;
-    Redibujar(); // the canvas gets its size before the scroll bars are set
-    const TPunto p =
-        PosicionCentrada(v->Rct, viewport()->width(), viewport()->height(), ZoomValor());
-    horizontalScrollBar()->setValue(p.X);
-    verticalScrollBar()->setValue(p.Y);
 }
 
 bool TEditorInfluencias::ExisteUnElementoSeleccionado() const
@@ -1052,17 +704,7 @@ void TEditorInfluencias::EditarFormatoElemento()
     TFormFormatoElemento dialogo(this);
     dialogo.SetElementosSeleccionados(seleccionados);
     if (Ejecutar(dialogo) == QDialog::Accepted) {
-        const TFormatoElegido f = dialogo.Formato();
-        TFormatoElementos formato;
-        formato.CambioTamano = f.CambioTamano;
-        formato.CambioColor = f.CambioColor;
-        formato.CambioUbicacionNombre = f.CambioUbicacionNombre;
-        formato.CambioDireccionNombre = f.CambioDireccionNombre;
-        formato.Tamano = f.Tamano;
-        formato.Color = f.Color;
-        formato.UbicacionNombre = f.UbicacionNombre;
-        formato.DireccionNombre = f.DireccionNombre;
-        FManejador->CambiarFormatoElementos(seleccionados, formato);
+        FManejador->CambiarFormatoElementos(seleccionados, FormatoAAplicar(dialogo.Formato()));
     }
     Redibujar();
 }
@@ -1124,80 +766,4 @@ void TEditorInfluencias::BuscarElemento()
     TElemento* elegido = Ejecutar(dialogo) == QDialog::Accepted ? dialogo.Elemento() : nullptr;
     if (elegido)
         CentrarElemento(elegido);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Keys
-
-void TEditorInfluencias::keyPressEvent(QKeyEvent* Evento)
-{
-    TeclaAbajo(*Evento);
-}
-
-void TEditorInfluencias::TeclaAbajo(const QKeyEvent& Evento)
-{
-    // A read-only diagram is shown, never changed: the keys leave it alone too.
-    if (SoloLectura() || !FDatosProyecto)
-        return;
-    const uint16_t codigo = CodigoTecla(Evento);
-    if (!codigo)
-        return;
-    const Qt::KeyboardModifiers m = Evento.modifiers();
-    const bool shift = m.testFlag(Qt::ShiftModifier) || Evento.key() == Qt::Key_Backtab;
-    EjecutarAccion(AccionDeTecla(codigo, m.testFlag(Qt::ControlModifier), shift, FPermitirTecla,
-                                 FElementoEnEdicionNombre != nullptr));
-}
-
-void TEditorInfluencias::EjecutarAccion(const TAccionTeclado& Accion)
-{
-    if (Accion.CancelarNombre)
-        CancelarEdicionNombre();
-    switch (Accion.Accion) {
-    case TAccionTecla::Ninguna:
-    case TAccionTecla::Ayuda:
-        return;
-    case TAccionTecla::EliminarSeleccion:
-        EliminarSeleccion();
-        return;
-    case TAccionTecla::SeleccionarSiguiente:
-        SeleccionarSiguiente(Accion.Adelante);
-        return;
-    case TAccionTecla::TerminarNombre:
-        TerminarEdicionNombre(FEIdentificador->text());
-        return;
-    case TAccionTecla::EditarElemento:
-        EditarElementoSeleccionado();
-        return;
-    case TAccionTecla::Escapar:
-        SetElementoSeleccionado(TTipoElemento::Flecha);
-        FManejador->DeSeleccionarTodoI();
-        CancelarEdicionNombre();
-        Redibujar();
-        return;
-    case TAccionTecla::MoverSeleccion:
-        MoverSeleccion(Accion.Dx, Accion.Dy);
-        return;
-    case TAccionTecla::Desplazar:
-        if (Accion.Dx)
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
-                                            Accion.Dx * horizontalScrollBar()->singleStep());
-        if (Accion.Dy)
-            verticalScrollBar()->setValue(verticalScrollBar()->value() +
-                                          Accion.Dy * verticalScrollBar()->singleStep());
-        return;
-    case TAccionTecla::ColocarMarca:
-        ColocarMarca(Elementos() ? Elementos()->PrimerElementoSeleccionado() : nullptr,
-                     Accion.Marca);
-        return;
-    case TAccionTecla::BuscarMarca:
-        if (TElemento* e = MarcaDe(Accion.Marca))
-            CentrarElemento(e);
-        return;
-    case TAccionTecla::SeleccionarTodo:
-        SeleccionarTodo();
-        return;
-    case TAccionTecla::EditarFormato:
-        EditarFormatoElemento();
-        return;
-    }
 }

@@ -34,7 +34,7 @@ class TManejadorEvaluacion;
 enum class TErrorCarga : uint8_t;
 
 
-class TManejadorElementos : public TObjeto {
+class TManejadorElementos : public TObjeto, public ISectoresDiagrama {
 public:
     /// At most this many commands can be undone.
     static constexpr int kMaximoDeshacer = 10;
@@ -94,7 +94,7 @@ public:
     /// One step of dragging an end of a flow's pipe; the release records it.
     void MoverNube(TNube* CualNube, TCuadroEnNube Donde, int32_t X, int32_t Y, TCuando Cuando);
     /// One step of dragging a sector's grip; the release records it.
-    void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y, TCuando Cuando);
+    void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y, TCuando Cuando) override;
     /// Reshapes a link by one of its handles at once; not undoable. Nothing unless CualLinea
     /// is a TLinea.
     void CambiarFormaLinea(TObjeto* CualLinea, TCuadroLinea Donde, int32_t X, int32_t Y);
@@ -152,7 +152,7 @@ public:
     bool BordeDeLineaSeleccionado(int32_t X, int32_t Y, TLinea*& Linea,
                                   TCuadroLinea& CuadroLinea) const;
     /// The first selected sector whose grip holds the point.
-    bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const;
+    bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const override;
     /// The whole diagram's extent grown by 5 on every side; (-5, -5, 5, 5) when empty.
     void CalcularDimesionMaxima(TRectangulo& Rectangulo) const;
 
@@ -160,14 +160,14 @@ public:
     // reads dtNinguno when selected sectors differ). Writing stores the default and applies it
     // to the selected sectors; not undoable.
 
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int32_t AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int32_t Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int32_t AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int32_t Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    TColor ColorSector() const override;
+    void SetColorSector(TColor Valor) override;
     /// The look given to new sectors.
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesSector; }
 

@@ -2,6 +2,7 @@
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UUtilidades.h"
+#include "Editor/ULienzo.h"
 #include "Editor/UOrden.h"
 
 #include <cstdint>
@@ -19,6 +20,28 @@ class TSector;
 
 /// The phase of a mouse drag, set by the controller before each run: press, each move, release.
 enum class TCuando : uint8_t { tcIniciando, tcMoviendo, tcFinalizando };
+
+/// What a diagram's controller offers its editor about the sectors: the selected sectors' grip
+/// and resizing, and their style (the value all selected sectors share, else the stored one;
+/// writing stores it and applies it to the selected sectors, not undoable).
+class ISectoresDiagrama {
+public:
+    virtual ~ISectoresDiagrama() = default;
+    /// The first selected sector whose grip holds the point.
+    virtual bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const = 0;
+    /// Resizes the sector by its grip, one call per phase of the drag.
+    virtual void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y,
+                                     TCuando Cuando) = 0;
+    virtual TEstiloPluma TipoPlumaSector() const = 0;
+    virtual void SetTipoPlumaSector(TEstiloPluma Valor) = 0;
+    virtual int32_t AnchoPlumaSector() const = 0;
+    virtual void SetAnchoPlumaSector(int32_t Valor) = 0;
+    /// dtNinguno when the selected sectors differ.
+    virtual TDrawingTool FormaSectorSector() const = 0;
+    virtual void SetFormaSectorSector(TDrawingTool Valor) = 0;
+    virtual TColor ColorSector() const = 0;
+    virtual void SetColorSector(TColor Valor) = 0;
+};
 
 /// Resizing a sector by its grip (its bottom-right corner), one run per phase of the drag.
 class TOrdenMoverSector : public TOrdenGrafica, public IOrdenDeshacer {

@@ -28,7 +28,7 @@ class TOrdenArrastrarLineaInfluencia;
 class TOrdenArrastrarSectorI;
 class TSectorInfluencia;
 
-class TManejadorElementosInfluencias : public TObjeto {
+class TManejadorElementosInfluencias : public TObjeto, public ISectoresDiagrama {
 public:
     /// At most this many commands are kept.
     static constexpr int kMaximoOrdenes = 10;
@@ -60,7 +60,7 @@ public:
     void SeleccionarTodoI();
     void DeSeleccionarTodoI();
     int NumeroSeleccionados() const;
-    bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const;
+    bool BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSector*& Sector) const override;
     /// The first selected line one of whose handles holds the point.
     bool BordeDeLineaSeleccionadoInfluencia(int32_t X, int32_t Y, TLinea*& Linea,
                                             TCuadroLinea& Cuadro) const;
@@ -84,7 +84,7 @@ public:
     /// What the last drag step answered, for the editor to erase before the next step.
     TObjeto* UltimoObjetoArrastrado() const { return FUltimoObjetoArrastrado; }
     /// One step of resizing a sector by its grip.
-    void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y, TCuando Cuando);
+    void CambiarTamanoSector(TSector* CualSector, int32_t X, int32_t Y, TCuando Cuando) override;
     /// Reshapes a line by one of its handles at once.
     void CambiarFormaLinea(TLinea* Linea, TCuadroLinea Donde, int32_t X, int32_t Y);
     /// Moves the selected nodes and sectors; nothing recorded when nothing is selected.
@@ -108,14 +108,14 @@ public:
     // dtNinguno when selected sectors differ). Writing stores it and applies it to the
     // selected sectors. New sectors keep their own look whatever is stored.
 
-    TColor ColorSector() const;
-    void SetColorSector(TColor Valor);
-    TDrawingTool FormaSectorSector() const;
-    void SetFormaSectorSector(TDrawingTool Valor);
-    TEstiloPluma TipoPlumaSector() const;
-    void SetTipoPlumaSector(TEstiloPluma Valor);
-    int32_t AnchoPlumaSector() const;
-    void SetAnchoPlumaSector(int32_t Valor);
+    TColor ColorSector() const override;
+    void SetColorSector(TColor Valor) override;
+    TDrawingTool FormaSectorSector() const override;
+    void SetFormaSectorSector(TDrawingTool Valor) override;
+    TEstiloPluma TipoPlumaSector() const override;
+    void SetTipoPlumaSector(TEstiloPluma Valor) override;
+    int32_t AnchoPlumaSector() const override;
+    void SetAnchoPlumaSector(int32_t Valor) override;
     /// The look new sectors get: solid black pen of width 1, rounded rectangle.
     const TPropiedadesSector& PropiedadesSector() const { return FPropiedadesNuevos; }
 

@@ -448,3 +448,20 @@ TEST_F(UEditor, LoPegadoCaeBajoSuOriginalYQuedaALaVista)
     EXPECT_GT(Editor.verticalScrollBar()->value(), 0);
     InstalarPuertoPortapapeles(nullptr);
 }
+
+TEST_F(UEditor, ArrastrarLaEsquinaDeUnSectorSeleccionadoLoAgranda)
+{
+    Editor.SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    auto* sector = dynamic_cast<TSector*>(FProyecto->ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    Manejador().DeSeleccionarTodo();
+    sector->SetSelected(true);
+    const TPunto origen = sector->OrigenSector(), esquina = sector->MovePtSector();
+
+    Arrastrar({esquina.X, esquina.Y}, {esquina.X + 60, esquina.Y + 40});
+    EXPECT_EQ(sector->OrigenSector(), origen);
+    EXPECT_EQ(sector->MovePtSector(), (TPunto{esquina.X + 60, esquina.Y + 40}));
+    EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+    EXPECT_EQ(FProyecto->ListaSector()->Count(), 1); // resized, not drawn again
+}
