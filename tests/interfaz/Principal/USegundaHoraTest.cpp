@@ -15,8 +15,10 @@
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -143,6 +145,65 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
         EXPECT_NEAR(maximo, maximoSimple, 1e-12 * std::abs(maximoSimple));
         EXPECT_NEAR(minimo, minimoSimple, 1e-12 * std::abs(minimoSimple));
     }
+}
+
+TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
+{
+    Abrir("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+    Ventana->Accion("VariaciondeParmetros1")->trigger();
+    ASSERT_EQ(Manejador().NumVentanas(), 2);
+    auto* forma = dynamic_cast<TFormGraficadorParametros*>(Manejador().Ventana(1));
+    ASSERT_NE(forma, nullptr);
+    ASSERT_EQ(forma->Condiciones()->CondicionesSimulacion().TiempoFinal(), 40);
+
+    // The production rate from its own 20 up by 1 a run, ten runs, the factory's stock watched.
+    TGraficador& libro = forma->Graficador();
+    QAction* trayectorias = Herramienta(libro, QStringLiteral("Trayectorias"));
+    ASSERT_NE(trayectorias, nullptr);
+    TGuion guion({[](QDialog& D) {
+        auto elegir = [&D](const char* Lista, const char* Texto) {
+            auto* c = Hijo<QComboBox>(D, Lista);
+            c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
+            EXPECT_GE(c->currentIndex(), 0) << Lista;
+        };
+        elegir("CBParametros", "TasaProduccion");
+        elegir("CBParamVarSelec", "Fabrica");
+        Hijo<QLineEdit>(D, "Variacion")->setText(QStringLiteral("1"));
+        Hijo<QRadioButton>(D, "RBIteraciones")->click();
+        Hijo<QSpinBox>(D, "SEIteraciones")->setValue(9);
+        Hijo<QPushButton>(D, "BBAceptar")->click();
+    }});
+    trayectorias->trigger();
+    ASSERT_EQ(guion.Hechos(), 1u);
+
+    Ventana->Activar(forma);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*forma);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    TVistaGraficadorBase& vista = *libro.Vista(0);
+    ASSERT_EQ(vista.Grafica().NumSeriesChart(), 10);
+    // The plain run of each value: the run's scenario holds the parameter's value.
+    TItemEsc* tasa = Datos().ListaEscenarios()->Get(0)->GetItemEsc(E("TasaProduccion"));
+    ASSERT_NE(tasa, nullptr);
+    const std::string propia = tasa->Contenido();
+    ASSERT_EQ(propia, "20");
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        tasa->SetContenido(std::to_string(20 + k));
+        const std::vector<double> simple = Correr(Datos(), {"Fabrica"}, 40).at("Fabrica");
+        ASSERT_EQ(simple.size(), 41u);
+        std::vector<double> dibujada;
+        for (size_t i = 0; i < vista.Grafica().NumPuntosChart(k); ++i)
+            dibujada.push_back(vista.Grafica().PuntoChart(k, i).Y);
+        EXPECT_EQ(dibujada, simple);
+    }
+    tasa->SetContenido(propia);
+    // More production, more stock at the end.
+    EXPECT_LT(vista.Grafica().PuntoChart(0, 40).Y, vista.Grafica().PuntoChart(9, 40).Y);
 }
 
 TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
