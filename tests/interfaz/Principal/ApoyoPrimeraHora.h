@@ -8,11 +8,14 @@
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UDisenador.h"
+#include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UManejadorResultadosProyecto.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UFormAdministracion.h"
+#include "Comunes/UMAS.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UEditor.h"
@@ -115,6 +118,17 @@ void ResponderModal(std::function<void(D&)> Respuesta)
         Respuesta(*d);
     });
     reloj->start();
+}
+
+/// A rubber band on a designed window in design with one of its tools: the control it draws.
+inline void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
+{
+    F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
+    TMAS& capa = *F.Disenador().MAS();
+    QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
+    QTest::mouseMove(&capa, (Desde + Hasta) / 2);
+    QTest::mouseMove(&capa, Hasta);
+    QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
 }
 
 /// Where an element of a walk's model sits, in model units.

@@ -72,16 +72,6 @@ void ConstruirDirecto(TFIS& F)
 
 class UControlDifuso : public TPrimeraHoraBase {
 protected:
-    /// A rubber band on a designed window with one of its tools.
-    static void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
-    {
-        F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
-        TMAS& capa = *F.Disenador().MAS();
-        QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
-        QTest::mouseMove(&capa, (Desde + Hasta) / 2);
-        QTest::mouseMove(&capa, Hasta);
-        QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
-    }
     /// A click on the I-th set of a list of the rule builder.
     static void Elegir(TListaVariableConjuntos& L, int I)
     {

@@ -4,16 +4,22 @@
 // opened in "ESTABLECER FIS"; the influence window brought up from the window menu.
 #include "ApoyoPrimeraHora.h"
 
+#include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/track/UDCTrackBar.h"
+#include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Formulas/UProcesos.h"
 #include "Motor/UCondicionesAnimador.h"
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
+#include "nucleo/Animador/ApoyoGrabadorControl.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -51,6 +57,14 @@ protected:
                                                        50ms)) {
         }
         InvocadorPrincipal().AtenderPendientes();
+    }
+    /// The example's designed window.
+    TFormAnimadorDisenable* Tablero()
+    {
+        for (int i = 0; i < Manejador().NumVentanas(); ++i)
+            if (auto* t = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(i)))
+                return t;
+        return nullptr;
     }
     /// The tool of a window's book whose text is Texto.
     static QAction* Herramienta(TGraficador& Libro, const QString& Texto)
@@ -211,9 +225,7 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     Abrir("control_difuso.trm");
     if (HasFatalFailure())
         return;
-    TFormAnimadorDisenable* tablero = nullptr;
-    for (int i = 0; i < Manejador().NumVentanas() && !tablero; ++i)
-        tablero = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(i));
+    TFormAnimadorDisenable* tablero = Tablero();
     ASSERT_NE(tablero, nullptr);
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
 
@@ -297,6 +309,97 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EXPECT_TRUE(Ventana->Accion("DiagramadeInfluencias1")->isEnabled());
     Ventana->Accion("MatrizdeRelaciones1")->trigger();
     EXPECT_EQ(Proyecto().Influencias()->TipoVista(), 30);
+}
+
+TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
+{
+    Abrir("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 2);
+
+    // In design (as the "Animadores" window's button puts it), drawn with the "Controles" bar:
+    // a track on the base temperature, a button that pauses, a dial on the temperature.
+    Manejador().MostrarFormAnimEnEstadoDiseno(tablero->Nombre());
+    tablero->parentWidget()->resize(760, 520);
+    Banda(*tablero, BtTrack, {20, 180}, {320, 240});
+    Banda(*tablero, BtBoton, {360, 20}, {480, 60});
+    Banda(*tablero, BtDial, {360, 100}, {560, 300});
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
+    auto* track = tablero->Panel()->findChild<TTrackAnim*>();
+    auto* boton = tablero->Panel()->findChild<TButtonAnim*>();
+    auto* dial = tablero->Panel()->findChild<TDialAnim*>();
+    ASSERT_TRUE(track && boton && dial);
+    track->SetNomVariable("BASE");
+    track->AplicarRango(0, 40);
+    track->Track()->Float().SetPasos(40);
+    boton->SetAccion(abPausar);
+    boton->SetCaption("Pausa");
+    dial->SetNomVariable("TEMP");
+    dial->AplicarRango(0, 200);
+    Manejador().MostrarFormAnimEnEstadoEjecucion(tablero->Nombre());
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+
+    // Back as they were.
+    tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
+    track = tablero->Panel()->findChild<TTrackAnim*>();
+    boton = tablero->Panel()->findChild<TButtonAnim*>();
+    dial = tablero->Panel()->findChild<TDialAnim*>();
+    ASSERT_TRUE(track && boton && dial);
+    EXPECT_EQ(track->NomVariable(), "BASE");
+    EXPECT_EQ(boton->Accion(), abPausar);
+    EXPECT_EQ(boton->text(), QStringLiteral("Pausa"));
+    EXPECT_EQ(dial->NomVariable(), "TEMP");
+
+    // A slow run: the button pauses it, the track is moved to 30, the run goes on.
+    TCondicionesAnimador par;
+    par.Asignar(*tablero->Condiciones());
+    par.CondicionesAnimacion().SetVelocidad(0);
+    tablero->SetCondiciones(par);
+    TGrabadorControl grabador;
+    tablero->Animador().AgregarControl(&grabador);
+    grabador.SetListaVariables(tablero->Animador().Motor()->ListaElementos());
+    Ventana->Activar(tablero);
+    Ventana->Accion("Ejecutar1")->trigger();
+    using namespace std::chrono_literals;
+    while (!InvocadorPrincipal().EsperarAtendiendo(
+        [&] { return grabador.Puntos.size() >= 4 || tablero->Animador().EstaParado(); }, 50ms)) {
+    }
+    ASSERT_TRUE(tablero->Animador().EstaCorriendo());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(tablero->Animador().EstaPausado());
+    ASSERT_TRUE(tablero->Animador().Motor()->EsperarEstacionado());
+    const size_t antes = grabador.Puntos.size();
+    TDCTrackFloat& barra = *track->Track();
+    const TRectangulo r = barra.Logica().ThumbRect();
+    const QPoint pulgar((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QTest::mousePress(&barra, Qt::LeftButton, {}, pulgar);
+    barra.Float().SetPositionReal(30);
+    QTest::mouseRelease(&barra, Qt::LeftButton, {}, pulgar);
+    EXPECT_TRUE(tablero->Animador().EstaPausado());
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*tablero);
+    tablero->Animador().QuitarControl(&grabador);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // The temperature follows the base it had at each step: 10 before the pause, 30 after.
+    const auto& puntos = grabador.Puntos;
+    ASSERT_EQ(puntos.size(), 11u);
+    ASSERT_GE(antes, 4u);
+    for (size_t k = 0; k < puntos.size(); ++k) {
+        const double base = k < antes ? 10 : 30;
+        EXPECT_EQ(puntos[k].at("BASE"), base) << k;
+        EXPECT_DOUBLE_EQ(puntos[k].at("TEMP"), base + 8 * puntos[k].at("T")) << k;
+    }
+    // The dial shows the last temperature.
+    EXPECT_EQ(dial->TextoEtiqueta(), ExtendedACadena(puntos.back().at("TEMP")));
 }
 
 } // namespace
