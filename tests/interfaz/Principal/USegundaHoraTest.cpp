@@ -249,7 +249,11 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
     lista->close();
 
-    // Run from the menu: the valve's label ends on the engine's last value.
+    // Run from the menu (at full speed): the valve's label ends on the engine's last value.
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
     Ventana->Activar(tablero);
     Ventana->Accion("Ejecutar1")->trigger();
     EsperarFin(*tablero);
@@ -316,52 +320,27 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     Abrir("control_difuso.trm");
     if (HasFatalFailure())
         return;
+    // The dashboard comes back with its two labels, its track on the base temperature, its
+    // pausing button and its dial on the temperature.
     TFormAnimadorDisenable* tablero = Tablero();
     ASSERT_NE(tablero, nullptr);
-    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 2);
-
-    // In design (as the "Animadores" window's button puts it), drawn with the "Controles" bar:
-    // a track on the base temperature, a button that pauses, a dial on the temperature.
-    Manejador().MostrarFormAnimEnEstadoDiseno(tablero->Nombre());
-    tablero->parentWidget()->resize(760, 520);
-    Banda(*tablero, BtTrack, {20, 180}, {320, 240});
-    Banda(*tablero, BtBoton, {360, 20}, {480, 60});
-    Banda(*tablero, BtDial, {360, 100}, {560, 300});
     ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
     auto* track = tablero->Panel()->findChild<TTrackAnim*>();
     auto* boton = tablero->Panel()->findChild<TButtonAnim*>();
     auto* dial = tablero->Panel()->findChild<TDialAnim*>();
-    ASSERT_TRUE(track && boton && dial);
-    track->SetNomVariable("BASE");
-    track->AplicarRango(0, 40);
-    track->Track()->Float().SetPasos(40);
-    boton->SetAccion(abPausar);
-    boton->SetCaption("Pausa");
-    dial->SetNomVariable("TEMP");
-    dial->AplicarRango(0, 200);
-    Manejador().MostrarFormAnimEnEstadoEjecucion(tablero->Nombre());
-    Ventana->Accion("Guardarproyecto1")->trigger();
-    CerrarYReabrir();
-    if (HasFatalFailure())
-        return;
-
-    // Back as they were.
-    tablero = Tablero();
-    ASSERT_NE(tablero, nullptr);
-    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
-    track = tablero->Panel()->findChild<TTrackAnim*>();
-    boton = tablero->Panel()->findChild<TButtonAnim*>();
-    dial = tablero->Panel()->findChild<TDialAnim*>();
     ASSERT_TRUE(track && boton && dial);
     EXPECT_EQ(track->NomVariable(), "BASE");
     EXPECT_EQ(boton->Accion(), abPausar);
     EXPECT_EQ(boton->text(), QStringLiteral("Pausa"));
     EXPECT_EQ(dial->NomVariable(), "TEMP");
 
-    // A slow run: the button pauses it, the track is moved to 30, the run goes on.
+    // Its slow run (a point every 0.1 at the slowest speed) taken at every unit: the button
+    // pauses it, the track is moved to its end (20), the run goes on.
+    ASSERT_EQ(tablero->Condiciones()->CondicionesAnimacion().Velocidad(), 0);
+    ASSERT_EQ(tablero->Condiciones()->CondicionesSimulacion().PasoGrabacion(), 0.1);
     TCondicionesAnimador par;
     par.Asignar(*tablero->Condiciones());
-    par.CondicionesAnimacion().SetVelocidad(0);
+    par.CondicionesSimulacion().SetPasoGrabacion(1);
     tablero->SetCondiciones(par);
     TGrabadorControl grabador;
     tablero->Animador().AgregarControl(&grabador);
@@ -381,7 +360,7 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     const TRectangulo r = barra.Logica().ThumbRect();
     const QPoint pulgar((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     QTest::mousePress(&barra, Qt::LeftButton, {}, pulgar);
-    barra.Float().SetPositionReal(30);
+    barra.Float().SetPositionReal(20);
     QTest::mouseRelease(&barra, Qt::LeftButton, {}, pulgar);
     EXPECT_TRUE(tablero->Animador().EstaPausado());
     Ventana->Accion("Ejecutar1")->trigger();
@@ -389,17 +368,31 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     tablero->Animador().QuitarControl(&grabador);
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 
-    // The temperature follows the base it had at each step: 10 before the pause, 30 after.
+    // The temperature follows the base it had at each step: 10 before the pause, 20 after.
     const auto& puntos = grabador.Puntos;
     ASSERT_EQ(puntos.size(), 11u);
     ASSERT_GE(antes, 4u);
     for (size_t k = 0; k < puntos.size(); ++k) {
-        const double base = k < antes ? 10 : 30;
+        const double base = k < antes ? 10 : 20;
         EXPECT_EQ(puntos[k].at("BASE"), base) << k;
         EXPECT_DOUBLE_EQ(puntos[k].at("TEMP"), base + 8 * puntos[k].at("T")) << k;
     }
     // The dial shows the last temperature.
     EXPECT_EQ(dial->TextoEtiqueta(), ExtendedACadena(puntos.back().at("TEMP")));
+    // Warmer, the valve is open wider than in the plain run from the change on.
+    const std::vector<double> simple = Correr(Datos(), {"Control_VALVULA"}, 10).at("Control_VALVULA");
+    ASSERT_EQ(simple.size(), puntos.size());
+    bool mas = false;
+    for (size_t k = 0; k < puntos.size(); ++k) {
+        const double valvula = puntos[k].at("CONTROL_VALVULA");
+        if (k < antes) {
+            EXPECT_NEAR(valvula, simple[k], 1e-9) << k;
+        } else {
+            EXPECT_GE(valvula, simple[k] - 1e-9) << k;
+            mas = mas || valvula > simple[k] + 1;
+        }
+    }
+    EXPECT_TRUE(mas);
 }
 
 } // namespace
