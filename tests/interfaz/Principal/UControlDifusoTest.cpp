@@ -229,9 +229,10 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     }
     // A track that sets the base temperature (0 to 20, which keeps it within the sets), a
     // button that pauses the run and a dial on the temperature.
+    // Below the labels and right of them, clear of their text at a large font.
     Banda(*tablero, BtTrack, {20, 180}, {320, 240});
-    Banda(*tablero, BtBoton, {360, 20}, {480, 60});
-    Banda(*tablero, BtDial, {360, 100}, {560, 300});
+    Banda(*tablero, BtBoton, {20, 270}, {140, 310});
+    Banda(*tablero, BtDial, {380, 160}, {580, 340});
     ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
     auto* track = tablero->Panel()->findChild<TTrackAnim*>();
     auto* boton = tablero->Panel()->findChild<TButtonAnim*>();

@@ -333,6 +333,8 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     EXPECT_EQ(boton->Accion(), abPausar);
     EXPECT_EQ(boton->text(), QStringLiteral("Pausa"));
     EXPECT_EQ(dial->NomVariable(), "TEMP");
+    tablero->parentWidget()->resize(640, 400);
+    Capturar("segunda-hora-tablero", *tablero);
 
     // Its slow run (a point every 0.1 at the slowest speed) taken at every unit: the button
     // pauses it, the track is moved to its end (20), the run goes on.
@@ -367,6 +369,7 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     EsperarFin(*tablero);
     tablero->Animador().QuitarControl(&grabador);
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    Capturar("segunda-hora-tablero-corrido", *tablero);
 
     // The temperature follows the base it had at each step: 10 before the pause, 20 after.
     const auto& puntos = grabador.Puntos;
