@@ -81,15 +81,23 @@ double Media(const std::vector<double>& V)
     return std::accumulate(V.begin(), V.end(), 0.0) / double(V.size());
 }
 
-TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
+TEST_F(USegundaHora, UnAnalisisDeTresEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
 {
     Abrir("cadena_suministro.trm");
     if (HasFatalFailure())
         return;
+    // A third scenario beside the example's two, from the scenario dialog: a lower demand.
+    Ventana->Activar(Forrester().Ventana());
+    Forrester().Ventana()->showMaximized();
+    CrearEscenario(QStringLiteral("Demanda Baja"));
+    ASSERT_EQ(Editor().EscenarioActual(), "Demanda Baja");
+    EXPECT_TRUE(Definir(E("Demanda"), "10"));
+    ElegirEscenario(QString::fromLatin1(kNombreEscenarioPorDefecto));
+    EXPECT_EQ(E("Demanda")->Definicion(), "15");
     std::vector<std::string> escenarios;
     for (int i = 0; i < Datos().ListaEscenarios()->Count(); ++i)
         escenarios.push_back(Datos().ListaEscenarios()->Get(i)->Nombre());
-    ASSERT_GE(escenarios.size(), 2u);
+    ASSERT_EQ(escenarios.size(), 3u);
 
     // Made from Presentación while the model's graph window is in front: it runs as that one.
     Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
@@ -140,6 +148,7 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
     const TCeldasTabla& estadisticas = vista.TablaDatos().Celdas();
     ASSERT_EQ(estadisticas.Columnas(), int(escenarios.size()) + 1);
     ASSERT_EQ(vista.Grafica().NumSeriesChart(), int(escenarios.size()));
+    std::map<std::string, double> finales;
     for (int i = 0; i < int(escenarios.size()); ++i) {
         const std::string escenario = estadisticas.Texto(i + 1, 0);
         SCOPED_TRACE(escenario);
@@ -149,6 +158,7 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
         for (size_t k = 0; k < vista.Grafica().NumPuntosChart(i); ++k)
             dibujada.push_back(vista.Grafica().PuntoChart(i, k).Y);
         EXPECT_EQ(dibujada, simple);
+        finales[escenario] = simple.back();
         double media = 0, maximo = 0, minimo = 0;
         ASSERT_TRUE(estadisticas.Numero(i + 1, 1, media) && estadisticas.Numero(i + 1, 4, maximo) &&
                     estadisticas.Numero(i + 1, 5, minimo));
@@ -159,6 +169,10 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
         EXPECT_NEAR(maximo, maximoSimple, 1e-12 * std::abs(maximoSimple));
         EXPECT_NEAR(minimo, minimoSimple, 1e-12 * std::abs(minimoSimple));
     }
+    // The lower the demand, the more stock the factory keeps.
+    ASSERT_EQ(finales.size(), 3u);
+    EXPECT_GT(finales.at("Demanda Baja"), finales.at(kNombreEscenarioPorDefecto));
+    EXPECT_GT(finales.at(kNombreEscenarioPorDefecto), finales.at("Demanda Alta"));
 }
 
 TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
