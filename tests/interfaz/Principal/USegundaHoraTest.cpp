@@ -412,4 +412,82 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
     EXPECT_TRUE(mas);
 }
 
+TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondiciones)
+{
+    Abrir("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    // A window of every kind beside the example's graph window, one with conditions of its own.
+    for (const char* accion : {"NuevoAnimador1", "VariaciondeEscenarios1", "VariaciondeParmetros1"}) {
+        Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+        Ventana->Accion(accion)->trigger();
+    }
+    ASSERT_EQ(Manejador().NumVentanas(), 4);
+    TCondicionesAnimador propias;
+    propias.Asignar(*Manejador().Ventana(1)->Condiciones());
+    propias.CondicionesSimulacion().SetTiempoFinal(30);
+    propias.CondicionesAnimacion().SetVelocidad(4);
+    Manejador().Ventana(1)->SetCondiciones(propias);
+    struct TVista {
+        int32_t Tipo;
+        std::string Nombre;
+        std::vector<double> Condiciones;
+    };
+    auto ventanas = [this] {
+        std::vector<TVista> v;
+        for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+            IVentanaResultado& w = *Manejador().Ventana(i);
+            const TCondiciones& c = w.Condiciones()->CondicionesSimulacion();
+            v.push_back({w.TipoVentana(), w.Nombre(),
+                         {c.TiempoInicial(), c.TiempoFinal(), c.Paso(), c.PasoGrabacion(),
+                          double(c.Metodo()),
+                          double(w.Condiciones()->CondicionesAnimacion().Velocidad())}});
+        }
+        return v;
+    };
+    const std::vector<TVista> antes = ventanas();
+    EXPECT_EQ(antes[1].Condiciones[1], 30);
+    EXPECT_EQ(antes[3].Condiciones[1], 40);
+    auto* graficador = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+    ASSERT_NE(graficador, nullptr);
+    Ventana->Activar(graficador);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*graficador);
+    auto serie = [](TFormGraficador& F) {
+        std::vector<double> v;
+        TGraficaBase& g = F.Graficador().Vista(0)->Grafica();
+        for (size_t k = 0; k < g.NumPuntosChart(0); ++k)
+            v.push_back(g.PuntoChart(0, k).Y);
+        return v;
+    };
+    const std::vector<double> corrida = serie(*graficador);
+    ASSERT_EQ(corrida.size(), 41u);
+
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    const std::vector<TVista> despues = ventanas();
+    ASSERT_EQ(despues.size(), antes.size());
+    for (size_t i = 0; i < antes.size(); ++i) {
+        SCOPED_TRACE(antes[i].Nombre);
+        EXPECT_EQ(despues[i].Tipo, antes[i].Tipo);
+        EXPECT_EQ(despues[i].Nombre, antes[i].Nombre);
+        // A parameter window's record holds no conditions: it comes back with its kind's.
+        if (antes[i].Tipo != tvGraficadorParametros) {
+            EXPECT_EQ(despues[i].Condiciones, antes[i].Condiciones);
+        }
+    }
+    graficador = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+    ASSERT_NE(graficador, nullptr);
+    // It shows what it drew, and runs again to the same values.
+    EXPECT_EQ(serie(*graficador), corrida);
+    Ventana->Activar(graficador);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*graficador);
+    EXPECT_EQ(serie(*graficador), corrida);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
 } // namespace
