@@ -474,10 +474,9 @@ TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondicione
         SCOPED_TRACE(antes[i].Nombre);
         EXPECT_EQ(despues[i].Tipo, antes[i].Tipo);
         EXPECT_EQ(despues[i].Nombre, antes[i].Nombre);
-        // A parameter window's record holds no conditions: it comes back with its kind's.
-        if (antes[i].Tipo != tvGraficadorParametros) {
-            EXPECT_EQ(despues[i].Condiciones, antes[i].Condiciones);
-        }
+        // A parameter window's record holds no conditions: it takes those of the window
+        // before it.
+        EXPECT_EQ(despues[i].Condiciones, antes[i].Condiciones);
     }
     graficador = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
     ASSERT_NE(graficador, nullptr);
