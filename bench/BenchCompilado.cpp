@@ -4,6 +4,9 @@
 // one element's evaluation in one step of the compiled run over the hand loop's beside its
 // target, and the textual run's over the compiled one's on the same ring without the long sum
 // (equations of a few terms) beside its target.
+// "AnilloAMano" times the same ring with its sum over exactly 10,000 steps as whole runs, the
+// compiled engine's against the hand loop's (target: within 3 times), and checks that both end
+// on the same bits.
 // "AsignacionesPorPaso" prints the heap allocations per step of compiled runs on several
 // engines at once, which must be none.
 #include "ApoyoModelos.h"
@@ -214,8 +217,81 @@ void Cadena(benchmark::State& Estado)
     }
 }
 
+// The final values of the engine's levels, auxiliaries, flows and sum, in the hand loop's
+// order (L0, A0, F0, L1, ..., S); empty when one is missing.
+std::vector<double> ValoresFinales(TMotorTarvesino& Motor, int N)
+{
+    std::vector<double> v;
+    const TCustomListaElementosEvaluacion& lista = *Motor.ListaElementos();
+    auto valor = [&](const std::string& Nombre) {
+        const int i = lista.IndiceDe(Nombre);
+        if (i >= 0)
+            v.push_back(lista.Get(i)->Valor(0));
+        return i >= 0;
+    };
+    for (int i = 0; i < N; ++i)
+        if (!valor(Nombre("L", i)) || !valor(Nombre("A", i)) || !valor(Nombre("F", i)))
+            return {};
+    if (!valor("S"))
+        return {};
+    return v;
+}
+
+// Arg: N. The ring with its sum, Euler, exactly 10,000 steps: whole compiled runs (from the
+// start to the engine stopped) against the hand loop's whole runs, each the best of several;
+// and whether the two end on the same bits in every level, auxiliary, flow and the sum.
+void AnilloAMano(benchmark::State& Estado)
+{
+    const auto n = static_cast<int>(Estado.range(0));
+    const int veces = n >= 10000 ? 3 : (n >= 1000 ? 5 : 20);
+    for (auto _ : Estado) {
+        TModeloAnillo modelo(n, true);
+        TMotorTarvesino motor;
+        motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(meCompilado);
+        PonerCondiciones(motor, kPasos);
+        motor.SetDatosProyecto(&modelo.Datos);
+        if (!motor.PuedeIniciar()) {
+            Estado.SkipWithError("el modelo no arranca");
+            return;
+        }
+        double compilado = 1e300;
+        for (int vez = 0; vez < veces; ++vez) {
+            const auto inicio = TReloj::now();
+            motor.Iniciar();
+            EsperarParado(motor);
+            compilado = std::min(compilado, Segundos(inicio));
+        }
+        std::vector<double> grabado;
+        double aMano = 1e300;
+        for (int vez = 0; vez < veces; ++vez) {
+            const auto inicio = TReloj::now();
+            benchmark::DoNotOptimize(AMano(n, kPasos, grabado));
+            aMano = std::min(aMano, Segundos(inicio));
+        }
+        const std::vector<double> final = ValoresFinales(motor, n);
+        const std::vector<double> esperado(grabado.begin() + 3 * n + 1, grabado.end());
+        Estado.counters["compilado_ms"] = compilado * 1e3;
+        Estado.counters["a_mano_ms"] = aMano * 1e3;
+        Estado.counters["x_a_mano"] = compilado / aMano;
+        Estado.counters["objetivo_x_a_mano"] = 3;
+        Estado.counters["mismos_bits"] = !final.empty() && final == esperado;
+        double carga[1] = {0};
+        if (getloadavg(carga, 1) == 1)
+            Estado.counters["carga_media"] = carga[0];
+        Estado.SetLabel(compilado / aMano <= 3 ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+    }
+}
+
 } // namespace
 
+BENCHMARK(AnilloAMano)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(Cadena)
     ->Arg(10)
     ->Arg(100)

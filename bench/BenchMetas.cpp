@@ -6,6 +6,9 @@
 //                        elements: under 0.5 s, and the ratio of the two under 15
 //   ParametrosCadena1000 21 parameter-variation runs of chain_1000, 10,000 steps, all at once
 //                        against one after another: at least 5 times faster on 8 cores
+//   PrepararLineal       preparing 1,000 to 100,000 elements: per element within 1.3 of the
+//                        1,000-element figure, 100,000 under 1 s, the engine's memory per
+//                        element under 2.5 KiB
 //   PrepararOtraVez      preparing again a model already prepared, as every start of a
 //                        sensitivity engine does
 //
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -164,6 +168,62 @@ void ParametrosCadena1000(benchmark::State& Estado)
     }
 }
 
+// Bytes the allocator hands out now.
+double BytesEnUso()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// Arg: elements (chain_N with N = (elements - 2) / 3). Preparing the model on an engine, the
+// best of a few tries: seconds per element, and against 1,000 elements (target: within 1.3,
+// linear); at 100,000 elements under 1 s. The bytes per element the prepared engine holds and
+// those the model itself holds, the engine's under 2.5 KiB at 100,000.
+void PrepararLineal(benchmark::State& Estado)
+{
+    static double porElemento1000 = 0;
+    const int elementos = static_cast<int>(Estado.range(0));
+    const int n = (elementos - 2) / 3;
+    const int veces = elementos >= 100000 ? 2 : 4;
+    for (auto _ : Estado) {
+        double mejor = 1e300, bytesMotor = 0, bytesModelo = 0;
+        for (int vez = 0; vez < veces; ++vez) {
+            malloc_trim(0);
+            const double antesModelo = BytesEnUso();
+            TCadenaAnillo modelo(n);
+            bytesModelo = BytesEnUso() - antesModelo;
+            auto motor = std::make_unique<TMotorTarvesino>();
+            PonerCondiciones(*motor, 10);
+            const double antes = BytesEnUso();
+            const auto inicio = TReloj::now();
+            motor->SetDatosProyecto(&modelo.Datos);
+            mejor = std::min(mejor, Segundos(inicio));
+            bytesMotor = BytesEnUso() - antes;
+            if (!motor->PuedeIniciar()) {
+                Estado.SkipWithError("el modelo no arranca");
+                return;
+            }
+        }
+        const double total = 3.0 * n + 2;
+        const double porElemento = mejor / total;
+        if (elementos == 1000)
+            porElemento1000 = porElemento;
+        Estado.counters["preparar_s"] = mejor;
+        Estado.counters["us_por_elemento"] = porElemento * 1e6;
+        if (porElemento1000 > 0) {
+            Estado.counters["x_1000_por_elemento"] = porElemento / porElemento1000;
+            Estado.counters["objetivo_x_1000"] = 1.3;
+        }
+        if (elementos >= 100000)
+            Estado.counters["objetivo_s"] = 1;
+        Estado.counters["KiB_motor_por_elemento"] = bytesMotor / total / 1024;
+        Estado.counters["objetivo_KiB"] = 2.5;
+        Estado.counters["KiB_modelo_por_elemento"] = bytesModelo / total / 1024;
+        double carga[1] = {0};
+        if (getloadavg(carga, 1) == 1)
+            Estado.counters["carga_media"] = carga[0];
+    }
+}
 } // namespace
 
 void PrepararOtraVez(benchmark::State& Estado)
@@ -175,6 +235,13 @@ void PrepararOtraVez(benchmark::State& Estado)
     for (auto _ : Estado)
         benchmark::DoNotOptimize(motor.PrepararModelo());
 }
+BENCHMARK(PrepararLineal)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepararOtraVez)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepararCadena)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParametrosCadena1000)->Iterations(1)->Unit(benchmark::kMillisecond);

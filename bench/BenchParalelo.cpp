@@ -6,8 +6,9 @@
 //                      least 7 times faster on 8 cores, each engine preparing the model once; the run plans the 21 engines build
 //                      (2 per preparation: none rebuilt because another engine prepared); the
 //                      programs their plans run (together, the equal ones run one: 2, against
-//                      42 one after another); and the heap allocations of the steps (those of
-//                      10,000-step runs less those of 100-step runs): 0
+//                      42 one after another); and the heap allocations of the steps (those made
+//                      once all are started, of 10,000-step runs less those of 100-step
+//                      runs): 0
 //   MemoriaPorElemento the heap one engine holds once prepared, per element (target: half of
 //                      the 4.4 KiB measured before), and what 21 prepared parameter engines of
 //                      one analysis hold together, before and after their runs (which prepare
@@ -137,8 +138,9 @@ struct TCorridas {
     double Segundos = 1e300;  // wall clock, from the first engine made to the last stopped
     double Procesador = 0;    // the process's processor seconds meanwhile
     double Arranque = 0;      // until the last engine was started
+    double ArranquePropio = 0; // the processor seconds of this thread meanwhile: serial
     int64_t Planes = 0;       // run plans the engines built
-    int64_t Asignaciones = 0; // heap allocations meanwhile
+    int64_t AsignacionesCorriendo = 0; // heap allocations once all were started
     int64_t Programas = 0;    // distinct programs the engines' plans run once stopped
     int64_t Preparaciones = 0; // model preparations the engines made
     bool Completas = true;
@@ -162,6 +164,14 @@ double SegundosProcesador()
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// This thread's alone.
+double SegundosProcesadorHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The 21 runs as an analysis makes them: each engine given the settings and the model, then
 // started. Juntos: the model handed to all of them at once, then all started together before any
 // is waited for; otherwise each engine given the model, started and waited for in turn.
@@ -170,8 +180,8 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
     gContar.store(Contar);
     std::vector<std::unique_ptr<TMotorParametros>> motores;
     TCorridas r;
-    const int64_t asignaciones = gAsignaciones.load();
     const double procesador = SegundosProcesador();
+    const double propio = SegundosProcesadorHilo();
     const auto inicio = TReloj::now();
     for (int32_t id = 0; id < kCorridas; ++id) {
         motores.push_back(MotorDe(Modelo, id, Pasos, nullptr, !Juntos));
@@ -187,11 +197,13 @@ TCorridas Corridas(TCadenaAnillo& Modelo, bool Juntos, int Pasos, bool Contar = 
         EntregarDatosJuntos(todos, &Modelo.Datos);
         IniciarJuntos(todos);
         r.Arranque = Segundos(inicio);
+        r.ArranquePropio = SegundosProcesadorHilo() - propio;
+        r.AsignacionesCorriendo = -gAsignaciones.load();
     }
     EsperarParados(motores);
     r.Segundos = Segundos(inicio);
     r.Procesador = SegundosProcesador() - procesador;
-    r.Asignaciones = gAsignaciones.load() - asignaciones;
+    r.AsignacionesCorriendo += gAsignaciones.load();
     r.Programas = ProgramasDistintos(motores);
     for (auto& m : motores) {
         r.Planes += m->ManejadorEvaluacion().PlanesConstruidos();
@@ -221,12 +233,12 @@ void Parametros21(benchmark::State& Estado)
                 return;
             }
         }
-        // The fewest of three each way: the preparations' allocations vary a little with which
-        // engine compiles a shared form first, and the steps' would show in every run.
+        // Counted once all are started: the preparations' allocations vary a little with which
+        // engine compiles a shared form first. The fewest of three each way.
         int64_t largas = INT64_MAX, cortas = INT64_MAX;
         for (int vez = 0; vez < 3; ++vez) {
-            largas = std::min(largas, Corridas(modelo, true, kPasos, true).Asignaciones);
-            cortas = std::min(cortas, Corridas(modelo, true, 100, true).Asignaciones);
+            largas = std::min(largas, Corridas(modelo, true, kPasos, true).AsignacionesCorriendo);
+            cortas = std::min(cortas, Corridas(modelo, true, 100, true).AsignacionesCorriendo);
         }
         Estado.counters["seguidos_s"] = seguidos.Segundos;
         Estado.counters["juntos_s"] = juntos.Segundos;
@@ -245,6 +257,9 @@ void Parametros21(benchmark::State& Estado)
         Estado.counters["procesador_seguidos_s"] = seguidos.Procesador;
         Estado.counters["procesador_juntos_s"] = juntos.Procesador;
         Estado.counters["juntos_arranque_s"] = juntos.Arranque;
+        // What of the start the calling thread does itself, one engine after another: the part
+        // of the start that more cores do not shorten.
+        Estado.counters["juntos_arranque_propio_s"] = juntos.ArranquePropio;
         // Each engine builds the plans it builds alone: none is built again because another
         // engine prepared.
         Estado.counters["planes_juntos"] = static_cast<double>(juntos.Planes);

@@ -1,5 +1,6 @@
-// A plain results window during a real run: a 100-element model recording 100,000 points into a
-// graph of 10 series and a table, against the same run with no window; and the bytes kept per
+// A plain results window during a real run at full speed: a 100-element model over 100,000 steps
+// recording every 1, 10 and 100 steps into a graph of 10 series and a table, against the same
+// run with no window measured just before (target: within 1.3 times); and the bytes kept per
 // recorded value. With "--ventana [font size] [oscuro]" it shows a window in the middle of a run
 // (for looking at it).
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
@@ -94,12 +95,12 @@ std::unique_ptr<TDatosProyectoTarvesino> Modelo()
     return d;
 }
 
-void Condiciones(TCondiciones& C, double Fin)
+void Condiciones(TCondiciones& C, double Fin, double PasoGrabacion = 1)
 {
     C.SetTiempoInicial(0);
     C.SetTiempoFinal(Fin);
     C.SetPaso(1);
-    C.SetPasoGrabacion(1);
+    C.SetPasoGrabacion(PasoGrabacion);
     C.SetTiempoInicialGrabacion(0);
 }
 
@@ -115,11 +116,12 @@ void Esperar(TAnimador& A, const std::function<bool()>& Listo = {})
     QCoreApplication::processEvents();
 }
 
-std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double Fin)
+std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double Fin,
+                                         double PasoGrabacion = 1)
 {
     auto f = std::make_unique<TFormGraficador>();
     f->resize(900, 600);
-    Condiciones(f->Condiciones()->CondicionesSimulacion(), Fin);
+    Condiciones(f->Condiciones()->CondicionesSimulacion(), Fin, PasoGrabacion);
     f->SetDatos(&Datos);
     TVistaGraficadorBase& v = *f->Graficador().Vista(0);
     for (int s = 0; s < kSeries; ++s) {
@@ -135,16 +137,19 @@ std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double 
 
 } // namespace
 
-/// Seconds of the same run with an animator that shows nothing.
-static double SinVentana(TDatosProyectoTarvesino& Datos)
+/// Seconds of the same run on the bare engine: no animator, nothing shown.
+static double SinVentana(TDatosProyectoTarvesino& Datos, double PasoGrabacion = 1)
 {
-    TAnimador a;
-    Condiciones(a.Condiciones().CondicionesSimulacion(), kPuntos - 1);
-    a.SetDatos(&Datos);
+    TMotorTarvesino motor;
+    Condiciones(motor.CondicionesIniciales(), kPuntos - 1, PasoGrabacion);
+    motor.SetDatosProyecto(&Datos);
     QElapsedTimer reloj;
     reloj.start();
-    a.IniciarAnimacion();
-    Esperar(a);
+    motor.Iniciar();
+    while (motor.EstadoSimulacion() != esParado)
+        InvocadorPrincipal().EsperarAtendiendo([&] { return motor.EstadoSimulacion() == esParado; },
+                                               std::chrono::milliseconds(5));
+    InvocadorPrincipal().AtenderPendientes();
     return reloj.nsecsElapsed() / 1e9;
 }
 
@@ -156,12 +161,14 @@ static void BM_CorridaSinVentana(benchmark::State& Estado)
 }
 BENCHMARK(BM_CorridaSinVentana)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// Arg: the recording interval in steps.
 static void BM_CorridaConVentana(benchmark::State& Estado)
 {
     auto datos = Modelo();
+    const double pg = static_cast<double>(Estado.range(0));
     for (auto _ : Estado) {
-        const double base = SinVentana(*datos);
-        auto f = Ventana(*datos, kPuntos - 1);
+        const double base = SinVentana(*datos, pg);
+        auto f = Ventana(*datos, kPuntos - 1, pg);
         f->show();
         QCoreApplication::processEvents();
         gVivos = 0;
@@ -179,10 +186,20 @@ static void BM_CorridaConVentana(benchmark::State& Estado)
         Estado.counters["filas"] = v.Tabla().Celdas().Filas() - 1;
         Estado.counters["bytes_por_valor"] = static_cast<double>(gVivos.load()) / valores;
         Estado.counters["objetivo_bytes"] = 100;
-        Estado.counters["objetivo_x_sin_ventana"] = 2;
+        Estado.counters["objetivo_x_sin_ventana"] = 1.3;
+        double carga[1] = {0};
+        if (getloadavg(carga, 1) == 1)
+            Estado.counters["carga_media"] = carga[0];
+        Estado.SetLabel(segundos / base <= 1.3 ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
     }
 }
-BENCHMARK(BM_CorridaConVentana)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CorridaConVentana)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 static int MostrarVentana(double Pausa)
 {

@@ -1,8 +1,20 @@
 #include "Animador/UFormPropAnimacion.h"
 
+#include "Animador/UDatosVariableAnimada.h"
+#include "Comunes/TRVSpinEdit.h"
+#include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UTextoQt.h"
+#include "Motor/UElementosEvaluacionBase.h"
+
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 TFormPropAnimacion::TFormPropAnimacion(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
@@ -33,4 +45,49 @@ int TFormPropAnimacion::exec()
 {
     MostrarDatos();
     return TFormBaseCerrar::exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The variable and its vector position
+
+TTRVSpinEdit* CrearPosicionVector(QWidget* Padre, const QString& Nombre)
+{
+    auto* posicion = new TTRVSpinEdit(Padre);
+    posicion->setObjectName(Nombre);
+    posicion->SetMinValue(1);
+    posicion->SetMaxValue(1);
+    posicion->SetIncrement(1);
+    posicion->SetValue(1);
+    posicion->setEnabled(false);
+    return posicion;
+}
+
+void MostrarVariables(QComboBox& Variables, const TDatosVariableAnimada& Datos)
+{
+    Asegurar(Datos.ListaVariables() != nullptr, "antes debe asignar ListaVariables");
+    std::vector<std::string> nombres;
+    Datos.ListaVariables()->GenerarTStringsConNombres(nombres);
+    Variables.clear();
+    for (const std::string& n : nombres)
+        Variables.addItem(DeWin1252(n));
+    Variables.setCurrentIndex(Variables.findText(DeWin1252(Datos.NombreVariable())));
+}
+
+void AjustarPosicionVector(TTRVSpinEdit& Posicion, const QComboBox& Variables,
+                           const TDatosVariableAnimada* Datos)
+{
+    const int32_t dimension =
+        Datos && Datos->ListaVariables() && Variables.currentIndex() >= 0
+            ? Datos->ListaVariables()->DimensionDe(AWin1252(Variables.currentText()))
+            : 0;
+    Posicion.SetMaxValue(std::max(1, dimension));
+    Posicion.SetValue(1);
+    Posicion.setEnabled(dimension >= 2);
+}
+
+bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,
+                   const TTRVSpinEdit& Posicion)
+{
+    return Datos.ColocarNombreVariable(AWin1252(Variables.currentText())) &&
+           Datos.ColocarPosicionVector(static_cast<int32_t>(std::nearbyint(Posicion.Value() - 1)));
 }

@@ -6,8 +6,11 @@
 
 #include "Principal/UFormBaseCerrar.h"
 
+class QComboBox;
 class QPushButton;
 class QVBoxLayout;
+class TDatosVariableAnimada;
+class TTRVSpinEdit;
 
 class TFormPropAnimacion : public TFormBaseCerrar {
     Q_OBJECT
@@ -32,3 +35,18 @@ protected:
 private:
     QVBoxLayout* FCuerpo;
 };
+
+// The variable and vector position controls the animation dialogs share.
+
+/// A vector position's spin box named Nombre: 1 .. 1, disabled, until a variable is chosen.
+TTRVSpinEdit* CrearPosicionVector(QWidget* Padre, const QString& Nombre);
+/// Fills Variables with the names of Datos' list and chooses Datos' variable (no item when it
+/// is not there). Raises TErrorProgramacion without a list.
+void MostrarVariables(QComboBox& Variables, const TDatosVariableAnimada& Datos);
+/// Posicion ranges over the dimension of the variable chosen in Variables (1 .. 1 without one
+/// or without Datos' list), back at 1, enabled only for a vector.
+void AjustarPosicionVector(TTRVSpinEdit& Posicion, const QComboBox& Variables,
+                           const TDatosVariableAnimada* Datos);
+/// Takes the chosen variable, then the position, into Datos; false at the first refusal.
+bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,
+                   const TTRVSpinEdit& Posicion);

@@ -168,6 +168,7 @@ void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
         FEIdentificador->hide();
         FPermitirTecla = true;
         EncimaDe = nullptr;
+        FArrastrado = nullptr;
         FEstado = TEstadoRaton::erNinguno;
         FEscenarioUso = PrimerEscenario();
     }
@@ -418,9 +419,18 @@ TElemento* TEditor::MarcaDe(int Marca) const
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-const QImage& TEditor::ImagenDiagrama() const
+QImage TEditor::ImagenDiagrama() const
 {
-    return FImagen->ImagenQt();
+    const QRect todo = PBForrester->rect();
+    TLienzoImagenQt lienzo(todo.width(), todo.height(), EsquemaPantalla());
+    const_cast<TEditor*>(this)->PintarZona(lienzo, todo);
+    return lienzo.ImagenQt().copy();
+}
+
+const QImage& TEditor::ImagenVista() const
+{
+    static const QImage vacia;
+    return FTesela ? FTesela->ImagenQt() : vacia;
 }
 
 QWidget* TEditor::Lienzo() const
@@ -456,16 +466,46 @@ void TEditor::resizeEvent(QResizeEvent* Evento)
         Redibujar();
 }
 
-void TEditor::PintarImagen()
+QRect TEditor::ZonaVisible() const
 {
-    const int ancho = std::max(PBForrester->width(), 1), alto = std::max(PBForrester->height(), 1);
-    if (!FImagen || FImagen->Ancho() != ancho || FImagen->Alto() != alto) {
-        FPintor->SetLienzo(nullptr);
-        FImagen = std::make_unique<TLienzoImagenQt>(ancho, alto, EsquemaPantalla());
-    }
-    FPintor->SetLienzo(FImagen.get());
-    FPintor->BorrarLienzo({0, 0, ancho, alto});
+    return QRect(-PBForrester->pos(), viewport()->size()).intersected(PBForrester->rect());
+}
+
+void TEditor::PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona)
+{
+    QPainter& p = Tesela.Pintor();
+    p.save();
+    p.translate(-Zona.topLeft());
+    FPintor->SetLienzo(&Tesela);
+    FPintor->BorrarLienzo({Zona.left(), Zona.top(), Zona.right() + 1, Zona.bottom() + 1});
+    FPintor->SetVerificarEnAreaCliente(true);
     FPintor->DibujarDiagrama();
+    FPintor->SetVerificarEnAreaCliente(false);
+    // A link or flow being drawn is in no list yet: it goes over the diagram.
+    if (FArrastrado && FEstado == TEstadoRaton::erCreandoObjetoConArrastre)
+        FPintor->DibujarObjeto(FArrastrado);
+    FPintor->SetLienzo(nullptr);
+    p.restore();
+}
+
+QRect TEditor::ZonaConMargen(const QRect& Zona) const
+{
+    // Smoothed curves come out a shade different within a few pixels of a picture's edge: a
+    // part is painted with a margin, so that the pixels shown are those of the whole diagram.
+    constexpr int kMargen = 16;
+    return Zona.adjusted(-kMargen, -kMargen, kMargen, kMargen).intersected(PBForrester->rect());
+}
+
+void TEditor::PintarVisible()
+{
+    const QRect zona = ZonaConMargen(ZonaVisible());
+    FZonaTesela = {};
+    if (zona.isEmpty())
+        return;
+    if (!FTesela || FTesela->Ancho() < zona.width() || FTesela->Alto() < zona.height())
+        FTesela = std::make_unique<TLienzoImagenQt>(zona.width(), zona.height(), EsquemaPantalla());
+    PintarZona(*FTesela, zona);
+    FZonaTesela = zona;
 }
 
 void TEditor::Redibujar()
@@ -473,13 +513,29 @@ void TEditor::Redibujar()
     if (!PintarElementos)
         return;
     AjustarTamanoLienzo();
-    PintarImagen();
+    // Only the part in view is painted, at once, so that what painting computes (labels, the
+    // links' hit rectangles) is there as soon as the change is made.
+    PintarVisible();
     PBForrester->update();
 }
 
 void TEditor::PintarLienzo(QPainter& P, const QRect& Zona)
 {
-    P.drawImage(Zona, FImagen->ImagenQt(), Zona);
+    const QRect zona = Zona.intersected(PBForrester->rect());
+    if (zona.isEmpty())
+        return;
+    if (!FZonaTesela.contains(zona))
+        PintarVisible();
+    if (FZonaTesela.contains(zona)) {
+        P.drawImage(zona.topLeft(), FTesela->ImagenQt(),
+                    zona.translated(-FZonaTesela.topLeft()));
+    } else {
+        // Beyond the view (a grab of the whole canvas): that part alone, on a picture of its own.
+        const QRect conMargen = ZonaConMargen(zona);
+        TLienzoImagenQt parte(conMargen.width(), conMargen.height(), EsquemaPantalla());
+        PintarZona(parte, conMargen);
+        P.drawImage(zona.topLeft(), parte.ImagenQt(), zona.translated(-conMargen.topLeft()));
+    }
     const bool banda = FEstado == TEstadoRaton::erCreandoCuadroSeleccion ||
                        FEstado == TEstadoRaton::erMoviendoObjeto;
     if (!banda || Vacio(FCuadroDeSeleccion))
@@ -505,10 +561,10 @@ bool TEditor::event(QEvent* Evento)
 {
     const bool paleta = Evento->type() == QEvent::PaletteChange ||
                         Evento->type() == QEvent::ApplicationPaletteChange;
-    if (paleta && FImagen) {
+    if (paleta && FTesela) {
         // The picture keeps the colours of the palette it was made with.
-        FPintor->SetLienzo(nullptr);
-        FImagen.reset();
+        FTesela.reset();
+        FZonaTesela = {};
         Redibujar();
     }
     if (Evento->type() == QEvent::KeyPress) {
@@ -715,15 +771,16 @@ void TEditor::ArrastrarObjeto(int32_t X, int32_t Y)
     default:
         return;
     }
+    FArrastrado = arrastrado;
     if (!arrastrado)
         return;
     Redibujar();
-    // A link being drawn is in no list yet: it is painted over the picture.
-    FPintor->DibujarObjeto(arrastrado);
 }
 
 void TEditor::TerminarCreacion(int32_t X, int32_t Y)
 {
+    // The controller may free what was being drawn.
+    FArrastrado = nullptr;
     TManejadorElementos& m = *FManejadorElementos;
     switch (FElementoSeleccionado) {
     case TTipoElemento::Informacion: {

@@ -186,8 +186,10 @@ public:
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);
     virtual std::string ModeloComoTexto() const;
 
-    /// The persistent picture of the diagram (tests and the window's previews read it).
-    const QImage& ImagenDiagrama() const;
+    /// The whole diagram painted on a picture of its own, without the band (tests read it).
+    QImage ImagenDiagrama() const;
+    /// The picture of the part in view that paint events show; empty before any painting.
+    const QImage& ImagenVista() const;
     /// The in-place rename box (hidden when no rename is open).
     QLineEdit* CajaNombre() const { return FEIdentificador; }
     QMenu* MenuEmergente() const { return FMenuEmergente; }
@@ -198,7 +200,7 @@ public:
     TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
     QWidget* Lienzo() const;
 
-    /// Paints the diagram again into the picture and shows it.
+    /// Paints again the part of the diagram in view and shows it.
     void Redibujar();
 
 protected:
@@ -240,7 +242,15 @@ private:
     /// element.
     QSize TamanoLienzo();
     void AjustarTamanoLienzo();
-    void PintarImagen();
+    /// The part of the canvas in the viewport.
+    QRect ZonaVisible() const;
+    /// Zona and a margin around it, within the canvas: what is painted to show Zona.
+    QRect ZonaConMargen(const QRect& Zona) const;
+    /// Zona of the canvas (clearing, pages, diagram and what is being drawn) on Tesela, whose
+    /// top-left pixel is Zona's.
+    void PintarZona(TLienzoImagenQt& Tesela, const QRect& Zona);
+    /// The part in view painted again on the picture of the view.
+    void PintarVisible();
     void ActualizarCursor();
     TPunto PantallaAModelo(QPoint Punto) const;
     bool SoloLectura() const;
@@ -270,7 +280,12 @@ private:
 
     std::unique_ptr<TPintor> FPintor;
     std::unique_ptr<TManejadorElementos> FManejadorElementos;
-    std::unique_ptr<TLienzoImagenQt> FImagen;
+    /// The part of the diagram in view and a small margin (FZonaTesela, canvas pixels), never
+    /// more: what paint events show and the band is drawn over.
+    std::unique_ptr<TLienzoImagenQt> FTesela;
+    QRect FZonaTesela;
+    /// A link, flow or sector being drawn: in no list until the gesture ends.
+    TObjeto* FArrastrado = nullptr;
     TLienzoForrester* PBForrester = nullptr;  // owned by the scroll area
     QLineEdit* FEIdentificador = nullptr;
     QMenu* FMenuEmergente = nullptr;

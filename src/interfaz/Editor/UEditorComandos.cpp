@@ -608,29 +608,30 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
         ~TRestaurar()
         {
             Editor.FPintor->SetParaCliente(true);
-            Editor.FPintor->SetLienzo(Editor.FImagen.get());
+            Editor.FPintor->SetLienzo(nullptr);
         }
     } restaurar{*this};
     try {
         AjustarTamanoLienzo();
         const int32_t ancho = std::max(FPintor->AnchoModelo(), 1);
         const int32_t alto = std::max(FPintor->AltoModelo(), 1);
-        TImagen imagen;
-        {
-            TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
-            FPintor->SetParaCliente(false);
-            FPintor->SetLienzo(&lienzo);
-            FPintor->BorrarLienzo({0, 0, ancho, alto});
-            FPintor->DibujarDiagrama();
-            FPintor->SetLienzo(nullptr);
-            imagen = lienzo.Imagen();
-        }
+        // Drawn straight on the picture that is written.
+        TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
+        FPintor->SetParaCliente(false);
+        FPintor->SetLienzo(&lienzo);
+        FPintor->BorrarLienzo({0, 0, ancho, alto});
+        FPintor->DibujarDiagrama();
+        FPintor->SetLienzo(nullptr);
+        const QImage& imagen = lienzo.ImagenQt();
         std::string extension = En_donde.extension().string();
         for (char& c : extension)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<uint8_t> bytes;
         if (extension == ".bmp") {
-            bytes = CodificarBmp16Colores(ancho, alto, imagen.Pixeles.data(), size_t(ancho), 96);
+            // Opaque: premultiplied pixels read as plain ones.
+            bytes = CodificarBmp16Colores(ancho, alto,
+                                          reinterpret_cast<const uint32_t*>(imagen.constBits()),
+                                          size_t(imagen.bytesPerLine()) / 4, 96);
         } else {
             // Whatever format the name says, when there is a writer for it; never another
             // format's bytes under that name.
@@ -643,7 +644,7 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
             QByteArray codificada;
             QBuffer bufer(&codificada);
             bufer.open(QIODevice::WriteOnly);
-            if (!ImagenQt(imagen).save(&bufer, formato.constData()))
+            if (!imagen.convertToFormat(QImage::Format_ARGB32).save(&bufer, formato.constData()))
                 throw std::bad_alloc();
             bytes.assign(codificada.begin(), codificada.end());
         }

@@ -2,56 +2,17 @@
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UTextoQt.h"
+#include "Editor/UComboElementos.h"
 #include "Editor/UReglasBuscar.h"
 #include "Principal/UFrameUtilidades.h"
 
-#include <QCollator>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <utility>
-#include <vector>
-
-namespace {
-
-constexpr int kRolElemento = Qt::UserRole; // the element an item carries
-
-/// An item of the name box: the kind's icon at the left, the name 20 pixels further.
-class TDelegadoElemento : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* P, const QStyleOptionViewItem& Opcion,
-               const QModelIndex& Indice) const override
-    {
-        QStyleOptionViewItem o = Opcion;
-        initStyleOption(&o, Indice);
-        const bool elegido = o.state & QStyle::State_Selected;
-        P->fillRect(o.rect, o.palette.brush(elegido ? QPalette::Highlight : QPalette::Base));
-        const auto* e = reinterpret_cast<const TElemento*>(
-            Indice.data(kRolElemento).value<quintptr>());
-        if (e != nullptr)
-            FrameUtilidades().dibujarIconoEn(*P, o.rect.left() + 1,
-                                             o.rect.top() + (o.rect.height() - 16) / 2,
-                                             static_cast<int16_t>(e->Tipo()), true);
-        P->setPen(o.palette.color(elegido ? QPalette::HighlightedText : QPalette::Text));
-        P->drawText(o.rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, o.text);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override
-    {
-        QSize s = QStyledItemDelegate::sizeHint(Opcion, Indice);
-        return {s.width() + 20, std::max(s.height(), 18)};
-    }
-};
-
-} // namespace
 
 TFormBuscarElemento::TFormBuscarElemento(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
@@ -77,7 +38,11 @@ TFormBuscarElemento::TFormBuscarElemento(QWidget* Padre) : TFormBaseCerrar(Padre
     lBuscado->setObjectName(QStringLiteral("LElmBuscado"));
     CBElmBuscado = new QComboBox(this);
     CBElmBuscado->setObjectName(QStringLiteral("CBElmBuscado"));
-    CBElmBuscado->setItemDelegate(new TDelegadoElemento(CBElmBuscado));
+    CBElmBuscado->setItemDelegate(
+        new TDelegadoElemento(CBElmBuscado, [](QPainter& P, int X, int Y, const QModelIndex& I) {
+            if (const TElemento* e = ElementoDelItem(I))
+                FrameUtilidades().dibujarIconoEn(P, X, Y, static_cast<int16_t>(e->Tipo()), true);
+        }));
     CBElmBuscado->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBElmBuscado->setMinimumContentsLength(24);
     lBuscado->setBuddy(CBElmBuscado);
@@ -128,22 +93,11 @@ void TFormBuscarElemento::SetListaElementos(const TListaElementosDinamico* Lista
 
 void TFormBuscarElemento::Llenar()
 {
-    CBElmBuscado->clear();
-    if (FListaElementos != nullptr) {
-        std::vector<std::pair<QString, TElemento*>> items;
-        for (TElemento* e :
-             ElementosBuscados(*FListaElementos, CBTipo->currentIndex(), RBMal->isChecked()))
-            items.emplace_back(DeWin1252(e->Identificador()), e);
-        // As a reader of Spanish expects: accents and capitals do not push a name to the end.
-        QCollator orden{QLocale(QLocale::Spanish)};
-        orden.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(items.begin(), items.end(), [&orden](const auto& A, const auto& B) {
-            return orden.compare(A.first, B.first) < 0;
-        });
-        for (const auto& [nombre, e] : items)
-            CBElmBuscado->addItem(nombre, QVariant::fromValue(reinterpret_cast<quintptr>(e)));
-    }
-    CBElmBuscado->setCurrentIndex(-1);
+    LlenarComboElementos(*CBElmBuscado,
+                         FListaElementos ? ElementosBuscados(*FListaElementos,
+                                                             CBTipo->currentIndex(),
+                                                             RBMal->isChecked())
+                                         : std::vector<TElemento*>{});
     LDescripcion->clear();
 }
 
@@ -155,9 +109,5 @@ void TFormBuscarElemento::CBElmBuscadoChange()
 
 TElemento* TFormBuscarElemento::Elemento() const
 {
-    if (FListaElementos == nullptr || CBElmBuscado->currentIndex() < 0)
-        return nullptr;
-    const auto* e = reinterpret_cast<const TElemento*>(
-        CBElmBuscado->currentData(kRolElemento).value<quintptr>());
-    return ElementoQueSigue(*FListaElementos, e);
+    return ElementoDelCombo(*CBElmBuscado, FListaElementos);
 }

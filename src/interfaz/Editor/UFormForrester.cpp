@@ -13,6 +13,7 @@
 #include "Impresion/UImpresionDiagramaQt.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UFormInfluencias.h"
+#include "Influencias/UGenerarForrester.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -519,32 +520,14 @@ void TFormForrester::SetEscenarioActual(const std::string& Nombre)
     FEditor->SetEscenarioActual(Nombre);
 }
 
-void TFormForrester::GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x,
-                                                   int y, int& contador)
+int TFormForrester::GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos)
 {
-    const TListaElementosDinamico* lista = FDatos.ListaElementos();
-    for (int i = 0; lista && i < lista->Count(); ++i) {
-        const TElemento* e = lista->Get(i);
-        if (e && e->Identificador() == nombre) {
-            MostrarMensaje("El Elemento " + nombre + " ya existe", false);
-            return;
-        }
-    }
     TManejadorElementos* m = FEditor->ManejadorElementos();
     if (!m)
-        return;
-    TElemento* nuevo = nullptr;
-    if (static_cast<TTipoElemento>(tipo) == TTipoElemento::Flujo) {
-        m->ArrastrarFlujo(x, y, TEstadoArrastre::eaCreacion);
-        m->ArrastrarFlujo(x + 2, y + 2, TEstadoArrastre::eaArrastre);
-        nuevo = m->ArrastrarFlujo(x + 2, y, TEstadoArrastre::eaDestruccion);
-    } else {
-        nuevo = dynamic_cast<TElemento*>(m->CrearElemento(static_cast<TTipoElemento>(tipo), x, y));
-    }
-    if (nuevo)
-        m->CambiarNombre(nuevo, nombre);
-    ++contador;
+        return 0;
+    const int hechos = GenerarEnForrester(*m, Pedidos);
     FEditor->Redibujar();
+    return hechos;
 }
 
 IImpresionForrester* TFormForrester::Impresion()

@@ -118,10 +118,9 @@ public:
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro) override;
     std::string EscenarioActual() const override;
     void SetEscenarioActual(const std::string& Nombre) override;
-    /// One stock-and-flow element named after an influence element; a name already in the
-    /// project (exactly) is refused with a message and not counted.
-    void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
-                                       int& contador) override;
+    /// Stock-and-flow elements named after influence elements, undone in one step; a name
+    /// already in the project (exactly) is refused with a message and not counted.
+    int GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos) override;
     /// The diagram's, the listing's and the sector map's printing and report.
     IImpresionForrester* Impresion() override;
 

@@ -1,6 +1,7 @@
 #include "Editor/ULienzoQt.h"
 
 #include "Comunes/UTextoQt.h"
+#include "Editor/UPropiedadesGraficas.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,7 +10,10 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <optional>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------
 // Colours and pictures
@@ -423,20 +427,150 @@ void TLienzoQt::TextOut(int32_t X, int32_t Y, const std::string& Texto)
     p.drawText(QPointF(X, Y + medidas.ascent()), texto);
 }
 
+namespace {
+
+/// Measures and label pictures, shared by every canvas (a diagram measures and writes the same
+/// names at every repaint). A font without a name is the application's: a new application
+/// font empties the store, and so does growing past kMaximoTextos.
+struct TAlmacenTextos {
+    std::mutex Cerrojo;
+    QFont FuenteAplicacion;
+    std::unordered_map<std::string, int32_t> Medidas;
+    std::unordered_map<std::string, QImage> Imagenes;
+};
+
+// Measures are a few bytes: every name of a large diagram fits. Pictures are a few KiB: the
+// names of a few screens.
+constexpr size_t kMaximoMedidas = 1 << 16;
+constexpr size_t kMaximoImagenes = 4096;
+
+TAlmacenTextos& AlmacenTextos()
+{
+    static TAlmacenTextos almacen;
+    return almacen;
+}
+
+/// Under the store's lock.
+void ComprobarFuenteAplicacion(TAlmacenTextos& A)
+{
+    const QFont fuente = QGuiApplication::font();
+    if (fuente == A.FuenteAplicacion)
+        return;
+    A.Medidas.clear();
+    A.Imagenes.clear();
+    A.FuenteAplicacion = fuente;
+}
+
+template <typename T>
+std::optional<T> Buscar(std::unordered_map<std::string, T> TAlmacenTextos::*Mapa,
+                        const std::string& Clave)
+{
+    TAlmacenTextos& a = AlmacenTextos();
+    const std::lock_guard<std::mutex> cerrojo(a.Cerrojo);
+    ComprobarFuenteAplicacion(a);
+    const auto& mapa = a.*Mapa;
+    if (auto i = mapa.find(Clave); i != mapa.end())
+        return i->second;
+    return std::nullopt;
+}
+
+template <typename T>
+void Guardar(std::unordered_map<std::string, T> TAlmacenTextos::*Mapa, std::string Clave,
+             const T& Valor, size_t Maximo)
+{
+    TAlmacenTextos& a = AlmacenTextos();
+    const std::lock_guard<std::mutex> cerrojo(a.Cerrojo);
+    auto& mapa = a.*Mapa;
+    if (mapa.size() >= Maximo)
+        mapa.clear();
+    mapa.emplace(std::move(Clave), Valor);
+}
+
+void Anadir(std::string& Clave, int64_t Valor)
+{
+    Clave.append(std::to_string(Valor));
+    Clave.push_back('\x1F');
+}
+
+}  // namespace
+
+const std::string& TLienzoQt::ClaveTexto(char Uso, const std::string& Texto) const
+{
+    const QPaintDevice* dispositivo = FPintor->device();
+    const int tipo = dispositivo ? dispositivo->devType() : 0;
+    const int x = PixelesPorPulgadaX(), y = PixelesPorPulgadaY();
+    if (!(FClave.Fuente == Font) || FClave.Dispositivo != tipo || FClave.X != x || FClave.Y != y) {
+        FClave = {Font, tipo, x, y, Font.Nombre};
+        FClave.Prefijo.push_back('\x1F');
+        Anadir(FClave.Prefijo, Font.Tamano);
+        Anadir(FClave.Prefijo,
+               int(Font.Negrita) | int(Font.Cursiva) << 1 | int(Font.Subrayada) << 2);
+        Anadir(FClave.Prefijo, tipo);
+        Anadir(FClave.Prefijo, x);
+        Anadir(FClave.Prefijo, y);
+    }
+    // Asked for every name at every repaint: the key is built in place, without allocating.
+    thread_local std::string clave;
+    clave.assign(1, Uso).append(FClave.Prefijo).append(Texto);
+    return clave;
+}
+
 int32_t TLienzoQt::TextWidth(const std::string& Texto)
 {
-    return QFontMetrics(FuenteQt(), FPintor->device()).horizontalAdvance(DeWin1252(Texto));
+    const std::string& clave = ClaveTexto('w', Texto);
+    if (const std::optional<int32_t> ancho = Buscar(&TAlmacenTextos::Medidas, clave))
+        return *ancho;
+    const int32_t ancho =
+        QFontMetrics(FuenteQt(), FPintor->device()).horizontalAdvance(DeWin1252(Texto));
+    Guardar(&TAlmacenTextos::Medidas, std::string(ClaveTexto('w', Texto)), ancho, kMaximoMedidas);
+    return ancho;
 }
 
 int32_t TLienzoQt::TextHeight(const std::string&)
 {
-    return QFontMetrics(FuenteQt(), FPintor->device()).height();
+    static const std::string kNada;
+    const std::string& clave = ClaveTexto('h', kNada);
+    if (const std::optional<int32_t> alto = Buscar(&TAlmacenTextos::Medidas, clave))
+        return *alto;
+    const int32_t alto = QFontMetrics(FuenteQt(), FPintor->device()).height();
+    Guardar(&TAlmacenTextos::Medidas, std::string(ClaveTexto('h', kNada)), alto, kMaximoMedidas);
+    return alto;
+}
+
+void TLienzoQt::EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::string& Texto,
+                              int32_t Ancho, int32_t Alto, int32_t Angulo)
+{
+    std::string clave = ClaveTexto('i', Texto);
+    clave.push_back('\x1F');
+    Anadir(clave, Ancho);
+    Anadir(clave, Alto);
+    Anadir(clave, Angulo);
+    Anadir(clave, Color(Font.Color).rgba());
+    Anadir(clave, Color(Brush.Color).rgba());
+    std::optional<QImage> imagen = Buscar(&TAlmacenTextos::Imagenes, clave);
+    if (!imagen) {
+        auto lienzo = CrearLienzoImagen(Ancho, Alto);
+        lienzo->Font = Font;
+        lienzo->Brush = {Brush.Color, TEstiloPincel::bsSolid};
+        lienzo->TextOut(0, 0, Texto);
+        TImagen girada = lienzo->Imagen();
+        RotarImagen(girada, Angulo);
+        imagen = ImagenQt(girada);
+        Guardar(&TAlmacenTextos::Imagenes, std::move(clave), *imagen, kMaximoImagenes);
+    }
+    DibujarImagen({X, Y, X + Rnd(double(imagen->width()) * Zoom),
+                   Y + Rnd(double(imagen->height()) * Zoom)},
+                  *imagen);
 }
 
 void TLienzoQt::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
 {
-    QImage imagen = ImagenQt(Imagen);
-    if (imagen.isNull())
+    DibujarImagen(R, ImagenQt(Imagen));
+}
+
+void TLienzoQt::DibujarImagen(const TRectangulo& R, QImage Imagen)
+{
+    if (Imagen.isNull())
         return;
     QPainter& p = *FPintor;
     const TRectangulo n = NormalizarRect(R);
@@ -450,9 +584,9 @@ void TLienzoQt::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
         } else {
             // Printers blend nothing: the white background becomes transparent instead.
             const uint32_t fondo = ColorQt(clWhite, FEsquema).rgb();
-            for (int y = 0; y < imagen.height(); ++y) {
-                auto* fila = reinterpret_cast<uint32_t*>(imagen.scanLine(y));
-                for (int x = 0; x < imagen.width(); ++x)
+            for (int y = 0; y < Imagen.height(); ++y) {
+                auto* fila = reinterpret_cast<uint32_t*>(Imagen.scanLine(y));
+                for (int x = 0; x < Imagen.width(); ++x)
                     if (fila[x] == fondo)
                         fila[x] = 0;
             }
@@ -461,13 +595,24 @@ void TLienzoQt::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
     } else {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    p.drawImage(QRectF(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top), imagen);
+    const QRect destino(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top);
+    const bool mezcla = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes);
+    if (mezcla && !destino.isEmpty() && destino.size() != Imagen.size()) {
+        // Stretched first, then laid down pixel for pixel: painted in pieces (the part of a
+        // diagram in view), a smoothed stretch cut at a piece's edge would sample otherwise.
+        p.drawImage(destino.topLeft(),
+                    Imagen.scaled(destino.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        p.drawImage(QRectF(destino), Imagen);
+    }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 TRectangulo TLienzoQt::ClipRect() const
 {
-    const QRect dispositivo(0, 0, Ancho(), Alto());
+    // In the painter's coordinates: a canvas over a piece of a larger drawing is moved.
+    const QRect dispositivo =
+        FPintor->worldTransform().inverted().mapRect(QRect(0, 0, Ancho(), Alto()));
     const QRect r = FPintor->hasClipping()
                         ? FPintor->clipBoundingRect().toAlignedRect().intersected(dispositivo)
                         : dispositivo;

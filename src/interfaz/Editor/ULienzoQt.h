@@ -55,6 +55,10 @@ public:
     int32_t TextWidth(const std::string& Texto) override;
     int32_t TextHeight(const std::string& Texto) override;
     void StretchDraw(const TRectangulo& R, const TImagen& Imagen) override;
+    /// The pictures are kept, by text, font, colours, size, resolution and turn, for every
+    /// canvas of the program: a diagram paints the same names at every repaint.
+    void EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::string& Texto, int32_t Ancho,
+                       int32_t Alto, int32_t Angulo) override;
     TRectangulo ClipRect() const override;
     void EstablecerRecorte(const TRectangulo& R) override;
     void QuitarRecorte() override;
@@ -83,9 +87,22 @@ private:
     /// Pen, brush and mode for the next primitive.
     void Aplicar(TUso Uso);
     QColor Color(TColor C) const { return ColorQt(C, FEsquema); }
+    /// Imagen scaled into R under CopyMode.
+    void DibujarImagen(const TRectangulo& R, QImage Imagen);
+    /// What is kept (Uso), the font, the device and Texto as one key of the measure and picture
+    /// stores; valid until the next call on this thread.
+    const std::string& ClaveTexto(char Uso, const std::string& Texto) const;
 
     QPainter* FPintor = nullptr;
     TEsquemaColores FEsquema;
+    /// The start of the keys, made again when the font or the device changes.
+    struct TClave {
+        TFuente Fuente;
+        int Dispositivo = -1;
+        int X = 0, Y = 0;
+        std::string Prefijo;
+    };
+    mutable TClave FClave;
 };
 
 /// A canvas over a picture of its own (a QImage, ARGB32), white when made or resized.

@@ -1,26 +1,19 @@
 #include "Influencias/UFormBuscarElementoInfluencias.h"
 
 #include "Comunes/UTextoQt.h"
+#include "Editor/UComboElementos.h"
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/UReglasInfluencias.h"
 #include "Principal/UFrameUtilidades.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 namespace {
-
-constexpr int kRolElemento = Qt::UserRole; // the node an item carries
 
 /// The picture of a node's kind in the influence image list.
 int ImagenDe(const TElemento& E)
@@ -35,31 +28,6 @@ int ImagenDe(const TElemento& E)
     }
 }
 
-/// An item of the name list: its kind's picture at the left, the name 20 pixels further.
-class TDelegadoNodo : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* P, const QStyleOptionViewItem& Opcion,
-               const QModelIndex& Indice) const override
-    {
-        QStyleOptionViewItem o = Opcion;
-        initStyleOption(&o, Indice);
-        const bool elegido = o.state & QStyle::State_Selected;
-        P->fillRect(o.rect, o.palette.brush(elegido ? QPalette::Highlight : QPalette::Base));
-        if (const auto* e =
-                reinterpret_cast<const TElemento*>(Indice.data(kRolElemento).value<quintptr>()))
-            FrameUtilidades().ILInfluencias().Draw(
-                *P, o.rect.left() + 1, o.rect.top() + (o.rect.height() - 16) / 2, ImagenDe(*e));
-        P->setPen(o.palette.color(elegido ? QPalette::HighlightedText : QPalette::Text));
-        P->drawText(o.rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, o.text);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override
-    {
-        const QSize s = QStyledItemDelegate::sizeHint(Opcion, Indice);
-        return {s.width() + 20, std::max(s.height(), 18)};
-    }
-};
-
 } // namespace
 
 TFormbuscarElementoInfluencias::TFormbuscarElementoInfluencias(QWidget* Padre)
@@ -72,7 +40,11 @@ TFormbuscarElementoInfluencias::TFormbuscarElementoInfluencias(QWidget* Padre)
     lBuscado->setObjectName(QStringLiteral("STBuscarElm"));
     CBElmBuscado = new QComboBox(this);
     CBElmBuscado->setObjectName(QStringLiteral("CBElmBuscado"));
-    CBElmBuscado->setItemDelegate(new TDelegadoNodo(CBElmBuscado));
+    CBElmBuscado->setItemDelegate(
+        new TDelegadoElemento(CBElmBuscado, [](QPainter& P, int X, int Y, const QModelIndex& I) {
+            if (const TElemento* e = ElementoDelItem(I))
+                FrameUtilidades().ILInfluencias().Draw(P, X, Y, ImagenDe(*e));
+        }));
     CBElmBuscado->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBElmBuscado->setMinimumContentsLength(24);
     lBuscado->setBuddy(CBElmBuscado);
@@ -133,28 +105,14 @@ void TFormbuscarElementoInfluencias::SetListaElementos(const TListaElementosInfl
 
 void TFormbuscarElementoInfluencias::Llenar()
 {
-    CBElmBuscado->clear();
-    if (FListaElementos) {
-        std::vector<std::pair<QString, TElemento*>> items;
-        for (TElemento* e : ElementosInfluenciaBuscados(*FListaElementos, CBTipo->currentIndex()))
-            items.emplace_back(DeWin1252(e->Identificador()), e);
-        QCollator orden{QLocale(QLocale::Spanish)};
-        orden.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(items.begin(), items.end(), [&orden](const auto& A, const auto& B) {
-            return orden.compare(A.first, B.first) < 0;
-        });
-        for (const auto& [nombre, e] : items)
-            CBElmBuscado->addItem(nombre, QVariant::fromValue(reinterpret_cast<quintptr>(e)));
-    }
-    CBElmBuscado->setCurrentIndex(-1);
+    LlenarComboElementos(*CBElmBuscado,
+                         FListaElementos
+                             ? ElementosInfluenciaBuscados(*FListaElementos, CBTipo->currentIndex())
+                             : std::vector<TElemento*>{});
     LDescripcion->clear();
 }
 
 TElemento* TFormbuscarElementoInfluencias::Elemento() const
 {
-    if (!FListaElementos || CBElmBuscado->currentIndex() < 0)
-        return nullptr;
-    auto* e =
-        reinterpret_cast<TElemento*>(CBElmBuscado->currentData(kRolElemento).value<quintptr>());
-    return FListaElementos->IndexOf(e) >= 0 ? e : nullptr;
+    return ElementoDelCombo(*CBElmBuscado, FListaElementos);
 }

@@ -14,15 +14,20 @@
 #include "Influencias/UVistasInfluenciaQt.h"
 #include "Principal/UVentanasProvisionales.h"
 
+#include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -49,7 +54,91 @@ QWidget* Marco(QWidget* Ventana)
     return Ventana;
 }
 
+/// A notch of the wheel moves the diagram this far.
+constexpr int kPasoRueda = 15;
+
 } // namespace
+
+/// Shows the window every key and wheel turn meant for one of its widgets before that widget
+/// sees it: watches the window and each widget put in it, now or later.
+class TFormInfluencias::TVistaPrevia : public QObject {
+public:
+    TVistaPrevia(TFormInfluencias& Form, QWidget* Ventana) : QObject(Ventana), FForm(Form)
+    {
+        Vigilar(Ventana);
+    }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (!Objeto->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(Objeto);
+        if (Evento->type() == QEvent::ParentChange && w == FForm.FVentana) {
+            Enganchar();
+            return false;
+        }
+        if (Evento->type() == QEvent::ChildAdded) {
+            if (QObject* hijo = static_cast<QChildEvent*>(Evento)->child(); hijo->isWidgetType())
+                Vigilar(static_cast<QWidget*>(hijo));
+            return false;
+        }
+        // Menus and dialogs the views open are windows of their own, with their own keys.
+        if (!FForm.FVentana || w->window() != FForm.FVentana->window())
+            return false;
+        switch (Evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // Once per key: where it is delivered, not again as it climbs to the parents.
+            const QWidget* foco = QApplication::focusWidget();
+            if (foco && foco != w && w->isAncestorOf(foco))
+                return false;
+            auto& tecla = *static_cast<QKeyEvent*>(Evento);
+            return Evento->type() == QEvent::KeyPress ? FForm.TeclaAbajo(tecla)
+                                                      : FForm.TeclaArriba(tecla);
+        }
+        case QEvent::Wheel: {
+            // Once per turn: at the widget under the pointer, not again at its parents nor at
+            // the scroll bar a scroll area hands the very same turn to.
+            auto& rueda = *static_cast<QWheelEvent*>(Evento);
+            if (w->childAt(rueda.position().toPoint()) ||
+                (&rueda == FUltimaRueda && rueda.timestamp() == FMomentoRueda))
+                return false;
+            FUltimaRueda = &rueda;
+            FMomentoRueda = rueda.timestamp();
+            return FForm.Rueda(rueda);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    /// Follows the child window the window is put in, to learn when it becomes the active one.
+    void Enganchar()
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(FForm.FVentana->parentWidget());
+        if (!sub || sub == FEnganchada)
+            return;
+        FEnganchada = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
+                    if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
+                        FForm.Activar();
+                });
+    }
+    void Vigilar(QWidget* W)
+    {
+        W->installEventFilter(this);
+        for (QWidget* hijo : W->findChildren<QWidget*>())
+            hijo->installEventFilter(this);
+    }
+
+    TFormInfluencias& FForm;
+    QPointer<QMdiSubWindow> FEnganchada;
+    const QWheelEvent* FUltimaRueda = nullptr;
+    quint64 FMomentoRueda = 0;
+};
 
 TFormInfluencias::TFormInfluencias(TDatosProyectoInfluencia* Datos)
     : FDatos(Datos), FImpresion(std::make_unique<TImpresionInfluencias>(Datos))
@@ -123,6 +212,7 @@ TFormInfluencias::TFormInfluencias(TDatosProyectoInfluencia* Datos)
     FImpresion->Diagrama().ZoomActual = [this] { return FEditor->ZoomValor(); };
     FImpresion->AlMostrarVista = [this](int Vista) { SetTipoVista(static_cast<uint8_t>(Vista)); };
     FVentana = ventana;
+    new TVistaPrevia(*this, ventana);
     SetTipoVista(viDiagrama);
 }
 
@@ -295,10 +385,92 @@ void TFormInfluencias::GenerarForresterClick()
 {
     const bool hayElementos = FDatos && FDatos->ListaElementosI() &&
                               FDatos->ListaElementosI()->Count() > 0;
-    GenerarForrester(hayElementos ? FListaGenerar->Filas() : std::vector<TFilaGenerar>{},
+    GenerarForrester(FDatos, hayElementos ? FListaGenerar->Filas() : std::vector<TFilaGenerar>{},
                      FGenerar);
     // The names now in the stock-and-flow model show their kinds.
     FListaGenerar->LlenarCLBGenerarF();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void TFormInfluencias::Activar()
+{
+    FEditor->SetElementoSeleccionado(TTipoElemento::Flecha);
+    if (FOnMensaje) {
+        TMensaje m = CrearMensaje(2, 3, 0, nullptr);
+        FOnMensaje(m);
+    }
+    FEditor->EnviarMensajeSector(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and wheel
+
+bool TFormInfluencias::FocoEnDiagrama() const
+{
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && (foco == FEditor || FEditor->isAncestorOf(foco));
+}
+
+static bool EsTab(const QKeyEvent& Evento)
+{
+    return Evento.key() == Qt::Key_Tab || Evento.key() == Qt::Key_Backtab;
+}
+
+/// With Ctrl or Alt a Tab changes windows: the diagram never walks on it.
+static bool ConVentanas(const QKeyEvent& Evento)
+{
+    return Evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+bool TFormInfluencias::TeclaAbajo(QKeyEvent& Evento)
+{
+    // Only the diagram view acts on keys: in the others they would change a diagram not
+    // shown. Elsewhere Tab walks the focus through the view as usual.
+    const bool diagrama = FTipoVista == viDiagrama;
+    if (diagrama && !EsTab(Evento) && !FocoEnDiagrama() && FEditor->isEnabled())
+        FEditor->TeclaAbajo(Evento);
+    if (OnTeclaAbajo)
+        OnTeclaAbajo(Evento);
+    if (!diagrama || !EsTab(Evento))
+        return false;
+    FTabPulsada = !ConVentanas(Evento);
+    return true;
+}
+
+bool TFormInfluencias::TeclaArriba(QKeyEvent& Evento)
+{
+    if (!EsTab(Evento)) {
+        if (OnTeclaArriba)
+            OnTeclaArriba(Evento);
+        return false;
+    }
+    // Only a Tab pressed here: the release of one that brought this window forward from
+    // another does nothing.
+    if (Evento.isAutoRepeat() || !std::exchange(FTabPulsada, false))
+        return true;
+    if (FTipoVista == viDiagrama && FEditor->isEnabled()) {
+        QKeyEvent tab(QEvent::KeyPress, Evento.key(), Evento.modifiers());
+        FEditor->TeclaAbajo(tab);
+    }
+    return true;
+}
+
+bool TFormInfluencias::Rueda(QWheelEvent& Evento)
+{
+    const int giro = Evento.angleDelta().y();
+    if (giro == 0)
+        return false; // sideways: the view's own
+    FRuedaPendiente += giro;
+    const int muescas = FRuedaPendiente / 120;
+    FRuedaPendiente -= muescas * 120;
+    QScrollBar* barra = FEditor->verticalScrollBar();
+    barra->setValue(barra->value() - muescas * kPasoRueda);
+    if (FTipoVista != viDiagrama)
+        return false;
+    Evento.accept();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

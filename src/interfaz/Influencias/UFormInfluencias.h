@@ -9,9 +9,11 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
@@ -22,6 +24,7 @@ class TLbDescripcion;
 class TMapaSectores;
 class TSGInfluencias;
 class TVLEGenerarF;
+class QWheelEvent;
 
 class TFormInfluencias : public IVentanaInfluencias, public IImpresionInfluencias {
 public:
@@ -31,7 +34,7 @@ public:
     QWidget* Ventana() override;
     void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
     /// How the Aceptar button of the generation view makes each element.
-    void SetGenerarForrester(TGenerarElemento Generar) override { FGenerar = std::move(Generar); }
+    void SetGenerarForrester(TGenerarElementos Generar) override { FGenerar = std::move(Generar); }
     bool Guardado() const override;
     void MarcarGuardado() override;
 
@@ -52,6 +55,28 @@ public:
     /// The generation view's button: every row with a kind chosen becomes an element of the
     /// stock-and-flow diagram; then the count is shown.
     void GenerarForresterClick();
+
+    /// The window became the active child: the pointer tool again, then the main window hears
+    /// that an influence window is in front (message 2 with 3) and how many sectors are
+    /// selected (9).
+    void Activar();
+
+    // Keys and wheel -------------------------------------------------------------------------
+    // The window sees them before its views, once each, wherever the focus is in it.
+
+    /// A key pressed: in the diagram view the diagram acts on it (when the focus is elsewhere
+    /// in the window; with the focus in the diagram it acted already), then OnTeclaAbajo.
+    /// Tab in the diagram view is kept for its release. Answers whether the key is taken.
+    bool TeclaAbajo(QKeyEvent& Evento);
+    /// A key released: Tab acts in the diagram view, once, and goes no further in any view;
+    /// every other key goes to OnTeclaArriba. Answers whether the key is taken.
+    bool TeclaArriba(QKeyEvent& Evento);
+    /// Each notch of the wheel moves the diagram's vertical scroll bar by 15, down for a turn
+    /// towards the user, in every view; the other views scroll as well. Answers whether the
+    /// turn is taken (in the diagram view, where it is the diagram's own scrolling).
+    bool Rueda(QWheelEvent& Evento);
+    /// The owner's key hooks.
+    std::function<void(QKeyEvent&)> OnTeclaAbajo, OnTeclaArriba;
 
     // Routed commands ----------------------------------------------------------------------
     void Copiar() override;
@@ -114,6 +139,9 @@ public:
     QPushButton* BotonAceptar() const { return FBotonAceptar; }
 
 private:
+    class TVistaPrevia;
+    bool FocoEnDiagrama() const;
+
     TDatosProyectoInfluencia* FDatos;
     QPointer<QWidget> FVentana;
     QStackedWidget* FVistas = nullptr;
@@ -129,5 +157,7 @@ private:
     std::vector<uint8_t> FDiagrama;  // the entry as read
     bool FCambiado = false;          // the lists, not the bytes read, are the diagram now
     TEventoMensaje FOnMensaje;
-    TGenerarElemento FGenerar;
+    TGenerarElementos FGenerar;
+    int FRuedaPendiente = 0;  // a part of a notch turned by a fine wheel
+    bool FTabPulsada = false; // a Tab pressed in the diagram, waiting for its release
 };

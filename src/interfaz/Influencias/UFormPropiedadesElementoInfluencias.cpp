@@ -2,6 +2,7 @@
 
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
+#include "Editor/UComboElementos.h"
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/UReglasInfluencias.h"
 #include "Principal/UFrameUtilidades.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,29 +23,6 @@
 namespace {
 
 constexpr int kRolIndice = Qt::UserRole; // the node's place in the list
-
-/// An item of the node list: the influence element's picture, the name 20 pixels further.
-class TDelegadoElemento : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* P, const QStyleOptionViewItem& Opcion,
-               const QModelIndex& Indice) const override
-    {
-        QStyleOptionViewItem o = Opcion;
-        initStyleOption(&o, Indice);
-        const bool elegido = o.state & QStyle::State_Selected;
-        P->fillRect(o.rect, o.palette.brush(elegido ? QPalette::Highlight : QPalette::Base));
-        FrameUtilidades().ILInfluencias().Draw(*P, o.rect.left() + 1,
-                                               o.rect.top() + (o.rect.height() - 16) / 2, 9);
-        P->setPen(o.palette.color(elegido ? QPalette::HighlightedText : QPalette::Text));
-        P->drawText(o.rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, o.text);
-    }
-    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override
-    {
-        const QSize s = QStyledItemDelegate::sizeHint(Opcion, Indice);
-        return {s.width() + 20, std::max(s.height(), 18)};
-    }
-};
 
 } // namespace
 
@@ -59,7 +36,10 @@ TFormPropiedadesElementoInfluencias::TFormPropiedadesElementoInfluencias(QWidget
     stElemento->setObjectName(QStringLiteral("STElemento"));
     CBElemento = new QComboBox(this);
     CBElemento->setObjectName(QStringLiteral("CBElemento"));
-    CBElemento->setItemDelegate(new TDelegadoElemento(CBElemento));
+    CBElemento->setItemDelegate(
+        new TDelegadoElemento(CBElemento, [](QPainter& P, int X, int Y, const QModelIndex&) {
+            FrameUtilidades().ILInfluencias().Draw(P, X, Y, 9);
+        }));
     CBElemento->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBElemento->setMinimumContentsLength(20);
     CBElemento->setEnabled(false);

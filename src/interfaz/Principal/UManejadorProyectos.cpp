@@ -394,11 +394,10 @@ bool TManejadorProyectos::GuardarProyectoComo(const std::filesystem::path& Archi
     return p && p->GuardarComo(Archivo);
 }
 
-void TManejadorProyectos::GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo,
-                                                        int x, int y, int& contador)
+int TManejadorProyectos::GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos)
 {
-    if (TProyecto* p = ProyectoActivo())
-        p->GenerarForresterDeInfluencias(nombre, tipo, x, y, contador);
+    TProyecto* p = ProyectoActivo();
+    return p ? p->GenerarForresterDeInfluencias(Pedidos) : 0;
 }
 
 void TManejadorProyectos::VentanaActivada(QWidget* Ventana)

@@ -113,8 +113,7 @@ public:
     void EliminarSeleccion();
     void EditarSeleccion();
     void EditarFormatoSeleccion();
-    void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
-                                       int& contador);
+    int GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos);
     /// Tells the active project's result-window manager which child window is active.
     void VentanaActivada(QWidget* Ventana);
 

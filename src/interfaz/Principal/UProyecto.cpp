@@ -82,9 +82,8 @@ void TProyecto::CrearDInfluencias()
         return;
     FInfluencias = FContexto.Fabrica->CrearInfluencias(*FDatosProyecto);
     FInfluencias->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
-    FInfluencias->SetGenerarForrester([this](const std::string& Nombre, TTipoElemento Tipo,
-                                             int32_t X, int32_t Y, int& Contador) {
-        GenerarForresterDeInfluencias(Nombre, static_cast<uint8_t>(Tipo), X, Y, Contador);
+    FInfluencias->SetGenerarForrester([this](const std::vector<TPedidoGenerar>& Pedidos) {
+        return GenerarForresterDeInfluencias(Pedidos);
     });
     PonerTagVentana(FInfluencias->Ventana(), 1);
     FContexto.Area->Mostrar(FInfluencias->Ventana());
@@ -613,11 +612,9 @@ void TProyecto::EditarEscenarios()
         FForrester->EditarEscenarios();
 }
 
-void TProyecto::GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x,
-                                              int y, int& contador)
+int TProyecto::GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos)
 {
-    if (FForrester)
-        FForrester->GenerarForresterDeInfluencias(nombre, tipo, x, y, contador);
+    return FForrester ? FForrester->GenerarForresterDeInfluencias(Pedidos) : 0;
 }
 
 void TProyecto::VerAdministracion()

@@ -130,8 +130,7 @@ public:
     void EditarElemento();
     void EditarFormatoElemento();
     void EditarEscenarios();
-    void GenerarForresterDeInfluencias(const std::string& nombre, uint8_t tipo, int x, int y,
-                                       int& contador);
+    int GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>& Pedidos);
     void VerAdministracion();
     /// Whether the project's stock-and-flow window can be printed (it offers an
     /// IImpresionForrester); the other windows are printed when they can be.

@@ -110,7 +110,9 @@ public:
     virtual bool VerAdministracion() = 0;
     virtual std::string EscenarioActual() const { return {}; }
     virtual void SetEscenarioActual(const std::string&) {}
-    virtual void GenerarForresterDeInfluencias(const std::string&, uint8_t, int, int, int&) {}
+    /// Makes the elements an influence diagram asks for, as one step of undo; answers how many
+    /// were made.
+    virtual int GenerarForresterDeInfluencias(const std::vector<TPedidoGenerar>&) { return 0; }
     /// What the project print dialog prints of this window (owned by it); nullptr when it
     /// cannot print.
     virtual IImpresionForrester* Impresion() { return nullptr; }
@@ -133,7 +135,7 @@ public:
     virtual void ColocarPropiedades() {}
     /// How the window makes the stock-and-flow elements it generates (the project's own
     /// stock-and-flow window).
-    virtual void SetGenerarForrester(TGenerarElemento) {}
+    virtual void SetGenerarForrester(TGenerarElementos) {}
 };
 
 /// The kinds of result window the main window's commands create.

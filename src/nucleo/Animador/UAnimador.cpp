@@ -21,6 +21,9 @@
 
 namespace {
 
+// Points the run keeps at most before it waits for the main thread to take them.
+constexpr size_t kMaximoPuntosPorEntregar = size_t(1) << 16;
+
 // Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
 constexpr double kDiasHasta1970 = 25569.0;
 constexpr double kSegundosDia = 86400.0;
@@ -224,27 +227,139 @@ void TAnimador::PrepararMotor(TMotor&, bool& HuboError)
 bool TAnimador::ArrancarControles()
 {
     FControlesEnCorrida = IniciarControles();
+    PrepararLotes();
     return FControlesEnCorrida;
+}
+
+void TAnimador::PrepararLotes()
+{
+    FPorLotes = false;
+    {
+        const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+        FLote = {};
+        FEntregaPedida = false;
+    }
+    const TCustomListaElementosEvaluacion* lista = FMotor ? FMotor->ListaElementos() : nullptr;
+    if (!FEntregaPorLotes || !FControlesEnCorrida || lista == nullptr || FControles.empty())
+        return;
+    std::vector<int> leidas;
+    for (ICustomAnim* c : FControles) {
+        const auto* porLotes = dynamic_cast<const IAnimPorLotes*>(c);
+        if (porLotes == nullptr)
+            return;
+        porLotes->VariablesLeidas(leidas);
+    }
+    const int cuenta = lista->Count();
+    FInicioLote.assign(static_cast<size_t>(cuenta), -1);
+    FDimensionLote.assign(static_cast<size_t>(cuenta), 0);
+    FIndicesLote.clear();
+    FValoresPorPunto = 0;
+    for (const int i : leidas) {
+        if (i < 0 || i >= cuenta || FInicioLote[static_cast<size_t>(i)] >= 0)
+            continue;
+        FInicioLote[static_cast<size_t>(i)] = static_cast<int32_t>(FValoresPorPunto);
+        FDimensionLote[static_cast<size_t>(i)] = std::max(lista->Get(i)->Dimension(), 0);
+        FValoresPorPunto += static_cast<size_t>(FDimensionLote[static_cast<size_t>(i)]);
+        FIndicesLote.push_back(i);
+    }
+    FPorLotes = true;
 }
 
 void TAnimador::PasoMotor(TMotor& Sender)
 {
     // Raised on the run thread while the engine waits: the values read now are the point's.
-    if (const TCustomListaElementosEvaluacion* lista = Sender.ListaElementos())
+    const TCustomListaElementosEvaluacion* lista = Sender.ListaElementos();
+    if (lista)
         PublicarTiempo(lista->VariablesSimulacion.Tiempo);
     if (InvocadorPrincipal().EsHiloPrincipal()) {
         // A single step: no pacing on the main thread.
+        Entregar();
         if (FControlesEnCorrida)
             AnimarControles();
+        return;
+    }
+    if (FPorLotes && lista && PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad()) <= 0) {
+        GuardarPunto(*lista);
+        // A run that pauses by itself (a breakpoint) parks once its controls show every
+        // point it kept: whoever sees it paused sees them.
+        if (FMotor && FMotor->PausaTrasPunto())
+            InvocadorPrincipal().InvocarYEsperar([this] { Entregar(); });
         return;
     }
     // Controls draw on the main thread while the run waits for them; a stop that waits for
     // the run serves this call, so neither waits on the other.
     InvocadorPrincipal().InvocarYEsperar([this] {
+        Entregar();
         if (FControlesEnCorrida)
             AnimarControles();
     });
     PausaTrasPunto();
+}
+
+void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
+{
+    bool pedir = false;
+    size_t puntos = 0;
+    {
+        const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+        FLote.Tiempos.push_back(Lista.VariablesSimulacion.Tiempo);
+        for (const int i : FIndicesLote) {
+            const TCustomElementoEvaluacion* e = Lista.Get(i);
+            for (int32_t p = 0; p < FDimensionLote[static_cast<size_t>(i)]; ++p)
+                FLote.Valores.push_back(e->Valor(p));
+        }
+        pedir = !FEntregaPedida;
+        FEntregaPedida = true;
+        puntos = FLote.Tiempos.size();
+    }
+    if (pedir) {
+        std::weak_ptr<TAnimador*> vivo = FVivo;
+        InvocadorPrincipal().Invocar([vivo] {
+            if (const std::shared_ptr<TAnimador*> a = vivo.lock())
+                (*a)->Entregar();
+        });
+    }
+    // A main thread that falls behind holds the run back instead of the memory growing.
+    if (puntos >= kMaximoPuntosPorEntregar)
+        InvocadorPrincipal().InvocarYEsperar([this] { Entregar(); });
+}
+
+void TAnimador::Entregar()
+{
+    TLote lote;
+    {
+        const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+        if (FLote.Tiempos.empty())
+            return;
+        std::swap(lote, FLote);
+        FEntregaPedida = false;
+    }
+    std::vector<IAnimPorLotes*> controles;
+    for (ICustomAnim* c : FControles)
+        if (auto* porLotes = dynamic_cast<IAnimPorLotes*>(c))
+            controles.push_back(porLotes);
+    TPuntoGuardado punto;
+    punto.Cuenta = static_cast<int>(FInicioLote.size());
+    punto.Inicio = &FInicioLote;
+    punto.Dimension = &FDimensionLote;
+    for (size_t k = 0; k < lote.Tiempos.size() && FControlesEnCorrida; ++k) {
+        punto.Tiempo = lote.Tiempos[k];
+        punto.Valores = lote.Valores.data() + k * FValoresPorPunto;
+        for (IAnimPorLotes* c : controles)
+            c->AnimarPunto(punto);
+    }
+    // The room is kept for the next points when none came meanwhile.
+    lote.Tiempos.clear();
+    lote.Valores.clear();
+    const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+    if (FLote.Tiempos.empty())
+        std::swap(lote, FLote);
+}
+
+size_t TAnimador::PuntosPorEntregar()
+{
+    const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+    return FLote.Tiempos.size();
 }
 
 void TAnimador::PausaTrasPunto()
@@ -280,12 +395,15 @@ void TAnimador::PublicarTiempo(double Tiempo)
 void TAnimador::CambioEstadoMotor(TMotor&)
 {
     if (InvocadorPrincipal().EsHiloPrincipal()) {
+        Entregar();
         TMensaje m = CrearMensaje(4, 0, 0, this);
         EnviarMensaje(m);
         if (EstadoSimulacion() == 3)
             FinDeCorrida();
         return;
     }
+    // Never waits for the main thread here: a main-thread reader of the engine's state waits
+    // for this handler. A breakpoint's points were shown before the pause (PasoMotor).
     // A run that ends by itself: its thread tells the main thread and goes on ending.
     std::weak_ptr<TAnimador*> vivo = FVivo;
     InvocadorPrincipal().Invocar([vivo] {
@@ -293,6 +411,7 @@ void TAnimador::CambioEstadoMotor(TMotor&)
         if (!a)
             return;
         TAnimador& animador = **a;
+        animador.Entregar();
         TMensaje m = CrearMensaje(4, 0, 0, &animador);
         animador.EnviarMensaje(m);
         if (animador.EstadoSimulacion() == 3)
@@ -304,6 +423,8 @@ void TAnimador::FinDeCorrida()
 {
     if (!FControlesEnCorrida)
         return;
+    // The points the run kept come before the stop.
+    Entregar();
     FControlesEnCorrida = false;
     DetenerControles();
     if (RestaurarEstadoInicialDespuesDeAnimar())

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,13 @@ public:
     {
         FDormir = std::move(Value);
     }
+    /// At full speed, when every control can show kept points (IAnimPorLotes), the run thread
+    /// keeps its points and the main thread takes them when it is free, the run waiting for it
+    /// only at a pause (a breakpoint) and when too many are waiting. Off: the run waits for the
+    /// controls at every point. Takes effect at the next start.
+    void SetEntregaPorLotes(bool Value) { FEntregaPorLotes = Value; }
+    /// The points the run kept and the main thread has not taken yet.
+    size_t PuntosPorEntregar();
 
 protected:
     virtual bool CargarControles(TDatosEnMemoria& S);
@@ -158,6 +166,8 @@ protected:
     void PublicarTiempo(double Tiempo);
     /// The wait after a recorded point at the animation speed, on the run's thread.
     void PausaTrasPunto();
+    /// On the main thread: the kept points, in order, to the controls that are running.
+    void Entregar();
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::weak_ptr<TAnimador*> Vivo() const { return FVivo; }
     /// The span of the simulation conditions to every control that draws against time (to
@@ -171,6 +181,10 @@ private:
     void Conectar();
     /// The scenario the record named, from the data's list (their first when none matches).
     void ElegirEscenarioGuardado();
+    /// When the controls start: whether the run keeps its points for them, and what it keeps.
+    void PrepararLotes();
+    /// On the run thread: the point just recorded, kept; the main thread asked to take it.
+    void GuardarPunto(const TCustomListaElementosEvaluacion& Lista);
 
     std::string FNombre = "Animador";
     std::string FDescripcion;
@@ -186,6 +200,23 @@ private:
     bool FControlesEnCorrida = false;
     std::atomic<double> FTiempoPunto{0.0};
     std::atomic<bool> FTiempoPendiente{false};
+    /// Points kept by the run thread for the main thread: times, and per point the values of
+    /// FIndicesLote one after the other (FValoresPorPunto of them).
+    struct TLote {
+        std::vector<double> Tiempos;
+        std::vector<double> Valores;
+    };
+    bool FEntregaPorLotes = true;
+    /// Set when the controls start, before the run thread reads them.
+    bool FPorLotes = false;
+    std::vector<int> FIndicesLote;
+    std::vector<int32_t> FInicioLote;
+    std::vector<int32_t> FDimensionLote;
+    size_t FValoresPorPunto = 0;
+    std::mutex FCerrojoLote;
+    TLote FLote;
+    /// A call of Entregar is queued (under FCerrojoLote).
+    bool FEntregaPedida = false;
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::shared_ptr<TAnimador*> FVivo;
     TCondicionesAnimador FCondiciones;

@@ -5,6 +5,26 @@
 #include "Comunes/UUtilidades.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
+std::string NomItemMenuPropiedades(uint8_t Item, const char* Control)
+{
+    switch (Item) {
+    case 0:
+        return Control;
+    case 1:
+        return "Prop. Animaci\xF3n";
+    default:
+        return {};
+    }
+}
+
+void EjecutarItemMenuPropiedades(ICustomAnim& Control, uint8_t Item)
+{
+    if (Item == 0)
+        Control.MostrarPropiedadesControl();
+    else if (Item == 1)
+        Control.MostrarPropiedadesAnimacion();
+}
+
 std::string TCustomAnim::Nombre() const
 {
     return FControl ? FControl->NombreComponente() : std::string();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TCustomListaElementosEvaluacion;
 class TDatosEnMemoria;
@@ -59,6 +60,42 @@ public:
     virtual void RestaurarEstadoInicial() = 0;
 };
 
+/// A recorded point kept for the controls that show it after the run has gone on: its time and,
+/// as the run had them when it recorded the point, the values of the variables they read.
+struct TPuntoGuardado {
+    double Tiempo = 0;
+    /// The elements of the evaluation list.
+    int Cuenta = 0;
+    /// Per element, where its components start in Valores; -1 for an element not kept.
+    const std::vector<int32_t>* Inicio = nullptr;
+    const std::vector<int32_t>* Dimension = nullptr;
+    const double* Valores = nullptr;
+
+    /// Component Posicion of element Indice; false when it was not kept or has no such
+    /// component.
+    bool Valor(int Indice, int32_t Posicion, double& V) const
+    {
+        if (Indice < 0 || Indice >= Cuenta || Posicion < 0)
+            return false;
+        const int32_t inicio = (*Inicio)[static_cast<size_t>(Indice)];
+        if (inicio < 0 || Posicion >= (*Dimension)[static_cast<size_t>(Indice)])
+            return false;
+        V = Valores[inicio + Posicion];
+        return true;
+    }
+};
+
+/// A control that can show a recorded point after the run has gone on, so that a run need not
+/// wait for it at each point: it names the variables its Animar reads (asked after Iniciar) and
+/// animates from a kept point exactly as from the run's values.
+class IAnimPorLotes {
+public:
+    virtual ~IAnimPorLotes() = default;
+    /// Appends the list indices of the variables Animar reads.
+    virtual void VariablesLeidas(std::vector<int>& Indices) const = 0;
+    virtual void AnimarPunto(const TPuntoGuardado& Punto) = 0;
+};
+
 /// A control that draws against the run's time: its animator tells it the span of the runs it
 /// will draw whenever the conditions change, so that it can show that span before a run.
 class IControlConTiempo {
@@ -75,6 +112,12 @@ public:
     virtual std::string NomItemMenu(uint8_t Item) const = 0;
     virtual void EjecutarItemMenu(uint8_t Item) = 0;
 };
+
+/// The entries of the context menu that opens a control's two dialogs: 0 "Prop. Control" (or
+/// Control, where a control words it otherwise), 1 "Prop. Animación"; empty past them.
+std::string NomItemMenuPropiedades(uint8_t Item, const char* Control = "Prop. Control");
+/// Entry 0 opens Control's look dialog, entry 1 its binding dialog; any other does nothing.
+void EjecutarItemMenuPropiedades(ICustomAnim& Control, uint8_t Item);
 
 /// The control as its helper sees it: a component name among its siblings.
 class IControlNombrado {

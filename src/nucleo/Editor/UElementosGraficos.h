@@ -380,8 +380,14 @@ public:
     /// The selected element when exactly one is (pipes not looked at), else nullptr.
     TElemento* UnicoElementoSeleccionado() const;
 
+protected:
+    void Cambiada() override;
+    void Agregado(const TObjeto* Item) override;
+
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
+    /// The graphic state of every item, in list order (nullptr for an item without one).
+    const std::vector<const TVariablesGraficas*>& GraficasItems();
     /// Moves V off every corner in Ocupadas.
     static void Apartar(TVariablesGraficas& V, const std::set<std::pair<int32_t, int32_t>>& Ocupadas);
 
@@ -389,6 +395,10 @@ private:
     /// next (nothing else moves them meanwhile), so that a load stays linear.
     std::set<std::pair<int32_t, int32_t>> FEsquinasCarga;
     bool FEsquinasCargaVigentes = false;
+    /// Kept while no item is replaced, inserted or taken out: an element's graphic state stays
+    /// where it is for the element's life, while its corner does not (it is read each time).
+    std::vector<const TVariablesGraficas*> FGraficasItems;
+    bool FGraficasVigentes = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -157,22 +157,54 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
         }
         return;
     }
-    if (!v || IndexOf(Elemento) >= 0)
+    if (!v)
         return;
-    // Lists of hundreds are filled one element at a time: the usual free corner is found
-    // without building the set below for each.
+    // Lists of thousands are filled one element at a time: the usual free corner is found
+    // without building the set below for each, and without asking each item what it is
+    // (elements move without telling the list: their corners are read, never kept).
+    const std::vector<const TVariablesGraficas*>& graficas = GraficasItems();
     bool tomada = false;
-    for (int i = 0; i < Count() && !tomada; ++i)
-        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
-            tomada = w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top;
+    for (const TVariablesGraficas* w : graficas) {
+        if (w == v)
+            return;  // held already
+        tomada = tomada || (w && w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top);
+    }
     if (!tomada)
         return;
     // The corners taken, once: the element then steps along the diagonal past them.
     std::set<std::pair<int32_t, int32_t>> ocupadas;
-    for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+    for (const TVariablesGraficas* w : graficas)
+        if (w)
             ocupadas.insert({w->Rct.Left, w->Rct.Top});
     Apartar(*v, ocupadas);
+}
+
+const std::vector<const TVariablesGraficas*>& TListaElementos::GraficasItems()
+{
+    if (!FGraficasVigentes) {
+        FGraficasItems.clear();
+        FGraficasItems.reserve(size_t(Count()));
+        for (int i = 0; i < Count(); ++i)
+            FGraficasItems.push_back(ObtenerVariablesGraficas(TColeccion::Get(i)));
+        FGraficasVigentes = true;
+    }
+    return FGraficasItems;
+}
+
+void TListaElementos::Cambiada()
+{
+    TListaElementosDinamico::Cambiada();
+    FGraficasVigentes = false;
+}
+
+void TListaElementos::Agregado(const TObjeto* Item)
+{
+    const bool vigentes = FGraficasVigentes;
+    TListaElementosDinamico::Agregado(Item);
+    if (vigentes) {
+        FGraficasItems.push_back(ObtenerVariablesGraficas(const_cast<TObjeto*>(Item)));
+        FGraficasVigentes = true;
+    }
 }
 
 bool TListaElementos::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)

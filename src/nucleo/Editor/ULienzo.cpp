@@ -1,6 +1,7 @@
 #include "Editor/ULienzo.h"
 
 #include "Editor/ULienzoGrabador.h"
+#include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,19 @@ TLienzo& ImagenAuxiliar()
 {
     static TLienzoGrabador porDefecto(2000, 2000);
     return gImagenAuxiliar ? *gImagenAuxiliar : porDefecto;
+}
+
+void TLienzo::EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::string& Texto,
+                            int32_t Ancho, int32_t Alto, int32_t Angulo)
+{
+    auto lienzo = CrearLienzoImagen(Ancho, Alto);
+    lienzo->Font = Font;
+    lienzo->Brush = {Brush.Color, TEstiloPincel::bsSolid};
+    lienzo->TextOut(0, 0, Texto);
+    TImagen imagen = lienzo->Imagen();
+    RotarImagen(imagen, Angulo);
+    StretchDraw({X, Y, X + Rnd(double(imagen.Ancho) * Zoom), Y + Rnd(double(imagen.Alto) * Zoom)},
+                imagen);
 }
 
 void InstalarImagenAuxiliar(TLienzo* Lienzo)

@@ -184,6 +184,12 @@ public:
     /// The picture scaled into R (L..R-1, T..B-1) under CopyMode. An empty picture draws
     /// nothing.
     virtual void StretchDraw(const TRectangulo& R, const TImagen& Imagen) = 0;
+    /// Texto at the canvas's font, opaque on the brush colour, on a picture Ancho x Alto made
+    /// by CrearLienzoImagen, turned by Angulo (RotarImagen) and stretched by Zoom from (X, Y)
+    /// under CopyMode. A canvas that paints the same labels again and again may keep the
+    /// pictures.
+    virtual void EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::string& Texto,
+                               int32_t Ancho, int32_t Alto, int32_t Angulo);
 
     /// The rectangle drawing is confined to (the whole device when none was set).
     virtual TRectangulo ClipRect() const = 0;

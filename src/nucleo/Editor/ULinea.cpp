@@ -1,5 +1,6 @@
 #include "Editor/ULinea.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Editor/ULienzo.h"
@@ -22,7 +23,7 @@ struct TGeometria {
 
 std::optional<TGeometria> GeometriaDe(TElemento* El)
 {
-    auto* propiedades = dynamic_cast<IPropiedadesGraficas*>(El);
+    auto* propiedades = ConvertirRapido<IPropiedadesGraficas>(El);
     if (!propiedades)
         return std::nullopt;
     const TRectangulo& r = propiedades->GetVariablesGraficas().Rct;
@@ -516,6 +517,34 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
     Trazar(&Canvas, Zoom);
     if (FSelected && destino && !Canvas.SinSeleccion)
         DibujarSeleccion(Canvas, Borrando, Zoom);
+}
+
+TRectangulo TLinea::CajaPintada(float Zoom)
+{
+    FFuePintado = false;
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    if (!origen || !FVisible || !ObtenerVariablesGraficas(origen) ||
+        (destino && !ObtenerVariablesGraficas(destino)))
+        return {};
+    CompletarBordes();
+    Trazar(nullptr, Zoom);
+    if (FSelected && destino)
+        CalcDrawSelect();
+    // The hit rectangles hold the curve and the handles; the arrow head's wings reach further.
+    TRectangulo caja = NormalizarRectangulo(FRect);
+    const TPunto esquina = destino ? Esquina(destino) : TPunto{};
+    for (const TPunto& p : PFlDest) {
+        const TPunto q = Mas(p, esquina);
+        caja = {std::min(caja.Left, q.X), std::min(caja.Top, q.Y), std::max(caja.Right, q.X + 1),
+                std::max(caja.Bottom, q.Y + 1)};
+    }
+    if (!destino)
+        caja = {std::min(caja.Left, PDest.X), std::min(caja.Top, PDest.Y),
+                std::max(caja.Right, PDest.X + 1), std::max(caja.Bottom, PDest.Y + 1)};
+    // A pixel more on each side for smoothed edges.
+    const TRectangulo d = Escalar(caja, Zoom);
+    return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
 }
 
 void TLinea::CompletarBordes()

@@ -95,6 +95,10 @@ public:
 
     void EstablecerColorFondo(TColor Color) override { ColorFondo = Color; }
     void Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando) override;
+    /// What painting on screen leaves behind (border and tangent points, the hit rectangles
+    /// with the handles of a selected link), without drawing; then a box, device pixels at
+    /// Zoom, holding all that painting draws. Empty for a link that paints nothing.
+    TRectangulo CajaPintada(float Zoom);
     bool FuePintado() const override { return FFuePintado; }
 
     /// The connection's record, then the 120-byte link block (little-endian): POrg, PDest,

@@ -42,6 +42,12 @@ TListasDiagrama ListasDe(const TDatosProyecto* Datos)
 /// or a link taken out or put back.
 bool CambiaEcuaciones(const TOrden& Orden)
 {
+    if (const auto* grupo = dynamic_cast<const TOrdenGrupo*>(&Orden)) {
+        for (int i = 0; i < grupo->Count(); ++i)
+            if (CambiaEcuaciones(*grupo->Get(i)))
+                return true;
+        return false;
+    }
     return dynamic_cast<const TOrdenCambiarPropiedades*>(&Orden) ||
            dynamic_cast<const TOrdenEliminar*>(&Orden) ||
            dynamic_cast<const TOrdenArrastrarLinea*>(&Orden) ||
@@ -129,12 +135,32 @@ void TManejadorElementos::AgregarOrden(std::unique_ptr<TOrden> Orden)
     // Copy and cut change nothing in the diagram: no undo, and the project stays as saved.
     if (!Orden || !ComoDeshacer(Orden.get()))
         return;
+    if (FGrupo) {
+        EnviarMensaje(5, 2, 0);
+        FGrupo->Agregar(std::move(Orden));
+        return;
+    }
     EnviarMensaje(5, 2, 0);
     FListaOrdenesDeshacer.Add(std::move(Orden));
     FListaOrdenesRehacer.EliminarTodasLasOrdenes();
     EnviarMensajeOrdenes();
     if (FListaOrdenesDeshacer.Count() > kMaximoDeshacer)
         (void)FListaOrdenesDeshacer.Extraer(0);
+}
+
+void TManejadorElementos::IniciarGrupo()
+{
+    if (!FGrupo)
+        FGrupo = std::make_unique<TOrdenGrupo>();
+}
+
+void TManejadorElementos::TerminarGrupo()
+{
+    std::unique_ptr<TOrdenGrupo> grupo = std::move(FGrupo);
+    if (!grupo || grupo->Count() == 0)
+        return;
+    grupo->SetEjecutada(true);
+    AgregarOrden(std::move(grupo));
 }
 
 void TManejadorElementos::DesHacer()

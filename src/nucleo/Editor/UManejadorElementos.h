@@ -64,6 +64,10 @@ public:
     void ReHacer();
     /// Message 11 with the two list lengths.
     void EnviarMensajeOrdenes();
+    /// Between these two calls every command recorded joins one group, filed at the end as a
+    /// single step of undo (nothing is filed when none joined). They do not nest.
+    void IniciarGrupo();
+    void TerminarGrupo();
 
     // Creating ------------------------------------------------------------------------------
 
@@ -228,6 +232,7 @@ private:
 
     TListaOrdenes FListaOrdenesDeshacer;
     TListaOrdenes FListaOrdenesRehacer;
+    std::unique_ptr<TOrdenGrupo> FGrupo; // while a group is open
     TDatosProyecto* FDatosProyecto = nullptr;
     std::unique_ptr<TCreadorElementos> FCreadorElementos;
     TPropiedadesSector FPropiedadesSector;

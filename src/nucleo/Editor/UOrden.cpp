@@ -19,6 +19,25 @@ std::unique_ptr<TOrden> TListaOrdenes::Extraer(int Index)
     return orden;
 }
 
+void TOrdenGrupo::Agregar(std::unique_ptr<TOrden> Orden)
+{
+    if (Orden && ComoDeshacer(Orden.get()))
+        FOrdenes.push_back(std::move(Orden));
+}
+
+void TOrdenGrupo::EjecutarOrden()
+{
+    for (auto& orden : FOrdenes)
+        orden->EjecutarOrden();
+    SetEjecutada(true);
+}
+
+void TOrdenGrupo::DeshacerOrden()
+{
+    for (auto i = FOrdenes.rbegin(); i != FOrdenes.rend(); ++i)
+        ComoDeshacer(i->get())->DeshacerOrden();
+}
+
 TObjetosSacados::TObjetosSacados() = default;
 TObjetosSacados::~TObjetosSacados() { Clear(); }
 TObjetosSacados::TObjetosSacados(TObjetosSacados&&) noexcept = default;

@@ -36,6 +36,22 @@ inline IOrdenDeshacer* ComoDeshacer(TOrden* Orden) { return dynamic_cast<IOrdenD
 /// The base of every diagram command.
 class TOrdenGrafica : public TOrden {};
 
+/// Several commands that ran one after another, filed as one: undone from the last, run again
+/// from the first. The group is filed marked as run, so running it is always a redo.
+class TOrdenGrupo : public TOrdenGrafica, public IOrdenDeshacer {
+public:
+    /// Only undoable commands join; the others are freed.
+    void Agregar(std::unique_ptr<TOrden> Orden);
+    int Count() const { return static_cast<int>(FOrdenes.size()); }
+    TOrden* Get(int Index) const { return FOrdenes.at(static_cast<size_t>(Index)).get(); }
+
+    void EjecutarOrden() override;
+    void DeshacerOrden() override;
+
+private:
+    std::vector<std::unique_ptr<TOrden>> FOrdenes;
+};
+
 /// The undo or the redo list; it owns its commands.
 class TListaOrdenes {
 public:

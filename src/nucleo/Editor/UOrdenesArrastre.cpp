@@ -52,6 +52,29 @@ void TOrdenArrastre::DeshacerOrden()
 // ---------------------------------------------------------------------------------------------
 // Link
 
+void SeguirPuntero(TLinea& Linea, TElemento* Debajo, int32_t X, int32_t Y)
+{
+    if (!Debajo || Debajo == Linea.Origen()) {
+        Linea.SetDestino(nullptr, {X, Y});
+        if (Debajo) {
+            const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y);
+            if (b != TPunto{}) {
+                Linea.SetBOrg(b);
+                Linea.YaBOrg = true;
+            }
+        }
+    } else {
+        Linea.SetDestino(Debajo, {X, Y});
+        const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y, &Linea.PFlDest);
+        if (b != TPunto{}) {
+            Linea.SetBDest(b);
+            Linea.YaBDest = true;
+        }
+    }
+    Linea.TanOrgCalc = false;
+    Linea.TanDestCalc = false;
+}
+
 TOrdenArrastrarLinea::TOrdenArrastrarLinea() = default;
 TOrdenArrastrarLinea::~TOrdenArrastrarLinea() = default;
 
@@ -71,26 +94,7 @@ void TOrdenArrastrarLinea::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
     case TEstadoArrastre::eaArrastre:
         if (!FLinea)
             break;
-        if (!e || e == FLinea->Origen()) {
-            FLinea->SetDestino(nullptr, {X, Y});
-            if (e) {
-                // The start slides along the origin's outline towards the pointer.
-                const TPunto b = TLinea::CalcPtInBorde(*e, X, Y);
-                if (b != TPunto{}) {
-                    FLinea->SetBOrg(b);
-                    FLinea->YaBOrg = true;
-                }
-            }
-        } else {
-            FLinea->SetDestino(e, {X, Y});
-            const TPunto b = TLinea::CalcPtInBorde(*e, X, Y, &FLinea->PFlDest);
-            if (b != TPunto{}) {
-                FLinea->SetBDest(b);
-                FLinea->YaBDest = true;
-            }
-        }
-        FLinea->TanOrgCalc = false;
-        FLinea->TanDestCalc = false;
+        SeguirPuntero(*FLinea, e, X, Y);
         break;
     case TEstadoArrastre::eaDestruccion:
         if (!FLinea)

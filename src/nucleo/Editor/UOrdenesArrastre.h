@@ -48,6 +48,11 @@ private:
     TDatosProyecto* FDatosProyecto = nullptr;
 };
 
+/// A line being drawn follows the pointer at (X, Y), over Debajo (nullptr: nothing). Over nothing
+/// or its own origin its end is loose and its start slides along the origin's outline toward
+/// the pointer; over another element it ends on that element's outline.
+void SeguirPuntero(TLinea& Linea, TElemento* Debajo, int32_t X, int32_t Y);
+
 /// Draws an information link from the element pressed on to the element released on, which
 /// enters the diagram when the connection rules accept it.
 class TOrdenArrastrarLinea : public TOrdenArrastre {

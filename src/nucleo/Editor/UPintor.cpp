@@ -1,12 +1,18 @@
 #include "Editor/UPintor.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/ULinea.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -54,7 +60,69 @@ TTamanoPagina TamanoPaginaCompartido()
     return gPagina;
 }
 
-TPintor::TPintor()
+/// Placing a label measures its text and measuring a link samples its curve: for the many
+/// objects out of view, at every repaint, both are remembered with everything they come from,
+/// and done again only when that changed.
+struct TPintor::TMemorias {
+    struct TNombre {
+        const TVariablesGraficas* Variables = nullptr;
+        TTipoElemento Tipo = TTipoElemento::Nivel;
+        TRectangulo Rct;
+        TLocacion Locacion = TLocacion::ln_Ninguna;
+        TOrientacion Orientacion = TOrientacion::on_Horizontal;
+        THuecosNombre Huecos;
+        std::string Nombre;
+        TFuente Fuente;
+        TRectangulo RctName;
+    };
+    struct TLineaMedida {
+        const TElemento* Origen = nullptr;
+        const TElemento* Destino = nullptr;
+        TRectangulo RctOrigen, RctDestino, Rect;
+        TPunto POrg, PDest, BOrg, BDest, TOrg, TDest;
+        TTresPnt PFlDest{};
+        bool YaBOrg = false, YaBDest = false, TanOrgCalc = false, TanDestCalc = false;
+        bool Seleccionada = false, Visible = false;
+        int32_t DOrg = 0, DDest = 0, NRect = 0;
+        float Zoom = 0;
+        bool operator==(const TLineaMedida&) const = default;
+    };
+    struct TLineaRecordada {
+        const TLinea* Linea = nullptr;
+        TLineaMedida Medida;
+        TRectangulo Caja;
+    };
+    // By place in the list; an entry whose object is another is measured anew.
+    std::vector<TNombre> Nombres;
+    std::vector<TLineaRecordada> Lineas;
+};
+
+namespace {
+
+bool MismosHuecos(const THuecosNombre& A, const THuecosNombre& B)
+{
+    return A.Arriba == B.Arriba && A.Abajo == B.Abajo && A.Izquierda == B.Izquierda &&
+           A.Derecha == B.Derecha;
+}
+
+/// The same measures: the colour, which each label sets, measures nothing.
+bool MismaFuente(const TFuente& A, const TFuente& B)
+{
+    return A.Tamano == B.Tamano && A.Negrita == B.Negrita && A.Cursiva == B.Cursiva &&
+           A.Subrayada == B.Subrayada && A.Nombre == B.Nombre;
+}
+
+TRectangulo RctDe(TElemento* E)
+{
+    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    return v ? v->Rct : TRectangulo{};
+}
+
+}  // namespace
+
+TPintor::~TPintor() = default;
+
+TPintor::TPintor() : FMemorias(std::make_unique<TMemorias>())
 {
     const TTamanoPagina p = TamanoPaginaCompartido();
     FAnchoPagina = p.Ancho;
@@ -131,24 +199,44 @@ void TPintor::DibujarDiagrama()
     } seleccion{l, l.SinSeleccion};
     l.SinSeleccion = !FParaCliente;
     int32_t elementos = 0, lineas = 0;
+    const TRectangulo recorte = FVerificarEnAreaCliente ? l.ClipRect() : TRectangulo{};
     if (const TLista* lista = FDatosProyecto->ListaElementos()) {
-        const TRectangulo recorte = l.ClipRect();
         for (int i = 0; i < lista->Count(); ++i) {
-            TObjeto* e = lista->Get(i);
-            auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
-            if (!g || (FVerificarEnAreaCliente && !ElementoEnRectangulo(e, recorte, FZoom)))
+            TObjeto* o = lista->Get(i);
+            auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
+            if (!g)
                 continue;
+            if (FVerificarEnAreaCliente) {
+                // Labels are found by the rectangles painting computes: also those of elements
+                // left out get theirs, which then tell how far the element reaches.
+                if (auto* e = ConvertirRapido<TElemento>(o))
+                    UbicarNombres(*e, *g, i);
+                if (!IntersectanRectangulos(CajaElemento(*g), recorte))
+                    continue;
+            }
             g->Pintar(l, FZoom, true, false);
             ++elementos;
         }
     }
     if (const TLista* lista = FDatosProyecto->ListaLinea())
-        for (int i = 0; i < lista->Count(); ++i)
-            if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i))) {
+        for (int i = 0; i < lista->Count(); ++i) {
+            TObjeto* o = lista->Get(i);
+            auto* p = ConvertirRapido<IObjetoPintable>(o);
+            if (!p)
+                continue;
+            // A plain link is measured first (which leaves what painting would) and left out
+            // when it lies beyond the area; other kinds check for themselves.
+            if (FVerificarEnAreaCliente && typeid(*o) == typeid(TLinea)) {
+                auto* linea = static_cast<TLinea*>(o);
+                if (!IntersectanRectangulos(CajaLinea(*linea, i), recorte))
+                    continue;
+                p->Pintar(l, FZoom, false, false);
+            } else {
                 p->Pintar(l, FZoom, FVerificarEnAreaCliente, false);
-                if (p->FuePintado())
-                    ++lineas;
             }
+            if (p->FuePintado())
+                ++lineas;
+        }
     if (const TLista* lista = FDatosProyecto->ListaSector())
         for (int i = 0; i < lista->Count(); ++i)
             if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i)))
@@ -157,6 +245,142 @@ void TPintor::DibujarDiagrama()
         TMensaje mensaje = CrearMensaje(7, elementos, lineas, this);
         OnMensaje(mensaje);
     }
+}
+
+namespace {
+
+TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
+{
+    const TRectangulo b = NormalizarRectangulo(B);
+    return {std::min(A.Left, b.Left), std::min(A.Top, b.Top), std::max(A.Right, b.Right),
+            std::max(A.Bottom, b.Bottom)};
+}
+
+/// X, Y, W, H as corners.
+TRectangulo Esquinas(const TRectangulo& R)
+{
+    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
+}
+
+/// In model pixels, what the element paints: its icon, its label (as last placed), a flow's
+/// pipe and clouds, a material delay's outflow; with a margin for the valve's stem, the pipe's
+/// arrow head and the selection marks.
+TRectangulo CajaModelo(IPropiedadesGraficas& G)
+{
+    const TVariablesGraficas& v = G.GetVariablesGraficas();
+    TRectangulo caja = Esquinas(v.Rct);
+    if (v.LocatName != TLocacion::ln_Ninguna)
+        caja = Unir(caja, v.RctName);
+    switch (v.Tipo()) {
+    case TTipoElemento::Flujo:
+    case TTipoElemento::FlujoOutRM:
+        if (auto* flujo = ConvertirRapido<TFlujo>(&G)) {
+            const TNube& canal = flujo->Canal();
+            caja = Unir(caja, {canal.POrig.X, canal.POrig.Y, canal.PDest.X, canal.PDest.Y});
+            caja = Unir(caja, Esquinas(canal.PuntoCalienteOrigen()));
+            caja = Unir(caja, Esquinas(canal.PuntoCalienteDestino()));
+            if (!canal.Origen())
+                caja = Unir(caja, Esquinas(canal.FROrig));
+            if (!canal.Destino())
+                caja = Unir(caja, Esquinas(canal.FRDest));
+        }
+        break;
+    case TTipoElemento::RetardoMaterial:
+        if (auto* retardo = ConvertirRapido<TRetardoMaterial>(&G))
+            if (TFlujo* salida = retardo->FlujoSalida())
+                caja = Unir(caja, CajaModelo(*salida));
+        break;
+    default:
+        break;
+    }
+    constexpr int32_t kMargen = 12;
+    return {caja.Left - kMargen, caja.Top - kMargen, caja.Right + kMargen, caja.Bottom + kMargen};
+}
+
+}  // namespace
+
+TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
+{
+    // A pixel more on each side for smoothed edges.
+    const TRectangulo d = Escalar(CajaModelo(G), FZoom);
+    return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+}
+
+void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
+{
+    if (!FLienzo)
+        return;
+    TVariablesGraficas& v = G.GetVariablesGraficas();
+    if (v.LocatName == TLocacion::ln_Centro) {
+        // Centred, the label is also measured on the painting canvas.
+        UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+    } else {
+        auto& nombres = FMemorias->Nombres;
+        const size_t cuenta = size_t(FDatosProyecto->ListaElementos()->Count());
+        if (nombres.size() != cuenta)
+            nombres.resize(cuenta);
+        TMemorias::TNombre& m = nombres[size_t(Indice)];
+        // Only a flow's valve widens a gap.
+        const THuecosNombre huecos =
+            v.Tipo() == TTipoElemento::Flujo ? HuecosNombre(E) : THuecosNombre{};
+        const TFuente& fuente = ImagenAuxiliar().Font;
+        if (m.Variables == &v && m.Tipo == v.Tipo() && m.Rct == v.Rct &&
+            m.Locacion == v.LocatName && m.Orientacion == v.OrientName &&
+            MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() &&
+            MismaFuente(m.Fuente, fuente)) {
+            v.RctName = m.RctName;
+        } else {
+            UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+            m = {&v,     v.Tipo(),          v.Rct,  v.LocatName, v.OrientName,
+                 huecos, E.Identificador(), fuente, v.RctName};
+        }
+    }
+    if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
+        if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
+            UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
+}
+
+TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice)
+{
+    auto medida = [&Linea, this] {
+        TMemorias::TLineaMedida m;
+        m.Origen = Linea.Origen();
+        m.Destino = Linea.Destino();
+        m.RctOrigen = RctDe(Linea.Origen());
+        m.RctDestino = RctDe(Linea.Destino());
+        m.Rect = Linea.Rect();
+        m.POrg = Linea.POrg;
+        m.PDest = Linea.PDest;
+        m.BOrg = Linea.BOrg;
+        m.BDest = Linea.BDest;
+        m.TOrg = Linea.TOrg;
+        m.TDest = Linea.TDest;
+        m.PFlDest = Linea.PFlDest;
+        m.YaBOrg = Linea.YaBOrg;
+        m.YaBDest = Linea.YaBDest;
+        m.TanOrgCalc = Linea.TanOrgCalc;
+        m.TanDestCalc = Linea.TanDestCalc;
+        m.Seleccionada = Linea.Selected();
+        m.Visible = Linea.Visible();
+        m.DOrg = Linea.DOrg;
+        m.DDest = Linea.DDest;
+        m.NRect = Linea.NRect();
+        m.Zoom = FZoom;
+        return m;
+    };
+    auto& lineas = FMemorias->Lineas;
+    const size_t cuenta = size_t(FDatosProyecto->ListaLinea()->Count());
+    if (lineas.size() != cuenta)
+        lineas.resize(cuenta);
+    // Measuring leaves the link as it finds it once measured: the state after is what a later
+    // measure compares with.
+    TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
+    if (m.Linea == &Linea && m.Medida == medida())
+        return m.Caja;
+    m.Caja = Linea.CajaPintada(FZoom);
+    m.Linea = &Linea;
+    m.Medida = medida();
+    return m.Caja;
 }
 
 void TPintor::DibujarObjeto(TObjeto* Objeto)

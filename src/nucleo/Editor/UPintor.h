@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class IPropiedadesGraficas;
+class TElemento;
+class TLinea;
 class TDatosProyecto;
 
 // ---------------------------------------------------------------------------------------------
@@ -37,6 +41,9 @@ TTamanoPagina TamanoPaginaCompartido();
 class TPintor : public TObjeto {
 public:
     TPintor();
+    ~TPintor() override;
+    TPintor(const TPintor&) = delete;
+    TPintor& operator=(const TPintor&) = delete;
 
     TLienzo* Lienzo() const { return FLienzo; }
     void SetLienzo(TLienzo* Valor) { FLienzo = Valor; }
@@ -75,6 +82,20 @@ public:
     void CrearRecuadro(const TRectangulo& R);
 
 private:
+    /// A box, device pixels, holding whatever the element paints (icon, label, a flow's pipe
+    /// and clouds, a material delay's outflow, the selection marks), its labels placed.
+    TRectangulo CajaElemento(IPropiedadesGraficas& G) const;
+    /// The label rectangles that painting the element computes; Indice, its place in the list,
+    /// finds what was remembered of it.
+    void UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
+
+    /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
+    /// place in the list.
+    TRectangulo CajaLinea(TLinea& Linea, int Indice);
+
+    /// What placed the labels and measured the links of the last paints.
+    struct TMemorias;
+    std::unique_ptr<TMemorias> FMemorias;
     TRectangulo FRecuadroAnterior;
     TLienzo* FLienzo = nullptr;
     float FAnchoPagina = 700;

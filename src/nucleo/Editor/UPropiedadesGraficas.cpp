@@ -1,5 +1,7 @@
 #include "Editor/UPropiedadesGraficas.h"
 
+#include "Comunes/UConversionRapida.h"
+
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 
@@ -96,7 +98,7 @@ TPropiedadesGraficas::TPropiedadesGraficas(int32_t X, int32_t Y, TTipoElemento A
 
 TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj)
 {
-    auto* propiedades = dynamic_cast<IPropiedadesGraficas*>(Obj);
+    auto* propiedades = ConvertirRapido<IPropiedadesGraficas>(Obj);
     return propiedades ? &propiedades->GetVariablesGraficas() : nullptr;
 }
 
@@ -204,24 +206,14 @@ void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string
     const int32_t th = auxiliar.TextHeight(Texto);
     const bool girado = Angulo == 90 || Angulo == 270;
 
-    TImagen imagen;
-    if (!Borrando) {
-        auto lienzo = Canvas.CrearLienzoImagen(tw, th);
-        lienzo->Font = Canvas.Font;
-        lienzo->Brush = {Canvas.Brush.Color, TEstiloPincel::bsSolid};
-        lienzo->TextOut(0, 0, Texto);
-        imagen = lienzo->Imagen();
-        RotarImagen(imagen, Angulo);
-    }
-    const int32_t ancho = Borrando ? (girado ? th : tw) : imagen.Ancho;
-    const int32_t alto = Borrando ? (girado ? tw : th) : imagen.Alto;
-    const TRectangulo r = {X, Y, X + Rnd(double(ancho) * Zoom), Y + Rnd(double(alto) * Zoom)};
     const TModoCopia modo = Canvas.CopyMode;
     Canvas.CopyMode = TModoCopia::cmSrcAnd;
-    if (Borrando)
-        Canvas.Rectangle(r);
-    else
-        Canvas.StretchDraw(r, imagen);
+    if (Borrando) {
+        const int32_t ancho = girado ? th : tw, alto = girado ? tw : th;
+        Canvas.Rectangle({X, Y, X + Rnd(double(ancho) * Zoom), Y + Rnd(double(alto) * Zoom)});
+    } else {
+        Canvas.EstamparTexto(X, Y, Zoom, Texto, tw, th, Angulo);
+    }
     Canvas.CopyMode = modo;
 }
 
@@ -264,10 +256,12 @@ TRectangulo RectanguloNombre(const TRectangulo& Rct, TLocacion Locacion, int32_t
 THuecosNombre HuecosNombre(const TElemento& Elemento)
 {
     THuecosNombre huecos;
-    const auto* flujo = dynamic_cast<const IFlujoGrafico*>(&Elemento);
     const TVariablesGraficas* v =
         ObtenerVariablesGraficas(const_cast<TElemento*>(&Elemento));
-    if (!flujo || !v || v->Tipo() != TTipoElemento::Flujo)
+    if (!v || v->Tipo() != TTipoElemento::Flujo)
+        return huecos;
+    const auto* flujo = dynamic_cast<const IFlujoGrafico*>(&Elemento);
+    if (!flujo)
         return huecos;
     int32_t& lado = flujo->FlujoHor() ? (flujo->Espejo() ? huecos.Abajo : huecos.Arriba)
                                       : (flujo->Espejo() ? huecos.Derecha : huecos.Izquierda);

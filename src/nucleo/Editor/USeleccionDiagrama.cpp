@@ -1,5 +1,6 @@
 #include "Editor/USeleccionDiagrama.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
@@ -182,13 +183,14 @@ TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
 {
     TRectangulo r{};
     for (int i = 0; Listas.Elementos && i < Listas.Elementos->Count(); ++i) {
-        TElemento* e = Listas.Elementos->Get(i);
+        // Asked at every repaint: the items are not asked what they are one by one.
+        TObjeto* e = Listas.Elementos->TColeccion::Get(i);
         const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
         if (!v)
             continue;
         r = Unir(r, Esquinas(v->Rct));
         r = Unir(r, v->RctName);
-        if (auto* f = dynamic_cast<TFlujo*>(e)) {
+        if (auto* f = ConvertirRapido<TFlujo>(e)) {
             const TNube& canal = f->Canal();
             if (!canal.Origen())
                 r = Unir(r, Esquinas(canal.FROrig));
@@ -202,7 +204,7 @@ TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
             r = Unir(r, s->VariablesGraficas().RctName);
         }
     for (int i = 0; Listas.Lineas && i < Listas.Lineas->Count(); ++i)
-        if (auto* l = dynamic_cast<TLinea*>(Listas.Lineas->Get(i)))
+        if (auto* l = ConvertirRapido<TLinea>(Listas.Lineas->TColeccion::Get(i)))
             r = Unir(r, NormalizarRectangulo(l->Rect()));
     return {r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5};
 }

@@ -187,26 +187,7 @@ void TOrdenArrastrarLineaInfluencia::Arrastrar(TEstadoArrastre Estado, int32_t X
     case TEstadoArrastre::eaArrastre:
         if (!FLinea)
             break;
-        if (!e || e == FLinea->Origen()) {
-            FLinea->SetDestino(nullptr, {X, Y});
-            if (e) {
-                // The start slides along the origin's outline towards the pointer.
-                const TPunto b = TLinea::CalcPtInBorde(*e, X, Y);
-                if (b != TPunto{}) {
-                    FLinea->SetBOrg(b);
-                    FLinea->YaBOrg = true;
-                }
-            }
-        } else {
-            FLinea->SetDestino(e, {X, Y});
-            const TPunto b = TLinea::CalcPtInBorde(*e, X, Y, &FLinea->PFlDest);
-            if (b != TPunto{}) {
-                FLinea->SetBDest(b);
-                FLinea->YaBDest = true;
-            }
-        }
-        FLinea->TanOrgCalc = false;
-        FLinea->TanDestCalc = false;
+        SeguirPuntero(*FLinea, e, X, Y);
         break;
     case TEstadoArrastre::eaDestruccion:
         if (!FLinea)

@@ -252,12 +252,91 @@ std::string MensajeGenerados(int Cuantos)
     return "Se han generado " + std::to_string(Cuantos) + " Elementos del Diagrama de Forrester";
 }
 
-int GenerarForrester(const std::vector<TFilaGenerar>& Filas, const TGenerarElemento& Generar)
+namespace {
+
+/// The levels a flow's material lines join it to. Lines leaving the flow come first: a
+/// causal diagram often also draws the level into its own outflow as a plain dependence.
+struct TExtremosFlujo {
+    std::string Origen, Destino;
+};
+
+TExtremosFlujo ExtremosFlujo(const TDatosProyectoInfluencia& Datos, const std::string& Flujo,
+                             const std::function<bool(const std::string&)>& EsNivel)
 {
-    int contador = 0;
-    for (const TFilaGenerar& f : Filas)
-        if (const auto tipo = TipoDeGeneracion(f.Valor); tipo && Generar)
-            Generar(f.Nombre, *tipo, f.X, f.Y, contador);
+    TExtremosFlujo x;
+    const TListaLineaInfluencia* lineas = Datos.ListaLineaInfluencia();
+    if (!lineas)
+        return x;
+    const auto nombre = [](const TElemento* Nodo) {
+        const TElemento* e = Representado(Nodo);
+        return e && TieneFilaEnMatriz(*e) ? e->Identificador() : std::string();
+    };
+    std::vector<std::string> drenados; // levels of lines into the flow
+    for (int i = 0; i < lineas->Count(); ++i) {
+        const TLineaInfluencia* l = lineas->Linea(i);
+        if (!l || l->Lineatipo() != kLineaMaterial)
+            continue;
+        const std::string o = nombre(l->Origen()), d = nombre(l->Destino());
+        if (o == Flujo && d != Flujo && EsNivel(d)) {
+            std::string& extremo =
+                l->TipoInfluencia() == TTipoInfluencia::tiNegativa ? x.Origen : x.Destino;
+            if (extremo.empty())
+                extremo = d;
+        } else if (d == Flujo && o != Flujo && EsNivel(o)) {
+            drenados.push_back(o);
+        }
+    }
+    for (const std::string& n : drenados)
+        if (x.Origen.empty() && n != x.Destino)
+            x.Origen = n;
+    if (x.Origen == x.Destino)
+        x.Destino.clear();
+    return x;
+}
+
+} // namespace
+
+std::vector<TPedidoGenerar> PedidosGenerar(const TDatosProyectoInfluencia* Datos,
+                                           const std::vector<TFilaGenerar>& Filas)
+{
+    std::vector<TPedidoGenerar> pedidos, flujos;
+    const TListaElementosDinamico* modelo = Datos ? Datos->ListaElementos() : nullptr;
+    // A level to be made now, or one the stock-and-flow model already has.
+    const auto esNivel = [&](const std::string& Nombre) {
+        for (const TFilaGenerar& f : Filas)
+            if (f.Nombre == Nombre && TipoDeGeneracion(f.Valor) == TTipoElemento::Nivel)
+                return true;
+        for (int k = 0; modelo && k < modelo->Count(); ++k)
+            if (const TElemento* e = modelo->Get(k); e && e->Identificador() == Nombre)
+                return e->Tipo() == TTipoElemento::Nivel ||
+                       e->Tipo() == TTipoElemento::RetardoMaterial;
+        return false;
+    };
+    for (const TFilaGenerar& f : Filas) {
+        const auto tipo = TipoDeGeneracion(f.Valor);
+        if (!tipo)
+            continue;
+        TPedidoGenerar p{f.Nombre, *tipo, f.X, f.Y, {}, {}};
+        if (*tipo != TTipoElemento::Flujo) {
+            pedidos.push_back(std::move(p));
+            continue;
+        }
+        if (Datos) {
+            TExtremosFlujo x = ExtremosFlujo(*Datos, f.Nombre, esNivel);
+            p.Origen = std::move(x.Origen);
+            p.Destino = std::move(x.Destino);
+        }
+        flujos.push_back(std::move(p));
+    }
+    pedidos.insert(pedidos.end(), flujos.begin(), flujos.end());
+    return pedidos;
+}
+
+int GenerarForrester(const TDatosProyectoInfluencia* Datos, const std::vector<TFilaGenerar>& Filas,
+                     const TGenerarElementos& Generar)
+{
+    const std::vector<TPedidoGenerar> pedidos = PedidosGenerar(Datos, Filas);
+    const int contador = !pedidos.empty() && Generar ? Generar(pedidos) : 0;
     MostrarMensaje(MensajeGenerados(contador), false);
     return contador;
 }

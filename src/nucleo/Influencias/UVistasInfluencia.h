@@ -115,14 +115,32 @@ std::vector<TFilaGenerar> FilasGenerarForrester(const TDatosProyectoInfluencia& 
 /// The kind a chosen value makes; none for anything that is no kind's name.
 std::optional<TTipoElemento> TipoDeGeneracion(const std::string& Valor);
 
-/// Makes a stock-and-flow element named Nombre of kind Tipo at (X, Y) and counts it in
-/// Contador; a taken name is reported there and not counted.
-using TGenerarElemento =
-    std::function<void(const std::string& Nombre, TTipoElemento Tipo, int32_t X, int32_t Y,
-                       int& Contador)>;
+/// One element the stock-and-flow side is asked to make, at (X, Y). A flow also names the
+/// level it drains (Origen) and the one it fills (Destino); empty where a cloud stands.
+struct TPedidoGenerar {
+    std::string Nombre;
+    TTipoElemento Tipo = TTipoElemento::Auxiliar;
+    int32_t X = 0, Y = 0;
+    std::string Origen, Destino;
+
+    bool operator==(const TPedidoGenerar&) const = default;
+};
+
+/// What the rows with a kind chosen ask for: the other kinds in row order, then the flows, so
+/// that the levels they join exist when they are drawn. A flow's material lines name its
+/// levels, among the rows chosen as "Nivel" and the levels already in the stock-and-flow
+/// model: a line from the flow fills the level at its end (drains it when negative), a line
+/// into the flow drains the level it comes from. Clones count as their elements.
+std::vector<TPedidoGenerar> PedidosGenerar(const TDatosProyectoInfluencia* Datos,
+                                           const std::vector<TFilaGenerar>& Filas);
+
+/// Makes the asked elements in the stock-and-flow model and answers how many were made (a
+/// taken name is reported there and not counted).
+using TGenerarElementos = std::function<int(const std::vector<TPedidoGenerar>& Pedidos)>;
 /// Asks Generar for every row with a kind chosen, then shows how many were made. Answers the
 /// count.
-int GenerarForrester(const std::vector<TFilaGenerar>& Filas, const TGenerarElemento& Generar);
+int GenerarForrester(const TDatosProyectoInfluencia* Datos, const std::vector<TFilaGenerar>& Filas,
+                     const TGenerarElementos& Generar);
 std::string MensajeGenerados(int Cuantos);
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,10 @@
 #include <shared_mutex>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A recording interval is complete when its steps add up to the recording step within this.
@@ -48,6 +52,22 @@ void NombresInternos(const TElemento& Elemento, std::unordered_set<std::string>&
         }
 }
 
+// A preparation allocates megabytes and frees as much when the next one replaces it; the engines
+// of an analysis prepare side by side, each thread from a heap of its own. The allocator hands a
+// heap's free top back to the system beyond 128 KiB, and the next preparation then finds it
+// again page by page, each page a fault (tens of microseconds on a virtual machine): faults
+// made side-by-side preparations cost several times their processor time one after another.
+// Up to one heap's worth (64 MiB) of free top is kept instead, for the process's lifetime.
+void ConservarMemoriaDePreparaciones()
+{
+    static std::once_flag una;
+    std::call_once(una, [] {
+#if defined(__GLIBC__)
+        (void)mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+#endif
+    });
+}
+
 } // namespace
 
 void TListaOrdenEvaluacion::Vaciar()
@@ -78,6 +98,7 @@ TMotorTarvesino::TMotorTarvesino() : TMotorTarvesino(std::make_unique<TManejador
 TMotorTarvesino::TMotorTarvesino(std::unique_ptr<TManejadorEvaluacion> Manejador)
     : FManejador(std::move(Manejador))
 {
+    ConservarMemoriaDePreparaciones();
 }
 
 TMotorTarvesino::~TMotorTarvesino()
@@ -647,7 +668,12 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             const bool quiebre =
                 pq != 0 &&
                 PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion);
-            if (DebeDetenerse() || AvanzarGrabacion() != TResultadoIntervalo::Exito)
+            if (DebeDetenerse())
+                break;
+            FPausaTrasPunto = quiebre && EstadoInterno() == esReproduccion;
+            const TResultadoIntervalo r = AvanzarGrabacion();
+            FPausaTrasPunto = false;
+            if (r != TResultadoIntervalo::Exito)
                 break;
             // Paused once the interval is done: whoever sees the pause may read the values.
             if (quiebre && EstadoInterno() == esReproduccion)

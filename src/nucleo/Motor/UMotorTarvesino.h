@@ -163,6 +163,11 @@ public:
     /// The order the next preparations take, when made for the same element list and names,
     /// until another is set; nullptr: each preparation orders the model itself. Any thread.
     void SetOrdenCompartido(std::shared_ptr<TOrdenCompartido> Value);
+    /// Asked by an OnPasoSimulacion handler on the run thread: the run pauses by itself
+    /// (a breakpoint) once this point is raised. What must be shown before anyone sees that
+    /// pause waits for the main thread here, never in the pause's OnCambioEstado handler,
+    /// which a main-thread reader of the state waits for.
+    bool PausaTrasPunto() const { return FPausaTrasPunto; }
 
 protected:
     /// For engines that evaluate through a manager of their own.
@@ -258,6 +263,8 @@ private:
     std::atomic<bool> FHayEscrituras{false};
     std::atomic<double> FTiempo{0.0};
     int32_t FContador = 0;
+    bool FPausaTrasPunto = false; // run thread
+
     TEventoTiempoSimulacion FOnTiempoSimulacion;
     // Declared last: freed first, once the destructor has stopped it.
     std::unique_ptr<THiloEvento> Hilo;

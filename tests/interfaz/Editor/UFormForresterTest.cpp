@@ -206,17 +206,21 @@ TEST_F(UFormForrester, TabSeleccionaElSiguienteSoloEnElDiagrama)
 
 TEST_F(UFormForrester, GenerarDesdeInfluencias)
 {
-    int contador = 0;
-    Form->GenerarForresterDeInfluencias("P", uint8_t(TTipoElemento::Parametro), 600, 600, contador);
-    EXPECT_EQ(contador, 0);
+    const auto pedido = [](const char* Nombre, TTipoElemento Tipo, int32_t X) {
+        TPedidoGenerar p;
+        p.Nombre = Nombre;
+        p.Tipo = Tipo;
+        p.X = X;
+        p.Y = 600;
+        return p;
+    };
+    EXPECT_EQ(Form->GenerarForresterDeInfluencias({pedido("P", TTipoElemento::Parametro, 600)}), 0);
     ASSERT_EQ(Cajas.Textos.size(), 1u);
     EXPECT_EQ(Cajas.Textos[0], "El Elemento P ya existe");
     const int antes = Datos->ListaElementos()->Count();
-    Form->GenerarForresterDeInfluencias("Ventas", uint8_t(TTipoElemento::Auxiliar), 600, 600,
-                                        contador);
-    Form->GenerarForresterDeInfluencias("Entrega", uint8_t(TTipoElemento::Flujo), 700, 600,
-                                        contador);
-    EXPECT_EQ(contador, 2);
+    EXPECT_EQ(Form->GenerarForresterDeInfluencias({pedido("Ventas", TTipoElemento::Auxiliar, 600),
+                                                   pedido("Entrega", TTipoElemento::Flujo, 700)}),
+              2);
     ASSERT_NE(Elemento("Ventas"), nullptr);
     EXPECT_EQ(Elemento("Ventas")->Tipo(), TTipoElemento::Auxiliar);
     ASSERT_NE(Elemento("Entrega"), nullptr);

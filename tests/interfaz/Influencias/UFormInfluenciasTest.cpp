@@ -10,15 +10,26 @@
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
 #include "Impresion/UImpresionProyecto.h"
+#include "Principal/UCompresor.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Impresion/UImpresoraVirtual.h"
 #include "Impresion/UPaginaBmp.h"
 #include "Editor/UPropiedadesGraficas.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -209,6 +220,152 @@ TEST(UFormInfluencias, ImprimeElDiagramaAjustadoODivididoYLaMatriz)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keys and wheel, with the focus where a click leaves it
+
+class UFormInfluenciasTeclas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        F.Ventana()->resize(320, 240);
+        F.Ventana()->show();
+        F.Ventana()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F.Ventana()));
+        F.OnTeclaAbajo = [this](QKeyEvent& K) { Abajo.push_back(K.key()); };
+        F.OnTeclaArriba = [this](QKeyEvent& K) { Arriba.push_back(K.key()); };
+    }
+    /// A click where a user would make it: on empty canvas in the diagram, on a cell of the
+    /// matrix.
+    void Clic()
+    {
+        QWidget* w = F.TipoVista() == viMatriz ? F.Matriz()->viewport() : F.Editor()->Lienzo();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    QWidget* Foco() const { return QApplication::focusWidget(); }
+    /// One notch of the wheel over the middle of the window, at the widget under the pointer.
+    void Rueda(int Giro)
+    {
+        const QPoint centro = F.Ventana()->rect().center();
+        QWidget* bajo = F.Ventana()->childAt(centro);
+        ASSERT_NE(bajo, nullptr);
+        const QPointF p = bajo->mapFrom(F.Ventana(), centro);
+        QWheelEvent w(p, bajo->mapToGlobal(p), {}, {0, Giro}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        w.setTimestamp(++Momento);
+        QApplication::sendEvent(bajo, &w);
+    }
+    int Barra() const { return F.Editor()->verticalScrollBar()->value(); }
+    int Seleccionados() const
+    {
+        int n = 0;
+        const TListaElementosInfluencia& l = *E.Datos->ListaElementosI();
+        for (int i = 0; i < l.Count(); ++i)
+            n += ObtenerVariablesGraficas(l.Get(i))->IsSelected ? 1 : 0;
+        return n;
+    }
+
+    TCajasFalsas Cajas;
+    TEjemplo E;
+    TFormInfluencias F{E.Datos.get()};
+    std::vector<int> Abajo, Arriba;
+    unsigned long Momento = 0;
+};
+
+TEST_F(UFormInfluenciasTeclas, TabSeleccionaElSiguienteUnaVezAlSoltarla)
+{
+    Clic();
+    ASSERT_NE(Foco(), nullptr);
+    EXPECT_TRUE(Foco() == F.Editor() || F.Editor()->isAncestorOf(Foco()));
+    QWidget* foco = Foco();
+    EXPECT_EQ(Seleccionados(), 0);
+    QTest::keyPress(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 0); // not on the press
+    EXPECT_EQ(Foco(), foco);       // nor does the focus leave the diagram
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 1);
+    TElemento* primero = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(Seleccionados(), 1);
+    EXPECT_NE(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), primero);
+    // A held Tab repeats its press and release; it moves once, when let go.
+    TElemento* segundo = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyPress(foco, Qt::Key_Tab);
+    for (QEvent::Type t : {QEvent::KeyRelease, QEvent::KeyPress}) {
+        QKeyEvent repetida(t, Qt::Key_Tab, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(foco, &repetida);
+    }
+    EXPECT_EQ(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), segundo);
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_NE(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), segundo);
+    EXPECT_EQ(Foco(), foco);
+    // Ctrl+Tab changes windows; the release of a Tab pressed elsewhere (that brought this
+    // window forward) is not a Tab of the diagram.
+    TElemento* tercero = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+    QTest::keyClick(foco, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(foco, Qt::Key_Tab);
+    EXPECT_EQ(E.Datos->ListaElementosI()->PrimerElementoSeleccionado(), tercero);
+
+    // The owner hears every press once and every release but Tab's.
+    Abajo.clear();
+    Arriba.clear();
+    QTest::keyClick(foco, Qt::Key_Right);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(Abajo, (std::vector<int>{Qt::Key_Right, Qt::Key_Tab}));
+    EXPECT_EQ(Arriba, (std::vector<int>{Qt::Key_Right}));
+    EXPECT_TRUE(Cajas.Textos.empty());
+}
+
+TEST_F(UFormInfluenciasTeclas, LasTeclasDeOtraVistaNoTocanElDiagrama)
+{
+    Clic();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    ASSERT_EQ(Seleccionados(), 1);
+    const int antes = E.Datos->ListaElementosI()->Count();
+    TElemento* elegido = E.Datos->ListaElementosI()->PrimerElementoSeleccionado();
+
+    Abajo.clear();
+    F.SetTipoVista(viMatriz);
+    Clic();
+    QWidget* foco = Foco();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco == F.Matriz() || F.Matriz()->isAncestorOf(foco));
+    QTest::keyClick(foco, Qt::Key_Delete);
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_EQ(E.Datos->ListaElementosI()->Count(), antes);
+    EXPECT_EQ(Seleccionados(), 1);
+    EXPECT_EQ(Abajo, (std::vector<int>{Qt::Key_Delete, Qt::Key_Tab}));
+
+    // Back in the diagram with the focus left on the window's frame, the window hands the
+    // key to the diagram.
+    F.SetTipoVista(viDiagrama);
+    F.Ventana()->setFocusPolicy(Qt::StrongFocus);
+    F.Ventana()->setFocus();
+    ASSERT_EQ(Foco(), F.Ventana());
+    QTest::keyClick(Foco(), Qt::Key_Delete);
+    EXPECT_LT(E.Datos->ListaElementosI()->Count(), antes);
+    EXPECT_EQ(E.Datos->ListaElementosI()->IndexOf(elegido), -1);
+}
+
+TEST_F(UFormInfluenciasTeclas, LaRuedaMueveElDiagramaDesdeCualquierVista)
+{
+    F.SetZoom(2.0f);
+    ASSERT_GT(F.Editor()->verticalScrollBar()->maximum(), 100);
+    Clic();
+    const struct {
+        uint8_t Vista;
+        int Giro, Cambio;
+    } casos[] = {{viDiagrama, -120, 15}, {viDiagrama, -120, 15},      {viDiagrama, 120, -15},
+                 {viMatriz, -120, 15},   {viDescripciones, -240, 30}, {viGenerar, 120, -15},
+                 {viDiagrama, -60, 0},   {viDiagrama, -60, 15}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.Vista) << " " << c.Giro);
+        F.SetTipoVista(c.Vista);
+        const int antes = Barra();
+        Rueda(c.Giro);
+        EXPECT_EQ(Barra() - antes, c.Cambio);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Through the main window
 
 class UGenerarForrester : public TPrimeraHoraBase {
@@ -256,6 +413,11 @@ TEST_F(UGenerarForrester, LaVentanaDeInfluenciasGeneraElementosQueCorren)
     EXPECT_EQ(E("Nacimientos")->Tipo(), TTipoElemento::Flujo);
     ASSERT_NE(E("Tasa"), nullptr);
     EXPECT_EQ(E("Tasa")->Tipo(), TTipoElemento::Parametro);
+    // The births fill the population, as the material line says.
+    auto* flujo = dynamic_cast<TFlujo*>(E("Nacimientos"));
+    ASSERT_NE(flujo, nullptr);
+    EXPECT_EQ(flujo->Canal().Origen(), nullptr);
+    EXPECT_EQ(flujo->Canal().Destino(), E("Poblacion"));
     // Once made, the names show their kinds and are not offered again.
     EXPECT_EQ(g.item(0, 1)->text(), "Nivel_");
     Mensajes.Textos.clear();
@@ -273,4 +435,235 @@ TEST_F(UGenerarForrester, LaVentanaDeInfluenciasGeneraElementosQueCorren)
     ASSERT_EQ(series.at("Poblacion").size(), 6u);
     EXPECT_EQ(series.at("Poblacion").front(), 100);
     EXPECT_EQ(series.at("Nacimientos").back(), 2);
+    EXPECT_NEAR(series.at("Poblacion").back(), 110, 1e-9);
+}
+
+TEST_F(UGenerarForrester, DeshacerQuitaLaGeneracionEnteraYRehacerLaDevuelve)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    TFormInfluencias& f = Influencias();
+    // A market: orders drain the stock of goods into the customers' hands; more names than
+    // the ten steps of undo could take one by one.
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    const char* nombres[] = {"Existencias", "Ventas",  "Clientes", "Produccion",
+                             "Precio",      "Demanda", "Costo"};
+    std::vector<TElementoInfluencia*> n;
+    int32_t x = 60;
+    for (const char* nombre : nombres) {
+        n.push_back(new TElementoInfluencia(x, 100 + (x % 200), nombre));
+        datos.ListaElementosI()->Add(n.back());
+        x += 120;
+    }
+    Unir(datos, n[0], n[1], kLineaMaterial);
+    Unir(datos, n[1], n[2], kLineaMaterial);
+    Unir(datos, n[3], n[0], kLineaMaterial);
+    Unir(datos, n[4], n[5]);
+
+    Ventana->Activar(f.Ventana());
+    Ventana->Accion("GenerarForrester2")->trigger();
+    TVLEGenerarF& g = *f.ListaGenerar();
+    ASSERT_EQ(g.rowCount(), 7);
+    const char* tipos[] = {"Nivel",     "Flujo",    "Nivel",    "Flujo",
+                           "Parametro", "Auxiliar", "Parametro"};
+    for (int i = 0; i < 7; ++i)
+        g.Elegir(i, tipos[i]);
+    const int antes = Datos().ListaElementos()->Count();
+    QTest::mouseClick(f.BotonAceptar(), Qt::LeftButton);
+    ASSERT_EQ(Datos().ListaElementos()->Count(), antes + 7);
+    auto* ventas = dynamic_cast<TFlujo*>(E("Ventas"));
+    ASSERT_NE(ventas, nullptr);
+    EXPECT_EQ(ventas->Canal().Origen(), E("Existencias"));
+    EXPECT_EQ(ventas->Canal().Destino(), E("Clientes"));
+
+    // From the stock-and-flow window, one undo takes every generated element away.
+    Ventana->Activar(Forrester().Ventana());
+    ASSERT_TRUE(Ventana->Accion("Deshacer1")->isEnabled());
+    Ventana->Accion("Deshacer1")->trigger();
+    EXPECT_EQ(Datos().ListaElementos()->Count(), antes);
+    for (const char* nombre : nombres)
+        EXPECT_EQ(E(nombre), nullptr) << nombre;
+    EXPECT_FALSE(Ventana->Accion("Deshacer1")->isEnabled());
+    ASSERT_TRUE(Ventana->Accion("Rehacer1")->isEnabled());
+
+    Ventana->Accion("Rehacer1")->trigger();
+    EXPECT_EQ(Datos().ListaElementos()->Count(), antes + 7);
+    EXPECT_EQ(E("Ventas"), ventas);
+    EXPECT_EQ(ventas->Canal().Origen(), E("Existencias"));
+    EXPECT_EQ(ventas->Canal().Destino(), E("Clientes"));
+    EXPECT_EQ(dynamic_cast<TNivelDinamico*>(E("Clientes"))->FlujosLlegan().IndexOf(ventas), 0);
+    // The influence diagram never changed.
+    EXPECT_EQ(datos.ListaElementosI()->Count(), 7);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shipped causal example
+
+namespace {
+
+/// Births and deaths of a population: the material lines say which flow fills and which
+/// drains it; the population drives both, a birth rate and a mean life set them.
+struct TNodoCausal {
+    const char* Nombre;
+    int32_t X, Y;
+    const char* Tipo; // what the generation list is set to
+};
+const TNodoCausal kPoblacion[] = {
+    {"Nacimientos", 150, 150, "Flujo"},   {"Poblacion", 340, 150, "Nivel"},
+    {"Muertes", 530, 150, "Flujo"},       {"TasaNatalidad", 40, 300, "Parametro"},
+    {"VidaMedia", 640, 300, "Parametro"},
+};
+
+} // namespace
+
+TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    std::map<std::string, TElemento*> n;
+    for (const TNodoCausal& c : kPoblacion) {
+        n[c.Nombre] = new TElementoInfluencia(c.X, c.Y, c.Nombre);
+        datos.ListaElementosI()->Add(n[c.Nombre]);
+    }
+    // Each line pressed and released a little off the centres, on the side it leaves and
+    // enters by, as a hand draws it: the material lines straight along the row, the
+    // population's influences arching below it.
+    const auto unir = [&](const char* O, QPoint DesdeO, const char* D, QPoint HastaD,
+                          const std::string& Tipo, TTipoInfluencia Signo,
+                          TTipoPosicionSigno Lugar = TTipoPosicionSigno::tpAbajoIzquierda) {
+        const TRectangulo& ro = ObtenerVariablesGraficas(n.at(O))->Rct;
+        const TRectangulo& rd = ObtenerVariablesGraficas(n.at(D))->Rct;
+        auto* l = new TLineaInfluencia(
+            n.at(O), {ro.Left + ro.Right / 2 + DesdeO.x(), ro.Top + ro.Bottom / 2 + DesdeO.y()},
+            Tipo);
+        l->SetDestino(n.at(D),
+                      {rd.Left + rd.Right / 2 + HastaD.x(), rd.Top + rd.Bottom / 2 + HastaD.y()});
+        l->SetTipoInfluencia(Signo);
+        l->SetPosicionSigno(Lugar);
+        datos.ListaLineaInfluencia()->Add(l);
+        l->CalcDraw();
+    };
+    const auto mas = TTipoInfluencia::tiPositiva, menos = TTipoInfluencia::tiNegativa;
+    const QPoint izquierda(-5, 0), derecha(5, 0), arriba(0, -5), abajo(0, 5);
+    unir("Nacimientos", derecha, "Poblacion", izquierda, kLineaMaterial, mas);
+    unir("Muertes", izquierda, "Poblacion", derecha, kLineaMaterial, menos,
+         TTipoPosicionSigno::tpArribaDerecha);
+    unir("Poblacion", abajo, "Nacimientos", abajo, kLineaInformacion, mas);
+    unir("Poblacion", abajo, "Muertes", abajo, kLineaInformacion, mas);
+    unir("TasaNatalidad", arriba, "Nacimientos", izquierda, kLineaInformacion, mas);
+    unir("VidaMedia", arriba, "Muertes", derecha, kLineaInformacion, menos,
+         TTipoPosicionSigno::tpArribaDerecha);
+    // A reinforcing loop through the births, a balancing one through the deaths.
+    for (auto [x, signo] : {std::pair{235, mas}, std::pair{425, menos}}) {
+        const std::string nombre = "Ciclo_" + std::to_string(signo == mas ? 1 : 2);
+        auto* ciclo = new TCicloInfluencia(x, 175, nombre);
+        ciclo->SetTipoCiclo(signo);
+        datos.ListaElementosI()->Add(ciclo);
+    }
+    n["Poblacion"]->SetDescripcion("Habitantes de la region");
+    TFormInfluencias& f = Influencias();
+    f.Editor()->Redibujar();
+    // Nudged there and back, as a hand would leave it: the diagram is now the project's.
+    f.Editor()->SeleccionarTodo();
+    f.Editor()->MoverSeleccion(1, 0);
+    f.Editor()->MoverSeleccion(-1, 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    f.Editor()->TeclaAbajo(escape);
+    EXPECT_FALSE(f.ExisteAlgunElementoSeleccionado());
+    EXPECT_FALSE(f.Guardado());
+    ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Poblacion"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")), Qt::LeftButton);
+    });
+    Ventana->Activar(Forrester().Ventana());
+    Ventana->Accion("Administracin1")->trigger();
+    Dialogos.NombresGuardar = {Ruta("poblacion_causal.trm")};
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(Ruta("poblacion_causal.trm")));
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    GuardarEjemplo("poblacion_causal.trm");
+
+    // Opened again, it generates a level with its two flows attached, and runs.
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    TFormInfluencias& g = Influencias();
+    auto& leidos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    ASSERT_EQ(leidos.ListaElementosI()->Count(), 7);
+    EXPECT_EQ(leidos.ListaLineaInfluencia()->Count(), 6);
+    EXPECT_EQ(Datos().ListaElementos()->Count(), 0);
+    Ventana->Activar(g.Ventana());
+    Ventana->Accion("GenerarForrester2")->trigger();
+    ASSERT_EQ(g.TipoVista(), viGenerar);
+    TVLEGenerarF& lista = *g.ListaGenerar();
+    ASSERT_EQ(lista.rowCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        lista.Elegir(i, QString::fromUtf8(kPoblacion[i].Tipo));
+    Mensajes.Textos.clear();
+    QTest::mouseClick(g.BotonAceptar(), Qt::LeftButton);
+    EXPECT_EQ(Mensajes.Textos.join("|"), "Se han generado 5 Elementos del Diagrama de Forrester");
+    auto* nacimientos = dynamic_cast<TFlujo*>(E("Nacimientos"));
+    auto* muertes = dynamic_cast<TFlujo*>(E("Muertes"));
+    ASSERT_TRUE(nacimientos && muertes);
+    EXPECT_EQ(nacimientos->Canal().Origen(), nullptr);
+    EXPECT_EQ(nacimientos->Canal().Destino(), E("Poblacion"));
+    EXPECT_EQ(muertes->Canal().Origen(), E("Poblacion"));
+    EXPECT_EQ(muertes->Canal().Destino(), nullptr);
+
+    Ventana->Activar(Forrester().Ventana());
+    const std::pair<const char*, const char*> enlaces[] = {{"Poblacion", "Nacimientos"},
+                                                           {"TasaNatalidad", "Nacimientos"},
+                                                           {"Poblacion", "Muertes"},
+                                                           {"VidaMedia", "Muertes"}};
+    for (auto [o, d] : enlaces)
+        ASSERT_TRUE(Enlazar(o, d)) << o << " -> " << d;
+    const std::pair<const char*, const char*> ecuaciones[] = {
+        {"Poblacion", "100"},
+        {"Nacimientos", "Poblacion*TasaNatalidad"},
+        {"TasaNatalidad", "0.03"},
+        {"Muertes", "Poblacion/VidaMedia"},
+        {"VidaMedia", "50"}};
+    for (auto [nombre, definicion] : ecuaciones)
+        EXPECT_TRUE(Definir(E(nombre), definicion)) << nombre;
+    const auto series = Correr(Datos(), {"Poblacion"}, 10);
+    ASSERT_EQ(series.at("Poblacion").size(), 11u);
+    // Grows by the 1% the two rates leave.
+    EXPECT_NEAR(series.at("Poblacion").back(), 100 * std::exp(0.1), 1e-6);
+
+    // The influence diagram was read and generated from, never changed: saved again, its
+    // entry has the very bytes of the file it came from.
+    Dialogos.NombresGuardar = {Ruta("generado.trm")};
+    Ventana->Accion("Guardarcomo1")->trigger();
+    const auto entrada = [](const std::filesystem::path& Archivo) {
+        TCompresor c(Archivo);
+        TDatosEnMemoria s;
+        c.SacarEspacio(s, kEntradaInfluencias);
+        return s.Datos();
+    };
+    const std::vector<uint8_t> original = entrada(Ruta("poblacion_causal.trm"));
+    EXPECT_GT(original.size(), 100u);
+    EXPECT_EQ(entrada(Ruta("generado.trm")), original);
+}
+
+TEST_F(UGenerarForrester, AlActivarseVuelveElCursorYSeMuestranSusSectores)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    TFormInfluencias& f = Influencias();
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    auto* sector = new TSectorInfluencia(40, 40, "Sector_1", TPropiedadesSector{});
+    datos.ListaSectorI()->Add(sector);
+    ObtenerVariablesGraficas(sector)->IsSelected = true;
+    Ventana->Activar(f.Ventana());
+    // A tool chosen, then another window in front: the sector bar belongs to that one.
+    Ventana->Accion("TBnElementoI")->trigger();
+    ASSERT_EQ(f.ElementoSeleccionado(), uint8_t(TTipoElemento::ElementoI));
+    Ventana->Activar(Forrester().Ventana());
+    EXPECT_FALSE(Ventana->BarraHerramientas("TBSector")->isVisibleTo(Ventana.get()));
+
+    Ventana->Activar(f.Ventana());
+    EXPECT_EQ(f.ElementoSeleccionado(), uint8_t(TTipoElemento::Flecha));
+    EXPECT_TRUE(Ventana->Accion("TBnFlechaI")->isChecked());
+    EXPECT_TRUE(Ventana->BarraHerramientas("TBSector")->isVisibleTo(Ventana.get()));
 }

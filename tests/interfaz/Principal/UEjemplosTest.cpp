@@ -8,6 +8,10 @@
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UPuertoContrasena.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
+#include "Influencias/UVistasInfluenciaQt.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
 #include <cmath>
@@ -17,12 +21,13 @@ namespace {
 struct TEjemplo {
     const char* Archivo;
     double Fin;
-    int Ventanas; // results windows, the graph window among them
+    int Ventanas; // results windows, the graph window among them; none for a causal diagram
 };
 const TEjemplo kEjemplos[] = {
     {"depredador_presa.trm", 50, 1},
     {"cadena_suministro.trm", 40, 1},
     {"control_difuso.trm", 10, 2},
+    {"poblacion_causal.trm", 0, 0},
 };
 
 std::vector<double> Puntos(TVistaGraficadorBase& Vista, int Serie)
@@ -55,6 +60,39 @@ protected:
         EsperarEstado(*motor, esParado);
         InvocadorPrincipal().AtenderPendientes();
     }
+    /// The causal example has only its influence diagram; the walk in the README generates
+    /// from it a level, the flows that fill and drain it, and two parameters.
+    void CausalGeneraNivelYFlujos()
+    {
+        auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+        ASSERT_NE(influencias, nullptr);
+        auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+        EXPECT_EQ(datos.ListaElementosI()->Count(), 7);
+        EXPECT_EQ(datos.Administracion().Titulo, "Poblacion");
+        ASSERT_EQ(Datos().ListaElementos()->Count(), 0);
+        Ventana->Activar(influencias->Ventana());
+        Ventana->Accion("GenerarForrester2")->trigger();
+        TVLEGenerarF& lista = *influencias->ListaGenerar();
+        const std::pair<const char*, const char*> filas[] = {{"Nacimientos", "Flujo"},
+                                                             {"Poblacion", "Nivel"},
+                                                             {"Muertes", "Flujo"},
+                                                             {"TasaNatalidad", "Parametro"},
+                                                             {"VidaMedia", "Parametro"}};
+        ASSERT_EQ(lista.rowCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(lista.item(i, 0)->text(), filas[i].first);
+            lista.Elegir(i, filas[i].second);
+        }
+        QTest::mouseClick(influencias->BotonAceptar(), Qt::LeftButton);
+        EXPECT_EQ(Mensajes.Textos.join("|"),
+                  "Se han generado 5 Elementos del Diagrama de Forrester");
+        Mensajes.Textos.clear();
+        auto* nacimientos = dynamic_cast<TFlujo*>(E("Nacimientos"));
+        auto* muertes = dynamic_cast<TFlujo*>(E("Muertes"));
+        ASSERT_TRUE(nacimientos && muertes);
+        EXPECT_EQ(nacimientos->Canal().Destino(), E("Poblacion"));
+        EXPECT_EQ(muertes->Canal().Origen(), E("Poblacion"));
+    }
 };
 
 TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
@@ -65,6 +103,12 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
         if (HasFatalFailure())
             return;
         ASSERT_EQ(Resultados()->Manejador().NumVentanas(), ejemplo.Ventanas);
+        if (ejemplo.Ventanas == 0) {
+            CausalGeneraNivelYFlujos();
+            Ventana->Accion("Cerrar1")->trigger();
+            ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+            continue;
+        }
         TFormGraficador* forma = nullptr;
         for (int i = 0; i < ejemplo.Ventanas && !forma; ++i)
             forma = dynamic_cast<TFormGraficador*>(Resultados()->Manejador().Ventana(i));

@@ -46,7 +46,55 @@ public:
     std::set<std::string> Hermanos;
 };
 
+/// Counts the dialogs the menu opens.
+class TControlDialogos : public ICustomAnim {
+public:
+    TEstadoComponente Estado() const override { return ecDiseno; }
+    void SetEstado(TEstadoComponente) override {}
+    std::string Nombre() const override { return {}; }
+    void SetNombre(const std::string&) override {}
+    const TEventoMensaje& OnMensaje() const override { return FOnMensaje; }
+    void SetOnMensaje(TEventoMensaje) override {}
+    TCustomListaElementosEvaluacion* GetListaVariables() const override { return nullptr; }
+    void SetListaVariables(TCustomListaElementosEvaluacion*) override {}
+    void MostrarPropiedadesControl() override { ++Control; }
+    void MostrarPropiedadesAnimacion() override { ++Animacion; }
+    bool Iniciar() override { return true; }
+    void Animar() override {}
+    void Detener() override {}
+    void RestaurarEstadoInicial() override {}
+    int Control = 0;
+    int Animacion = 0;
+
+private:
+    TEventoMensaje FOnMensaje;
+};
+
 } // namespace
+
+TEST(UCustomAnim, ElMenuDePropiedadesNombraYAbreSusDosDialogosYNadaMas)
+{
+    struct Caso {
+        uint8_t Item;
+        const char* Texto;
+        int Control, Animacion;
+    };
+    const Caso casos[] = {
+        {0, "Prop. Control", 1, 0},
+        {1, "Prop. Animaci\xF3n", 0, 1},
+        {2, "", 0, 0},
+        {255, "", 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.Item));
+        EXPECT_EQ(NomItemMenuPropiedades(c.Item), c.Texto);
+        TControlDialogos control;
+        EjecutarItemMenuPropiedades(control, c.Item);
+        EXPECT_EQ(control.Control, c.Control);
+        EXPECT_EQ(control.Animacion, c.Animacion);
+    }
+    EXPECT_EQ(NomItemMenuPropiedades(0, "Prop. control"), "Prop. control");
+}
 
 TEST(UCustomAnim, ElBloqueDeLugarSonDiecisieteBytesSinHuecos)
 {

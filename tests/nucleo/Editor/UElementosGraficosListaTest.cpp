@@ -104,6 +104,19 @@ TEST(UElementosGraficosLista, ElementosSoltadosEnUnaEsquinaSeApartan)
     EXPECT_EQ(Esquina(c), (TPunto{110, 110}));
     lista.Add(b);  // held already: not moved
     EXPECT_EQ(Esquina(b), (TPunto{105, 105}));
+    // Corners are those of now: an element moved onto one takes it, the one it left is free,
+    // and so is the corner of an element taken out.
+    ObtenerVariablesGraficas(a)->Rct.Left = 200;
+    auto* d = new TParametro(200, 100, "D");
+    lista.Add(d);
+    EXPECT_EQ(Esquina(d), (TPunto{205, 105}));
+    auto* e = new TParametro(100, 100, "E");
+    lista.Add(e);
+    EXPECT_EQ(Esquina(e), (TPunto{100, 100}));
+    lista.Remove(c);
+    auto* f = new TParametro(110, 110, "F");
+    lista.Add(f);
+    EXPECT_EQ(Esquina(f), (TPunto{110, 110}));
 
     // Whatever the order of the elements already there.
     TListaElementos otra;

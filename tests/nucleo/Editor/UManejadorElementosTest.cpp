@@ -192,6 +192,47 @@ TEST_F(ManejadorElementos, DeshacerRehacerYUnaOrdenNuevaVaciaRehacer)
     EXPECT_TRUE(Tomar().empty());
 }
 
+TEST_F(ManejadorElementos, UnGrupoSeDeshaceYSeRehaceComoUnSoloPaso)
+{
+    const auto agregar = [&](int Numero) {
+        auto o = Orden(Numero);
+        o->EjecutarOrden();
+        M.AgregarOrden(std::move(o));
+    };
+    agregar(1);
+    // More members than the history keeps: the group is one step of it.
+    M.IniciarGrupo();
+    for (int i = 2; i <= 13; ++i)
+        agregar(i);
+    int sinDeshacer = 0;
+    M.AgregarOrden(std::make_unique<TOrdenSinDeshacer>(sinDeshacer));
+    EXPECT_EQ(sinDeshacer, 1);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 1); // nothing filed while the group is open
+    M.TerminarGrupo();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
+    Registro.clear();
+    Tomar();
+
+    M.DesHacer();
+    std::vector<std::string> atras, adelante;
+    for (int i = 13; i >= 2; --i) {
+        atras.push_back("-" + std::to_string(i));
+        adelante.insert(adelante.begin(), "+" + std::to_string(i));
+    }
+    EXPECT_EQ(Registro, atras);
+    EXPECT_EQ(Tomar(), (std::vector<TM>{{5, 2, 0}, {11, 1, 1}}));
+    Registro.clear();
+    M.ReHacer();
+    EXPECT_EQ(Registro, adelante);
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
+
+    // A group nothing joined files nothing.
+    M.IniciarGrupo();
+    M.TerminarGrupo();
+    EXPECT_EQ(M.ListaOrdenesDeshacer().Count(), 2);
+    EXPECT_EQ(M.ListaOrdenesRehacer().Count(), 0);
+}
+
 TEST_F(ManejadorElementos, UnFalloAlDeshacerOAlRehacerVaciaAmbasListas)
 {
     struct TCaso {

@@ -50,6 +50,32 @@ protected:
     TElemento *P = nullptr, *K = nullptr, *A = nullptr;
 };
 
+TEST_F(OrdenesArrastre, LaLineaArrastradaSigueAlPunteroSegunLoQueTieneDebajo)
+{
+    struct Caso {
+        const char* Nombre;
+        TElemento* Debajo;
+        TPunto Punto;
+        TElemento* Destino;
+        bool BordeOrigen, BordeDestino;
+    };
+    const Caso casos[] = {
+        {"sobre nada", nullptr, {600, 600}, nullptr, false, false},
+        {"sobre su origen", K, {110, 310}, nullptr, true, false},
+        {"sobre otro elemento", A, {310, 310}, A, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TLinea linea(K, {100, 300});
+        linea.TanOrgCalc = linea.TanDestCalc = true;
+        SeguirPuntero(linea, c.Debajo, c.Punto.X, c.Punto.Y);
+        EXPECT_EQ(linea.Destino(), c.Destino);
+        EXPECT_EQ(linea.YaBOrg, c.BordeOrigen);
+        EXPECT_EQ(linea.YaBDest, c.BordeDestino);
+        EXPECT_FALSE(linea.TanOrgCalc || linea.TanDestCalc); // the curve is worked out again
+    }
+}
+
 TEST_F(OrdenesArrastre, UnEnlaceEntraSoloSiLasReglasLoAceptan)
 {
     // A table function that has its one input already.

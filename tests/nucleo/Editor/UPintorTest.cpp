@@ -6,6 +6,7 @@
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UPintor.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -169,6 +170,85 @@ TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
     p.SetVerificarEnAreaCliente(false);
     p.DibujarDiagrama();
     EXPECT_EQ(recibidos[1].Parametro1, 2);
+}
+
+TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
+{
+    // A painter keeps what it measured of labels and links out of view; after any change, the
+    // label's place and the link's hit rectangles must be those a full paint measures anew.
+    using TCambio = std::function<void(TElemento& B, TElemento& C, TLinea& L)>;
+    auto rct = [](TElemento& E) -> TRectangulo& {
+        return dynamic_cast<IPropiedadesGraficas&>(E).GetVariablesGraficas().Rct;
+    };
+    auto variables = [](TElemento& E) -> TVariablesGraficas& {
+        return dynamic_cast<IPropiedadesGraficas&>(E).GetVariablesGraficas();
+    };
+    const std::pair<const char*, TCambio> casos[] = {
+        {"nothing", [](TElemento&, TElemento&, TLinea&) {}},
+        {"renamed", [](TElemento& B, TElemento&, TLinea&) { B.SetIdentificador("Bastante"); }},
+        {"label to the left",
+         [&](TElemento& B, TElemento&, TLinea&) { variables(B).LocatName = TLocacion::ln_Izquierda; }},
+        {"label turned",
+         [&](TElemento& B, TElemento&, TLinea&) {
+             variables(B).LocatName = TLocacion::ln_Derecha;
+             variables(B).OrientName = TOrientacion::on_Vertical;
+         }},
+        {"origin moved", [&](TElemento& B, TElemento&, TLinea&) { rct(B).Left += 37; }},
+        {"end moved", [&](TElemento&, TElemento& C, TLinea&) { rct(C).Top -= 23; }},
+        {"tangent moved", [](TElemento&, TElemento&, TLinea& L) { L.SetTOrg({1000, 850}); }},
+        {"link selected", [](TElemento&, TElemento&, TLinea& L) { L.SetSelected(true); }},
+        {"hit rectangles cleared",
+         [](TElemento&, TElemento&, TLinea& L) {
+             L.SetRect({});
+             L.YaBOrg = false;
+         }},
+    };
+    struct TEstado {
+        TRectangulo Nombre, Rect;
+        int32_t NRect;
+        std::array<TRectangulo, kRectangulosLinea> Rectangulos;
+        TPunto BOrg, BDest, TOrg, TDest;
+        bool operator==(const TEstado&) const = default;
+    };
+    for (const auto& [nombre, cambio] : casos) {
+        SCOPED_TRACE(nombre);
+        TDatosProyectoTarvesino datos;
+        CrearListasDiagrama(datos);
+        auto* a = new TParametro(10, 10, "A");
+        auto* b = new TParametro(900, 900, "B");
+        auto* c = new TAuxiliar(1300, 1100, "C");
+        for (TElemento* e : {static_cast<TElemento*>(a), static_cast<TElemento*>(b),
+                             static_cast<TElemento*>(c)})
+            datos.ListaElementos()->Add(e);
+        auto* linea = new TLinea(b, {919, 907});
+        linea->SetDestino(c, {1312, 1114});
+        datos.ListaLinea()->Add(linea);
+        auto estado = [&] {
+            return TEstado{variables(*b).RctName, linea->Rect(), linea->NRect(),
+                           linea->ArrRect(), linea->BOrg, linea->BDest, linea->TOrg,
+                           linea->TDest};
+        };
+        TLienzoGrabador lienzo;
+        lienzo.EstablecerRecorte({0, 0, 200, 200});
+        TPintor p;
+        p.SetLienzo(&lienzo);
+        p.SetDatosProyecto(&datos);
+        p.SetParaCliente(true);
+        p.SetVerificarEnAreaCliente(true);
+        p.DibujarDiagrama();
+        cambio(*b, *c, *linea);
+        p.DibujarDiagrama();
+        const TEstado recordado = estado();
+
+        TLienzoGrabador todo;
+        TPintor q;
+        q.SetLienzo(&todo);
+        q.SetDatosProyecto(&datos);
+        q.SetParaCliente(true);
+        q.DibujarDiagrama();
+        EXPECT_EQ(recordado, estado());
+        EXPECT_GT(linea->NRect(), 0);
+    }
 }
 
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)

@@ -222,12 +222,15 @@ TEST(GenerarForrester, SoloLasFilasConTipoElegidoYElMensajeConLaCuenta)
     filas[2] = {"Sin", "=", {}, 0, 0};
     filas[3] = {"Nacimientos", "Flujo", {}, 30, 40};
     std::vector<std::string> pedidos;
-    const int n = GenerarForrester(filas, [&](const std::string& Nombre, TTipoElemento Tipo,
-                                              int32_t X, int32_t Y, int& Contador) {
-        pedidos.push_back(Nombre + ":" + PrefijoNombreElemento(Tipo) + std::to_string(X) + "," +
-                          std::to_string(Y));
-        if (Nombre != "Tomado")  // a taken name is not counted
-            ++Contador;
+    const int n = GenerarForrester(nullptr, filas, [&](const std::vector<TPedidoGenerar>& P) {
+        int contador = 0;
+        for (const TPedidoGenerar& p : P) {
+            pedidos.push_back(p.Nombre + ":" + PrefijoNombreElemento(p.Tipo) + std::to_string(p.X) +
+                              "," + std::to_string(p.Y));
+            if (p.Nombre != "Tomado") // a taken name is not counted
+                ++contador;
+        }
+        return contador;
     });
     EXPECT_EQ(n, 2);
     EXPECT_EQ(pedidos, (std::vector<std::string>{"Poblacion:Nivel_10,20", "Tomado:Auxiliar_0,0",
@@ -236,7 +239,7 @@ TEST(GenerarForrester, SoloLasFilasConTipoElegidoYElMensajeConLaCuenta)
               (std::vector<std::string>{"Se han generado 2 Elementos del Diagrama de Forrester"}));
 
     mensajes.Textos.clear();
-    EXPECT_EQ(GenerarForrester({}, nullptr), 0);
+    EXPECT_EQ(GenerarForrester(nullptr, {}, nullptr), 0);
     EXPECT_EQ(mensajes.Textos,
               (std::vector<std::string>{"Se han generado 0 Elementos del Diagrama de Forrester"}));
 }

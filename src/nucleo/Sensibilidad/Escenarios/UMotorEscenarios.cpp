@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -161,11 +164,16 @@ bool TMotorSensibilidad::PrepararConservando()
 
 bool TMotorSensibilidad::PrepararParaArrancar()
 {
+    return !DebePrepararParaArrancar() || PrepararConservando();
+}
+
+bool TMotorSensibilidad::DebePrepararParaArrancar()
+{
     const TEstadoSimulacion estado = EstadoInterno();
     if (DatosProyecto() == nullptr || (estado != esParado && estado != esNinguno))
-        return true;
+        return false;
     FClaveArranque = ClavePreparacion(DatosProyecto());
-    return PreparacionVigente(*FClaveArranque) || PrepararConservando();
+    return !PreparacionVigente(*FClaveArranque);
 }
 
 void TMotorSensibilidad::SetPreparado(bool Value)
@@ -243,49 +251,188 @@ void TMotorSensibilidad::HacerIteracion(THiloEvento& Sender)
 
 namespace {
 
-/// Accion on every engine, side by side on threads of their own while this thread waits
-/// (serving the invoker on the main thread), all taking one evaluation order and the model's
-/// revision worked out once; what one raises is raised here once all are done, the first
+/// The revision of Datos given to a stopped engine of that model while this lives (a running
+/// one's thread may be reading what it was given).
+class TRevisionDadaMientras {
+public:
+    TRevisionDadaMientras(TMotorSensibilidad& Motor, const TDatosProyecto* Datos,
+                          std::optional<uint64_t> Revision)
+        : FMotor(Datos != nullptr && Motor.DatosProyecto() == Datos &&
+                         Motor.EstadoSimulacion() == esParado
+                     ? &Motor
+                     : nullptr)
+    {
+        if (FMotor)
+            FMotor->SetRevisionDada(Revision);
+    }
+    ~TRevisionDadaMientras()
+    {
+        if (FMotor)
+            FMotor->SetRevisionDada(std::nullopt);
+    }
+    TRevisionDadaMientras(const TRevisionDadaMientras&) = delete;
+    TRevisionDadaMientras& operator=(const TRevisionDadaMientras&) = delete;
+
+private:
+    TMotorSensibilidad* FMotor;
+};
+
+/// The threads that prepare the engines of analyses side by side, made on the first analysis and
+/// kept for the process: a start makes and joins no thread of its own (each costs the caller a
+/// stack mapped, faulted in and unmapped), and each keeps its heap, warm for the next
+/// preparations. Tasks are taken in the order given, each by the first idle thread. One batch
+/// at a time has them (Ocupar): a batch given while another runs (one started from the main
+/// thread while it serves a preparation's message) would wait for that one to end.
+class TTrabajadoresPreparacion {
+public:
+    static TTrabajadoresPreparacion& Comunes()
+    {
+        static TTrabajadoresPreparacion trabajadores;
+        return trabajadores;
+    }
+    TTrabajadoresPreparacion(const TTrabajadoresPreparacion&) = delete;
+    TTrabajadoresPreparacion& operator=(const TTrabajadoresPreparacion&) = delete;
+    ~TTrabajadoresPreparacion()
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FCerrojo);
+            FTerminar = true;
+        }
+        FHayTarea.notify_all();
+        for (std::thread& t : FHilos)
+            t.join();
+    }
+
+    size_t Hilos() const { return FHilos.size(); }
+    /// The threads for one batch, if no other has them; Liberar once its tasks are done.
+    bool Ocupar() { return !FOcupados.exchange(true, std::memory_order_acquire); }
+    void Liberar() { FOcupados.store(false, std::memory_order_release); }
+    /// Tarea on Veces threads of the pool (as many as it has at most), now or as soon as they
+    /// are idle; it must not throw.
+    void Encargar(size_t Veces, const std::function<void()>& Tarea)
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FCerrojo);
+            for (size_t v = 0; v < Veces; ++v)
+                FTareas.push_back(Tarea);
+        }
+        FHayTarea.notify_all();
+    }
+
+private:
+    TTrabajadoresPreparacion()
+    {
+        const size_t hilos = std::max(1u, std::thread::hardware_concurrency());
+        FHilos.reserve(hilos);
+        for (size_t h = 0; h < hilos; ++h)
+            FHilos.emplace_back([this] { Trabajar(); });
+    }
+
+    void Trabajar()
+    {
+        std::unique_lock<std::mutex> cerrojo(FCerrojo);
+        for (;;) {
+            FHayTarea.wait(cerrojo, [this] { return FTerminar || !FTareas.empty(); });
+            if (FTareas.empty())
+                return;
+            const std::function<void()> tarea = std::move(FTareas.front());
+            FTareas.pop_front();
+            cerrojo.unlock();
+            tarea();
+            cerrojo.lock();
+        }
+    }
+
+    std::mutex FCerrojo;
+    std::condition_variable FHayTarea;
+    std::deque<std::function<void()>> FTareas;
+    bool FTerminar = false;
+    std::vector<std::thread> FHilos;
+    std::atomic<bool> FOcupados{false};
+};
+
+/// Accion on every engine, side by side on the preparation threads while this thread waits
+/// (serving the invoker on the main thread), all taking one evaluation order and Revision, the
+/// model's revision worked out once; what one raises is raised here once all are done, the first
 /// engine's in the list first.
-void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos,
+void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
+                   std::optional<uint64_t> Revision,
                    const std::function<void(TMotorSensibilidad&)>& Accion)
 {
+    TTrabajadoresPreparacion& trabajadores = TTrabajadoresPreparacion::Comunes();
     const size_t cuantos = Motores.size();
-    std::vector<std::exception_ptr> errores(cuantos);
-    std::atomic<size_t> siguiente{0};
-    std::atomic<size_t> terminados{0};
-    const size_t hilos =
-        std::min<size_t>(cuantos, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t hilos = std::min(cuantos, trabajadores.Hilos());
+    if (hilos == 0)
+        return;
+    // Threads of its own for a batch given while another has the common ones.
+    struct TComunes {
+        TTrabajadoresPreparacion& Trabajadores;
+        const bool Ocupados = Trabajadores.Ocupar();
+        ~TComunes()
+        {
+            if (Ocupados)
+                Trabajadores.Liberar();
+        }
+    } comunes{trabajadores};
+    std::vector<std::thread> propios;
     const auto orden = std::make_shared<TOrdenCompartido>();
-    const std::optional<uint64_t> revision =
-        Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt;
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(orden);
-            m->SetRevisionDada(revision);
+            m->SetRevisionDada(Revision);
         }
-    std::vector<std::thread> trabajadores;
-    trabajadores.reserve(hilos);
-    for (size_t h = 0; h < hilos; ++h)
-        trabajadores.emplace_back([&] {
-            for (size_t i = siguiente++; i < cuantos; i = siguiente++) {
-                try {
-                    if (Motores[i] != nullptr)
-                        Accion(*Motores[i]);
-                } catch (...) {
-                    errores[i] = std::current_exception();
-                }
+    // Shared with the tasks, so that the last to finish can still touch it after this returns.
+    struct TLote {
+        std::atomic<size_t> Siguiente{0};
+        std::mutex Cerrojo;
+        std::condition_variable Hecho;
+        size_t Terminados = 0; // under Cerrojo
+        std::vector<std::exception_ptr> Errores;
+    };
+    const auto lote = std::make_shared<TLote>();
+    lote->Errores.resize(cuantos);
+    const auto tarea = [lote, &Motores, &Accion, cuantos] {
+        for (size_t i = lote->Siguiente++; i < cuantos; i = lote->Siguiente++) {
+            try {
+                if (Motores[i] != nullptr)
+                    Accion(*Motores[i]);
+            } catch (...) {
+                lote->Errores[i] = std::current_exception();
             }
-            ++terminados;
-            InvocadorPrincipal().Despertar();
-        });
-    // A preparation may show a message and wait for the main thread to show it.
-    if (InvocadorPrincipal().EsHiloPrincipal())
-        while (!InvocadorPrincipal().EsperarAtendiendo([&] { return terminados == hilos; },
-                                                       std::chrono::milliseconds(100))) {
         }
-    for (std::thread& t : trabajadores)
+        {
+            std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+            ++lote->Terminados;
+        }
+        lote->Hecho.notify_all();
+        InvocadorPrincipal().Despertar();
+    };
+    if (comunes.Ocupados)
+        trabajadores.Encargar(hilos, tarea);
+    else
+        for (size_t h = 0; h < hilos; ++h)
+            propios.emplace_back(tarea);
+    const auto todos = [&lote, hilos] {
+        std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+        return lote->Terminados == hilos;
+    };
+    // A preparation may show a message and wait for the main thread to show it.
+    if (InvocadorPrincipal().EsHiloPrincipal()) {
+        while (!InvocadorPrincipal().EsperarAtendiendo(todos, std::chrono::milliseconds(100))) {
+        }
+    } else {
+        std::unique_lock<std::mutex> cerrojo(lote->Cerrojo);
+        lote->Hecho.wait(cerrojo, [&] { return lote->Terminados == hilos; });
+    }
+    for (std::thread& t : propios)
         t.join();
+    // Taken here, so that the exceptions are let go on this thread, which raises them, and not
+    // by a task's thread, which may hold the batch last.
+    std::vector<std::exception_ptr> errores;
+    {
+        std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+        errores = std::move(lote->Errores);
+    }
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
@@ -300,26 +447,40 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyec
 
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
 {
-    JuntosEnHilos(Motores, Datos, [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
+    JuntosEnHilos(Motores, Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt,
+                  [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
 }
 
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
 {
+    TDatosProyecto* datos = nullptr;
+    for (TMotorSensibilidad* m : Motores)
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() != nullptr) {
+            datos = m->DatosProyecto();
+            break;
+        }
+    // The model's revision is worked out once for the whole start: serialising the model on
+    // this thread for every engine would keep the others waiting for their turn to start.
+    const std::optional<uint64_t> revision =
+        datos ? std::optional<uint64_t>(RevisionModelo(*datos)) : std::nullopt;
     // The stopped engines whose model moved prepare side by side first; their starts then find
     // their preparation made.
     std::vector<TMotorSensibilidad*> parados;
-    TDatosProyecto* datos = nullptr;
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() != nullptr &&
-            (datos == nullptr || m->DatosProyecto() == datos)) {
-            datos = m->DatosProyecto();
-            parados.push_back(m);
+        if (m != nullptr && m->EstadoSimulacion() == esParado && m->DatosProyecto() == datos &&
+            datos != nullptr) {
+            const TRevisionDadaMientras dada(*m, datos, revision);
+            if (m->DebePrepararParaArrancar())
+                parados.push_back(m);
         }
     if (!parados.empty())
-        JuntosEnHilos(parados, datos, [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
+        JuntosEnHilos(parados, revision,
+                      [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
     for (TMotorSensibilidad* m : Motores)
-        if (m != nullptr)
+        if (m != nullptr) {
+            const TRevisionDadaMientras dada(*m, datos, revision);
             m->Iniciar();
+        }
 }
 
 // ---------------------------------------------------------------------------------------------

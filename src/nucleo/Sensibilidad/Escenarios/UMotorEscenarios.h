@@ -53,6 +53,9 @@ public:
     /// A stopped engine whose model moved prepares it now, on the calling thread, so that its
     /// start finds the preparation made; false when the preparation failed.
     bool PrepararParaArrancar();
+    /// A stopped engine whose model moved since its last preparation, with what its start is
+    /// made for worked out now.
+    bool DebePrepararParaArrancar();
     void Iniciar() override;
     void Detener() override;
     void Paso() override;

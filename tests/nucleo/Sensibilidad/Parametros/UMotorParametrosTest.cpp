@@ -520,6 +520,71 @@ TEST_F(UMotorParametros, LosDatosEntregadosJuntosPreparanFueraDelHiloQueLlama)
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
 }
 
+// The model changed between the hand-over and the start: the start prepares each engine once
+// more, side by side off the calling thread, for the model as it is now.
+TEST_F(UMotorParametros, UnCambioTrasLaEntregaSePreparaJuntoAlArrancar)
+{
+    TParametroDinamico* p = Crecimiento().P;
+    const TDatosDeParametros d = Datos("P", 0.5);
+    const int32_t corridas = TMotorParametros::kIDMaximo + 1;
+    std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
+    std::vector<TMotorSensibilidad*> punteros;
+    std::vector<std::unique_ptr<TGrabadorCorrida>> grabadores;
+    for (int32_t id = 0; id < corridas; ++id) {
+        motores.push_back(std::make_unique<TMotorParametrosContado>());
+        PonerCondiciones(*motores.back(), 0, 10, 0.25, 1);
+        motores.back()->SetID(id);
+        motores.back()->DatosDeParametros() = d;
+        punteros.push_back(motores.back().get());
+        grabadores.push_back(std::make_unique<TGrabadorCorrida>());
+        grabadores.back()->Conectar(*motores.back());
+    }
+    EntregarDatosJuntos(punteros, &FProyecto.Datos);
+    p->SetDefinicion("5");
+    const TSolos solos = CorrerSolos(d, 10);
+    IniciarJuntos(punteros);
+    for (auto& m : motores)
+        EsperarEstado(*m, esParado);
+    for (int32_t id = 0; id < corridas; ++id) {
+        SCOPED_TRACE(id);
+        const auto k = static_cast<size_t>(id);
+        EXPECT_EQ(motores[k]->EnControl, 0);
+        EXPECT_EQ(motores[k]->EnCorrida, 2);
+        EXPECT_EQ(motores[k]->Preparaciones(), 2);
+        EXPECT_EQ(grabadores[k]->Serie("P").front(), 5 + 0.5 * id);
+        EXPECT_TRUE(grabadores[k]->Puntos() == solos.Puntos[k]);
+    }
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
+// Two analyses handed their model at the same time, from two threads: each engine is prepared
+// once, whichever threads prepare it.
+TEST_F(UMotorParametros, DosEntregasALaVezPreparanCadaMotorUnaVez)
+{
+    Crecimiento();
+    const int32_t corridas = TMotorParametros::kIDMaximo + 1;
+    std::vector<std::unique_ptr<TMotorParametrosContado>> motores;
+    std::vector<TMotorSensibilidad*> uno, otro;
+    for (int32_t id = 0; id < 2 * corridas; ++id) {
+        motores.push_back(std::make_unique<TMotorParametrosContado>());
+        PonerCondiciones(*motores.back(), 0, 10, 0.25, 1);
+        motores.back()->SetID(id % corridas);
+        motores.back()->DatosDeParametros() = Datos("P", 0.5);
+        (id < corridas ? uno : otro).push_back(motores.back().get());
+    }
+    for (int vez = 0; vez < 3; ++vez) {
+        std::thread aparte([&] { EntregarDatosJuntos(otro, &FProyecto.Datos); });
+        EntregarDatosJuntos(uno, &FProyecto.Datos);
+        aparte.join();
+    }
+    for (auto& m : motores) {
+        EXPECT_TRUE(m->PuedeIniciar());
+        EXPECT_EQ(m->Preparaciones(), 1);
+        EXPECT_EQ(m->EnControl, 0);
+    }
+    EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{});
+}
+
 // A model that cannot be ordered raises message 1015 once every engine is done, and leaves each
 // engine unable to start, as SetDatosProyecto does.
 TEST_F(UMotorParametros, LosDatosEntregadosJuntosAvisanDelModeloQueNoSeOrdena)

@@ -6,7 +6,6 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UTextoQt.h"
 #include "Formulas/UProcesos.h"
-#include "Motor/UElementosEvaluacionBase.h"
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -18,7 +17,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -96,13 +94,7 @@ TFormPropAnimacionBoton::TFormPropAnimacionBoton(QWidget* Padre) : TFormPropAnim
     CBVariable = new QComboBox(FVariables);
     CBVariable->setObjectName(QStringLiteral("CBVariable"));
     CBVariable->setMinimumContentsLength(15);
-    SEPosVector = new TTRVSpinEdit(FVariables);
-    SEPosVector->setObjectName(QStringLiteral("SEPosVector"));
-    SEPosVector->SetMinValue(1);
-    SEPosVector->SetMaxValue(1);
-    SEPosVector->SetIncrement(1);
-    SEPosVector->SetValue(1);
-    SEPosVector->setEnabled(false);
+    SEPosVector = CrearPosicionVector(FVariables, QStringLiteral("SEPosVector"));
     EditValor = new QLineEdit(FVariables);
     EditValor->setObjectName(QStringLiteral("EditValor"));
     auto* rejilla = new QGridLayout(FVariables);
@@ -138,27 +130,15 @@ void TFormPropAnimacionBoton::AccionClick()
 
 void TFormPropAnimacionBoton::CBVariableChange()
 {
-    const int32_t dimension =
-        FDatos && FDatos->ListaVariables() && CBVariable->currentIndex() >= 0
-            ? FDatos->ListaVariables()->DimensionDe(AWin1252(CBVariable->currentText()))
-            : 0;
-    SEPosVector->SetMaxValue(std::max(1, dimension));
-    SEPosVector->SetValue(1);
-    SEPosVector->setEnabled(dimension >= 2);
+    AjustarPosicionVector(*SEPosVector, *CBVariable, FDatos);
 }
 
 void TFormPropAnimacionBoton::MostrarDatos()
 {
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
-    Asegurar(FDatos->ListaVariables() != nullptr, "antes debe asignar ListaVariables");
-    std::vector<std::string> nombres;
-    FDatos->ListaVariables()->GenerarTStringsConNombres(nombres);
     {
         const QSignalBlocker bloqueo(CBVariable);
-        CBVariable->clear();
-        for (const std::string& n : nombres)
-            CBVariable->addItem(DeWin1252(n));
-        CBVariable->setCurrentIndex(CBVariable->findText(DeWin1252(FDatos->NombreVariable())));
+        MostrarVariables(*CBVariable, *FDatos);
     }
     CBVariableChange();
     SEPosVector->SetValue(FDatos->PosicionVector() + 1);
@@ -173,9 +153,7 @@ bool TFormPropAnimacionBoton::TomarDatos()
     FDatos->SetAccion(AccionElegida());
     if (FDatos->Accion() != abCambiarValor)
         return true;
-    return FDatos->ColocarNombreVariable(AWin1252(CBVariable->currentText())) &&
-           FDatos->ColocarPosicionVector(
-               static_cast<int32_t>(std::nearbyint(SEPosVector->Value() - 1))) &&
+    return TomarVariable(*FDatos, *CBVariable, *SEPosVector) &&
            FDatos->ColocarValor(AWin1252(EditValor->text()));
 }
 

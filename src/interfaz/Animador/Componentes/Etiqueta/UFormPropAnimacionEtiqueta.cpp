@@ -1,10 +1,10 @@
 #include "Animador/Componentes/Etiqueta/UFormPropAnimacionEtiqueta.h"
 
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
+#include "Animador/UFormPropAnimacion.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UTextoQt.h"
-#include "Motor/UElementosEvaluacionBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 TFormPropAnimacionEtiqueta::TFormPropAnimacionEtiqueta(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
@@ -24,13 +23,7 @@ TFormPropAnimacionEtiqueta::TFormPropAnimacionEtiqueta(QWidget* Padre) : TFormBa
     CBVariables = new QComboBox(this);
     CBVariables->setObjectName(QStringLiteral("CBVariables"));
     CBVariables->setMinimumContentsLength(15);
-    SEPosVector = new TTRVSpinEdit(this);
-    SEPosVector->setObjectName(QStringLiteral("SEPosVector"));
-    SEPosVector->SetMinValue(1);
-    SEPosVector->SetMaxValue(1);
-    SEPosVector->SetIncrement(1);
-    SEPosVector->SetValue(1);
-    SEPosVector->setEnabled(false);
+    SEPosVector = CrearPosicionVector(this, QStringLiteral("SEPosVector"));
     CBVerNombre = new QCheckBox(QStringLiteral("Ver Nombre"), this);
     CBVerNombre->setObjectName(QStringLiteral("CBVerNombre"));
     CBVerValor = new QCheckBox(QStringLiteral("Ver Valor"), this);
@@ -75,13 +68,7 @@ void TFormPropAnimacionEtiqueta::SetDatos(TDatosInterfazPropAnimacionEtiqueta* D
 void TFormPropAnimacionEtiqueta::MostrarDatos()
 {
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
-    Asegurar(FDatos->ListaVariables() != nullptr, "antes debe asignar ListaVariables");
-    std::vector<std::string> nombres;
-    FDatos->ListaVariables()->GenerarTStringsConNombres(nombres);
-    CBVariables->clear();
-    for (const std::string& n : nombres)
-        CBVariables->addItem(DeWin1252(n));
-    CBVariables->setCurrentIndex(CBVariables->findText(DeWin1252(FDatos->NombreVariable())));
+    MostrarVariables(*CBVariables, *FDatos);
     VariablesChange();
     CBVariable->setChecked(CBVariables->currentIndex() >= 0);
     SEPosVector->SetValue(FDatos->PosicionVector() + 1);
@@ -100,13 +87,10 @@ void TFormPropAnimacionEtiqueta::VariableClick()
 
 void TFormPropAnimacionEtiqueta::VariablesChange()
 {
+    // Without a variable chosen the position stays as it was.
     if (!FDatos || !FDatos->ListaVariables() || CBVariables->currentIndex() < 0)
         return;
-    const int32_t dimension =
-        FDatos->ListaVariables()->DimensionDe(AWin1252(CBVariables->currentText()));
-    SEPosVector->SetMaxValue(std::max(1, dimension));
-    SEPosVector->SetValue(1);
-    SEPosVector->setEnabled(dimension >= 2);
+    AjustarPosicionVector(*SEPosVector, *CBVariables, FDatos);
 }
 
 bool TFormPropAnimacionEtiqueta::TomarDatos()
@@ -114,9 +98,7 @@ bool TFormPropAnimacionEtiqueta::TomarDatos()
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
     if (!CBVariable->isChecked())
         return true; // the label keeps its binding
-    return FDatos->ColocarNombreVariable(AWin1252(CBVariables->currentText())) &&
-           FDatos->ColocarPosicionVector(
-               static_cast<int32_t>(std::nearbyint(SEPosVector->Value() - 1))) &&
+    return TomarVariable(*FDatos, *CBVariables, *SEPosVector) &&
            FDatos->ColocarVerNombre(CBVerNombre->isChecked()) &&
            FDatos->ColocarVerValor(CBVerValor->isChecked());
 }

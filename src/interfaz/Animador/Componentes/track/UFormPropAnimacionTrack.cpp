@@ -4,17 +4,12 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UTextoQt.h"
 #include "Formulas/UProcesos.h"
-#include "Motor/UElementosEvaluacionBase.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
 
 TFormPropAnimacionTrack::TFormPropAnimacionTrack(QWidget* Padre) : TFormPropAnimacion(Padre)
 {
@@ -23,13 +18,7 @@ TFormPropAnimacionTrack::TFormPropAnimacionTrack(QWidget* Padre) : TFormPropAnim
     CBVariable = new QComboBox(this);
     CBVariable->setObjectName(QStringLiteral("CBVariable"));
     CBVariable->setMinimumContentsLength(15);
-    SEPosicionVec = new TTRVSpinEdit(this);
-    SEPosicionVec->setObjectName(QStringLiteral("SEPosicionVec"));
-    SEPosicionVec->SetMinValue(1);
-    SEPosicionVec->SetMaxValue(1);
-    SEPosicionVec->SetIncrement(1);
-    SEPosicionVec->SetValue(1);
-    SEPosicionVec->setEnabled(false);
+    SEPosicionVec = CrearPosicionVector(this, QStringLiteral("SEPosicionVec"));
     EditValorMin = new QLineEdit(this);
     EditValorMin->setObjectName(QStringLiteral("EditValorMin"));
     EditValorMax = new QLineEdit(this);
@@ -56,15 +45,9 @@ TFormPropAnimacionTrack::TFormPropAnimacionTrack(QWidget* Padre) : TFormPropAnim
 void TFormPropAnimacionTrack::MostrarDatos()
 {
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
-    Asegurar(FDatos->ListaVariables() != nullptr, "antes debe asignar ListaVariables");
-    std::vector<std::string> nombres;
-    FDatos->ListaVariables()->GenerarTStringsConNombres(nombres);
     {
         const QSignalBlocker bloqueo(CBVariable);
-        CBVariable->clear();
-        for (const std::string& n : nombres)
-            CBVariable->addItem(DeWin1252(n));
-        CBVariable->setCurrentIndex(CBVariable->findText(DeWin1252(FDatos->NombreVariable())));
+        MostrarVariables(*CBVariable, *FDatos);
     }
     CBVariableChange();
     SEPosicionVec->SetValue(FDatos->PosicionVector() + 1);
@@ -75,13 +58,7 @@ void TFormPropAnimacionTrack::MostrarDatos()
 
 void TFormPropAnimacionTrack::CBVariableChange()
 {
-    const int32_t dimension =
-        FDatos && FDatos->ListaVariables() && CBVariable->currentIndex() >= 0
-            ? FDatos->ListaVariables()->DimensionDe(AWin1252(CBVariable->currentText()))
-            : 0;
-    SEPosicionVec->SetMaxValue(std::max(1, dimension));
-    SEPosicionVec->SetValue(1);
-    SEPosicionVec->setEnabled(dimension >= 2);
+    AjustarPosicionVector(*SEPosicionVec, *CBVariable, FDatos);
 }
 
 bool TFormPropAnimacionTrack::TomarDatos()
@@ -92,7 +69,5 @@ bool TFormPropAnimacionTrack::TomarDatos()
     return FDatos->ColocarMinimo(AWin1252(EditValorMin->text())) &&
            FDatos->ColocarMaximo(AWin1252(EditValorMax->text())) &&
            FDatos->ColocarNumPasos(AWin1252(EditPasos->text())) &&
-           FDatos->ColocarNombreVariable(AWin1252(CBVariable->currentText())) &&
-           FDatos->ColocarPosicionVector(
-               static_cast<int32_t>(std::nearbyint(SEPosicionVec->Value() - 1)));
+           TomarVariable(*FDatos, *CBVariable, *SEPosicionVec);
 }

@@ -45,26 +45,6 @@ TButtonAnimBase::TButtonAnimBase(IControlNombrado* Nombrador)
 
 TButtonAnimBase::~TButtonAnimBase() = default;
 
-std::string TButtonAnimBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. Control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
-void TButtonAnimBase::EjecutarItemMenu(uint8_t Item)
-{
-    if (Item == 0)
-        MostrarPropiedadesControl();
-    else if (Item == 1)
-        MostrarPropiedadesAnimacion();
-}
-
 void TButtonAnimBase::SetCaption(const std::string& Value)
 {
     FCaption = Value;

@@ -65,8 +65,11 @@ public:
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override;
-    void EjecutarItemMenu(uint8_t Item) override;
+    std::string NomItemMenu(uint8_t Item) const override
+    {
+        return NomItemMenuPropiedades(Item);
+    }
+    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     /// Place, name, action, caption, variable, position, the value as a 10-byte extended, the
     /// font block and 64 zero bytes.

@@ -17,26 +17,6 @@ TDialAnimBase::TDialAnimBase(IControlNombrado* Nombrador)
 
 TDialAnimBase::~TDialAnimBase() = default;
 
-std::string TDialAnimBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. Control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
-void TDialAnimBase::EjecutarItemMenu(uint8_t Item)
-{
-    if (Item == 0)
-        MostrarPropiedadesControl();
-    else if (Item == 1)
-        MostrarPropiedadesAnimacion();
-}
-
 void TDialAnimBase::PonerEtiqueta(const std::string& Texto)
 {
     FTextoEtiqueta = Texto;

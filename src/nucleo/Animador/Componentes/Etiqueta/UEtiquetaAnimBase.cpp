@@ -60,26 +60,6 @@ void TEtiquetaAnimBase::SetAspecto(const TAspectoEtiqueta& Value)
     AplicarAspecto();
 }
 
-std::string TEtiquetaAnimBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
-void TEtiquetaAnimBase::EjecutarItemMenu(uint8_t Item)
-{
-    if (Item == 0)
-        MostrarPropiedadesControl();
-    else if (Item == 1)
-        MostrarPropiedadesAnimacion();
-}
-
 bool TEtiquetaAnimBase::Iniciar()
 {
     FVariable = -1;

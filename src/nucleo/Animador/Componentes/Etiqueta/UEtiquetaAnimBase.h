@@ -83,8 +83,11 @@ public:
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override;
-    void EjecutarItemMenu(uint8_t Item) override;
+    std::string NomItemMenu(uint8_t Item) const override
+    {
+        return NomItemMenuPropiedades(Item, "Prop. control");
+    }
+    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// The record; nothing changes unless it is there whole. The name's result is the load's.

@@ -67,8 +67,38 @@ void TControlResultado::EnlazarSeriesYEjes()
     FIndEjeZ = FEjeZ == "T" ? -1 : IndiceElementoPorNombre(FEjeZ, lista);
 }
 
+void TControlResultado::VariablesLeidas(std::vector<int>& Indices) const
+{
+    for (int i = 0; i < FPropiedadesSeries->Count(); ++i)
+        Indices.push_back(FPropiedadesSeries->Get(i)->Indice());
+    Indices.push_back(FIndEjeX);
+    Indices.push_back(FIndEjeZ);
+}
+
+void TControlResultado::AnimarPunto(const TPuntoGuardado& Punto)
+{
+    struct TSoltar {
+        const TPuntoGuardado*& P;
+        ~TSoltar() { P = nullptr; }
+    } soltar{FPunto};
+    FPunto = &Punto;
+    Animar();
+}
+
+int TControlResultado::CuentaVariables() const
+{
+    return FPunto ? FPunto->Cuenta : FListaVariables->Count();
+}
+
+double TControlResultado::TiempoVariables() const
+{
+    return FPunto ? FPunto->Tiempo : FListaVariables->VariablesSimulacion.Tiempo;
+}
+
 bool TControlResultado::LeerValor(int Indice, int32_t Posicion, double& Valor) const
 {
+    if (FPunto)
+        return FPunto->Valor(Indice, Posicion, Valor);
     if (Indice < 0 || Indice >= FListaVariables->Count())
         return false;
     const TCustomElementoEvaluacion* e = FListaVariables->Get(Indice);

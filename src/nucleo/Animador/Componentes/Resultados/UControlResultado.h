@@ -29,6 +29,7 @@ private:
 
 class TControlResultado : public TObjeto,
                           public ICustomAnim,
+                          public IAnimPorLotes,
                           public IMenuContextual,
                           public IElementoAlmacenable {
 public:
@@ -53,6 +54,10 @@ public:
     {
         FListaVariables = Value;
     }
+
+    // IAnimPorLotes: the series' variables and the axes'.
+    void VariablesLeidas(std::vector<int>& Indices) const override;
+    void AnimarPunto(const TPuntoGuardado& Punto) override;
 
     /// The control's record (see the top of this file); false when a record cannot be written.
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) final;
@@ -99,8 +104,12 @@ protected:
     void EnlazarSeriesYEjes();
     int IndEjeX() const { return FIndEjeX; }
     int IndEjeZ() const { return FIndEjeZ; }
-    /// Value of element Indice at Posicion; false when it cannot be read there.
+    /// Value of element Indice at Posicion; false when it cannot be read there. While a kept
+    /// point is shown, its value.
     bool LeerValor(int Indice, int32_t Posicion, double& Valor) const;
+    /// The elements of the list and the time of the point shown (the kept point's while one is).
+    int CuentaVariables() const;
+    double TiempoVariables() const;
     /// 0 when a run starts; the number of recorded points since.
     int& Contador() { return FContadorIteraciones; }
 
@@ -118,4 +127,5 @@ private:
     TListaPropiedadesSerie* FPropiedadesSeries;
     TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     TDimensionesControl FLugar;
+    const TPuntoGuardado* FPunto = nullptr;
 };

@@ -149,18 +149,6 @@ void TGraficaBase::SetPropiedadesSeries(std::unique_ptr<TListaPropiedadesSerie> 
     PonerListaPropia(std::move(Value));
 }
 
-std::string TGraficaBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. Control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
 void TGraficaBase::EjecutarItemMenu(uint8_t Item)
 {
     // The entries name the opposite dialogs, as modellers have always found them.
@@ -300,21 +288,21 @@ void TGraficaBase::Animar()
     if (GetListaVariables() == nullptr)
         return;
     ++Contador();
-    const TCustomListaElementosEvaluacion& lista = *GetListaVariables();
-    const double t = lista.VariablesSimulacion.Tiempo;
+    const int cuenta = CuentaVariables();
+    const double t = TiempoVariables();
     const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
     for (int i = 0; i < series; ++i) {
         const TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
-        if (p.Indice() < 0 || p.Indice() >= lista.Count())
+        if (p.Indice() < 0 || p.Indice() >= cuenta)
             continue;
         const int32_t pos = p.Casilla() - 1;
         TPuntoGrafica punto;
-        if (IndEjeX() < 0 || IndEjeX() >= lista.Count())
+        if (IndEjeX() < 0 || IndEjeX() >= cuenta)
             punto.X = t;
         else if (!LeerValor(IndEjeX(), pos, punto.X))
             punto.X = 0;
         if (Vista3D()) {
-            if (IndEjeZ() < 0 || IndEjeZ() >= lista.Count())
+            if (IndEjeZ() < 0 || IndEjeZ() >= cuenta)
                 punto.Z = t;
             else if (!LeerValor(IndEjeZ(), pos, punto.Z))
                 punto.Z = 0;

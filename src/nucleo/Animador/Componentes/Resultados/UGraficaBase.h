@@ -91,7 +91,7 @@ public:
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override;
+    std::string NomItemMenu(uint8_t Item) const override { return NomItemMenuPropiedades(Item); }
     void EjecutarItemMenu(uint8_t Item) override;
 
     const TPropiedadesGrafica& Propiedades() const { return FPropiedades; }

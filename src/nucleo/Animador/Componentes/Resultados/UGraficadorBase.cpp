@@ -92,6 +92,18 @@ void TVistaGraficadorBase::Animar()
     FTabla.Animar();
 }
 
+void TVistaGraficadorBase::VariablesLeidas(std::vector<int>& Indices) const
+{
+    FGrafica.VariablesLeidas(Indices);
+    FTabla.VariablesLeidas(Indices);
+}
+
+void TVistaGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
+{
+    FGrafica.AnimarPunto(Punto);
+    FTabla.AnimarPunto(Punto);
+}
+
 void TVistaGraficadorBase::Detener()
 {
     FGrafica.Detener();
@@ -372,6 +384,18 @@ void TGraficadorBase::Animar()
 {
     for (TVistaGraficadorBase* v : FVistas)
         v->Animar();
+}
+
+void TGraficadorBase::VariablesLeidas(std::vector<int>& Indices) const
+{
+    for (const TVistaGraficadorBase* v : FVistas)
+        v->VariablesLeidas(Indices);
+}
+
+void TGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
+{
+    for (TVistaGraficadorBase* v : FVistas)
+        v->AnimarPunto(Punto);
 }
 
 void TGraficadorBase::Detener()

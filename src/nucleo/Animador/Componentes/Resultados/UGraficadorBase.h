@@ -57,6 +57,9 @@ public:
     virtual bool Iniciar();
     virtual void Animar();
     virtual void Detener();
+    /// What the graph and the table read, and both animated from a kept point.
+    void VariablesLeidas(std::vector<int>& Indices) const;
+    void AnimarPunto(const TPuntoGuardado& Punto);
     /// The graph's trajectories; the view then takes its axis variables and 3-D flag.
     virtual void EditarPropiedades();
     virtual void EditarPropGrafica();
@@ -98,6 +101,7 @@ private:
 
 class TGraficadorBase : public TObjeto,
                         public ICustomAnim,
+                        public IAnimPorLotes,
                         public IControlConTiempo,
                         public IMenuContextual,
                         public IElementoAlmacenable {
@@ -173,6 +177,10 @@ public:
     /// Shows the tool bar again.
     void Detener() override;
     void RestaurarEstadoInicial() override {}
+
+    // IAnimPorLotes: every view's.
+    void VariablesLeidas(std::vector<int>& Indices) const override;
+    void AnimarPunto(const TPuntoGuardado& Punto) override;
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return VistaActiva() ? 9 : 7; }

@@ -76,7 +76,7 @@ void TTablaBase::Animar()
 {
     if (GetListaVariables() == nullptr)
         return;
-    const TCustomListaElementosEvaluacion& lista = *GetListaVariables();
+    const int cuenta = CuentaVariables();
     const int r = ++Contador();
     const bool crece = r >= FCeldas.Filas();
     if (crece) {
@@ -86,18 +86,18 @@ void TTablaBase::Animar()
             return;
         FCeldas.Redimensionar(r + 1, FCeldas.Columnas());
     }
-    const double t = lista.VariablesSimulacion.Tiempo;
+    const double t = TiempoVariables();
     double x = t, z = t;
     const int primera = 2 + (Vista3D() ? 1 : 0);
     const TListaPropiedadesSerie& series = PropiedadesSeries();
     for (int i = 0; i < series.Count(); ++i) {
         const TPropiedadesSerie& p = *series.Get(i);
         const int c = i + primera;
-        if (p.Indice() >= 0 && p.Indice() < lista.Count()) {
+        if (p.Indice() >= 0 && p.Indice() < cuenta) {
             const int32_t pos = p.Casilla() - 1;
-            if (IndEjeX() >= 0 && IndEjeX() < lista.Count())
+            if (IndEjeX() >= 0 && IndEjeX() < cuenta)
                 LeerValor(IndEjeX(), pos, x);
-            if (IndEjeZ() >= 0 && IndEjeZ() < lista.Count())
+            if (IndEjeZ() >= 0 && IndEjeZ() < cuenta)
                 LeerValor(IndEjeZ(), pos, z);
             double y = 0;
             if (LeerValor(p.Indice(), pos, y) || LeerValor(p.Indice(), 0, y))

@@ -28,26 +28,6 @@ void TTrackAnimBase::UsarTrack(TDCTrackFloatBase& Track)
     PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
 }
 
-std::string TTrackAnimBase::NomItemMenu(uint8_t Item) const
-{
-    switch (Item) {
-    case 0:
-        return "Prop. Control";
-    case 1:
-        return "Prop. Animaci\xF3n";
-    default:
-        return {};
-    }
-}
-
-void TTrackAnimBase::EjecutarItemMenu(uint8_t Item)
-{
-    if (Item == 0)
-        MostrarPropiedadesControl();
-    else if (Item == 1)
-        MostrarPropiedadesAnimacion();
-}
-
 void TTrackAnimBase::PonerEtiqueta(const std::string& Texto)
 {
     FTextoEtiqueta = Texto;

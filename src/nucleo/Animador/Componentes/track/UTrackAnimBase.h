@@ -53,8 +53,11 @@ public:
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override;
-    void EjecutarItemMenu(uint8_t Item) override;
+    std::string NomItemMenu(uint8_t Item) const override
+    {
+        return NomItemMenuPropiedades(Item);
+    }
+    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position
     /// and 64 zero bytes.

@@ -1,0 +1,273 @@
+// The diagram editor at 300 and at 5,000 elements, at zoom 1 and 2: a repaint, one mouse step
+// while a flow is drawn, opening the stock-and-flow window, the memory the canvas holds, and
+// building the diagram through its list. A figure at 5,000 elements should stay within 1.5 times
+// its 300-element figure measured in the same run (counter "x_300" beside "objetivo_x_300"); a
+// repaint under 16 ms, the canvas under 50 MiB.
+#include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEscenarios.h"
+#include "Editor/UEditor.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UFormForrester.h"
+#include "Editor/ULinea.h"
+#include "Editor/UListasDiagrama.h"
+#include "Principal/UArranque.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
+{
+    auto p = std::make_unique<TDatosProyectoTarvesino>();
+    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
+    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
+    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
+    p->SetListaSector(std::make_unique<TLista>(true));
+    CrearListasDiagrama(*p);
+    p->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+    return p;
+}
+
+TPunto Centro(TElemento* E)
+{
+    const TRectangulo& r = dynamic_cast<IPropiedadesGraficas&>(*E).GetVariablesGraficas().Rct;
+    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+/// Rows of ten groups of a parameter, a level and the level's inflow from a cloud, the
+/// parameter and the level linked to the flow: three elements and two links a group, 480 by 150
+/// pixels each.
+std::unique_ptr<TDatosProyectoTarvesino> Modelo(int Elementos)
+{
+    auto p = ProyectoVacio();
+    for (int i = 0; i < Elementos / 3; ++i) {
+        const int32_t x = 60 + (i % 10) * 480, y = 40 + (i / 10) * 150;
+        const std::string n = std::to_string(i);
+        auto par = CrearElementoDiagrama(TTipoElemento::Parametro, x, y + 70, "Tasa" + n);
+        par->SetDefinicion("0.01");
+        TElemento* tasa = par.get();
+        p->ListaElementos()->Add(par.release());
+        auto niv = CrearElementoDiagrama(TTipoElemento::Nivel, x + 250, y, "Nivel" + n);
+        niv->SetDefinicion("100");
+        TElemento* nivel = niv.get();
+        p->ListaElementos()->Add(niv.release());
+        auto* f = new TFlujo(x, y + 15, nullptr, "Entra" + n);
+        f->SetDefinicion("Tasa" + n + "*Nivel" + n);
+        f->SetDestino(nivel, Centro(nivel));
+        f->ArregloVisual();
+        p->ListaElementos()->Add(f);
+        dynamic_cast<TNivelDinamico*>(nivel)->InsDestFlow(f);
+        auto* l = new TLinea(tasa, Centro(tasa));
+        l->SetDestino(f, Centro(f));
+        p->ListaLinea()->Add(l);
+        auto* l2 = new TLinea(nivel, Centro(nivel));
+        l2->SetDestino(f, Centro(f));
+        p->ListaLinea()->Add(l2);
+    }
+    return p;
+}
+
+double Ms(std::chrono::steady_clock::time_point Desde)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Desde)
+        .count();
+}
+
+/// Bytes the allocator hands out now (the canvas's pictures come from it).
+double BytesEnUso()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
+/// Figures of the 300-element runs, by measure and zoom, for the ratios of the larger ones.
+std::map<std::string, double>& Figuras300()
+{
+    static std::map<std::string, double> figuras;
+    return figuras;
+}
+
+/// The figure beside its targets: at most ObjetivoMs (0: none), and at most 1.5 times the
+/// 300-element figure of the same measure and zoom; the machine's load beside it.
+void Informar(benchmark::State& Estado, const std::string& Medida, double Ms, double ObjetivoMs)
+{
+    const int elementos = int(Estado.range(0));
+    const std::string clave = Medida + "/" + std::to_string(Estado.range(1));
+    Estado.counters["ms"] = Ms;
+    if (ObjetivoMs > 0)
+        Estado.counters["objetivo_ms"] = ObjetivoMs;
+    bool bien = ObjetivoMs <= 0 || Ms <= ObjetivoMs;
+    if (elementos == 300) {
+        Figuras300()[clave] = Ms;
+    } else if (auto f = Figuras300().find(clave); f != Figuras300().end() && f->second > 0) {
+        Estado.counters["x_300"] = Ms / f->second;
+        Estado.counters["objetivo_x_300"] = 1.5;
+        bien = bien && Ms / f->second <= 1.5;
+    }
+    double carga[1] = {0};
+    if (getloadavg(carga, 1) == 1)
+        Estado.counters["carga_media"] = carga[0];
+    Estado.SetLabel(bien ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+}
+
+/// An editor of 1200 x 800 over the model at the zoom, shown and painted once.
+struct TEditorMostrado {
+    TEditorMostrado(TDatosProyectoTarvesino& Datos, float Zoom)
+    {
+        Editor.resize(1200, 800);
+        Editor.SetDatosProyecto(&Datos);
+        Editor.SetZoomValor(Zoom);
+        Editor.show();
+        QCoreApplication::processEvents();
+    }
+    TEditor Editor;
+};
+
+float Zoom(const benchmark::State& Estado)
+{
+    return float(Estado.range(1)) / 10;
+}
+
+void Argumentos(benchmark::internal::Benchmark* B)
+{
+    for (int zoom : {10, 20})
+        for (int elementos : {300, 5000})
+            B->Args({elementos, zoom});
+    B->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+/// The diagram painted again and shown, as after any change.
+static void Repintar(benchmark::State& Estado)
+{
+    auto p = Modelo(int(Estado.range(0)));
+    TEditorMostrado e(*p, Zoom(Estado));
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : Estado) {
+        e.Editor.Redibujar();
+        QCoreApplication::processEvents();
+    }
+    Informar(Estado, "repintar", Ms(inicio) / double(Estado.iterations()), 16);
+}
+BENCHMARK(Repintar)->Apply(Argumentos);
+
+/// One mouse step while a flow is drawn from empty space: the diagram and the flow shown again.
+static void PasoArrastre(benchmark::State& Estado)
+{
+    auto p = Modelo(int(Estado.range(0)));
+    TEditorMostrado e(*p, Zoom(Estado));
+    QWidget& lienzo = *e.Editor.Lienzo();
+    e.Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
+    auto enviar = [&](QEvent::Type Tipo, QPoint Punto) {
+        const Qt::MouseButtons botones =
+            Tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent evento(Tipo, Punto, lienzo.mapToGlobal(Punto), Qt::LeftButton, botones,
+                           Qt::NoModifier);
+        QCoreApplication::sendEvent(&lienzo, &evento);
+    };
+    // Between the first two rows of groups, where nothing lies.
+    const int y = int(140 * Zoom(Estado));
+    enviar(QEvent::MouseButtonPress, {20, y});
+    int paso = 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : Estado) {
+        enviar(QEvent::MouseMove, {300 + (paso++ % 2) * 40, y});
+        QCoreApplication::processEvents();
+    }
+    const double ms = Ms(inicio) / double(Estado.iterations());
+    enviar(QEvent::MouseButtonRelease, {300, y});
+    Informar(Estado, "arrastre", ms, 16);
+}
+BENCHMARK(PasoArrastre)->Apply(Argumentos);
+
+/// The stock-and-flow window over a model already read: made, shown, painted, closed.
+static void AbrirVentana(benchmark::State& Estado)
+{
+    auto p = Modelo(int(Estado.range(0)));
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : Estado) {
+        TFormForrester ventana(*p);
+        ventana.Ventana()->resize(1200, 800);
+        ventana.Editor()->SetZoomValor(Zoom(Estado));
+        ventana.Ventana()->show();
+        QCoreApplication::processEvents();
+    }
+    Informar(Estado, "abrir", Ms(inicio) / double(Estado.iterations()), 0);
+}
+BENCHMARK(AbrirVentana)->Apply(Argumentos);
+
+/// What a shown and painted editor holds beyond the model, in MiB (target: under 50).
+static void MemoriaLienzo(benchmark::State& Estado)
+{
+    auto p = Modelo(int(Estado.range(0)));
+    double mib = 0;
+    for (auto _ : Estado) {
+        malloc_trim(0);
+        const double antes = BytesEnUso();
+        {
+            TEditorMostrado e(*p, Zoom(Estado));
+            e.Editor.Redibujar();
+            QCoreApplication::processEvents();
+            mib = (BytesEnUso() - antes) / (1024.0 * 1024.0);
+        }
+    }
+    Estado.counters["MiB"] = mib;
+    Estado.counters["objetivo_MiB"] = 50;
+    double carga[1] = {0};
+    if (getloadavg(carga, 1) == 1)
+        Estado.counters["carga_media"] = carga[0];
+    Estado.SetLabel(mib < 50 ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+}
+BENCHMARK(MemoriaLienzo)->Apply(Argumentos)->Iterations(1);
+
+/// The diagram built one element and link at a time through its lists; the figure per element
+/// at 5,000 against 300 (counter "x_300_por_elemento", target 1.3: linear).
+static void ConstruirPorLista(benchmark::State& Estado)
+{
+    const int elementos = int(Estado.range(0));
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : Estado)
+        benchmark::DoNotOptimize(Modelo(elementos));
+    const double ms = Ms(inicio) / double(Estado.iterations());
+    const double porElemento = ms / elementos;
+    Estado.counters["ms"] = ms;
+    Estado.counters["us_por_elemento"] = porElemento * 1000;
+    static double base = 0;
+    bool bien = true;
+    if (elementos == 300) {
+        base = porElemento;
+    } else if (base > 0) {
+        Estado.counters["x_300_por_elemento"] = porElemento / base;
+        Estado.counters["objetivo_x_300_por_elemento"] = 1.3;
+        bien = porElemento / base <= 1.3;
+    }
+    double carga[1] = {0};
+    if (getloadavg(carga, 1) == 1)
+        Estado.counters["carga_media"] = carga[0];
+    Estado.SetLabel(bien ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+}
+BENCHMARK(ConstruirPorLista)->Args({300, 10})->Args({5000, 10})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
+    PrepararAplicacion();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TerminarAplicacion();
+    return 0;
+}

@@ -1,0 +1,325 @@
+#include "Influencias/UGenerarForrester.h"
+
+#include "../Comunes/ApoyoProyecto.h"
+#include "ApoyoInfluencias.h"
+#include "Editor/UElementosGraficos.h"
+#include "Editor/UManejadorElementos.h"
+#include "Editor/UPropiedadesGraficas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+using namespace apoyo_influencias;
+
+namespace {
+
+/// A node of a causal diagram: its name, the kind chosen for it in the generation list ("" for
+/// none) and, for a clone, the node it clones. Nodes stand 200 pixels apart on a row.
+struct TNodo {
+    TNodo(std::string ANombre, std::string AValor, std::string AClonDe = "")
+        : Nombre(std::move(ANombre)), Valor(std::move(AValor)), ClonDe(std::move(AClonDe))
+    {
+    }
+    std::string Nombre;
+    std::string Valor;
+    std::string ClonDe;
+};
+
+/// An influence line between two nodes (by name); material or information.
+struct TLinea {
+    TLinea(std::string AOrigen, std::string ADestino, bool AMaterial = true,
+           TTipoInfluencia ASigno = TTipoInfluencia::tiPositiva)
+        : Origen(std::move(AOrigen)), Destino(std::move(ADestino)), Material(AMaterial),
+          Signo(ASigno)
+    {
+    }
+    std::string Origen, Destino;
+    bool Material;
+    TTipoInfluencia Signo;
+};
+
+/// A causal diagram, the levels the stock-and-flow model already has and a controller on the
+/// project's stock-and-flow side.
+struct TCausal {
+    TDiagrama D;
+    std::map<std::string, TElemento*> Nodos;
+    TManejadorElementos M;
+
+    TCausal(const std::vector<TNodo>& ANodos, const std::vector<TLinea>& Lineas,
+            const std::vector<std::string>& NivelesExistentes = {})
+    {
+        D.Datos = CrearDatosProyectoInfluencia();
+        M.SetDatosProyecto(D.Datos.get());
+        int32_t x = 100;
+        for (const TNodo& n : ANodos) {
+            TElemento* e = n.ClonDe.empty()
+                               ? static_cast<TElemento*>(new TElementoInfluencia(x, 300, n.Nombre))
+                               : new TClonInfluencia(x, 300, Nodos.at(n.ClonDe));
+            D.Datos->ListaElementosI()->Add(e);
+            Nodos[n.Nombre] = e;
+            x += 200;
+        }
+        for (const TLinea& l : Lineas)
+            D.Unir(Nodos.at(l.Origen), Nodos.at(l.Destino), l.Material ? kLineaMaterial : "")
+                ->SetTipoInfluencia(l.Signo);
+        int32_t y = 600;
+        for (const std::string& n : NivelesExistentes) {
+            M.CambiarNombre(dynamic_cast<TElemento*>(M.CrearElemento(TTipoElemento::Nivel, 300, y)),
+                            n);
+            y += 150;
+        }
+        // The choices: a row keeps "=" unless the case names a kind.
+        Filas = FilasGenerarForrester(*D.Datos);
+        for (TFilaGenerar& f : Filas)
+            for (const TNodo& n : ANodos)
+                if (n.Nombre == f.Nombre && !n.Valor.empty())
+                    f.Valor = n.Valor;
+    }
+
+    int Generar()
+    {
+        return GenerarForrester(D.Datos.get(), Filas, [this](const std::vector<TPedidoGenerar>& P) {
+            return GenerarEnForrester(M, P);
+        });
+    }
+
+    TElemento* Modelo(const std::string& Nombre) const
+    {
+        const TListaElementosDinamico* l = D.Datos->ListaElementos();
+        for (int i = 0; i < l->Count(); ++i)
+            if (l->Get(i)->Identificador() == Nombre)
+                return l->Get(i);
+        return nullptr;
+    }
+
+    /// The stock-and-flow model in list order: "name:prefix", and for a flow the levels at its
+    /// two ends ("nube" for a cloud), each checked from both sides.
+    std::vector<std::string> Resumen() const
+    {
+        std::vector<std::string> r;
+        const TListaElementosDinamico* l = D.Datos->ListaElementos();
+        for (int i = 0; i < l->Count(); ++i) {
+            TElemento* e = l->Get(i);
+            std::string t = e->Identificador() + ":" + PrefijoNombreElemento(e->Tipo());
+            if (auto* f = dynamic_cast<TFlujo*>(e)) {
+                auto* o = dynamic_cast<TNivelDinamico*>(f->Canal().Origen());
+                auto* d = dynamic_cast<TNivelDinamico*>(f->Canal().Destino());
+                t += " " + (o ? o->Identificador() : std::string("nube")) + ">" +
+                     (d ? d->Identificador() : std::string("nube"));
+                if (o && o->FlujosSalen().IndexOf(f) < 0)
+                    t += " (no sale de su origen)";
+                if (d && d->FlujosLlegan().IndexOf(f) < 0)
+                    t += " (no llega a su destino)";
+            }
+            r.push_back(t);
+        }
+        return r;
+    }
+
+    /// The stock-and-flow element under a point, nullptr when none.
+    TElemento* En(TPunto P) const
+    {
+        return dynamic_cast<TListaElementos*>(D.Datos->ListaElementos())->ElementoClic(P.X, P.Y);
+    }
+
+    std::vector<TFilaGenerar> Filas;
+};
+
+TEST(GenerarEnForrester, LosFlujosQuedanPrendidosALosNivelesQueDiceElDiagrama)
+{
+    const struct {
+        const char* Caso;
+        std::vector<TNodo> Nodos;
+        std::vector<TLinea> Lineas;
+        std::vector<std::string> Existentes;
+        std::vector<std::string> Esperado;
+    } casos[] = {
+        {"an inflow listed before its level",
+         {{"Nacimientos", "Flujo"}, {"Poblacion", "Nivel"}},
+         {{"Nacimientos", "Poblacion"}},
+         {},
+         {"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}},
+        {"an outflow: the level into it, the flow back with a minus",
+         {{"Poblacion", "Nivel"}, {"Muertes", "Flujo"}},
+         {{"Poblacion", "Muertes"}, {"Muertes", "Poblacion", true, TTipoInfluencia::tiNegativa}},
+         {},
+         {"Poblacion:Nivel_", "Muertes:Flujo_ Poblacion>nube"}},
+        {"an outflow drawn only as a negative line",
+         {{"Poblacion", "Nivel"}, {"Muertes", "Flujo"}},
+         {{"Muertes", "Poblacion", true, TTipoInfluencia::tiNegativa}},
+         {},
+         {"Poblacion:Nivel_", "Muertes:Flujo_ Poblacion>nube"}},
+        {"an inflow whose level also drives it: the line from the flow decides",
+         {{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}},
+         {{"Poblacion", "Nacimientos"}, {"Nacimientos", "Poblacion"}},
+         {},
+         {"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}},
+        {"a transfer between two levels",
+         {{"Inventario", "Nivel"}, {"Envios", "Flujo"}, {"Clientes", "Nivel"}},
+         {{"Inventario", "Envios"}, {"Envios", "Clientes"}},
+         {},
+         {"Inventario:Nivel_", "Clientes:Nivel_", "Envios:Flujo_ Inventario>Clientes"}},
+        {"a clone stands for its level",
+         {{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}, {"Poblacion'", "", "Poblacion"}},
+         {{"Nacimientos", "Poblacion'"}},
+         {},
+         {"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}},
+        {"a level of the model already there",
+         {{"Poblacion", ""}, {"Nacimientos", "Flujo"}},
+         {{"Nacimientos", "Poblacion"}},
+         {"Poblacion"},
+         {"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}},
+        {"a level left unchosen, an information line, a flow into a flow: clouds",
+         {{"Poblacion", ""}, {"Nacimientos", "Flujo"}, {"Tasa", "Flujo"}, {"Stock", "Nivel"}},
+         {{"Nacimientos", "Poblacion"}, {"Tasa", "Nacimientos"}, {"Tasa", "Stock", false}},
+         {},
+         {"Stock:Nivel_", "Nacimientos:Flujo_ nube>nube", "Tasa:Flujo_ nube>nube"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        TMensajesPrueba mensajes;
+        TCausal d(c.Nodos, c.Lineas, c.Existentes);
+        const int generados = d.Generar();
+        EXPECT_EQ(d.Resumen(), c.Esperado);
+        EXPECT_EQ(generados, int(c.Esperado.size() - c.Existentes.size()));
+        ASSERT_FALSE(mensajes.Textos.empty());
+        EXPECT_EQ(mensajes.Textos.back(), MensajeGenerados(generados));
+    }
+}
+
+TEST(GenerarEnForrester, ElTuboVaDeNivelANivelYLaValvulaCaeEnElSitioDelFlujo)
+{
+    TMensajesPrueba mensajes;
+    TCausal d({{"Poblacion", "Nivel"},
+               {"Nacimientos", "Flujo"},
+               {"Migracion", "Flujo"},
+               {"Muertes", "Flujo"},
+               {"Tumbas", "Nivel"}},
+              {{"Nacimientos", "Poblacion"}, {"Poblacion", "Muertes"}, {"Muertes", "Tumbas"}});
+    ASSERT_EQ(d.Generar(), 5);
+    const auto centro = [](TElemento* E) {
+        const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
+        return TPunto{r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+    };
+    const auto lejos = [](TPunto A, TPunto B) { return std::abs(A.X - B.X) + std::abs(A.Y - B.Y); };
+
+    // Between two levels the pipe runs from one to the other.
+    auto* muertes = dynamic_cast<TFlujo*>(d.Modelo("Muertes"));
+    ASSERT_NE(muertes, nullptr);
+    const TPunto poblacion = centro(d.Modelo("Poblacion")), tumbas = centro(d.Modelo("Tumbas"));
+    EXPECT_EQ(muertes->Canal().PosClickOrig, poblacion);
+    EXPECT_EQ(muertes->Canal().PosClickDest, tumbas);
+
+    // With one level, its cloud stands across the flow's place, so the valve falls there.
+    auto* nacimientos = dynamic_cast<TFlujo*>(d.Modelo("Nacimientos"));
+    ASSERT_NE(nacimientos, nullptr);
+    const TFilaGenerar& fila = d.Filas[1];
+    ASSERT_EQ(fila.Nombre, "Nacimientos");
+    const TPunto nube = nacimientos->Canal().PosClickOrig;
+    EXPECT_EQ(nacimientos->Canal().PosClickDest, poblacion);
+    EXPECT_EQ(nube, (TPunto{2 * fila.X - poblacion.X, 2 * fila.Y - poblacion.Y}));
+    EXPECT_EQ(d.En(nube), nullptr);
+    const TPunto valvula = centro(nacimientos);
+    EXPECT_LT(lejos(valvula, {fila.X, fila.Y}), lejos(nube, poblacion) / 4);
+
+    // With none, the short pipe a click makes at the flow's place.
+    auto* migracion = dynamic_cast<TFlujo*>(d.Modelo("Migracion"));
+    ASSERT_NE(migracion, nullptr);
+    const TFilaGenerar& otra = d.Filas[2];
+    EXPECT_EQ(migracion->Canal().PosClickOrig, (TPunto{otra.X, otra.Y}));
+    EXPECT_EQ(migracion->Canal().PosClickDest, (TPunto{otra.X + 2, otra.Y + 2}));
+}
+
+TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
+{
+    // The flow's place lies on its level: across it would be the level again.
+    TMensajesPrueba mensajes;
+    TCausal d({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}}, {{"Nacimientos", "Poblacion"}});
+    d.Filas[1].X = d.Filas[0].X;
+    d.Filas[1].Y = d.Filas[0].Y;
+    ASSERT_EQ(d.Generar(), 2);
+    auto* flujo = dynamic_cast<TFlujo*>(d.Modelo("Nacimientos"));
+    ASSERT_NE(flujo, nullptr);
+    const TPunto nube = flujo->Canal().PosClickOrig;
+    EXPECT_EQ(d.En(nube), nullptr);
+    const TRectangulo& r = ObtenerVariablesGraficas(d.Modelo("Poblacion"))->Rct;
+    EXPECT_LT(nube.X, r.Left);
+    EXPECT_EQ(d.Resumen(),
+              (std::vector<std::string>{"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}));
+
+    // Near the diagram's left edge the cloud stays on it.
+    TCausal borde({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}},
+                  {{"Nacimientos", "Poblacion"}});
+    borde.Filas[1].X = 20;
+    ASSERT_EQ(borde.Generar(), 2);
+    auto* cerca = dynamic_cast<TFlujo*>(borde.Modelo("Nacimientos"));
+    ASSERT_NE(cerca, nullptr);
+    EXPECT_EQ(cerca->Canal().PosClickOrig.X, 30);
+    EXPECT_EQ(cerca->Canal().Destino(), borde.Modelo("Poblacion"));
+}
+
+TEST(GenerarEnForrester, UnDeshacerQuitaTodaLaGeneracionYUnRehacerLaDevuelve)
+{
+    TMensajesPrueba mensajes;
+    // A level already there, then a generation of six elements: more than the ten commands the
+    // history keeps, had each creation and each name been a step of its own.
+    TCausal d({{"Inventario", "Nivel"},
+               {"Envios", "Flujo"},
+               {"Clientes", ""},
+               {"Pedidos", "Flujo"},
+               {"Tasa", "Parametro"},
+               {"Retraso", "Auxiliar"},
+               {"Compras", "Flujo"}},
+              {{"Inventario", "Envios"},
+               {"Envios", "Clientes"},
+               {"Pedidos", "Inventario"},
+               {"Compras", "Clientes"}},
+              {"Clientes"});
+    const std::vector<std::string> antes = d.Resumen();
+    const int pasos = d.M.ListaOrdenesDeshacer().Count();
+    ASSERT_EQ(d.Generar(), 6);
+    const std::vector<std::string> generado = d.Resumen();
+    EXPECT_EQ(generado, (std::vector<std::string>{
+                            "Clientes:Nivel_", "Inventario:Nivel_", "Tasa:Parametro_",
+                            "Retraso:Auxiliar_", "Envios:Flujo_ Inventario>Clientes",
+                            "Pedidos:Flujo_ nube>Inventario", "Compras:Flujo_ nube>Clientes"}));
+    EXPECT_EQ(d.M.ListaOrdenesDeshacer().Count(), pasos + 1);
+
+    d.M.DesHacer();
+    EXPECT_EQ(d.Resumen(), antes);
+    auto* clientes = dynamic_cast<TNivelDinamico*>(d.Modelo("Clientes"));
+    ASSERT_NE(clientes, nullptr);
+    EXPECT_EQ(clientes->FlujosLlegan().Count(), 0);
+
+    d.M.ReHacer();
+    EXPECT_EQ(d.Resumen(), generado);
+    d.M.DesHacer();
+    EXPECT_EQ(d.Resumen(), antes);
+    EXPECT_TRUE(mensajes.Cuantos(1048) == 0 && mensajes.Cuantos(1049) == 0);
+}
+
+TEST(GenerarEnForrester, UnNombreTomadoSeAvisaYNoSeCuenta)
+{
+    TMensajesPrueba mensajes;
+    TCausal d({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}}, {{"Nacimientos", "Poblacion"}},
+              {"Nacimientos"});
+    // The taken name shows no pick list; asked anyway, it is refused.
+    d.Filas[1].Valor = "Flujo";
+    EXPECT_EQ(d.Generar(), 1);
+    EXPECT_EQ(mensajes.Textos,
+              (std::vector<std::string>{"El Elemento Nacimientos ya existe",
+                                        "Se han generado 1 Elementos del Diagrama de Forrester"}));
+    EXPECT_EQ(d.Resumen(), (std::vector<std::string>{"Nacimientos:Nivel_", "Poblacion:Nivel_"}));
+
+    // Nothing made files nothing to undo.
+    const int pasos = d.M.ListaOrdenesDeshacer().Count();
+    TPedidoGenerar otraVez;
+    otraVez.Nombre = "Poblacion";
+    otraVez.Tipo = TTipoElemento::Nivel;
+    EXPECT_EQ(GenerarEnForrester(d.M, {otraVez}), 0);
+    EXPECT_EQ(d.M.ListaOrdenesDeshacer().Count(), pasos);
+}
+
+} // namespace
