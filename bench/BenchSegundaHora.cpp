@@ -36,7 +36,7 @@ namespace {
 
 constexpr double kObjetivoMs = 100;
 const char* const kEjemplos[] = {"depredador_presa.trm", "cadena_suministro.trm",
-                                 "control_difuso.trm"};
+                                 "control_difuso.trm", "poblacion_causal.trm"};
 
 /// The main window as the program makes it, its settings in a folder of its own, and the
 /// shipped examples copied there.
@@ -163,7 +163,7 @@ static void AbrirEjemplo(benchmark::State& Estado)
     }
     Informar(Estado, total, archivo);
 }
-BENCHMARK(AbrirEjemplo)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AbrirEjemplo)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The designed window of the fuzzy-controller example switched between design and run, as
 /// the "Animadores" window's buttons do, until it is shown again.

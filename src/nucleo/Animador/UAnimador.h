@@ -89,6 +89,8 @@ public:
     TCondicionesAnimador& Condiciones() { return FCondiciones; }
     /// Copies both parts into the animator's own pair.
     virtual void SetCondiciones(const TCondicionesAnimador& Value) { FCondiciones.Asignar(Value); }
+    /// Its record keeps the simulation conditions: an animator with an engine of its own.
+    virtual bool GuardaCondiciones() const { return FMotor != nullptr; }
     bool RestaurarEstadoInicialDespuesDeAnimar() const
     {
         return FCondiciones.CondicionesAnimacion().VolverEstadoInicial();

@@ -317,8 +317,7 @@ IVentanaResultado* TManejadorResultados::CrearVentana(int32_t Tipo, const std::s
 
 void TManejadorResultados::TomarCondicionesEnUso(IVentanaResultado& Nueva) const
 {
-    TCondicionesAnimador* propias = Nueva.Condiciones();
-    if (!propias)
+    if (!Nueva.Condiciones())
         return;
     IVentanaResultado* fuente = FormAnimadorActivo();
     if (!fuente || !fuente->Condiciones()) {
@@ -327,15 +326,19 @@ void TManejadorResultados::TomarCondicionesEnUso(IVentanaResultado& Nueva) const
             if ((*v)->Activa() && (*v)->Condiciones())
                 fuente = v->get();
     }
-    if (!fuente)
-        return;
+    if (fuente)
+        CopiarCondiciones(*fuente, Nueva);
+}
+
+void TManejadorResultados::CopiarCondiciones(IVentanaResultado& Fuente, IVentanaResultado& Destino)
+{
     TCondicionesAnimador par;
-    par.Asignar(*propias);
+    par.Asignar(*Destino.Condiciones());
     // The span, step, method and recording are the model's; the scenario stays the window's.
     TEscenario* escenario = par.CondicionesSimulacion().Escenario();
-    par.CondicionesSimulacion().Asignar(fuente->Condiciones()->CondicionesSimulacion());
+    par.CondicionesSimulacion().Asignar(Fuente.Condiciones()->CondicionesSimulacion());
     par.CondicionesSimulacion().SetEscenario(escenario);
-    Nueva.SetCondiciones(par);
+    Destino.SetCondiciones(par);
 }
 
 IVentanaResultado* TManejadorResultados::CrearFormAnimadorParaDisenar(
@@ -598,6 +601,25 @@ bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
     }
     FEntradaIlegible.reset();
     FVentanas = std::move(leidas);
+    // A window whose record keeps no conditions runs as the nearest one before it that does
+    // (else the first after it), not with its kind's defaults.
+    for (size_t i = 0; i < FVentanas.size(); ++i) {
+        IVentanaResultado& v = *FVentanas[i];
+        if (!v.Visible() || v.GuardaCondiciones() || !v.Condiciones())
+            continue;
+        IVentanaResultado* fuente = nullptr;
+        auto guarda = [](const std::unique_ptr<IVentanaResultado>& w) {
+            return w->Visible() && w->GuardaCondiciones() && w->Condiciones();
+        };
+        for (size_t j = i; j-- > 0 && !fuente;)
+            if (guarda(FVentanas[j]))
+                fuente = FVentanas[j].get();
+        for (size_t j = i + 1; j < FVentanas.size() && !fuente; ++j)
+            if (guarda(FVentanas[j]))
+                fuente = FVentanas[j].get();
+        if (fuente)
+            CopiarCondiciones(*fuente, v);
+    }
     for (const auto& v : FVentanas) {
         if (!v->Visible())
             continue;

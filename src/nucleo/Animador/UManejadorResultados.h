@@ -185,6 +185,8 @@ private:
     /// A new window starts with the simulation conditions of the window in front, else of the
     /// last listed one that has them: those the modeller already set for this model.
     void TomarCondicionesEnUso(IVentanaResultado& Nueva) const;
+    /// Fuente's simulation conditions into Destino's pair; Destino keeps its scenario.
+    static void CopiarCondiciones(IVentanaResultado& Fuente, IVentanaResultado& Destino);
     void AgregarFormAnimador(IVentanaResultado& Ventana, const std::string& Nombre,
                              const std::string& Descripcion);
     std::string NombreConPrefijo(const std::string& Nombre, const std::string& Prefijo) const;

@@ -58,6 +58,8 @@ public:
     virtual TCondicionesAnimador* Condiciones() { return nullptr; }
     /// Copies Value into the window's pair.
     virtual void SetCondiciones(const TCondicionesAnimador&) {}
+    /// Its record keeps its simulation conditions (a parameter window's does not).
+    virtual bool GuardaCondiciones() const { return true; }
     /// Design (true) or run state of a designed animator's controls.
     virtual void SetEnDiseno(bool) {}
     /// A designed animator's tool bar, shown only in design state.
@@ -103,6 +105,7 @@ public:
     {
         FAnimador->SetCondiciones(Value);
     }
+    bool GuardaCondiciones() const override { return FAnimador->GuardaCondiciones(); }
 
     /// Project title + " - " + animator name + " " + the kind's tag (CadenaTitulo).
     std::string Titulo() const;

@@ -128,6 +128,7 @@ public:
     /// The same record; every engine gets the project's scenario of that name (the first when
     /// none bears it), once the data are there; a speed above 10 gives 10.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
+    bool GuardaCondiciones() const override { return true; }
 
 protected:
     int PrepararCorridas(TVistaSensibilidad& Vista) override;

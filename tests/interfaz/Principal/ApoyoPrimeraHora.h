@@ -8,15 +8,19 @@
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
+#include "Animador/UDisenador.h"
+#include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UManejadorResultadosProyecto.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UFormAdministracion.h"
+#include "Comunes/UMAS.h"
 #include "Comunes/UPortapapelesQt.h"
 #include "Comunes/UPuertoPortapapeles.h"
 #include "Editor/UEditor.h"
 #include "Editor/UElementosGraficos.h"
+#include "Editor/UFormEditarEscenarios.h"
 #include "Editor/UFormForrester.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/UManejadorElementos.h"
@@ -33,6 +37,8 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -115,6 +121,17 @@ void ResponderModal(std::function<void(D&)> Respuesta)
         Respuesta(*d);
     });
     reloj->start();
+}
+
+/// A rubber band on a designed window in design with one of its tools: the control it draws.
+inline void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
+{
+    F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
+    TMAS& capa = *F.Disenador().MAS();
+    QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
+    QTest::mouseMove(&capa, (Desde + Hasta) / 2);
+    QTest::mouseMove(&capa, Hasta);
+    QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
 }
 
 /// Where an element of a walk's model sits, in model units.
@@ -246,6 +263,40 @@ protected:
         return condiciones ? forma : nullptr;
     }
 
+    QComboBox* ComboEscenario() { return Ventana->findChild<QComboBox*>("CBEscenarioBM"); }
+
+    /// "Escenarios ...": creates a scenario named Nombre in the dialog and chooses it.
+    void CrearEscenario(const QString& Nombre)
+    {
+        bool abierto = false;
+        ResponderModal<TFormEditarEscenarios>([&](TFormEditarEscenarios& d) {
+            abierto = true;
+            QTest::mouseClick(d.BnNuevo, Qt::LeftButton);
+            QTest::keyClicks(d.EEscenarios, Nombre);
+            QTest::mouseClick(d.BnCambiar, Qt::LeftButton);
+            const auto hallados = d.LEscenarios->findItems(Nombre, Qt::MatchExactly);
+            if (hallados.size() != 1) {
+                d.reject();
+                return;
+            }
+            QListWidget* lista = d.LEscenarios;
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                              lista->visualItemRect(hallados[0]).center());
+            QTest::mouseClick(d.BBAceptar, Qt::LeftButton);
+        });
+        Ventana->Accion("Escenario1")->trigger();
+        EXPECT_TRUE(abierto);
+    }
+    /// The scenario chosen in the model toolbar's list, as the modeller does.
+    void ElegirEscenario(const QString& Nombre)
+    {
+        QComboBox* combo = ComboEscenario();
+        ASSERT_NE(combo, nullptr);
+        const int i = combo->findText(Nombre);
+        ASSERT_GE(i, 0) << Nombre.toStdString();
+        combo->setCurrentIndex(i);
+        ASSERT_EQ(Editor().EscenarioActual(), Nombre.toStdString());
+    }
     void Clic(QPoint P, Qt::KeyboardModifiers M = {})
     {
         QTest::mousePress(Lienzo(), Qt::LeftButton, M, P);

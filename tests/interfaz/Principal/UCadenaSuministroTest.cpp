@@ -99,40 +99,6 @@ std::unique_ptr<TProyectoOrdenes> ModeloDirecto(const std::map<std::string, std:
 
 class UCadenaSuministro : public TPrimeraHoraBase {
 protected:
-    QComboBox* ComboEscenario() { return Ventana->findChild<QComboBox*>("CBEscenarioBM"); }
-
-    /// "Escenarios ...": creates a scenario named Nombre in the dialog and chooses it.
-    void CrearEscenario(const QString& Nombre)
-    {
-        bool abierto = false;
-        ResponderModal<TFormEditarEscenarios>([&](TFormEditarEscenarios& d) {
-            abierto = true;
-            QTest::mouseClick(d.BnNuevo, Qt::LeftButton);
-            QTest::keyClicks(d.EEscenarios, Nombre);
-            QTest::mouseClick(d.BnCambiar, Qt::LeftButton);
-            const auto hallados = d.LEscenarios->findItems(Nombre, Qt::MatchExactly);
-            if (hallados.size() != 1) {
-                d.reject();
-                return;
-            }
-            QListWidget* lista = d.LEscenarios;
-            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
-                              lista->visualItemRect(hallados[0]).center());
-            QTest::mouseClick(d.BBAceptar, Qt::LeftButton);
-        });
-        Ventana->Accion("Escenario1")->trigger();
-        EXPECT_TRUE(abierto);
-    }
-    /// The scenario chosen in the model toolbar's list, as the modeller does.
-    void ElegirEscenario(const QString& Nombre)
-    {
-        QComboBox* combo = ComboEscenario();
-        ASSERT_NE(combo, nullptr);
-        const int i = combo->findText(Nombre);
-        ASSERT_GE(i, 0) << Nombre.toStdString();
-        combo->setCurrentIndex(i);
-        ASSERT_EQ(Editor().EscenarioActual(), Nombre.toStdString());
-    }
     /// Both scenarios run to the values of the model built directly with their parameters;
     /// both are offered for runs in the simulation toolbar.
     void CorrerAmbosEscenarios()

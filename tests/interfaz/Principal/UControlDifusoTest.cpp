@@ -1,18 +1,24 @@
 // A fuzzy controller, through the real main window: two inputs and a fuzzy element drawn and
 // linked, its system built in the fuzzy editor (two inputs, one output, nine rules), run,
 // saved, opened again and run again; every run gives the values of the same system built
-// without windows. It goes on to make the shipped example: a dashboard and a graph window.
+// without windows. It goes on to make the shipped example: a dashboard (two labels, a track, a
+// button and a dial) and a graph window.
 #include "ApoyoPrimeraHora.h"
 
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
 #include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UListaVariableConjuntos.h"
+#include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/track/UDCTrackBar.h"
+#include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UDisenador.h"
 #include "Animador/UFormAnimadorDisenable.h"
 #include "Comunes/UMAS.h"
+#include "Motor/UCondicionesAnimador.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -72,16 +78,6 @@ void ConstruirDirecto(TFIS& F)
 
 class UControlDifuso : public TPrimeraHoraBase {
 protected:
-    /// A rubber band on a designed window with one of its tools.
-    static void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, QPoint Hasta)
-    {
-        F.Disenador().BarraHerram()->Boton(Herramienta)->trigger();
-        TMAS& capa = *F.Disenador().MAS();
-        QTest::mousePress(&capa, Qt::LeftButton, {}, Desde);
-        QTest::mouseMove(&capa, (Desde + Hasta) / 2);
-        QTest::mouseMove(&capa, Hasta);
-        QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
-    }
     /// A click on the I-th set of a list of the rule builder.
     static void Elegir(TListaVariableConjuntos& L, int I)
     {
@@ -217,6 +213,7 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_NE(tablero, nullptr);
     Ventana->Activar(tablero);
     ASSERT_TRUE(PonerCondiciones(kFin));
+    tablero->parentWidget()->resize(760, 520);
     Banda(*tablero, BtEtiqueta, {20, 20}, {320, 60});
     Banda(*tablero, BtEtiqueta, {20, 100}, {320, 140});
     const QList<TEtiquetaAnim*> etiquetas = tablero->Panel()->findChildren<TEtiquetaAnim*>();
@@ -230,6 +227,31 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
         etiquetas[i]->SetVerNombre(true);
         etiquetas[i]->SetVerValor(true);
     }
+    // A track that sets the base temperature (0 to 20, which keeps it within the sets), a
+    // button that pauses the run and a dial on the temperature.
+    // Below the labels and right of them, clear of their text at a large font.
+    Banda(*tablero, BtTrack, {20, 180}, {320, 240});
+    Banda(*tablero, BtBoton, {20, 270}, {140, 310});
+    Banda(*tablero, BtDial, {380, 160}, {580, 340});
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
+    auto* track = tablero->Panel()->findChild<TTrackAnim*>();
+    auto* boton = tablero->Panel()->findChild<TButtonAnim*>();
+    auto* dial = tablero->Panel()->findChild<TDialAnim*>();
+    ASSERT_TRUE(track && boton && dial);
+    track->SetNomVariable("BASE");
+    track->AplicarRango(0, 20);
+    track->Track()->Float().SetPasos(40);
+    boton->SetAccion(abPausar);
+    boton->SetCaption("Pausa");
+    dial->SetNomVariable("TEMP");
+    dial->AplicarRango(0, 100);
+    // Slow enough to watch, and to pause and take the track: a point every 0.1, the slowest
+    // speed (eight seconds a run).
+    TCondicionesAnimador lento;
+    lento.Asignar(*tablero->Condiciones());
+    lento.CondicionesSimulacion().SetPasoGrabacion(0.1);
+    lento.CondicionesAnimacion().SetVelocidad(0);
+    tablero->SetCondiciones(lento);
     ASSERT_NE(NuevoGraficador(kSeries, kFin), nullptr);
     ResponderModal<TFormAdministracion>([](TFormAdministracion& d) {
         d.findChild<QLineEdit*>(QStringLiteral("ETitulo"))->setText(QStringLiteral("Control difuso"));
@@ -245,7 +267,10 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("control_difuso.trm");
 
-    // Run with the same conditions, the dashboard's label follows the valve to its last value.
+    // Run with the same conditions (at full speed), the dashboard's label follows the valve to
+    // its last value.
+    lento.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(lento);
     Ventana->Activar(tablero);
     Ventana->Accion("Ejecutar1")->trigger();
     ASSERT_NE(tablero->Animador().Motor(), nullptr);

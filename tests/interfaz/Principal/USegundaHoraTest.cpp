@@ -4,19 +4,27 @@
 // opened in "ESTABLECER FIS"; the influence window brought up from the window menu.
 #include "ApoyoPrimeraHora.h"
 
+#include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/track/UDCTrackBar.h"
+#include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Formulas/UProcesos.h"
 #include "Motor/UCondicionesAnimador.h"
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
+#include "nucleo/Animador/ApoyoGrabadorControl.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -50,6 +58,14 @@ protected:
         }
         InvocadorPrincipal().AtenderPendientes();
     }
+    /// The example's designed window.
+    TFormAnimadorDisenable* Tablero()
+    {
+        for (int i = 0; i < Manejador().NumVentanas(); ++i)
+            if (auto* t = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(i)))
+                return t;
+        return nullptr;
+    }
     /// The tool of a window's book whose text is Texto.
     static QAction* Herramienta(TGraficador& Libro, const QString& Texto)
     {
@@ -65,15 +81,23 @@ double Media(const std::vector<double>& V)
     return std::accumulate(V.begin(), V.end(), 0.0) / double(V.size());
 }
 
-TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
+TEST_F(USegundaHora, UnAnalisisDeTresEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
 {
     Abrir("cadena_suministro.trm");
     if (HasFatalFailure())
         return;
+    // A third scenario beside the example's two, from the scenario dialog: a lower demand.
+    Ventana->Activar(Forrester().Ventana());
+    Forrester().Ventana()->showMaximized();
+    CrearEscenario(QStringLiteral("Demanda Baja"));
+    ASSERT_EQ(Editor().EscenarioActual(), "Demanda Baja");
+    EXPECT_TRUE(Definir(E("Demanda"), "10"));
+    ElegirEscenario(QString::fromLatin1(kNombreEscenarioPorDefecto));
+    EXPECT_EQ(E("Demanda")->Definicion(), "15");
     std::vector<std::string> escenarios;
     for (int i = 0; i < Datos().ListaEscenarios()->Count(); ++i)
         escenarios.push_back(Datos().ListaEscenarios()->Get(i)->Nombre());
-    ASSERT_GE(escenarios.size(), 2u);
+    ASSERT_EQ(escenarios.size(), 3u);
 
     // Made from Presentación while the model's graph window is in front: it runs as that one.
     Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
@@ -124,6 +148,7 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
     const TCeldasTabla& estadisticas = vista.TablaDatos().Celdas();
     ASSERT_EQ(estadisticas.Columnas(), int(escenarios.size()) + 1);
     ASSERT_EQ(vista.Grafica().NumSeriesChart(), int(escenarios.size()));
+    std::map<std::string, double> finales;
     for (int i = 0; i < int(escenarios.size()); ++i) {
         const std::string escenario = estadisticas.Texto(i + 1, 0);
         SCOPED_TRACE(escenario);
@@ -133,6 +158,7 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
         for (size_t k = 0; k < vista.Grafica().NumPuntosChart(i); ++k)
             dibujada.push_back(vista.Grafica().PuntoChart(i, k).Y);
         EXPECT_EQ(dibujada, simple);
+        finales[escenario] = simple.back();
         double media = 0, maximo = 0, minimo = 0;
         ASSERT_TRUE(estadisticas.Numero(i + 1, 1, media) && estadisticas.Numero(i + 1, 4, maximo) &&
                     estadisticas.Numero(i + 1, 5, minimo));
@@ -143,6 +169,69 @@ TEST_F(USegundaHora, UnAnalisisDeEscenariosDesdeElMenuCorrePausaSigueYDaLasCorri
         EXPECT_NEAR(maximo, maximoSimple, 1e-12 * std::abs(maximoSimple));
         EXPECT_NEAR(minimo, minimoSimple, 1e-12 * std::abs(minimoSimple));
     }
+    // The lower the demand, the more stock the factory keeps.
+    ASSERT_EQ(finales.size(), 3u);
+    EXPECT_GT(finales.at("Demanda Baja"), finales.at(kNombreEscenarioPorDefecto));
+    EXPECT_GT(finales.at(kNombreEscenarioPorDefecto), finales.at("Demanda Alta"));
+}
+
+TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
+{
+    Abrir("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+    Ventana->Accion("VariaciondeParmetros1")->trigger();
+    ASSERT_EQ(Manejador().NumVentanas(), 2);
+    auto* forma = dynamic_cast<TFormGraficadorParametros*>(Manejador().Ventana(1));
+    ASSERT_NE(forma, nullptr);
+    ASSERT_EQ(forma->Condiciones()->CondicionesSimulacion().TiempoFinal(), 40);
+
+    // The production rate from its own 20 up by 1 a run, ten runs, the factory's stock watched.
+    TGraficador& libro = forma->Graficador();
+    QAction* trayectorias = Herramienta(libro, QStringLiteral("Trayectorias"));
+    ASSERT_NE(trayectorias, nullptr);
+    TGuion guion({[](QDialog& D) {
+        auto elegir = [&D](const char* Lista, const char* Texto) {
+            auto* c = Hijo<QComboBox>(D, Lista);
+            c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
+            EXPECT_GE(c->currentIndex(), 0) << Lista;
+        };
+        elegir("CBParametros", "TasaProduccion");
+        elegir("CBParamVarSelec", "Fabrica");
+        Hijo<QLineEdit>(D, "Variacion")->setText(QStringLiteral("1"));
+        Hijo<QRadioButton>(D, "RBIteraciones")->click();
+        Hijo<QSpinBox>(D, "SEIteraciones")->setValue(9);
+        Hijo<QPushButton>(D, "BBAceptar")->click();
+    }});
+    trayectorias->trigger();
+    ASSERT_EQ(guion.Hechos(), 1u);
+
+    Ventana->Activar(forma);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*forma);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    TVistaGraficadorBase& vista = *libro.Vista(0);
+    ASSERT_EQ(vista.Grafica().NumSeriesChart(), 10);
+    // The plain run of each value: the run's scenario holds the parameter's value.
+    TItemEsc* tasa = Datos().ListaEscenarios()->Get(0)->GetItemEsc(E("TasaProduccion"));
+    ASSERT_NE(tasa, nullptr);
+    const std::string propia = tasa->Contenido();
+    ASSERT_EQ(propia, "20");
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        tasa->SetContenido(std::to_string(20 + k));
+        const std::vector<double> simple = Correr(Datos(), {"Fabrica"}, 40).at("Fabrica");
+        ASSERT_EQ(simple.size(), 41u);
+        std::vector<double> dibujada;
+        for (size_t i = 0; i < vista.Grafica().NumPuntosChart(k); ++i)
+            dibujada.push_back(vista.Grafica().PuntoChart(k, i).Y);
+        EXPECT_EQ(dibujada, simple);
+    }
+    tasa->SetContenido(propia);
+    // More production, more stock at the end.
+    EXPECT_LT(vista.Grafica().PuntoChart(0, 40).Y, vista.Grafica().PuntoChart(9, 40).Y);
 }
 
 TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
@@ -150,9 +239,7 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     Abrir("control_difuso.trm");
     if (HasFatalFailure())
         return;
-    TFormAnimadorDisenable* tablero = nullptr;
-    for (int i = 0; i < Manejador().NumVentanas() && !tablero; ++i)
-        tablero = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(i));
+    TFormAnimadorDisenable* tablero = Tablero();
     ASSERT_NE(tablero, nullptr);
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
 
@@ -176,7 +263,11 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
     lista->close();
 
-    // Run from the menu: the valve's label ends on the engine's last value.
+    // Run from the menu (at full speed): the valve's label ends on the engine's last value.
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
     Ventana->Activar(tablero);
     Ventana->Accion("Ejecutar1")->trigger();
     EsperarFin(*tablero);
@@ -236,6 +327,166 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EXPECT_TRUE(Ventana->Accion("DiagramadeInfluencias1")->isEnabled());
     Ventana->Accion("MatrizdeRelaciones1")->trigger();
     EXPECT_EQ(Proyecto().Influencias()->TipoVista(), 30);
+}
+
+TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
+{
+    Abrir("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    // The dashboard comes back with its two labels, its track on the base temperature, its
+    // pausing button and its dial on the temperature.
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    ASSERT_EQ(tablero->AnimadorDisenable().NumControles(), 5);
+    auto* track = tablero->Panel()->findChild<TTrackAnim*>();
+    auto* boton = tablero->Panel()->findChild<TButtonAnim*>();
+    auto* dial = tablero->Panel()->findChild<TDialAnim*>();
+    ASSERT_TRUE(track && boton && dial);
+    EXPECT_EQ(track->NomVariable(), "BASE");
+    EXPECT_EQ(boton->Accion(), abPausar);
+    EXPECT_EQ(boton->text(), QStringLiteral("Pausa"));
+    EXPECT_EQ(dial->NomVariable(), "TEMP");
+    tablero->parentWidget()->resize(640, 400);
+    Capturar("segunda-hora-tablero", *tablero);
+
+    // Its slow run (a point every 0.1 at the slowest speed) taken at every unit: the button
+    // pauses it, the track is moved to its end (20), the run goes on.
+    ASSERT_EQ(tablero->Condiciones()->CondicionesAnimacion().Velocidad(), 0);
+    ASSERT_EQ(tablero->Condiciones()->CondicionesSimulacion().PasoGrabacion(), 0.1);
+    TCondicionesAnimador par;
+    par.Asignar(*tablero->Condiciones());
+    par.CondicionesSimulacion().SetPasoGrabacion(1);
+    tablero->SetCondiciones(par);
+    TGrabadorControl grabador;
+    tablero->Animador().AgregarControl(&grabador);
+    grabador.SetListaVariables(tablero->Animador().Motor()->ListaElementos());
+    Ventana->Activar(tablero);
+    Ventana->Accion("Ejecutar1")->trigger();
+    using namespace std::chrono_literals;
+    while (!InvocadorPrincipal().EsperarAtendiendo(
+        [&] { return grabador.Puntos.size() >= 4 || tablero->Animador().EstaParado(); }, 50ms)) {
+    }
+    ASSERT_TRUE(tablero->Animador().EstaCorriendo());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    EXPECT_TRUE(tablero->Animador().EstaPausado());
+    ASSERT_TRUE(tablero->Animador().Motor()->EsperarEstacionado());
+    const size_t antes = grabador.Puntos.size();
+    TDCTrackFloat& barra = *track->Track();
+    const TRectangulo r = barra.Logica().ThumbRect();
+    const QPoint pulgar((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QTest::mousePress(&barra, Qt::LeftButton, {}, pulgar);
+    barra.Float().SetPositionReal(20);
+    QTest::mouseRelease(&barra, Qt::LeftButton, {}, pulgar);
+    EXPECT_TRUE(tablero->Animador().EstaPausado());
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*tablero);
+    tablero->Animador().QuitarControl(&grabador);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    Capturar("segunda-hora-tablero-corrido", *tablero);
+
+    // The temperature follows the base it had at each step: 10 before the pause, 20 after.
+    const auto& puntos = grabador.Puntos;
+    ASSERT_EQ(puntos.size(), 11u);
+    ASSERT_GE(antes, 4u);
+    for (size_t k = 0; k < puntos.size(); ++k) {
+        const double base = k < antes ? 10 : 20;
+        EXPECT_EQ(puntos[k].at("BASE"), base) << k;
+        EXPECT_DOUBLE_EQ(puntos[k].at("TEMP"), base + 8 * puntos[k].at("T")) << k;
+    }
+    // The dial shows the last temperature.
+    EXPECT_EQ(dial->TextoEtiqueta(), ExtendedACadena(puntos.back().at("TEMP")));
+    // Warmer, the valve is open wider than in the plain run from the change on.
+    const std::vector<double> simple = Correr(Datos(), {"Control_VALVULA"}, 10).at("Control_VALVULA");
+    ASSERT_EQ(simple.size(), puntos.size());
+    bool mas = false;
+    for (size_t k = 0; k < puntos.size(); ++k) {
+        const double valvula = puntos[k].at("CONTROL_VALVULA");
+        if (k < antes) {
+            EXPECT_NEAR(valvula, simple[k], 1e-9) << k;
+        } else {
+            EXPECT_GE(valvula, simple[k] - 1e-9) << k;
+            mas = mas || valvula > simple[k] + 1;
+        }
+    }
+    EXPECT_TRUE(mas);
+}
+
+TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondiciones)
+{
+    Abrir("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    // A window of every kind beside the example's graph window, one with conditions of its own.
+    for (const char* accion : {"NuevoAnimador1", "VariaciondeEscenarios1", "VariaciondeParmetros1"}) {
+        Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+        Ventana->Accion(accion)->trigger();
+    }
+    ASSERT_EQ(Manejador().NumVentanas(), 4);
+    TCondicionesAnimador propias;
+    propias.Asignar(*Manejador().Ventana(1)->Condiciones());
+    propias.CondicionesSimulacion().SetTiempoFinal(30);
+    propias.CondicionesAnimacion().SetVelocidad(4);
+    Manejador().Ventana(1)->SetCondiciones(propias);
+    struct TVista {
+        int32_t Tipo;
+        std::string Nombre;
+        std::vector<double> Condiciones;
+    };
+    auto ventanas = [this] {
+        std::vector<TVista> v;
+        for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+            IVentanaResultado& w = *Manejador().Ventana(i);
+            const TCondiciones& c = w.Condiciones()->CondicionesSimulacion();
+            v.push_back({w.TipoVentana(), w.Nombre(),
+                         {c.TiempoInicial(), c.TiempoFinal(), c.Paso(), c.PasoGrabacion(),
+                          double(c.Metodo()),
+                          double(w.Condiciones()->CondicionesAnimacion().Velocidad())}});
+        }
+        return v;
+    };
+    const std::vector<TVista> antes = ventanas();
+    EXPECT_EQ(antes[1].Condiciones[1], 30);
+    EXPECT_EQ(antes[3].Condiciones[1], 40);
+    auto* graficador = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+    ASSERT_NE(graficador, nullptr);
+    Ventana->Activar(graficador);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*graficador);
+    auto serie = [](TFormGraficador& F) {
+        std::vector<double> v;
+        TGraficaBase& g = F.Graficador().Vista(0)->Grafica();
+        for (size_t k = 0; k < g.NumPuntosChart(0); ++k)
+            v.push_back(g.PuntoChart(0, k).Y);
+        return v;
+    };
+    const std::vector<double> corrida = serie(*graficador);
+    ASSERT_EQ(corrida.size(), 41u);
+
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    const std::vector<TVista> despues = ventanas();
+    ASSERT_EQ(despues.size(), antes.size());
+    for (size_t i = 0; i < antes.size(); ++i) {
+        SCOPED_TRACE(antes[i].Nombre);
+        EXPECT_EQ(despues[i].Tipo, antes[i].Tipo);
+        EXPECT_EQ(despues[i].Nombre, antes[i].Nombre);
+        // A parameter window's record holds no conditions: it takes those of the window
+        // before it.
+        EXPECT_EQ(despues[i].Condiciones, antes[i].Condiciones);
+    }
+    graficador = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+    ASSERT_NE(graficador, nullptr);
+    // It shows what it drew, and runs again to the same values.
+    EXPECT_EQ(serie(*graficador), corrida);
+    Ventana->Activar(graficador);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*graficador);
+    EXPECT_EQ(serie(*graficador), corrida);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Motor/UCondicionesAnimador.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Motor/UMotorTarvesino.h"
+#include "Sensibilidad/UAnimadorSensibilidad.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
@@ -490,6 +491,42 @@ TEST_F(UManejadorResultados, UnaVentanaNuevaCorreConLasCondicionesDeLaQueEstaDel
     ASSERT_EQ(leido->NumVentanas(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(lapso(leido->Ventana(i)), lapso(FManejador->Ventana(i))) << i;
+}
+
+TEST_F(UManejadorResultados, UnaVentanaQueNoGuardaCondicionesTomaLasDeLaAnterior)
+{
+    FManejador->RegistrarCreador(tvGraficadorParametros, [] {
+        return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimadorParametros>(),
+                                                  tvGraficadorParametros);
+    });
+    auto fin = [](IVentanaResultado* V) {
+        return V->Condiciones()->CondicionesSimulacion().TiempoFinal();
+    };
+    // A parameter window first (nothing before it), then a designed window, then another
+    // parameter window after it, each with its own end.
+    IVentanaResultado* primera = FManejador->CrearFormGraficadorParametros("", "");
+    IVentanaResultado* disenada = FManejador->CrearFormAnimadorParaDisenar("", "");
+    IVentanaResultado* segunda = FManejador->CrearFormGraficadorParametros("", "");
+    ASSERT_TRUE(primera && disenada && segunda);
+    EXPECT_FALSE(primera->GuardaCondiciones());
+    EXPECT_TRUE(disenada->GuardaCondiciones());
+    for (auto [v, f] : {std::pair{primera, 5.0}, {disenada, 10.0}, {segunda, 20.0}})
+        v->Condiciones()->CondicionesSimulacion().SetTiempoFinal(f);
+    disenada->Condiciones()->CondicionesSimulacion().SetMetodo(mi_RK4);
+
+    auto leido = Nuevo();
+    leido->RegistrarCreador(tvGraficadorParametros, [] {
+        return std::make_unique<TVentanaAnimador>(std::make_unique<TAnimadorParametros>(),
+                                                  tvGraficadorParametros);
+    });
+    ASSERT_TRUE(Cargar(*leido, Guardar(*FManejador)));
+    ASSERT_EQ(leido->NumVentanas(), 3);
+    EXPECT_EQ(fin(leido->Ventana(1)), 10);
+    // Both take the designed window's: the second the one before it, the first the one after.
+    for (int i : {0, 2}) {
+        EXPECT_EQ(fin(leido->Ventana(i)), 10) << i;
+        EXPECT_EQ(leido->Ventana(i)->Condiciones()->CondicionesSimulacion().Metodo(), mi_RK4) << i;
+    }
 }
 
 namespace {
