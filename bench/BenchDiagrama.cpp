@@ -3,6 +3,7 @@
 // building the diagram through its list. A figure at 5,000 elements should stay within 1.5 times
 // its 300-element figure measured in the same run (counter "x_300" beside "objetivo_x_300"); a
 // repaint under 16 ms, the canvas under 50 MiB.
+#include "ApoyoDiagramas.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
@@ -26,55 +27,10 @@
 
 namespace {
 
-std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
-{
-    auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
-    CrearListasDiagrama(*p);
-    p->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-    return p;
-}
-
-TPunto Centro(TElemento* E)
-{
-    const TRectangulo& r = dynamic_cast<IPropiedadesGraficas&>(*E).GetVariablesGraficas().Rct;
-    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
-}
-
-/// Rows of ten groups of a parameter, a level and the level's inflow from a cloud, the
-/// parameter and the level linked to the flow: three elements and two links a group, 480 by 150
-/// pixels each.
+/// Rows of ten groups of three elements and two links (see ModeloEnFilas).
 std::unique_ptr<TDatosProyectoTarvesino> Modelo(int Elementos)
 {
-    auto p = ProyectoVacio();
-    for (int i = 0; i < Elementos / 3; ++i) {
-        const int32_t x = 60 + (i % 10) * 480, y = 40 + (i / 10) * 150;
-        const std::string n = std::to_string(i);
-        auto par = CrearElementoDiagrama(TTipoElemento::Parametro, x, y + 70, "Tasa" + n);
-        par->SetDefinicion("0.01");
-        TElemento* tasa = par.get();
-        p->ListaElementos()->Add(par.release());
-        auto niv = CrearElementoDiagrama(TTipoElemento::Nivel, x + 250, y, "Nivel" + n);
-        niv->SetDefinicion("100");
-        TElemento* nivel = niv.get();
-        p->ListaElementos()->Add(niv.release());
-        auto* f = new TFlujo(x, y + 15, nullptr, "Entra" + n);
-        f->SetDefinicion("Tasa" + n + "*Nivel" + n);
-        f->SetDestino(nivel, Centro(nivel));
-        f->ArregloVisual();
-        p->ListaElementos()->Add(f);
-        dynamic_cast<TNivelDinamico*>(nivel)->InsDestFlow(f);
-        auto* l = new TLinea(tasa, Centro(tasa));
-        l->SetDestino(f, Centro(f));
-        p->ListaLinea()->Add(l);
-        auto* l2 = new TLinea(nivel, Centro(nivel));
-        l2->SetDestino(f, Centro(f));
-        p->ListaLinea()->Add(l2);
-    }
-    return p;
+    return apoyo_diagramas::ModeloEnFilas(Elementos / 3, 10);
 }
 
 double Ms(std::chrono::steady_clock::time_point Desde)
@@ -261,13 +217,5 @@ BENCHMARK(ConstruirPorLista)->Args({300, 10})->Args({5000, 10})->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    PrepararAplicacion();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TerminarAplicacion();
-    return 0;
+    return apoyo_diagramas::CorrerConVentanas(argc, argv);
 }

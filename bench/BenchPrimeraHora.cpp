@@ -1,6 +1,7 @@
 // How quickly the program answers a modeller at work: painting a 300-element diagram, checking
 // the model after an edit, and opening a project with five result windows. Each must stay well
 // under 100 ms so that drawing, dragging and opening show no visible pause.
+#include "ApoyoDiagramas.h"
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/UManejadorResultadosQt.h"
@@ -30,54 +31,13 @@ namespace {
 
 constexpr double kObjetivoMs = 100;
 
-std::unique_ptr<TDatosProyectoTarvesino> ProyectoVacio()
-{
-    auto p = std::make_unique<TDatosProyectoTarvesino>();
-    p->SetListaElementos(std::make_unique<TListaElementosDinamico>());
-    p->SetListaEscenarios(std::make_unique<TListaEscenarios>());
-    p->SetListaLinea(std::make_unique<TListaLineaDinamico>());
-    p->SetListaSector(std::make_unique<TLista>(true));
-    CrearListasDiagrama(*p);
-    p->ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
-    return p;
-}
+using apoyo_diagramas::ProyectoVacio;
 
-TPunto Centro(TElemento* E)
-{
-    const TRectangulo& r = dynamic_cast<IPropiedadesGraficas&>(*E).GetVariablesGraficas().Rct;
-    return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
-}
-
-/// 100 rows of a parameter, a level and the level's inflow from a cloud, the parameter linked
-/// to the flow: 300 elements and 100 links over about 2,000 by 4,000 pixels.
+/// 100 groups of a parameter, a level and the level's inflow, four to a row: 300 elements over
+/// about 2,000 by 4,000 pixels.
 std::unique_ptr<TDatosProyectoTarvesino> Modelo300()
 {
-    auto p = ProyectoVacio();
-    for (int i = 0; i < 100; ++i) {
-        const int32_t x = 60 + (i % 4) * 480, y = 40 + (i / 4) * 150;
-        const std::string n = std::to_string(i);
-        auto par = CrearElementoDiagrama(TTipoElemento::Parametro, x, y + 70, "Tasa" + n);
-        par->SetDefinicion("0.01");
-        TElemento* tasa = par.get();
-        p->ListaElementos()->Add(par.release());
-        auto niv = CrearElementoDiagrama(TTipoElemento::Nivel, x + 250, y, "Nivel" + n);
-        niv->SetDefinicion("100");
-        TElemento* nivel = niv.get();
-        p->ListaElementos()->Add(niv.release());
-        auto* f = new TFlujo(x, y + 15, nullptr, "Entra" + n);
-        f->SetDefinicion("Tasa" + n + "*Nivel" + n);
-        f->SetDestino(nivel, Centro(nivel));
-        f->ArregloVisual();
-        p->ListaElementos()->Add(f);
-        dynamic_cast<TNivelDinamico*>(nivel)->InsDestFlow(f);
-        auto* l = new TLinea(tasa, Centro(tasa));
-        l->SetDestino(f, Centro(f));
-        p->ListaLinea()->Add(l);
-        auto* l2 = new TLinea(nivel, Centro(nivel));
-        l2->SetDestino(f, Centro(f));
-        p->ListaLinea()->Add(l2);
-    }
-    return p;
+    return apoyo_diagramas::ModeloEnFilas(100, 4);
 }
 
 /// Times the measured loop itself, so that its figure can stand beside the target.
@@ -191,13 +151,5 @@ BENCHMARK(AbrirConCincoVentanas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    PrepararAplicacion();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TerminarAplicacion();
-    return 0;
+    return apoyo_diagramas::CorrerConVentanas(argc, argv);
 }

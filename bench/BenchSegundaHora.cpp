@@ -2,6 +2,7 @@
 // opening each shipped example, switching its designed window between design and run,
 // opening the fuzzy-system editor on its fuzzy element, and bringing up the influence window
 // with a causal diagram. Each must stay well under 100 ms so that none shows a visible pause.
+#include "ApoyoDiagramas.h"
 #include "Animador/UManejadorResultados.h"
 #include "Animador/UManejadorResultadosProyecto.h"
 #include "Comunes/UDatosMemoria.h"
@@ -315,15 +316,5 @@ BENCHMARK(ActivarInfluencias)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication aplicacion(argc, argv);
-    // The offscreen platform's notes on every window shown would bury the figures.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    PrepararAplicacion();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TerminarAplicacion();
-    return 0;
+    return apoyo_diagramas::CorrerConVentanas(argc, argv, true);
 }
