@@ -100,8 +100,31 @@ static QColor ColorSistema(int Indice, const QPalette& P)
 
 QColor ColorQt(TColor Color, const TEsquemaColores& Esquema)
 {
-    if (EsColorSistema(Color))
-        return ColorSistema(int(Color & 0xFF), Esquema.Paleta);
+    if (EsColorSistema(Color)) {
+        const int indice = int(Color & 0xFF);
+        if (Esquema.AdaptarOscuro && EsPaletaOscura(Esquema.Paleta)) {
+            // A dark style sheet derives the bevel colours a few steps from the face, too
+            // close to see: lights towards the text, shadows towards black.
+            const QColor cara = Esquema.Paleta.color(QPalette::Button);
+            const QColor texto = Esquema.Paleta.color(QPalette::Text);
+            const auto hacia = [&cara](const QColor& Otro, int Decimos) {
+                const auto m = [Decimos](int x, int y) { return x + (y - x) * Decimos / 10; };
+                return QColor(m(cara.red(), Otro.red()), m(cara.green(), Otro.green()),
+                              m(cara.blue(), Otro.blue()));
+            };
+            switch (indice) {
+            case 20:  // button highlight
+                return hacia(texto, 6);
+            case 16:  // button shadow
+                return hacia(Qt::black, 4);
+            case 21:  // dark 3-D shadow
+                return hacia(Qt::black, 8);
+            default:
+                break;
+            }
+        }
+        return ColorSistema(indice, Esquema.Paleta);
+    }
     QColor color(int(Color & 0xFF), int((Color >> 8) & 0xFF), int((Color >> 16) & 0xFF));
     if (Esquema.AdaptarOscuro && EsPaletaOscura(Esquema.Paleta)) {
         if ((Color & 0xFFFFFF) == clBlack)

@@ -24,11 +24,21 @@ public:
     std::vector<std::pair<std::filesystem::path, int32_t>> Pedidos;
 };
 
-/// The help recorded while a test runs.
+/// The help recorded while a test runs, from the program's own help file: the fuzzy editor's
+/// dialogs, used by earlier tests in the same run, leave another file current.
 class UAcercade : public ::testing::Test {
 protected:
-    void SetUp() override { InstalarPuertoAyuda(&FAyuda); }
-    void TearDown() override { InstalarPuertoAyuda(nullptr); }
+    void SetUp() override
+    {
+        FArchivoAnterior = ArchivoAyuda();
+        FijarArchivoAyuda("AyudaTarvesino.chm");
+        InstalarPuertoAyuda(&FAyuda);
+    }
+    void TearDown() override
+    {
+        InstalarPuertoAyuda(nullptr);
+        FijarArchivoAyuda(FArchivoAnterior);
+    }
 
     /// Runs the box modally; Accion runs once it is up.
     int Ejecutar(TFAcercade& Caja, std::function<void()> Accion)
@@ -43,6 +53,7 @@ protected:
     }
 
     TAyudaGrabadora FAyuda;
+    std::filesystem::path FArchivoAnterior;
 };
 
 QLabel* Etiqueta(const QWidget& W, const char* Nombre)

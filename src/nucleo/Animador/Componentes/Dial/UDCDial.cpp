@@ -117,7 +117,7 @@ void DrawBevelRect(TLienzo& Lienzo, const TRectangulo& R, bool Raised, bool Inne
         Lienzo.LineTo(r.Right - 1, r.Bottom - 1);
         Lienzo.LineTo(r.Left - 1, r.Bottom - 1);
     };
-    bordes(R, clWhite, clBlack);
+    bordes(R, clBtnHighlight, cl3DDkShadow);
     if (Inner)
         bordes({R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clBtnHighlight, clBtnShadow);
 }
@@ -507,7 +507,7 @@ void TDCDial::PaintDialFace(TLienzo& L)
                 L.Pen.Color = alto ? sombra : luz;
                 L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, 0, FHeight, FWidth, 0);
             };
-            anillo(r, clWhite, clBlack);
+            anillo(r, clBtnHighlight, cl3DDkShadow);
             anillo(r - 1, clBtnHighlight, clBtnShadow);
         }
     } else if (FStyle == TStyle::dsGauge && FBorderStyle != TBorderStyle::bsUserDrawn) {
@@ -522,7 +522,7 @@ void TDCDial::PaintDialFace(TLienzo& L)
             L.Polyline(medio);
         } else if (bisel) {
             const int32_t rr = r - 1;
-            L.Pen.Color = alto ? clWhite : clBlack;
+            L.Pen.Color = alto ? clBtnHighlight : cl3DDkShadow;
             L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, cx + 100, cy - 100, cx - 100,
                   cy + 100);
             L.Pen.Color = alto ? clBtnShadow : clBtnHighlight;
@@ -531,7 +531,7 @@ void TDCDial::PaintDialFace(TLienzo& L)
             L.Pen.Color = alto ? clBtnShadow : clBtnHighlight;
             L.MoveTo(cx - r + 1, cy + 1);
             L.LineTo(cx + r - 1, cy + 1);
-            L.Pen.Color = alto ? clBlack : clWhite;
+            L.Pen.Color = alto ? cl3DDkShadow : clBtnHighlight;
             L.MoveTo(cx - r + 1, cy + 2);
             L.LineTo(cx + r - 1, cy + 2);
         }

@@ -79,3 +79,33 @@ TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
 }
 
 } // namespace
+
+TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
+{
+    // From the left and the right edges towards the centre, the raised bevel shows a pixel
+    // lighter than the face on its lit half and clearly darker on the other (a light face is
+    // nearly white already).
+    struct Caso {
+        const char* Nombre;
+        QString Hoja;
+    };
+    const Caso casos[] = {
+        {"clara", QString()},
+        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
+                                  "QLineEdit { background-color: #1e1e1e; }")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TEscena e;
+        e.Padre.setStyleSheet(c.Hoja);
+        const QImage imagen = e.Dial->grab().toImage();
+        const int cara = imagen.pixelColor(30, 60).lightness();
+        int masClaro = 0, masOscuro = 255;
+        for (int x = 0; x < 45; ++x) {
+            masClaro = std::max(masClaro, imagen.pixelColor(x, 50).lightness());
+            masOscuro = std::min(masOscuro, imagen.pixelColor(99 - x, 50).lightness());
+        }
+        EXPECT_GE(masClaro - cara, 10) << "the lit half, face " << cara;
+        EXPECT_GE(cara - masOscuro, 25) << "the shadowed half, face " << cara;
+    }
+}

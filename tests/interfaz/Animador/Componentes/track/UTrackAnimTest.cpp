@@ -245,3 +245,30 @@ TEST_F(UTrackAnim, UnParametroCambiadoAMitadDeCorridaEsLoQueDaModificarVariables
     for (size_t k = 0; k < conTrack.size(); ++k)
         EXPECT_EQ(conDialogo[k], conTrack[k]) << "punto " << k;
 }
+
+TEST(UTrackAnimLetra, ElThumbQuedaEnteroEnSusDosExtremosConLetraGrande)
+{
+    // A long label at a large font must not widen the bar past the frame.
+    QWidget padre;
+    padre.setStyleSheet(QStringLiteral("* { font-size: 17pt; }"));
+    padre.resize(400, 200);
+    auto* control = new TTrackAnim(&padre);
+    control->setGeometry(10, 10, 150, 70);
+    control->findChild<QLabel*>(QStringLiteral("Etiqueta"))
+        ->setText(QStringLiteral("Una etiqueta bastante larga para el control"));
+    padre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&padre));
+    auto* barra = control->findChild<TDCTrackBar*>(QStringLiteral("TrackFloat"));
+    ASSERT_NE(barra, nullptr);
+    EXPECT_TRUE(control->contentsRect().contains(barra->geometry()))
+        << "bar " << barra->geometry().right() << " frame " << control->contentsRect().right();
+    TDCTrackBarBase& t = barra->Logica();
+    for (const int32_t valor : {t.Min(), t.Max()}) {
+        SCOPED_TRACE(valor);
+        t.SetPosition(valor);
+        const TRectangulo& r = t.ThumbRect();
+        EXPECT_TRUE(barra->rect().contains(QRect(QPoint(r.Left, r.Top),
+                                                 QPoint(r.Right - 1, r.Bottom - 1))))
+            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
+}

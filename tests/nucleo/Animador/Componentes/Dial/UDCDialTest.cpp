@@ -211,7 +211,7 @@ TEST(UDCDial, PintaFueraLaEsferaDentroYElPunteroAlFinal)
     EXPECT_EQ(l.Primitivas().back().Pen.Color, clRed);
     // The raised bevel's lit half runs from the top-right corner round to the bottom-left.
     EXPECT_EQ(t[5], "Arc(14,14,87,87,100,0,0,100)");
-    EXPECT_EQ(l.Primitivas()[5].Pen.Color, clWhite);
+    EXPECT_EQ(l.Primitivas()[5].Pen.Color, clBtnHighlight);
 
     // Disabled: no pointer. A label's text can be replaced.
     d.SetEnabled(false);
@@ -241,7 +241,7 @@ TEST(UDCDial, CaraDelTacometroYBiseles)
     // The half disc from the left end of the base line over the top to the right end.
     EXPECT_TRUE(Empieza(t[0], "Polygon(")) << t[0];
     EXPECT_EQ(t[1], "Line(28,98,172,98)");
-    EXPECT_EQ(l.Primitivas()[2].Pen.Color, clBlack); // lowered: the top-left arc dark
+    EXPECT_EQ(l.Primitivas()[2].Pen.Color, cl3DDkShadow); // lowered: the top-left arc dark
     EXPECT_EQ(l.Primitivas()[3].Pen.Color, clBtnHighlight);
     EXPECT_EQ(t.back(), "Line(100,98,30,98)"); // position 0 points left along the base
 
@@ -251,8 +251,8 @@ TEST(UDCDial, CaraDelTacometroYBiseles)
     const std::vector<std::string> b = r.Textos();
     ASSERT_EQ(b.size(), 8u);
     EXPECT_EQ(b[0], "Line(10,19,10,10)");
-    EXPECT_EQ(r.Primitivas()[0].Pen.Color, clWhite);
-    EXPECT_EQ(r.Primitivas()[2].Pen.Color, clBlack);
+    EXPECT_EQ(r.Primitivas()[0].Pen.Color, clBtnHighlight);
+    EXPECT_EQ(r.Primitivas()[2].Pen.Color, cl3DDkShadow);
     EXPECT_EQ(b[4], "Line(11,18,11,11)");
     EXPECT_EQ(r.Primitivas()[4].Pen.Color, clBtnHighlight);
 }
