@@ -118,6 +118,17 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
             auto* d = dynamic_cast<TFormAnimadorDisenable*>(Resultados()->Manejador().Ventana(i));
             if (d) {
                 EXPECT_GT(d->AnimadorDisenable().NumControles(), 0);
+                // ... and a frame that shows every one of them whole.
+                const QRect panel = d->Panel()->rect();
+                for (QWidget* control : d->Panel()->findChildren<QWidget*>(
+                         QString(), Qt::FindDirectChildrenOnly))
+                    if (control->isVisible()) {
+                        EXPECT_TRUE(panel.contains(control->geometry()))
+                            << control->metaObject()->className() << " at "
+                            << control->geometry().x() << "," << control->geometry().y() << " "
+                            << control->width() << "x" << control->height() << " in "
+                            << panel.width() << "x" << panel.height();
+                    }
             }
         }
         // Conditions fit for the model, not the defaults (Euler, step 1, 0 to 100).
