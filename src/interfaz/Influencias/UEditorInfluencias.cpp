@@ -369,6 +369,11 @@ void TEditorInfluencias::TerminarCreacion(int32_t X, int32_t Y)
     } else if (HerramientaDeLinea(FElementoSeleccionado)) {
         TLineaInfluencia* linea =
             m.ArrastrarLineaInfluencia(X, Y, TEstadoArrastre::eaDestruccion, true);
+        // The tool says what flows along the line: the generation of levels and flows reads it.
+        if (linea)
+            linea->CambiarTipoLinea(FElementoSeleccionado == TTipoElemento::MaterialI
+                                        ? kLineaMaterial
+                                        : kLineaInformacion);
         // A line from a node to itself leaves its end where the button came up, so that the
         // loop shows.
         if (linea && m.EsAutoInfluencia())

@@ -137,15 +137,21 @@ TEST_F(UEditorInfluencias, DibujarElementosYUnaRelacionConElRaton)
     ASSERT_EQ(Lineas().Count(), 1);
     EXPECT_EQ(Lineas().Linea(0)->Origen(), Nodos().Get(0));
     EXPECT_EQ(Lineas().Linea(0)->Destino(), Nodos().Get(1));
+    EXPECT_EQ(dynamic_cast<TLineaInfluencia*>(Lineas().Linea(0))->Lineatipo(), kLineaInformacion);
+    // The material tool's line is a material one: the generation reads levels and flows off it.
+    Editor.SetElementoSeleccionado(TTipoElemento::MaterialI);
+    Arrastrar(Centro(Nodos().Get(1)), Centro(Nodos().Get(2)));
+    ASSERT_EQ(Lineas().Count(), 2);
+    EXPECT_EQ(dynamic_cast<TLineaInfluencia*>(Lineas().Linea(1))->Lineatipo(), kLineaMaterial);
     // The same relation again is refused with its message.
     Editor.SetElementoSeleccionado(TTipoElemento::MaterialI);
     Arrastrar(Centro(Nodos().Get(0)), Centro(Nodos().Get(1)));
-    EXPECT_EQ(Lineas().Count(), 1);
+    EXPECT_EQ(Lineas().Count(), 2);
     EXPECT_EQ(Puerto.Textos.size(), 1);
     // Drawn over nothing a line is gone.
     Editor.SetElementoSeleccionado(TTipoElemento::InformacionI);
     Arrastrar(Centro(Nodos().Get(0)), {300, 400});
-    EXPECT_EQ(Lineas().Count(), 1);
+    EXPECT_EQ(Lineas().Count(), 2);
     EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
 }
 

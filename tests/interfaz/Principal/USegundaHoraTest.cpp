@@ -1,7 +1,9 @@
 // A modeller's second hour, through the real main window and the shipped examples: a scenario
 // analysis made from the menu, run, paused, resumed and read; the fuzzy controller's dashboard
 // switched between design and run from the "Animadores" window and run; its fuzzy system
-// opened in "ESTABLECER FIS"; the influence window brought up from the window menu.
+// opened in "ESTABLECER FIS"; the influence window brought up from the window menu; the causal
+// example grown with the influence window's tools, its matrix read and its stock-and-flow
+// elements generated.
 #include "ApoyoPrimeraHora.h"
 
 #include "Animador/Componentes/Boton/UButtonAnim.h"
@@ -13,9 +15,17 @@
 #include "Animador/UFormAnimadorDisenable.h"
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Editor/ULienzo.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
 #include "Formulas/UProcesos.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UEditorInfluencias.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
+#include "Influencias/ULineaInfluencia.h"
+#include "Influencias/UVistasInfluencia.h"
+#include "Influencias/UVistasInfluenciaQt.h"
 #include "Motor/UCondicionesAnimador.h"
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
@@ -30,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numeric>
@@ -490,3 +501,207 @@ TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondicione
 }
 
 } // namespace
+
+TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGeneraElModelo)
+{
+    Abrir("poblacion_causal.trm");
+    if (HasFatalFailure())
+        return;
+    auto* f = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    ASSERT_NE(f, nullptr);
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    TEditorInfluencias& editor = *f->Editor();
+    Ventana->Activar(f->Ventana());
+    f->Ventana()->showMaximized();
+    editor.SetZoomValor(1);
+    QWidget* lienzo = editor.Lienzo();
+    const auto nodo = [&](const char* Nombre) -> TElemento* {
+        for (int i = 0; i < datos.ListaElementosI()->Count(); ++i)
+            if (TElemento* e = datos.ListaElementosI()->Get(i); e->Identificador() == Nombre)
+                return e;
+        return nullptr;
+    };
+    const auto centro = [](TObjeto* O) {
+        const TRectangulo& r = ObtenerVariablesGraficas(O)->Rct;
+        return QPoint(r.Left + r.Right / 2, r.Top + r.Bottom / 2);
+    };
+    const auto clic = [&](QPoint P) {
+        QTest::mousePress(lienzo, Qt::LeftButton, {}, P);
+        QTest::mouseRelease(lienzo, Qt::LeftButton, {}, P);
+    };
+    const auto arrastrar = [&](QPoint Desde, QPoint Hasta) {
+        QTest::mousePress(lienzo, Qt::LeftButton, {}, Desde);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(lienzo, Desde + (Hasta - Desde) * i / 4);
+        QTest::mouseRelease(lienzo, Qt::LeftButton, {}, Hasta);
+    };
+    // A new node from the tool bar, with the name it is given.
+    const auto nuevo = [&](QPoint P) -> TElemento* {
+        Ventana->Accion("TBnElementoI")->trigger();
+        const int antes = datos.ListaElementosI()->Count();
+        clic(P);
+        EXPECT_EQ(datos.ListaElementosI()->Count(), antes + 1);
+        return datos.ListaElementosI()->Get(datos.ListaElementosI()->Count() - 1);
+    };
+    // A line drawn with a tool, then its sign (and delay) from its own menu.
+    const auto unir = [&](const char* Herramienta, TElemento* O, TElemento* D,
+                          std::vector<const char*> Menu) -> TLineaInfluencia* {
+        Ventana->Accion(Herramienta)->trigger();
+        const int antes = datos.ListaLineaInfluencia()->Count();
+        arrastrar(centro(O), centro(D));
+        EXPECT_EQ(datos.ListaLineaInfluencia()->Count(), antes + 1) << O->Identificador();
+        if (datos.ListaLineaInfluencia()->Count() != antes + 1)
+            return nullptr;
+        auto* l = dynamic_cast<TLineaInfluencia*>(datos.ListaLineaInfluencia()->Linea(antes));
+        const TRectangulo r = l->Rect();
+        QPoint enLinea;
+        for (int x = r.Left; x < r.Right && enLinea.isNull(); ++x)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                if (datos.ListaLineaInfluencia()->InLinea(x, y) == l &&
+                    !datos.ListaElementosI()->ElementoClicI(x, y)) {
+                    enLinea = {x, y};
+                    break;
+                }
+        EXPECT_FALSE(enLinea.isNull());
+        QTest::mousePress(lienzo, Qt::RightButton, {}, enLinea);
+        editor.MenuLineas()->hide();
+        QTest::mouseRelease(lienzo, Qt::RightButton, {}, enLinea);
+        EXPECT_TRUE(l->Selected());
+        for (const char* texto : Menu) {
+            QAction* accion = nullptr;
+            for (QAction* a : editor.MenuLineas()->actions())
+                if (a->text() == QString::fromUtf8(texto))
+                    accion = a;
+            EXPECT_NE(accion, nullptr) << texto;
+            if (accion)
+                accion->trigger();
+        }
+        return l;
+    };
+
+    // Immigration into the region, damped with a delay by how crowded it looks: a third,
+    // balancing loop drawn through a clone of the population.
+    TElemento* poblacion = nodo("Poblacion");
+    ASSERT_NE(poblacion, nullptr);
+    TElemento* inmigracion = nuevo({340, 20});
+    TElemento* atractivo = nuevo({560, 20});
+    ASSERT_TRUE(inmigracion && atractivo);
+    const std::string in = inmigracion->Identificador(), at = atractivo->Identificador();
+    EXPECT_NE(in, at);
+    const TRectangulo rp = ObtenerVariablesGraficas(poblacion)->Rct;
+    Ventana->Accion("TBnClonI")->trigger();
+    const int nodos = datos.ListaElementosI()->Count();
+    clic(centro(poblacion));
+    ASSERT_EQ(datos.ListaElementosI()->Count(), nodos + 1);
+    TElemento* clon = datos.ListaElementosI()->Get(nodos);
+    ASSERT_EQ(clon->Tipo(), TTipoElemento::Clon);
+    EXPECT_EQ(clon->Original(), poblacion);
+    // Made over its original, it is moved aside as it stays selected.
+    EXPECT_TRUE(ObtenerVariablesGraficas(clon)->IsSelected);
+    editor.MoverSeleccion(760 - rp.Left, 30 - rp.Top);
+    EXPECT_GT(ObtenerVariablesGraficas(clon)->Rct.Left, 650);
+    TLineaInfluencia* entra = unir("TBnMaterialI", inmigracion, poblacion, {"Relación +"});
+    TLineaInfluencia* percibe = unir("TBnInformacionI", clon, atractivo, {"Relación -", "Retardo"});
+    TLineaInfluencia* atrae = unir("TBnInformacionI", atractivo, inmigracion, {"Relación +"});
+    ASSERT_TRUE(entra && percibe && atrae);
+    EXPECT_EQ(entra->Lineatipo(), kLineaMaterial);
+    EXPECT_EQ(percibe->TipoInfluencia(), TTipoInfluencia::tiNegativa);
+    EXPECT_EQ(percibe->LineaRetardo(), kLineaRetardo);
+    EXPECT_EQ(atrae->LineaRetardo(), "");
+    Ventana->Accion("TBnCicloI")->trigger();
+    clic({560, 100});
+    auto* ciclo = dynamic_cast<TCicloInfluencia*>(
+        datos.ListaElementosI()->Get(datos.ListaElementosI()->Count() - 1));
+    ASSERT_NE(ciclo, nullptr);
+    // The whole region in a sector.
+    Ventana->Accion("TBnSectorI")->trigger();
+    arrastrar({5, 5}, {820, 420});
+    ASSERT_EQ(datos.ListaSectorI()->Count(), 1);
+    EXPECT_FALSE(f->Guardado());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // The matrix: a row and a column per node (not the loops nor the clone), the sign of each
+    // relation where its origin's row meets its destination's column; the clone's line is the
+    // population's.
+    Ventana->Accion("MatrizdeRelaciones1")->trigger();
+    ASSERT_EQ(f->TipoVista(), viMatriz);
+    const TSGInfluencias& m = *f->Matriz();
+    ASSERT_EQ(m.rowCount(), 8);
+    ASSERT_EQ(m.columnCount(), 8);
+    const auto fila = [&m](const std::string& Nombre) {
+        for (int i = 1; i < m.rowCount(); ++i)
+            if (m.Celda(0, i) == QString::fromStdString(Nombre))
+                return i;
+        ADD_FAILURE() << Nombre;
+        return 0;
+    };
+    const auto columna = [&m](const std::string& Nombre) {
+        for (int i = 1; i < m.columnCount(); ++i)
+            if (m.Celda(i, 0) == QString::fromStdString(Nombre))
+                return i;
+        ADD_FAILURE() << Nombre;
+        return 0;
+    };
+    struct TRelacion {
+        std::string Origen;
+        std::string Destino;
+        const char* Signo;
+    };
+    const TRelacion relaciones[] = {
+        {"Nacimientos", "Poblacion", "+"}, {"Muertes", "Poblacion", "-"},
+        {"Poblacion", "Nacimientos", "+"}, {"Poblacion", "Muertes", "+"},
+        {"TasaNatalidad", "Nacimientos", "+"}, {"VidaMedia", "Muertes", "-"},
+        {in, "Poblacion", "+"}, {"Poblacion", at, "-"}, {at, in, "+"},
+        // No relation, either way.
+        {in, at, ""}, {"TasaNatalidad", "Muertes", ""}, {"Poblacion", in, ""}};
+    for (const TRelacion& r : relaciones)
+        EXPECT_EQ(m.Celda(columna(r.Destino), fila(r.Origen)), QString::fromLatin1(r.Signo))
+            << r.Origen << " -> " << r.Destino;
+
+    // Generated from the window's list: the delayed perception becomes a delay element.
+    Ventana->Accion("GenerarForrester2")->trigger();
+    ASSERT_EQ(f->TipoVista(), viGenerar);
+    TVLEGenerarF& lista = *f->ListaGenerar();
+    ASSERT_EQ(lista.rowCount(), 7);
+    const std::pair<std::string, const char*> tipos[] = {
+        {"Nacimientos", "Flujo"},       {"Poblacion", "Nivel"},   {"Muertes", "Flujo"},
+        {"TasaNatalidad", "Parametro"}, {"VidaMedia", "Parametro"},
+        {in, "Flujo"},                  {at, "Retardo"}};
+    for (int i = 0; i < lista.rowCount(); ++i) {
+        const QString nombre = lista.item(i, 0)->text();
+        const auto* t = std::find_if(std::begin(tipos), std::end(tipos), [&](const auto& T) {
+            return nombre == QString::fromStdString(T.first);
+        });
+        ASSERT_NE(t, std::end(tipos)) << nombre.toStdString();
+        lista.Elegir(i, QString::fromLatin1(t->second));
+    }
+    Mensajes.Textos.clear();
+    QTest::mouseClick(f->BotonAceptar(), Qt::LeftButton);
+    EXPECT_EQ(Mensajes.Textos.join("|"), "Se han generado 7 Elementos del Diagrama de Forrester");
+    for (auto [nombre, tipo] : tipos) {
+        ASSERT_NE(E(nombre), nullptr) << nombre;
+        EXPECT_EQ(E(nombre)->Tipo(), TipoDeGeneracion(tipo)) << nombre;
+    }
+    // Each flow hangs on the level its material line named, on the side it drew.
+    struct TCanal {
+        std::string Flujo;
+        TElemento* Origen;
+        TElemento* Destino;
+    };
+    TElemento* nivel = E("Poblacion");
+    for (const TCanal& c : {TCanal{"Nacimientos", nullptr, nivel},
+                            TCanal{"Muertes", nivel, nullptr},
+                            TCanal{in, nullptr, nivel}}) {
+        auto* flujo = dynamic_cast<TFlujo*>(E(c.Flujo));
+        ASSERT_NE(flujo, nullptr) << c.Flujo;
+        EXPECT_EQ(flujo->Canal().Origen(), c.Origen) << c.Flujo;
+        EXPECT_EQ(flujo->Canal().Destino(), c.Destino) << c.Flujo;
+    }
+    auto* nivelDinamico = dynamic_cast<TNivelDinamico*>(nivel);
+    ASSERT_NE(nivelDinamico, nullptr);
+    EXPECT_EQ(nivelDinamico->FlujosLlegan().Count(), 2);
+    EXPECT_GE(nivelDinamico->FlujosLlegan().IndexOf(dynamic_cast<TFlujo*>(E(in))), 0);
+    // The causal diagram itself is as drawn.
+    EXPECT_EQ(datos.ListaElementosI()->Count(), 11);
+    EXPECT_EQ(datos.ListaLineaInfluencia()->Count(), 9);
+}
