@@ -3,6 +3,7 @@
 // fake dialogs and the real clipboard; mouse gestures on the real diagram editor; the element
 // dialog answered from the event loop; and a run of a model under the engine.
 
+#include "ApoyoPruebas.h"
 #include "ApoyoVentanasProyecto.h"
 
 #include "../../nucleo/Sensibilidad/ApoyoMotores.h"
@@ -380,6 +381,16 @@ protected:
         EXPECT_TRUE(Cual.grab().save(archivo)) << archivo.toStdString();
     }
     void Capturar(const char* Etapa) { Capturar(Etapa, *Ventana); }
+    /// The shipped example opened from a copy; nothing is said.
+    void AbrirEjemplo(const char* Archivo)
+    {
+        const std::filesystem::path copia = Ruta(Archivo);
+        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + Archivo), copia);
+        Ventana->AbrirArchivo(copia);
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+        ASSERT_NE(Resultados(), nullptr);
+    }
     /// With TARVESINO_GUARDAR_EJEMPLOS set to a folder, the saved file is copied there: the
     /// README's examples are the files these walks save.
     void GuardarEjemplo(const char* Nombre)

@@ -40,16 +40,6 @@ std::vector<double> Puntos(TVistaGraficadorBase& Vista, int Serie)
 
 class UEjemplos : public TPrimeraHoraBase {
 protected:
-    /// The shipped example opened from a copy; nothing is said.
-    void Abrir(const char* Archivo)
-    {
-        const std::filesystem::path copia = Ruta(Archivo);
-        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + Archivo), copia);
-        Ventana->AbrirArchivo(copia);
-        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
-        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
-        ASSERT_NE(Resultados(), nullptr);
-    }
     /// Runs Forma from the main window's button until the engine stops.
     void Ejecutar(TFormGraficador& Forma)
     {
@@ -99,7 +89,7 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
 {
     for (const TEjemplo& ejemplo : kEjemplos) {
         SCOPED_TRACE(ejemplo.Archivo);
-        Abrir(ejemplo.Archivo);
+        AbrirEjemplo(ejemplo.Archivo);
         if (HasFatalFailure())
             return;
         ASSERT_EQ(Resultados()->Manejador().NumVentanas(), ejemplo.Ventanas);
@@ -169,7 +159,7 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
 
 TEST_F(UEjemplos, LasVentanasNuevasYElEjeDelTiempoSiguenLasCondicionesDelModelo)
 {
-    Abrir("depredador_presa.trm");
+    AbrirEjemplo("depredador_presa.trm");
     if (HasFatalFailure())
         return;
     TManejadorResultados& m = Resultados()->Manejador();
@@ -220,7 +210,7 @@ TEST_F(UEjemplos, UnGraficadorConEulerYPasoUnoDiceDondeSeDesborda)
 {
     // Euler with step 1 makes the predator-prey model run away: the run stops, says where in
     // a coded message, and keeps what it drew.
-    Abrir("depredador_presa.trm");
+    AbrirEjemplo("depredador_presa.trm");
     if (HasFatalFailure())
         return;
     Ventana->Accion("NuevaVentana1")->trigger();
@@ -286,7 +276,7 @@ public:
 
 TEST_F(UEjemplos, UnProyectoProtegidoSinSuContrasenaNoSeAbreYNoDiceDeMas)
 {
-    Abrir("depredador_presa.trm");
+    AbrirEjemplo("depredador_presa.trm");
     if (HasFatalFailure())
         return;
     TAdministracion a = Datos().Administracion();

@@ -49,16 +49,6 @@ namespace {
 
 class USegundaHora : public TPrimeraHoraBase {
 protected:
-    /// The shipped example opened from a copy; nothing is said.
-    void Abrir(const char* Archivo)
-    {
-        const std::filesystem::path copia = Ruta(Archivo);
-        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + Archivo), copia);
-        Ventana->AbrirArchivo(copia);
-        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
-        EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
-        ASSERT_NE(Resultados(), nullptr);
-    }
     TManejadorResultados& Manejador() { return Resultados()->Manejador(); }
     /// Waits until the window's runs have all stopped and their drawing was done.
     static void EsperarFin(IVentanaResultado& V)
@@ -94,7 +84,7 @@ double Media(const std::vector<double>& V)
 
 TEST_F(USegundaHora, UnAnalisisDeTresEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
 {
-    Abrir("cadena_suministro.trm");
+    AbrirEjemplo("cadena_suministro.trm");
     if (HasFatalFailure())
         return;
     // A third scenario beside the example's two, from the scenario dialog: a lower demand.
@@ -188,7 +178,7 @@ TEST_F(USegundaHora, UnAnalisisDeTresEscenariosDesdeElMenuCorrePausaSigueYDaLasC
 
 TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
 {
-    Abrir("cadena_suministro.trm");
+    AbrirEjemplo("cadena_suministro.trm");
     if (HasFatalFailure())
         return;
     Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
@@ -247,7 +237,7 @@ TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
 
 TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
 {
-    Abrir("control_difuso.trm");
+    AbrirEjemplo("control_difuso.trm");
     if (HasFatalFailure())
         return;
     TFormAnimadorDisenable* tablero = Tablero();
@@ -342,7 +332,7 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
 
 TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
 {
-    Abrir("control_difuso.trm");
+    AbrirEjemplo("control_difuso.trm");
     if (HasFatalFailure())
         return;
     // The dashboard comes back with its two labels, its track on the base temperature, its
@@ -425,7 +415,7 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
 
 TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondiciones)
 {
-    Abrir("cadena_suministro.trm");
+    AbrirEjemplo("cadena_suministro.trm");
     if (HasFatalFailure())
         return;
     // A window of every kind beside the example's graph window, one with conditions of its own.
@@ -504,7 +494,7 @@ TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondicione
 
 TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGeneraElModelo)
 {
-    Abrir("poblacion_causal.trm");
+    AbrirEjemplo("poblacion_causal.trm");
     if (HasFatalFailure())
         return;
     auto* f = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
