@@ -371,7 +371,7 @@ void TEditor::RatonAbajoLienzo(Qt::MouseButton Boton, Qt::KeyboardModifiers Modi
     }
     if (IniciarTamanoSector(X, Y))
         return;
-    EncimaDe = m.ClicEncimaDe(X, Y);
+    EncimaDe = ObjetoEn(X, Y);
     auto* enSector = dynamic_cast<TSector*>(EncimaDe);
     if (FElementoSeleccionado != TTipoElemento::Flecha) {
         if (!EncimaDe || CreaSobreObjeto(FElementoSeleccionado, enSector))
@@ -552,6 +552,13 @@ void TEditor::RatonMovidoLienzo(Qt::KeyboardModifiers, QPoint Punto)
     }
 }
 
+TObjeto* TEditor::ObjetoEn(int32_t X, int32_t Y) const
+{
+    TCercanos cerca;
+    const bool alDia = FPintor->Cercanos(X, Y, cerca);
+    return FManejadorElementos->ClicEncimaDe(X, Y, alDia ? &cerca : nullptr);
+}
+
 void TEditor::Hover(int32_t X, int32_t Y)
 {
     TManejadorElementos& m = *FManejadorElementos;
@@ -563,7 +570,7 @@ void TEditor::Hover(int32_t X, int32_t Y)
             FLienzo->setCursor(CursorEditor(kCursorEdicion));
         return;
     }
-    TObjeto* objeto = m.ClicEncimaDe(X, Y);
+    TObjeto* objeto = ObjetoEn(X, Y);
     auto* e = dynamic_cast<TElemento*>(objeto);
     std::string texto;
     if (e && !dynamic_cast<TSector*>(e)) {

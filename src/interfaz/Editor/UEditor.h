@@ -194,6 +194,9 @@ private:
     void MostrarMenu(int32_t X, int32_t Y);
     void Hover(int32_t X, int32_t Y);
     TElemento* NombreEnPunto(int32_t X, int32_t Y) const;
+    /// The controller's object under the point, looking only at the objects the painter finds
+    /// near it when what it kept is current.
+    TObjeto* ObjetoEn(int32_t X, int32_t Y) const;
     void TerminarEdicionNombre(const std::string& Texto);
     /// The part of the canvas in the viewport.
     QRect ZonaVisible() const;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 /// A model element of the stock-and-flow diagram with its graphic state: the model class of its
 /// kind plus FGraficas and the colour erasing paints with.
@@ -367,9 +368,12 @@ public:
     std::unique_ptr<TElemento> CargarElementoTrv20(TDatosEnMemoria& S) override;
 
     /// The topmost element under the point: in its rectangle and, when it has one, its region.
-    TElemento* ElementoClic(int32_t X, int32_t Y) const;
-    /// The pipe of the topmost flow whose segments, or whose cloud at a free end, hold the point.
-    TNube* NubeClic(TPunto Punto) const;
+    /// Cerca, when given, lists (ascending) the only places that may be under it.
+    TElemento* ElementoClic(int32_t X, int32_t Y,
+                            const std::vector<int32_t>* Cerca = nullptr) const;
+    /// The pipe of the topmost flow whose segments, or whose cloud at a free end, hold the point;
+    /// Cerca as for ElementoClic.
+    TNube* NubeClic(TPunto Punto, const std::vector<int32_t>* Cerca = nullptr) const;
     /// The first element whose name label holds the point.
     virtual TElemento* SobreNombreElemento(TPunto Donde) const;
     void SeleccionarTodo();

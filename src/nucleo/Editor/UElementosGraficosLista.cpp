@@ -324,32 +324,53 @@ std::unique_ptr<TElemento> TListaElementos::LeerTrv20(TDatosEnMemoria& S, int Pr
 // ---------------------------------------------------------------------------------------------
 // Hit tests and selection
 
-TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y) const
+namespace {
+
+/// Calls Probar with each place, from the last: of the list, or of Cerca.
+template <typename TProbar>
+auto DesdeElUltimo(int Cuenta, const std::vector<int32_t>* Cerca, TProbar Probar)
+    -> decltype(Probar(0))
 {
-    for (int i = Count() - 1; i >= 0; --i) {
-        TElemento* e = Get(i);
-        auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
-        if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
-            continue;
-        const std::optional<TRegion> region = g->ObtenerRegion();
-        if (!region || region->contains(X, Y))
-            return e;
+    if (!Cerca) {
+        for (int i = Cuenta - 1; i >= 0; --i)
+            if (auto r = Probar(i))
+                return r;
+        return nullptr;
     }
+    for (auto i = Cerca->rbegin(); i != Cerca->rend(); ++i)
+        if (*i < Cuenta)
+            if (auto r = Probar(*i))
+                return r;
     return nullptr;
 }
 
-TNube* TListaElementos::NubeClic(TPunto Punto) const
+} // namespace
+
+TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y,
+                                         const std::vector<int32_t>* Cerca) const
 {
-    for (int i = Count() - 1; i >= 0; --i) {
+    return DesdeElUltimo(Count(), Cerca, [&](int i) -> TElemento* {
+        TElemento* e = Get(i);
+        auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
+        if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
+            return nullptr;
+        const std::optional<TRegion> region = g->ObtenerRegion();
+        return !region || region->contains(X, Y) ? e : nullptr;
+    });
+}
+
+TNube* TListaElementos::NubeClic(TPunto Punto, const std::vector<int32_t>* Cerca) const
+{
+    return DesdeElUltimo(Count(), Cerca, [&](int i) -> TNube* {
         auto* flujo = dynamic_cast<TFlujo*>(Get(i));
         if (!flujo)
-            continue;
+            return nullptr;
         TNube& c = flujo->Canal();
-        if (EnXYWH(c.RLineOrig, Punto) || EnXYWH(c.RLineDest, Punto) ||
-            (!c.Origen() && EnXYWH(c.FROrig, Punto)) || (!c.Destino() && EnXYWH(c.FRDest, Punto)))
-            return &c;
-    }
-    return nullptr;
+        const bool dentro = EnXYWH(c.RLineOrig, Punto) || EnXYWH(c.RLineDest, Punto) ||
+                            (!c.Origen() && EnXYWH(c.FROrig, Punto)) ||
+                            (!c.Destino() && EnXYWH(c.FRDest, Punto));
+        return dentro ? &c : nullptr;
+    });
 }
 
 TElemento* TListaElementos::SobreNombreElemento(TPunto Donde) const

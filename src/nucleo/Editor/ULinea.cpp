@@ -740,10 +740,16 @@ TLinea* TListaLinea::Linea(int Index) const
     return dynamic_cast<TLinea*>(TColeccion::Get(Index));
 }
 
-TLinea* TListaLinea::InLinea(int32_t X, int32_t Y) const
+TLinea* TListaLinea::InLinea(int32_t X, int32_t Y, const std::vector<int32_t>* Cerca) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (TLinea* l = Linea(i); l && l->PtInLine(X, Y))
+    if (!Cerca) {
+        for (int i = 0; i < Count(); ++i)
+            if (TLinea* l = Linea(i); l && l->PtInLine(X, Y))
+                return l;
+        return nullptr;
+    }
+    for (const int32_t i : *Cerca)
+        if (TLinea* l = i < Count() ? Linea(i) : nullptr; l && l->PtInLine(X, Y))
             return l;
     return nullptr;
 }

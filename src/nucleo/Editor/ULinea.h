@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TLienzo;
 
@@ -142,8 +143,9 @@ private:
 /// The diagram's links; it owns them.
 class TListaLinea : public TListaLineaDinamico {
 public:
-    /// The first link whose hit rectangles hold (X, Y); nullptr when none.
-    TLinea* InLinea(int32_t X, int32_t Y) const;
+    /// The first link whose hit rectangles hold (X, Y); nullptr when none. Cerca, when given,
+    /// lists (ascending) the only places that may hold it.
+    TLinea* InLinea(int32_t X, int32_t Y, const std::vector<int32_t>* Cerca = nullptr) const;
     void SeleccionarTodo();
     void DeSeleccionarTodo();
     int NumeroElementosSeleccionados() const;

@@ -563,9 +563,9 @@ void TManejadorElementos::Pegar()
 
 // Selection and hit tests ---------------------------------------------------------------------
 
-TObjeto* TManejadorElementos::ClicEncimaDe(int32_t X, int32_t Y) const
+TObjeto* TManejadorElementos::ClicEncimaDe(int32_t X, int32_t Y, const TCercanos* Cerca) const
 {
-    return ObjetoEnPunto(ListasDe(FDatosProyecto), X, Y);
+    return ObjetoEnPunto(ListasDe(FDatosProyecto), X, Y, Cerca);
 }
 
 bool TManejadorElementos::SeleccionEnPunto(TElemento*& Elemento, TPunto Punto)

@@ -132,7 +132,8 @@ public:
     // Selection and hit tests ---------------------------------------------------------------
 
     /// The object under the point: a flow's pipe, then an element, a link, a sector; nullptr.
-    TObjeto* ClicEncimaDe(int32_t X, int32_t Y) const;
+    /// Cerca, when given, limits the elements and links looked at.
+    TObjeto* ClicEncimaDe(int32_t X, int32_t Y, const TCercanos* Cerca = nullptr) const;
     /// Elemento := the element under the point, selected alone unless it was selected; true
     /// when an element with a graphic state is there.
     bool SeleccionEnPunto(TElemento*& Elemento, TPunto Punto);

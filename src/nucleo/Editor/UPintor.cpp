@@ -7,6 +7,7 @@
 #include "Editor/UIndiceCajas.h"
 #include "Editor/ULinea.h"
 #include "Editor/UPropiedadesGraficas.h"
+#include "Editor/USeleccionDiagrama.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +93,7 @@ struct TPintor::TMemorias {
     struct TLineaRecordada {
         const TLinea* Linea = nullptr;
         TLineaMedida Medida;
-        TRectangulo Caja;
+        TRectangulo Caja, Clic;
     };
     // By place in the list; an entry whose object is another is measured anew.
     std::vector<TNombre> Nombres;
@@ -102,9 +103,12 @@ struct TPintor::TMemorias {
     TFuente FuenteMedida;
     uint32_t GeneracionFuente = 1;
 
-    // Every object's box (device pixels) as the last measuring pass left it, by list place.
+    // Every object's box (device pixels) as the last measuring pass left it, by list place:
+    // what it paints together with where it takes clicks.
     TIndiceCajas CajasElementos;
     TIndiceCajas CajasLineas;
+    /// What each element paints, by list place.
+    std::vector<TRectangulo> CajasPintura;
     /// Links of the kinds that decide for themselves whether they meet the clip.
     std::vector<int32_t> LineasSiempre;
     /// What the boxes were measured for.
@@ -257,6 +261,18 @@ TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
             std::max(A.Bottom, b.Bottom)};
 }
 
+/// The smallest box holding both; an empty one adds nothing.
+TRectangulo UnirCajas(const TRectangulo& A, const TRectangulo& B)
+{
+    const TRectangulo a = NormalizarRectangulo(A), b = NormalizarRectangulo(B);
+    if (EsVacio(b))
+        return a;
+    if (EsVacio(a))
+        return b;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 /// X, Y, W, H as corners.
 TRectangulo Esquinas(const TRectangulo& R)
 {
@@ -298,6 +314,24 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G)
     return {caja.Left - kMargen, caja.Top - kMargen, caja.Right + kMargen, caja.Bottom + kMargen};
 }
 
+/// In device pixels, with a margin, where a click finds the element beyond what it paints: a
+/// flow's pipe segments (empty for any other element).
+TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
+{
+    const TTipoElemento tipo = G.GetVariablesGraficas().Tipo();
+    if (tipo != TTipoElemento::Flujo && tipo != TTipoElemento::FlujoOutRM)
+        return {};
+    auto* flujo = ConvertirRapido<TFlujo>(&G);
+    if (!flujo)
+        return {};
+    const TNube& canal = flujo->Canal();
+    const TRectangulo modelo = UnirCajas(Esquinas(canal.RLineOrig), Esquinas(canal.RLineDest));
+    if (EsVacio(modelo))
+        return {};
+    const TRectangulo d = Escalar(modelo, Zoom);
+    return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+}
+
 }  // namespace
 
 void TPintor::SetConservarMedidas(bool Valor)
@@ -333,6 +367,7 @@ void TPintor::Medir()
     const TLista* lineas = FDatosProyecto->ListaLinea();
     auto& cajas = m.Cajas;
     cajas.assign(size_t(elementos ? elementos->Count() : 0), TRectangulo{});
+    m.CajasPintura.assign(cajas.size(), TRectangulo{});
     for (int i = 0; i < int(cajas.size()); ++i) {
         TObjeto* o = elementos->Get(i);
         auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
@@ -342,7 +377,8 @@ void TPintor::Medir()
         // out get theirs, which then tell how far the element reaches.
         if (auto* e = ConvertirRapido<TElemento>(o))
             UbicarNombres(*e, *g, i);
-        cajas[size_t(i)] = CajaElemento(*g);
+        m.CajasPintura[size_t(i)] = CajaElemento(*g);
+        cajas[size_t(i)] = UnirCajas(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
     }
     m.CajasElementos.Construir(cajas);
     cajas.assign(size_t(lineas ? lineas->Count() : 0), TRectangulo{});
@@ -353,10 +389,12 @@ void TPintor::Medir()
             continue;
         // A plain link is measured (which leaves what painting would); other kinds check for
         // themselves.
-        if (typeid(*o) == typeid(TLinea))
-            cajas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i);
-        else
+        if (typeid(*o) == typeid(TLinea)) {
+            TRectangulo clic;
+            cajas[size_t(i)] = UnirCajas(CajaLinea(*static_cast<TLinea*>(o), i, clic), clic);
+        } else {
             m.LineasSiempre.push_back(i);
+        }
     }
     m.CajasLineas.Construir(cajas);
     m.ListaElementos = elementos;
@@ -378,6 +416,9 @@ void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
     encontrados.clear();
     m.CajasElementos.Buscar(recorte, encontrados);
     for (const int32_t i : encontrados) {
+        // Found by where it takes clicks too: painted only when what it paints meets the clip.
+        if (!IntersectanRectangulos(m.CajasPintura[size_t(i)], recorte))
+            continue;
         auto* g = ConvertirRapido<IPropiedadesGraficas>(m.ListaElementos->Get(i));
         g->Pintar(L, FZoom, true, false);
         ++Elementos;
@@ -397,6 +438,23 @@ void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
         if (p->FuePintado())
             ++Lineas;
     }
+}
+
+bool TPintor::Cercanos(int32_t X, int32_t Y, TCercanos& Cerca)
+{
+    if (!FDatosProyecto || !MedidasAlDia())
+        return false;
+    const TMemorias& m = *FMemorias;
+    const int32_t x = Escalar(X, FZoom), y = Escalar(Y, FZoom);
+    Cerca.Elementos.clear();
+    Cerca.Lineas.clear();
+    m.CajasElementos.BuscarPunto(x, y, Cerca.Elementos);
+    m.CajasLineas.BuscarPunto(x, y, Cerca.Lineas);
+    const size_t medidas = Cerca.Lineas.size();
+    Cerca.Lineas.insert(Cerca.Lineas.end(), m.LineasSiempre.begin(), m.LineasSiempre.end());
+    std::inplace_merge(Cerca.Lineas.begin(), Cerca.Lineas.begin() + std::ptrdiff_t(medidas),
+                       Cerca.Lineas.end());
+    return true;
 }
 
 TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
@@ -439,7 +497,7 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
             UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
 }
 
-TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice)
+TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
 {
     auto medida = [&Linea, this] {
         TMemorias::TLineaMedida m;
@@ -474,11 +532,18 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice)
     // Measuring leaves the link as it finds it once measured: the state after is what a later
     // measure compares with.
     TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
-    if (m.Linea == &Linea && m.Medida == medida())
-        return m.Caja;
-    m.Caja = Linea.CajaPintada(FZoom);
-    m.Linea = &Linea;
-    m.Medida = medida();
+    if (m.Linea != &Linea || !(m.Medida == medida())) {
+        m.Caja = Linea.CajaPintada(FZoom);
+        m.Linea = &Linea;
+        m.Medida = medida();
+        TRectangulo clic{};
+        for (int32_t i = 0; i < Linea.NRect(); ++i)
+            clic = UnirCajas(clic, Linea.ArrRect()[size_t(i)]);
+        const TRectangulo d = Escalar(clic, FZoom);
+        m.Clic = EsVacio(clic) ? TRectangulo{}
+                               : TRectangulo{d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+    }
+    Clic = m.Clic;
     return m.Caja;
 }
 

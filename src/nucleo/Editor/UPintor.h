@@ -13,6 +13,7 @@ class IPropiedadesGraficas;
 class TElemento;
 class TLinea;
 class TDatosProyecto;
+struct TCercanos;
 
 // ---------------------------------------------------------------------------------------------
 // The printer's page, shared by every painter
@@ -82,6 +83,10 @@ public:
     void CalcularHojas(const TRectangulo& R);
     /// Elements, links, then sectors; then message 7 with the elements and links painted.
     void DibujarDiagrama();
+    /// The elements and links that may be under the model point (X, Y): those whose painted
+    /// box or hit areas, as kept (see ConservarMedidas), reach it. False, and Cerca untouched,
+    /// when nothing current is kept: then every object may be.
+    bool Cercanos(int32_t X, int32_t Y, TCercanos& Cerca);
     void DibujarObjeto(TObjeto* Objeto);
     void BorrarObjeto(TObjeto* Objeto);
     /// The selection band: the previous one is removed (drawn again by inversion) and R,
@@ -97,8 +102,8 @@ private:
     void UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
 
     /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
-    /// place in the list.
-    TRectangulo CajaLinea(TLinea& Linea, int Indice);
+    /// place in the list. Clic := the box of its hit rectangles, device pixels.
+    TRectangulo CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic);
     /// Whether the boxes kept are those of the diagram as it stands (see ConservarMedidas).
     bool MedidasAlDia() const;
     /// Places every label, measures every link and files every object's box.

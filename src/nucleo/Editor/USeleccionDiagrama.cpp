@@ -43,16 +43,17 @@ TRectangulo RectSector(const TSector& S)
     return {a.X, a.Y, b.X, b.Y};
 }
 
-TObjeto* ObjetoEnPunto(const TListasDiagrama& Listas, int32_t X, int32_t Y)
+TObjeto* ObjetoEnPunto(const TListasDiagrama& Listas, int32_t X, int32_t Y, const TCercanos* Cerca)
 {
     if (Listas.Elementos) {
-        if (TNube* nube = Listas.Elementos->NubeClic({X, Y}))
+        const std::vector<int32_t>* cerca = Cerca ? &Cerca->Elementos : nullptr;
+        if (TNube* nube = Listas.Elementos->NubeClic({X, Y}, cerca))
             return nube;
-        if (TElemento* e = Listas.Elementos->ElementoClic(X, Y))
+        if (TElemento* e = Listas.Elementos->ElementoClic(X, Y, cerca))
             return e;
     }
     if (Listas.Lineas)
-        if (TLinea* l = Listas.Lineas->InLinea(X, Y))
+        if (TLinea* l = Listas.Lineas->InLinea(X, Y, Cerca ? &Cerca->Lineas : nullptr))
             return l;
     if (Listas.Sectores)
         if (TSector* s = Listas.Sectores->EnSector(X, Y))

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 /// The modifier keys held during a click.
 struct TShiftState {
@@ -22,8 +23,17 @@ struct TListasDiagrama {
     TListaSector* Sectores = nullptr;
 };
 
+/// The places, ascending, of the only elements and links that may be under a point (what a
+/// painter's grid of boxes finds there).
+struct TCercanos {
+    std::vector<int32_t> Elementos;
+    std::vector<int32_t> Lineas;
+};
+
 /// The object under the point: a flow's pipe, then an element, a link, a sector; nullptr.
-TObjeto* ObjetoEnPunto(const TListasDiagrama& Listas, int32_t X, int32_t Y);
+/// Cerca, when given, limits the elements and links looked at.
+TObjeto* ObjetoEnPunto(const TListasDiagrama& Listas, int32_t X, int32_t Y,
+                       const TCercanos* Cerca = nullptr);
 /// Elemento := the element under the point, selected alone unless it was selected; true when
 /// an element with a graphic state is there.
 bool SeleccionarEnPunto(const TListasDiagrama& Listas, TElemento*& Elemento, TPunto Punto);

@@ -144,8 +144,9 @@ TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
 {
     // The editor keeps what it measured of the diagram between paints and measures again after
     // each change: after every command, and in the middle of a gesture, the view must show what
-    // it shows when the editor is told that everything changed. Elements come into the view
-    // from beyond it, where nothing of them was painted before.
+    // it shows when the editor is told that everything changed, and the objects the painter
+    // finds near a point must answer a click there as the whole lists do. Elements come into
+    // the view from beyond it, where nothing of them was painted before.
     DibujarModelo();
     auto vista = [&] {
         QCoreApplication::processEvents();
@@ -154,6 +155,17 @@ TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
     auto comprobar = [&](const char* Paso) {
         SCOPED_TRACE(Paso);
         const QImage conservada = vista();
+        int diferentes = 0, encontrados = 0;
+        for (int32_t y = 0; y < 560; y += 6)
+            for (int32_t x = 0; x < 760; x += 6) {
+                TCercanos cerca;
+                ASSERT_TRUE(Editor.Pintor().Cercanos(x, y, cerca));
+                TObjeto* todos = Manejador().ClicEncimaDe(x, y);
+                diferentes += Manejador().ClicEncimaDe(x, y, &cerca) != todos;
+                encontrados += todos != nullptr;
+            }
+        EXPECT_EQ(diferentes, 0);
+        EXPECT_GT(encontrados, 100);
         Editor.Pintor().Invalidar();
         Editor.RepintarVista();
         EXPECT_TRUE(vista() == conservada);

@@ -1,10 +1,11 @@
+#include "Editor/UPintor.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULienzoGrabador.h"
 #include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
-#include "Editor/UPintor.h"
+#include "Editor/UManejadorElementos.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -255,7 +256,8 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
 {
     // A painter that keeps its measures between paints (told of each change) must record, for
     // every clip, what a painter measuring the whole diagram at every paint records: the same
-    // objects, in the same order, and the same labels and links left for the clicks.
+    // objects, in the same order, and the same labels and links left for the clicks; and the
+    // objects it finds near each point must answer every click as the whole lists do.
     using TCambio = std::function<void(TDatosProyectoTarvesino & D)>;
     auto variables = [](TObjeto* O) -> TVariablesGraficas& { return *ObtenerVariablesGraficas(O); };
     const std::pair<const char*, TCambio> casos[] = {
@@ -301,6 +303,16 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
             datos.ListaLinea()->Add(linea);
         }
+        // A level fed by a flow from a cloud, across the edge of the first clip.
+        auto* nivel = new TNivel(230, 20, "L");
+        datos.ListaElementos()->Add(nivel);
+        auto* flujo = new TFlujo(120, 35, nullptr, "F");
+        flujo->SetDestino(nivel, {240, 30});
+        flujo->ArregloVisual();
+        datos.ListaElementos()->Add(flujo);
+        nivel->InsDestFlow(flujo);
+        TManejadorElementos manejador;
+        manejador.SetDatosProyecto(&datos);
         TLienzoGrabador lienzo;
         TPintor conservador;
         conservador.SetLienzo(&lienzo);
@@ -352,6 +364,17 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             EXPECT_EQ(cuentas, esperadas);
             EXPECT_EQ(conservado, estado());
         }
+        int diferentes = 0, encontrados = 0;
+        for (int32_t y = -10; y < 700; y += 5)
+            for (int32_t x = -10; x < 1700; x += 5) {
+                TCercanos cerca;
+                ASSERT_TRUE(conservador.Cercanos(x, y, cerca));
+                TObjeto* todos = manejador.ClicEncimaDe(x, y);
+                diferentes += manejador.ClicEncimaDe(x, y, &cerca) != todos;
+                encontrados += todos != nullptr;
+            }
+        EXPECT_EQ(diferentes, 0);
+        EXPECT_GT(encontrados, 200);
     }
 }
 
