@@ -77,6 +77,9 @@ struct TPintor::TMemorias {
         /// FGeneracionFuente when placed.
         uint32_t Fuente = 0;
         TRectangulo RctName;
+        /// The element's box at zoom ZoomCaja, for an element whose box comes from the above.
+        TRectangulo Caja;
+        float ZoomCaja = 0;
     };
     struct TLineaMedida {
         const TElemento* Origen = nullptr;
@@ -375,10 +378,29 @@ void TPintor::Medir()
             continue;
         // Labels are found by the rectangles painting computes: also those of elements left
         // out get theirs, which then tell how far the element reaches.
-        if (auto* e = ConvertirRapido<TElemento>(o))
-            UbicarNombres(*e, *g, i);
+        auto* e = ConvertirRapido<TElemento>(o);
+        const bool igual = e && UbicarNombres(*e, *g, i);
+        // Most elements' boxes come from their rectangle and label alone: with both as
+        // remembered, so is the box. A flow's pipe and a delay's outflow are looked at anew.
+        const TTipoElemento tipo = g->GetVariablesGraficas().Tipo();
+        const bool soloRectangulos = tipo != TTipoElemento::Flujo &&
+                                     tipo != TTipoElemento::FlujoOutRM &&
+                                     tipo != TTipoElemento::RetardoMaterial;
+        TMemorias::TNombre* nombre =
+            e && soloRectangulos && size_t(i) < m.Nombres.size() &&
+                    m.Nombres[size_t(i)].Variables == &g->GetVariablesGraficas()
+                ? &m.Nombres[size_t(i)]
+                : nullptr;
+        if (igual && nombre && nombre->ZoomCaja == FZoom) {
+            m.CajasPintura[size_t(i)] = cajas[size_t(i)] = nombre->Caja;
+            continue;
+        }
         m.CajasPintura[size_t(i)] = CajaElemento(*g);
         cajas[size_t(i)] = UnirCajas(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
+        if (nombre) {
+            nombre->Caja = m.CajasPintura[size_t(i)];
+            nombre->ZoomCaja = FZoom;
+        }
     }
     m.CajasElementos.Construir(cajas);
     cajas.assign(size_t(lineas ? lineas->Count() : 0), TRectangulo{});
@@ -464,10 +486,11 @@ TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
 }
 
-void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
+bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
 {
     if (!FLienzo)
-        return;
+        return false;
+    bool igual = false;
     TVariablesGraficas& v = G.GetVariablesGraficas();
     if (v.LocatName == TLocacion::ln_Centro) {
         // Centred, the label is also measured on the painting canvas.
@@ -486,15 +509,18 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
             m.Locacion == v.LocatName && m.Orientacion == v.OrientName &&
             MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() && m.Fuente == fuente) {
             v.RctName = m.RctName;
+            igual = true;
         } else {
             UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
             m = {&v,     v.Tipo(),          v.Rct,  v.LocatName, v.OrientName,
-                 huecos, E.Identificador(), fuente, v.RctName};
+                 huecos, E.Identificador(), fuente, v.RctName,   {},
+                 0};
         }
     }
     if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
         if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
             UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
+    return igual;
 }
 
 TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)

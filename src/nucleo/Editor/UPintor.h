@@ -98,8 +98,8 @@ private:
     /// and clouds, a material delay's outflow, the selection marks), its labels placed.
     TRectangulo CajaElemento(IPropiedadesGraficas& G) const;
     /// The label rectangles that painting the element computes; Indice, its place in the list,
-    /// finds what was remembered of it.
-    void UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
+    /// finds what was remembered of it. True when the label stayed as remembered.
+    bool UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
 
     /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
     /// place in the list. Clic := the box of its hit rectangles, device pixels.
