@@ -110,8 +110,9 @@ struct TPintor::TMemorias {
     // what it paints together with where it takes clicks.
     TIndiceCajas CajasElementos;
     TIndiceCajas CajasLineas;
-    /// What each element paints, by list place.
+    /// What each element and each plain link paints, by list place.
     std::vector<TRectangulo> CajasPintura;
+    std::vector<TRectangulo> CajasPinturaLineas;
     /// Links of the kinds that decide for themselves whether they meet the clip.
     std::vector<int32_t> LineasSiempre;
     /// What the boxes were measured for.
@@ -404,6 +405,7 @@ void TPintor::Medir()
     }
     m.CajasElementos.Construir(cajas);
     cajas.assign(size_t(lineas ? lineas->Count() : 0), TRectangulo{});
+    m.CajasPinturaLineas.assign(cajas.size(), TRectangulo{});
     m.LineasSiempre.clear();
     for (int i = 0; i < int(cajas.size()); ++i) {
         TObjeto* o = lineas->Get(i);
@@ -413,7 +415,8 @@ void TPintor::Medir()
         // themselves.
         if (typeid(*o) == typeid(TLinea)) {
             TRectangulo clic;
-            cajas[size_t(i)] = UnirCajas(CajaLinea(*static_cast<TLinea*>(o), i, clic), clic);
+            m.CajasPinturaLineas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i, clic);
+            cajas[size_t(i)] = UnirCajas(m.CajasPinturaLineas[size_t(i)], clic);
         } else {
             m.LineasSiempre.push_back(i);
         }
@@ -442,6 +445,8 @@ void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
         if (!IntersectanRectangulos(m.CajasPintura[size_t(i)], recorte))
             continue;
         auto* g = ConvertirRapido<IPropiedadesGraficas>(m.ListaElementos->Get(i));
+        if (!g)
+            continue;
         g->Pintar(L, FZoom, true, false);
         ++Elementos;
     }
@@ -455,7 +460,11 @@ void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
     for (const int32_t i : encontrados) {
         TObjeto* o = m.ListaLineas->Get(i);
         auto* p = ConvertirRapido<IObjetoPintable>(o);
+        if (!p)
+            continue;
         const bool medida = typeid(*o) == typeid(TLinea);
+        if (medida && !IntersectanRectangulos(m.CajasPinturaLineas[size_t(i)], recorte))
+            continue;
         p->Pintar(L, FZoom, !medida, false);
         if (p->FuePintado())
             ++Lineas;
