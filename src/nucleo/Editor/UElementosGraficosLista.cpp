@@ -1,5 +1,6 @@
 #include "Editor/UElementosGraficos.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UExtended.h"
@@ -351,7 +352,8 @@ TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y,
 {
     return DesdeElUltimo(Count(), Cerca, [&](int i) -> TElemento* {
         TElemento* e = Get(i);
-        auto* g = dynamic_cast<IPropiedadesGraficas*>(e);
+        // Asked at every step of a drawn flow or link, of every element.
+        auto* g = ConvertirRapido<IPropiedadesGraficas>(e);
         if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
             return nullptr;
         const std::optional<TRegion> region = g->ObtenerRegion();
@@ -362,7 +364,7 @@ TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y,
 TNube* TListaElementos::NubeClic(TPunto Punto, const std::vector<int32_t>* Cerca) const
 {
     return DesdeElUltimo(Count(), Cerca, [&](int i) -> TNube* {
-        auto* flujo = dynamic_cast<TFlujo*>(Get(i));
+        auto* flujo = ConvertirRapido<TFlujo>(Get(i));
         if (!flujo)
             return nullptr;
         TNube& c = flujo->Canal();
