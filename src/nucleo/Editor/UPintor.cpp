@@ -90,12 +90,16 @@ struct TPintor::TMemorias {
         bool YaBOrg = false, YaBDest = false, TanOrgCalc = false, TanDestCalc = false;
         bool Seleccionada = false, Visible = false;
         int32_t DOrg = 0, DDest = 0, NRect = 0;
-        float Zoom = 0;
         bool operator==(const TLineaMedida&) const = default;
     };
+    /// Measuring traces the curve in model pixels whatever the zoom: the zoom only scales what
+    /// was measured.
     struct TLineaRecordada {
         const TLinea* Linea = nullptr;
         TLineaMedida Medida;
+        bool Dibujable = false;
+        TRectangulo Modelo, ClicModelo; // model pixels
+        float Zoom = 0;                 // of Caja and Clic, device pixels
         TRectangulo Caja, Clic;
     };
     // By place in the list; an entry whose object is another is measured anew.
@@ -557,7 +561,6 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
         m.DOrg = Linea.DOrg;
         m.DDest = Linea.DDest;
         m.NRect = Linea.NRect();
-        m.Zoom = FZoom;
         return m;
     };
     auto& lineas = FMemorias->Lineas;
@@ -568,15 +571,25 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
     // measure compares with.
     TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
     if (m.Linea != &Linea || !(m.Medida == medida())) {
-        m.Caja = Linea.CajaPintada(FZoom);
+        // At zoom 1 the box is the model's with its pixel of margin on each side.
+        const TRectangulo uno = Linea.CajaPintada(1);
         m.Linea = &Linea;
         m.Medida = medida();
-        TRectangulo clic{};
+        m.Dibujable = !(uno == TRectangulo{});
+        m.Modelo = {uno.Left + 2, uno.Top + 2, uno.Right - 2, uno.Bottom - 2};
+        m.ClicModelo = {};
         for (int32_t i = 0; i < Linea.NRect(); ++i)
-            clic = UnirCajas(clic, Linea.ArrRect()[size_t(i)]);
-        const TRectangulo d = Escalar(clic, FZoom);
-        m.Clic = EsVacio(clic) ? TRectangulo{}
-                               : TRectangulo{d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+            m.ClicModelo = UnirCajas(m.ClicModelo, Linea.ArrRect()[size_t(i)]);
+        m.Zoom = 0;
+    }
+    if (m.Zoom != FZoom) {
+        const TRectangulo d = Escalar(m.Modelo, FZoom), c = Escalar(m.ClicModelo, FZoom);
+        m.Caja = m.Dibujable ? TRectangulo{d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2}
+                             : TRectangulo{};
+        m.Clic = EsVacio(m.ClicModelo)
+                     ? TRectangulo{}
+                     : TRectangulo{c.Left - 2, c.Top - 2, c.Right + 2, c.Bottom + 2};
+        m.Zoom = FZoom;
     }
     Clic = m.Clic;
     return m.Caja;

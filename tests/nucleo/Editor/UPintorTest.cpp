@@ -258,31 +258,35 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
     // every clip, what a painter measuring the whole diagram at every paint records: the same
     // objects, in the same order, and the same labels and links left for the clicks; and the
     // objects it finds near each point must answer every click as the whole lists do.
-    using TCambio = std::function<void(TDatosProyectoTarvesino & D)>;
+    using TCambio = std::function<void(TDatosProyectoTarvesino & D, float& Zoom)>;
     auto variables = [](TObjeto* O) -> TVariablesGraficas& { return *ObtenerVariablesGraficas(O); };
     const std::pair<const char*, TCambio> casos[] = {
-        {"nothing", [](TDatosProyectoTarvesino&) {}},
+        {"nothing", [](TDatosProyectoTarvesino&, float&) {}},
         {"moved into the clip",
-         [&](TDatosProyectoTarvesino& D) {
+         [&](TDatosProyectoTarvesino& D, float&) {
              variables(D.ListaElementos()->Get(3)).Rct.Left = 40;
              variables(D.ListaElementos()->Get(3)).Rct.Top = 30;
          }},
         {"moved out of the clip",
-         [&](TDatosProyectoTarvesino& D) {
+         [&](TDatosProyectoTarvesino& D, float&) {
              variables(D.ListaElementos()->Get(0)).Rct.Left = 1500;
          }},
         {"renamed out of the clip, label reaching in",
-         [&](TDatosProyectoTarvesino& D) {
+         [&](TDatosProyectoTarvesino& D, float&) {
              auto* e = static_cast<TElemento*>(D.ListaElementos()->Get(2));
              e->SetIdentificador("UnNombreLargoo");
              variables(e).LocatName = TLocacion::ln_Izquierda;
          }},
-        {"removed", [](TDatosProyectoTarvesino& D) { D.ListaElementos()->Delete(1); }},
+        {"removed", [](TDatosProyectoTarvesino& D, float&) { D.ListaElementos()->Delete(1); }},
         {"added at the end, over the others",
-         [](TDatosProyectoTarvesino& D) { D.ListaElementos()->Add(new TAuxiliar(45, 35, "N")); }},
-        {"link removed", [](TDatosProyectoTarvesino& D) { D.ListaLinea()->Delete(0); }},
+         [](TDatosProyectoTarvesino& D, float&) {
+             D.ListaElementos()->Add(new TAuxiliar(45, 35, "N"));
+         }},
+        {"link removed", [](TDatosProyectoTarvesino& D, float&) { D.ListaLinea()->Delete(0); }},
+        {"zoomed in", [](TDatosProyectoTarvesino&, float& Zoom) { Zoom = 2; }},
+        {"zoomed out", [](TDatosProyectoTarvesino&, float& Zoom) { Zoom = 0.5f; }},
         {"link bent",
-         [](TDatosProyectoTarvesino& D) {
+         [](TDatosProyectoTarvesino& D, float&) {
              static_cast<TLinea*>(D.ListaLinea()->Get(1))->SetTOrg({150, 150});
          }},
     };
@@ -329,7 +333,9 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             lienzo.EstablecerRecorte(r);
             conservador.DibujarDiagrama();
         }
-        cambio(datos);
+        float zoom = 1;
+        cambio(datos, zoom);
+        conservador.SetZoom(zoom);
         conservador.Invalidar();
         for (const TRectangulo& r : recortes) {
             SCOPED_TRACE(r.Left);
@@ -354,6 +360,7 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             medidor.SetDatosProyecto(&datos);
             medidor.SetParaCliente(true);
             medidor.SetVerificarEnAreaCliente(true);
+            medidor.SetZoom(zoom);
             std::vector<int32_t> esperadas;
             medidor.OnMensaje = [&](TMensaje& M) {
                 esperadas.push_back(M.Parametro1);
