@@ -37,6 +37,7 @@ private:
 
 class TButtonAnimBase : public TObjeto,
                         public ICustomAnim,
+                        public IAnimPorLotes,
                         public IMenuContextual,
                         public IElementoAlmacenable {
 public:
@@ -62,6 +63,10 @@ public:
     void Animar() override {}
     void Detener() override {}
     void RestaurarEstadoInicial() override {}
+
+    // IAnimPorLotes: a button shows no value; its actions go through the animator.
+    void VariablesLeidas(std::vector<int>&) const override {}
+    void AnimarPunto(const TPuntoGuardado&) override {}
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }

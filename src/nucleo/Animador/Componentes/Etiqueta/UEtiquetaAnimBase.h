@@ -52,6 +52,7 @@ private:
 
 class TEtiquetaAnimBase : public TObjeto,
                           public ICustomAnim,
+                          public IAnimPorLotes,
                           public IMenuContextual,
                           public IElementoAlmacenable {
 public:
@@ -80,6 +81,16 @@ public:
     /// The caption keeps what it showed last.
     void Detener() override { FAnimando = false; }
     void RestaurarEstadoInicial() override {}
+
+    // IAnimPorLotes: the bound variable.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        Indices.push_back(FVariable);
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override
+    {
+        ConPuntoGuardado(FPunto, Punto, [this] { Animar(); });
+    }
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
@@ -138,4 +149,6 @@ private:
     bool FVerValor = false;
     TAspectoEtiqueta FAspecto;
     TDimensionesControl FLugar;
+    /// The kept point shown now; nullptr while the run's values are read.
+    const TPuntoGuardado* FPunto = nullptr;
 };

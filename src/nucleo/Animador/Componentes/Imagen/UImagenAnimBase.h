@@ -20,6 +20,7 @@ bool EsArchivoBmp(const std::vector<uint8_t>& Bytes);
 
 class TImagenAnimBase : public TObjeto,
                         public ICustomAnim,
+                        public IAnimPorLotes,
                         public IMenuContextual,
                         public IElementoAlmacenable,
                         public IControlMovil,
@@ -48,6 +49,13 @@ public:
     void Animar() override { FMovimiento.Moverse(); }
     void Detener() override {}
     void RestaurarEstadoInicial() override { FMovimiento.RestaurarPosInicial(); }
+
+    // IAnimPorLotes: the movement's variables.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        FMovimiento.VariablesLeidas(Indices);
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override { FMovimiento.Moverse(&Punto); }
 
     // IMenuContextual: "Imagen...", "Propiedades", "Prop. Movimiento".
     uint8_t NumItemMenu() const override { return 3; }

@@ -20,6 +20,7 @@ class TDatosInterfazPropAnimacionTrack;
 
 class TTrackAnimBase : public TObjeto,
                        public ICustomAnim,
+                       public IAnimPorLotes,
                        public IMenuContextual,
                        public IElementoAlmacenable {
 public:
@@ -50,6 +51,16 @@ public:
     void Animar() override;
     void Detener() override;
     void RestaurarEstadoInicial() override {}
+
+    // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        Indices.push_back(FEnlace.Variable());
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override
+    {
+        FEnlace.MostrandoPunto(Punto, [this] { Animar(); });
+    }
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return 2; }
