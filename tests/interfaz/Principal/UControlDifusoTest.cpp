@@ -263,9 +263,9 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_FALSE(conBase.empty());
     EXPECT_EQ(conBase, corrida);
     Mensajes.Textos.clear();
-    // The graph window made after it brought the dashboard's frame back to the first size;
-    // the example is saved with a frame that shows every control.
-    tablero->parentWidget()->resize(760, 520);
+    // The graph window made after it left the dashboard's frame as it was sized: the example
+    // is saved with a frame that shows every control.
+    EXPECT_EQ(tablero->parentWidget()->size(), QSize(760, 520));
     Ventana->Accion("Guardarproyecto1")->trigger();
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("control_difuso.trm");
