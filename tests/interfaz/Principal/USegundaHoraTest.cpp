@@ -54,6 +54,7 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <sstream>
 
 namespace {
 
@@ -921,6 +922,139 @@ TEST_F(USegundaHora, UnaImagenMovilPuestaEnUnTableroSigueALasPoblacionesHastaElF
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     LaImagenSigueALasPoblaciones(*tablero, corrida);
     Capturar("segunda-hora-imagen", *tablero);
+    // Run again from where the picture stayed, it goes through the same places.
+    EXPECT_EQ(CorrerTablero(*tablero).Lugares, corrida.Lugares);
+}
+
+TEST_F(USegundaHora, ConSistemaDifusoTableroYDiagramaCausalVuelveDelArchivoComoEraYCorreIgual)
+{
+    AbrirEjemplo("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    TFisDinamico* apetito = AgregarApetito();
+    ASSERT_NE(apetito, nullptr);
+    TFormAnimadorDisenable* tablero = TableroConImagen();
+    ASSERT_NE(tablero, nullptr);
+
+    // The model's causal reading in its influence window: prey feed the predators, the
+    // predators hunt, the hunt thins the prey after a while; a balancing loop.
+    TFormInfluencias& f = Influencias();
+    Ventana->Activar(f.Ventana());
+    f.Ventana()->showMaximized();
+    f.Editor()->SetZoomValor(1);
+    TElemento* presas = NodoNuevo({160, 200});
+    TElemento* depredadores = NodoNuevo({460, 200});
+    TElemento* caza = NodoNuevo({310, 380});
+    ASSERT_TRUE(presas && depredadores && caza);
+    ASSERT_NE(Unir("TBnInformacionI", presas, depredadores, {"Relación +"}), nullptr);
+    ASSERT_NE(Unir("TBnInformacionI", depredadores, caza, {"Relación +"}), nullptr);
+    ASSERT_NE(Unir("TBnInformacionI", caza, presas, {"Relación -", "Retardo"}), nullptr);
+    Ventana->Accion("TBnCicloI")->trigger();
+    ClicI({310, 270});
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // What is to come back: the diagram's nodes and lines, the fuzzy system's stored form,
+    // every results window with its frame and conditions, the picture and its movement.
+    const auto diagrama = [this] {
+        std::vector<std::string> v;
+        TListaElementosInfluencia& nodos = *DatosI().ListaElementosI();
+        for (int i = 0; i < nodos.Count(); ++i) {
+            const TRectangulo& r = ObtenerVariablesGraficas(nodos.Get(i))->Rct;
+            v.push_back(nodos.Get(i)->Identificador() + " " + std::to_string(int(nodos.Get(i)->Tipo())) +
+                        " " + std::to_string(r.Left) + "," + std::to_string(r.Top));
+        }
+        TListaLineaInfluencia& lineas = *DatosI().ListaLineaInfluencia();
+        for (int i = 0; i < lineas.Count(); ++i) {
+            auto* l = dynamic_cast<TLineaInfluencia*>(lineas.Linea(i));
+            if (!l || !l->Origen() || !l->Destino()) {
+                v.push_back("?");
+                continue;
+            }
+            v.push_back(l->Origen()->Identificador() + " -> " + l->Destino()->Identificador() +
+                        " " + std::to_string(int(l->TipoInfluencia())) + " " + l->LineaRetardo() +
+                        " " + l->Lineatipo());
+        }
+        return v;
+    };
+    const auto sistema = [this] {
+        auto* fis = dynamic_cast<TFisDinamico*>(E("Apetito"));
+        TDatosEnMemoria s;
+        EXPECT_TRUE(fis && fis->ComponenteFIS() && fis->ComponenteFIS()->Guardar(s));
+        return std::vector<uint8_t>(s.Datos().begin(), s.Datos().begin() + s.Size());
+    };
+    const auto ventanas = [this] {
+        std::vector<std::string> v;
+        for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+            IVentanaResultado& w = *Manejador().Ventana(i);
+            const TCondiciones& c = w.Condiciones()->CondicionesSimulacion();
+            const TCondicionesAnimacion& a = w.Condiciones()->CondicionesAnimacion();
+            const QRect g = dynamic_cast<QWidget&>(w).parentWidget()->geometry();
+            std::ostringstream t;
+            t << w.TipoVentana() << " " << w.Nombre() << " " << c.TiempoInicial() << " "
+              << c.TiempoFinal() << " " << c.Paso() << " " << c.PasoGrabacion() << " "
+              << int(c.Metodo()) << " " << int(a.Velocidad()) << " " << a.VolverEstadoInicial()
+              << " " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            v.push_back(t.str());
+        }
+        return v;
+    };
+    struct TImagen {
+        std::vector<uint8_t> Bmp;
+        QRect Lugar;
+        std::vector<uint8_t> Movimiento;
+        bool operator==(const TImagen&) const = default;
+    };
+    const auto imagen = [this] {
+        TFormAnimadorDisenable* t = Tablero();
+        TImagenAnim* i = t ? t->Panel()->findChild<TImagenAnim*>() : nullptr;
+        EXPECT_NE(i, nullptr);
+        if (!i)
+            return TImagen{};
+        TDatosEnMemoria s;
+        EXPECT_TRUE(i->Movimiento().Guardar(s));
+        return TImagen{i->Bmp(), i->geometry(),
+                       std::vector<uint8_t>(s.Datos().begin(), s.Datos().begin() + s.Size())};
+    };
+
+    // Both result windows run; the picture stays where the populations end.
+    const auto series = CorrerGraficas();
+    ASSERT_FALSE(series.empty());
+    const TCorridaImagen corrida = CorrerTablero(*tablero);
+    LaImagenSigueALasPoblaciones(*tablero, corrida);
+    if (HasFatalFailure())
+        return;
+    const auto diagramaAntes = diagrama();
+    ASSERT_EQ(diagramaAntes.size(), 4u + 3u);
+    const auto sistemaAntes = sistema();
+    const auto ventanasAntes = ventanas();
+    ASSERT_EQ(ventanasAntes.size(), 2u);
+    const TImagen imagenAntes = imagen();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(diagrama(), diagramaAntes);
+    EXPECT_EQ(sistema(), sistemaAntes);
+    EXPECT_EQ(ventanas(), ventanasAntes);
+    EXPECT_TRUE(imagen() == imagenAntes);
+    apetito = dynamic_cast<TFisDinamico*>(E("Apetito"));
+    ASSERT_NE(apetito, nullptr);
+    EXPECT_TRUE(apetito->ElemOk());
+    EXPECT_EQ(apetito->ElementosDeSalida()->ObtenerListaElementos(false),
+              std::vector<std::string>{kEsfuerzo});
+
+    // The same runs: the same series, the picture through the same places.
+    EXPECT_EQ(CorrerGraficas(), series);
+    tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
+    const TCorridaImagen otra = CorrerTablero(*tablero);
+    EXPECT_EQ(otra.Lugares, corrida.Lugares);
+    LaImagenSigueALasPoblaciones(*tablero, otra);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
 } // namespace
