@@ -224,7 +224,9 @@ protected:
             editado = true;
             kApetito.ConstruirEnElEditor(w);
             ProbarPasoAPaso(w);
+            Capturar("segunda-hora-fis-paso", w);
             DibujarSuperficie(w);
+            Capturar("segunda-hora-fis-superficie", w);
             QTest::mouseClick(w.BBAceptar, Qt::LeftButton);
         });
         ResponderModal<TFormPropiedadesElemento>([](TFormPropiedadesElemento& d) {
@@ -952,6 +954,7 @@ TEST_F(USegundaHora, ConSistemaDifusoTableroYDiagramaCausalVuelveDelArchivoComoE
     Ventana->Accion("TBnCicloI")->trigger();
     ClicI({310, 270});
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    Capturar("segunda-hora-causal-depredador", *f.Ventana());
 
     // What is to come back: the diagram's nodes and lines, the fuzzy system's stored form,
     // every results window with its frame and conditions, the picture and its movement.
@@ -1036,6 +1039,7 @@ TEST_F(USegundaHora, ConSistemaDifusoTableroYDiagramaCausalVuelveDelArchivoComoE
     CerrarYReabrir();
     if (HasFatalFailure())
         return;
+    Capturar("segunda-hora-reabierto");
     EXPECT_EQ(diagrama(), diagramaAntes);
     EXPECT_EQ(sistema(), sistemaAntes);
     EXPECT_EQ(ventanas(), ventanasAntes);
