@@ -151,12 +151,19 @@ protected:
         QTest::mousePress(LienzoI(), Qt::LeftButton, {}, P);
         QTest::mouseRelease(LienzoI(), Qt::LeftButton, {}, P);
     }
+    /// A drag as a hand makes it: out of the first node through its border, let go just inside
+    /// the last on the side it came from (the ends of a line follow the pointer over a node).
     void ArrastrarI(QPoint Desde, QPoint Hasta)
     {
+        const QPointF d(Hasta - Desde);
+        const QPoint borde = (d * (3 / std::max(1.0, std::hypot(d.x(), d.y())))).toPoint();
         QTest::mousePress(LienzoI(), Qt::LeftButton, {}, Desde);
-        for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(LienzoI(), Desde + borde);
+        for (int i = 1; i <= 3; ++i)
             QTest::mouseMove(LienzoI(), Desde + (Hasta - Desde) * i / 4);
-        QTest::mouseRelease(LienzoI(), Qt::LeftButton, {}, Hasta);
+        QTest::mouseMove(LienzoI(), Hasta - borde * 2);
+        QTest::mouseMove(LienzoI(), Hasta - borde);
+        QTest::mouseRelease(LienzoI(), Qt::LeftButton, {}, Hasta - borde);
     }
     /// A new node from the tool bar.
     TElemento* NodoNuevo(QPoint P)
