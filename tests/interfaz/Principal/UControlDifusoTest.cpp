@@ -7,8 +7,6 @@
 
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
-#include "Fis/UFrameGeneradorDeReglas.h"
-#include "Fis/UListaVariableConjuntos.h"
 #include "Animador/Componentes/Boton/UButtonAnim.h"
 #include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
@@ -21,10 +19,7 @@
 #include "Motor/UCondicionesAnimador.h"
 
 #include <QLineEdit>
-#include <algorithm>
-#include <QListWidget>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 

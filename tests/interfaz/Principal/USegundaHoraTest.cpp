@@ -15,8 +15,8 @@
 #include "Animador/Componentes/track/UDCTrackBar.h"
 #include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
-#include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/Tracker.h"
 #include "Comunes/UInvocadorPrincipal.h"
@@ -125,7 +125,8 @@ protected:
             if (filas->topLevelItem(i)->text(0).toStdString() == Nombre)
                 fila = filas->topLevelItem(i);
         ASSERT_NE(fila, nullptr) << Nombre;
-        QTest::mouseClick(filas->viewport(), Qt::LeftButton, {}, filas->visualItemRect(fila).center());
+        QTest::mouseClick(filas->viewport(), Qt::LeftButton, {},
+                          filas->visualItemRect(fila).center());
         lista->findChild<QAction*>(QString::fromLatin1(Boton))->trigger();
         // Closed by its frame, as the user does.
         lista->parentWidget()->close();
@@ -970,8 +971,9 @@ TEST_F(USegundaHora, ConSistemaDifusoTableroYDiagramaCausalVuelveDelArchivoComoE
         TListaElementosInfluencia& nodos = *DatosI().ListaElementosI();
         for (int i = 0; i < nodos.Count(); ++i) {
             const TRectangulo& r = ObtenerVariablesGraficas(nodos.Get(i))->Rct;
-            v.push_back(nodos.Get(i)->Identificador() + " " + std::to_string(int(nodos.Get(i)->Tipo())) +
-                        " " + std::to_string(r.Left) + "," + std::to_string(r.Top));
+            v.push_back(nodos.Get(i)->Identificador() + " " +
+                        std::to_string(int(nodos.Get(i)->Tipo())) + " " + std::to_string(r.Left) +
+                        "," + std::to_string(r.Top));
         }
         TListaLineaInfluencia& lineas = *DatosI().ListaLineaInfluencia();
         for (int i = 0; i < lineas.Count(); ++i) {
