@@ -119,6 +119,20 @@ protected:
     TGrabadorControl FGrabador;
 };
 
+/// The thumb, at the least and at the most, lies whole inside the bar.
+void ThumbEnteroEnSusDosExtremos(TDCTrackBar& Barra)
+{
+    TDCTrackBarBase& t = Barra.Logica();
+    for (const int32_t valor : {t.Min(), t.Max()}) {
+        SCOPED_TRACE(valor);
+        t.SetPosition(valor);
+        const TRectangulo& r = t.ThumbRect();
+        EXPECT_TRUE(Barra.rect().contains(QRect(QPoint(r.Left, r.Top),
+                                                QPoint(r.Right - 1, r.Bottom - 1))))
+            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
+}
+
 } // namespace
 
 TEST_F(UTrackAnim, UnTrackNuevoDesdeLaBarraConSusDosDialogos)
@@ -262,15 +276,7 @@ TEST(UTrackAnimLetra, ElThumbQuedaEnteroEnSusDosExtremosConLetraGrande)
     ASSERT_NE(barra, nullptr);
     EXPECT_TRUE(control->contentsRect().contains(barra->geometry()))
         << "bar " << barra->geometry().right() << " frame " << control->contentsRect().right();
-    TDCTrackBarBase& t = barra->Logica();
-    for (const int32_t valor : {t.Min(), t.Max()}) {
-        SCOPED_TRACE(valor);
-        t.SetPosition(valor);
-        const TRectangulo& r = t.ThumbRect();
-        EXPECT_TRUE(barra->rect().contains(QRect(QPoint(r.Left, r.Top),
-                                                 QPoint(r.Right - 1, r.Bottom - 1))))
-            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
-    }
+    ThumbEnteroEnSusDosExtremos(*barra);
 }
 
 TEST(UTrackAnimLetra, UnControlBajoMuestraElThumbEnteroYSuEtiquetaSoloSiCabeEntera)
@@ -304,15 +310,7 @@ TEST(UTrackAnimLetra, UnControlBajoMuestraElThumbEnteroYSuEtiquetaSoloSiCabeEnte
             EXPECT_GE(etiqueta->height(), etiqueta->sizeHint().height());
         }
         EXPECT_TRUE(control->contentsRect().contains(barra->geometry()));
-        TDCTrackBarBase& t = barra->Logica();
-        for (const int32_t valor : {t.Min(), t.Max()}) {
-            SCOPED_TRACE(valor);
-            t.SetPosition(valor);
-            const TRectangulo& r = t.ThumbRect();
-            EXPECT_TRUE(barra->rect().contains(QRect(QPoint(r.Left, r.Top),
-                                                     QPoint(r.Right - 1, r.Bottom - 1))))
-                << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
-        }
+        ThumbEnteroEnSusDosExtremos(*barra);
         // Made taller, the caption comes back.
         control->resize(290, 90);
         EXPECT_TRUE(etiqueta->isVisible());
