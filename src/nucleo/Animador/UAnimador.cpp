@@ -328,11 +328,7 @@ void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
     }
     if (pedir) {
         FUltimaPeticion = ahora;
-        std::weak_ptr<TAnimador*> vivo = FVivo;
-        InvocadorPrincipal().Invocar([vivo] {
-            if (const std::shared_ptr<TAnimador*> a = vivo.lock())
-                (*a)->Entregar();
-        });
+        PedirEntrega();
     }
     // A main thread that falls behind holds the run back instead of the memory growing.
     if (puntos >= kMaximoPuntosPorEntregar)
@@ -344,9 +340,10 @@ void TAnimador::Entregar()
     TLote lote;
     {
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
-        FEntregaPedida = false;
-        if (FLote.Tiempos.empty())
+        if (FLote.Tiempos.empty()) {
+            FEntregaPedida = false;
             return;
+        }
         std::swap(lote, FLote);
     }
     TLoteGuardado guardado;
@@ -373,9 +370,28 @@ void TAnimador::Entregar()
     // The room is kept for the next points when none came meanwhile.
     lote.Tiempos.clear();
     lote.Valores.clear();
-    const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
-    if (FLote.Tiempos.empty())
-        std::swap(lote, FLote);
+    bool otra = false;
+    {
+        const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+        if (FLote.Tiempos.empty())
+            std::swap(lote, FLote);
+        // Asked for again only from here: whoever serves the queue gets back to its events
+        // between two batches. Points that came meanwhile go with the run's next request; a run
+        // about to park makes none, so they are taken now.
+        FEntregaPedida = FEntregarCadaPunto && !FLote.Tiempos.empty();
+        otra = FEntregaPedida;
+    }
+    if (otra)
+        PedirEntrega();
+}
+
+void TAnimador::PedirEntrega()
+{
+    std::weak_ptr<TAnimador*> vivo = FVivo;
+    InvocadorPrincipal().Invocar([vivo] {
+        if (const std::shared_ptr<TAnimador*> a = vivo.lock())
+            (*a)->Entregar();
+    });
 }
 
 size_t TAnimador::PuntosPorEntregar()

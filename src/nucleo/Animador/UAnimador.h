@@ -187,6 +187,8 @@ private:
     void PrepararLotes();
     /// On the run thread: the point just recorded, kept; the main thread asked to take it.
     void GuardarPunto(const TCustomListaElementosEvaluacion& Lista);
+    /// Queues a call of Entregar (any thread).
+    void PedirEntrega();
 
     std::string FNombre = "Animador";
     std::string FDescripcion;
@@ -217,7 +219,7 @@ private:
     size_t FValoresPorPunto = 0;
     std::mutex FCerrojoLote;
     TLote FLote;
-    /// A call of Entregar is queued (under FCerrojoLote).
+    /// A call of Entregar is queued or under way (under FCerrojoLote).
     bool FEntregaPedida = false;
     /// A pause was asked: every point kept is asked for at once (under FCerrojoLote).
     bool FEntregarCadaPunto = false;

@@ -73,16 +73,25 @@ struct TPuntoGuardado {
     const std::vector<int32_t>* Dimension = nullptr;
     const double* Valores = nullptr;
 
+    /// Where component Posicion of element Indice lies in Valores; -1 when it was not kept or
+    /// has no such component.
+    int32_t Lugar(int Indice, int32_t Posicion) const
+    {
+        if (Indice < 0 || Indice >= Cuenta || Posicion < 0)
+            return -1;
+        const int32_t inicio = (*Inicio)[static_cast<size_t>(Indice)];
+        if (inicio < 0 || Posicion >= (*Dimension)[static_cast<size_t>(Indice)])
+            return -1;
+        return inicio + Posicion;
+    }
     /// Component Posicion of element Indice; false when it was not kept or has no such
     /// component.
     bool Valor(int Indice, int32_t Posicion, double& V) const
     {
-        if (Indice < 0 || Indice >= Cuenta || Posicion < 0)
+        const int32_t lugar = Lugar(Indice, Posicion);
+        if (lugar < 0)
             return false;
-        const int32_t inicio = (*Inicio)[static_cast<size_t>(Indice)];
-        if (inicio < 0 || Posicion >= (*Dimension)[static_cast<size_t>(Indice)])
-            return false;
-        V = Valores[inicio + Posicion];
+        V = Valores[lugar];
         return true;
     }
 };
@@ -100,6 +109,17 @@ struct TLoteGuardado {
     const std::vector<int32_t>* Dimension = nullptr;
 
     size_t Cuenta() const { return Puntos; }
+    /// Where component Posicion of element Indice lies among each point's values (the same in
+    /// every point); -1 when it is not kept.
+    int32_t Lugar(int Indice, int32_t Posicion) const
+    {
+        TPuntoGuardado p;
+        p.Cuenta = Elementos;
+        p.Inicio = Inicio;
+        p.Dimension = Dimension;
+        return p.Lugar(Indice, Posicion);
+    }
+    double Valor(size_t K, int32_t Lugar) const { return Valores[K * ValoresPorPunto + Lugar]; }
     TPuntoGuardado Punto(size_t K) const
     {
         TPuntoGuardado p;

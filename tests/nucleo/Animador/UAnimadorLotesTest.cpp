@@ -409,7 +409,9 @@ TEST_F(UAnimadorLotes, UnTrackMovidoEnLaCorridaCambiaLaTrayectoriaDesdeEsePunto)
     }
     // The user takes the thumb: the run pauses and parks; the value is written there.
     t->Track.Tomado();
-    ASSERT_TRUE(t->Animador.EstaPausado());
+    ASSERT_TRUE(t->Animador.EstaPausado())
+        << int(t->Animador.EstadoSimulacion()) << " " << t->Track.Enlace().Animando() << " "
+        << t->Track.Enlace().CambiandoValor() << " " << g.NumPuntosChart(0);
     ASSERT_TRUE(motor.EsperarEstacionado());
     const double parado = motor.ListaElementos()->VariablesSimulacion.Tiempo;
     t->Track.Track().SetPositionReal(42.25);

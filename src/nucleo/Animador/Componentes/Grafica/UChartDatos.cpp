@@ -36,11 +36,22 @@ void TPuntosSerie::Ampliar(const double* V)
     FRangos.HayDatos = true;
 }
 
-void TPuntosSerie::AgregarSinCerrojo(double X, double Y, double Z)
+void TPuntosSerie::AmpliarVarios(const double* V, size_t Puntos)
+{
+    for (size_t i = 0; i < Puntos && FRangosValidos; ++i, V += FDimension)
+        Ampliar(V);
+}
+
+double* TPuntosSerie::Hueco()
 {
     if (FCuenta == FBloques.size() * kPuntosPorBloque)
         FBloques.push_back(std::make_unique_for_overwrite<double[]>(kPuntosPorBloque * FDimension));
-    double* p = Direccion(FCuenta);
+    return Direccion(FCuenta);
+}
+
+void TPuntosSerie::AgregarSinCerrojo(double X, double Y, double Z)
+{
+    double* p = Hueco();
     p[0] = X;
     p[1] = Y;
     if (FDimension == 3)

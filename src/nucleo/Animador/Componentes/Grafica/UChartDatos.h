@@ -47,10 +47,23 @@ public:
     template <class TPunto> void AgregarVarios(const TPunto* Puntos, size_t Cuenta)
     {
         std::lock_guard<std::mutex> cerrojo(FCerrojo);
-        for (size_t i = 0; i < Cuenta; ++i)
-            AgregarSinCerrojo(Puntos[i].X, Puntos[i].Y, Puntos[i].Z);
         if (!FColores.empty())
             FColores.resize(FColores.size() + Cuenta, 0);
+        // Block by block: the points straight into the block, then its ranges in one pass.
+        while (Cuenta > 0) {
+            double* d = Hueco();
+            const size_t n = std::min(Cuenta, kPuntosPorBloque - FCuenta % kPuntosPorBloque);
+            for (size_t i = 0; i < n; ++i, d += FDimension) {
+                d[0] = Puntos[i].X;
+                d[1] = Puntos[i].Y;
+                if (FDimension == 3)
+                    d[2] = Puntos[i].Z;
+            }
+            AmpliarVarios(d - n * FDimension, n);
+            FCuenta += n;
+            Puntos += n;
+            Cuenta -= n;
+        }
     }
 
     /// Throws TErrorProgramacion for an index at or past Cuenta().
@@ -85,6 +98,9 @@ private:
     double* Direccion(size_t Indice) const;
     void AgregarSinCerrojo(double X, double Y, double Z);
     void Ampliar(const double* V);
+    /// Where the next point goes, its block made when needed.
+    double* Hueco();
+    void AmpliarVarios(const double* V, size_t Puntos);
     void RecalcularRangos() const;
 
     const int FDimension;

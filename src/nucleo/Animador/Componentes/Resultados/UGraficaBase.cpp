@@ -329,36 +329,47 @@ void TGraficaBase::AnimarLote(const TLoteGuardado& Lote)
 {
     if (GetListaVariables() == nullptr || Lote.Cuenta() == 0)
         return;
-    // Each series' points of the batch go to the chart at once: one lock and one repaint
-    // request per series instead of one per point.
+    // Series by series: what a point reads lies at the same place in every kept point, so it is
+    // found once; each series' points then go to the chart under one lock and one repaint
+    // request. What each point gets is what Animar on it would plot.
+    Contador() += static_cast<int>(Lote.Cuenta());
+    const int cuenta = Lote.Elementos;
+    // A place, or -1 for the time, or -2 for 0.
+    auto eje = [&](int Indice, int32_t Posicion) {
+        if (Indice < 0 || Indice >= cuenta)
+            return -1;
+        const int32_t lugar = Lote.Lugar(Indice, Posicion);
+        return lugar < 0 ? -2 : lugar;
+    };
+    auto valor = [&](size_t K, int32_t Lugar) {
+        return Lugar >= 0 ? Lote.Valor(K, Lugar) : Lugar == -1 ? Lote.Tiempos[K] : 0.0;
+    };
     const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
-    FLote.resize(static_cast<size_t>(series));
-    std::vector<size_t> tenidos(static_cast<size_t>(series));
-    for (int i = 0; i < series; ++i)
-        tenidos[static_cast<size_t>(i)] = NumPuntosChart(i);
-    for (size_t k = 0; k < Lote.Cuenta(); ++k) {
-        const TPuntoGuardado guardado = Lote.Punto(k);
-        MostrandoPunto(guardado, [&] {
-            ++Contador();
-            for (int i = 0; i < series; ++i) {
-                std::vector<TPuntoGrafica>& nuevos = FLote[static_cast<size_t>(i)];
-                TPuntoGrafica punto;
-                if (!PuntoDeSerie(i, guardado.Cuenta, guardado.Tiempo, punto))
-                    continue;
-                if (tenidos[static_cast<size_t>(i)] + nuevos.size() >=
-                    static_cast<size_t>(kMaximoPuntos)) {
-                    AvisarLleno();
-                    continue;
-                }
-                nuevos.push_back(punto);
-            }
-        });
-    }
     for (int i = 0; i < series; ++i) {
-        std::vector<TPuntoGrafica>& nuevos = FLote[static_cast<size_t>(i)];
-        if (!nuevos.empty())
-            AgregarPuntosChart(i, nuevos.data(), nuevos.size());
-        nuevos.clear();
+        const TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
+        if (p.Indice() < 0 || p.Indice() >= cuenta)
+            continue;
+        const int32_t pos = p.Casilla() - 1;
+        int32_t y = Lote.Lugar(p.Indice(), pos);
+        if (y < 0)
+            y = Lote.Lugar(p.Indice(), 0);
+        if (y < 0)
+            continue; // an element without values has nothing to plot
+        const int32_t x = eje(IndEjeX(), pos);
+        const int32_t z = Vista3D() ? eje(IndEjeZ(), pos) : -2;
+        // No more than a stored graph can be read back; the run itself goes on.
+        const size_t tenidos = NumPuntosChart(i);
+        const size_t sitio =
+            tenidos >= static_cast<size_t>(kMaximoPuntos) ? 0 : kMaximoPuntos - tenidos;
+        const size_t n = std::min(Lote.Cuenta(), sitio);
+        if (n < Lote.Cuenta())
+            AvisarLleno();
+        if (n == 0)
+            continue;
+        FLote.resize(n);
+        for (size_t k = 0; k < n; ++k)
+            FLote[k] = TPuntoGrafica{valor(k, x), Lote.Valor(k, y), valor(k, z)};
+        AgregarPuntosChart(i, FLote.data(), n);
     }
 }
 

@@ -189,6 +189,6 @@ private:
     TDialogos FDialogos;
     bool FAvisadoLleno = false;
     std::vector<std::unique_ptr<TSerieMemoria>> FSeriesMemoria;
-    /// Per series, the points of the batch being shown (room kept between batches).
-    std::vector<std::vector<TPuntoGrafica>> FLote;
+    /// A series' points of the batch being shown (room kept between batches).
+    std::vector<TPuntoGrafica> FLote;
 };

@@ -3,7 +3,9 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 TTablaBase::TTablaBase(IControlNombrado* Nombrador) : TControlResultado(Nombrador) {}
 
@@ -88,21 +90,57 @@ void TTablaBase::AnimarLote(const TLoteGuardado& Lote)
 {
     if (GetListaVariables() == nullptr || Lote.Cuenta() == 0)
         return;
+    // What each column reads lies at the same place in every kept point: found once, as
+    // EscribirFila finds it for one point (a place, -1 for the time, -2 for nothing written).
+    const int cuenta = Lote.Elementos;
+    const int primera = 2 + (Vista3D() ? 1 : 0);
+    const TListaPropiedadesSerie& series = PropiedadesSeries();
+    std::vector<int32_t> fuentes(static_cast<size_t>(series.Count()), -2);
+    int32_t x = -1, z = -1;
+    for (int i = 0; i < series.Count(); ++i) {
+        const TPropiedadesSerie& p = *series.Get(i);
+        int32_t& f = fuentes[static_cast<size_t>(i)];
+        if (p.Indice() < 0 || p.Indice() >= cuenta) {
+            f = -1;
+            continue;
+        }
+        const int32_t pos = p.Casilla() - 1;
+        if (IndEjeX() >= 0 && IndEjeX() < cuenta && Lote.Lugar(IndEjeX(), pos) >= 0)
+            x = Lote.Lugar(IndEjeX(), pos);
+        if (IndEjeZ() >= 0 && IndEjeZ() < cuenta && Lote.Lugar(IndEjeZ(), pos) >= 0)
+            z = Lote.Lugar(IndEjeZ(), pos);
+        f = Lote.Lugar(p.Indice(), pos);
+        if (f < 0)
+            f = Lote.Lugar(p.Indice(), 0);
+        if (f < 0)
+            f = -2;
+    }
+    auto valor = [&](size_t K, int32_t Lugar) {
+        return Lugar >= 0 ? Lote.Valor(K, Lugar) : Lote.Tiempos[K];
+    };
+    // The rows, the grid grown once for them (up to as many points as a graph keeps).
+    const int desde = Contador() + 1;
+    Contador() += static_cast<int>(Lote.Cuenta());
+    const int hasta = std::min(Contador(), kMaximoFilas);
+    if (hasta < desde)
+        return;
+    const bool crece = hasta >= FCeldas.Filas();
+    if (crece)
+        FCeldas.Redimensionar(hasta + 1, FCeldas.Columnas());
+    for (int r = desde; r <= hasta; ++r) {
+        const size_t k = static_cast<size_t>(r - desde);
+        for (size_t i = 0; i < fuentes.size(); ++i)
+            if (fuentes[i] != -2)
+                FCeldas.PonerNumero(static_cast<int>(i) + primera, r, valor(k, fuentes[i]));
+        if (Vista3D())
+            FCeldas.PonerNumero(2, r, valor(k, z));
+        FCeldas.PonerNumero(1, r, valor(k, x));
+        FCeldas.PonerNumero(0, r, r);
+    }
     // The widget hears once for the batch.
-    bool crece = false;
-    int desde = -1, hasta = -1;
-    for (size_t k = 0; k < Lote.Cuenta(); ++k)
-        MostrandoPunto(Lote.Punto(k), [&] {
-            const int r = EscribirFila(crece);
-            if (r < 0)
-                return;
-            if (desde < 0)
-                desde = r;
-            hasta = r;
-        });
     if (crece)
         CeldasReorganizadas();
-    else if (desde >= 0)
+    else
         FilasEscritas(desde, hasta);
 }
 
