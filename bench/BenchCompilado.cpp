@@ -246,6 +246,9 @@ double CorridasAnillo(int N, int Pasos, int Veces, std::vector<double>& Final, i
     TMotorTarvesino motor;
     motor.ManejadorEvaluacion().AEvaluador().SetModoEvaluacion(meCompilado);
     PonerCondiciones(motor, Pasos);
+    // The first point, then one interval to the final time: Pasos evaluations, none past it
+    // (an interval of Pasos steps would end one step after the final time).
+    motor.CondicionesIniciales().SetPasoGrabacion(Pasos - 1);
     motor.SetDatosProyecto(&modelo.Datos);
     if (!motor.PuedeIniciar())
         return -1;
@@ -292,14 +295,14 @@ void AnilloAMano(benchmark::State& Estado)
             Estado.SkipWithError("el modelo no arranca");
             return;
         }
-        // The engine ends its last recording interval, past the final time when the interval
-        // reaches beyond it: the hand loop runs as many steps as the engine counted.
+        // The hand loop runs as many steps as the engine counted.
         const double aManoLargo = MejorAMano(n, pasosLargo, veces, grabado);
         const double aMano = MejorAMano(n, pasosMotor, veces, grabado);
         const std::vector<double> esperado(grabado.begin() + 3 * n + 1, grabado.end());
         const double pasosAgregados = pasosLargo - pasosMotor;
         const double porPaso = (compiladoLargo - compilado) / pasosAgregados;
         const double aManoPorPaso = (aManoLargo - aMano) / pasosAgregados;
+        Estado.counters["pasos"] = pasosMotor;
         Estado.counters["compilado_ms"] = compilado * 1e3;
         Estado.counters["a_mano_ms"] = aMano * 1e3;
         Estado.counters["x_a_mano_corrida"] = compilado / aMano;

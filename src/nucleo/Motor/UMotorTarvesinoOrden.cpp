@@ -75,6 +75,11 @@ public:
     TOrdenador(const TListaElementosDinamico& Elementos, bool Pasos) : FPasos(Pasos)
     {
         Recorrer(Elementos, FPendientes, 0);
+        // Room for every element at once: a long model would hash them all again as they grow.
+        FEnRecorrido.reserve(FPendientes.size());
+        FOrdenados.reserve(FPendientes.size());
+        FBlandas.reserve(FPendientes.size());
+        FOrden.reserve(FPendientes.size());
         FEnRecorrido.insert(FPendientes.begin(), FPendientes.end());
         CalcularNecesidadesBlandas();
     }

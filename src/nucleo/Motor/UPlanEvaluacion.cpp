@@ -247,6 +247,8 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
 {
     TomarVersiones();
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
+    // Mostly an instruction an element, and the last.
+    FBorrador->Ordenes.reserve(static_cast<size_t>(Lista.Count()) + 1);
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
         const size_t inicio = FBorrador->Ordenes.size();
