@@ -236,7 +236,6 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
 
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)
 {
-    AntDefinicion = FDefinicion;
     FCompilada.reset();
     ListaAsociados.Clear();
     ListaOpcionales.Clear();

@@ -291,11 +291,18 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     }
     Emitir(plFin);
     FBorrador->Ajustar();
+    const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
+    if (propio) {
+        // Bound, a program no other plan compares with runs from its bound copy: its
+        // instructions in slots and its sums' terms go.
+        propio->Ordenes = {};
+        propio->Terminos = {};
+    }
     if (FPrograma->Niveles.empty()) {
         FDirecciones.clear();
         FDirecciones.shrink_to_fit();
