@@ -9,6 +9,7 @@
 #include "Formulas/UEvaluador.h"
 #include "Motor/UElementosEvaluacion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -225,6 +226,9 @@ private:
                Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
     }
 
+    /// Where the changes of the elements and lists owned here count (see
+    /// GeneracionEvaluacion); declared before them, so that it outlives them.
+    std::atomic<uint64_t> FGeneracion{0};
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;
