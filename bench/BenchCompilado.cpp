@@ -285,7 +285,9 @@ double MejorAMano(int N, int Pasos, int Veces, std::vector<double>& Grabado)
 void AnilloAMano(benchmark::State& Estado)
 {
     const auto n = static_cast<int>(Estado.range(0));
-    const int veces = n >= 10000 ? 3 : (n >= 1000 ? 5 : 20);
+    // The cost of a step is a difference of two best times: each needs enough tries that one
+    // of them ran undisturbed on a busy machine.
+    const int veces = n >= 10000 ? 5 : (n >= 1000 ? 10 : 40);
     for (auto _ : Estado) {
         std::vector<double> final, finalLargo, grabado;
         int pasosMotor = 0, pasosLargo = 0;
