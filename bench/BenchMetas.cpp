@@ -26,6 +26,7 @@
 #include <ctime>
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -175,50 +176,101 @@ double BytesEnUso()
     return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
+double SegundosHilo()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long FallosDePagina()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
+struct TPreparacion {
+    double Segundos = 1e300;   // wall clock, the best try
+    double Procesador = 1e300; // the thread's processor seconds, the best try
+    double Fallos = 0;         // page faults of the last try
+    double BytesMotor = 0;
+    double BytesModelo = 0;
+    bool Arranca = true;
+};
+
+// The best of Veces preparations of chain_N, each on a new engine and model. Frio: the heap
+// handed back to the system before each, as in a process that prepares its first model: every
+// page the preparation takes is then a page fault, which on a virtual machine costs several
+// microseconds. Otherwise the heap holds what the try before freed, as when a model is
+// prepared again.
+TPreparacion Preparaciones(int N, int Veces, bool Frio)
+{
+    TPreparacion r;
+    for (int vez = 0; vez < Veces; ++vez) {
+        if (Frio)
+            malloc_trim(0);
+        const double antesModelo = BytesEnUso();
+        TCadenaAnillo modelo(N);
+        r.BytesModelo = BytesEnUso() - antesModelo;
+        auto motor = std::make_unique<TMotorTarvesino>();
+        PonerCondiciones(*motor, 10);
+        const double antes = BytesEnUso();
+        const long fallos = FallosDePagina();
+        const double procesador = SegundosHilo();
+        const auto inicio = TReloj::now();
+        motor->SetDatosProyecto(&modelo.Datos);
+        r.Segundos = std::min(r.Segundos, Segundos(inicio));
+        r.Procesador = std::min(r.Procesador, SegundosHilo() - procesador);
+        r.Fallos = static_cast<double>(FallosDePagina() - fallos);
+        r.BytesMotor = BytesEnUso() - antes;
+        r.Arranca = r.Arranca && motor->PuedeIniciar();
+    }
+    return r;
+}
+
 // Arg: elements (chain_N with N = (elements - 2) / 3). Preparing the model on an engine, the
-// best of a few tries: seconds per element, and against 1,000 elements (target: within 1.3,
-// linear); at 100,000 elements under 1 s. The bytes per element the prepared engine holds and
-// those the model itself holds, the engine's under 2.5 KiB at 100,000.
+// best of a few tries, each in a heap handed back to the system (a process's first model):
+// seconds per element, and against 1,000 elements (target: within 1.3, linear); at 100,000
+// elements under 1 s. Beside them the thread's processor time, the page faults per element,
+// and the same preparation again in a heap that holds freed memory (otra_vez). The bytes per
+// element the prepared engine holds and those the model itself holds, the engine's under
+// 2.5 KiB at 100,000.
 void PrepararLineal(benchmark::State& Estado)
 {
-    static double porElemento1000 = 0;
+    // Per element at 1,000 elements: wall, processor, prepared again.
+    static double base[3] = {0, 0, 0};
     const int elementos = static_cast<int>(Estado.range(0));
     const int n = (elementos - 2) / 3;
     const int veces = elementos >= 100000 ? 2 : 4;
     for (auto _ : Estado) {
-        double mejor = 1e300, bytesMotor = 0, bytesModelo = 0;
-        for (int vez = 0; vez < veces; ++vez) {
-            malloc_trim(0);
-            const double antesModelo = BytesEnUso();
-            TCadenaAnillo modelo(n);
-            bytesModelo = BytesEnUso() - antesModelo;
-            auto motor = std::make_unique<TMotorTarvesino>();
-            PonerCondiciones(*motor, 10);
-            const double antes = BytesEnUso();
-            const auto inicio = TReloj::now();
-            motor->SetDatosProyecto(&modelo.Datos);
-            mejor = std::min(mejor, Segundos(inicio));
-            bytesMotor = BytesEnUso() - antes;
-            if (!motor->PuedeIniciar()) {
-                Estado.SkipWithError("el modelo no arranca");
-                return;
-            }
+        const TPreparacion frio = Preparaciones(n, veces, true);
+        const TPreparacion otraVez = Preparaciones(n, veces, false);
+        if (!frio.Arranca || !otraVez.Arranca) {
+            Estado.SkipWithError("el modelo no arranca");
+            return;
         }
         const double total = 3.0 * n + 2;
-        const double porElemento = mejor / total;
+        const double porElemento[3] = {frio.Segundos / total, frio.Procesador / total,
+                                       otraVez.Segundos / total};
         if (elementos == 1000)
-            porElemento1000 = porElemento;
-        Estado.counters["preparar_s"] = mejor;
-        Estado.counters["us_por_elemento"] = porElemento * 1e6;
-        if (porElemento1000 > 0) {
-            Estado.counters["x_1000_por_elemento"] = porElemento / porElemento1000;
+            std::copy(std::begin(porElemento), std::end(porElemento), std::begin(base));
+        Estado.counters["preparar_s"] = frio.Segundos;
+        Estado.counters["us_por_elemento"] = porElemento[0] * 1e6;
+        Estado.counters["us_procesador_por_elemento"] = porElemento[1] * 1e6;
+        Estado.counters["fallos_de_pagina_por_elemento"] = frio.Fallos / total;
+        Estado.counters["otra_vez_s"] = otraVez.Segundos;
+        if (base[0] > 0) {
+            Estado.counters["x_1000_por_elemento"] = porElemento[0] / base[0];
+            Estado.counters["x_1000_procesador"] = porElemento[1] / base[1];
+            Estado.counters["x_1000_otra_vez"] = porElemento[2] / base[2];
             Estado.counters["objetivo_x_1000"] = 1.3;
         }
         if (elementos >= 100000)
             Estado.counters["objetivo_s"] = 1;
-        Estado.counters["KiB_motor_por_elemento"] = bytesMotor / total / 1024;
+        Estado.counters["KiB_motor_por_elemento"] = frio.BytesMotor / total / 1024;
         Estado.counters["objetivo_KiB"] = 2.5;
-        Estado.counters["KiB_modelo_por_elemento"] = bytesModelo / total / 1024;
+        Estado.counters["KiB_modelo_por_elemento"] = frio.BytesModelo / total / 1024;
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
             Estado.counters["carga_media"] = carga[0];

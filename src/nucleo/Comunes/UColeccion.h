@@ -39,6 +39,8 @@ public:
     /// Removes Item's entry when present (freeing it in an owning list); answers its index or -1.
     int Remove(TObjeto* Item);
     void Clear();
+    /// Room for Cuantos entries in all, so that appending that many moves nothing.
+    virtual void Reservar(size_t Cuantos) { FItems.reserve(Cuantos); }
 
     /// Reads the stored item count into NoItems; false when it is not there or negative. The
     /// descendant reads the items itself.

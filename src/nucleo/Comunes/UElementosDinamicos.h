@@ -521,6 +521,8 @@ public:
     /// position and is not renamed.
     int Add(TObjeto* Item) override;
     using TColeccion::Add;
+    /// Also room in the name index for as many names.
+    void Reservar(size_t Cuantos) override;
     /// Outside loading, an element that is not a clone and whose name is taken gets the next
     /// default name of its kind.
     virtual void RenombrarSiRepetido(TElemento* Elemento);

@@ -106,6 +106,14 @@ bool TListaElementosDinamico::IndiceNombresVigente()
     return !FConSubmodelo;
 }
 
+void TListaElementosDinamico::Reservar(size_t Cuantos)
+{
+    TLista::Reservar(Cuantos);
+    // Building the index again keeps the room.
+    FNombres.reserve(Cuantos);
+    FContenidos.reserve(Cuantos);
+}
+
 int TListaElementosDinamico::Add(TObjeto* Item)
 {
     auto* elemento = dynamic_cast<TElemento*>(Item);

@@ -243,7 +243,6 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
 
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)
 {
-    AntDefinicion = FDefinicion;
     FCompilada.reset();
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
@@ -293,8 +292,11 @@ void ReemplazarReferenciasDe(
     const size_t cuantos = Alimentadores.size();
     Resultados.assign(cuantos, 0);
     // One pass finds each feeder's tokens (names are unique among the feeders: the first takes
-    // a name). Tokens taken out are only marked until the end, so that positions hold.
-    std::vector<std::vector<size_t>> apariciones(cuantos);
+    // a name), as (feeder, token) pairs, then put feeder after feeder, each feeder's in token
+    // order. Tokens taken out are only marked until the end, so that positions hold.
+    std::vector<std::pair<size_t, size_t>> apariciones;
+    if (cuantos > 0)
+        apariciones.reserve(n);
     std::unordered_map<std::string_view, size_t> porNombre;
     constexpr size_t kBusquedaLineal = 8;
     if (cuantos > kBusquedaLineal) {
@@ -307,15 +309,21 @@ void ReemplazarReferenciasDe(
         mayusculas = MayusculasAZ(Tokens[c]);
         if (cuantos > kBusquedaLineal) {
             if (const auto it = porNombre.find(mayusculas); it != porNombre.end())
-                apariciones[it->second].push_back(c);
+                apariciones.emplace_back(it->second, c);
         } else {
             for (size_t a = 0; a < cuantos; ++a)
                 if (Alimentadores[a]->Nombre() == mayusculas) {
-                    apariciones[a].push_back(c);
+                    apariciones.emplace_back(a, c);
                     break;
                 }
         }
     }
+    const auto porAlimentador = [](const std::pair<size_t, size_t>& X,
+                                   const std::pair<size_t, size_t>& Y) {
+        return X.first < Y.first;
+    };
+    if (!std::is_sorted(apariciones.begin(), apariciones.end(), porAlimentador))
+        std::stable_sort(apariciones.begin(), apariciones.end(), porAlimentador);
     std::vector<uint8_t> quitado(n, 0);
     bool hayQuitados = false;
     const auto anterior = [&](size_t c) -> size_t { // n for none
@@ -332,14 +340,19 @@ void ReemplazarReferenciasDe(
     };
     const auto es = [&](size_t c, const char* Texto) { return c < n && EsToken(Tokens[c], Texto); };
 
+    auto aparicion = apariciones.begin();
     for (size_t a = 0; a < cuantos; ++a) {
+        const auto desde = aparicion;
+        while (aparicion != apariciones.end() && aparicion->first == a)
+            ++aparicion;
         const TElementoEvaluacion& alimentador = *Alimentadores[a];
         const int32_t dimension = alimentador.Dimension();
         const bool esRetardo =
             alimentador.Tipo() == teRetardo || alimentador.Tipo() == teRetardoMaterial;
         bool reemplazado = false;
         bool fallo = false;
-        for (const size_t c : apariciones[a]) {
+        for (auto p = desde; p != aparicion; ++p) {
+            const size_t c = p->second;
             if (quitado[c])
                 continue;
             const size_t p1 = anterior(c);

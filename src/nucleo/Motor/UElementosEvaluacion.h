@@ -159,7 +159,6 @@ protected:
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
 
-    std::string AntDefinicion;
     std::vector<double> FValorInicial;
     std::vector<TAlimentador> Alimentadores;
     bool FPreparado = false;

@@ -80,6 +80,14 @@ void TCustomListaElementosEvaluacion::Indexar()
     IndexarAgregados();
 }
 
+void TCustomListaElementosEvaluacion::Reservar(size_t Cuantos)
+{
+    FElementos.reserve(Cuantos);
+    if (!FIndice)
+        FIndice = std::make_unique<TIndiceNombres>();
+    FIndice->Posiciones.reserve(Cuantos); // Indexar keeps the room
+}
+
 void TCustomListaElementosEvaluacion::IndexarAgregados()
 {
     if (!FIndexada)

@@ -187,6 +187,9 @@ public:
     /// Adds the entries appended since the index was made, with their names as they are now.
     void IndexarAgregados();
     bool Indexada() const { return FIndexada; }
+    /// Room for Cuantos entries in all, in the list and in its name index, so that building a
+    /// long list does not move or hash its entries again as it grows.
+    void Reservar(size_t Cuantos);
     /// The dimension of the first element whose name equals Elemento byte for byte (callers pass
     /// names as the list holds them, in capitals); 0 for none.
     int32_t DimensionDe(const std::string& Elemento) const;

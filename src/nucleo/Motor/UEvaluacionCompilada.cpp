@@ -217,10 +217,12 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
             return;
         }
     }
+    // Components of equal text share their form; a scalar, the most of a model, has one.
     std::unordered_map<std::string, TForma*> formas;
     FComponentes.resize(dimension);
     for (size_t i = 0; i < dimension && FCompilable; ++i) {
-        TForma*& forma = formas[componentes[i]];
+        TForma* escalar = nullptr;
+        TForma*& forma = dimension == 1 ? escalar : formas[componentes[i]];
         if (forma == nullptr)
             forma = FormaDe(componentes[i], ranuras[i]);
         TComponente& c = FComponentes[i];

@@ -342,6 +342,11 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
             FVerificandoEcuaciones ? nullptr : std::make_shared<TFormasCompiladas>();
         Evaluador.SetFormasCompartidas(FFormasPropias.get());
     }
+    // A submodel's elements are more, which the list then makes room for as it goes.
+    const size_t previstos =
+        static_cast<size_t>(FListaElementos.Count()) + static_cast<size_t>(AListaElementos->Count());
+    FListaElementos.Reservar(previstos);
+    FPropios.reserve(previstos);
     bool resultado = Construir(*AListaElementos, Escenario);
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;

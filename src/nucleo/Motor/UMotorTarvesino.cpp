@@ -183,6 +183,7 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
             Renombra = true;
             return false;
         }
+        FListaOrden.Reservar(orden.size());
         for (TElemento* e : orden)
             FListaOrden.Add(e);
     }
@@ -247,9 +248,11 @@ TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
         std::vector<TElemento*> orden;
         c.FOrdenado = CalcularOrdenEvaluacion(Elementos, orden, &c.FOrdenInicial);
         c.FRenombra = TListaOrdenEvaluacion::Renombraria(orden);
-        if (!c.FRenombra)
+        if (!c.FRenombra) {
+            c.FLista.Reservar(orden.size());
             for (TElemento* e : orden)
                 c.FLista.Add(e);
+        }
         c.FElementos = &Elementos;
         c.FCuenta = Elementos.Count();
         c.FNombres = VersionNombres();

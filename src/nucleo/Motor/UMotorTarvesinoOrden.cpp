@@ -71,16 +71,27 @@ std::vector<const TElemento*> ElementosDe(const TColeccion& Flujos)
 
 class TOrdenador {
 public:
-    /// Pasos: the order of the steps of a run; otherwise the order of its first point.
-    TOrdenador(const TListaElementosDinamico& Elementos, bool Pasos) : FPasos(Pasos)
+    /// The needs of Elementos, worked out once for both orders.
+    explicit TOrdenador(const TListaElementosDinamico& Elementos)
     {
-        Recorrer(Elementos, FPendientes, 0);
+        Recorrer(Elementos, FElementos, 0);
+        FPendientes = FElementos;
+        // Room for every element at once: a long model would hash them all again as they grow.
+        FEnRecorrido.reserve(FPendientes.size());
+        FOrdenados.reserve(FPendientes.size());
+        FBlandas.reserve(FPendientes.size());
         FEnRecorrido.insert(FPendientes.begin(), FPendientes.end());
         CalcularNecesidadesBlandas();
     }
 
-    bool Ordenar(std::vector<TElemento*>& Orden)
+    /// Pasos: the order of the steps of a run; otherwise the order of its first point.
+    bool Ordenar(bool Pasos, std::vector<TElemento*>& Orden)
     {
+        FPasos = Pasos;
+        FPendientes = FElementos;
+        FOrdenados.clear();
+        FOrden.clear();
+        FOrden.reserve(FElementos.size());
         bool exito = ValoresAnteriores();
         if (exito) {
             Fuentes();
@@ -256,13 +267,14 @@ private:
         return anillo;
     }
 
+    std::vector<TElemento*> FElementos; // every element to order, submodels' in their place
     std::vector<TElemento*> FPendientes;
     std::unordered_set<const TElemento*> FEnRecorrido;
     std::unordered_set<const TElemento*> FOrdenados;
     std::unordered_map<const TElemento*, std::vector<const TElemento*>> FBlandas;
     std::unordered_map<const TElemento*, std::vector<const TElemento*>> FDurasPrimerPunto;
     std::vector<TElemento*> FOrden;
-    bool FPasos;
+    bool FPasos = true;
 };
 
 } // namespace
@@ -270,12 +282,13 @@ private:
 bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
                              std::vector<TElemento*>& Orden, std::vector<TElemento*>* OrdenInicial)
 {
-    const bool exito = TOrdenador(Elementos, true).Ordenar(Orden);
+    TOrdenador ordenador(Elementos);
+    const bool exito = ordenador.Ordenar(true, Orden);
     if (OrdenInicial == nullptr)
         return exito;
     OrdenInicial->clear();
     std::vector<TElemento*> inicial;
-    if (!exito || !TOrdenador(Elementos, false).Ordenar(inicial))
+    if (!exito || !ordenador.Ordenar(false, inicial))
         return false;
     if (inicial != Orden)
         *OrdenInicial = std::move(inicial);

@@ -247,6 +247,8 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
 {
     TomarVersiones();
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
+    // Mostly an instruction an element, and the last.
+    FBorrador->Ordenes.reserve(static_cast<size_t>(Lista.Count()) + 1);
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
         const size_t inicio = FBorrador->Ordenes.size();
@@ -289,11 +291,18 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     }
     Emitir(plFin);
     FBorrador->Ajustar();
+    const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
+    if (propio) {
+        // Bound, a program no other plan compares with runs from its bound copy: its
+        // instructions in slots and its sums' terms go.
+        propio->Ordenes = {};
+        propio->Terminos = {};
+    }
     if (FPrograma->Niveles.empty()) {
         FDirecciones.clear();
         FDirecciones.shrink_to_fit();
