@@ -624,11 +624,16 @@ void TManejadorEvaluacion::RestaurarInicio()
 
 bool TManejadorEvaluacion::DTAdecuado() const
 {
+    // An element leaves the list, moving its version, before it is freed.
+    if (FVersionRetardos != FListaElementos.Version()) {
+        FRetardos.clear();
+        for (int i = 0; i < FListaElementos.Count(); ++i)
+            if (const TElementoEvaluacionRetardo* retardo = FListaElementos.Get(i)->ComoRetardo())
+                FRetardos.push_back(retardo);
+        FVersionRetardos = FListaElementos.Version();
+    }
     const double dt = Evaluador.VDT;
-    for (int i = 0; i < FListaElementos.Count(); ++i) {
-        const TElementoEvaluacionRetardo* retardo = FListaElementos.Get(i)->ComoRetardo();
-        if (retardo == nullptr)
-            continue;
+    for (const TElementoEvaluacionRetardo* retardo : FRetardos) {
         for (int32_t c = 0; c < retardo->ComponentesCalculados(); ++c) {
             const int32_t tiempo = retardo->GetTiempoDeAjuste(c);
             const int32_t orden = retardo->GetOrden(c);

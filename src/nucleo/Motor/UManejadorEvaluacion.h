@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,8 @@ public:
     virtual bool EvaluacionVigilada(const TElementoEvaluacion& /*Elemento*/) const { return false; }
 
     /// False when, for some worked-out component of some delay, DT exceeds the adjustment time
-    /// divided by the order; true otherwise, also without delays.
+    /// divided by the order; true otherwise, also without delays. The list is walked for its
+    /// delays again only once it changed: every start checks, on the thread that starts the run.
     bool DTAdecuado() const;
 
     /// Prepares every element against the list.
@@ -267,5 +269,8 @@ private:
     /// each again was most of its preparation's allocations. Made anew at each preparation, so
     /// that what it remembers of forms no element holds any more goes with it.
     std::shared_ptr<TFormasCompiladas> FFormasPropias;
+    /// The delays of FListaElementos when its version was FVersionRetardos (DTAdecuado).
+    mutable std::vector<const TElementoEvaluacionRetardo*> FRetardos;
+    mutable std::optional<uint64_t> FVersionRetardos;
     int64_t FPlanesConstruidos = 0;
 };

@@ -282,6 +282,15 @@ TEST(UManejadorEvaluacion, ElPasoDebeCaberEnCadaRetardo)
     p.man.SetVDT(100);
     EXPECT_FALSE(p.Agregar());
     EXPECT_TRUE(p.man.DTAdecuado());
+    // A delay built after a check is checked at the next one.
+    TManejadorPrueba q;
+    auto* x = q.m.Elemento<TParametroDinamico>("X", "1");
+    q.man.SetVDT(3);
+    ASSERT_TRUE(q.Agregar());
+    EXPECT_TRUE(q.man.DTAdecuado());
+    q.m.Conectar(x, q.m.Elemento<TRetardoDinamico>("R", "RETARDO(X, 4, 2)"));
+    ASSERT_TRUE(q.Agregar());
+    EXPECT_FALSE(q.man.DTAdecuado());
 }
 
 TEST(UManejadorEvaluacion, EnVerificacionTiempoYValoresSonDePrueba)

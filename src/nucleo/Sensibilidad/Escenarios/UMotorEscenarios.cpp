@@ -79,7 +79,8 @@ TMotorSensibilidad::ClavePreparacion(const TDatosProyecto* Datos)
         clave.Elementos = Datos->ListaElementos();
         clave.Escenarios = Datos->ListaEscenarios();
         clave.Lineas = Datos->ListaLinea();
-        clave.Revision = FRevisionDada ? *FRevisionDada : RevisionModelo(*Datos);
+        if (!FRevisionPendiente)
+            clave.Revision = FRevisionDada ? *FRevisionDada : RevisionModelo(*Datos);
     }
     const TCondiciones& c = CondicionesIniciales();
     clave.TiempoInicial = c.TiempoInicial();
@@ -117,15 +118,28 @@ bool TMotorSensibilidad::PrepararModelo()
     const TClavePreparacion clave = enHilo && FClaveArranque ? *FClaveArranque
                                                              : ClavePreparacion(DatosProyecto());
     FUltimaPreparacion.reset();
+    FRevisionPorAnotar = false;
     const bool resultado = TMotorTarvesino::PrepararModelo();
     if (resultado) {
         // Taken after: the preparation may have set the conditions' scenario.
         TClavePreparacion hecha = clave;
         hecha.Escenario = CondicionesIniciales().Escenario();
         FUltimaPreparacion = hecha;
+        FRevisionPorAnotar = FRevisionPendiente;
         RecordarAjustes();
     }
     return resultado;
+}
+
+void TMotorSensibilidad::AnotarRevision(std::optional<uint64_t> Revision)
+{
+    if (FRevisionPorAnotar && FUltimaPreparacion) {
+        if (Revision)
+            FUltimaPreparacion->Revision = *Revision;
+        else
+            FUltimaPreparacion.reset();
+    }
+    FRevisionPorAnotar = false;
 }
 
 bool TMotorSensibilidad::Preparar()
@@ -360,10 +374,12 @@ private:
 /// Accion on every engine, side by side on the preparation threads while this thread waits
 /// (serving the invoker on the main thread), all taking one evaluation order and Revision, the
 /// model's revision worked out once; what one raises is raised here once all are done, the first
-/// engine's in the list first.
+/// engine's in the list first. Given Mientras, this thread runs it once the engines are under
+/// way, and their revision is pending until then (each then notes the one it answers).
 void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
                    std::optional<uint64_t> Revision,
-                   const std::function<void(TMotorSensibilidad&)>& Accion)
+                   const std::function<void(TMotorSensibilidad&)>& Accion,
+                   const std::function<uint64_t()>& Mientras = nullptr)
 {
     TTrabajadoresPreparacion& trabajadores = TTrabajadoresPreparacion::Comunes();
     const size_t cuantos = Motores.size();
@@ -386,6 +402,7 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         if (m != nullptr) {
             m->SetOrdenCompartido(orden);
             m->SetRevisionDada(Revision);
+            m->SetRevisionPendiente(static_cast<bool>(Mientras));
         }
     // Shared with the tasks, so that the last to finish can still touch it after this returns.
     struct TLote {
@@ -420,6 +437,14 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         for (size_t h = 0; h < hilos; ++h)
             propios.emplace_back(tarea);
     }
+    // Nothing may leave before the tasks, which use what this frame holds, are done.
+    std::optional<uint64_t> resuelta;
+    if (Mientras) {
+        try {
+            resuelta = Mientras();
+        } catch (...) {
+        }
+    }
     const auto todos = [&lote, hilos] {
         std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
         return lote->Terminados == hilos;
@@ -445,6 +470,9 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         if (m != nullptr) {
             m->SetOrdenCompartido(nullptr);
             m->SetRevisionDada(std::nullopt);
+            m->SetRevisionPendiente(false);
+            if (Mientras)
+                m->AnotarRevision(resuelta);
         }
     for (const std::exception_ptr& e : errores)
         if (e)
@@ -455,8 +483,20 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
 
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos)
 {
-    JuntosEnHilos(Motores, Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt,
-                  [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); });
+    const auto entregar = [Datos](TMotorSensibilidad& M) { M.SetDatosProyecto(Datos); };
+    // An engine that holds the model already keeps its preparation if the model did not move:
+    // the revision decides, so it comes first. Otherwise every engine prepares, and this thread,
+    // which would only wait, works the revision out meanwhile (reading the model, as they do).
+    const bool conservan =
+        std::any_of(Motores.begin(), Motores.end(), [Datos](const TMotorSensibilidad* M) {
+            return M != nullptr && M->DatosProyecto() == Datos;
+        });
+    if (Datos == nullptr || conservan)
+        JuntosEnHilos(Motores,
+                      Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt,
+                      entregar);
+    else
+        JuntosEnHilos(Motores, std::nullopt, entregar, [Datos] { return RevisionModelo(*Datos); });
 }
 
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)

@@ -50,6 +50,12 @@ public:
     /// The revision of the model handed to several engines at once, so that it is worked out
     /// once for all of them; unset, each works it out.
     void SetRevisionDada(std::optional<uint64_t> Value) { FRevisionDada = Value; }
+    /// The revision of the model handed to several engines at once is being worked out while
+    /// they prepare: the preparations made meanwhile wait for it (AnotarRevision).
+    void SetRevisionPendiente(bool Value) { FRevisionPendiente = Value; }
+    /// The revision worked out meanwhile, for the preparation made while it was pending; none
+    /// (it could not be worked out): that preparation is not trusted by the next start.
+    void AnotarRevision(std::optional<uint64_t> Revision);
     /// A stopped engine whose model moved prepares it now, on the calling thread, so that its
     /// start finds the preparation made; false when the preparation failed.
     bool PrepararParaArrancar();
@@ -113,6 +119,9 @@ private:
     // What the start under way is made for, worked out on the caller's thread for the run thread.
     std::optional<TClavePreparacion> FClaveArranque;
     std::optional<uint64_t> FRevisionDada;
+    bool FRevisionPendiente = false;
+    /// FUltimaPreparacion was made while the revision was pending.
+    bool FRevisionPorAnotar = false;
     std::atomic<int> FPreparaciones{0};
 };
 
