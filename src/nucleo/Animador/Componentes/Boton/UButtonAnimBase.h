@@ -33,7 +33,7 @@ private:
     TAccionBoton FAccion = abIniciar;
 };
 
-class TButtonAnimBase : public TControlAnimBase {
+class TButtonAnimBase : public TControlAnimBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the button's own plain one when nullptr).
     explicit TButtonAnimBase(IControlNombrado* Nombrador = nullptr);
@@ -48,6 +48,10 @@ public:
     bool Iniciar() override { return true; }
     void Animar() override {}
     void Detener() override {}
+
+    // IAnimPorLotes: a button shows no value; its actions go through the animator.
+    void VariablesLeidas(std::vector<int>&) const override {}
+    void AnimarPunto(const TPuntoGuardado&) override {}
 
     /// Place, name, action, caption, variable, position, the value as a 10-byte extended, the
     /// font block and 64 zero bytes.

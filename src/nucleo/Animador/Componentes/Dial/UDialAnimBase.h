@@ -16,7 +16,7 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TDialAnimBase : public TControlEnlazadoBase, public TDCDialFloat {
+class TDialAnimBase : public TControlEnlazadoBase, public TDCDialFloat, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TDialAnimBase(IControlNombrado* Nombrador = nullptr);
@@ -29,6 +29,16 @@ public:
     /// Follows the variable; the value label shows the value itself, not the step.
     void Animar() override;
     void Detener() override { Enlace().Detener(); }
+
+    // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        Indices.push_back(Enlace().Variable());
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override
+    {
+        Enlace().MostrandoPunto(Punto, [this] { Animar(); });
+    }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position,
     /// marker and face colours, style, border, relative radius and 64 zero bytes.

@@ -77,13 +77,16 @@ void TEtiquetaAnimBase::Animar()
 {
     if (!FAnimando || !FListaVariables || FVariable >= FListaVariables->Count())
         return;
+    // The name does not change during a run: the list is read for it even while a kept point
+    // is shown.
     const TCustomElementoEvaluacion* e = FListaVariables->Get(FVariable);
     std::string valor;
     if (FVerValor) {
         // A position the variable no longer has shows nothing new.
-        if (FPosVector < 0 || FPosVector >= e->Dimension())
+        double v = 0;
+        if (!LeerValorCorrida(FListaVariables, FPunto, FVariable, FPosVector, v))
             return;
-        valor = TextoValor(e->Valor(FPosVector));
+        valor = TextoValor(v);
     }
     if (FVerValor && FVerNombre)
         FCaption = e->Nombre() + " = " + valor;

@@ -48,7 +48,7 @@ private:
     bool FVerValor = false;
 };
 
-class TEtiquetaAnimBase : public TControlAnimBase {
+class TEtiquetaAnimBase : public TControlAnimBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (not owned; the label's own plain one when nullptr).
     explicit TEtiquetaAnimBase(IControlNombrado* Nombrador = nullptr);
@@ -66,6 +66,16 @@ public:
     void Animar() override;
     /// The caption keeps what it showed last.
     void Detener() override { FAnimando = false; }
+
+    // IAnimPorLotes: the bound variable.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        Indices.push_back(FVariable);
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override
+    {
+        ConPuntoGuardado(FPunto, Punto, [this] { Animar(); });
+    }
 
     // IMenuContextual: the label words its first entry otherwise.
     std::string NomItemMenu(uint8_t Item) const override
@@ -116,4 +126,6 @@ private:
     bool FVerNombre = false;
     bool FVerValor = false;
     TAspectoEtiqueta FAspecto;
+    /// The kept point shown now; nullptr while the run's values are read.
+    const TPuntoGuardado* FPunto = nullptr;
 };

@@ -17,6 +17,7 @@
 bool EsArchivoBmp(const std::vector<uint8_t>& Bytes);
 
 class TImagenAnimBase : public TControlAnimBase,
+                        public IAnimPorLotes,
                         public IControlMovil,
                         public IMovimiento {
 public:
@@ -35,6 +36,13 @@ public:
     void Animar() override { FMovimiento.Moverse(); }
     void Detener() override {}
     void RestaurarEstadoInicial() override { FMovimiento.RestaurarPosInicial(); }
+
+    // IAnimPorLotes: the movement's variables.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        FMovimiento.VariablesLeidas(Indices);
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override { FMovimiento.Moverse(&Punto); }
 
     // IMenuContextual: "Imagen...", "Propiedades", "Prop. Movimiento".
     uint8_t NumItemMenu() const override { return 3; }

@@ -104,6 +104,12 @@ void TVistaGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
     FTabla.AnimarPunto(Punto);
 }
 
+void TVistaGraficadorBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    FGrafica.AnimarLote(Lote);
+    FTabla.AnimarLote(Lote);
+}
+
 void TVistaGraficadorBase::Detener()
 {
     FGrafica.Detener();
@@ -395,6 +401,12 @@ void TGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
 {
     for (TVistaGraficadorBase* v : FVistas)
         v->AnimarPunto(Punto);
+}
+
+void TGraficadorBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    for (TVistaGraficadorBase* v : FVistas)
+        v->AnimarLote(Lote);
 }
 
 void TGraficadorBase::Detener()

@@ -61,6 +61,7 @@ public:
     /// What the graph and the table read, and both animated from a kept point.
     void VariablesLeidas(std::vector<int>& Indices) const;
     void AnimarPunto(const TPuntoGuardado& Punto);
+    void AnimarLote(const TLoteGuardado& Lote);
     /// The graph's trajectories; the view then takes its axis variables and 3-D flag.
     virtual void EditarPropiedades();
     virtual void EditarPropGrafica();
@@ -171,6 +172,7 @@ public:
     // IAnimPorLotes: every view's.
     void VariablesLeidas(std::vector<int>& Indices) const override;
     void AnimarPunto(const TPuntoGuardado& Punto) override;
+    void AnimarLote(const TLoteGuardado& Lote) override;
 
     // IMenuContextual
     uint8_t NumItemMenu() const override { return VistaActiva() ? 9 : 7; }

@@ -15,7 +15,7 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TTrackAnimBase : public TControlEnlazadoBase {
+class TTrackAnimBase : public TControlEnlazadoBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TTrackAnimBase(IControlNombrado* Nombrador = nullptr);
@@ -27,6 +27,16 @@ public:
     /// Follows the variable; the caption shows the stepped value.
     void Animar() override;
     void Detener() override;
+
+    // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
+    void VariablesLeidas(std::vector<int>& Indices) const override
+    {
+        Indices.push_back(Enlace().Variable());
+    }
+    void AnimarPunto(const TPuntoGuardado& Punto) override
+    {
+        Enlace().MostrandoPunto(Punto, [this] { Animar(); });
+    }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position
     /// and 64 zero bytes.
