@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 /// A dial over a button that fills its parent, as a dial laid over another control.
@@ -79,6 +81,21 @@ TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
     }
 }
 
+/// A light window and a dark style sheet's.
+struct THoja {
+    const char* Nombre;
+    QString Hoja;
+};
+const std::vector<THoja>& Hojas()
+{
+    static const std::vector<THoja> hojas = {
+        {"clara", QString()},
+        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
+                                  "QLineEdit { background-color: #1e1e1e; }")},
+    };
+    return hojas;
+}
+
 } // namespace
 
 TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
@@ -86,16 +103,7 @@ TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
     // From the left and the right edges towards the centre, the raised bevel shows a pixel
     // lighter than the face on its lit half and clearly darker on the other (a light face is
     // nearly white already).
-    struct Caso {
-        const char* Nombre;
-        QString Hoja;
-    };
-    const Caso casos[] = {
-        {"clara", QString()},
-        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
-                                  "QLineEdit { background-color: #1e1e1e; }")},
-    };
-    for (const Caso& c : casos) {
+    for (const THoja& c : Hojas()) {
         SCOPED_TRACE(c.Nombre);
         TEscena e;
         e.Padre.setStyleSheet(c.Hoja);
@@ -115,16 +123,7 @@ TEST(UDCDialQt, ElBiselDelTacometroSeVeEnteroSobreUnaCaraClaraUOscura)
 {
     // A raised gauge: its lit arc (over the top, left) shows a pixel lighter than the face and
     // its shadowed quarter (right, above the base line) one clearly darker.
-    struct Caso {
-        const char* Nombre;
-        QString Hoja;
-    };
-    const Caso casos[] = {
-        {"clara", QString()},
-        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
-                                  "QLineEdit { background-color: #1e1e1e; }")},
-    };
-    for (const Caso& c : casos) {
+    for (const THoja& c : Hojas()) {
         SCOPED_TRACE(c.Nombre);
         TEscena e;
         e.Padre.setStyleSheet(c.Hoja);
