@@ -6,7 +6,12 @@
 
 #include <QCollator>
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -69,4 +74,50 @@ TElemento* ElementoDelCombo(const QComboBox& Combo, const TListaElementosDinamic
     const auto* e =
         reinterpret_cast<const TElemento*>(Combo.currentData(kRolElemento).value<quintptr>());
     return ElementoQueSigue(*Lista, e);
+}
+
+TBuscado CrearBuscado(QDialog& Dialogo, const QString& NombreEtiqueta, TDibujarIconoItem Icono)
+{
+    auto* etiqueta = new QLabel(QStringLiteral("Elemento a buscar :"), &Dialogo);
+    etiqueta->setObjectName(NombreEtiqueta);
+    auto* combo = new QComboBox(&Dialogo);
+    combo->setObjectName(QStringLiteral("CBElmBuscado"));
+    combo->setItemDelegate(new TDelegadoElemento(combo, std::move(Icono)));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
+    etiqueta->setBuddy(combo);
+    return {etiqueta, combo};
+}
+
+TPieBuscador CrearPieBuscador(QDialog& Dialogo)
+{
+    auto* descripcion = new QLabel(&Dialogo);
+    descripcion->setObjectName(QStringLiteral("LDescripcion"));
+    descripcion->setWordWrap(true);
+    descripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    descripcion->setMinimumHeight(descripcion->fontMetrics().lineSpacing() * 4);
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &Dialogo);
+    aceptar->setObjectName(QStringLiteral("BBAceptar"));
+    auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), &Dialogo);
+    cancelar->setObjectName(QStringLiteral("BBCancelar"));
+    cancelar->setAutoDefault(false);
+    QObject::connect(aceptar, &QPushButton::clicked, &Dialogo, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &Dialogo, &QDialog::reject);
+    return {descripcion, aceptar, cancelar};
+}
+
+void ColocarBuscador(QDialog& Dialogo, QLayout* FilaTipo, const TBuscado& Buscado,
+                     const TPieBuscador& Pie)
+{
+    auto* principal = new QVBoxLayout(&Dialogo);
+    principal->addLayout(FilaTipo);
+    principal->addWidget(Buscado.Etiqueta);
+    principal->addWidget(Buscado.Combo);
+    principal->addWidget(Pie.Descripcion, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(Pie.Aceptar);
+    botones->addWidget(Pie.Cancelar);
+    principal->addLayout(botones);
+    Dialogo.adjustSize();
 }

@@ -6,6 +6,10 @@
 #include <vector>
 
 class QComboBox;
+class QDialog;
+class QLabel;
+class QLayout;
+class QPushButton;
 class TElemento;
 class TListaElementosDinamico;
 
@@ -33,3 +37,28 @@ const TElemento* ElementoDelItem(const QModelIndex& Indice);
 void LlenarComboElementos(QComboBox& Combo, const std::vector<TElemento*>& Elementos);
 /// The element of Combo's chosen item while it still belongs to Lista; nullptr otherwise.
 TElemento* ElementoDelCombo(const QComboBox& Combo, const TListaElementosDinamico* Lista);
+
+// The two finders of elements ("Buscar Elemento" of either diagram) share their parts and their
+// layout; each adds its kind row, its filters and what choosing an element shows.
+
+/// "Elemento a buscar :" (the label named NombreEtiqueta) over the combo "CBElmBuscado", whose
+/// items show the pictures Icono draws, wide enough for 24 characters.
+struct TBuscado {
+    QLabel* Etiqueta;
+    QComboBox* Combo;
+};
+TBuscado CrearBuscado(QDialog& Dialogo, const QString& NombreEtiqueta, TDibujarIconoItem Icono);
+
+/// The description "LDescripcion" (four lines, wrapped) and the buttons "BBAceptar", which
+/// accepts, and "BBCancelar", which rejects and is never the default.
+struct TPieBuscador {
+    QLabel* Descripcion;
+    QPushButton* Aceptar;
+    QPushButton* Cancelar;
+};
+TPieBuscador CrearPieBuscador(QDialog& Dialogo);
+
+/// The finder's layout: the kind row on top, the sought element, the description taking the
+/// spare height, the buttons at the right.
+void ColocarBuscador(QDialog& Dialogo, QLayout* FilaTipo, const TBuscado& Buscado,
+                     const TPieBuscador& Pie);

@@ -34,55 +34,31 @@ TFormBuscarElemento::TFormBuscarElemento(QWidget* Padre) : TFormBaseCerrar(Padre
     RBMal = new QRadioButton(QStringLiteral("Mal definidos"), this);
     RBMal->setObjectName(QStringLiteral("RBMal"));
 
-    auto* lBuscado = new QLabel(QStringLiteral("Elemento a buscar :"), this);
-    lBuscado->setObjectName(QStringLiteral("LElmBuscado"));
-    CBElmBuscado = new QComboBox(this);
-    CBElmBuscado->setObjectName(QStringLiteral("CBElmBuscado"));
-    CBElmBuscado->setItemDelegate(
-        new TDelegadoElemento(CBElmBuscado, [](QPainter& P, int X, int Y, const QModelIndex& I) {
-            if (const TElemento* e = ElementoDelItem(I))
-                FrameUtilidades().dibujarIconoEn(P, X, Y, static_cast<int16_t>(e->Tipo()), true);
-        }));
-    CBElmBuscado->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CBElmBuscado->setMinimumContentsLength(24);
-    lBuscado->setBuddy(CBElmBuscado);
-
-    LDescripcion = new QLabel(this);
-    LDescripcion->setObjectName(QStringLiteral("LDescripcion"));
-    LDescripcion->setWordWrap(true);
-    LDescripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LDescripcion->setMinimumHeight(LDescripcion->fontMetrics().lineSpacing() * 4);
-
-    BBAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
-    BBCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
-    connect(BBAceptar, &QPushButton::clicked, this, &TFormBuscarElemento::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &TFormBuscarElemento::reject);
+    const TBuscado buscado =
+        CrearBuscado(*this, QStringLiteral("LElmBuscado"),
+                     [](QPainter& P, int X, int Y, const QModelIndex& I) {
+                         if (const TElemento* e = ElementoDelItem(I))
+                             FrameUtilidades().dibujarIconoEn(P, X, Y,
+                                                              static_cast<int16_t>(e->Tipo()), true);
+                     });
+    CBElmBuscado = buscado.Combo;
+    const TPieBuscador pie = CrearPieBuscador(*this);
+    LDescripcion = pie.Descripcion;
+    BBAceptar = pie.Aceptar;
+    BBCancelar = pie.Cancelar;
 
     connect(CBTipo, &QComboBox::currentIndexChanged, this, [this] { Llenar(); });
     connect(RBTodos, &QRadioButton::toggled, this, [this] { Llenar(); });
     connect(CBElmBuscado, &QComboBox::currentIndexChanged, this,
             [this] { CBElmBuscadoChange(); });
 
-    auto* principal = new QVBoxLayout(this);
     auto* filtros = new QHBoxLayout;
     filtros->addWidget(lTipo);
     filtros->addWidget(CBTipo, 1);
     filtros->addSpacing(12);
     filtros->addWidget(RBTodos);
     filtros->addWidget(RBMal);
-    principal->addLayout(filtros);
-    principal->addWidget(lBuscado);
-    principal->addWidget(CBElmBuscado);
-    principal->addWidget(LDescripcion, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
-    principal->addLayout(botones);
-    adjustSize();
+    ColocarBuscador(*this, filtros, buscado, pie);
 }
 
 void TFormBuscarElemento::SetListaElementos(const TListaElementosDinamico* Lista)

@@ -124,13 +124,13 @@ TFormForrester::TFormForrester(TDatosProyectoTarvesino& Datos) : FDatos(Datos)
     FEditor->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
     FLBEcuaciones = new TListBoxEcuaciones(ventana);
     FLBEcuaciones->setObjectName(QStringLiteral("LBEcuaciones"));
-    FMapaSectores = new TMapaSectores(ventana);
-    FMapaSectores->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
+    FMapa = new TMapaSectores(ventana);
+    FMapa->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
     pila->addWidget(FLBEcuaciones);
     pila->addWidget(FEditor);
-    pila->addWidget(FMapaSectores);
+    pila->addWidget(FMapa);
     FLBEcuaciones->hide();
-    FMapaSectores->hide();
+    FMapa->hide();
     AsignarDatosProyecto();
     ActualizarTitulo();
     SetTipoVista(kVistaDiagrama);
@@ -138,16 +138,11 @@ TFormForrester::TFormForrester(TDatosProyectoTarvesino& Datos) : FDatos(Datos)
 
 TFormForrester::~TFormForrester()
 {
-    if (FMapaSectores)
-        FMapaSectores->OnMensaje = nullptr;
+    if (FMapa)
+        FMapa->OnMensaje = nullptr;
     if (FEditor)
         FEditor->OnMensaje = nullptr;
     LiberarVentana(FVentana.data());
-}
-
-QWidget* TFormForrester::Ventana()
-{
-    return FVentana.data();
 }
 
 void TFormForrester::AsignarDatosProyecto(bool AlEditor)
@@ -156,10 +151,10 @@ void TFormForrester::AsignarDatosProyecto(bool AlEditor)
         FEditor->SetDatosProyecto(&FDatos);
     FLBEcuaciones->SetManejadorElementos(FEditor->ManejadorElementos());
     FLBEcuaciones->SetDatosProyecto(FEditor->DatosProyecto());
-    FMapaSectores->SetListaSector(FDatos.ListaSector());
-    FMapaSectores->SetListaLinea(FDatos.ListaLinea());
-    FMapaSectores->SetListaElementos(FDatos.ListaElementos());
-    FMapaSectores->SetSoloLectura(FDatos.SoloLectura());
+    FMapa->SetListaSector(FDatos.ListaSector());
+    FMapa->SetListaLinea(FDatos.ListaLinea());
+    FMapa->SetListaElementos(FDatos.ListaElementos());
+    FMapa->SetSoloLectura(FDatos.SoloLectura());
 }
 
 void TFormForrester::Enviar(int32_t Id, int32_t P1, int32_t P2, std::string Texto)
@@ -187,14 +182,9 @@ void TFormForrester::ActualizarTitulo()
                              QString::fromUtf8(kTituloVentana));
 }
 
-bool TFormForrester::Guardado() const
-{
-    return FEditor->Guardado() && FMapaSectores->Guardado();
-}
-
 void TFormForrester::MarcarGuardado()
 {
-    FMapaSectores->SetGuardado(true);
+    FMapa->SetGuardado(true);
     FEditor->SetGuardado(true);
     Enviar(5, 1, 0);
 }
@@ -204,14 +194,14 @@ void TFormForrester::MarcarGuardado()
 void TFormForrester::SetTipoVista(uint8_t Valor)
 {
     FTipoVista = std::min<uint8_t>(Valor, kVistaMapaSectores);
-    if (FMapaSectores->Activo())
-        FMapaSectores->Desactivarse();
+    if (FMapa->Activo())
+        FMapa->Desactivarse();
     FLBEcuaciones->setVisible(FTipoVista == kVistaEcuaciones);
     FEditor->setVisible(FTipoVista == kVistaDiagrama);
-    FMapaSectores->setVisible(FTipoVista == kVistaMapaSectores);
+    FMapa->setVisible(FTipoVista == kVistaMapaSectores);
     if (FTipoVista == kVistaMapaSectores) {
-        FMapaSectores->Activarse();
-        FMapaSectores->SetZoomValor(FEditor->ZoomValor());
+        FMapa->Activarse();
+        FMapa->SetZoomValor(FEditor->ZoomValor());
     }
     if (FTipoVista == kVistaEcuaciones) {
         FLBEcuaciones->SetEscenarioUso(FEditor->PEscenarioActual());
@@ -240,27 +230,21 @@ void TFormForrester::Activar()
 
 void TFormForrester::ConMapaSectoresActivo(const std::function<void()>& Accion)
 {
-    const bool visible = FMapaSectores->isVisible();
+    const bool visible = FMapa->isVisible();
     if (!visible)
-        FMapaSectores->Activarse();
+        FMapa->Activarse();
     try {
         Accion();
     } catch (...) {
         if (!visible)
-            FMapaSectores->Desactivarse();
+            FMapa->Desactivarse();
         throw;
     }
     if (!visible)
-        FMapaSectores->Desactivarse();
+        FMapa->Desactivarse();
 }
 
 // Keys -----------------------------------------------------------------------------------------
-
-bool TFormForrester::FocoEnDiagrama() const
-{
-    const QWidget* foco = QApplication::focusWidget();
-    return foco && (foco == FEditor || FEditor->isAncestorOf(foco));
-}
 
 void TFormForrester::TeclaAbajo(QKeyEvent& Evento)
 {
@@ -298,7 +282,7 @@ bool TFormForrester::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
     AsignarDatosProyecto(FEditor->DatosProyecto() != &FDatos);
     ActualizarTitulo();
     if (FTipoVista == kVistaMapaSectores)
-        FMapaSectores->Activarse();
+        FMapa->Activarse();
     return cargado;
 }
 
@@ -313,9 +297,9 @@ bool TFormForrester::Abrir(const std::filesystem::path& Archivo)
 bool TFormForrester::GuardarEnEspacio(TDatosEnMemoria& Espacio)
 {
     // Boxes moved in the map belong to the model that is written now.
-    if (FMapaSectores->Activo()) {
-        FMapaSectores->Desactivarse();
-        FMapaSectores->Activarse();
+    if (FMapa->Activo()) {
+        FMapa->Desactivarse();
+        FMapa->Activarse();
     }
     return FEditor->GuardarEnEspacio(Espacio);
 }
@@ -396,13 +380,8 @@ void TFormForrester::AplicarBloque(const TLecturaBloqueForrester& L)
 
 // Commands -------------------------------------------------------------------------------------
 
-void TFormForrester::Copiar() { FEditor->Copiar(); }
-void TFormForrester::Cortar() { FEditor->Cortar(); }
-void TFormForrester::Pegar() { FEditor->Pegar(); }
 void TFormForrester::DesHacer() { FEditor->DesHacer(); }
 void TFormForrester::ReHacer() { FEditor->ReHacer(); }
-void TFormForrester::BuscarElemento() { FEditor->BuscarElemento(); }
-void TFormForrester::DescripcionSector() { FEditor->DescripcionSector(); }
 
 void TFormForrester::EditarEscenarios()
 {
@@ -416,18 +395,6 @@ bool TFormForrester::VerAdministracion()
     AsignarDatosProyecto();
     ActualizarTitulo();
     return cambio;
-}
-
-void TFormForrester::ZoomMas()
-{
-    FEditor->ZoomMas();
-    FMapaSectores->SetZoomValor(FEditor->ZoomValor());
-}
-
-void TFormForrester::ZoomMenos()
-{
-    FEditor->ZoomMenos();
-    FMapaSectores->SetZoomValor(FEditor->ZoomValor());
 }
 
 void TFormForrester::SeleccionarTodo()
@@ -454,22 +421,12 @@ void TFormForrester::EditarFormatoSeleccion()
         FEditor->EditarFormatoElementos();
 }
 
-float TFormForrester::Zoom() const
-{
-    return FEditor->ZoomValor();
-}
-
 void TFormForrester::SetZoom(float Valor)
 {
     if (FTipoVista == kVistaDiagrama)
         FEditor->SetZoomValor(Valor);
     else if (FTipoVista == kVistaMapaSectores)
-        FMapaSectores->SetZoomValor(Valor);
-}
-
-uint8_t TFormForrester::ElementoSeleccionado() const
-{
-    return static_cast<uint8_t>(FEditor->ElementoSeleccionado());
+        FMapa->SetZoomValor(Valor);
 }
 
 void TFormForrester::SetElementoSeleccionado(uint8_t Valor)
@@ -477,21 +434,6 @@ void TFormForrester::SetElementoSeleccionado(uint8_t Valor)
     FEditor->SetElementoSeleccionado(static_cast<TTipoElemento>(Valor));
 }
 
-bool TFormForrester::MantenerTipoElemento() const { return FEditor->MantenerTipoElemento(); }
-void TFormForrester::SetMantenerTipoElemento(bool Valor) { FEditor->SetMantenerTipoElemento(Valor); }
-TEstiloPluma TFormForrester::TipoPlumaSector() const { return FEditor->TipoPlumaSector(); }
-void TFormForrester::SetTipoPlumaSector(TEstiloPluma Valor) { FEditor->SetTipoPlumaSector(Valor); }
-int TFormForrester::AnchoPlumaSector() const { return FEditor->AnchoPlumaSector(); }
-void TFormForrester::SetAnchoPlumaSector(int Valor) { FEditor->SetAnchoPlumaSector(Valor); }
-TDrawingTool TFormForrester::FormaSectorSector() const { return FEditor->FormaSectorSector(); }
-void TFormForrester::SetFormaSectorSector(TDrawingTool Valor) { FEditor->SetFormaSectorSector(Valor); }
-uint32_t TFormForrester::ColorSector() const { return FEditor->ColorSector(); }
-void TFormForrester::SetColorSector(uint32_t Valor) { FEditor->SetColorSector(Valor); }
-
-bool TFormForrester::ExisteAlgunElementoSeleccionado() const
-{
-    return FEditor->ExisteUnElementoSeleccionado();
-}
 
 bool TFormForrester::ExisteElementoSeleccionado() const
 {
@@ -532,8 +474,8 @@ IImpresionForrester* TFormForrester::Impresion()
 {
     if (!FImpresion) {
         FDibujoMapa = std::make_unique<TDibujoMapaSectores>(&FDatos);
-        FDibujoMapa->ZoomActual = [this] { return FMapaSectores->ZoomValor(); };
-        FDibujoMapa->Copias = [this] { return &FMapaSectores->Copias(); };
+        FDibujoMapa->ZoomActual = [this] { return FMapa->ZoomValor(); };
+        FDibujoMapa->Copias = [this] { return &FMapa->Copias(); };
         FImpresion = std::make_unique<TImpresionDiagrama>(&FDatos);
         PrepararImpresionDiagrama(*FImpresion);
         FImpresion->Diagrama().ZoomActual = [this] { return FEditor->ZoomValor(); };

@@ -4,6 +4,7 @@
 // commands and keys on to the view that serves them, relays its views' messages to the project,
 // and writes and reads its settings block in the project file.
 
+#include "Editor/UVentanaDiagrama.h"
 #include "Principal/UVentanasProvisionales.h"
 
 #include <QPointer>
@@ -28,22 +29,19 @@ inline constexpr uint8_t kVistaEcuaciones = 0;
 inline constexpr uint8_t kVistaDiagrama = 1;
 inline constexpr uint8_t kVistaMapaSectores = 2;
 
-class TFormForrester : public IVentanaForrester {
+class TFormForrester : public TVentanaDiagrama<IVentanaForrester, TEditor> {
 public:
     /// The window over Datos, which outlives it; the diagram is shown.
     explicit TFormForrester(TDatosProyectoTarvesino& Datos);
     ~TFormForrester() override;
 
-    QWidget* Ventana() override;
     void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
-    /// The diagram and the sector map both saved.
-    bool Guardado() const override;
     void MarcarGuardado() override;
 
     // The views ------------------------------------------------------------------------------
     TEditor* Editor() const { return FEditor; }
     TListBoxEcuaciones* LBEcuaciones() const { return FLBEcuaciones; }
-    TMapaSectores* MapaSectores() const { return FMapaSectores; }
+    TMapaSectores* MapaSectores() const { return FMapa; }
     uint8_t TipoVista() const override { return FTipoVista; }
     /// Shows view Valor (above 2: the sector map); leaving the map writes its boxes back. With
     /// any view but the diagram, undo and redo are reported unavailable (message 11 with 0, 0).
@@ -80,39 +78,19 @@ public:
     void AplicarBloque(const TLecturaBloqueForrester& Lectura);
 
     // Commands passed on -------------------------------------------------------------------------
-    void Copiar() override;
-    void Cortar() override;
-    void Pegar() override;
     void DesHacer() override;
     void ReHacer() override;
-    void BuscarElemento() override;
-    void DescripcionSector() override;
     void EditarEscenarios() override;
     bool VerAdministracion() override;
-    void ZoomMas() override;
-    void ZoomMenos() override;
     /// The edit menu's commands act on the diagram view only.
     void SeleccionarTodo() override;
     void EliminarSeleccion() override;
     void EditarSeleccion() override;
     void EditarFormatoSeleccion() override;
-    float Zoom() const override;
     /// To the diagram in the diagram view, to the sector map in its view, to nothing in the
     /// equations view.
     void SetZoom(float Valor) override;
-    uint8_t ElementoSeleccionado() const override;
     void SetElementoSeleccionado(uint8_t Valor) override;
-    bool MantenerTipoElemento() const override;
-    void SetMantenerTipoElemento(bool Valor) override;
-    TEstiloPluma TipoPlumaSector() const override;
-    void SetTipoPlumaSector(TEstiloPluma Valor) override;
-    int AnchoPlumaSector() const override;
-    void SetAnchoPlumaSector(int Valor) override;
-    TDrawingTool FormaSectorSector() const override;
-    void SetFormaSectorSector(TDrawingTool Valor) override;
-    uint32_t ColorSector() const override;
-    void SetColorSector(uint32_t Valor) override;
-    bool ExisteAlgunElementoSeleccionado() const override;
     bool ExisteElementoSeleccionado() const override;
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro) override;
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro) override;
@@ -130,13 +108,9 @@ private:
     /// Gives the three views the project data and its lists (again after every load).
     void AsignarDatosProyecto(bool AlEditor = true);
     void Enviar(int32_t Id, int32_t P1, int32_t P2, std::string Texto = {});
-    bool FocoEnDiagrama() const;
 
     TDatosProyectoTarvesino& FDatos;
-    QPointer<QWidget> FVentana;
-    TEditor* FEditor = nullptr;  // the three views are children of the window
-    TListBoxEcuaciones* FLBEcuaciones = nullptr;
-    TMapaSectores* FMapaSectores = nullptr;
+    TListBoxEcuaciones* FLBEcuaciones = nullptr; // a child of the window, as the other views
     uint8_t FTipoVista = kVistaDiagrama;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrar;

@@ -36,18 +36,13 @@ TFormbuscarElementoInfluencias::TFormbuscarElementoInfluencias(QWidget* Padre)
     setObjectName(QStringLiteral("FormbuscarElementoInfluencias"));
     setWindowTitle(QStringLiteral("Buscar Elemento"));
 
-    auto* lBuscado = new QLabel(QStringLiteral("Elemento a buscar :"), this);
-    lBuscado->setObjectName(QStringLiteral("STBuscarElm"));
-    CBElmBuscado = new QComboBox(this);
-    CBElmBuscado->setObjectName(QStringLiteral("CBElmBuscado"));
-    CBElmBuscado->setItemDelegate(
-        new TDelegadoElemento(CBElmBuscado, [](QPainter& P, int X, int Y, const QModelIndex& I) {
-            if (const TElemento* e = ElementoDelItem(I))
-                FrameUtilidades().ILInfluencias().Draw(P, X, Y, ImagenDe(*e));
-        }));
-    CBElmBuscado->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CBElmBuscado->setMinimumContentsLength(24);
-    lBuscado->setBuddy(CBElmBuscado);
+    const TBuscado buscado =
+        CrearBuscado(*this, QStringLiteral("STBuscarElm"),
+                     [](QPainter& P, int X, int Y, const QModelIndex& I) {
+                         if (const TElemento* e = ElementoDelItem(I))
+                             FrameUtilidades().ILInfluencias().Draw(P, X, Y, ImagenDe(*e));
+                     });
+    CBElmBuscado = buscado.Combo;
 
     auto* lTipo = new QLabel(QStringLiteral("Tipo"), this);
     lTipo->setObjectName(QStringLiteral("Label1"));
@@ -57,20 +52,11 @@ TFormbuscarElementoInfluencias::TFormbuscarElementoInfluencias(QWidget* Padre)
         CBTipo->addItem(DeWin1252(t));
     lTipo->setBuddy(CBTipo);
 
-    LDescripcion = new QLabel(this);
-    LDescripcion->setObjectName(QStringLiteral("LDescripcion"));
-    LDescripcion->setWordWrap(true);
-    LDescripcion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LDescripcion->setMinimumHeight(LDescripcion->fontMetrics().lineSpacing() * 4);
-
-    BBAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
+    const TPieBuscador pie = CrearPieBuscador(*this);
+    LDescripcion = pie.Descripcion;
+    BBAceptar = pie.Aceptar;
     BBAceptar->setDefault(true);
-    BBCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
-    connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    BBCancelar = pie.Cancelar;
 
     connect(CBTipo, &QComboBox::currentIndexChanged, this, [this] { Llenar(); });
     connect(CBElmBuscado, &QComboBox::currentIndexChanged, this, [this] {
@@ -81,20 +67,10 @@ TFormbuscarElementoInfluencias::TFormbuscarElementoInfluencias(QWidget* Padre)
     // The dialog opens listing every node.
     CBTipo->setCurrentIndex(0);
 
-    auto* principal = new QVBoxLayout(this);
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(lTipo);
     tipo->addWidget(CBTipo, 1);
-    principal->addLayout(tipo);
-    principal->addWidget(lBuscado);
-    principal->addWidget(CBElmBuscado);
-    principal->addWidget(LDescripcion, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
-    principal->addLayout(botones);
-    adjustSize();
+    ColocarBuscador(*this, tipo, buscado, pie);
 }
 
 void TFormbuscarElementoInfluencias::SetListaElementos(const TListaElementosInfluencia* Lista)

@@ -225,16 +225,6 @@ TFormInfluencias::~TFormInfluencias()
     LiberarVentana(FVentana.data());
 }
 
-QWidget* TFormInfluencias::Ventana()
-{
-    return FVentana.data();
-}
-
-bool TFormInfluencias::Guardado() const
-{
-    return FEditor->Guardado() && FMapa->Guardado();
-}
-
 void TFormInfluencias::MarcarGuardado()
 {
     FEditor->SetGuardado(true);
@@ -407,12 +397,6 @@ void TFormInfluencias::Activar()
 // ---------------------------------------------------------------------------------------------
 // Keys and wheel
 
-bool TFormInfluencias::FocoEnDiagrama() const
-{
-    const QWidget* foco = QApplication::focusWidget();
-    return foco && (foco == FEditor || FEditor->isAncestorOf(foco));
-}
-
 static bool EsTab(const QKeyEvent& Evento)
 {
     return Evento.key() == Qt::Key_Tab || Evento.key() == Qt::Key_Backtab;
@@ -476,57 +460,16 @@ bool TFormInfluencias::Rueda(QWheelEvent& Evento)
 // ---------------------------------------------------------------------------------------------
 // Routed commands
 
-void TFormInfluencias::Copiar() { FEditor->Copiar(); }
-void TFormInfluencias::Cortar() { FEditor->Cortar(); }
-void TFormInfluencias::Pegar() { FEditor->Pegar(); }
-void TFormInfluencias::BuscarElemento() { FEditor->BuscarElemento(); }
-void TFormInfluencias::DescripcionSector() { FEditor->DescripcionSector(); }
-
-void TFormInfluencias::ZoomMas()
-{
-    FEditor->ZoomMas();
-    FMapa->SetZoomValor(FEditor->ZoomValor());
-}
-
-void TFormInfluencias::ZoomMenos()
-{
-    FEditor->ZoomMenos();
-    FMapa->SetZoomValor(FEditor->ZoomValor());
-}
-
-float TFormInfluencias::Zoom() const { return FEditor->ZoomValor(); }
-
 void TFormInfluencias::SetZoom(float Valor)
 {
     FEditor->SetZoomValor(Valor);
     FMapa->SetZoomValor(FEditor->ZoomValor());
 }
 
-uint8_t TFormInfluencias::ElementoSeleccionado() const
-{
-    return uint8_t(FEditor->ElementoSeleccionado());
-}
-
 void TFormInfluencias::SetElementoSeleccionado(uint8_t Valor)
 {
     if (Valor < kNumeroTiposElemento)
         FEditor->SetElementoSeleccionado(TTipoElemento(Valor));
-}
-
-bool TFormInfluencias::MantenerTipoElemento() const { return FEditor->MantenerTipoElemento(); }
-void TFormInfluencias::SetMantenerTipoElemento(bool Valor) { FEditor->SetMantenerTipoElemento(Valor); }
-TEstiloPluma TFormInfluencias::TipoPlumaSector() const { return FEditor->TipoPlumaSector(); }
-void TFormInfluencias::SetTipoPlumaSector(TEstiloPluma Valor) { FEditor->SetTipoPlumaSector(Valor); }
-int TFormInfluencias::AnchoPlumaSector() const { return FEditor->AnchoPlumaSector(); }
-void TFormInfluencias::SetAnchoPlumaSector(int Valor) { FEditor->SetAnchoPlumaSector(Valor); }
-TDrawingTool TFormInfluencias::FormaSectorSector() const { return FEditor->FormaSectorSector(); }
-void TFormInfluencias::SetFormaSectorSector(TDrawingTool Valor) { FEditor->SetFormaSectorSector(Valor); }
-uint32_t TFormInfluencias::ColorSector() const { return FEditor->ColorSector(); }
-void TFormInfluencias::SetColorSector(uint32_t Valor) { FEditor->SetColorSector(Valor); }
-
-bool TFormInfluencias::ExisteAlgunElementoSeleccionado() const
-{
-    return FEditor->ExisteUnElementoSeleccionado();
 }
 
 void TFormInfluencias::SeleccionarTodo() { FEditor->SeleccionarTodo(); }

@@ -5,6 +5,7 @@
 
 #include "Impresion/UImpresionProyecto.h"
 #include "Influencias/UVistasInfluencia.h"
+#include "Editor/UVentanaDiagrama.h"
 #include "Principal/UVentanasProyecto.h"
 
 #include <QPointer>
@@ -26,16 +27,15 @@ class TSGInfluencias;
 class TVLEGenerarF;
 class QWheelEvent;
 
-class TFormInfluencias : public IVentanaInfluencias, public IImpresionInfluencias {
+class TFormInfluencias : public TVentanaDiagrama<IVentanaInfluencias, TEditorInfluencias>,
+                         public IImpresionInfluencias {
 public:
     explicit TFormInfluencias(TDatosProyectoInfluencia* Datos);
     ~TFormInfluencias() override;
 
-    QWidget* Ventana() override;
     void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
     /// How the Aceptar button of the generation view makes each element.
     void SetGenerarForrester(TGenerarElementos Generar) override { FGenerar = std::move(Generar); }
-    bool Guardado() const override;
     void MarcarGuardado() override;
 
     /// The diagram is read into the project's influence lists (1053 when it cannot be: the
@@ -79,28 +79,8 @@ public:
     std::function<void(QKeyEvent&)> OnTeclaAbajo, OnTeclaArriba;
 
     // Routed commands ----------------------------------------------------------------------
-    void Copiar() override;
-    void Cortar() override;
-    void Pegar() override;
-    void BuscarElemento() override;
-    void DescripcionSector() override;
-    void ZoomMas() override;
-    void ZoomMenos() override;
-    float Zoom() const override;
     void SetZoom(float Valor) override;
-    uint8_t ElementoSeleccionado() const override;
     void SetElementoSeleccionado(uint8_t Valor) override;
-    bool MantenerTipoElemento() const override;
-    void SetMantenerTipoElemento(bool Valor) override;
-    TEstiloPluma TipoPlumaSector() const override;
-    void SetTipoPlumaSector(TEstiloPluma Valor) override;
-    int AnchoPlumaSector() const override;
-    void SetAnchoPlumaSector(int Valor) override;
-    TDrawingTool FormaSectorSector() const override;
-    void SetFormaSectorSector(TDrawingTool Valor) override;
-    uint32_t ColorSector() const override;
-    void SetColorSector(uint32_t Valor) override;
-    bool ExisteAlgunElementoSeleccionado() const override;
     void SeleccionarTodo() override;
     void EliminarSeleccion() override;
     void EditarSeleccion() override;
@@ -140,15 +120,11 @@ public:
 
 private:
     class TVistaPrevia;
-    bool FocoEnDiagrama() const;
 
     TDatosProyectoInfluencia* FDatos;
-    QPointer<QWidget> FVentana;
     QStackedWidget* FVistas = nullptr;
-    TEditorInfluencias* FEditor = nullptr;  // the window owns every view
-    TSGInfluencias* FMatriz = nullptr;
+    TSGInfluencias* FMatriz = nullptr; // the window owns every view, the editor and map too
     TLbDescripcion* FDescripciones = nullptr;
-    TMapaSectores* FMapa = nullptr;
     QWidget* FPaginaGenerar = nullptr;
     TVLEGenerarF* FListaGenerar = nullptr;
     QPushButton* FBotonAceptar = nullptr;

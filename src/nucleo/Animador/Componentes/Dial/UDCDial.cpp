@@ -525,7 +525,9 @@ void TDCDial::PaintDialFace(TLienzo& L)
             L.Pen.Color = alto ? clBtnHighlight : cl3DDkShadow;
             L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, cx + 100, cy - 100, cx - 100,
                   cy + 100);
-            L.Pen.Color = alto ? clBtnShadow : clBtnHighlight;
+            // The outer edge, as the round dial's: a raised face's shadow is the dark one, so
+            // that it still shows on a dark window.
+            L.Pen.Color = alto ? cl3DDkShadow : clBtnHighlight;
             L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, cx - 100, cy + 100, cx + 100,
                   cy - 100);
             L.Pen.Color = alto ? clBtnShadow : clBtnHighlight;

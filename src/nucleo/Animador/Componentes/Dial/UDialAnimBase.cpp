@@ -11,7 +11,7 @@ constexpr int32_t kReservados = 64;
 } // namespace
 
 TDialAnimBase::TDialAnimBase(IControlNombrado* Nombrador)
-    : TControlAnimBase(Nombrador, {0, 1, 1, 100, 100})
+    : TControlEnlazadoBase(Nombrador, {0, 1, 1, 100, 100})
 {
 }
 
@@ -25,7 +25,7 @@ void TDialAnimBase::PonerEtiqueta(const std::string& Texto)
 
 bool TDialAnimBase::Iniciar()
 {
-    FEnlace.Iniciar();
+    Enlace().Iniciar();
     SetDialSpread(Style() == TStyle::dsGauge ? 180 : 70);
     return true;
 }
@@ -33,7 +33,7 @@ bool TDialAnimBase::Iniciar()
 void TDialAnimBase::Animar()
 {
     double v = 0.0;
-    if (!FEnlace.ValorActual(v))
+    if (!Enlace().ValorActual(v))
         return;
     if (v > MaxValue())
         SetMaxValue(v);
@@ -45,56 +45,28 @@ void TDialAnimBase::Animar()
 
 void TDialAnimBase::Change()
 {
-    if (FEnlace.CambiandoValor())
+    if (Enlace().CambiandoValor())
         PonerEtiqueta(ExtendedACadena(Position()));
     TDCDialFloat::Change();
 }
 
 void TDialAnimBase::Tomado()
 {
-    if (FEnlace.Tomar(Animador()))
+    if (Enlace().Tomar(Animador()))
         PonerEtiqueta(ExtendedACadena(Position()));
 }
 
 void TDialAnimBase::Soltado()
 {
-    if (FEnlace.CambiandoValor())
-        FEnlace.Soltar(Animador(), Position());
-}
-
-void TDialAnimBase::AplicarRango(double Minimo, double Maximo)
-{
-    AplicarRangoReal(
-        Minimo, Maximo, MaxValue(), [this](double v) { SetMinValue(v); },
-        [this](double v) { SetMaxValue(v); });
-}
-
-void TDialAnimBase::CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const
-{
-    CargarDatosTrack(Datos, FEnlace, MinValue(), MaxValue(), Pasos());
-}
-
-void TDialAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos)
-{
-    if (Datos.NombreVariable().empty())
-        return;
-    FEnlace.SetNomVariable(Datos.NombreVariable());
-    FEnlace.SetPosVector(Datos.PosicionVector());
-    AplicarRango(Datos.Minimo(), Datos.Maximo());
-    SetPasos(Datos.NumPasos());
+    if (Enlace().CambiandoValor())
+        Enlace().Soltar(Animador(), Position());
 }
 
 bool TDialAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
         const bool nombre = GuardarCabecera(S);
-        const double minimo = MinValue();
-        const double maximo = MaxValue();
-        S.EscribirPuntero(&minimo, 8);
-        S.EscribirPuntero(&maximo, 8);
-        S.EscribirEntero(Pasos());
-        S.EscribirCadena(FEnlace.NomVariable());
-        S.EscribirEntero(FEnlace.PosVector());
+        GuardarRangoEnlazado(S);
         S.EscribirEntero(int32_t(MarkerColor()));
         S.EscribirEntero(int32_t(DialColor()));
         const uint8_t estilo = uint8_t(Style());
@@ -116,19 +88,13 @@ bool TDialAnimBase::Cargar(TDatosEnMemoria& S)
         TCabeceraLeida cabecera;
         if (!LeerCabecera(S, cabecera))
             return false;
-        double minimo = 0.0;
-        double maximo = 0.0;
-        int32_t pasos = 0;
-        std::string variable;
-        int32_t posicion = 0;
+        TRangoLeido rango;
         uint32_t colorPuntero = 0;
         uint32_t colorDial = 0;
         uint8_t estilo = 0;
         uint8_t borde = 0;
         int16_t radio = 0;
-        if (!S.LeerPuntero(&minimo, 8) || !S.LeerPuntero(&maximo, 8) || !S.LeerPuntero(&pasos, 4) ||
-            !S.LeerCadenaCompleta(variable) || !S.LeerPuntero(&posicion, 4) ||
-            !S.LeerPuntero(&colorPuntero, 4) || !S.LeerPuntero(&colorDial, 4) ||
+        if (!LeerRangoEnlazado(S, rango) || !S.LeerPuntero(&colorPuntero, 4) || !S.LeerPuntero(&colorDial, 4) ||
             !S.LeerPuntero(&estilo, 1) || !S.LeerPuntero(&borde, 1) || !S.LeerPuntero(&radio, 2) ||
             S.BytesRestantes() < kReservados)
             return false;
@@ -137,10 +103,7 @@ bool TDialAnimBase::Cargar(TDatosEnMemoria& S)
         S.Leer_Blancos(kReservados);
 
         const bool leido = AplicarCabecera(S, cabecera);
-        AplicarRango(minimo, maximo);
-        SetPasos(pasos);
-        FEnlace.SetNomVariable(variable);
-        FEnlace.SetPosVector(posicion);
+        AplicarRangoEnlazado(rango);
         SetStyle(TStyle(estilo));
         SetRelativeRadius(radio);
         SetMarkerColor(colorPuntero);

@@ -7,8 +7,7 @@
 // the variable and the run goes on.
 
 #include "Animador/Componentes/Dial/UDCDial.h"
-#include "Animador/UControlAnimBase.h"
-#include "Animador/UEnlaceVariable.h"
+#include "Animador/UControlEnlazado.h"
 
 #include <cstdint>
 #include <string>
@@ -17,36 +16,28 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TDialAnimBase : public TControlAnimBase, public TDCDialFloat, public IAnimPorLotes {
+class TDialAnimBase : public TControlEnlazadoBase, public TDCDialFloat, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TDialAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TDialAnimBase() override;
 
     // ICustomAnim
-    TCustomListaElementosEvaluacion* GetListaVariables() const override
-    {
-        return FEnlace.ListaVariables();
-    }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
-    {
-        FEnlace.SetListaVariables(Value);
-    }
     /// Binds by name (ignoring case); a gauge's spread becomes 180, a round dial's 70. A dial
     /// never refuses a run.
     bool Iniciar() override;
     /// Follows the variable; the value label shows the value itself, not the step.
     void Animar() override;
-    void Detener() override { FEnlace.Detener(); }
+    void Detener() override { Enlace().Detener(); }
 
     // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
     void VariablesLeidas(std::vector<int>& Indices) const override
     {
-        Indices.push_back(FEnlace.Variable());
+        Indices.push_back(Enlace().Variable());
     }
     void AnimarPunto(const TPuntoGuardado& Punto) override
     {
-        FEnlace.MostrandoPunto(Punto, [this] { Animar(); });
+        Enlace().MostrandoPunto(Punto, [this] { Animar(); });
     }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position,
@@ -56,12 +47,6 @@ public:
     /// known. The name's result is the load's.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
 
-    TEnlaceVariable& Enlace() { return FEnlace; }
-    const TEnlaceVariable& Enlace() const { return FEnlace; }
-    const std::string& NomVariable() const { return FEnlace.NomVariable(); }
-    void SetNomVariable(const std::string& Value) { FEnlace.SetNomVariable(Value); }
-    int32_t PosVector() const { return FEnlace.PosVector(); }
-    void SetPosVector(int32_t Value) { FEnlace.SetPosVector(Value); }
     /// The value label's text.
     const std::string& TextoEtiqueta() const { return FTextoEtiqueta; }
 
@@ -71,13 +56,6 @@ public:
     /// The user let it go.
     void Soltado();
 
-    /// The animation dialog's copy, filled from the dial.
-    void CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const;
-    /// Takes binding, range and steps from the copy when it names a variable.
-    void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos);
-    /// The real range as a stored record or the dialog gives it.
-    void AplicarRango(double Minimo, double Maximo);
-
 protected:
     /// The animator the dial sits on; none here.
     virtual IAnimador* Animador() const { return nullptr; }
@@ -86,9 +64,15 @@ protected:
     /// While the user holds the pointer, the label follows it.
     void Change() override;
 
+    double MinimoRango() const override { return MinValue(); }
+    double MaximoRango() const override { return MaxValue(); }
+    void SetMinimoRango(double Value) override { SetMinValue(Value); }
+    void SetMaximoRango(double Value) override { SetMaxValue(Value); }
+    int32_t PasosRango() const override { return Pasos(); }
+    void SetPasosRango(int32_t Value) override { SetPasos(Value); }
+
 private:
     void PonerEtiqueta(const std::string& Texto);
 
-    TEnlaceVariable FEnlace;
     std::string FTextoEtiqueta = "0";
 };

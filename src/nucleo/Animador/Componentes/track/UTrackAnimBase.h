@@ -6,8 +6,7 @@
 // run, and on release the thumb's value is written into the variable and the run goes on.
 
 #include "Animador/Componentes/track/UDCTrackBarBase.h"
-#include "Animador/UControlAnimBase.h"
-#include "Animador/UEnlaceVariable.h"
+#include "Animador/UControlEnlazado.h"
 
 #include <cstdint>
 #include <string>
@@ -16,21 +15,13 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TTrackAnimBase : public TControlAnimBase, public IAnimPorLotes {
+class TTrackAnimBase : public TControlEnlazadoBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TTrackAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TTrackAnimBase() override;
 
     // ICustomAnim
-    TCustomListaElementosEvaluacion* GetListaVariables() const override
-    {
-        return FEnlace.ListaVariables();
-    }
-    void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
-    {
-        FEnlace.SetListaVariables(Value);
-    }
     /// Binds by name (ignoring case); a track never refuses a run.
     bool Iniciar() override;
     /// Follows the variable; the caption shows the stepped value.
@@ -40,11 +31,11 @@ public:
     // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
     void VariablesLeidas(std::vector<int>& Indices) const override
     {
-        Indices.push_back(FEnlace.Variable());
+        Indices.push_back(Enlace().Variable());
     }
     void AnimarPunto(const TPuntoGuardado& Punto) override
     {
-        FEnlace.MostrandoPunto(Punto, [this] { Animar(); });
+        Enlace().MostrandoPunto(Punto, [this] { Animar(); });
     }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position
@@ -56,12 +47,6 @@ public:
 
     TDCTrackFloatBase& Track() { return *FTrack; }
     const TDCTrackFloatBase& Track() const { return *FTrack; }
-    TEnlaceVariable& Enlace() { return FEnlace; }
-    const TEnlaceVariable& Enlace() const { return FEnlace; }
-    const std::string& NomVariable() const { return FEnlace.NomVariable(); }
-    void SetNomVariable(const std::string& Value) { FEnlace.SetNomVariable(Value); }
-    int32_t PosVector() const { return FEnlace.PosVector(); }
-    void SetPosVector(int32_t Value) { FEnlace.SetPosVector(Value); }
     /// Held in memory only, drawn nowhere (the positive colour is the track's).
     TColor ColorNegativo() const { return FColorNegativo; }
     void SetColorNegativo(TColor Value) { FColorNegativo = Value; }
@@ -77,13 +62,6 @@ public:
     /// The bar's position changed: the caption follows while the user holds it.
     void PosicionCambiada();
 
-    /// The animation dialog's copy, filled from the control.
-    void CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const;
-    /// Takes binding, range and steps from the copy when it names a variable.
-    void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos);
-    /// The real range as a stored record or the dialog gives it.
-    void AplicarRango(double Minimo, double Maximo);
-
 protected:
     /// The bar the widget draws, borrowed, in place of the control's own plain one; set at
     /// construction.
@@ -94,13 +72,19 @@ protected:
     virtual void MostrarEtiqueta() {}
     virtual void MostrarHint() {}
 
+    double MinimoRango() const override { return FTrack->MinReal(); }
+    double MaximoRango() const override { return FTrack->MaxReal(); }
+    void SetMinimoRango(double Value) override { FTrack->SetMinReal(Value); }
+    void SetMaximoRango(double Value) override { FTrack->SetMaxReal(Value); }
+    int32_t PasosRango() const override { return FTrack->Pasos(); }
+    void SetPasosRango(int32_t Value) override { FTrack->SetPasos(Value); }
+
 private:
     void PonerEtiqueta(const std::string& Texto);
     void PonerHint(bool Value);
 
     TDCTrackFloatBase FTrackPropio;
     TDCTrackFloatBase* FTrack = &FTrackPropio;
-    TEnlaceVariable FEnlace;
     TColor FColorNegativo = clBtnFace;
     std::string FTextoEtiqueta;
     bool FVerHint = true;

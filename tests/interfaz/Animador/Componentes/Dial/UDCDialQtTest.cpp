@@ -1,11 +1,14 @@
 #include "Animador/Componentes/Dial/UDCDialQt.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,21 @@ TEST(UDCDialQt, PintaLaEsferaYElPunteroYNoFallaSiEsDiminuto)
     }
 }
 
+/// A light window and a dark style sheet's.
+struct THoja {
+    const char* Nombre;
+    QString Hoja;
+};
+const std::vector<THoja>& Hojas()
+{
+    static const std::vector<THoja> hojas = {
+        {"clara", QString()},
+        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
+                                  "QLineEdit { background-color: #1e1e1e; }")},
+    };
+    return hojas;
+}
+
 } // namespace
 
 TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
@@ -85,16 +103,7 @@ TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
     // From the left and the right edges towards the centre, the raised bevel shows a pixel
     // lighter than the face on its lit half and clearly darker on the other (a light face is
     // nearly white already).
-    struct Caso {
-        const char* Nombre;
-        QString Hoja;
-    };
-    const Caso casos[] = {
-        {"clara", QString()},
-        {"oscura", QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
-                                  "QLineEdit { background-color: #1e1e1e; }")},
-    };
-    for (const Caso& c : casos) {
+    for (const THoja& c : Hojas()) {
         SCOPED_TRACE(c.Nombre);
         TEscena e;
         e.Padre.setStyleSheet(c.Hoja);
@@ -107,5 +116,31 @@ TEST(UDCDialQt, ElBiselSeVeEnterOSobreUnaCaraClaraUOscura)
         }
         EXPECT_GE(masClaro - cara, 10) << "the lit half, face " << cara;
         EXPECT_GE(cara - masOscuro, 25) << "the shadowed half, face " << cara;
+    }
+}
+
+TEST(UDCDialQt, ElBiselDelTacometroSeVeEnteroSobreUnaCaraClaraUOscura)
+{
+    // A raised gauge: its lit arc (over the top, left) shows a pixel lighter than the face and
+    // its shadowed quarter (right, above the base line) one clearly darker.
+    for (const THoja& c : Hojas()) {
+        SCOPED_TRACE(c.Nombre);
+        TEscena e;
+        e.Padre.setStyleSheet(c.Hoja);
+        e.Dial->SetStyle(TStyle::dsGauge);
+        e.Dial->SetBorderStyle(TBorderStyle::bsRaised);
+        const QImage imagen = e.Dial->grab().toImage();
+        const int cara = imagen.pixelColor(50, 80).lightness();
+        const auto extremo = [&imagen](QRect Zona, bool Claro) {
+            int r = Claro ? 0 : 255;
+            for (int y = Zona.top(); y <= Zona.bottom(); ++y)
+                for (int x = Zona.left(); x <= Zona.right(); ++x) {
+                    const int l = imagen.pixelColor(x, y).lightness();
+                    r = Claro ? std::max(r, l) : std::min(r, l);
+                }
+            return r;
+        };
+        EXPECT_GE(extremo(QRect(0, 40, 50, 55), true) - cara, 10) << "face " << cara;
+        EXPECT_GE(cara - extremo(QRect(82, 62, 18, 34), false), 25) << "face " << cara;
     }
 }
