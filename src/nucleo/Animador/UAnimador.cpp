@@ -23,6 +23,9 @@ namespace {
 
 // Points the run keeps at most before it waits for the main thread to take them.
 constexpr size_t kMaximoPuntosPorEntregar = size_t(1) << 16;
+// How often the run asks the main thread to take its points: about a chart's repaint pace, so
+// that a fast run does not wake the main thread at every point.
+constexpr std::chrono::milliseconds kPeriodoEntrega{20};
 
 // Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
 constexpr double kDiasHasta1970 = 25569.0;
@@ -238,7 +241,9 @@ void TAnimador::PrepararLotes()
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
         FLote = {};
         FEntregaPedida = false;
+        FEntregarCadaPunto = false;
     }
+    FUltimaPeticion = {};
     const TCustomListaElementosEvaluacion* lista = FMotor ? FMotor->ListaElementos() : nullptr;
     if (!FEntregaPorLotes || !FControlesEnCorrida || lista == nullptr || FControles.empty())
         return;
@@ -269,16 +274,20 @@ void TAnimador::PasoMotor(TMotor& Sender)
 {
     // Raised on the run thread while the engine waits: the values read now are the point's.
     const TCustomListaElementosEvaluacion* lista = Sender.ListaElementos();
-    if (lista)
+    const bool principal = InvocadorPrincipal().EsHiloPrincipal();
+    const bool porLotes = !principal && FPorLotes && lista &&
+                          PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad()) <= 0;
+    // Kept points tell the time as they are shown.
+    if (lista && !porLotes)
         PublicarTiempo(lista->VariablesSimulacion.Tiempo);
-    if (InvocadorPrincipal().EsHiloPrincipal()) {
+    if (principal) {
         // A single step: no pacing on the main thread.
         Entregar();
         if (FControlesEnCorrida)
             AnimarControles();
         return;
     }
-    if (FPorLotes && lista && PausaPorPunto(FCondiciones.CondicionesAnimacion().Velocidad()) <= 0) {
+    if (porLotes) {
         GuardarPunto(*lista);
         // A run that pauses by itself (a breakpoint) parks once its controls show every
         // point it kept: whoever sees it paused sees them.
@@ -298,6 +307,7 @@ void TAnimador::PasoMotor(TMotor& Sender)
 
 void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
 {
+    const std::chrono::steady_clock::time_point ahora = std::chrono::steady_clock::now();
     bool pedir = false;
     size_t puntos = 0;
     {
@@ -308,11 +318,16 @@ void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
             for (int32_t p = 0; p < FDimensionLote[static_cast<size_t>(i)]; ++p)
                 FLote.Valores.push_back(e->Valor(p));
         }
-        pedir = !FEntregaPedida;
-        FEntregaPedida = true;
+        // Decided under the lock that a pause sets its flag under: the point a paused run
+        // parks on is always asked for.
+        pedir =
+            !FEntregaPedida && (FEntregarCadaPunto || ahora - FUltimaPeticion >= kPeriodoEntrega);
+        if (pedir)
+            FEntregaPedida = true;
         puntos = FLote.Tiempos.size();
     }
     if (pedir) {
+        FUltimaPeticion = ahora;
         std::weak_ptr<TAnimador*> vivo = FVivo;
         InvocadorPrincipal().Invocar([vivo] {
             if (const std::shared_ptr<TAnimador*> a = vivo.lock())
@@ -329,24 +344,31 @@ void TAnimador::Entregar()
     TLote lote;
     {
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+        FEntregaPedida = false;
         if (FLote.Tiempos.empty())
             return;
         std::swap(lote, FLote);
-        FEntregaPedida = false;
     }
-    std::vector<IAnimPorLotes*> controles;
-    for (ICustomAnim* c : FControles)
+    TLoteGuardado guardado;
+    guardado.Tiempos = lote.Tiempos.data();
+    guardado.Puntos = lote.Tiempos.size();
+    guardado.Valores = lote.Valores.data();
+    guardado.ValoresPorPunto = FValoresPorPunto;
+    guardado.Elementos = static_cast<int>(FInicioLote.size());
+    guardado.Inicio = &FInicioLote;
+    guardado.Dimension = &FDimensionLote;
+    // A control may remove itself or stop the run meanwhile.
+    const std::vector<ICustomAnim*> controles = FControles;
+    for (ICustomAnim* c : controles) {
+        if (!FControlesEnCorrida)
+            break;
         if (auto* porLotes = dynamic_cast<IAnimPorLotes*>(c))
-            controles.push_back(porLotes);
-    TPuntoGuardado punto;
-    punto.Cuenta = static_cast<int>(FInicioLote.size());
-    punto.Inicio = &FInicioLote;
-    punto.Dimension = &FDimensionLote;
-    for (size_t k = 0; k < lote.Tiempos.size() && FControlesEnCorrida; ++k) {
-        punto.Tiempo = lote.Tiempos[k];
-        punto.Valores = lote.Valores.data() + k * FValoresPorPunto;
-        for (IAnimPorLotes* c : controles)
-            c->AnimarPunto(punto);
+            porLotes->AnimarLote(guardado);
+    }
+    if (FControlesEnCorrida) {
+        TMensaje m = CrearMensaje(8, 0, 1, this);
+        m.Texto = TextoTiempoSimulacion(lote.Tiempos.back());
+        EnviarMensaje(m);
     }
     // The room is kept for the next points when none came meanwhile.
     lote.Tiempos.clear();
@@ -395,6 +417,12 @@ void TAnimador::PublicarTiempo(double Tiempo)
 void TAnimador::CambioEstadoMotor(TMotor&)
 {
     if (InvocadorPrincipal().EsHiloPrincipal()) {
+        {
+            // Paused from here, the run parks at the end of its interval: that last point is
+            // asked for at once, so that whoever sees the run parked sees it shown.
+            const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
+            FEntregarCadaPunto = EstadoSimulacion() == 2;
+        }
         Entregar();
         TMensaje m = CrearMensaje(4, 0, 0, this);
         EnviarMensaje(m);

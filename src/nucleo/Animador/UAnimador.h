@@ -139,10 +139,12 @@ public:
     {
         FDormir = std::move(Value);
     }
-    /// At full speed, when every control can show kept points (IAnimPorLotes), the run thread
-    /// keeps its points and the main thread takes them when it is free, the run waiting for it
-    /// only at a pause (a breakpoint) and when too many are waiting. Off: the run waits for the
-    /// controls at every point. Takes effect at the next start.
+    /// At full speed, when every control can show kept points (IAnimPorLotes: results, labels,
+    /// dials, pictures, tracks, buttons), the run thread keeps its points and the main thread
+    /// takes them about as often as a chart repaints, the run waiting for it only at a pause
+    /// (a breakpoint) and when too many are waiting; a value a control writes goes through
+    /// CambiarValorDe, which writes once the run is parked. Off: the run waits for the controls
+    /// at every point. Takes effect at the next start.
     void SetEntregaPorLotes(bool Value) { FEntregaPorLotes = Value; }
     /// The points the run kept and the main thread has not taken yet.
     size_t PuntosPorEntregar();
@@ -217,6 +219,10 @@ private:
     TLote FLote;
     /// A call of Entregar is queued (under FCerrojoLote).
     bool FEntregaPedida = false;
+    /// A pause was asked: every point kept is asked for at once (under FCerrojoLote).
+    bool FEntregarCadaPunto = false;
+    /// When the run thread last asked for a call of Entregar (run thread).
+    std::chrono::steady_clock::time_point FUltimaPeticion{};
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::shared_ptr<TAnimador*> FVivo;
     TCondicionesAnimador FCondiciones;

@@ -90,3 +90,17 @@ int IndiceElementoPorNombre(const std::string& Nombre, const TCustomListaElement
             return i;
     return -1;
 }
+
+bool LeerValorCorrida(const TCustomListaElementosEvaluacion* Lista, const TPuntoGuardado* Punto,
+                      int Indice, int32_t Posicion, double& Valor)
+{
+    if (Punto)
+        return Punto->Valor(Indice, Posicion, Valor);
+    if (Lista == nullptr || Indice < 0 || Indice >= Lista->Count())
+        return false;
+    const TCustomElementoEvaluacion* e = Lista->Get(Indice);
+    if (Posicion < 0 || Posicion >= e->Dimension())
+        return false;
+    Valor = e->Valor(Posicion);
+    return true;
+}

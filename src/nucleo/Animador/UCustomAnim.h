@@ -8,6 +8,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UObjeto.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@ enum TTipoControl : uint8_t {
 };
 
 /// The run cycle and the naming of an animated control. The control's owner frees it. Every
-/// operation runs on the main thread: the animator brings Animar there while its engine waits.
+/// operation runs on the main thread: the animator brings Animar there while its engine waits
+/// (or, for a control that shows kept points, IAnimPorLotes, brings the points there).
 class ICustomAnim {
 public:
     virtual ~ICustomAnim() = default;
@@ -85,16 +87,68 @@ struct TPuntoGuardado {
     }
 };
 
+/// Recorded points kept in order, as the main thread takes them: Cuenta() points, point k at
+/// Tiempos[k] with its values from Valores + k * ValoresPorPunto, laid out as Inicio and
+/// Dimension say (see TPuntoGuardado).
+struct TLoteGuardado {
+    const double* Tiempos = nullptr;
+    size_t Puntos = 0;
+    const double* Valores = nullptr;
+    size_t ValoresPorPunto = 0;
+    int Elementos = 0;
+    const std::vector<int32_t>* Inicio = nullptr;
+    const std::vector<int32_t>* Dimension = nullptr;
+
+    size_t Cuenta() const { return Puntos; }
+    TPuntoGuardado Punto(size_t K) const
+    {
+        TPuntoGuardado p;
+        p.Tiempo = Tiempos[K];
+        p.Cuenta = Elementos;
+        p.Inicio = Inicio;
+        p.Dimension = Dimension;
+        p.Valores = Valores + K * ValoresPorPunto;
+        return p;
+    }
+};
+
+/// Component Posicion of element Indice as a control reads it during a run: from Punto while one
+/// is shown, otherwise from Lista as the waiting run holds it; false when it cannot be read there.
+bool LeerValorCorrida(const TCustomListaElementosEvaluacion* Lista, const TPuntoGuardado* Punto,
+                      int Indice, int32_t Posicion, double& Valor);
+
 /// A control that can show a recorded point after the run has gone on, so that a run need not
 /// wait for it at each point: it names the variables its Animar reads (asked after Iniciar) and
-/// animates from a kept point exactly as from the run's values.
+/// animates from a kept point exactly as from the run's values. Such a control never reads the
+/// engine's values while the run goes on; what it writes goes through the animator, which writes
+/// once the run is parked or at its next step.
 class IAnimPorLotes {
 public:
     virtual ~IAnimPorLotes() = default;
     /// Appends the list indices of the variables Animar reads.
     virtual void VariablesLeidas(std::vector<int>& Indices) const = 0;
     virtual void AnimarPunto(const TPuntoGuardado& Punto) = 0;
+    /// The points in order, as AnimarPunto on each would show them; a control that can take
+    /// many at once (one lock, one repaint) does so here.
+    virtual void AnimarLote(const TLoteGuardado& Lote)
+    {
+        for (size_t k = 0; k < Lote.Cuenta(); ++k)
+            AnimarPunto(Lote.Punto(k));
+    }
 };
+
+/// Runs Funcion with Punto pointing at Guardado, cleared after (also when Funcion raises): a
+/// control's reads go to the kept point meanwhile.
+template <class F>
+void ConPuntoGuardado(const TPuntoGuardado*& Punto, const TPuntoGuardado& Guardado, F&& Funcion)
+{
+    struct TSoltar {
+        const TPuntoGuardado*& P;
+        ~TSoltar() { P = nullptr; }
+    } soltar{Punto};
+    Punto = &Guardado;
+    Funcion();
+}
 
 /// A control that draws against the run's time: its animator tells it the span of the runs it
 /// will draw whenever the conditions change, so that it can show that span before a run.

@@ -20,13 +20,9 @@ void TEnlaceVariable::Iniciar()
 bool TEnlaceVariable::ValorActual(double& Valor) const
 {
     // The user's hand wins over the run's last interval finishing under it.
-    if (!FAnimando || FCambiandoValor || !FListaVariables || FVariable >= FListaVariables->Count())
+    if (!FAnimando || FCambiandoValor)
         return false;
-    const TCustomElementoEvaluacion* e = FListaVariables->Get(FVariable);
-    if (FPosVector < 0 || FPosVector >= e->Dimension())
-        return false;
-    Valor = e->Valor(FPosVector);
-    return true;
+    return LeerValorCorrida(FListaVariables, FPunto, FVariable, FPosVector, Valor);
 }
 
 bool TEnlaceVariable::Tomar(IAnimador* Animador)

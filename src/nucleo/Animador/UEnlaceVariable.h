@@ -5,6 +5,8 @@
 // start, follows the value at every recorded point, pauses the run while the user holds it and,
 // on release, writes the value the user chose and lets the run go on.
 
+#include "Animador/UCustomAnim.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,9 +37,15 @@ public:
     /// At the start of a run: the first element whose name equals NomVariable ignoring case
     /// (a-z); none, or no name, leaves the control inert for the run.
     void Iniciar();
-    /// The value to show at a recorded point; false when the control does not follow one
-    /// (not bound, held by the user, or a position the variable does not have).
+    /// The value to show at a recorded point (the kept point's while one is shown); false when
+    /// the control does not follow one (not bound, held by the user, or a position the variable
+    /// does not have).
     bool ValorActual(double& Valor) const;
+    /// Runs Funcion with the kept point Punto shown.
+    template <class F> void MostrandoPunto(const TPuntoGuardado& Punto, F&& Funcion)
+    {
+        ConPuntoGuardado(FPunto, Punto, Funcion);
+    }
     /// The run has stopped.
     void Detener() { FAnimando = false; }
     /// The user took the control (after the control's own response): while bound, it is held
@@ -56,4 +64,5 @@ private:
     bool FAnimando = false;
     bool FCambiandoValor = false;
     bool FEstabaPausado = false;
+    const TPuntoGuardado* FPunto = nullptr;
 };

@@ -52,7 +52,10 @@ private:
 
 /// A control of a kind not made here: its record kept as read. It takes part in runs as a
 /// control that does nothing.
-class TControlGuardado : public TObjeto, public ICustomAnim, public IElementoAlmacenable {
+class TControlGuardado : public TObjeto,
+                         public ICustomAnim,
+                         public IAnimPorLotes,
+                         public IElementoAlmacenable {
 public:
     TControlGuardado(TTipoControl Tipo, std::vector<uint8_t> Registro);
 
@@ -73,6 +76,8 @@ public:
     void Animar() override {}
     void Detener() override {}
     void RestaurarEstadoInicial() override {}
+    void VariablesLeidas(std::vector<int>&) const override {}
+    void AnimarPunto(const TPuntoGuardado&) override {}
 
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// Kept records are made from their bytes, never read.

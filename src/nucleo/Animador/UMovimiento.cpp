@@ -1,5 +1,6 @@
 #include "Animador/UMovimiento.h"
 
+#include "Animador/UCustomAnim.h"
 #include "Animador/UDatosUsuarioMovimiento.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Motor/UElementosEvaluacionBase.h"
@@ -31,16 +32,15 @@ int32_t IndiceDe(const TCustomListaElementosEvaluacion* Lista, const std::string
 }
 
 // The axis's new coordinate, or false when its value cannot be read or placed.
-bool Coordenada(const TCustomListaElementosEvaluacion* Lista, int32_t Indice, int32_t Posicion,
-                double Escala, int32_t Inicial, int32_t Delta, int32_t& Resultado)
+bool Coordenada(const TCustomListaElementosEvaluacion* Lista, const TPuntoGuardado* Punto,
+                int32_t Indice, int32_t Posicion, double Escala, int32_t Inicial, int32_t Delta,
+                int32_t& Resultado)
 {
-    if (Lista == nullptr || Indice < 0 || Indice >= Lista->Count())
-        return false;
-    const TCustomElementoEvaluacion* e = Lista->Get(Indice);
-    if (Posicion < 0 || Posicion >= e->Dimension())
+    double valor = 0;
+    if (!LeerValorCorrida(Lista, Punto, Indice, Posicion, valor))
         return false;
     int32_t pasos = 0;
-    if (!Redondear(e->Valor(Posicion) / Escala, pasos))
+    if (!Redondear(valor / Escala, pasos))
         return false;
     const int64_t r = static_cast<int64_t>(pasos) + Inicial - Delta;
     if (r < INT32_MIN || r > INT32_MAX)
@@ -118,8 +118,15 @@ TPunto TMovimiento::TopLeftControlDePosicionOrigen(const TPunto& Origen) const
 void TMovimiento::Iniciar()
 {
     const TRectangulo r = FControl.LimitesControl();
-    FPosActual = FPosInicial =
-        PosOrigenControlDeTopLeftHeightWidth(r.Top, r.Left, r.Bottom - r.Top, r.Right - r.Left);
+    // A control still where the last run left it (the run did not take it back) starts from
+    // where that run started, also once saved and opened again: from its current place each
+    // run's path would begin at the last one's end. Moved since, it starts where it is.
+    const bool dondeQuedo = !(FPosActual == FPosInicial) &&
+                            TopLeftControlDePosicionOrigen(FPosActual) == TPunto{r.Left, r.Top};
+    if (!dondeQuedo)
+        FPosInicial = PosOrigenControlDeTopLeftHeightWidth(r.Top, r.Left, r.Bottom - r.Top,
+                                                           r.Right - r.Left);
+    FPosActual = FPosInicial;
     FSeMovio = false;
     // An axis whose variable the model lost stays still; no stale index is read.
     const TCustomListaElementosEvaluacion* lista = FControl.ListaVariablesControl();
@@ -127,19 +134,27 @@ void TMovimiento::Iniciar()
     FIndiceVariableY = IndiceDe(lista, FNomVariableY);
 }
 
-void TMovimiento::Moverse()
+void TMovimiento::VariablesLeidas(std::vector<int>& Indices) const
+{
+    if (FPermitirMoverseX)
+        Indices.push_back(FIndiceVariableX);
+    if (FPermitirMoverseY)
+        Indices.push_back(FIndiceVariableY);
+}
+
+void TMovimiento::Moverse(const TPuntoGuardado* Punto)
 {
     if (!FPermitirMoverseX && !FPermitirMoverseY)
         return;
     const TCustomListaElementosEvaluacion* lista = FControl.ListaVariablesControl();
     int32_t c = 0;
-    if (FPermitirMoverseX && Coordenada(lista, FIndiceVariableX, FPosicionVectorX, FEscalaX,
-                                        FPosInicial.X, FDeltaXIni, c)) {
+    if (FPermitirMoverseX && Coordenada(lista, Punto, FIndiceVariableX, FPosicionVectorX,
+                                        FEscalaX, FPosInicial.X, FDeltaXIni, c)) {
         FPosActual.X = c;
         FSeMovio = true;
     }
-    if (FPermitirMoverseY && Coordenada(lista, FIndiceVariableY, FPosicionVectorY, FEscalaY,
-                                        FPosInicial.Y, FDeltaYIni, c)) {
+    if (FPermitirMoverseY && Coordenada(lista, Punto, FIndiceVariableY, FPosicionVectorY,
+                                        FEscalaY, FPosInicial.Y, FDeltaYIni, c)) {
         FPosActual.Y = c;
         FSeMovio = true;
     }

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TCustomListaElementosEvaluacion;
 class TDatosEnMemoria;
 class TDatosUsuarioMovimiento;
+struct TPuntoGuardado;
 
 /// Which point of the control follows the variables; stored as one byte.
 enum TUbicacionOrigen : uint8_t { uoSupIzq, uoSupDer, uoInfIzq, uoInfDer, uoCentro };
@@ -93,11 +95,15 @@ public:
     /// Draws the control with its origin point at the point given.
     void SetOnDibujar(std::function<void(const TPunto&)> Value) { FOnDibujar = std::move(Value); }
 
-    /// The control's origin point becomes the initial and current point; each axis binds to the
-    /// last element of its variable's name (ignoring case), none when the list lacks it.
+    /// The control's origin point becomes the initial and current point, unless the control is
+    /// still where the last run left it: then that run's initial point is kept. Each axis binds
+    /// to the last element of its variable's name (ignoring case), none when the list lacks it.
     void Iniciar();
-    /// One recorded point: each bound axis follows its value; then OnDibujar.
-    void Moverse();
+    /// One recorded point: each bound axis follows its value (read from Punto when given, from
+    /// the list otherwise); then OnDibujar.
+    void Moverse(const TPuntoGuardado* Punto = nullptr);
+    /// Appends the list indices of the variables the bound axes read.
+    void VariablesLeidas(std::vector<int>& Indices) const;
     /// Back to the initial point, drawn.
     void RestaurarPosInicial();
 

@@ -1,6 +1,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
 #include "Motor/UElementosEvaluacionVariasSalidas.h"
+#include "Motor/UEvaluacionCompilada.h"
 #include "Motor/UPlanEvaluacion.h"
 
 #include "Comunes/UElementosDinamicos.h"
@@ -140,7 +141,8 @@ void TManejadorEvaluacion::SetCompartidos(std::shared_ptr<TProgramasPlan> Progra
 {
     FProgramasCompartidos = std::move(Programas);
     FFormasCompartidas = std::move(Formas);
-    Evaluador.SetFormasCompartidas(FFormasCompartidas.get());
+    Evaluador.SetFormasCompartidas(FFormasCompartidas ? FFormasCompartidas.get()
+                                                      : FFormasPropias.get());
 }
 
 TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
@@ -334,6 +336,12 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
                                             const std::vector<TElemento*>& OrdenInicial)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
+    if (!FFormasCompartidas) {
+        // The equations checked one by one gain nothing from it.
+        FFormasPropias =
+            FVerificandoEcuaciones ? nullptr : std::make_shared<TFormasCompiladas>();
+        Evaluador.SetFormasCompartidas(FFormasPropias.get());
+    }
     bool resultado = Construir(*AListaElementos, Escenario);
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;

@@ -128,6 +128,9 @@ public:
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
     /// The plan of a run's first point, nullptr before one; for tests.
     const TPlanEvaluacion* PlanPrimero() const { return FPlanPrimero.get(); }
+    /// The forms the elements of the last preparation share, made by it when none were given
+    /// (SetCompartidos); nullptr in check mode. For tests.
+    const TFormasCompiladas* FormasPropias() const { return FFormasPropias.get(); }
     /// The run plans built since the manager was created: each preparation builds two, and a
     /// plan is built again only when its own list or elements change.
     int64_t PlanesConstruidos() const { return FPlanesConstruidos; }
@@ -261,6 +264,11 @@ private:
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
+    /// Without forms given, the elements of one preparation share theirs here: a long model
+    /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
+    /// each again was most of its preparation's allocations. Made anew at each preparation, so
+    /// that what it remembers of forms no element holds any more goes with it.
+    std::shared_ptr<TFormasCompiladas> FFormasPropias;
     /// The delays of FListaElementos when its version was FVersionRetardos (DTAdecuado).
     mutable std::vector<const TElementoEvaluacionRetardo*> FRetardos;
     mutable std::optional<uint64_t> FVersionRetardos;

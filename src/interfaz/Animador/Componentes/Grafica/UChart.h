@@ -159,6 +159,8 @@ public:
     void Agregar(double X, double Y, double Z = 0);
     /// A point with its own colour: the marker and the segment that ends at it take it.
     void AgregarConColor(double X, double Y, const QColor& Color, double Z = 0);
+    /// Cuenta points (anything with X, Y and Z) under one lock and one repaint request.
+    template <class TPunto> void AgregarVarios(const TPunto* Puntos, size_t Cuenta);
     size_t Cuenta() const { return FPuntos.Cuenta(); }
     TPuntoChart Punto(size_t Indice) const { return FPuntos.Punto(Indice); }
     /// Changes or removes a point (dragging a point of a fuzzy set or a table).
@@ -317,3 +319,9 @@ private:
     std::function<void(TChart&, QPointF)> FOnDobleClic;
     std::function<void(const TChart&, QPainter&)> FOnPintarEncima;
 };
+
+template <class TPunto> void TSerieChart::AgregarVarios(const TPunto* Puntos, size_t Cuenta)
+{
+    FPuntos.AgregarVarios(Puntos, Cuenta);
+    FChart->SolicitarRepintado();
+}

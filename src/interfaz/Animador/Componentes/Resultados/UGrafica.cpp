@@ -205,6 +205,12 @@ void TGrafica::AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto)
         s->Agregar(Punto.X, Punto.Y, Punto.Z);
 }
 
+void TGrafica::AgregarPuntosChart(int Serie, const TPuntoGrafica* Puntos, size_t Cuenta)
+{
+    if (TSerieChart* s = TChart::Serie(Serie))
+        s->AgregarVarios(Puntos, Cuenta);
+}
+
 bool TGrafica::SerieChartEs3D(int Serie) const
 {
     const TSerieChart* s = TChart::Serie(Serie);

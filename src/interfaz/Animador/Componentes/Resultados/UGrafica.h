@@ -54,6 +54,7 @@ protected:
     void QuitarSeriesChart() override;
     ISerieAsociada* AgregarSerieChart(bool Es3D, const std::string& Titulo) override;
     void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto) override;
+    void AgregarPuntosChart(int Serie, const TPuntoGrafica* Puntos, size_t Cuenta) override;
     void AplicarPropiedadesChart() override;
     void MostrarSpanTiempo() override;
 

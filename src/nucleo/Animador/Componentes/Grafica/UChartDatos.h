@@ -43,6 +43,15 @@ public:
     /// Appends a point with its own colour (0xAARRGGBB). A colour with alpha 0 means the series'
     /// colour. The segment that ends at a point is drawn in that point's colour.
     void AgregarConColor(double X, double Y, double Z, uint32_t Color);
+    /// Appends Cuenta points (anything with X, Y and Z) under one lock, as Agregar on each.
+    template <class TPunto> void AgregarVarios(const TPunto* Puntos, size_t Cuenta)
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        for (size_t i = 0; i < Cuenta; ++i)
+            AgregarSinCerrojo(Puntos[i].X, Puntos[i].Y, Puntos[i].Z);
+        if (!FColores.empty())
+            FColores.resize(FColores.size() + Cuenta, 0);
+    }
 
     /// Throws TErrorProgramacion for an index at or past Cuenta().
     TPuntoChart Punto(size_t Indice) const;

@@ -77,12 +77,7 @@ void TControlResultado::VariablesLeidas(std::vector<int>& Indices) const
 
 void TControlResultado::AnimarPunto(const TPuntoGuardado& Punto)
 {
-    struct TSoltar {
-        const TPuntoGuardado*& P;
-        ~TSoltar() { P = nullptr; }
-    } soltar{FPunto};
-    FPunto = &Punto;
-    Animar();
+    ConPuntoGuardado(FPunto, Punto, [this] { Animar(); });
 }
 
 int TControlResultado::CuentaVariables() const
@@ -97,15 +92,7 @@ double TControlResultado::TiempoVariables() const
 
 bool TControlResultado::LeerValor(int Indice, int32_t Posicion, double& Valor) const
 {
-    if (FPunto)
-        return FPunto->Valor(Indice, Posicion, Valor);
-    if (Indice < 0 || Indice >= FListaVariables->Count())
-        return false;
-    const TCustomElementoEvaluacion* e = FListaVariables->Get(Indice);
-    if (Posicion < 0 || Posicion >= e->Dimension())
-        return false;
-    Valor = e->Valor(Posicion);
-    return true;
+    return LeerValorCorrida(FListaVariables, FPunto, Indice, Posicion, Valor);
 }
 
 // ---------------------------------------------------------------------------------------------

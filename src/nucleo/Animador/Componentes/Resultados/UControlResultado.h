@@ -112,6 +112,11 @@ protected:
     double TiempoVariables() const;
     /// 0 when a run starts; the number of recorded points since.
     int& Contador() { return FContadorIteraciones; }
+    /// Runs Funcion with the kept point Punto shown (LeerValor and the rest read it).
+    template <class F> void MostrandoPunto(const TPuntoGuardado& Punto, F&& Funcion)
+    {
+        ConPuntoGuardado(FPunto, Punto, Funcion);
+    }
 
 private:
     TNombreControl FNombrePropio;

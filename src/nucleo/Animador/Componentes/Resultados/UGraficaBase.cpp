@@ -283,6 +283,27 @@ bool TGraficaBase::Iniciar()
     return PropiedadesSeries().Count() > 0;
 }
 
+bool TGraficaBase::PuntoDeSerie(int Serie, int Cuenta, double Tiempo, TPuntoGrafica& Punto) const
+{
+    const TPropiedadesSerie& p = *PropiedadesSeries().Get(Serie);
+    if (p.Indice() < 0 || p.Indice() >= Cuenta)
+        return false;
+    const int32_t pos = p.Casilla() - 1;
+    Punto = TPuntoGrafica{};
+    if (IndEjeX() < 0 || IndEjeX() >= Cuenta)
+        Punto.X = Tiempo;
+    else if (!LeerValor(IndEjeX(), pos, Punto.X))
+        Punto.X = 0;
+    if (Vista3D()) {
+        if (IndEjeZ() < 0 || IndEjeZ() >= Cuenta)
+            Punto.Z = Tiempo;
+        else if (!LeerValor(IndEjeZ(), pos, Punto.Z))
+            Punto.Z = 0;
+    }
+    // An element without values has nothing to plot.
+    return LeerValor(p.Indice(), pos, Punto.Y) || LeerValor(p.Indice(), 0, Punto.Y);
+}
+
 void TGraficaBase::Animar()
 {
     if (GetListaVariables() == nullptr)
@@ -292,29 +313,52 @@ void TGraficaBase::Animar()
     const double t = TiempoVariables();
     const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
     for (int i = 0; i < series; ++i) {
-        const TPropiedadesSerie& p = *PropiedadesSeries().Get(i);
-        if (p.Indice() < 0 || p.Indice() >= cuenta)
-            continue;
-        const int32_t pos = p.Casilla() - 1;
         TPuntoGrafica punto;
-        if (IndEjeX() < 0 || IndEjeX() >= cuenta)
-            punto.X = t;
-        else if (!LeerValor(IndEjeX(), pos, punto.X))
-            punto.X = 0;
-        if (Vista3D()) {
-            if (IndEjeZ() < 0 || IndEjeZ() >= cuenta)
-                punto.Z = t;
-            else if (!LeerValor(IndEjeZ(), pos, punto.Z))
-                punto.Z = 0;
-        }
-        if (!LeerValor(p.Indice(), pos, punto.Y) && !LeerValor(p.Indice(), 0, punto.Y))
-            continue; // an element without values has nothing to plot
+        if (!PuntoDeSerie(i, cuenta, t, punto))
+            continue;
         // No more than a stored graph can be read back; the run itself goes on.
         if (NumPuntosChart(i) >= static_cast<size_t>(kMaximoPuntos)) {
             AvisarLleno();
             continue;
         }
         AgregarPuntoChart(i, punto);
+    }
+}
+
+void TGraficaBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    if (GetListaVariables() == nullptr || Lote.Cuenta() == 0)
+        return;
+    // Each series' points of the batch go to the chart at once: one lock and one repaint
+    // request per series instead of one per point.
+    const int series = std::min(PropiedadesSeries().Count(), NumSeriesChart());
+    FLote.resize(static_cast<size_t>(series));
+    std::vector<size_t> tenidos(static_cast<size_t>(series));
+    for (int i = 0; i < series; ++i)
+        tenidos[static_cast<size_t>(i)] = NumPuntosChart(i);
+    for (size_t k = 0; k < Lote.Cuenta(); ++k) {
+        const TPuntoGuardado guardado = Lote.Punto(k);
+        MostrandoPunto(guardado, [&] {
+            ++Contador();
+            for (int i = 0; i < series; ++i) {
+                std::vector<TPuntoGrafica>& nuevos = FLote[static_cast<size_t>(i)];
+                TPuntoGrafica punto;
+                if (!PuntoDeSerie(i, guardado.Cuenta, guardado.Tiempo, punto))
+                    continue;
+                if (tenidos[static_cast<size_t>(i)] + nuevos.size() >=
+                    static_cast<size_t>(kMaximoPuntos)) {
+                    AvisarLleno();
+                    continue;
+                }
+                nuevos.push_back(punto);
+            }
+        });
+    }
+    for (int i = 0; i < series; ++i) {
+        std::vector<TPuntoGrafica>& nuevos = FLote[static_cast<size_t>(i)];
+        if (!nuevos.empty())
+            AgregarPuntosChart(i, nuevos.data(), nuevos.size());
+        nuevos.clear();
     }
 }
 
@@ -357,6 +401,12 @@ void TGraficaBase::AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto)
     s.Valores.push_back(Punto.Y);
     if (s.Es3D)
         s.Valores.push_back(Punto.Z);
+}
+
+void TGraficaBase::AgregarPuntosChart(int Serie, const TPuntoGrafica* Puntos, size_t Cuenta)
+{
+    for (size_t k = 0; k < Cuenta; ++k)
+        AgregarPuntoChart(Serie, Puntos[k]);
 }
 
 bool TGraficaBase::SerieChartEs3D(int Serie) const

@@ -86,6 +86,8 @@ public:
     bool Iniciar() override;
     /// One point per bound series.
     void Animar() override;
+    /// The same points, each series' handed to the chart at once.
+    void AnimarLote(const TLoteGuardado& Lote) override;
     void Detener() override {}
     void RestaurarEstadoInicial() override {}
 
@@ -158,6 +160,8 @@ protected:
     /// Appends a chart series and answers its link.
     virtual ISerieAsociada* AgregarSerieChart(bool Es3D, const std::string& Titulo);
     virtual void AgregarPuntoChart(int Serie, const TPuntoGrafica& Punto);
+    /// Cuenta points in order, as AgregarPuntoChart on each.
+    virtual void AgregarPuntosChart(int Serie, const TPuntoGrafica* Puntos, size_t Cuenta);
     /// Shows the appearance record.
     virtual void AplicarPropiedadesChart() {}
     /// Shows the runs' span (SpanTiempoEnEjeX) on the chart, leaving the record as it is.
@@ -168,6 +172,9 @@ protected:
 private:
     /// Message 8 (panel 3) with TextoSerieLlena, once per run.
     void AvisarLleno();
+    /// The point record Serie shows at the point read now (of Cuenta elements, at Tiempo);
+    /// false when it shows none.
+    bool PuntoDeSerie(int Serie, int Cuenta, double Tiempo, TPuntoGrafica& Punto) const;
 
     struct TSerieMemoria : ISerieAsociada {
         void AplicarPropiedades(const TPropiedadesSerie&) override {}
@@ -182,4 +189,6 @@ private:
     TDialogos FDialogos;
     bool FAvisadoLleno = false;
     std::vector<std::unique_ptr<TSerieMemoria>> FSeriesMemoria;
+    /// Per series, the points of the batch being shown (room kept between batches).
+    std::vector<std::vector<TPuntoGrafica>> FLote;
 };

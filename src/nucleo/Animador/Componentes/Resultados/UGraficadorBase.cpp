@@ -104,6 +104,12 @@ void TVistaGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
     FTabla.AnimarPunto(Punto);
 }
 
+void TVistaGraficadorBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    FGrafica.AnimarLote(Lote);
+    FTabla.AnimarLote(Lote);
+}
+
 void TVistaGraficadorBase::Detener()
 {
     FGrafica.Detener();
@@ -163,9 +169,8 @@ TVistaGraficadorMemoria::~TVistaGraficadorMemoria() = default;
 // ---------------------------------------------------------------------------------------------
 // The view book
 
-TGraficadorBase::TGraficadorBase(IControlNombrado* Nombrador)
+TGraficadorBase::TGraficadorBase(IControlNombrado* Nombrador) : TControlAnimBase(Nombrador, {})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
 }
 
 TGraficadorBase::~TGraficadorBase()
@@ -298,7 +303,7 @@ void TGraficadorBase::RecibirMensaje(TMensaje& Mensaje)
 
 void TGraficadorBase::Cambio()
 {
-    FImplICustomAnim.Cambiar();
+    ImplICustomAnim().Cambiar();
 }
 
 void TGraficadorBase::AlNuevaVista()
@@ -398,6 +403,12 @@ void TGraficadorBase::AnimarPunto(const TPuntoGuardado& Punto)
         v->AnimarPunto(Punto);
 }
 
+void TGraficadorBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    for (TVistaGraficadorBase* v : FVistas)
+        v->AnimarLote(Lote);
+}
+
 void TGraficadorBase::Detener()
 {
     for (TVistaGraficadorBase* v : FVistas)
@@ -471,7 +482,7 @@ bool TGraficadorBase::Guardar(TDatosEnMemoria& S)
     for (TVistaGraficadorBase* v : FVistas)
         if (!v->Guardar(S))
             return false;
-    const bool nombre = FImplICustomAnim.Guardar(S);
+    const bool nombre = ImplICustomAnim().Guardar(S);
     GuardarDimensionesControl(S, Lugar());
     S.Escribir_Blancos(16);
     return nombre;
@@ -499,7 +510,7 @@ bool TGraficadorBase::Cargar(TDatosEnMemoria& S)
         if (!VistaSobrante()->Cargar(S))
             return false;
     }
-    if (!FImplICustomAnim.Cargar(S))
+    if (!ImplICustomAnim().Cargar(S))
         return false;
     TDimensionesControl lugar;
     if (!CargarDimensionesControl(S, lugar))

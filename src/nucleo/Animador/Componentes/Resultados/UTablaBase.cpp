@@ -74,17 +74,51 @@ bool TTablaBase::Iniciar()
 
 void TTablaBase::Animar()
 {
-    if (GetListaVariables() == nullptr)
+    bool crece = false;
+    const int r = EscribirFila(crece);
+    if (r < 0)
         return;
+    if (crece)
+        CeldasReorganizadas();
+    else
+        FilasEscritas(r, r);
+}
+
+void TTablaBase::AnimarLote(const TLoteGuardado& Lote)
+{
+    if (GetListaVariables() == nullptr || Lote.Cuenta() == 0)
+        return;
+    // The widget hears once for the batch.
+    bool crece = false;
+    int desde = -1, hasta = -1;
+    for (size_t k = 0; k < Lote.Cuenta(); ++k)
+        MostrandoPunto(Lote.Punto(k), [&] {
+            const int r = EscribirFila(crece);
+            if (r < 0)
+                return;
+            if (desde < 0)
+                desde = r;
+            hasta = r;
+        });
+    if (crece)
+        CeldasReorganizadas();
+    else if (desde >= 0)
+        FilasEscritas(desde, hasta);
+}
+
+int TTablaBase::EscribirFila(bool& Crece)
+{
+    if (GetListaVariables() == nullptr)
+        return -1;
     const int cuenta = CuentaVariables();
     const int r = ++Contador();
-    const bool crece = r >= FCeldas.Filas();
-    if (crece) {
+    if (r >= FCeldas.Filas()) {
         // More points than the recording settings foretold: the grid grows, up to as many
         // points as a graph keeps.
         if (r > kMaximoFilas)
-            return;
+            return -1;
         FCeldas.Redimensionar(r + 1, FCeldas.Columnas());
+        Crece = true;
     }
     const double t = TiempoVariables();
     double x = t, z = t;
@@ -110,10 +144,7 @@ void TTablaBase::Animar()
         FCeldas.PonerNumero(2, r, z);
     FCeldas.PonerNumero(1, r, x);
     FCeldas.PonerNumero(0, r, r);
-    if (crece)
-        CeldasReorganizadas();
-    else
-        FilasEscritas(r, r);
+    return r;
 }
 
 void TTablaBase::Detener()

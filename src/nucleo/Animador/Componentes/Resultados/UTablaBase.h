@@ -27,6 +27,8 @@ public:
     bool Iniciar() override;
     /// Fills the next row, growing the grid when the run records more points than planned.
     void Animar() override;
+    /// The same rows; the widget is told once.
+    void AnimarLote(const TLoteGuardado& Lote) override;
     /// Drops the rows the run planned and did not record.
     void Detener() override;
     void RestaurarEstadoInicial() override {}
@@ -73,6 +75,10 @@ protected:
     virtual void FilasEscritas(int /*Desde*/, int /*Hasta*/) {}
 
 private:
+    /// Fills the next row from the point read now; its number, or -1 when the grid is full.
+    /// Crece is set when the grid grew for it.
+    int EscribirFila(bool& Crece);
+
     bool FCargarPropiedadesSeries = true;
     TCeldasTabla FCeldas;
     std::function<bool(TTablaBase&)> FDialogoTrayectorias;

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,45 @@ TEST(UChartDatos, LosRangosSoloCuentanValoresFinitosYSeRehacenAlCambiarUnPunto)
     s.Vaciar();
     EXPECT_FALSE(s.Rangos().HayDatos);
     EXPECT_EQ(s.Cuenta(), 0u);
+}
+
+TEST(UChartDatos, AgregarVariosDejaLoQueAgregarUnoAUno)
+{
+    // Pieces that cross block ends, holes and infinities among them, with and without depth,
+    // and after a point with its own colour.
+    const size_t n = 2 * TPuntosSerie::kPuntosPorBloque + 13;
+    std::vector<TPuntoChart> puntos(n);
+    for (size_t i = 0; i < n; ++i)
+        puntos[i] = {std::cos(i * 0.003) * 50, i % 997 == 5 ? kNaN : std::sin(i * 0.01) * 1e6,
+                     i == 4100 ? -kInf : -static_cast<double>(i)};
+    const size_t piezas[] = {1, TPuntosSerie::kPuntosPorBloque - 2, 3, 0, 600};
+    for (const bool conZ : {false, true})
+        for (const bool color : {false, true}) {
+            SCOPED_TRACE(std::to_string(conZ) + std::to_string(color));
+            TPuntosSerie uno(conZ), varios(conZ);
+            if (color) {
+                uno.AgregarConColor(7, 7, 7, 0xFF0000FF);
+                varios.AgregarConColor(7, 7, 7, 0xFF0000FF);
+            }
+            for (const TPuntoChart& p : puntos)
+                uno.Agregar(p.X, p.Y, p.Z);
+            size_t hecho = 0;
+            for (const size_t pieza : piezas) {
+                varios.AgregarVarios(puntos.data() + hecho, pieza);
+                hecho += pieza;
+            }
+            varios.AgregarVarios(puntos.data() + hecho, n - hecho);
+            ASSERT_EQ(varios.Cuenta(), uno.Cuenta());
+            for (size_t i = 0; i < uno.Cuenta(); ++i) {
+                const TPuntoChart a = uno.Punto(i), b = varios.Punto(i);
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << i;
+                ASSERT_EQ(uno.ColorPunto(i), varios.ColorPunto(i)) << i;
+            }
+            const TRangosChart ra = uno.Rangos(), rb = varios.Rangos();
+            EXPECT_EQ(ra.Minimo, rb.Minimo);
+            EXPECT_EQ(ra.Maximo, rb.Maximo);
+            EXPECT_EQ(ra.HayDatos, rb.HayDatos);
+        }
 }
 
 TEST(UChartDatos, QuitarUnPuntoCorreLosDemasYSusColores)
