@@ -47,8 +47,9 @@ public:
                 return;
             }
         }
-        std::thread([this, tarea = std::move(Tarea)]() mutable { Trabajar(std::move(tarea)); })
-            .detach();
+        std::thread([this, tarea = std::move(Tarea)]() mutable {
+            Trabajar(std::move(tarea));
+        }).detach();
     }
 
     size_t Ociosos()
@@ -215,15 +216,15 @@ void THiloEvento::Cuerpo()
     Ejecutar(FOnEjecutar);
     Ejecutar(FOnDestroy);
     {
-        // Woken with the lock held: once it is let go the owner may free the object, and
-        // nothing here touches it again.
+        // Both wake-ups with the lock held: once it is let go the owner may free the object,
+        // and the invoker it installed, and nothing here touches either again.
         std::lock_guard<std::mutex> cerrojo(FCerrojo);
         FFinalizado = true;
         FCondicion.notify_all();
+        InvocadorPrincipal().Despertar();
     }
     // The kept thread raises other bodies next.
     tHiloActual = nullptr;
-    InvocadorPrincipal().Despertar();
 }
 
 void THiloEvento::Ejecutar(const TEventoHilo& Evento)
@@ -272,4 +273,3 @@ bool THiloEvento::Esperar(TMeta Meta, int Pasadas, std::chrono::milliseconds Pau
     FCondicion.wait(cerrojo, [this, Meta] { return Alcanzada(Meta); });
     return true;
 }
-

@@ -241,9 +241,8 @@ struct TPlanEvaluacion::TOperando {
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
-    : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista),
-      FGeneracion(Lista.Generacion()), FVersionRegistro(VersionRegistroFunciones()),
-      FBorrador(std::make_shared<TPrograma>())
+    : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista), FGeneracion(Lista.Generacion()),
+      FVersionRegistro(VersionRegistroFunciones()), FBorrador(std::make_shared<TPrograma>())
 {
     TomarVersiones();
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
