@@ -66,7 +66,14 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     marco->move(paso, paso);
     if (auto* v = dynamic_cast<TFormAnimador*>(w))
         v->SetLugar(v->LugarGuardado());
+    // Shown at its own size. Were it to take the maximized state of the window in front, that
+    // one would go back to the size it had before it was maximized (for a window made while
+    // another was maximized, the first size above), and a dashboard designed at the larger
+    // size would lose its controls past the frame.
+    const bool sinMaximizar = FArea.testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     marco->show();
+    FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sinMaximizar);
 }
 
 void TAnfitrionMdi::Quitar(IVentanaResultado& Ventana)

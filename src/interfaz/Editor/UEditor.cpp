@@ -39,6 +39,8 @@ TEditor::TEditor(QWidget* Padre)
     FManejadorElementos = std::make_unique<TManejadorElementos>();
     FManejadorElementos->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
     FPintor->OnMensaje = [this](TMensaje& M) { RecibirMensaje(M); };
+    // Every change ends in Redibujar, which tells the painter.
+    FPintor->SetConservarMedidas(true);
 
     FMenuEmergente = new QMenu(this);
     FMenuEmergente->setObjectName(QStringLiteral("MenuEmergente"));
@@ -477,7 +479,8 @@ void TEditor::ArrastrarObjeto(int32_t X, int32_t Y)
     FArrastrado = arrastrado;
     if (!arrastrado)
         return;
-    Redibujar();
+    // What is being drawn is in no list yet: the diagram itself is as it was.
+    RepintarVista();
 }
 
 void TEditor::TerminarCreacion(int32_t X, int32_t Y)

@@ -371,9 +371,18 @@ QWidget* TEditorDiagrama::Lienzo() const
     return FLienzo;
 }
 
+TRectangulo TEditorDiagrama::ExtensionVigente()
+{
+    if (!FExtensionAlDia) {
+        FExtension = ExtensionDiagrama();
+        FExtensionAlDia = true;
+    }
+    return FExtension;
+}
+
 QSize TEditorDiagrama::TamanoLienzo()
 {
-    const TRectangulo extension = ExtensionDiagrama();
+    const TRectangulo extension = ExtensionVigente();
     FPintor->CalcularHojas(extension);
     // Every visible point takes clicks, and half a view lies beyond the furthest element, so
     // that drawing toward an edge always finds room (the canvas grows with each element).
@@ -387,6 +396,7 @@ QSize TEditorDiagrama::TamanoLienzo()
 
 void TEditorDiagrama::AjustarTamanoLienzo()
 {
+    FExtensionAlDia = false;
     FLienzo->resize(TamanoLienzo());
 }
 
@@ -394,14 +404,21 @@ void TEditorDiagrama::resizeEvent(QResizeEvent* Evento)
 {
     QScrollArea::resizeEvent(Evento);
     if (TamanoLienzo() != FLienzo->size())
-        Redibujar();
+        RepintarVista();
 }
 
 void TEditorDiagrama::Redibujar()
 {
+    FExtensionAlDia = false;
+    FPintor->Invalidar();
+    RepintarVista();
+}
+
+void TEditorDiagrama::RepintarVista()
+{
     if (!PintarElementos)
         return;
-    AjustarTamanoLienzo();
+    FLienzo->resize(TamanoLienzo());
     PintarImagen();
     FLienzo->update();
 }

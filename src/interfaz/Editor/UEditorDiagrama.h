@@ -95,8 +95,12 @@ public:
     TEstadoRaton Estado() const { return FEstado; }
     /// The rubber band or the moved box, canvas pixels; empty when none is shown.
     TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
-    /// Sizes the canvas, paints the diagram again into the picture and shows it.
+    /// Sizes the canvas, paints the diagram again into the picture and shows it; the diagram
+    /// is measured again, as after any change.
     void Redibujar();
+    /// Redibujar for a diagram that has not changed since the last one (the view moved or
+    /// grew, something being drawn over it moved): only what is near the view is painted.
+    void RepintarVista();
 
     // Commands each editor carries out its own way (the key table calls them) ------------------
     virtual void EliminarSeleccion() = 0;
@@ -188,12 +192,17 @@ protected:
     /// beyond the furthest element.
     QSize TamanoLienzo();
     void AjustarTamanoLienzo();
+    /// ExtensionDiagrama, asked again only after Redibujar or AjustarTamanoLienzo.
+    TRectangulo ExtensionVigente();
     void EjecutarAccion(const TAccionTeclado& Accion);
 
     bool FMantenerTipoElemento = false;
     bool FPermitirTecla = true;
     bool FGuardado = true;
     bool PintarElementos = true;
+    /// The diagram's extension as last asked, while FExtensionAlDia.
+    TRectangulo FExtension;
+    bool FExtensionAlDia = false;
     TPunto PosClick, AnteriorPosClick;
     TObjeto* EncimaDe = nullptr;
     TCuadroLinea CuadroDeLinea = TCuadroLinea::clNinguno;

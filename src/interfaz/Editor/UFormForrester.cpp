@@ -11,8 +11,6 @@
 #include "Editor/UMapaSectores.h"
 #include "Editor/UOrdenesArrastre.h"
 #include "Impresion/UImpresionDiagramaQt.h"
-#include "Influencias/UDatosProyectoInfluencia.h"
-#include "Influencias/UFormInfluencias.h"
 #include "Influencias/UGenerarForrester.h"
 
 #include <QApplication>
@@ -552,10 +550,4 @@ IImpresionForrester* TFormForrester::Impresion()
 std::unique_ptr<IVentanaForrester> TFabricaVentanas::CrearForrester(TDatosProyectoTarvesino& Datos)
 {
     return std::make_unique<TFormForrester>(Datos);
-}
-
-std::unique_ptr<IVentanaInfluencias> TFabricaVentanas::CrearInfluencias(
-    TDatosProyectoTarvesino& Datos)
-{
-    return std::make_unique<TFormInfluencias>(dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
 }

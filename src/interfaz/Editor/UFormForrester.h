@@ -144,10 +144,9 @@ private:
     std::unique_ptr<TImpresionDiagrama> FImpresion;  // borrows FDibujoMapa: freed before it
 };
 
-/// The factory of the program's project windows: this stock-and-flow window, the influence
-/// window, and the result windows from the provisional factory.
+/// The factory of the program's project windows: this stock-and-flow window, and the influence
+/// and result windows of the provisional factory.
 class TFabricaVentanas : public TFabricaVentanasProvisionales {
 public:
     std::unique_ptr<IVentanaForrester> CrearForrester(TDatosProyectoTarvesino& Datos) override;
-    std::unique_ptr<IVentanaInfluencias> CrearInfluencias(TDatosProyectoTarvesino& Datos) override;
 };

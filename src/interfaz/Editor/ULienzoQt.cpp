@@ -115,6 +115,8 @@ QColor ColorQt(TColor Color, const TEsquemaColores& Esquema)
             switch (indice) {
             case 20:  // button highlight
                 return hacia(texto, 6);
+            case 22:  // 3-D light
+                return hacia(texto, 3);
             case 16:  // button shadow
                 return hacia(Qt::black, 4);
             case 21:  // dark 3-D shadow

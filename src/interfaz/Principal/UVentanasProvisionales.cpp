@@ -10,9 +10,7 @@
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UMensaje.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
-#include "Influencias/UEditorInfluencias.h"
-#include "Influencias/UElementosInfluencia.h"
-#include "Influencias/ULineaInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -240,200 +238,6 @@ bool TFormForresterProvisional::VerAdministracion()
     return true;
 }
 
-// The influence window --------------------------------------------------------------------------
-
-TFormInfluenciasProvisional::TFormInfluenciasProvisional(TDatosProyectoInfluencia* Datos)
-    : FDatos(Datos)
-{
-    auto* ventana = new TVentanaHija;
-    ventana->setObjectName(QStringLiteral("Influencias"));
-    ventana->setWindowTitle(QStringLiteral("Diagrama de Influencias"));
-    ventana->AlCerrar = [ventana](QCloseEvent* Evento) {
-        Evento->ignore();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget()))
-            sub->showMinimized();
-        else
-            ventana->showMinimized();
-    };
-    auto* caja = new QVBoxLayout(ventana);
-    caja->setContentsMargins(0, 0, 0, 0);
-    FResumen = new QLabel(ventana);
-    FResumen->setObjectName(QStringLiteral("Resumen"));
-    FResumen->setContentsMargins(4, 2, 4, 2);
-    caja->addWidget(FResumen);
-    FEditor = new TEditorInfluencias(ventana);
-    FEditor->OnMensaje = [this](TMensaje& M) {
-        if (M.IDMensaje == 5 && M.Parametro1 == 2) {
-            FCambiado = true;
-            MostrarResumen();
-        }
-        if (FOnMensaje)
-            FOnMensaje(M);
-    };
-    FEditor->SetDatosProyecto(FDatos);
-    caja->addWidget(FEditor, 1);
-    MostrarResumen();
-    FVentana = ventana;
-}
-
-TFormInfluenciasProvisional::~TFormInfluenciasProvisional()
-{
-    if (FEditor)
-        FEditor->OnMensaje = nullptr;
-    LiberarVentana(FVentana.data());
-}
-
-QWidget* TFormInfluenciasProvisional::Ventana()
-{
-    return FVentana.data();
-}
-
-void TFormInfluenciasProvisional::MostrarResumen()
-{
-    if (!FResumen || !FDatos || !FDatos->ListaElementosI())
-        return;
-    FResumen->setText(QStringLiteral("%1 elementos, %2 relaciones, %3 sectores.")
-                          .arg(FDatos->ListaElementosI()->Count())
-                          .arg(FDatos->ListaLineaInfluencia()->Count())
-                          .arg(FDatos->ListaSectorI()->Count()));
-}
-
-bool TFormInfluenciasProvisional::Guardado() const
-{
-    return FEditor->Guardado();
-}
-
-void TFormInfluenciasProvisional::MarcarGuardado()
-{
-    FEditor->SetGuardado(true);
-}
-
-bool TFormInfluenciasProvisional::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
-{
-    FDiagrama = BytesRestantes(Espacio);
-    FCambiado = false;
-    if (!FDatos || FDiagrama.empty())
-        return true;
-    // A diagram that cannot be read is refused but kept: the window stays, nothing can be
-    // drawn over it, and the entry is written back as it came.
-    TDatosEnMemoria copia;
-    EscribirBytes(copia, FDiagrama);
-    copia.SetPosition(0);
-    if (!FEditor->CargarDesdeEspacio(copia)) {
-        FEditor->setEnabled(false);
-        MostrarError(1053, "");
-        return true;
-    }
-    FEditor->setEnabled(true);
-    MostrarResumen();
-    return true;
-}
-
-bool TFormInfluenciasProvisional::CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
-{
-    FPropiedades = BytesRestantes(Espacio);
-    return true;
-}
-
-bool TFormInfluenciasProvisional::GuardarEnEspacio(TDatosEnMemoria& Espacio)
-{
-    if (FCambiado && FDatos)
-        return FDatos->GuardarAEspacioSoloInfluencias(Espacio);
-    EscribirBytes(Espacio, FDiagrama);
-    return true;
-}
-
-bool TFormInfluenciasProvisional::GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
-{
-    EscribirBytes(Espacio, FPropiedades);
-    return true;
-}
-
-// The commands the main window routes to the influence diagram.
-
-void TFormInfluenciasProvisional::Copiar() { FEditor->Copiar(); }
-void TFormInfluenciasProvisional::Cortar() { FEditor->Cortar(); }
-void TFormInfluenciasProvisional::Pegar() { FEditor->Pegar(); }
-void TFormInfluenciasProvisional::BuscarElemento() { FEditor->BuscarElemento(); }
-void TFormInfluenciasProvisional::DescripcionSector() { FEditor->DescripcionSector(); }
-void TFormInfluenciasProvisional::ZoomMas() { FEditor->ZoomMas(); }
-void TFormInfluenciasProvisional::ZoomMenos() { FEditor->ZoomMenos(); }
-float TFormInfluenciasProvisional::Zoom() const { return FEditor->ZoomValor(); }
-void TFormInfluenciasProvisional::SetZoom(float Valor) { FEditor->SetZoomValor(Valor); }
-
-uint8_t TFormInfluenciasProvisional::ElementoSeleccionado() const
-{
-    return uint8_t(FEditor->ElementoSeleccionado());
-}
-
-void TFormInfluenciasProvisional::SetElementoSeleccionado(uint8_t Valor)
-{
-    if (Valor < kNumeroTiposElemento)
-        FEditor->SetElementoSeleccionado(TTipoElemento(Valor));
-}
-
-bool TFormInfluenciasProvisional::MantenerTipoElemento() const
-{
-    return FEditor->MantenerTipoElemento();
-}
-
-void TFormInfluenciasProvisional::SetMantenerTipoElemento(bool Valor)
-{
-    FEditor->SetMantenerTipoElemento(Valor);
-}
-
-TEstiloPluma TFormInfluenciasProvisional::TipoPlumaSector() const
-{
-    return FEditor->TipoPlumaSector();
-}
-
-void TFormInfluenciasProvisional::SetTipoPlumaSector(TEstiloPluma Valor)
-{
-    FEditor->SetTipoPlumaSector(Valor);
-}
-
-int TFormInfluenciasProvisional::AnchoPlumaSector() const
-{
-    return FEditor->AnchoPlumaSector();
-}
-
-void TFormInfluenciasProvisional::SetAnchoPlumaSector(int Valor)
-{
-    FEditor->SetAnchoPlumaSector(Valor);
-}
-
-TDrawingTool TFormInfluenciasProvisional::FormaSectorSector() const
-{
-    return FEditor->FormaSectorSector();
-}
-
-void TFormInfluenciasProvisional::SetFormaSectorSector(TDrawingTool Valor)
-{
-    FEditor->SetFormaSectorSector(Valor);
-}
-
-uint32_t TFormInfluenciasProvisional::ColorSector() const
-{
-    return FEditor->ColorSector();
-}
-
-void TFormInfluenciasProvisional::SetColorSector(uint32_t Valor)
-{
-    FEditor->SetColorSector(Valor);
-}
-
-bool TFormInfluenciasProvisional::ExisteAlgunElementoSeleccionado() const
-{
-    return FEditor->ExisteUnElementoSeleccionado();
-}
-
-void TFormInfluenciasProvisional::SeleccionarTodo() { FEditor->SeleccionarTodo(); }
-void TFormInfluenciasProvisional::EliminarSeleccion() { FEditor->EliminarSeleccion(); }
-void TFormInfluenciasProvisional::EditarSeleccion() { FEditor->EditarElementoSeleccionado(); }
-void TFormInfluenciasProvisional::EditarFormatoSeleccion() { FEditor->EditarFormatoElemento(); }
-void TFormInfluenciasProvisional::EditarElemento() { FEditor->EditarElementoSeleccionado(); }
-void TFormInfluenciasProvisional::EditarFormatoElemento() { FEditor->EditarFormatoElemento(); }
-
 // The result-window manager ---------------------------------------------------------------------
 
 bool TManejadorResultadosVacio::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
@@ -459,8 +263,7 @@ std::unique_ptr<IVentanaForrester> TFabricaVentanasProvisionales::CrearForrester
 std::unique_ptr<IVentanaInfluencias> TFabricaVentanasProvisionales::CrearInfluencias(
     TDatosProyectoTarvesino& Datos)
 {
-    return std::make_unique<TFormInfluenciasProvisional>(
-        dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
+    return std::make_unique<TFormInfluencias>(dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
 }
 
 std::unique_ptr<IManejadorResultados> TFabricaVentanasProvisionales::CrearManejadorResultados()

@@ -1,7 +1,7 @@
 #pragma once
-// The project windows the program has until the diagram editor, the result windows and the
-// influence diagram exist: they show what they can and write back every byte they were given,
-// so that no entry of a project file is lost by opening and saving it here.
+// The project windows the program has until the diagram editor and the result windows exist:
+// they show what they can and write back every byte they were given, so that no entry of a
+// project file is lost by opening and saving it here. The influence window is the real one.
 
 #include "Principal/UVentanasProyecto.h"
 
@@ -14,9 +14,7 @@
 class QLabel;
 class QMdiArea;
 class QTableWidget;
-class TDatosProyectoInfluencia;
 class TDatosProyectoTarvesino;
-class TEditorInfluencias;
 
 /// The stock-and-flow window, read only: the model's elements with their kind and definition.
 /// The model stream is written back as it was read; when the administration data changed only
@@ -60,70 +58,6 @@ private:
     bool FGuardado = true;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrar;
-};
-
-/// The influence window: the diagram editor under a summary line. The diagram is read into
-/// the project's influence lists (message 1053 when it cannot be: the editor is then disabled
-/// and the entry kept). Until the diagram changes its entry is written back exactly as it was
-/// read; once changed, the project's influence lists are written. The window block is kept as
-/// read.
-class TFormInfluenciasProvisional : public IVentanaInfluencias {
-public:
-    explicit TFormInfluenciasProvisional(TDatosProyectoInfluencia* Datos = nullptr);
-    ~TFormInfluenciasProvisional() override;
-
-    QWidget* Ventana() override;
-    void SetOnMensaje(TEventoMensaje Evento) override { FOnMensaje = std::move(Evento); }
-    bool Guardado() const override;
-    void MarcarGuardado() override;
-    bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
-    bool CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
-    bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
-    bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
-
-    void Copiar() override;
-    void Cortar() override;
-    void Pegar() override;
-    void BuscarElemento() override;
-    void DescripcionSector() override;
-    void ZoomMas() override;
-    void ZoomMenos() override;
-    float Zoom() const override;
-    void SetZoom(float Valor) override;
-    uint8_t ElementoSeleccionado() const override;
-    void SetElementoSeleccionado(uint8_t Valor) override;
-    bool MantenerTipoElemento() const override;
-    void SetMantenerTipoElemento(bool Valor) override;
-    TEstiloPluma TipoPlumaSector() const override;
-    void SetTipoPlumaSector(TEstiloPluma Valor) override;
-    int AnchoPlumaSector() const override;
-    void SetAnchoPlumaSector(int Valor) override;
-    TDrawingTool FormaSectorSector() const override;
-    void SetFormaSectorSector(TDrawingTool Valor) override;
-    uint32_t ColorSector() const override;
-    void SetColorSector(uint32_t Valor) override;
-    bool ExisteAlgunElementoSeleccionado() const override;
-    void SeleccionarTodo() override;
-    void EliminarSeleccion() override;
-    void EditarSeleccion() override;
-    void EditarFormatoSeleccion() override;
-    void EditarElemento() override;
-    void EditarFormatoElemento() override;
-
-    /// The editor the window shows.
-    TEditorInfluencias* Editor() const { return FEditor; }
-
-private:
-    void MostrarResumen();
-
-    TDatosProyectoInfluencia* FDatos;
-    QPointer<QWidget> FVentana;
-    QLabel* FResumen = nullptr;
-    TEditorInfluencias* FEditor = nullptr;  // owned by the window
-    std::vector<uint8_t> FDiagrama;
-    std::vector<uint8_t> FPropiedades;
-    bool FCambiado = false;  // the lists, not the bytes read, are the diagram now
-    TEventoMensaje FOnMensaje;
 };
 
 /// A result-window manager without windows: it keeps the entry of the result windows as read.

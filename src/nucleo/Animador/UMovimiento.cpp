@@ -118,8 +118,15 @@ TPunto TMovimiento::TopLeftControlDePosicionOrigen(const TPunto& Origen) const
 void TMovimiento::Iniciar()
 {
     const TRectangulo r = FControl.LimitesControl();
-    FPosActual = FPosInicial =
-        PosOrigenControlDeTopLeftHeightWidth(r.Top, r.Left, r.Bottom - r.Top, r.Right - r.Left);
+    // A control still where the last run left it (the run did not take it back) starts from
+    // where that run started, also once saved and opened again: from its current place each
+    // run's path would begin at the last one's end. Moved since, it starts where it is.
+    const bool dondeQuedo = !(FPosActual == FPosInicial) &&
+                            TopLeftControlDePosicionOrigen(FPosActual) == TPunto{r.Left, r.Top};
+    if (!dondeQuedo)
+        FPosInicial = PosOrigenControlDeTopLeftHeightWidth(r.Top, r.Left, r.Bottom - r.Top,
+                                                           r.Right - r.Left);
+    FPosActual = FPosInicial;
     FSeMovio = false;
     // An axis whose variable the model lost stays still; no stale index is read.
     const TCustomListaElementosEvaluacion* lista = FControl.ListaVariablesControl();

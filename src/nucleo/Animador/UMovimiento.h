@@ -95,8 +95,9 @@ public:
     /// Draws the control with its origin point at the point given.
     void SetOnDibujar(std::function<void(const TPunto&)> Value) { FOnDibujar = std::move(Value); }
 
-    /// The control's origin point becomes the initial and current point; each axis binds to the
-    /// last element of its variable's name (ignoring case), none when the list lacks it.
+    /// The control's origin point becomes the initial and current point, unless the control is
+    /// still where the last run left it: then that run's initial point is kept. Each axis binds
+    /// to the last element of its variable's name (ignoring case), none when the list lacks it.
     void Iniciar();
     /// One recorded point: each bound axis follows its value (read from Punto when given, from
     /// the list otherwise); then OnDibujar.

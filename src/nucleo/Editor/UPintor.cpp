@@ -4,6 +4,7 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementoAlmacenar.h"
 #include "Editor/UElementosGraficos.h"
+#include "Editor/UIndiceCajas.h"
 #include "Editor/ULinea.h"
 #include "Editor/UPropiedadesGraficas.h"
 
@@ -72,7 +73,8 @@ struct TPintor::TMemorias {
         TOrientacion Orientacion = TOrientacion::on_Horizontal;
         THuecosNombre Huecos;
         std::string Nombre;
-        TFuente Fuente;
+        /// FGeneracionFuente when placed.
+        uint32_t Fuente = 0;
         TRectangulo RctName;
     };
     struct TLineaMedida {
@@ -95,6 +97,26 @@ struct TPintor::TMemorias {
     // By place in the list; an entry whose object is another is measured anew.
     std::vector<TNombre> Nombres;
     std::vector<TLineaRecordada> Lineas;
+    /// The measuring font and its number, which grows whenever it is found changed: a label
+    /// compares a number, not a font.
+    TFuente FuenteMedida;
+    uint32_t GeneracionFuente = 1;
+
+    // Every object's box (device pixels) as the last measuring pass left it, by list place.
+    TIndiceCajas CajasElementos;
+    TIndiceCajas CajasLineas;
+    /// Links of the kinds that decide for themselves whether they meet the clip.
+    std::vector<int32_t> LineasSiempre;
+    /// What the boxes were measured for.
+    bool AlDia = false;
+    const TLista* ListaElementos = nullptr;
+    const TLista* ListaLineas = nullptr;
+    int CuentaElementos = 0, CuentaLineas = 0;
+    float Zoom = 0;
+    TColor ColorFondo = 0;
+    // Kept between paints so that a paint allocates nothing.
+    std::vector<TRectangulo> Cajas;
+    std::vector<int32_t> Encontrados;
 };
 
 namespace {
@@ -199,44 +221,23 @@ void TPintor::DibujarDiagrama()
     } seleccion{l, l.SinSeleccion};
     l.SinSeleccion = !FParaCliente;
     int32_t elementos = 0, lineas = 0;
-    const TRectangulo recorte = FVerificarEnAreaCliente ? l.ClipRect() : TRectangulo{};
-    if (const TLista* lista = FDatosProyecto->ListaElementos()) {
-        for (int i = 0; i < lista->Count(); ++i) {
-            TObjeto* o = lista->Get(i);
-            auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
-            if (!g)
-                continue;
-            if (FVerificarEnAreaCliente) {
-                // Labels are found by the rectangles painting computes: also those of elements
-                // left out get theirs, which then tell how far the element reaches.
-                if (auto* e = ConvertirRapido<TElemento>(o))
-                    UbicarNombres(*e, *g, i);
-                if (!IntersectanRectangulos(CajaElemento(*g), recorte))
-                    continue;
-            }
-            g->Pintar(l, FZoom, true, false);
-            ++elementos;
-        }
+    if (FVerificarEnAreaCliente) {
+        DibujarEnRecorte(l, elementos, lineas);
+    } else {
+        if (const TLista* lista = FDatosProyecto->ListaElementos())
+            for (int i = 0; i < lista->Count(); ++i)
+                if (auto* g = ConvertirRapido<IPropiedadesGraficas>(lista->Get(i))) {
+                    g->Pintar(l, FZoom, true, false);
+                    ++elementos;
+                }
+        if (const TLista* lista = FDatosProyecto->ListaLinea())
+            for (int i = 0; i < lista->Count(); ++i)
+                if (auto* p = ConvertirRapido<IObjetoPintable>(lista->Get(i))) {
+                    p->Pintar(l, FZoom, false, false);
+                    if (p->FuePintado())
+                        ++lineas;
+                }
     }
-    if (const TLista* lista = FDatosProyecto->ListaLinea())
-        for (int i = 0; i < lista->Count(); ++i) {
-            TObjeto* o = lista->Get(i);
-            auto* p = ConvertirRapido<IObjetoPintable>(o);
-            if (!p)
-                continue;
-            // A plain link is measured first (which leaves what painting would) and left out
-            // when it lies beyond the area; other kinds check for themselves.
-            if (FVerificarEnAreaCliente && typeid(*o) == typeid(TLinea)) {
-                auto* linea = static_cast<TLinea*>(o);
-                if (!IntersectanRectangulos(CajaLinea(*linea, i), recorte))
-                    continue;
-                p->Pintar(l, FZoom, false, false);
-            } else {
-                p->Pintar(l, FZoom, FVerificarEnAreaCliente, false);
-            }
-            if (p->FuePintado())
-                ++lineas;
-        }
     if (const TLista* lista = FDatosProyecto->ListaSector())
         for (int i = 0; i < lista->Count(); ++i)
             if (auto* p = dynamic_cast<IObjetoPintable*>(lista->Get(i)))
@@ -299,6 +300,105 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G)
 
 }  // namespace
 
+void TPintor::SetConservarMedidas(bool Valor)
+{
+    FConservarMedidas = Valor;
+    FMemorias->AlDia = false;
+}
+
+void TPintor::Invalidar()
+{
+    FMemorias->AlDia = false;
+}
+
+bool TPintor::MedidasAlDia() const
+{
+    const TMemorias& m = *FMemorias;
+    const TLista* elementos = FDatosProyecto->ListaElementos();
+    const TLista* lineas = FDatosProyecto->ListaLinea();
+    return FConservarMedidas && m.AlDia && m.ListaElementos == elementos &&
+           m.ListaLineas == lineas && m.CuentaElementos == (elementos ? elementos->Count() : 0) &&
+           m.CuentaLineas == (lineas ? lineas->Count() : 0) && m.Zoom == FZoom &&
+           m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font);
+}
+
+void TPintor::Medir()
+{
+    TMemorias& m = *FMemorias;
+    if (!MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font)) {
+        m.FuenteMedida = ImagenAuxiliar().Font;
+        ++m.GeneracionFuente;
+    }
+    const TLista* elementos = FDatosProyecto->ListaElementos();
+    const TLista* lineas = FDatosProyecto->ListaLinea();
+    auto& cajas = m.Cajas;
+    cajas.assign(size_t(elementos ? elementos->Count() : 0), TRectangulo{});
+    for (int i = 0; i < int(cajas.size()); ++i) {
+        TObjeto* o = elementos->Get(i);
+        auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
+        if (!g)
+            continue;
+        // Labels are found by the rectangles painting computes: also those of elements left
+        // out get theirs, which then tell how far the element reaches.
+        if (auto* e = ConvertirRapido<TElemento>(o))
+            UbicarNombres(*e, *g, i);
+        cajas[size_t(i)] = CajaElemento(*g);
+    }
+    m.CajasElementos.Construir(cajas);
+    cajas.assign(size_t(lineas ? lineas->Count() : 0), TRectangulo{});
+    m.LineasSiempre.clear();
+    for (int i = 0; i < int(cajas.size()); ++i) {
+        TObjeto* o = lineas->Get(i);
+        if (!ConvertirRapido<IObjetoPintable>(o))
+            continue;
+        // A plain link is measured (which leaves what painting would); other kinds check for
+        // themselves.
+        if (typeid(*o) == typeid(TLinea))
+            cajas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i);
+        else
+            m.LineasSiempre.push_back(i);
+    }
+    m.CajasLineas.Construir(cajas);
+    m.ListaElementos = elementos;
+    m.ListaLineas = lineas;
+    m.CuentaElementos = elementos ? elementos->Count() : 0;
+    m.CuentaLineas = lineas ? lineas->Count() : 0;
+    m.Zoom = FZoom;
+    m.ColorFondo = FColorFondo;
+    m.AlDia = FConservarMedidas;
+}
+
+void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
+{
+    if (!MedidasAlDia())
+        Medir();
+    TMemorias& m = *FMemorias;
+    const TRectangulo recorte = L.ClipRect();
+    auto& encontrados = m.Encontrados;
+    encontrados.clear();
+    m.CajasElementos.Buscar(recorte, encontrados);
+    for (const int32_t i : encontrados) {
+        auto* g = ConvertirRapido<IPropiedadesGraficas>(m.ListaElementos->Get(i));
+        g->Pintar(L, FZoom, true, false);
+        ++Elementos;
+    }
+    encontrados.clear();
+    m.CajasLineas.Buscar(recorte, encontrados);
+    // The kinds that check for themselves go in their place among the others.
+    const size_t medidas = encontrados.size();
+    encontrados.insert(encontrados.end(), m.LineasSiempre.begin(), m.LineasSiempre.end());
+    std::inplace_merge(encontrados.begin(), encontrados.begin() + std::ptrdiff_t(medidas),
+                       encontrados.end());
+    for (const int32_t i : encontrados) {
+        TObjeto* o = m.ListaLineas->Get(i);
+        auto* p = ConvertirRapido<IObjetoPintable>(o);
+        const bool medida = typeid(*o) == typeid(TLinea);
+        p->Pintar(L, FZoom, !medida, false);
+        if (p->FuePintado())
+            ++Lineas;
+    }
+}
+
 TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
 {
     // A pixel more on each side for smoothed edges.
@@ -323,11 +423,10 @@ void TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
         // Only a flow's valve widens a gap.
         const THuecosNombre huecos =
             v.Tipo() == TTipoElemento::Flujo ? HuecosNombre(E) : THuecosNombre{};
-        const TFuente& fuente = ImagenAuxiliar().Font;
+        const uint32_t fuente = FMemorias->GeneracionFuente;
         if (m.Variables == &v && m.Tipo == v.Tipo() && m.Rct == v.Rct &&
             m.Locacion == v.LocatName && m.Orientacion == v.OrientName &&
-            MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() &&
-            MismaFuente(m.Fuente, fuente)) {
+            MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() && m.Fuente == fuente) {
             v.RctName = m.RctName;
         } else {
             UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);

@@ -53,6 +53,13 @@ public:
     void SetParaCliente(bool Valor) { FParaCliente = Valor; }
     bool VerificarEnAreaCliente() const { return FVerificarEnAreaCliente; }
     void SetVerificarEnAreaCliente(bool Valor) { FVerificarEnAreaCliente = Valor; }
+    /// On, what a client-area paint measured (labels placed, links measured, every object's
+    /// box) is kept for the following ones until Invalidar: a paint then touches only the objects
+    /// near the clip. Off (the default), every such paint measures the whole diagram.
+    bool ConservarMedidas() const { return FConservarMedidas; }
+    void SetConservarMedidas(bool Valor);
+    /// The diagram changed: the next client-area paint measures it again.
+    void Invalidar();
     TColor ColorFondo() const { return FColorFondo; }
     void SetColorFondo(TColor Valor) { FColorFondo = Valor; }
     TEventoMensaje OnMensaje;
@@ -92,6 +99,12 @@ private:
     /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
     /// place in the list.
     TRectangulo CajaLinea(TLinea& Linea, int Indice);
+    /// Whether the boxes kept are those of the diagram as it stands (see ConservarMedidas).
+    bool MedidasAlDia() const;
+    /// Places every label, measures every link and files every object's box.
+    void Medir();
+    /// The elements and links whose box meets the canvas's clip, in list order.
+    void DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas);
 
     /// What placed the labels and measured the links of the last paints.
     struct TMemorias;
@@ -108,5 +121,6 @@ private:
     float FZoom = 1;
     TDatosProyecto* FDatosProyecto = nullptr;
     bool FVerificarEnAreaCliente = false;
+    bool FConservarMedidas = false;
     TColor FColorFondo = clWindow;
 };

@@ -1,7 +1,6 @@
 #include "Editor/UPropiedadesGraficas.h"
 
 #include "Comunes/UConversionRapida.h"
-
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 
@@ -260,7 +259,8 @@ THuecosNombre HuecosNombre(const TElemento& Elemento)
         ObtenerVariablesGraficas(const_cast<TElemento*>(&Elemento));
     if (!v || v->Tipo() != TTipoElemento::Flujo)
         return huecos;
-    const auto* flujo = dynamic_cast<const IFlujoGrafico*>(&Elemento);
+    // Asked of every flow at every repaint.
+    const auto* flujo = ConvertirRapido<IFlujoGrafico>(const_cast<TElemento*>(&Elemento));
     if (!flujo)
         return huecos;
     int32_t& lado = flujo->FlujoHor() ? (flujo->Espejo() ? huecos.Abajo : huecos.Arriba)

@@ -256,7 +256,7 @@ double Calcular(TFuncionSD Funcion, std::span<const double> x)
 
 } // namespace
 
-TEvaluador::TEvaluador() : FRegistro(RegistroFunciones())
+TEvaluador::TEvaluador() : FRegistro(RegistroFunciones(FVersionRegistro))
 {
     for (const auto& r : kReservadas)
         Asegurar(FCLibreria.Aliases().Add(r[0], r[1]) == 0,
@@ -283,10 +283,24 @@ TEvaluador::TEvaluador() : FRegistro(RegistroFunciones())
 
 TEvaluador::~TEvaluador() = default;
 
+const TRegistroFunciones& TEvaluador::RegistroVigente(uint64_t& Version) const
+{
+    if (VersionRegistroFunciones() != FVersionRegistro)
+        FRegistro = RegistroFunciones(FVersionRegistro);
+    Version = FVersionRegistro;
+    return FRegistro;
+}
+
+const TRegistroFunciones& TEvaluador::RegistroVigente() const
+{
+    uint64_t version = 0;
+    return RegistroVigente(version);
+}
+
 bool TEvaluador::ResolverEcuacion(const std::string& Definicion, double& Resultado)
 {
     std::string texto = FOnSumaRetardo ? FOnSumaRetardo(Definicion) : Definicion;
-    FRegistro = RegistroFunciones(); // functions added since the last call count too
+    (void)RegistroVigente(); // functions added since the last call count too
     try {
         (void)ExpandirFunciones(texto);
     } catch (const std::bad_alloc&) {

@@ -63,6 +63,12 @@ public:
     /// of the same analysis (borrowed; nullptr: each compiles its own).
     TFormasCompiladas* FormasCompartidas() const { return FFormasCompartidas; }
     void SetFormasCompartidas(TFormasCompiladas* Value) { FFormasCompartidas = Value; }
+    /// The installed user functions, taken from the registry again only once it moved since
+    /// this evaluator last took them: the equations of one preparation, compiled side by side
+    /// with other engines', do not each wait for the registry's lock. Version: the version they
+    /// were installed at. On the thread the evaluator works on.
+    const TRegistroFunciones& RegistroVigente(uint64_t& Version) const;
+    const TRegistroFunciones& RegistroVigente() const;
 
     /// Whether a call of Nombre (any case) with Aridad arguments is one of the evaluator's
     /// functions and draws nothing at random: its value depends on its arguments alone.
@@ -105,9 +111,11 @@ private:
     TEventoEvaluador FOnErrorEvaluacion;
     std::vector<TFuncionInterna> ListaFuncionesInternas;
     TFuncionSumaRetardo FOnSumaRetardo;
-    // The user functions of the registry as it stood at the last ResolverEcuacion; holding it
-    // keeps their libraries loaded while they may be called.
-    TRegistroFunciones FRegistro;
+    // The user functions of the registry as it stood when last taken (RegistroVigente), and
+    // the version it was installed at; holding it keeps their libraries loaded while they may
+    // be called.
+    mutable uint64_t FVersionRegistro = 0;
+    mutable TRegistroFunciones FRegistro;
     int FAnidamiento = 0; // ExpandirFunciones calls open
     TModoEvaluacion FModoEvaluacion = meCompilado;
     TFormasCompiladas* FFormasCompartidas = nullptr;

@@ -258,6 +258,14 @@ TRegistroFunciones RegistroFunciones()
     return gRegistro;
 }
 
+TRegistroFunciones RegistroFunciones(uint64_t& Version)
+{
+    std::lock_guard bloqueo(gCerrojoRegistro);
+    // Installations move it under the lock.
+    Version = gVersionRegistroFunciones.load(std::memory_order_relaxed);
+    return gRegistro;
+}
+
 void InstalarRegistroFunciones(TRegistroFunciones Registro)
 {
     if (!Registro)

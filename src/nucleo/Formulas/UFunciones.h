@@ -104,6 +104,9 @@ using TRegistroFunciones = std::shared_ptr<const TListaFunciones>;
 /// The installed user functions; never null. An evaluator keeps the pointer for its whole life,
 /// so that the libraries it calls stay loaded however often the registry is replaced.
 TRegistroFunciones RegistroFunciones();
+/// The same with the version it was installed at (VersionRegistroFunciones then), taken
+/// together.
+TRegistroFunciones RegistroFunciones(uint64_t& Version);
 /// Grows by one at every installation: a compiled equation that calls by name checks it to
 /// know that the functions it resolved are still the installed ones. Safe from any thread.
 /// Read at every step of a run, hence inline.

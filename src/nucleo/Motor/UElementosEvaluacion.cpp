@@ -150,6 +150,13 @@ void TElementoEvaluacion::SetNombre(const std::string& Value)
     FNombre = MayusculasAZ(Value);
 }
 
+void TElementoEvaluacion::SetGeneracion(std::atomic<uint64_t>* Generacion)
+{
+    TCustomElementoEvaluacion::SetGeneracion(Generacion);
+    ListaAsociados.SetGeneracion(Generacion);
+    ListaOpcionales.SetGeneracion(Generacion);
+}
+
 std::string TElementoEvaluacion::DefinicionDeIndice(int32_t Indice) const
 {
     ComprobarIndice(Indice);

@@ -73,6 +73,8 @@ public:
     void SetDimension(int32_t Value) override;
     void SetValor(int32_t Indice, double Value) override;
     void SetNombre(const std::string& Value) override;
+    /// Its feeder lists count there too.
+    void SetGeneracion(std::atomic<uint64_t>* Generacion) override;
 
     /// Substitutes the feeders into the definition, one text per component (DefinicionDeIndice).
     /// False when the definition cannot be split into the dimension, an index is wrong, two runs
@@ -285,6 +287,8 @@ public:
 
     TMetodoIntegracion Metodo() const { return FMetodo; }
     void SetMetodo(TMetodoIntegracion Value);
+    /// Its flow lists count there too.
+    void SetGeneracion(std::atomic<uint64_t>* Generacion) override;
     /// One step of the method; false when a stock would not be a finite number (the stock is
     /// then left as it was).
     bool Integrar();

@@ -55,8 +55,11 @@ enum TMetodoIntegracion : uint8_t { mi_Euler, mi_RK2, mi_RK3, mi_RK4 };
 /// method or flow reader. A plan built at one generation holds while the generation stays; when
 /// it has moved, the plan holds still if its list's version and each of its elements' versions
 /// stayed, so that engines working side by side never make each other's plans be built again.
-/// Shared by every engine: a change missed would leave a plan reading freed memory, so every
-/// change counts here. Read at every step of a run, hence inline.
+/// The changes of the elements and lists an evaluation manager owns count in the manager's own
+/// generation instead (SetGeneracion), which its lists add to this one (Generacion): engines
+/// preparing side by side do not all write one counter. Whatever is not given one counts here,
+/// and every list watches it: a change missed would leave a plan reading freed memory. Read at
+/// every step of a run, hence inline.
 inline std::atomic<uint64_t> gGeneracionEvaluacion{0};
 inline uint64_t GeneracionEvaluacion()
 {
@@ -111,6 +114,10 @@ public:
     }
     /// Grows at every change of the element a run plan depends on (see GeneracionEvaluacion).
     uint64_t Version() const { return FVersion; }
+    /// Where the element's changes count from now on, and those of the lists it holds (see
+    /// GeneracionEvaluacion; borrowed: it outlives the element): the generation of the manager
+    /// that owns it.
+    virtual void SetGeneracion(std::atomic<uint64_t>* Generacion) { FGeneracion = Generacion; }
 
 protected:
     /// The element changed in what a run plan is built from: its version and the generation
@@ -118,7 +125,7 @@ protected:
     void CambioParaPlanes()
     {
         ++FVersion;
-        CambiarGeneracionEvaluacion();
+        FGeneracion->fetch_add(1, std::memory_order_relaxed);
     }
 
     std::string FNombre;
@@ -130,6 +137,7 @@ protected:
 
 private:
     uint64_t FVersion = 0;
+    std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
 };
 
 
@@ -207,7 +215,19 @@ public:
     void AvisarCambio()
     {
         ++FVersion;
-        CambiarGeneracionEvaluacion();
+        FGeneracion->fetch_add(1, std::memory_order_relaxed);
+    }
+    /// Where the list's changes count from now on (borrowed: it outlives the list).
+    void SetGeneracion(std::atomic<uint64_t>* Generacion) { FGeneracion = Generacion; }
+    /// The generation the run plans of this list watch: the common one, plus the list's own
+    /// when it was given one. Both only grow, so a change of either after it is read makes it
+    /// grow.
+    uint64_t Generacion() const
+    {
+        const uint64_t comun = GeneracionEvaluacion();
+        return FGeneracion == &gGeneracionEvaluacion
+                   ? comun
+                   : comun + FGeneracion->load(std::memory_order_relaxed);
     }
 
 protected:
@@ -238,6 +258,7 @@ private:
     std::unique_ptr<TIndiceNombres> FIndice;
     bool FIndexada = false;
     uint64_t FVersion = 0;
+    std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
 };
 
 /// The list typed for one class of element: everything put in is a T, so Get hands T back.

@@ -78,6 +78,13 @@ void TElementoEvaluacionNivel::SetMetodo(TMetodoIntegracion Value)
     CambioParaPlanes();
 }
 
+void TElementoEvaluacionNivel::SetGeneracion(std::atomic<uint64_t>* Generacion)
+{
+    TElementoEvaluacion::SetGeneracion(Generacion);
+    ListaMas.SetGeneracion(Generacion);
+    ListaMenos.SetGeneracion(Generacion);
+}
+
 void TElementoEvaluacionNivel::SetLectorFlujo(TLectorFlujo Lector)
 {
     FLectorFlujo = std::move(Lector);

@@ -164,8 +164,8 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     // Binding a program only records it in the library, whose functions stay as they are.
     : FLibreria(const_cast<TFormulaLib&>(Evaluador.FCLibreria)), FDimension(Dimension),
       FExigirObligatorios(ExigirObligatorios),
-      FEvaluadorCompilacion(Evaluador), FVersionRegistro(VersionRegistroFunciones()),
-      FRegistro(RegistroFunciones())
+      FEvaluadorCompilacion(Evaluador), FVersionRegistro(0),
+      FRegistro(Evaluador.RegistroVigente(FVersionRegistro)) // sets the version beside it
 {
     for (const TListaElementosEvaluacion* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {

@@ -4,12 +4,85 @@
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMensaje.h"
 
+#include <condition_variable>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
 thread_local const THiloEvento* tHiloActual = nullptr;
+
+/// The threads that raise the bodies, kept once a body ended for the next one: making a thread
+/// maps and faults in a fresh stack, and unmaps it after (about half a millisecond of the
+/// starting thread each), and an analysis starts a run thread per engine at once, twice per
+/// start. A body is handed to an idle kept thread, or to a new one when none is idle (never
+/// queued: a body may wait for another). Threads beyond kGuardadosMaximos idle ones end.
+class THilosGuardados {
+public:
+    /// Never freed: a body may still run when the process ends.
+    static THilosGuardados& Comunes()
+    {
+        static THilosGuardados* const hilos = new THilosGuardados;
+        return *hilos;
+    }
+
+    static constexpr size_t kGuardadosMaximos = 64;
+
+    /// Raises Tarea on a thread of its own; what it raises ends the process. Raises
+    /// std::system_error when no thread can be made.
+    void Correr(std::function<void()> Tarea)
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(FCerrojo);
+            if (!FOciosos.empty()) {
+                TPuesto* puesto = FOciosos.back();
+                FOciosos.pop_back();
+                puesto->Tarea = std::move(Tarea);
+                puesto->Despertar.notify_one();
+                return;
+            }
+        }
+        std::thread([this, tarea = std::move(Tarea)]() mutable { Trabajar(std::move(tarea)); })
+            .detach();
+    }
+
+    size_t Ociosos()
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        return FOciosos.size();
+    }
+
+private:
+    /// An idle thread waiting for its next body, on its own stack.
+    struct TPuesto {
+        std::function<void()> Tarea;
+        std::condition_variable Despertar;
+    };
+
+    void Trabajar(std::function<void()> Tarea)
+    {
+        TPuesto puesto;
+        for (;;) {
+            Tarea();
+            Tarea = nullptr; // what it captured goes before the thread waits
+            std::unique_lock<std::mutex> cerrojo(FCerrojo);
+            if (FOciosos.size() >= kGuardadosMaximos)
+                return;
+            FOciosos.push_back(&puesto);
+            puesto.Despertar.wait(cerrojo, [&puesto] { return static_cast<bool>(puesto.Tarea); });
+            Tarea = std::move(puesto.Tarea);
+            puesto.Tarea = nullptr;
+        }
+    }
+
+    std::mutex FCerrojo;
+    std::vector<TPuesto*> FOciosos; // under FCerrojo
+};
 
 /// The main thread shows it; the run thread goes on at once.
 void Reportar(const std::string& Texto) noexcept
@@ -36,7 +109,6 @@ THiloEvento::~THiloEvento()
     }
     if (iniciado) {
         Esperar(TMeta::Fin, -1, kPausaEspera);
-        Unir();
     } else {
         Ejecutar(FOnDestroy);
     }
@@ -49,8 +121,8 @@ void THiloEvento::Reanudar()
         if (!FIniciado) {
             if (Terminated())
                 return;
+            THilosGuardados::Comunes().Correr([this] { Cuerpo(); });
             FIniciado = true;
-            FHilo = std::thread([this] { Cuerpo(); });
             return;
         }
         FPuertaCerrada = false;
@@ -119,15 +191,17 @@ bool THiloEvento::EsHiloPropio() const noexcept
 
 bool THiloEvento::EsperarFin(int Pasadas, std::chrono::milliseconds Pausa)
 {
-    if (!Esperar(TMeta::Fin, Pasadas, Pausa))
-        return false;
-    Unir();
-    return true;
+    return Esperar(TMeta::Fin, Pasadas, Pausa);
 }
 
 bool THiloEvento::EsperarEstacionado(int Pasadas, std::chrono::milliseconds Pausa)
 {
     return Esperar(TMeta::Estacion, Pasadas, Pausa);
+}
+
+size_t THiloEvento::HilosOciosos()
+{
+    return THilosGuardados::Comunes().Ociosos();
 }
 
 void THiloEvento::Synchronize(const std::function<void()>& Metodo)
@@ -141,12 +215,15 @@ void THiloEvento::Cuerpo()
     Ejecutar(FOnEjecutar);
     Ejecutar(FOnDestroy);
     {
+        // Woken with the lock held: once it is let go the owner may free the object, and
+        // nothing here touches it again.
         std::lock_guard<std::mutex> cerrojo(FCerrojo);
         FFinalizado = true;
+        FCondicion.notify_all();
     }
-    // From here on the owner may join and free the object; only the wake-ups follow, and the
-    // join waits for them.
-    AvisarCambio();
+    // The kept thread raises other bodies next.
+    tHiloActual = nullptr;
+    InvocadorPrincipal().Despertar();
 }
 
 void THiloEvento::Ejecutar(const TEventoHilo& Evento)
@@ -196,10 +273,3 @@ bool THiloEvento::Esperar(TMeta Meta, int Pasadas, std::chrono::milliseconds Pau
     return true;
 }
 
-void THiloEvento::Unir()
-{
-    // Only once the body has ended, which no longer needs the lock.
-    std::lock_guard<std::mutex> cerrojo(FCerrojo);
-    if (FFinalizado && FHilo.joinable())
-        FHilo.join();
-}

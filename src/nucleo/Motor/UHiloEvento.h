@@ -3,19 +3,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
 
-/// The run thread of an engine (and of the report's wait window): a body raised on its own
-/// std::thread, a pause gate, a stop request, and the waits for its end.
+/// The run thread of an engine (and of the report's wait window): a body raised on a thread of
+/// its own, a pause gate, a stop request, and the waits for its end. The thread is one the
+/// process keeps for the next bodies once this one ended, or a new one when none is idle.
 ///
 /// Created suspended: nothing runs before the first Reanudar. The body (OnEjecutar) runs once;
 /// then OnDestroy is raised on the same thread, also after a body that raised. Nothing the body
 /// raises leaves the thread: it is shown on the main thread as message 1055 through the
-/// invoker. "Frees itself" means its body ends: the owner joins it (EsperarFin, or destroying
-/// it) at its next start, stop or destruction. The owner destroys it before anything its body
-/// uses, never from the body itself.
+/// invoker. "Frees itself" means its body ends: the owner waits for that (EsperarFin, or
+/// destroying it) at its next start, stop or destruction. The owner destroys it before anything
+/// its body uses, never from the body itself.
 ///
 /// Pausing is a gate, not a suspension: Suspender closes it, the body waits at its next
 /// Estacionar, Reanudar or Terminate opens it. Opening before the body gets there loses nothing.
@@ -64,15 +65,18 @@ public:
     /// The caller runs on this thread.
     bool EsHiloPropio() const noexcept;
 
-    /// Waits for the end of the body and joins it; true when nothing runs any more (also for a
-    /// thread never started). On the main thread: up to Pasadas waits of Pausa, serving the
-    /// invoker meanwhile, then false, leaving the thread to end by itself. On another thread: no
-    /// limit. On its own thread: false at once.
+    /// Waits for the end of the body; true when nothing runs any more (also for a thread never
+    /// started). On the main thread: up to Pasadas waits of Pausa, serving the invoker
+    /// meanwhile, then false, leaving the thread to end by itself. On another thread: no limit.
+    /// On its own thread: false at once.
     bool EsperarFin(int Pasadas = kPasadasEspera, std::chrono::milliseconds Pausa = kPausaEspera);
     /// The same wait, after Suspender, for the body to be parked at the gate (or ended, or never
     /// started), so that the caller may work on what the body works on.
     bool EsperarEstacionado(int Pasadas = kPasadasEspera,
                             std::chrono::milliseconds Pausa = kPausaEspera);
+
+    /// The threads kept idle for the next bodies (for tests).
+    static size_t HilosOciosos();
 
     /// Runs Metodo on the main thread while the caller waits (at once on the main thread); what
     /// Metodo raises is raised here.
@@ -87,7 +91,6 @@ private:
     /// With FCerrojo held.
     bool Alcanzada(TMeta Meta) const;
     bool Esperar(TMeta Meta, int Pasadas, std::chrono::milliseconds Pausa);
-    void Unir();
 
     TEventoHilo FOnEjecutar;
     TEventoHilo FOnDestroy;
@@ -98,5 +101,4 @@ private:
     bool FPuertaCerrada = false;
     bool FEstacionado = false;
     bool FFinalizado = false;
-    std::thread FHilo;
 };

@@ -1,6 +1,7 @@
 #include "Motor/UManejadorEvaluacion.h"
 
 #include "Motor/UElementosEvaluacionVariasSalidas.h"
+#include "Motor/UEvaluacionCompilada.h"
 #include "Motor/UPlanEvaluacion.h"
 
 #include "Comunes/UElementosDinamicos.h"
@@ -100,7 +101,11 @@ void InstalarFabricaEvaluacion(TTipoElemento Tipo, TFabricaEvaluacion Fabrica)
     t.Fabricas[static_cast<size_t>(Tipo)] = std::move(Fabrica);
 }
 
-TManejadorEvaluacion::TManejadorEvaluacion() = default;
+TManejadorEvaluacion::TManejadorEvaluacion()
+{
+    FListaElementos.SetGeneracion(&FGeneracion);
+    FListaPrimero.SetGeneracion(&FGeneracion);
+}
 
 TManejadorEvaluacion::~TManejadorEvaluacion()
 {
@@ -136,7 +141,8 @@ void TManejadorEvaluacion::SetCompartidos(std::shared_ptr<TProgramasPlan> Progra
 {
     FProgramasCompartidos = std::move(Programas);
     FFormasCompartidas = std::move(Formas);
-    Evaluador.SetFormasCompartidas(FFormasCompartidas.get());
+    Evaluador.SetFormasCompartidas(FFormasCompartidas ? FFormasCompartidas.get()
+                                                      : FFormasPropias.get());
 }
 
 TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
@@ -153,7 +159,7 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanPrimeroVigente()
 TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
 {
     // Read before the plan is asked: a change made meanwhile moves them again.
-    const uint64_t generacion = GeneracionEvaluacion();
+    const uint64_t generacion = FListaElementos.Generacion();
     const uint64_t registro = VersionRegistroFunciones();
     if (FPlanVisto && generacion == FGeneracionVista && registro == FRegistroVisto)
         return *FPlan;
@@ -221,6 +227,7 @@ std::unique_ptr<TElementoEvaluacion> TManejadorEvaluacion::CrearElementoDeTipo(T
 TElementoEvaluacion* TManejadorEvaluacion::Agregar(std::unique_ptr<TElementoEvaluacion> Elemento)
 {
     TElementoEvaluacion* e = Elemento.get();
+    e->SetGeneracion(&FGeneracion);
     FPropios.push_back(std::move(Elemento));
     FListaElementos.Add(e);
     if (FListaPrimero.Count() > 0)
@@ -329,6 +336,12 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
                                             const std::vector<TElemento*>& OrdenInicial)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
+    if (!FFormasCompartidas) {
+        // The equations checked one by one gain nothing from it.
+        FFormasPropias =
+            FVerificandoEcuaciones ? nullptr : std::make_shared<TFormasCompiladas>();
+        Evaluador.SetFormasCompartidas(FFormasPropias.get());
+    }
     bool resultado = Construir(*AListaElementos, Escenario);
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;
@@ -480,7 +493,7 @@ bool TManejadorEvaluacion::AvanzarYEvaluar(std::string& Elemento_ERROR)
     // A plain step through the plan last found valid, while nothing it depends on has moved:
     // what Avanzar and EvaluarTodosElementos do then, without asking again.
     if (FPlanVisto && FIniciado && FMetodo == mi_Euler && PlanesUsables() &&
-        GeneracionEvaluacion() == FGeneracionVista &&
+        FListaElementos.Generacion() == FGeneracionVista &&
         VersionRegistroFunciones() == FRegistroVisto) {
         Avanzar();
         FPasoPendiente = false;

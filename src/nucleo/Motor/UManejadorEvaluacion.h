@@ -9,6 +9,7 @@
 #include "Formulas/UEvaluador.h"
 #include "Motor/UElementosEvaluacion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,9 @@ public:
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
     /// The plan of a run's first point, nullptr before one; for tests.
     const TPlanEvaluacion* PlanPrimero() const { return FPlanPrimero.get(); }
+    /// The forms the elements of the last preparation share, made by it when none were given
+    /// (SetCompartidos); nullptr in check mode. For tests.
+    const TFormasCompiladas* FormasPropias() const { return FFormasPropias.get(); }
     /// The run plans built since the manager was created: each preparation builds two, and a
     /// plan is built again only when its own list or elements change.
     int64_t PlanesConstruidos() const { return FPlanesConstruidos; }
@@ -222,6 +226,9 @@ private:
                Evaluador.ModoEvaluacion() == meCompilado && !Evaluador.OnSumaRetardo();
     }
 
+    /// Where the changes of the elements and lists owned here count (see
+    /// GeneracionEvaluacion); declared before them, so that it outlives them.
+    std::atomic<uint64_t> FGeneracion{0};
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;
@@ -255,5 +262,10 @@ private:
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
+    /// Without forms given, the elements of one preparation share theirs here: a long model
+    /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
+    /// each again was most of its preparation's allocations. Made anew at each preparation, so
+    /// that what it remembers of forms no element holds any more goes with it.
+    std::shared_ptr<TFormasCompiladas> FFormasPropias;
     int64_t FPlanesConstruidos = 0;
 };

@@ -242,7 +242,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
     : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista),
-      FGeneracion(GeneracionEvaluacion()), FVersionRegistro(VersionRegistroFunciones()),
+      FGeneracion(Lista.Generacion()), FVersionRegistro(VersionRegistroFunciones()),
       FBorrador(std::make_shared<TPrograma>())
 {
     TomarVersiones();
@@ -316,14 +316,14 @@ void TPlanEvaluacion::TomarVersiones()
 
 void TPlanEvaluacion::Revalidar()
 {
-    FGeneracion = GeneracionEvaluacion();
+    FGeneracion = FLista.Generacion();
     TomarVersiones();
 }
 
 bool TPlanEvaluacion::SinCambios() const
 {
     // Read first: a change made while the versions are compared moves it again.
-    const uint64_t generacion = GeneracionEvaluacion();
+    const uint64_t generacion = FLista.Generacion();
     if (generacion == FGeneracion)
         return true;
     if (FLista.Version() != FVersionLista ||

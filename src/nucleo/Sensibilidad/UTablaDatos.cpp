@@ -95,8 +95,8 @@ bool AnalizarColumnasHastaVacia(const TCeldasTabla& Celdas, TEstadisticas& Resul
 // The grid
 
 TTablaDatosBase::TTablaDatosBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
     FCeldas.Redimensionar(kFilas, 5);
     PonerTitulosFilas();
 }
@@ -144,7 +144,7 @@ bool TTablaDatosBase::Iniciar()
 bool TTablaDatosBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = ImplICustomAnim().Guardar(S);
         GuardarDimensionesControl(S, Lugar());
         S.EscribirEntero(FCeldas.Filas());
         S.EscribirEntero(FCeldas.Columnas());
@@ -161,7 +161,7 @@ bool TTablaDatosBase::Guardar(TDatosEnMemoria& S)
 bool TTablaDatosBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        const bool nombre = FImplICustomAnim.Cargar(S);
+        const bool nombre = ImplICustomAnim().Cargar(S);
         TDimensionesControl lugar;
         if (!CargarDimensionesControl(S, lugar))
             return false;

@@ -6,7 +6,7 @@
 // figures, so two windows analysing at once never mix theirs.
 
 #include "Animador/Componentes/Resultados/UCeldasTabla.h"
-#include "Animador/Componentes/Resultados/UControlResultado.h"
+#include "Animador/UControlAnimBase.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +28,7 @@ struct TEstadisticas {
 
 /// The statistics grid: 6 rows (the titles and the five figures), one column per data column
 /// of the table after the title column.
-class TTablaDatosBase : public TObjeto,
-                        public ICustomAnim,
-                        public IMenuContextual,
-                        public IElementoAlmacenable {
+class TTablaDatosBase : public TControlAnimBase {
 public:
     static constexpr int32_t kMaximoFilas = 500000;
     static constexpr int32_t kMaximoColumnas = 100000;
@@ -54,23 +51,14 @@ public:
     void Clear();
 
     // ICustomAnim: a grid the owning view fills; it watches no variables.
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return nullptr; }
     void SetListaVariables(TCustomListaElementosEvaluacion*) override {}
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     /// Clears the grid.
     bool Iniciar() override;
     void Animar() override {}
     void Detener() override {}
-    void RestaurarEstadoInicial() override {}
 
-    // IMenuContextual
+    // IMenuContextual: none.
     uint8_t NumItemMenu() const override { return 0; }
     std::string NomItemMenu(uint8_t) const override { return {}; }
     void EjecutarItemMenu(uint8_t) override {}
@@ -81,9 +69,6 @@ public:
     /// remaining bytes do not hold, before changing the grid.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
 
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
-
 protected:
     /// The grid changed shape or contents: the widget resets.
     virtual void CeldasReorganizadas() {}
@@ -91,8 +76,5 @@ protected:
 private:
     void PonerTitulosFilas();
 
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
     TCeldasTabla FCeldas;
-    TDimensionesControl FLugar;
 };

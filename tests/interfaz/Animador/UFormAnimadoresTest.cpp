@@ -200,3 +200,61 @@ TEST(UManejadorResultadosQt, LasVentanasVivenEnElAreaYCerrarLasMinimiza)
     EXPECT_TRUE(area.subWindowList().isEmpty());
     InvocadorPrincipal().AtenderPendientes();
 }
+
+TEST(UManejadorResultadosQt, UnaVentanaNuevaDejaLasDemasConSuTamanoYSuEstado)
+{
+    TMensajesGrabados mensajes;
+    TProyectoMotores proyecto;
+    proyecto.Elemento("A", "T");
+    // What is in front when the new windows are made: a window of another kind maximized (a
+    // diagram), the first result window maximized by the user, or nothing maximized.
+    enum TFrente { fDiagramaMaximizado, fPrimeraMaximizada, fNadaMaximizado };
+    for (TFrente frente : {fDiagramaMaximizado, fPrimeraMaximizada, fNadaMaximizado}) {
+        SCOPED_TRACE(int(frente));
+        QMdiArea area;
+        area.resize(900, 700);
+        area.show();
+        QMdiSubWindow* diagrama = area.addSubWindow(new QWidget);
+        diagrama->show();
+        if (frente == fDiagramaMaximizado)
+            diagrama->showMaximized();
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        auto* tablero = dynamic_cast<QWidget*>(m.CrearFormAnimadorParaDisenar("", ""));
+        ASSERT_NE(tablero, nullptr);
+        QMdiSubWindow* marco = qobject_cast<QMdiSubWindow*>(tablero->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        // It comes at its own size, on top; the diagram stays as it was.
+        EXPECT_FALSE(marco->isMaximized());
+        EXPECT_EQ(marco->size(), QSize(420, 320));
+        EXPECT_EQ(area.activeSubWindow(), marco);
+        EXPECT_EQ(diagrama->isMaximized(), frente == fDiagramaMaximizado);
+        if (frente == fPrimeraMaximizada)
+            marco->showMaximized();
+        else
+            marco->resize(760, 520);
+        const QRect lugar = marco->geometry();
+        const bool maximizada = marco->isMaximized();
+
+        // Each later window leaves it, and the diagram, as they were.
+        ASSERT_NE(m.CrearFormGraficador("", ""), nullptr);
+        ASSERT_NE(m.CrearFormAnimadorParaDisenar("", ""), nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(marco->geometry(), lugar);
+        EXPECT_EQ(marco->isMaximized(), maximizada);
+        EXPECT_EQ(diagrama->isMaximized(), frente == fDiagramaMaximizado);
+        EXPECT_FALSE(area.activeSubWindow()->isMaximized());
+        // Switching windows keeps the area's rule: the one brought up takes the maximized
+        // state, and the one left goes back to the size it was given.
+        if (frente == fPrimeraMaximizada) {
+            area.setActiveSubWindow(marco);
+            area.activatePreviousSubWindow();
+            EXPECT_TRUE(area.activeSubWindow()->isMaximized());
+            EXPECT_FALSE(marco->isMaximized());
+            EXPECT_EQ(marco->size(), QSize(420, 320));
+        }
+    }
+    EXPECT_TRUE(mensajes.Textos.empty()) << mensajes.Textos.join("|").toStdString();
+    InvocadorPrincipal().AtenderPendientes();
+}

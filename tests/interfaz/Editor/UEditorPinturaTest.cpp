@@ -139,3 +139,67 @@ TEST_F(UEditor, LaVistaNoGuardaUnaImagenDelDiagramaEntero)
     EXPECT_LE(Editor.ImagenVista().width(), Editor.width() + 32);
     EXPECT_LE(Editor.ImagenVista().height(), Editor.height() + 32);
 }
+
+TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
+{
+    // The editor keeps what it measured of the diagram between paints and measures again after
+    // each change: after every command, and in the middle of a gesture, the view must show what
+    // it shows when the editor is told that everything changed. Elements come into the view
+    // from beyond it, where nothing of them was painted before.
+    DibujarModelo();
+    auto vista = [&] {
+        QCoreApplication::processEvents();
+        return Editor.viewport()->grab().toImage();
+    };
+    auto comprobar = [&](const char* Paso) {
+        SCOPED_TRACE(Paso);
+        const QImage conservada = vista();
+        Editor.Pintor().Invalidar();
+        Editor.RepintarVista();
+        EXPECT_TRUE(vista() == conservada);
+    };
+    comprobar("drawn");
+    TElemento* lado = nullptr;
+    TElemento* nivel = nullptr;
+    for (int i = 0; i < Elementos().Count(); ++i) {
+        TElemento* e = Elementos().Get(i);
+        if (e->Tipo() == TTipoElemento::Exogena)
+            lado = e;
+        if (e->Tipo() == TTipoElemento::Nivel)
+            nivel = e;
+    }
+    ASSERT_NE(lado, nullptr);
+    ASSERT_NE(nivel, nullptr);
+    Manejador().DeSeleccionarTodo();
+    ObtenerVariablesGraficas(lado)->IsSelected = true;
+    Editor.MoverSeleccion(1200, 0);
+    comprobar("moved out of the view");
+    Editor.MoverSeleccion(-1500, 60);
+    ASSERT_LT(Rct(lado).Left, Editor.viewport()->width() / 2);
+    comprobar("moved into the view");
+    Editor.DesHacer();
+    comprobar("moved back out");
+    Editor.ReHacer();
+    comprobar("moved in again");
+    Editor.SetElementoSeleccionado(TTipoElemento::Auxiliar);
+    Clic({40, 250});
+    comprobar("added");
+    Manejador().DeSeleccionarTodo();
+    ObtenerVariablesGraficas(nivel)->IsSelected = true;
+    Editor.EliminarSeleccion();
+    comprobar("removed with its flow's end and link");
+    Editor.DesHacer();
+    comprobar("undone");
+    Editor.SetZoomValor(2);
+    comprobar("zoomed");
+    Editor.SetZoomValor(1);
+    // A flow being drawn: each step repaints the view only, and must still show it all.
+    Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, {360, 40});
+    QTest::mouseMove(Lienzo(), {300, 200});
+    comprobar("flow being drawn");
+    QTest::mouseMove(Lienzo(), {380, 260});
+    comprobar("flow drawn further");
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, {380, 260});
+    comprobar("flow made");
+}

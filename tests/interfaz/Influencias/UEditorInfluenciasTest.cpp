@@ -178,6 +178,23 @@ TEST_F(UEditorInfluencias, UnClicEnElNombreSeleccionaMueveYAbreLaCaja)
     EXPECT_FALSE(Editor.CajaNombre()->isVisible());
 }
 
+TEST_F(UEditorInfluencias, UnNodoRecienCreadoSeRenombraConUnClicEnSuNombre)
+{
+    Editor.SetElementoSeleccionado(TTipoElemento::ElementoI);
+    Clic({100, 100});
+    ASSERT_EQ(Nodos().Count(), 1);
+    TElemento* n = Nodos().Get(0);
+    Clic(CentroNombre(n));
+    fprintf(stderr, "DBG vis %d foco %p caja %p\n", Editor.CajaNombre()->isVisible(), (void*)Editor.focusWidget(), (void*)Editor.CajaNombre());
+    ASSERT_TRUE(Editor.CajaNombre()->isVisible());
+    EXPECT_EQ(Editor.CajaNombre()->text(), "Elemento_1");
+    EXPECT_EQ(Editor.focusWidget(), Editor.CajaNombre());
+    QTest::keyClicks(Editor.CajaNombre(), "Poblacion");
+    QTest::keyClick(Editor.CajaNombre(), Qt::Key_Return);
+    EXPECT_FALSE(Editor.CajaNombre()->isVisible());
+    EXPECT_EQ(n->Identificador(), "Poblacion");
+}
+
 TEST_F(UEditorInfluencias, LaCajaDeNombreLimitaYRenombraReescribiendoLosLectores)
 {
     TElementoInfluencia* a = Elemento(100, 100, "Poblacion");

@@ -29,6 +29,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,6 +179,74 @@ TEST(UFormInfluencias, ElDiagramaSinCambiosSeGuardaConLosMismosBytes)
     ASSERT_TRUE(f.GuardarEnEspacio(salida));
     EXPECT_EQ(salida.Datos(), bytes);
     EXPECT_TRUE(f.Guardado());
+}
+
+TEST(UFormInfluencias, UnDiagramaIlegibleSeAvisaSeConservaYNoSeDejaDibujar)
+{
+    TCajasFalsas cajas;
+    TEjemplo e;
+    TDatosEnMemoria s;
+    ASSERT_TRUE(e.Datos->GuardarAEspacioSoloInfluencias(s));
+    std::vector<uint8_t> bytes = s.Datos();
+    bytes.resize(bytes.size() - 3);
+    auto datos = CrearDatosProyectoInfluencia();
+    {
+        TFormInfluencias f(datos.get());
+        TDatosEnMemoria entrada;
+        entrada.EscribirPuntero(bytes.data(), int64_t(bytes.size()));
+        entrada.SetPosition(0);
+        ASSERT_TRUE(f.CargarDesdeEspacio(entrada));
+        EXPECT_EQ(cajas.Cuantos(1053), 1);
+        EXPECT_EQ(datos->ListaElementosI()->Count(), 0);
+        EXPECT_FALSE(f.Editor()->isEnabled());
+        TDatosEnMemoria salida;
+        ASSERT_TRUE(f.GuardarEnEspacio(salida));
+        EXPECT_EQ(salida.Datos(), bytes);
+    }
+    // A new project has no entry and writes none.
+    TFormInfluencias f(datos.get());
+    TDatosEnMemoria vacia;
+    ASSERT_TRUE(f.CargarDesdeEspacio(vacia));
+    TDatosEnMemoria salida;
+    ASSERT_TRUE(f.GuardarEnEspacio(salida));
+    EXPECT_TRUE(salida.Datos().empty());
+    EXPECT_EQ(cajas.Cuantos(1053), 1);
+}
+
+TEST(UFormInfluencias, LoDibujadoConLasHerramientasDeLaVentanaSeGuarda)
+{
+    TCajasFalsas cajas;
+    TEjemplo e;
+    TDatosEnMemoria s;
+    ASSERT_TRUE(e.Datos->GuardarAEspacioSoloInfluencias(s));
+    auto datos = CrearDatosProyectoInfluencia();
+    TFormInfluencias f(datos.get());
+    std::vector<TMensaje> mensajes;
+    f.SetOnMensaje([&](TMensaje& M) { mensajes.push_back(M); });
+    s.SetPosition(0);
+    ASSERT_TRUE(f.CargarDesdeEspacio(s));
+    EXPECT_TRUE(f.Guardado());
+    // The main window's tool buttons reach the editor through the window.
+    f.SetElementoSeleccionado(uint8_t(TTipoElemento::ElementoI));
+    EXPECT_EQ(f.Editor()->ElementoSeleccionado(), TTipoElemento::ElementoI);
+    f.Ventana()->resize(600, 400);
+    f.Ventana()->show();
+    QTest::mouseClick(f.Editor()->Lienzo(), Qt::LeftButton, {}, {400, 300});
+    ASSERT_EQ(datos->ListaElementosI()->Count(), 6);
+    EXPECT_FALSE(f.Guardado());
+    EXPECT_TRUE(std::any_of(mensajes.begin(), mensajes.end(),
+                            [](const TMensaje& M) { return M.IDMensaje == 5 && M.Parametro1 == 2; }));
+    // What is written now is the diagram as drawn.
+    TDatosEnMemoria salida;
+    ASSERT_TRUE(f.GuardarEnEspacio(salida));
+    auto leidos = CrearDatosProyectoInfluencia();
+    salida.SetPosition(0);
+    ASSERT_TRUE(leidos->CargarDesdeEspacioSoloInfluencias(salida));
+    EXPECT_EQ(leidos->ListaElementosI()->Count(), 6);
+    EXPECT_EQ(leidos->ListaLineaInfluencia()->Count(), 3);
+    f.MarcarGuardado();
+    EXPECT_TRUE(f.Guardado());
+    EXPECT_TRUE(cajas.Textos.empty());
 }
 
 TEST(UFormInfluencias, ImprimeElDiagramaAjustadoODivididoYLaMatriz)

@@ -25,6 +25,10 @@
 #include "Editor/UFormForrester.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/UManejadorElementos.h"
+#include "Fis/UFIS.h"
+#include "Fis/UFormContenedorEditorFis.h"
+#include "Fis/UFrameGeneradorDeReglas.h"
+#include "Fis/UListaVariableConjuntos.h"
 #include "Motor/UFormCondiciones.h"
 #include "Motor/UMotorTarvesino.h"
 #include "Principal/UManejadorProyectos.h"
@@ -47,6 +51,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -134,6 +139,93 @@ inline void Banda(TFormAnimadorDisenable& F, uint8_t Herramienta, QPoint Desde, 
     QTest::mouseMove(&capa, Hasta);
     QTest::mouseRelease(&capa, Qt::LeftButton, {}, Hasta);
 }
+
+/// A fuzzy system of two inputs and one output as a modeller builds it in "ESTABLECER FIS":
+/// each new variable with the editor's three default sets over 0..100, the centre of mass, and
+/// nine rules: the higher the first input's set and the lower the second's, the higher the
+/// output's.
+struct TSistemaDosEntradas {
+    /// The names as typed; the system keeps them in upper case.
+    std::string Entrada1, Entrada2, Salida;
+
+    static int Consecuente(int I, int J) { return std::clamp(I - J + 1, 0, 2); }
+    static std::string Mayusculas(const std::string& Nombre)
+    {
+        return QString::fromStdString(Nombre).toUpper().toStdString();
+    }
+    std::string Regla(int I, int J) const
+    {
+        return Mayusculas(Entrada1) + " ES CONJUNTO_" + std::to_string(I + 1) + " Y " +
+               Mayusculas(Entrada2) + " ES CONJUNTO_" + std::to_string(J + 1) + " ENTONCES " +
+               Mayusculas(Salida) + " ES CONJUNTO_" + std::to_string(Consecuente(I, J) + 1);
+    }
+    /// The same system built without windows.
+    void ConstruirDirecto(TFIS& F) const
+    {
+        const auto variable = [&](const std::string& Nombre, bool Entrada) {
+            F.AgregarVariableLinguistica(Nombre, 0, 100, Entrada);
+            F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-25,0,25,50]",
+                                     "CONJUNTO_1", Nombre, Entrada);
+            F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[25,50,75]",
+                                     "CONJUNTO_2", Nombre, Entrada);
+            F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[50,75,100,125]",
+                                     "CONJUNTO_3", Nombre, Entrada);
+        };
+        variable(Mayusculas(Entrada1), true);
+        variable(Mayusculas(Entrada2), true);
+        variable(Mayusculas(Salida), false);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                F.AgregarRegla(Regla(i, j));
+        F.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
+    }
+    /// The directly built system's output for two input values.
+    double Salida1(double Valor1, double Valor2) const
+    {
+        TFIS f;
+        ConstruirDirecto(f);
+        TListaUnidad s;
+        EXPECT_TRUE(f.Evaluar({Mayusculas(Entrada1), Mayusculas(Entrada2)}, {Valor1, Valor2}, s));
+        return s.Count() > 0 ? s.Get(0).valor() : std::nan("");
+    }
+    /// The variables, the defuzzifier and the rules, with the editor's buttons and lists; the
+    /// editor stays open on the rule page.
+    void ConstruirEnElEditor(TFormContenedorEditorFis& W) const
+    {
+        const auto renombrar = [&W](const std::string& Nombre) {
+            W.nombreVariableLinguistica->selectAll();
+            QTest::keyClicks(W.nombreVariableLinguistica, QString::fromStdString(Nombre));
+            QTest::mouseClick(W.BModificarVariable, Qt::LeftButton);
+        };
+        for (auto [boton, nombre] : {std::pair{W.BNuevaEntrada, Entrada1},
+                                     std::pair{W.BNuevaEntrada, Entrada2},
+                                     std::pair{W.BNuevaSalida, Salida}}) {
+            W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+            QTest::mouseClick(boton, Qt::LeftButton);
+            renombrar(nombre);
+        }
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        const int centro = W.listaDeborrosificador->findText(QStringLiteral("Centro_Masa"));
+        W.listaDeborrosificador->setCurrentIndex(centro);
+        emit W.listaDeborrosificador->activated(centro);
+
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+        TGenReglas& g = *W.GeneradorDeReglas;
+        const auto elegir = [](TListaVariableConjuntos& L, int I) {
+            QListWidgetItem* item = L.FLista->item(I);
+            ASSERT_NE(item, nullptr);
+            QTest::mouseClick(L.FLista->viewport(), Qt::LeftButton, {},
+                              L.FLista->visualItemRect(item).center());
+        };
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                elegir(*g.Entradas->Lista(0), i);
+                elegir(*g.Entradas->Lista(1), j);
+                elegir(*g.Salidas->Lista(0), Consecuente(i, j));
+                QTest::mouseClick(W.BAgregarRegla, Qt::LeftButton);
+            }
+    }
+};
 
 /// Where an element of a walk's model sits, in model units.
 struct TLugar {

@@ -7,8 +7,6 @@
 
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
-#include "Fis/UFrameGeneradorDeReglas.h"
-#include "Fis/UListaVariableConjuntos.h"
 #include "Animador/Componentes/Boton/UButtonAnim.h"
 #include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
@@ -21,10 +19,7 @@
 #include "Motor/UCondicionesAnimador.h"
 
 #include <QLineEdit>
-#include <algorithm>
-#include <QListWidget>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -37,88 +32,16 @@ const std::map<std::string, std::string> kEcuaciones = {
     {"Temp", "10 + 8*T"},
     {"Humedad", "90 - 7*T"},
 };
-const char* const kSalida = "VALVULA";
+const TSistemaDosEntradas kSistema{"Temp", "Humedad", "VALVULA"};
 const std::vector<std::string> kSeries = {"Temp", "Humedad", "Control_VALVULA"};
 constexpr double kFin = 10;
 
-/// The output set of the rule for the i-th set of TEMP and the j-th of HUMEDAD: the hotter and
-/// the drier, the more open.
-int Consecuente(int I, int J)
-{
-    return std::clamp(I - J + 1, 0, 2);
-}
-
-std::string Regla(int I, int J)
-{
-    return "TEMP ES CONJUNTO_" + std::to_string(I + 1) + " Y HUMEDAD ES CONJUNTO_" +
-           std::to_string(J + 1) + " ENTONCES VALVULA ES CONJUNTO_" +
-           std::to_string(Consecuente(I, J) + 1);
-}
-
-/// The same system built without windows: the editor's defaults for new variables.
-void ConstruirDirecto(TFIS& F)
-{
-    const auto variable = [&](const char* Nombre, bool Entrada) {
-        F.AgregarVariableLinguistica(Nombre, 0, 100, Entrada);
-        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[-25,0,25,50]",
-                                 "CONJUNTO_1", Nombre, Entrada);
-        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[25,50,75]", "CONJUNTO_2",
-                                 Nombre, Entrada);
-        F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Trapezoidal, "[50,75,100,125]",
-                                 "CONJUNTO_3", Nombre, Entrada);
-    };
-    variable("TEMP", true);
-    variable("HUMEDAD", true);
-    variable(kSalida, false);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            F.AgregarRegla(Regla(i, j));
-    F.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Centro_Masa);
-}
-
 class UControlDifuso : public TPrimeraHoraBase {
 protected:
-    /// A click on the I-th set of a list of the rule builder.
-    static void Elegir(TListaVariableConjuntos& L, int I)
-    {
-        QListWidgetItem* item = L.FLista->item(I);
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(L.FLista->viewport(), Qt::LeftButton, {},
-                          L.FLista->visualItemRect(item).center());
-    }
-    /// Renames the variable shown on the variable page.
-    static void Renombrar(TFormContenedorEditorFis& W, const char* Nombre)
-    {
-        W.nombreVariableLinguistica->selectAll();
-        QTest::keyClicks(W.nombreVariableLinguistica, QString::fromLatin1(Nombre));
-        QTest::mouseClick(W.BModificarVariable, Qt::LeftButton);
-    }
-    /// The whole system, as a modeller builds it in the editor.
+    /// The whole system, as a modeller builds it in the editor, and accepted.
     static void ConstruirEnElEditor(TFormContenedorEditorFis& W)
     {
-        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
-        QTest::mouseClick(W.BNuevaEntrada, Qt::LeftButton);
-        Renombrar(W, "Temp");
-        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
-        QTest::mouseClick(W.BNuevaEntrada, Qt::LeftButton);
-        Renombrar(W, "Humedad");
-        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
-        QTest::mouseClick(W.BNuevaSalida, Qt::LeftButton);
-        Renombrar(W, kSalida);
-        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
-        const int centro = W.listaDeborrosificador->findText(QStringLiteral("Centro_Masa"));
-        W.listaDeborrosificador->setCurrentIndex(centro);
-        emit W.listaDeborrosificador->activated(centro);
-
-        W.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
-        TGenReglas& g = *W.GeneradorDeReglas;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                Elegir(*g.Entradas->Lista(0), i);
-                Elegir(*g.Entradas->Lista(1), j);
-                Elegir(*g.Salidas->Lista(0), Consecuente(i, j));
-                QTest::mouseClick(W.BAgregarRegla, Qt::LeftButton);
-            }
+        kSistema.ConstruirEnElEditor(W);
         W.General->setCurrentIndex(TFormContenedorEditorFis::pgPasoAPaso);
         QTest::mouseClick(W.BBAceptar, Qt::LeftButton);
     }
@@ -126,7 +49,7 @@ protected:
     static void IgualAlSistemaDirecto(const std::map<std::string, std::vector<double>>& Corrida)
     {
         TFIS directo;
-        ConstruirDirecto(directo);
+        kSistema.ConstruirDirecto(directo);
         const std::vector<double>& temp = Corrida.at("Temp");
         const std::vector<double>& humedad = Corrida.at("Humedad");
         const std::vector<double>& valvula = Corrida.at("Control_VALVULA");
@@ -172,7 +95,8 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     TFIS& sistema = *control->ComponenteFIS();
     ASSERT_EQ(sistema.BaseDeReglas().Count(), 9);
     for (int k = 0; k < 9; ++k)
-        EXPECT_EQ(sistema.BaseDeReglas().getElemento(k)->DefinicionRegla(), Regla(k / 3, k % 3));
+        EXPECT_EQ(sistema.BaseDeReglas().getElemento(k)->DefinicionRegla(),
+                  kSistema.Regla(k / 3, k % 3));
     ASSERT_NE(control->ElementosDeSalida(), nullptr);
     EXPECT_EQ(control->ElementosDeSalida()->ObtenerListaElementos(false),
               std::vector<std::string>{"Control_VALVULA"});
@@ -263,9 +187,9 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_FALSE(conBase.empty());
     EXPECT_EQ(conBase, corrida);
     Mensajes.Textos.clear();
-    // The graph window made after it brought the dashboard's frame back to the first size;
-    // the example is saved with a frame that shows every control.
-    tablero->parentWidget()->resize(760, 520);
+    // The graph window made after it left the dashboard's frame as it was sized: the example
+    // is saved with a frame that shows every control.
+    EXPECT_EQ(tablero->parentWidget()->size(), QSize(760, 520));
     Ventana->Accion("Guardarproyecto1")->trigger();
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
     GuardarEjemplo("control_difuso.trm");

@@ -3,21 +3,28 @@
 // switched between design and run from the "Animadores" window and run; its fuzzy system
 // opened in "ESTABLECER FIS"; the influence window brought up from the window menu; the causal
 // example grown with the influence window's tools, its matrix read and its stock-and-flow
-// elements generated.
+// elements generated; and the predator-prey model given a fuzzy element built in the editor, a
+// dashboard whose picture moves with the populations and a causal diagram, saved and reopened.
 #include "ApoyoPrimeraHora.h"
 
 #include "Animador/Componentes/Boton/UButtonAnim.h"
 #include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/Imagen/UFormPropiedades.h"
+#include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/track/UDCTrackBar.h"
 #include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormProyectosAnim.h"
+#include "Comunes/Tracker.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Editor/ULienzo.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Fis/UPanelGrafica3d.h"
+#include "Fis/USuperficieFis.h"
 #include "Formulas/UProcesos.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UEditorInfluencias.h"
@@ -31,11 +38,14 @@
 #include "Sensibilidad/UVistasSensibilidadQt.h"
 #include "nucleo/Animador/ApoyoGrabadorControl.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSpinBox>
 #include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -44,8 +54,33 @@
 #include <chrono>
 #include <cmath>
 #include <numeric>
+#include <sstream>
 
 namespace {
+
+// The fuzzy element the walk adds to the predator-prey model: how hungry the predators are,
+// from both populations, as a hunting effort.
+const TSistemaDosEntradas kApetito{"Presas", "Depredadores", "Esfuerzo"};
+const char* const kEsfuerzo = "Apetito_ESFUERZO";
+
+// The moving picture: its top-left at (40, 376) with no animals, four pixels to the right a
+// prey and four upwards a predator.
+const QPoint kOrigenImagen(40, 376);
+constexpr double kEscalaImagen = 0.25;
+
+QPoint LugarDeLaImagen(double Presas, double Depredadores)
+{
+    return kOrigenImagen + QPoint(int(std::nearbyint(Presas / kEscalaImagen)),
+                                  int(std::nearbyint(Depredadores / -kEscalaImagen)));
+}
+
+std::vector<double> Serie(TGraficaBase& G, int S)
+{
+    std::vector<double> v;
+    for (size_t k = 0; k < G.NumPuntosChart(S); ++k)
+        v.push_back(G.PuntoChart(S, k).Y);
+    return v;
+}
 
 class USegundaHora : public TPrimeraHoraBase {
 protected:
@@ -74,6 +109,370 @@ protected:
             if (a->text() == Texto)
                 return a;
         return nullptr;
+    }
+    /// Ver > Animadores: the row of the window Nombre selected and the list's button Boton
+    /// ("TBDisenar" or "TBEjecutar") pressed; the list closed.
+    void DesdeLaLista(const std::string& Nombre, const char* Boton)
+    {
+        Ventana->Accion("Animadores1")->trigger();
+        auto* lista = Ventana->AreaHijas()->findChild<TFormProyectosAnim*>();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_TRUE(lista->isVisible());
+        auto* filas = lista->findChild<QTreeWidget*>(QStringLiteral("LVFormularios"));
+        ASSERT_NE(filas, nullptr);
+        QTreeWidgetItem* fila = nullptr;
+        for (int i = 0; i < filas->topLevelItemCount(); ++i)
+            if (filas->topLevelItem(i)->text(0).toStdString() == Nombre)
+                fila = filas->topLevelItem(i);
+        ASSERT_NE(fila, nullptr) << Nombre;
+        QTest::mouseClick(filas->viewport(), Qt::LeftButton, {},
+                          filas->visualItemRect(fila).center());
+        lista->findChild<QAction*>(QString::fromLatin1(Boton))->trigger();
+        // Closed by its frame, as the user does.
+        lista->parentWidget()->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The influence window's canvas, at zoom 1.
+    TFormInfluencias& Influencias()
+    {
+        auto* f = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    TDatosProyectoInfluencia& DatosI() { return dynamic_cast<TDatosProyectoInfluencia&>(Datos()); }
+    QWidget* LienzoI() { return Influencias().Editor()->Lienzo(); }
+    static QPoint CentroI(TObjeto* O)
+    {
+        const TRectangulo& r = ObtenerVariablesGraficas(O)->Rct;
+        return QPoint(r.Left + r.Right / 2, r.Top + r.Bottom / 2);
+    }
+    void ClicI(QPoint P)
+    {
+        QTest::mousePress(LienzoI(), Qt::LeftButton, {}, P);
+        QTest::mouseRelease(LienzoI(), Qt::LeftButton, {}, P);
+    }
+    /// A drag as a hand makes it: out of the first node through its border, let go just inside
+    /// the last on the side it came from (the ends of a line follow the pointer over a node).
+    void ArrastrarI(QPoint Desde, QPoint Hasta)
+    {
+        const QPointF d(Hasta - Desde);
+        const QPoint borde = (d * (3 / std::max(1.0, std::hypot(d.x(), d.y())))).toPoint();
+        QTest::mousePress(LienzoI(), Qt::LeftButton, {}, Desde);
+        QTest::mouseMove(LienzoI(), Desde + borde);
+        for (int i = 1; i <= 3; ++i)
+            QTest::mouseMove(LienzoI(), Desde + (Hasta - Desde) * i / 4);
+        QTest::mouseMove(LienzoI(), Hasta - borde * 2);
+        QTest::mouseMove(LienzoI(), Hasta - borde);
+        QTest::mouseRelease(LienzoI(), Qt::LeftButton, {}, Hasta - borde);
+    }
+    /// A new node from the tool bar.
+    TElemento* NodoNuevo(QPoint P)
+    {
+        TListaElementosInfluencia& nodos = *DatosI().ListaElementosI();
+        Ventana->Accion("TBnElementoI")->trigger();
+        const int antes = nodos.Count();
+        ClicI(P);
+        EXPECT_EQ(nodos.Count(), antes + 1);
+        return nodos.Count() > antes ? nodos.Get(nodos.Count() - 1) : nullptr;
+    }
+    /// A line drawn with a tool, then its sign (and delay) from its own menu.
+    TLineaInfluencia* Unir(const char* Herramienta, TElemento* O, TElemento* D,
+                           std::vector<const char*> Menu)
+    {
+        TDatosProyectoInfluencia& datos = DatosI();
+        TEditorInfluencias& editor = *Influencias().Editor();
+        Ventana->Accion(Herramienta)->trigger();
+        const int antes = datos.ListaLineaInfluencia()->Count();
+        ArrastrarI(CentroI(O), CentroI(D));
+        EXPECT_EQ(datos.ListaLineaInfluencia()->Count(), antes + 1) << O->Identificador();
+        if (datos.ListaLineaInfluencia()->Count() != antes + 1)
+            return nullptr;
+        auto* l = dynamic_cast<TLineaInfluencia*>(datos.ListaLineaInfluencia()->Linea(antes));
+        const TRectangulo r = l->Rect();
+        QPoint enLinea;
+        for (int x = r.Left; x < r.Right && enLinea.isNull(); ++x)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                if (datos.ListaLineaInfluencia()->InLinea(x, y) == l &&
+                    !datos.ListaElementosI()->ElementoClicI(x, y)) {
+                    enLinea = {x, y};
+                    break;
+                }
+        EXPECT_FALSE(enLinea.isNull());
+        QTest::mousePress(LienzoI(), Qt::RightButton, {}, enLinea);
+        editor.MenuLineas()->hide();
+        QTest::mouseRelease(LienzoI(), Qt::RightButton, {}, enLinea);
+        EXPECT_TRUE(l->Selected());
+        for (const char* texto : Menu) {
+            QAction* accion = nullptr;
+            for (QAction* a : editor.MenuLineas()->actions())
+                if (a->text() == QString::fromUtf8(texto))
+                    accion = a;
+            EXPECT_NE(accion, nullptr) << texto;
+            if (accion)
+                accion->trigger();
+        }
+        return l;
+    }
+
+    /// The fuzzy element "Apetito" drawn beside the predator-prey model and fed by both
+    /// populations; its system built in "ESTABLECER FIS", tried on the step-by-step page and
+    /// drawn on the graphs page, then accepted. The hunt then follows its output. Null when
+    /// the element or its system failed.
+    TFisDinamico* AgregarApetito()
+    {
+        Ventana->Activar(Forrester().Ventana());
+        Forrester().Ventana()->showMaximized();
+        if (!Dibujar(TTipoElemento::FIS, {720, 60}, "Apetito"))
+            return nullptr;
+        EXPECT_TRUE(Enlazar("Presas", "Apetito"));
+        EXPECT_TRUE(Enlazar("Depredadores", "Apetito"));
+        bool editado = false;
+        ResponderModal<TFormContenedorEditorFis>([&](TFormContenedorEditorFis& w) {
+            editado = true;
+            kApetito.ConstruirEnElEditor(w);
+            ProbarPasoAPaso(w);
+            Capturar("segunda-hora-fis-paso", w);
+            DibujarSuperficie(w);
+            Capturar("segunda-hora-fis-superficie", w);
+            QTest::mouseClick(w.BBAceptar, Qt::LeftButton);
+        });
+        ResponderModal<TFormPropiedadesElemento>([](TFormPropiedadesElemento& d) {
+            QTest::mouseClick(d.BBFis, Qt::LeftButton);
+            d.reject();
+        });
+        const QPoint c = Centro(E("Apetito"));
+        Clic(c);
+        QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, c);
+        EXPECT_TRUE(editado);
+        auto* apetito = dynamic_cast<TFisDinamico*>(E("Apetito"));
+        EXPECT_NE(apetito, nullptr);
+        if (!editado || !apetito)
+            return nullptr;
+        // Hungrier predators hunt harder: the hunt scales with the effort about its middle. A
+        // link from the fuzzy element offers its outputs.
+        EXPECT_TRUE(Enlazar("Apetito", "Caza"));
+        EXPECT_TRUE(Definir(E("Caza"), std::string("TasaCaza*Encuentros*") + kEsfuerzo + "/50"));
+        return apetito;
+    }
+    /// The step-by-step page on 60 prey and 15 predators: few predators among many prey ask
+    /// for the most effort, by two rules.
+    static void ProbarPasoAPaso(TFormContenedorEditorFis& W)
+    {
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgPasoAPaso);
+        W.PPEditValoresEntrada->setFocus();
+        W.PPEditValoresEntrada->selectAll();
+        QTest::keyClicks(W.PPEditValoresEntrada, QStringLiteral("60 15"));
+        QTest::keyClick(W.PPEditValoresEntrada, Qt::Key_Return);
+        EXPECT_EQ(W.PPEditValoresEntrada->text(), QStringLiteral("[60,15]"));
+        W.BJugar->click();
+        const double esfuerzo = kApetito.Salida1(60, 15);
+        EXPECT_GT(esfuerzo, 60);
+        ASSERT_EQ(W.ListaDeSalidas->count(), 1);
+        EXPECT_EQ(W.ListaDeSalidas->item(0)->text(),
+                  DeWin1252("ESFUERZO = " + NumeroATexto(esfuerzo)));
+        EXPECT_EQ(W.listaReglasActivas->count(), 2);
+    }
+    /// The graphs page's surface of the effort over both populations, drawn to its end.
+    static void DibujarSuperficie(TFormContenedorEditorFis& W)
+    {
+        W.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+        EXPECT_EQ(W.HojaGraficaEjeX->currentText(), QStringLiteral("PRESAS"));
+        EXPECT_EQ(W.HojaGraficaEjeY->currentText(), QStringLiteral("DEPREDADORES"));
+        EXPECT_EQ(W.HojaGraficaEjeSalida->currentText(), QStringLiteral("ESFUERZO"));
+        W.HojaGraficaButton3D->click();
+        W.Plot3D1->EsperarDibujo();
+        QApplication::processEvents();
+        const TSuperficieFis& s = W.Plot3D1->Ultima();
+        ASSERT_EQ(s.Evaluadas, TSuperficieFis::kCeldas);
+        EXPECT_EQ(W.FlatGauge1->value(), TSuperficieFis::kCeldas);
+        constexpr int n = TSuperficieFis::kLado;
+        for (auto [i, j] : {std::pair{1, 1}, {1, n}, {n, 1}, {n, n}, {n / 2, n / 3}})
+            EXPECT_NEAR(s.Celda(i, j), kApetito.Salida1(s.X(i), s.Y(j)), 1e-9) << i << ", " << j;
+        EXPECT_GT(s.Celda(n, 1), s.Celda(1, n));
+    }
+
+    /// A designed window made from the menu with the model's graph window in front, with a
+    /// picture drawn with the "Imagen" tool, loaded through its "Imagen..." item, fitted in
+    /// "Propiedades" and moved in "Prop. Movimiento" by the prey to the right and the
+    /// predators upwards; its conditions keep the picture where the run ends. Left in run,
+    /// from the "Animadores" list. Null when any of it failed.
+    TFormAnimadorDisenable* TableroConImagen()
+    {
+        Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+        const int antes = Manejador().NumVentanas();
+        Ventana->Accion("NuevoAnimador1")->trigger();
+        EXPECT_EQ(Manejador().NumVentanas(), antes + 1);
+        auto* tablero = antes < Manejador().NumVentanas()
+                            ? dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes))
+                            : nullptr;
+        EXPECT_NE(tablero, nullptr);
+        if (!tablero)
+            return nullptr;
+        EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecDiseno);
+        tablero->parentWidget()->resize(640, 540);
+        Banda(*tablero, BtImagen, kOrigenImagen, kOrigenImagen + QPoint(30, 30));
+        auto* imagen = tablero->Panel()->findChild<TImagenAnim*>();
+        EXPECT_NE(imagen, nullptr);
+        if (!imagen)
+            return nullptr;
+        EXPECT_EQ(imagen->pos(), kOrigenImagen);
+
+        // A round picture on a white ground, which lets the panel through.
+        QImage dibujo(24, 24, QImage::Format_RGB32);
+        dibujo.fill(Qt::white);
+        {
+            QPainter p(&dibujo);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::darkRed);
+            p.drawEllipse(2, 2, 20, 20);
+        }
+        EXPECT_TRUE(dibujo.save(QString::fromStdString(Ruta("zorro.png").string())));
+        Dialogos.NombresImagen = {Ruta("zorro.png")};
+        // Each item from the picture's own menu, opened with the right button.
+        const auto item = [&](const char* Texto) {
+            QTest::mouseClick(tablero->Disenador().MAS()->Movedor(), Qt::RightButton, {},
+                              imagen->geometry().center());
+            QMenu* menu = tablero->Disenador().Menu();
+            EXPECT_NE(menu, nullptr);
+            QAction* accion = nullptr;
+            if (menu) {
+                for (QAction* a : menu->actions())
+                    if (a->text() == QString::fromLatin1(Texto))
+                        accion = a;
+                menu->hide();
+            }
+            EXPECT_NE(accion, nullptr) << Texto;
+            if (accion)
+                accion->trigger();
+        };
+        item("Imagen...");
+        EXPECT_TRUE(imagen->ConImagen());
+        QSize panel;
+        TGuion guion({[](QDialog& D) {
+                          Hijo<QCheckBox>(D, "CBAutoAjustar")->setChecked(true);
+                          Hijo<QCheckBox>(D, "CBTransparente")->setChecked(true);
+                          Hijo<QPushButton>(D, "BtnAceptar")->click();
+                      },
+                      [&](QDialog& D) {
+                          auto& f = dynamic_cast<TFormPropiedades&>(D);
+                          const auto eje = [](auto& Eje, const char* Variable, double Escala,
+                                              int Origen) {
+                              Eje.CBActivar->setChecked(true);
+                              const int i = Eje.CBTrayectoria->findText(
+                                  QString::fromLatin1(Variable), Qt::MatchFixedString);
+                              EXPECT_GE(i, 0) << Variable;
+                              Eje.CBTrayectoria->setCurrentIndex(i);
+                              Eje.EditEscala->setText(QString::number(Escala));
+                              Eje.EditOrigen->setText(QString::number(Origen));
+                          };
+                          eje(f.EjeX, "Presas", kEscalaImagen, kOrigenImagen.x());
+                          eje(f.EjeY, "Depredadores", -kEscalaImagen, kOrigenImagen.y());
+                          // It shows anywhere on the panel.
+                          panel = imagen->parentWidget()->size();
+                          f.EditXIni->setText(QStringLiteral("0"));
+                          f.EditYIni->setText(QStringLiteral("0"));
+                          f.EditXFin->setText(QString::number(panel.width()));
+                          f.EditYFin->setText(QString::number(panel.height()));
+                          f.BAceptar->click();
+                      }});
+        item("Propiedades");
+        item("Prop. Movimiento");
+        EXPECT_EQ(guion.Hechos(), 2u);
+        EXPECT_EQ(imagen->size(), QSize(24, 24));
+        const TMovimiento& m = imagen->Movimiento();
+        EXPECT_TRUE(m.PermitirMoverseX() && m.PermitirMoverseY());
+        EXPECT_TRUE(IgualesSinMayusculas(m.NomVariableX(), "Presas"));
+        EXPECT_TRUE(IgualesSinMayusculas(m.NomVariableY(), "Depredadores"));
+        EXPECT_EQ(m.EscalaY(), -kEscalaImagen);
+        EXPECT_EQ(m.RectVista(), (TRectangulo{0, 0, panel.width(), panel.height()}));
+
+        // Its conditions, the graph window's, but the picture stays where the run ends.
+        bool condiciones = false;
+        ResponderModal<TFCondicionesAnimador>([&](TFCondicionesAnimador& d) {
+            condiciones = true;
+            EXPECT_TRUE(d.CBRegresarEstadoInicial->isChecked());
+            d.CBRegresarEstadoInicial->setChecked(false);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBAceptar")),
+                              Qt::LeftButton);
+        });
+        Ventana->Activar(tablero);
+        Ventana->Accion("CondicionesdeSimulacin1")->trigger();
+        EXPECT_TRUE(condiciones);
+        EXPECT_FALSE(tablero->Condiciones()->CondicionesAnimacion().VolverEstadoInicial());
+        EXPECT_EQ(tablero->Condiciones()->CondicionesSimulacion().TiempoFinal(), 50);
+        DesdeLaLista(tablero->Nombre(), "TBEjecutar");
+        EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
+        return tablero;
+    }
+    /// Runs the designed window from the menu at full speed: the values at each recorded point,
+    /// and where its picture was drawn then.
+    struct TCorridaImagen {
+        std::vector<std::map<std::string, double>> Puntos;
+        std::vector<QPoint> Lugares;
+    };
+    TCorridaImagen CorrerTablero(TFormAnimadorDisenable& Tablero)
+    {
+        auto* imagen = Tablero.Panel()->findChild<TImagenAnim*>();
+        EXPECT_NE(imagen, nullptr);
+        if (!imagen)
+            return {};
+        TCondicionesAnimador rapido;
+        rapido.Asignar(*Tablero.Condiciones());
+        rapido.CondicionesAnimacion().SetVelocidad(10);
+        Tablero.SetCondiciones(rapido);
+        TCorridaImagen corrida;
+        imagen->Movimiento().SetOnDibujar([imagen, &corrida](const TPunto& p) {
+            imagen->Dibujar(p);
+            corrida.Lugares.push_back(imagen->pos());
+        });
+        TGrabadorControl grabador;
+        Tablero.Animador().AgregarControl(&grabador);
+        grabador.SetListaVariables(Tablero.Animador().Motor()->ListaElementos());
+        Ventana->Activar(&Tablero);
+        Ventana->Accion("Ejecutar1")->trigger();
+        EsperarFin(Tablero);
+        Tablero.Animador().QuitarControl(&grabador);
+        imagen->Movimiento().SetOnDibujar([imagen](const TPunto& p) { imagen->Dibujar(p); });
+        corrida.Puntos = grabador.Puntos;
+        return corrida;
+    }
+    /// The picture was at the place of the populations at every point, and stays at the last.
+    void LaImagenSigueALasPoblaciones(TFormAnimadorDisenable& Tablero, const TCorridaImagen& C)
+    {
+        ASSERT_EQ(C.Puntos.size(), 51u);
+        ASSERT_EQ(C.Lugares.size(), C.Puntos.size());
+        for (size_t k = 0; k < C.Puntos.size(); ++k)
+            EXPECT_EQ(C.Lugares[k],
+                      LugarDeLaImagen(C.Puntos[k].at("PRESAS"), C.Puntos[k].at("DEPREDADORES")))
+                << k;
+        auto* imagen = Tablero.Panel()->findChild<TImagenAnim*>();
+        ASSERT_NE(imagen, nullptr);
+        EXPECT_EQ(imagen->pos(), C.Lugares.back());
+        EXPECT_TRUE(imagen->isVisible());
+        // The same values as a plain run of the model.
+        const auto simple = Correr(Datos(), {"Presas", "Depredadores"}, 50);
+        ASSERT_EQ(simple.at("Presas").size(), C.Puntos.size());
+        for (size_t k = 0; k < C.Puntos.size(); ++k) {
+            EXPECT_EQ(C.Puntos[k].at("PRESAS"), simple.at("Presas")[k]) << k;
+            EXPECT_EQ(C.Puntos[k].at("DEPREDADORES"), simple.at("Depredadores")[k]) << k;
+        }
+    }
+    /// The graph window's run from the menu: every series it draws.
+    std::vector<std::vector<double>> CorrerGraficas()
+    {
+        auto* graficas = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+        EXPECT_NE(graficas, nullptr);
+        if (!graficas)
+            return {};
+        Ventana->Activar(graficas);
+        Ventana->Accion("Ejecutar1")->trigger();
+        EsperarFin(*graficas);
+        std::vector<std::vector<double>> series;
+        TGraficaBase& g = graficas->Graficador().Vista(0)->Grafica();
+        for (int i = 0; i < g.NumSeriesChart(); ++i)
+            series.push_back(Serie(g, i));
+        return series;
     }
 };
 
@@ -245,24 +644,11 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
 
     // The "Animadores" window lists it; its buttons switch it to design and back to run.
-    Ventana->Accion("Animadores1")->trigger();
-    auto* lista = Ventana->AreaHijas()->findChild<TFormProyectosAnim*>();
-    ASSERT_NE(lista, nullptr);
-    EXPECT_TRUE(lista->isVisible());
-    auto* filas = lista->findChild<QTreeWidget*>(QStringLiteral("LVFormularios"));
-    ASSERT_NE(filas, nullptr);
-    QTreeWidgetItem* fila = nullptr;
-    for (int i = 0; i < filas->topLevelItemCount(); ++i)
-        if (filas->topLevelItem(i)->text(0).toStdString() == tablero->Nombre())
-            fila = filas->topLevelItem(i);
-    ASSERT_NE(fila, nullptr);
-    QTest::mouseClick(filas->viewport(), Qt::LeftButton, {}, filas->visualItemRect(fila).center());
-    lista->findChild<QAction*>(QStringLiteral("TBDisenar"))->trigger();
+    DesdeLaLista(tablero->Nombre(), "TBDisenar");
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecDiseno);
     EXPECT_EQ(Manejador().FormAnimadorActivo(), tablero);
-    lista->findChild<QAction*>(QStringLiteral("TBEjecutar"))->trigger();
+    DesdeLaLista(tablero->Nombre(), "TBEjecutar");
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
-    lista->close();
 
     // Run from the menu (at full speed): the valve's label ends on the engine's last value.
     TCondicionesAnimador rapido;
@@ -490,6 +876,200 @@ TEST_F(USegundaHora, CadaClaseDeVentanaVuelveDelArchivoConSuNombreYSusCondicione
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
+TEST_F(USegundaHora, UnSistemaDifusoAgregadoAlModeloSePruebaSeDibujaYGobiernaLaCaza)
+{
+    AbrirEjemplo("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    const auto sinApetito = Correr(Datos(), {"Presas", "Depredadores"}, 50);
+    ASSERT_EQ(sinApetito.at("Presas").size(), 51u);
+    TFisDinamico* apetito = AgregarApetito();
+    ASSERT_NE(apetito, nullptr);
+    TFIS& sistema = *apetito->ComponenteFIS();
+    ASSERT_EQ(sistema.BaseDeReglas().Count(), 9);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(sistema.BaseDeReglas().getElemento(k)->DefinicionRegla(),
+                  kApetito.Regla(k / 3, k % 3));
+    EXPECT_EQ(apetito->ElementosDeSalida()->ObtenerListaElementos(false),
+              std::vector<std::string>{kEsfuerzo});
+    EXPECT_TRUE(apetito->ElemOk());
+    EXPECT_TRUE(E("Caza")->ElemOk());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // The model's graph window runs it: each series a plain run of the model with the new
+    // element, whose effort at every point is the system's for the populations then.
+    const auto conApetito = Correr(Datos(), {"Presas", "Depredadores", kEsfuerzo}, 50);
+    ASSERT_EQ(conApetito.at(kEsfuerzo).size(), 51u);
+    for (size_t k = 0; k < 51; ++k)
+        EXPECT_NEAR(conApetito.at(kEsfuerzo)[k],
+                    kApetito.Salida1(conApetito.at("Presas")[k], conApetito.at("Depredadores")[k]),
+                    1e-9)
+            << k;
+    EXPECT_NE(conApetito.at("Presas"), sinApetito.at("Presas"));
+    const auto series = CorrerGraficas();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    auto* graficas = dynamic_cast<TFormGraficador*>(Manejador().Ventana(0));
+    ASSERT_NE(graficas, nullptr);
+    TListaPropiedadesSerie& propiedades = graficas->Graficador().Vista(0)->PropiedadesSeries();
+    ASSERT_EQ(int(series.size()), propiedades.Count());
+    ASSERT_FALSE(series.empty());
+    for (size_t i = 0; i < series.size(); ++i) {
+        const std::string nombre = propiedades.Get(int(i))->NombreVariable();
+        SCOPED_TRACE(nombre);
+        EXPECT_EQ(series[i], Correr(Datos(), {nombre}, 50).at(nombre));
+    }
+}
+
+TEST_F(USegundaHora, UnaImagenMovilPuestaEnUnTableroSigueALasPoblacionesHastaElFinal)
+{
+    AbrirEjemplo("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = TableroConImagen();
+    ASSERT_NE(tablero, nullptr);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    const TCorridaImagen corrida = CorrerTablero(*tablero);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    LaImagenSigueALasPoblaciones(*tablero, corrida);
+    Capturar("segunda-hora-imagen", *tablero);
+    // Run again from where the picture stayed, it goes through the same places.
+    EXPECT_EQ(CorrerTablero(*tablero).Lugares, corrida.Lugares);
+}
+
+TEST_F(USegundaHora, ConSistemaDifusoTableroYDiagramaCausalVuelveDelArchivoComoEraYCorreIgual)
+{
+    AbrirEjemplo("depredador_presa.trm");
+    if (HasFatalFailure())
+        return;
+    TFisDinamico* apetito = AgregarApetito();
+    ASSERT_NE(apetito, nullptr);
+    TFormAnimadorDisenable* tablero = TableroConImagen();
+    ASSERT_NE(tablero, nullptr);
+
+    // The model's causal reading in its influence window: prey feed the predators, the
+    // predators hunt, the hunt thins the prey after a while; a balancing loop.
+    TFormInfluencias& f = Influencias();
+    Ventana->Activar(f.Ventana());
+    f.Ventana()->showMaximized();
+    f.Editor()->SetZoomValor(1);
+    TElemento* presas = NodoNuevo({160, 200});
+    TElemento* depredadores = NodoNuevo({460, 200});
+    TElemento* caza = NodoNuevo({310, 380});
+    ASSERT_TRUE(presas && depredadores && caza);
+    ASSERT_NE(Unir("TBnInformacionI", presas, depredadores, {"Relación +"}), nullptr);
+    ASSERT_NE(Unir("TBnInformacionI", depredadores, caza, {"Relación +"}), nullptr);
+    ASSERT_NE(Unir("TBnInformacionI", caza, presas, {"Relación -", "Retardo"}), nullptr);
+    Ventana->Accion("TBnCicloI")->trigger();
+    ClicI({310, 270});
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    Capturar("segunda-hora-causal-depredador", *f.Ventana());
+
+    // What is to come back: the diagram's nodes and lines, the fuzzy system's stored form,
+    // every results window with its frame and conditions, the picture and its movement.
+    const auto diagrama = [this] {
+        std::vector<std::string> v;
+        TListaElementosInfluencia& nodos = *DatosI().ListaElementosI();
+        for (int i = 0; i < nodos.Count(); ++i) {
+            const TRectangulo& r = ObtenerVariablesGraficas(nodos.Get(i))->Rct;
+            v.push_back(nodos.Get(i)->Identificador() + " " +
+                        std::to_string(int(nodos.Get(i)->Tipo())) + " " + std::to_string(r.Left) +
+                        "," + std::to_string(r.Top));
+        }
+        TListaLineaInfluencia& lineas = *DatosI().ListaLineaInfluencia();
+        for (int i = 0; i < lineas.Count(); ++i) {
+            auto* l = dynamic_cast<TLineaInfluencia*>(lineas.Linea(i));
+            if (!l || !l->Origen() || !l->Destino()) {
+                v.push_back("?");
+                continue;
+            }
+            v.push_back(l->Origen()->Identificador() + " -> " + l->Destino()->Identificador() +
+                        " " + std::to_string(int(l->TipoInfluencia())) + " " + l->LineaRetardo() +
+                        " " + l->Lineatipo());
+        }
+        return v;
+    };
+    const auto sistema = [this] {
+        auto* fis = dynamic_cast<TFisDinamico*>(E("Apetito"));
+        TDatosEnMemoria s;
+        EXPECT_TRUE(fis && fis->ComponenteFIS() && fis->ComponenteFIS()->Guardar(s));
+        return std::vector<uint8_t>(s.Datos().begin(), s.Datos().begin() + s.Size());
+    };
+    const auto ventanas = [this] {
+        std::vector<std::string> v;
+        for (int i = 0; i < Manejador().NumVentanas(); ++i) {
+            IVentanaResultado& w = *Manejador().Ventana(i);
+            const TCondiciones& c = w.Condiciones()->CondicionesSimulacion();
+            const TCondicionesAnimacion& a = w.Condiciones()->CondicionesAnimacion();
+            const QRect g = dynamic_cast<QWidget&>(w).parentWidget()->geometry();
+            std::ostringstream t;
+            t << w.TipoVentana() << " " << w.Nombre() << " " << c.TiempoInicial() << " "
+              << c.TiempoFinal() << " " << c.Paso() << " " << c.PasoGrabacion() << " "
+              << int(c.Metodo()) << " " << int(a.Velocidad()) << " " << a.VolverEstadoInicial()
+              << " " << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            v.push_back(t.str());
+        }
+        return v;
+    };
+    struct TImagen {
+        std::vector<uint8_t> Bmp;
+        QRect Lugar;
+        std::vector<uint8_t> Movimiento;
+        bool operator==(const TImagen&) const = default;
+    };
+    const auto imagen = [this] {
+        TFormAnimadorDisenable* t = Tablero();
+        TImagenAnim* i = t ? t->Panel()->findChild<TImagenAnim*>() : nullptr;
+        EXPECT_NE(i, nullptr);
+        if (!i)
+            return TImagen{};
+        TDatosEnMemoria s;
+        EXPECT_TRUE(i->Movimiento().Guardar(s));
+        return TImagen{i->Bmp(), i->geometry(),
+                       std::vector<uint8_t>(s.Datos().begin(), s.Datos().begin() + s.Size())};
+    };
+
+    // Both result windows run; the picture stays where the populations end.
+    const auto series = CorrerGraficas();
+    ASSERT_FALSE(series.empty());
+    const TCorridaImagen corrida = CorrerTablero(*tablero);
+    LaImagenSigueALasPoblaciones(*tablero, corrida);
+    if (HasFatalFailure())
+        return;
+    const auto diagramaAntes = diagrama();
+    ASSERT_EQ(diagramaAntes.size(), 4u + 3u);
+    const auto sistemaAntes = sistema();
+    const auto ventanasAntes = ventanas();
+    ASSERT_EQ(ventanasAntes.size(), 2u);
+    const TImagen imagenAntes = imagen();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    Capturar("segunda-hora-reabierto");
+    EXPECT_EQ(diagrama(), diagramaAntes);
+    EXPECT_EQ(sistema(), sistemaAntes);
+    EXPECT_EQ(ventanas(), ventanasAntes);
+    EXPECT_TRUE(imagen() == imagenAntes);
+    apetito = dynamic_cast<TFisDinamico*>(E("Apetito"));
+    ASSERT_NE(apetito, nullptr);
+    EXPECT_TRUE(apetito->ElemOk());
+    EXPECT_EQ(apetito->ElementosDeSalida()->ObtenerListaElementos(false),
+              std::vector<std::string>{kEsfuerzo});
+
+    // The same runs: the same series, the picture through the same places.
+    EXPECT_EQ(CorrerGraficas(), series);
+    tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
+    const TCorridaImagen otra = CorrerTablero(*tablero);
+    EXPECT_EQ(otra.Lugares, corrida.Lugares);
+    LaImagenSigueALasPoblaciones(*tablero, otra);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
 } // namespace
 
 TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGeneraElModelo)
@@ -504,84 +1084,25 @@ TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGene
     Ventana->Activar(f->Ventana());
     f->Ventana()->showMaximized();
     editor.SetZoomValor(1);
-    QWidget* lienzo = editor.Lienzo();
     const auto nodo = [&](const char* Nombre) -> TElemento* {
         for (int i = 0; i < datos.ListaElementosI()->Count(); ++i)
             if (TElemento* e = datos.ListaElementosI()->Get(i); e->Identificador() == Nombre)
                 return e;
         return nullptr;
     };
-    const auto centro = [](TObjeto* O) {
-        const TRectangulo& r = ObtenerVariablesGraficas(O)->Rct;
-        return QPoint(r.Left + r.Right / 2, r.Top + r.Bottom / 2);
-    };
-    const auto clic = [&](QPoint P) {
-        QTest::mousePress(lienzo, Qt::LeftButton, {}, P);
-        QTest::mouseRelease(lienzo, Qt::LeftButton, {}, P);
-    };
-    const auto arrastrar = [&](QPoint Desde, QPoint Hasta) {
-        QTest::mousePress(lienzo, Qt::LeftButton, {}, Desde);
-        for (int i = 1; i <= 4; ++i)
-            QTest::mouseMove(lienzo, Desde + (Hasta - Desde) * i / 4);
-        QTest::mouseRelease(lienzo, Qt::LeftButton, {}, Hasta);
-    };
-    // A new node from the tool bar, with the name it is given.
-    const auto nuevo = [&](QPoint P) -> TElemento* {
-        Ventana->Accion("TBnElementoI")->trigger();
-        const int antes = datos.ListaElementosI()->Count();
-        clic(P);
-        EXPECT_EQ(datos.ListaElementosI()->Count(), antes + 1);
-        return datos.ListaElementosI()->Get(datos.ListaElementosI()->Count() - 1);
-    };
-    // A line drawn with a tool, then its sign (and delay) from its own menu.
-    const auto unir = [&](const char* Herramienta, TElemento* O, TElemento* D,
-                          std::vector<const char*> Menu) -> TLineaInfluencia* {
-        Ventana->Accion(Herramienta)->trigger();
-        const int antes = datos.ListaLineaInfluencia()->Count();
-        arrastrar(centro(O), centro(D));
-        EXPECT_EQ(datos.ListaLineaInfluencia()->Count(), antes + 1) << O->Identificador();
-        if (datos.ListaLineaInfluencia()->Count() != antes + 1)
-            return nullptr;
-        auto* l = dynamic_cast<TLineaInfluencia*>(datos.ListaLineaInfluencia()->Linea(antes));
-        const TRectangulo r = l->Rect();
-        QPoint enLinea;
-        for (int x = r.Left; x < r.Right && enLinea.isNull(); ++x)
-            for (int y = r.Top; y < r.Bottom; ++y)
-                if (datos.ListaLineaInfluencia()->InLinea(x, y) == l &&
-                    !datos.ListaElementosI()->ElementoClicI(x, y)) {
-                    enLinea = {x, y};
-                    break;
-                }
-        EXPECT_FALSE(enLinea.isNull());
-        QTest::mousePress(lienzo, Qt::RightButton, {}, enLinea);
-        editor.MenuLineas()->hide();
-        QTest::mouseRelease(lienzo, Qt::RightButton, {}, enLinea);
-        EXPECT_TRUE(l->Selected());
-        for (const char* texto : Menu) {
-            QAction* accion = nullptr;
-            for (QAction* a : editor.MenuLineas()->actions())
-                if (a->text() == QString::fromUtf8(texto))
-                    accion = a;
-            EXPECT_NE(accion, nullptr) << texto;
-            if (accion)
-                accion->trigger();
-        }
-        return l;
-    };
-
     // Immigration into the region, damped with a delay by how crowded it looks: a third,
     // balancing loop drawn through a clone of the population.
     TElemento* poblacion = nodo("Poblacion");
     ASSERT_NE(poblacion, nullptr);
-    TElemento* inmigracion = nuevo({340, 20});
-    TElemento* atractivo = nuevo({560, 20});
+    TElemento* inmigracion = NodoNuevo({340, 20});
+    TElemento* atractivo = NodoNuevo({560, 20});
     ASSERT_TRUE(inmigracion && atractivo);
     const std::string in = inmigracion->Identificador(), at = atractivo->Identificador();
     EXPECT_NE(in, at);
     const TRectangulo rp = ObtenerVariablesGraficas(poblacion)->Rct;
     Ventana->Accion("TBnClonI")->trigger();
     const int nodos = datos.ListaElementosI()->Count();
-    clic(centro(poblacion));
+    ClicI(CentroI(poblacion));
     ASSERT_EQ(datos.ListaElementosI()->Count(), nodos + 1);
     TElemento* clon = datos.ListaElementosI()->Get(nodos);
     ASSERT_EQ(clon->Tipo(), TTipoElemento::Clon);
@@ -590,22 +1111,22 @@ TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGene
     EXPECT_TRUE(ObtenerVariablesGraficas(clon)->IsSelected);
     editor.MoverSeleccion(760 - rp.Left, 30 - rp.Top);
     EXPECT_GT(ObtenerVariablesGraficas(clon)->Rct.Left, 650);
-    TLineaInfluencia* entra = unir("TBnMaterialI", inmigracion, poblacion, {"Relación +"});
-    TLineaInfluencia* percibe = unir("TBnInformacionI", clon, atractivo, {"Relación -", "Retardo"});
-    TLineaInfluencia* atrae = unir("TBnInformacionI", atractivo, inmigracion, {"Relación +"});
+    TLineaInfluencia* entra = Unir("TBnMaterialI", inmigracion, poblacion, {"Relación +"});
+    TLineaInfluencia* percibe = Unir("TBnInformacionI", clon, atractivo, {"Relación -", "Retardo"});
+    TLineaInfluencia* atrae = Unir("TBnInformacionI", atractivo, inmigracion, {"Relación +"});
     ASSERT_TRUE(entra && percibe && atrae);
     EXPECT_EQ(entra->Lineatipo(), kLineaMaterial);
     EXPECT_EQ(percibe->TipoInfluencia(), TTipoInfluencia::tiNegativa);
     EXPECT_EQ(percibe->LineaRetardo(), kLineaRetardo);
     EXPECT_EQ(atrae->LineaRetardo(), "");
     Ventana->Accion("TBnCicloI")->trigger();
-    clic({560, 100});
+    ClicI({560, 100});
     auto* ciclo = dynamic_cast<TCicloInfluencia*>(
         datos.ListaElementosI()->Get(datos.ListaElementosI()->Count() - 1));
     ASSERT_NE(ciclo, nullptr);
     // The whole region in a sector.
     Ventana->Accion("TBnSectorI")->trigger();
-    arrastrar({5, 5}, {820, 420});
+    ArrastrarI({5, 5}, {820, 420});
     ASSERT_EQ(datos.ListaSectorI()->Count(), 1);
     EXPECT_FALSE(f->Guardado());
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();

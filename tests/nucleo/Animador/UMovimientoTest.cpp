@@ -126,6 +126,69 @@ TEST(UMovimiento, SinEjesOConLaVariablePerdidaNoSeMueve)
     EXPECT_EQ(mov.PosActual(), (TPunto{100, 50}));
 }
 
+TEST(UMovimiento, UnaCorridaEmpiezaDondeEmpezoLaAnteriorMientrasElControlSigaDondeQuedo)
+{
+    // What happened to the control after a run that moved it from 100 to 126.
+    enum TDespues { dSeQuedo, dMovidoAMano, dDevuelto, dGuardadoYLeido };
+    for (TUbicacionOrigen origen : {uoSupIzq, uoCentro})
+        for (TDespues despues : {dSeQuedo, dMovidoAMano, dDevuelto, dGuardadoYLeido}) {
+            SCOPED_TRACE(std::to_string(origen) + " " + std::to_string(despues));
+            TModelo m;
+            TControlPrueba c;
+            c.R = {100, 50, 121, 61}; // 21 x 11: the centre falls between pixels
+            c.Lista = &m.Lista;
+            // The control goes where the movement draws it.
+            const auto seguir = [&c](TMovimiento& M) {
+                M.SetOnDibujar([&c, &M](const TPunto& p) {
+                    const TPunto e = M.TopLeftControlDePosicionOrigen(p);
+                    c.R = {e.X, e.Y, e.X + 21, e.Y + 11};
+                });
+            };
+            TMovimiento mov(c);
+            mov.SetOrigen(origen);
+            seguir(mov);
+            mov.DescargarDatosMovimiento(DatosEjeX(mov, "X", 2, 100));
+            mov.Iniciar();
+            m.X.FValores[0] = 51;
+            mov.Moverse();
+            ASSERT_EQ(c.R.Left, 126);
+
+            TMovimiento leido(c);
+            TMovimiento* siguiente = &mov;
+            switch (despues) {
+            case dSeQuedo:
+                break;
+            case dMovidoAMano: {
+                // As the designer's trackers leave a moved control.
+                c.R = {300, 50, 321, 61};
+                const TPunto actual = mov.PosActual();
+                mov.SetPosInicial({actual.X - mov.DeltaXIni(), actual.Y - mov.DeltaYIni()});
+                break;
+            }
+            case dDevuelto:
+                mov.RestaurarPosInicial();
+                break;
+            case dGuardadoYLeido: {
+                TDatosEnMemoria s;
+                ASSERT_TRUE(mov.Guardar(s));
+                s.SetPosition(0);
+                ASSERT_TRUE(leido.Cargar(s));
+                seguir(leido);
+                siguiente = &leido;
+                break;
+            }
+            }
+            // The next run at 0 puts it at the start of its path.
+            m.X.FValores[0] = 0;
+            siguiente->Iniciar();
+            siguiente->Moverse();
+            EXPECT_EQ(c.R.Left, despues == dMovidoAMano ? 300 : 100);
+            m.X.FValores[0] = 51;
+            siguiente->Moverse();
+            EXPECT_EQ(c.R.Left, despues == dMovidoAMano ? 326 : 126);
+        }
+}
+
 TEST(UMovimiento, ElRegistroVuelveIgualYUnoCortoNoCambiaNada)
 {
     TModelo m;

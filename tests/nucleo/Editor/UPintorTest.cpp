@@ -251,6 +251,110 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
     }
 }
 
+TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
+{
+    // A painter that keeps its measures between paints (told of each change) must record, for
+    // every clip, what a painter measuring the whole diagram at every paint records: the same
+    // objects, in the same order, and the same labels and links left for the clicks.
+    using TCambio = std::function<void(TDatosProyectoTarvesino & D)>;
+    auto variables = [](TObjeto* O) -> TVariablesGraficas& { return *ObtenerVariablesGraficas(O); };
+    const std::pair<const char*, TCambio> casos[] = {
+        {"nothing", [](TDatosProyectoTarvesino&) {}},
+        {"moved into the clip",
+         [&](TDatosProyectoTarvesino& D) {
+             variables(D.ListaElementos()->Get(3)).Rct.Left = 40;
+             variables(D.ListaElementos()->Get(3)).Rct.Top = 30;
+         }},
+        {"moved out of the clip",
+         [&](TDatosProyectoTarvesino& D) {
+             variables(D.ListaElementos()->Get(0)).Rct.Left = 1500;
+         }},
+        {"renamed out of the clip, label reaching in",
+         [&](TDatosProyectoTarvesino& D) {
+             auto* e = static_cast<TElemento*>(D.ListaElementos()->Get(2));
+             e->SetIdentificador("UnNombreLargoo");
+             variables(e).LocatName = TLocacion::ln_Izquierda;
+         }},
+        {"removed", [](TDatosProyectoTarvesino& D) { D.ListaElementos()->Delete(1); }},
+        {"added at the end, over the others",
+         [](TDatosProyectoTarvesino& D) { D.ListaElementos()->Add(new TAuxiliar(45, 35, "N")); }},
+        {"link removed", [](TDatosProyectoTarvesino& D) { D.ListaLinea()->Delete(0); }},
+        {"link bent",
+         [](TDatosProyectoTarvesino& D) {
+             static_cast<TLinea*>(D.ListaLinea()->Get(1))->SetTOrg({150, 150});
+         }},
+    };
+    const TRectangulo recortes[] = {{0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}};
+    for (const auto& [nombre, cambio] : casos) {
+        SCOPED_TRACE(nombre);
+        TDatosProyectoTarvesino datos;
+        CrearListasDiagrama(datos);
+        // B, under A's corner and linked to nothing, is the one removed.
+        TElemento* e[] = {new TParametro(10, 10, "A"), new TAuxiliar(30, 20, "B"),
+                          new TAuxiliar(260, 120, "C"), new TParametro(1200, 400, "D")};
+        for (TElemento* x : e)
+            datos.ListaElementos()->Add(x);
+        const std::pair<int, int> enlaces[] = {{0, 2}, {3, 0}, {2, 3}};
+        for (const auto& [o, d] : enlaces) {
+            auto* linea =
+                new TLinea(e[o], {variables(e[o]).Rct.Left + 5, variables(e[o]).Rct.Top + 5});
+            linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
+            datos.ListaLinea()->Add(linea);
+        }
+        TLienzoGrabador lienzo;
+        TPintor conservador;
+        conservador.SetLienzo(&lienzo);
+        conservador.SetDatosProyecto(&datos);
+        conservador.SetParaCliente(true);
+        conservador.SetVerificarEnAreaCliente(true);
+        conservador.SetConservarMedidas(true);
+        std::vector<int32_t> cuentas;
+        conservador.OnMensaje = [&](TMensaje& M) {
+            cuentas.push_back(M.Parametro1);
+            cuentas.push_back(M.Parametro2);
+        };
+        for (const TRectangulo& r : recortes) { // measured once, then kept
+            lienzo.EstablecerRecorte(r);
+            conservador.DibujarDiagrama();
+        }
+        cambio(datos);
+        conservador.Invalidar();
+        for (const TRectangulo& r : recortes) {
+            SCOPED_TRACE(r.Left);
+            lienzo.Limpiar();
+            cuentas.clear();
+            lienzo.EstablecerRecorte(r);
+            conservador.DibujarDiagrama();
+            auto estado = [&] {
+                std::vector<TRectangulo> r;
+                for (int i = 0; i < datos.ListaElementos()->Count(); ++i)
+                    r.push_back(variables(datos.ListaElementos()->Get(i)).RctName);
+                for (int i = 0; i < datos.ListaLinea()->Count(); ++i)
+                    r.push_back(static_cast<TLinea*>(datos.ListaLinea()->Get(i))->Rect());
+                return r;
+            };
+            const std::vector<TRectangulo> conservado = estado();
+
+            TLienzoGrabador cada;
+            cada.EstablecerRecorte(r);
+            TPintor medidor;
+            medidor.SetLienzo(&cada);
+            medidor.SetDatosProyecto(&datos);
+            medidor.SetParaCliente(true);
+            medidor.SetVerificarEnAreaCliente(true);
+            std::vector<int32_t> esperadas;
+            medidor.OnMensaje = [&](TMensaje& M) {
+                esperadas.push_back(M.Parametro1);
+                esperadas.push_back(M.Parametro2);
+            };
+            medidor.DibujarDiagrama();
+            EXPECT_EQ(lienzo.Textos(), cada.Textos());
+            EXPECT_EQ(cuentas, esperadas);
+            EXPECT_EQ(conservado, estado());
+        }
+    }
+}
+
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)
 {
     TDatosProyectoTarvesino datos;

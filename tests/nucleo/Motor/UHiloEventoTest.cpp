@@ -182,6 +182,59 @@ TEST_F(UHiloEvento, DestruirloEsperaAlCuerpoEstacionadoOEnMarcha)
     }
 }
 
+// A thread whose body ended raises the next body started, once it is idle, as its own; the
+// object freed the moment its body ended is not touched again (the sanitizers see that).
+TEST_F(UHiloEvento, ElHiloDeUnCuerpoTerminadoCorreElSiguiente)
+{
+    constexpr int kVueltas = 20;
+    const std::thread::id idPrueba = std::this_thread::get_id();
+    int enHiloUsado = 0; // bodies raised by a thread that had raised one before
+    bool enEste = false;
+    for (int v = 0; v < kVueltas; ++v) {
+        auto hilo = std::make_unique<THiloEvento>();
+        bool propio = false;
+        hilo->SetOnEjecutar([&](THiloEvento& s) {
+            propio = s.EsHiloPropio();
+            thread_local int cuerposEnEsteHilo = 0;
+            enHiloUsado += cuerposEnEsteHilo++ > 0 ? 1 : 0;
+            enEste = enEste || std::this_thread::get_id() == idPrueba;
+        });
+        hilo->Reanudar();
+        ASSERT_TRUE(hilo->EsperarFin(kPasadasLargas));
+        EXPECT_TRUE(propio);
+        hilo.reset(); // while its thread may still be on its way to idle
+        EsperarQue([] { return THiloEvento::HilosOciosos() > 0; });
+    }
+    EXPECT_GT(enHiloUsado, 0);
+    EXPECT_FALSE(enEste);
+}
+
+// Bodies started together run together, however many threads are idle: one that waits for
+// another never waits behind it.
+TEST_F(UHiloEvento, LosCuerposArrancadosJuntosCorrenALaVez)
+{
+    constexpr int kCuerpos = 6;
+    std::atomic<int> enMarcha{0};
+    std::atomic<int> seVieron{0};
+    std::vector<std::unique_ptr<THiloEvento>> hilos;
+    for (int i = 0; i < kCuerpos; ++i) {
+        hilos.push_back(std::make_unique<THiloEvento>());
+        hilos.back()->SetOnEjecutar([&](THiloEvento&) {
+            ++enMarcha;
+            const auto limite = std::chrono::steady_clock::now() + 60s;
+            while (enMarcha < kCuerpos && std::chrono::steady_clock::now() < limite)
+                std::this_thread::yield();
+            if (enMarcha == kCuerpos)
+                ++seVieron;
+        });
+    }
+    for (auto& h : hilos)
+        h->Reanudar();
+    for (auto& h : hilos)
+        ASSERT_TRUE(h->EsperarFin(kPasadasLargas));
+    EXPECT_EQ(seVieron, kCuerpos);
+}
+
 TEST_F(UHiloEvento, UnoNuncaIniciadoNoCorreYAvisaAlDestruirse)
 {
     int cuerpos = 0;

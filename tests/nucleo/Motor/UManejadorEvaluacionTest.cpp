@@ -2,9 +2,11 @@
 
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
+#include "Motor/UEvaluacionCompilada.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <gtest/gtest.h>
+#include <bit>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -326,4 +328,56 @@ TEST(UManejadorEvaluacion, UnSubmodeloAportaSusElementosYSuDefecto)
     p.man.BorrarListaElementos();
     EXPECT_FALSE(p.Agregar());
     EXPECT_EQ(p.man.ContadorElementos(), 2);
+}
+
+// A long model repeats a few equation texts: each preparation compiles each text once for all
+// the elements that hold it, and they compute what each element's own compiling computes (the
+// replaying mode, bit for bit against the text). A text whose form writes as it runs (IF) is
+// compiled per element.
+TEST(UManejadorEvaluacion, CadaTextoSeCompilaUnaVezPorPreparacion)
+{
+    constexpr int kCopias = 12;
+    auto construir = [](TManejadorPrueba& p) {
+        auto* k = p.m.Elemento<TParametroDinamico>("K", "0.5");
+        for (int i = 0; i < kCopias; ++i) {
+            const std::string n = std::to_string(i);
+            auto* nivel = p.m.Elemento<TNivelDinamico>("N" + n, n);
+            auto* b = p.m.Elemento("B" + n, "N" + n + "*K+T");
+            p.m.Conectar(nivel, b);
+            p.m.Conectar(k, b);
+            auto* c = p.m.Elemento("C" + n, "IF(B" + n + ">3, B" + n + ", K)");
+            p.m.Conectar(b, c);
+            p.m.Conectar(k, c);
+            p.m.Conectar(c, p.m.Flujo("F" + n, "C" + n + "/4", nivel, nullptr));
+        }
+    };
+    TManejadorPrueba textual, propio;
+    textual.man.AEvaluador().SetModoEvaluacion(meTextual);
+    propio.man.AEvaluador().SetModoEvaluacion(meReproduccion);
+    construir(textual);
+    construir(propio);
+    for (int preparacion = 0; preparacion < 2; ++preparacion) {
+        SCOPED_TRACE(preparacion);
+        ASSERT_TRUE(textual.Agregar());
+        ASSERT_TRUE(propio.Agregar());
+        // B1..B11 take B0's form, F1..F11 F0's; the IFs and the levels' constants are their own.
+        ASSERT_NE(propio.man.FormasPropias(), nullptr);
+        EXPECT_EQ(propio.man.FormasPropias()->Compartidas(), 2 * (kCopias - 1));
+        for (int paso = 0; paso < 8; ++paso) {
+            ASSERT_EQ(textual.Pasos(1), "");
+            ASSERT_EQ(propio.Pasos(1), "");
+            for (int i = 0; i < propio.man.ContadorElementos(); ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(propio.man.GetValoresElementos(i, 0)),
+                          std::bit_cast<uint64_t>(textual.man.GetValoresElementos(i, 0)))
+                    << propio.man.GetElementos(i)->Nombre() << " en el paso " << paso;
+        }
+        textual.man.BorrarListaElementos();
+        propio.man.BorrarListaElementos();
+    }
+    // Checking equations one by one shares nothing.
+    TManejadorPrueba verificando;
+    verificando.man.SetVerificandoEcuaciones(true);
+    construir(verificando);
+    (void)verificando.Agregar();
+    EXPECT_EQ(verificando.man.FormasPropias(), nullptr);
 }

@@ -257,7 +257,9 @@ TEST(UPlanEvaluacion, LoCambiadoDentroDeUnIntervaloValeEnEsePaso)
 }
 
 // Another engine preparing and running the same model changes nothing this engine's plan is
-// built from: the plan stays, while a change of its own elements still ends it.
+// built from: the plan stays, and the generation its steps watch does not even move (engines
+// preparing side by side do not write one counter), while a change of its own elements still
+// ends it and moves that generation alone.
 TEST(UPlanEvaluacion, OtroMotorNoHaceRehacerElPlan)
 {
     TPuertoMotores puerto;
@@ -275,17 +277,22 @@ TEST(UPlanEvaluacion, OtroMotorNoHaceRehacerElPlan)
     const TPlanEvaluacion* plan = a->ManejadorEvaluacion().Plan();
     ASSERT_NE(plan, nullptr);
     ASSERT_TRUE(plan->Vigente());
+    TListaElementosEvaluacion& lista = a->ManejadorEvaluacion().ListaElementos();
+    const uint64_t generacionA = lista.Generacion();
     const std::unique_ptr<TMotorTarvesino> b = motor();
     b->Paso();
     EXPECT_TRUE(plan->Vigente());
+    EXPECT_EQ(lista.Generacion(), generacionA);
     a->Paso();
     EXPECT_EQ(a->ManejadorEvaluacion().Plan(), plan);
     EXPECT_TRUE(plan->Vigente());
 
-    TListaElementosEvaluacion& lista = a->ManejadorEvaluacion().ListaElementos();
+    const uint64_t generacionB = b->ManejadorEvaluacion().ListaElementos().Generacion();
     lista.Get(lista.IndiceDe("A4"))->SetDefinicion("N4*TASA/2");
     EXPECT_FALSE(plan->Vigente());
+    EXPECT_NE(lista.Generacion(), generacionA);
     EXPECT_TRUE(b->ManejadorEvaluacion().Plan()->Vigente());
+    EXPECT_EQ(b->ManejadorEvaluacion().ListaElementos().Generacion(), generacionB);
     a->Detener();
     b->Detener();
     InvocadorPrincipal().AtenderPendientes();

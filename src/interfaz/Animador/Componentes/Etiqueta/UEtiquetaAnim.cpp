@@ -66,22 +66,47 @@ bool TEtiquetaAnim::PonerNombreComponente(const std::string& Nombre)
 
 TDimensionesControl TEtiquetaAnim::Lugar() const
 {
-    return LugarEnPanel(*this);
+    TDimensionesControl l = LugarEnPanel(*this);
+    if (FTamanoCrecido.isValid() && size() == FTamanoCrecido) {
+        l.Width = FTamanoDado.width();
+        l.Height = FTamanoDado.height();
+    }
+    return l;
 }
 
 void TEtiquetaAnim::SetLugar(const TDimensionesControl& Value)
 {
     TEtiquetaAnimBase::SetLugar(Value);
+    FTamanoCrecido = {};
     AplicarLugarEnPanel(*this, Value);
-    if (Aspecto().AutoSize)
+    AjustarAlTexto();
+}
+
+void TEtiquetaAnim::AjustarAlTexto()
+{
+    if (Aspecto().AutoSize) {
+        FTamanoCrecido = {};
         adjustSize();
+        return;
+    }
+    // Moved or resized by hand since it grew: what it has now is what it was given.
+    const bool crecida = FTamanoCrecido.isValid() && size() == FTamanoCrecido;
+    const QSize dado = crecida ? FTamanoDado : size();
+    const QSize texto = wordWrap() ? QSize(dado.width(), heightForWidth(dado.width())) : sizeHint();
+    const QSize necesario = dado.expandedTo(texto);
+    if (necesario == dado) {
+        FTamanoCrecido = {};
+    } else {
+        FTamanoDado = dado;
+        FTamanoCrecido = necesario;
+    }
+    resize(necesario);
 }
 
 void TEtiquetaAnim::MostrarCaption()
 {
     setText(DeWin1252(Caption()));
-    if (Aspecto().AutoSize)
-        adjustSize();
+    AjustarAlTexto();
 }
 
 void TEtiquetaAnim::AplicarAspecto()
@@ -94,8 +119,7 @@ void TEtiquetaAnim::AplicarAspecto()
     // System colours follow the theme, so a label on the window colour reads on a dark one too.
     p.setColor(QPalette::Window, ColorQt(a.Color, EsquemaPantalla()));
     setPalette(p);
-    if (a.AutoSize)
-        adjustSize();
+    AjustarAlTexto();
 }
 
 void TEtiquetaAnim::changeEvent(QEvent* Evento)
@@ -103,6 +127,9 @@ void TEtiquetaAnim::changeEvent(QEvent* Evento)
     QLabel::changeEvent(Evento);
     if (Evento->type() == QEvent::ApplicationPaletteChange)
         AplicarAspecto();
+    // A style sheet's font reaches the label after its record set its size.
+    else if (Evento->type() == QEvent::FontChange || Evento->type() == QEvent::StyleChange)
+        AjustarAlTexto();
 }
 
 void TEtiquetaAnim::MostrarPropiedadesControl()

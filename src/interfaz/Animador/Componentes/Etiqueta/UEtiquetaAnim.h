@@ -23,6 +23,7 @@ public:
     std::string NombreComponente() const override;
     bool PonerNombreComponente(const std::string& Nombre) override;
 
+    /// A label grown to show its text reports the size it was given.
     TDimensionesControl Lugar() const override;
     void SetLugar(const TDimensionesControl& Value) override;
 
@@ -35,4 +36,13 @@ protected:
     void MostrarCaption() override;
     void AplicarAspecto() override;
     void changeEvent(QEvent* Evento) override;
+
+private:
+    /// An auto-sized label takes its text's size; any other grows when its text needs more room
+    /// than it was given (a larger font, a longer value) and goes back when it needs less.
+    void AjustarAlTexto();
+
+    /// The size given (stored, designed) while the label stands grown to FTamanoCrecido.
+    QSize FTamanoDado;
+    QSize FTamanoCrecido;
 };

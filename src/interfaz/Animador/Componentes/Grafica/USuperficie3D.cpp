@@ -152,6 +152,7 @@ void TSuperficie3D::render(QPainter& P, const QRectF& Destino) const
     P.drawPolygon(QPolygonF({pixel(0, 0, 0), pixel(1, 0, 0), pixel(1, 0, 1), pixel(0, 0, 1)}));
     P.drawLine(pixel(0, 0, 0), pixel(0, 1, 0));
     P.setFont(font());
+    FRotulos.clear();
     // Marks stick out of the box, square to their edge, so that the labels at a shared corner
     // part.
     auto marcas = [&](int Eje, const QColor& Color, auto&& Lugar, auto&& Fuera) {
@@ -170,8 +171,14 @@ void TSuperficie3D::render(QPainter& P, const QRectF& Destino) const
                              std::hypot(w / 2 * fuera.x(), fm.height() / 2 * fuera.y()) + 2);
             P.setPen(QPen(Color, escala));
             P.drawLine(q, q + fuera * 4 * escala);
-            P.drawText(QRectF(c.x() - w / 2, c.y() - fm.height() / 2, w, fm.height()),
-                       Qt::AlignCenter, texto);
+            // A label that would fall on one already drawn (two axes' ends at a shared
+            // corner, or an axis seen end-on) leaves its mark bare.
+            const QRectF lugar(c.x() - w / 2, c.y() - fm.height() / 2, w, fm.height());
+            if (std::any_of(FRotulos.begin(), FRotulos.end(),
+                            [&lugar](const QRectF& Otro) { return Otro.intersects(lugar); }))
+                continue;
+            P.drawText(lugar, Qt::AlignCenter, texto);
+            FRotulos.push_back(lugar);
         }
     };
     marcas(

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -77,6 +78,8 @@ public:
     /// Draws into any device; the centre given with SetCentro counts from Destino's corner.
     void render(QPainter& Pintor, const QRectF& Destino) const;
     using QWidget::render;
+    /// Where the last drawing put the axes' labels, in its device's pixels.
+    const std::vector<QRectF>& Rotulos() const { return FRotulos; }
 
     /// Raised after FijarCelda, with the cell's indices.
     void SetOnCambioCelda(std::function<void(TSuperficie3D&, int, int)> F)
@@ -108,4 +111,5 @@ private:
     bool FArrastrando = false;
     QPointF FUltimoRaton;
     std::function<void(TSuperficie3D&, int, int)> FOnCambioCelda;
+    mutable std::vector<QRectF> FRotulos;
 };

@@ -1,5 +1,6 @@
 #include "Animador/Componentes/track/UDCTrackBar.h"
 
+#include "Editor/UColoresBisel.h"
 #include "Editor/ULienzoQt.h"
 
 #include <QKeyEvent>
@@ -21,10 +22,10 @@ QRect RectQt(const TRectangulo& R)
 /// A two-pixel bevel inside R: raised lights the top and left edges, lowered the others.
 void Bisel(QPainter& P, const QRect& R, bool Alto, const TEsquemaColores& E)
 {
-    const QColor luz = ColorQt(Alto ? clWhite : clBlack, E);
-    const QColor sombra = ColorQt(Alto ? clBlack : clWhite, E);
-    const QColor luzInterior = ColorQt(Alto ? clSilver : clGray, E);
-    const QColor sombraInterior = ColorQt(Alto ? clGray : clSilver, E);
+    const QColor luz = ColorQt(Alto ? clBtnHighlight : cl3DDkShadow, E);
+    const QColor sombra = ColorQt(Alto ? cl3DDkShadow : clBtnHighlight, E);
+    const QColor luzInterior = ColorQt(Alto ? cl3DLight : clBtnShadow, E);
+    const QColor sombraInterior = ColorQt(Alto ? clBtnShadow : cl3DLight, E);
     auto marco = [&P](const QRect& r, const QColor& a, const QColor& b) {
         P.setPen(a);
         P.drawLine(r.topLeft(), r.topRight());
@@ -127,6 +128,11 @@ bool TDCTrackBar::TeclaDe(int Tecla, TTeclaTrack& Resultado)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
+TEsquemaColores TDCTrackBar::Esquema() const
+{
+    return {palette(), true};
+}
+
 void TDCTrackBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -149,7 +155,7 @@ void TDCTrackBar::PintarTrack(QPainter& P)
             OnDrawTrack(P);
         return;
     }
-    const TEsquemaColores e = EsquemaPantalla();
+    const TEsquemaColores e = Esquema();
     const QRect r = RectQt(t.TrackRect());
     if (r.isEmpty())
         return;
@@ -171,7 +177,7 @@ void TDCTrackBar::PintarTrack(QPainter& P)
 void TDCTrackBar::PintarTicks(QPainter& P)
 {
     const TDCTrackBarBase& t = *FLogica;
-    const TEsquemaColores e = EsquemaPantalla();
+    const TEsquemaColores e = Esquema();
     int32_t filas[2] = {-1, -1};
     t.FilasTicks(filas[0], filas[1]);
     const bool horizontal = t.Orientation() == toHorizontal;
@@ -206,8 +212,8 @@ void TDCTrackBar::PintarTicks(QPainter& P)
                     P.setBrush(Qt::NoBrush);
                     P.drawRect(r.adjusted(0, 0, -1, -1));
                 } else {
-                    const QColor luz = ColorQt(clWhite, e);
-                    const QColor sombra = ColorQt(clBlack, e);
+                    const QColor luz = ColorQt(clBtnHighlight, e);
+                    const QColor sombra = ColorQt(cl3DDkShadow, e);
                     const bool alto = t.TickStyle() == tiRaisedSquare;
                     P.setPen(alto ? luz : sombra);
                     P.drawLine(r.topLeft(), r.topRight());
@@ -232,7 +238,7 @@ void TDCTrackBar::PintarThumb(QPainter& P)
             OnDrawThumb(P, r.left(), r.top());
         return;
     }
-    const TEsquemaColores e = EsquemaPantalla();
+    const TEsquemaColores e = Esquema();
     const QColor color = ColorQt(t.ThumbColor(), e);
     const bool trama = !t.Enabled() && t.DitherThumb();
     switch (t.ThumbStyle()) {
@@ -262,7 +268,7 @@ void TDCTrackBar::PintarThumb(QPainter& P)
             P.drawPolygon(forma);
         }
         // A light edge along the body's first side and up to the tip: a raised look.
-        P.setPen(ColorQt(clWhite, e));
+        P.setPen(ColorQt(clBtnHighlight, e));
         const QPolygon interior = Puntero(r.adjusted(1, 1, -1, -1), t.DireccionPuntero());
         P.drawLine(interior[0], interior[1]);
         P.drawLine(interior[1], interior[2]);

@@ -12,6 +12,8 @@
 
 class QPainter;
 
+struct TEsquemaColores;
+
 class TDCTrackBar : public QWidget {
     Q_OBJECT
 
@@ -51,6 +53,8 @@ protected:
     void focusOutEvent(QFocusEvent* Evento) override;
 
 private:
+    /// The widget's own palette: a style sheet that darkens the window darkens the bar too.
+    TEsquemaColores Esquema() const;
     void PintarTrack(QPainter& P);
     void PintarTicks(QPainter& P);
     void PintarThumb(QPainter& P);

@@ -107,6 +107,38 @@ void TTrackAnim::MostrarEtiqueta()
     FEtiqueta->setText(DeWin1252(TextoEtiqueta()));
 }
 
+void TTrackAnim::resizeEvent(QResizeEvent* Evento)
+{
+    QFrame::resizeEvent(Evento);
+    RepartirAlto();
+}
+
+void TTrackAnim::showEvent(QShowEvent* Evento)
+{
+    QFrame::showEvent(Evento);
+    RepartirAlto();
+}
+
+void TTrackAnim::changeEvent(QEvent* Evento)
+{
+    QFrame::changeEvent(Evento);
+    if (Evento->type() == QEvent::FontChange || Evento->type() == QEvent::StyleChange)
+        RepartirAlto();
+}
+
+void TTrackAnim::RepartirAlto()
+{
+    const QMargins m = layout()->contentsMargins();
+    const QRect zona = contentsRect().marginsRemoved(m);
+    const int alto = zona.height() - FEtiqueta->sizeHint().height();
+    // Across the bar the thumb takes the same room lying or standing.
+    const TDCTrackBarBase& t = FTrack->Logica();
+    const int grueso = t.Orientation() == toHorizontal ? t.AltoThumb() : t.AnchoThumb();
+    // A bar that stands upright has its thumb across its width: the caption takes nothing from it.
+    const bool cabe = alto > zona.width() || alto >= grueso;
+    FEtiqueta->setVisible(cabe);
+}
+
 void TTrackAnim::MostrarHint()
 {
     setToolTip(VerHint() ? objectName() : QString());

@@ -52,8 +52,15 @@ protected:
     IAnimador* Animador() const override;
     void MostrarEtiqueta() override;
     void MostrarHint() override;
+    void resizeEvent(QResizeEvent* Evento) override;
+    void showEvent(QShowEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
 
 private:
+    /// A frame too short for the caption and a whole thumb below it shows the thumb whole: the
+    /// caption, which would be cut, hides until there is room for it again.
+    void RepartirAlto();
+
     TDCTrackFloat* FTrack;
     QLabel* FEtiqueta;
 };

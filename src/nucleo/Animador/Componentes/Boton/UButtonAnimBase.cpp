@@ -39,8 +39,8 @@ bool TDatosInterfazPropAnimacionBoton::ColocarValor(double Value)
 // The button
 
 TButtonAnimBase::TButtonAnimBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {0, 100, 100, 150, 150})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
 }
 
 TButtonAnimBase::~TButtonAnimBase() = default;
@@ -111,8 +111,7 @@ void TButtonAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnim
 bool TButtonAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        GuardarDimensionesControl(S, Lugar());
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = GuardarCabecera(S);
         const uint8_t accion = FAccion;
         S.EscribirPuntero(&accion, 1);
         S.EscribirCadena(FCaption);
@@ -134,13 +133,8 @@ bool TButtonAnimBase::Guardar(TDatosEnMemoria& S)
 bool TButtonAnimBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        TDimensionesControl lugar;
-        if (!CargarDimensionesControl(S, lugar))
-            return false;
-        // The name is applied last, when the whole record is there; read it aside first.
-        const int64_t inicioNombre = S.Position();
-        std::string nombre;
-        if (!S.LeerCadenaCompleta(nombre))
+        TCabeceraLeida cabecera;
+        if (!LeerCabecera(S, cabecera))
             return false;
         uint8_t accion = 0;
         std::string caption, variable;
@@ -157,11 +151,7 @@ bool TButtonAnimBase::Cargar(TDatosEnMemoria& S)
             return false;
         S.Leer_Blancos(kReservados);
 
-        SetLugar(lugar);
-        const int64_t fin = S.Position();
-        S.SetPosition(inicioNombre);
-        const bool leido = FImplICustomAnim.Cargar(S);
-        S.SetPosition(fin);
+        const bool leido = AplicarCabecera(S, cabecera);
         FAccion = static_cast<TAccionBoton>(accion);
         SetCaption(caption);
         FNomVariable = variable;

@@ -5,9 +5,7 @@
 // the data object of its animation dialog; its stored record.
 
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
-#include "Animador/Componentes/Resultados/UControlResultado.h"
-#include "Animador/UCustomAnim.h"
-#include "Comunes/UElementoAlmacenar.h"
+#include "Animador/UControlAnimBase.h"
 
 #include <cstdint>
 #include <string>
@@ -35,46 +33,25 @@ private:
     TAccionBoton FAccion = abIniciar;
 };
 
-class TButtonAnimBase : public TObjeto,
-                        public ICustomAnim,
-                        public IAnimPorLotes,
-                        public IMenuContextual,
-                        public IElementoAlmacenable {
+class TButtonAnimBase : public TControlAnimBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the button's own plain one when nullptr).
     explicit TButtonAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TButtonAnimBase() override;
 
     // ICustomAnim: a button follows nothing and never refuses a run.
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
     {
         FListaVariables = Value;
     }
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     bool Iniciar() override { return true; }
     void Animar() override {}
     void Detener() override {}
-    void RestaurarEstadoInicial() override {}
 
     // IAnimPorLotes: a button shows no value; its actions go through the animator.
     void VariablesLeidas(std::vector<int>&) const override {}
     void AnimarPunto(const TPuntoGuardado&) override {}
-
-    // IMenuContextual
-    uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override
-    {
-        return NomItemMenuPropiedades(Item);
-    }
-    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     /// Place, name, action, caption, variable, position, the value as a 10-byte extended, the
     /// font block and 64 zero bytes.
@@ -98,9 +75,6 @@ public:
     void SetCaption(const std::string& Value);
     const TFuenteEtiqueta& Fuente() const { return FFuente; }
     void SetFuente(const TFuenteEtiqueta& Value);
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     /// The animation dialog's copy, filled from the button: the action, and for a change of
     /// value the variable, position and value (unbound when the list lost the variable).
@@ -116,8 +90,6 @@ protected:
     virtual void AplicarFuente() {}
 
 private:
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
     TAccionBoton FAccion = abIniciar;
     int32_t FPosVector = 0;
     std::string FNomVariable;
@@ -125,5 +97,4 @@ private:
     std::string FCaption;
     TFuenteEtiqueta FFuente;
     TCustomListaElementosEvaluacion* FListaVariables = nullptr;
-    TDimensionesControl FLugar{0, 100, 100, 150, 150};
 };

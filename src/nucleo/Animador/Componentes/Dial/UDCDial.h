@@ -8,6 +8,7 @@
 
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
+#include "Editor/UColoresBisel.h"
 #include "Editor/ULienzo.h"
 
 #include <cstdint>
@@ -23,12 +24,6 @@ enum class TBorderStyle : uint8_t { bsUserDrawn, bsNormal, bsRaised, bsLowered }
 enum class TMarkerStyle : uint8_t { msUserDrawn, msLine };
 enum class TStyle : uint8_t { dsDial, dsGauge };
 enum class TTickSetStyle : uint8_t { tsUserDrawn, tsLine, tsRaisedSquares, tsLoweredSquares };
-
-// The bevel's lights and shadows follow the screen's scheme, so that a dark face keeps both
-// halves of its bevel (plain white and black are swapped on a dark screen).
-inline constexpr TColor clBtnHighlight = clSistema | 20;
-inline constexpr TColor clBtnShadow = clSistema | 16;
-inline constexpr TColor cl3DDkShadow = clSistema | 21;
 
 /// A ring of number labels. Every setter that changes a value raises OnChange.
 class TLabelSet {

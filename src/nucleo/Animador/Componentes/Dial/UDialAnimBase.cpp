@@ -11,8 +11,8 @@ constexpr int32_t kReservados = 64;
 } // namespace
 
 TDialAnimBase::TDialAnimBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {0, 1, 1, 100, 100})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
 }
 
 TDialAnimBase::~TDialAnimBase() = default;
@@ -87,8 +87,7 @@ void TDialAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimac
 bool TDialAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        GuardarDimensionesControl(S, Lugar());
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = GuardarCabecera(S);
         const double minimo = MinValue();
         const double maximo = MaxValue();
         S.EscribirPuntero(&minimo, 8);
@@ -114,13 +113,8 @@ bool TDialAnimBase::Guardar(TDatosEnMemoria& S)
 bool TDialAnimBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        TDimensionesControl lugar;
-        if (!CargarDimensionesControl(S, lugar))
-            return false;
-        // The name is applied last, when the whole record is there; read it aside first.
-        const int64_t inicioNombre = S.Position();
-        std::string nombre;
-        if (!S.LeerCadenaCompleta(nombre))
+        TCabeceraLeida cabecera;
+        if (!LeerCabecera(S, cabecera))
             return false;
         double minimo = 0.0;
         double maximo = 0.0;
@@ -142,11 +136,7 @@ bool TDialAnimBase::Cargar(TDatosEnMemoria& S)
             return false;
         S.Leer_Blancos(kReservados);
 
-        SetLugar(lugar);
-        const int64_t fin = S.Position();
-        S.SetPosition(inicioNombre);
-        const bool leido = FImplICustomAnim.Cargar(S);
-        S.SetPosition(fin);
+        const bool leido = AplicarCabecera(S, cabecera);
         AplicarRango(minimo, maximo);
         SetPasos(pasos);
         FEnlace.SetNomVariable(variable);

@@ -7,10 +7,8 @@
 // the variable and the run goes on.
 
 #include "Animador/Componentes/Dial/UDCDial.h"
-#include "Animador/Componentes/Resultados/UControlResultado.h"
-#include "Animador/UCustomAnim.h"
+#include "Animador/UControlAnimBase.h"
 #include "Animador/UEnlaceVariable.h"
-#include "Comunes/UElementoAlmacenar.h"
 
 #include <cstdint>
 #include <string>
@@ -19,24 +17,13 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TDialAnimBase : public TObjeto,
-                      public TDCDialFloat,
-                      public ICustomAnim,
-                      public IAnimPorLotes,
-                      public IMenuContextual,
-                      public IElementoAlmacenable {
+class TDialAnimBase : public TControlAnimBase, public TDCDialFloat, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TDialAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TDialAnimBase() override;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override
     {
         return FEnlace.ListaVariables();
@@ -45,15 +32,12 @@ public:
     {
         FEnlace.SetListaVariables(Value);
     }
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     /// Binds by name (ignoring case); a gauge's spread becomes 180, a round dial's 70. A dial
     /// never refuses a run.
     bool Iniciar() override;
     /// Follows the variable; the value label shows the value itself, not the step.
     void Animar() override;
     void Detener() override { FEnlace.Detener(); }
-    void RestaurarEstadoInicial() override {}
 
     // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
     void VariablesLeidas(std::vector<int>& Indices) const override
@@ -64,14 +48,6 @@ public:
     {
         FEnlace.MostrandoPunto(Punto, [this] { Animar(); });
     }
-
-    // IMenuContextual
-    uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override
-    {
-        return NomItemMenuPropiedades(Item);
-    }
-    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position,
     /// marker and face colours, style, border, relative radius and 64 zero bytes.
@@ -88,9 +64,6 @@ public:
     void SetPosVector(int32_t Value) { FEnlace.SetPosVector(Value); }
     /// The value label's text.
     const std::string& TextoEtiqueta() const { return FTextoEtiqueta; }
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     /// The user took the pointer (a press on the face, or a stepping key), after the dial's
     /// own response.
@@ -106,8 +79,6 @@ public:
     void AplicarRango(double Minimo, double Maximo);
 
 protected:
-    /// The name kept by the widget, set at its construction.
-    void UsarNombrador(IControlNombrado& Nombrador) { FImplICustomAnim.SetControl(&Nombrador); }
     /// The animator the dial sits on; none here.
     virtual IAnimador* Animador() const { return nullptr; }
     /// The widget shows the value label.
@@ -118,9 +89,6 @@ protected:
 private:
     void PonerEtiqueta(const std::string& Texto);
 
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
     TEnlaceVariable FEnlace;
     std::string FTextoEtiqueta = "0";
-    TDimensionesControl FLugar{0, 1, 1, 100, 100};
 };

@@ -41,8 +41,8 @@ bool TDatosInterfazPropAnimacionEtiqueta::ColocarVerValor(bool Value)
 // The label
 
 TEtiquetaAnimBase::TEtiquetaAnimBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
 }
 
 TEtiquetaAnimBase::~TEtiquetaAnimBase() = default;
@@ -124,8 +124,7 @@ void TEtiquetaAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAn
 bool TEtiquetaAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        GuardarDimensionesControl(S, Lugar());
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = GuardarCabecera(S);
         S.EscribirBoolean(FAspecto.AutoSize);
         S.EscribirBoolean(FAspecto.Transparent);
         S.EscribirPuntero(&FAspecto.Color, 4);
@@ -150,13 +149,8 @@ bool TEtiquetaAnimBase::Guardar(TDatosEnMemoria& S)
 bool TEtiquetaAnimBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        TDimensionesControl lugar;
-        if (!CargarDimensionesControl(S, lugar))
-            return false;
-        // The name is applied last, when the whole record is there; read it aside first.
-        const int64_t inicioNombre = S.Position();
-        std::string nombre;
-        if (!S.LeerCadenaCompleta(nombre))
+        TCabeceraLeida cabecera;
+        if (!LeerCabecera(S, cabecera))
             return false;
         TAspectoEtiqueta a;
         std::string texto, variable;
@@ -178,11 +172,7 @@ bool TEtiquetaAnimBase::Cargar(TDatosEnMemoria& S)
         verNombre = vn != 0;
         verValor = vv != 0;
 
-        SetLugar(lugar);
-        const int64_t fin = S.Position();
-        S.SetPosition(inicioNombre);
-        const bool leido = FImplICustomAnim.Cargar(S);
-        S.SetPosition(fin);
+        const bool leido = AplicarCabecera(S, cabecera);
         SetAspecto(a);
         SetTexto(texto);
         FNomVariable = variable;

@@ -4,10 +4,8 @@
 // shows (its value or its name) at every recorded point, the data object of its animation
 // dialog, and its stored record. The widget derived from it shows the caption and the look.
 
-#include "Animador/Componentes/Resultados/UControlResultado.h"
-#include "Animador/UCustomAnim.h"
+#include "Animador/UControlAnimBase.h"
 #include "Animador/UDatosVariableAnimada.h"
-#include "Comunes/UElementoAlmacenar.h"
 #include "Editor/ULienzo.h"
 
 #include <cstdint>
@@ -50,37 +48,24 @@ private:
     bool FVerValor = false;
 };
 
-class TEtiquetaAnimBase : public TObjeto,
-                          public ICustomAnim,
-                          public IAnimPorLotes,
-                          public IMenuContextual,
-                          public IElementoAlmacenable {
+class TEtiquetaAnimBase : public TControlAnimBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (not owned; the label's own plain one when nullptr).
     explicit TEtiquetaAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TEtiquetaAnimBase() override;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
     {
         FListaVariables = Value;
     }
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     /// Finds the bound variable (ignoring case); a label never refuses a run.
     bool Iniciar() override;
     /// The variable's value or name as the caption.
     void Animar() override;
     /// The caption keeps what it showed last.
     void Detener() override { FAnimando = false; }
-    void RestaurarEstadoInicial() override {}
 
     // IAnimPorLotes: the bound variable.
     void VariablesLeidas(std::vector<int>& Indices) const override
@@ -92,13 +77,11 @@ public:
         ConPuntoGuardado(FPunto, Punto, [this] { Animar(); });
     }
 
-    // IMenuContextual
-    uint8_t NumItemMenu() const override { return 2; }
+    // IMenuContextual: the label words its first entry otherwise.
     std::string NomItemMenu(uint8_t Item) const override
     {
         return NomItemMenuPropiedades(Item, "Prop. control");
     }
-    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// The record; nothing changes unless it is there whole. The name's result is the load's.
@@ -120,9 +103,6 @@ public:
     int Variable() const { return FVariable; }
     const TAspectoEtiqueta& Aspecto() const { return FAspecto; }
     void SetAspecto(const TAspectoEtiqueta& Value);
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     /// The animation dialog's copy filled from the label; unbound when the list no longer holds
     /// the label's variable.
@@ -136,8 +116,6 @@ protected:
     virtual void AplicarAspecto() {}
 
 private:
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
     int32_t FPosVector = 0;
     std::string FNomVariable;
     std::string FTexto;
@@ -148,7 +126,6 @@ private:
     bool FVerNombre = false;
     bool FVerValor = false;
     TAspectoEtiqueta FAspecto;
-    TDimensionesControl FLugar;
     /// The kept point shown now; nullptr while the run's values are read.
     const TPuntoGuardado* FPunto = nullptr;
 };

@@ -64,9 +64,9 @@ bool EsArchivoBmp(const std::vector<uint8_t>& Bytes)
     return filas <= (tamano - desplazamiento) / fila;
 }
 
-TImagenAnimBase::TImagenAnimBase(IControlNombrado* Nombrador) : FMovimiento(*this)
+TImagenAnimBase::TImagenAnimBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {}), FMovimiento(*this)
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
     FMovimiento.SetOnDibujar([this](const TPunto& p) { Dibujar(p); });
 }
 
@@ -135,15 +135,14 @@ void TImagenAnimBase::Dibujar(const TPunto& Origen)
     TDimensionesControl l = Lugar();
     l.Left = esquina.X;
     l.Top = esquina.Y;
-    FLugar = l;
+    AnotarLugar(l);
     MostrarLugar(esquina, FVisible);
 }
 
 bool TImagenAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        GuardarDimensionesControl(S, Lugar());
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = GuardarCabecera(S);
         if (!FMovimiento.Guardar(S))
             return false;
         for (bool b : {FAutoSize, FCenter, FStretch, FTransparent, FConImagen})
@@ -160,12 +159,8 @@ bool TImagenAnimBase::Guardar(TDatosEnMemoria& S)
 bool TImagenAnimBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        TDimensionesControl lugar;
-        if (!CargarDimensionesControl(S, lugar))
-            return false;
-        const int64_t inicioNombre = S.Position();
-        std::string nombre;
-        if (!S.LeerCadenaCompleta(nombre))
+        TCabeceraLeida cabecera;
+        if (!LeerCabecera(S, cabecera))
             return false;
         // Read into a copy: the picture keeps its movement unless the whole record is there.
         TImagenAnimBase prueba;
@@ -188,11 +183,10 @@ bool TImagenAnimBase::Cargar(TDatosEnMemoria& S)
             S.SetPosition(S.Position() + tamano);
         }
         const int64_t fin = S.Position();
-        SetLugar(lugar);
-        S.SetPosition(inicioNombre);
-        const bool leido = FImplICustomAnim.Cargar(S);
+        const bool leido = AplicarCabecera(S, cabecera);
         // The movement was read whole above: it reads the same bytes again.
-        S.SetPosition(inicioNombre);
+        S.SetPosition(cabecera.InicioNombre);
+        std::string nombre;
         if (!S.LeerCadenaCompleta(nombre) || !FMovimiento.Cargar(S))
             return false;
         S.SetPosition(fin);

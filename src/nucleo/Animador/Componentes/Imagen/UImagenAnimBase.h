@@ -4,10 +4,8 @@
 // its file, the look flags, and the movement that moves it over the panel as two variables
 // change, hidden while its origin point is outside the visible rectangle.
 
-#include "Animador/Componentes/Resultados/UControlResultado.h"
-#include "Animador/UCustomAnim.h"
+#include "Animador/UControlAnimBase.h"
 #include "Animador/UMovimiento.h"
-#include "Comunes/UElementoAlmacenar.h"
 
 #include <cstdint>
 #include <string>
@@ -18,11 +16,8 @@
 /// every row its width, height and bits per pixel ask for.
 bool EsArchivoBmp(const std::vector<uint8_t>& Bytes);
 
-class TImagenAnimBase : public TObjeto,
-                        public ICustomAnim,
+class TImagenAnimBase : public TControlAnimBase,
                         public IAnimPorLotes,
-                        public IMenuContextual,
-                        public IElementoAlmacenable,
                         public IControlMovil,
                         public IMovimiento {
 public:
@@ -31,19 +26,11 @@ public:
     ~TImagenAnimBase() override;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
     {
         FListaVariables = Value;
     }
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     /// Binds the movement and takes the initial point; never refuses a run.
     bool Iniciar() override;
     void Animar() override { FMovimiento.Moverse(); }
@@ -94,9 +81,6 @@ public:
 
     TMovimiento& Movimiento() { return FMovimiento; }
     const TMovimiento& Movimiento() const { return FMovimiento; }
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     bool AutoSize() const { return FAutoSize; }
     bool Center() const { return FCenter; }
@@ -120,10 +104,7 @@ protected:
     virtual void MostrarLugar(const TPunto& /*TopLeft*/, bool /*Visible*/) {}
 
 private:
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
-    // Before the movement, which reads the place when it is made.
-    TDimensionesControl FLugar;
+    // The place, kept by the base, is made before the movement, which reads it when it is made.
     TMovimiento FMovimiento;
     TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     bool FAutoSize = false;

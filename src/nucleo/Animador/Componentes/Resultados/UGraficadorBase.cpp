@@ -169,9 +169,8 @@ TVistaGraficadorMemoria::~TVistaGraficadorMemoria() = default;
 // ---------------------------------------------------------------------------------------------
 // The view book
 
-TGraficadorBase::TGraficadorBase(IControlNombrado* Nombrador)
+TGraficadorBase::TGraficadorBase(IControlNombrado* Nombrador) : TControlAnimBase(Nombrador, {})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
 }
 
 TGraficadorBase::~TGraficadorBase()
@@ -304,7 +303,7 @@ void TGraficadorBase::RecibirMensaje(TMensaje& Mensaje)
 
 void TGraficadorBase::Cambio()
 {
-    FImplICustomAnim.Cambiar();
+    ImplICustomAnim().Cambiar();
 }
 
 void TGraficadorBase::AlNuevaVista()
@@ -483,7 +482,7 @@ bool TGraficadorBase::Guardar(TDatosEnMemoria& S)
     for (TVistaGraficadorBase* v : FVistas)
         if (!v->Guardar(S))
             return false;
-    const bool nombre = FImplICustomAnim.Guardar(S);
+    const bool nombre = ImplICustomAnim().Guardar(S);
     GuardarDimensionesControl(S, Lugar());
     S.Escribir_Blancos(16);
     return nombre;
@@ -511,7 +510,7 @@ bool TGraficadorBase::Cargar(TDatosEnMemoria& S)
         if (!VistaSobrante()->Cargar(S))
             return false;
     }
-    if (!FImplICustomAnim.Cargar(S))
+    if (!ImplICustomAnim().Cargar(S))
         return false;
     TDimensionesControl lugar;
     if (!CargarDimensionesControl(S, lugar))

@@ -9,6 +9,7 @@
 #include "Animador/Componentes/Resultados/UGraficaBase.h"
 #include "Animador/Componentes/Resultados/UTablaBase.h"
 #include "Animador/UAnimador.h"
+#include "Animador/UControlAnimBase.h"
 
 #include <functional>
 #include <memory>
@@ -100,12 +101,9 @@ private:
     std::unique_ptr<TPartes> FPartes;
 };
 
-class TGraficadorBase : public TObjeto,
-                        public ICustomAnim,
+class TGraficadorBase : public TControlAnimBase,
                         public IAnimPorLotes,
-                        public IControlConTiempo,
-                        public IMenuContextual,
-                        public IElementoAlmacenable {
+                        public IControlConTiempo {
 public:
     static constexpr int kMaximoVistas = 10;
     /// More views than this in a stored book refuse the load at once.
@@ -160,24 +158,16 @@ public:
     virtual void EditarPropiedades();
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override { return FListaVariables; }
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override;
     void MostrarPropiedadesControl() override { EditarPropiedades(); }
     /// Every view's graph, and each new view's, shows the span before a run.
     void SetSpanTiempo(double Inicio, double Fin) override;
-    void MostrarPropiedadesAnimacion() override {}
     /// Hides the tool bar and starts every view while they accept.
     bool Iniciar() override;
     void Animar() override;
     /// Shows the tool bar again.
     void Detener() override;
-    void RestaurarEstadoInicial() override {}
 
     // IAnimPorLotes: every view's.
     void VariablesLeidas(std::vector<int>& Indices) const override;
@@ -192,10 +182,6 @@ public:
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
     /// Views beyond the tenth are read and dropped.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
-
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
 protected:
     /// A new view on a new last page; the derived class owns it.
@@ -216,8 +202,6 @@ private:
     void Renumerar();
     void Cambio();
 
-    TNombreControl FNombrePropio;
-    TCustomAnim FImplICustomAnim;
     bool FUtilizarBarra = false;
     bool FBarraVisible = false;
     bool FBotonPropGrafica = true;
@@ -226,7 +210,6 @@ private:
     TCustomListaElementosEvaluacion* FListaVariables = nullptr;
     std::vector<TVistaGraficadorBase*> FVistas;
     int FActiva = -1;
-    TDimensionesControl FLugar;
     std::vector<std::unique_ptr<TVistaGraficadorBase>> FVistasMemoria;
     TFabricaVista FFabrica;
     std::optional<std::pair<double, double>> FSpanTiempo;

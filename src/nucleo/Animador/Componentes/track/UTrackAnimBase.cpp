@@ -13,8 +13,8 @@ constexpr int32_t kReservados = 64;
 } // namespace
 
 TTrackAnimBase::TTrackAnimBase(IControlNombrado* Nombrador)
+    : TControlAnimBase(Nombrador, {0, 1, 1, 600, 400})
 {
-    FImplICustomAnim.SetControl(Nombrador ? Nombrador : &FNombrePropio);
     FTrackPropio.OnChange = [this] { PosicionCambiada(); };
     FTextoEtiqueta = ExtendedACadena(FTrack->PositionReal());
 }
@@ -113,8 +113,7 @@ void TTrackAnimBase::DescargarPropiedadesAnimacion(const TDatosInterfazPropAnima
 bool TTrackAnimBase::Guardar(TDatosEnMemoria& S)
 {
     try {
-        GuardarDimensionesControl(S, Lugar());
-        const bool nombre = FImplICustomAnim.Guardar(S);
+        const bool nombre = GuardarCabecera(S);
         const double minimo = FTrack->MinReal();
         const double maximo = FTrack->MaxReal();
         S.EscribirPuntero(&minimo, 8);
@@ -132,13 +131,8 @@ bool TTrackAnimBase::Guardar(TDatosEnMemoria& S)
 bool TTrackAnimBase::Cargar(TDatosEnMemoria& S)
 {
     try {
-        TDimensionesControl lugar;
-        if (!CargarDimensionesControl(S, lugar))
-            return false;
-        // The name is applied last, when the whole record is there; read it aside first.
-        const int64_t inicioNombre = S.Position();
-        std::string nombre;
-        if (!S.LeerCadenaCompleta(nombre))
+        TCabeceraLeida cabecera;
+        if (!LeerCabecera(S, cabecera))
             return false;
         double minimo = 0.0;
         double maximo = 0.0;
@@ -151,11 +145,7 @@ bool TTrackAnimBase::Cargar(TDatosEnMemoria& S)
             return false;
         S.Leer_Blancos(kReservados);
 
-        SetLugar(lugar);
-        const int64_t fin = S.Position();
-        S.SetPosition(inicioNombre);
-        const bool leido = FImplICustomAnim.Cargar(S);
-        S.SetPosition(fin);
+        const bool leido = AplicarCabecera(S, cabecera);
         AplicarRango(minimo, maximo);
         FTrack->SetPasos(pasos);
         FEnlace.SetNomVariable(variable);

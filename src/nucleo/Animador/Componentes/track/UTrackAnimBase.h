@@ -5,11 +5,9 @@
 // (widening the range when the value leaves it); the user can take the thumb, which pauses the
 // run, and on release the thumb's value is written into the variable and the run goes on.
 
-#include "Animador/Componentes/Resultados/UControlResultado.h"
 #include "Animador/Componentes/track/UDCTrackBarBase.h"
-#include "Animador/UCustomAnim.h"
+#include "Animador/UControlAnimBase.h"
 #include "Animador/UEnlaceVariable.h"
-#include "Comunes/UElementoAlmacenar.h"
 
 #include <cstdint>
 #include <string>
@@ -18,23 +16,13 @@ class IAnimador;
 class TDatosEnMemoria;
 class TDatosInterfazPropAnimacionTrack;
 
-class TTrackAnimBase : public TObjeto,
-                       public ICustomAnim,
-                       public IAnimPorLotes,
-                       public IMenuContextual,
-                       public IElementoAlmacenable {
+class TTrackAnimBase : public TControlAnimBase, public IAnimPorLotes {
 public:
     /// The name is kept by Nombrador (borrowed; the control's own plain one when nullptr).
     explicit TTrackAnimBase(IControlNombrado* Nombrador = nullptr);
     ~TTrackAnimBase() override;
 
     // ICustomAnim
-    TEstadoComponente Estado() const override { return FImplICustomAnim.Estado(); }
-    void SetEstado(TEstadoComponente Value) override { FImplICustomAnim.SetEstado(Value); }
-    std::string Nombre() const override { return FImplICustomAnim.Nombre(); }
-    void SetNombre(const std::string& Value) override { FImplICustomAnim.SetNombre(Value); }
-    const TEventoMensaje& OnMensaje() const override { return FImplICustomAnim.OnMensaje(); }
-    void SetOnMensaje(TEventoMensaje Value) override { FImplICustomAnim.SetOnMensaje(Value); }
     TCustomListaElementosEvaluacion* GetListaVariables() const override
     {
         return FEnlace.ListaVariables();
@@ -43,14 +31,11 @@ public:
     {
         FEnlace.SetListaVariables(Value);
     }
-    void MostrarPropiedadesControl() override {}
-    void MostrarPropiedadesAnimacion() override {}
     /// Binds by name (ignoring case); a track never refuses a run.
     bool Iniciar() override;
     /// Follows the variable; the caption shows the stepped value.
     void Animar() override;
     void Detener() override;
-    void RestaurarEstadoInicial() override {}
 
     // IAnimPorLotes: the bound variable. What the user writes goes through the animator.
     void VariablesLeidas(std::vector<int>& Indices) const override
@@ -61,14 +46,6 @@ public:
     {
         FEnlace.MostrandoPunto(Punto, [this] { Animar(); });
     }
-
-    // IMenuContextual
-    uint8_t NumItemMenu() const override { return 2; }
-    std::string NomItemMenu(uint8_t Item) const override
-    {
-        return NomItemMenuPropiedades(Item);
-    }
-    void EjecutarItemMenu(uint8_t Item) override { EjecutarItemMenuPropiedades(*this, Item); }
 
     /// Place, name, the real range (two 8-byte reals), the steps, the variable, its position
     /// and 64 zero bytes.
@@ -92,9 +69,6 @@ public:
     const std::string& TextoEtiqueta() const { return FTextoEtiqueta; }
     /// The panel shows its hint (not while the run follows the variable).
     bool VerHint() const { return FVerHint; }
-    TCustomAnim& ImplICustomAnim() { return FImplICustomAnim; }
-    virtual TDimensionesControl Lugar() const { return FLugar; }
-    virtual void SetLugar(const TDimensionesControl& Value) { FLugar = Value; }
 
     /// The user took the thumb (a press, or one of the six keys), after the bar's own response.
     void Tomado();
@@ -124,13 +98,10 @@ private:
     void PonerEtiqueta(const std::string& Texto);
     void PonerHint(bool Value);
 
-    TNombreControl FNombrePropio;
     TDCTrackFloatBase FTrackPropio;
     TDCTrackFloatBase* FTrack = &FTrackPropio;
-    TCustomAnim FImplICustomAnim;
     TEnlaceVariable FEnlace;
     TColor FColorNegativo = clBtnFace;
     std::string FTextoEtiqueta;
     bool FVerHint = true;
-    TDimensionesControl FLugar{0, 1, 1, 600, 400};
 };

@@ -259,3 +259,77 @@ TEST(UEtiquetaAnimCorrida, UnAnimadorGuardadoYReabiertoMuestraLosValoresDeLaCorr
     // The label kept the last recorded value of V[2].
     EXPECT_EQ(e->text().toStdString(), FormatoGeneral(puntos.back().at("V")[1], 15, -5, 14));
 }
+
+TEST(UEtiquetaAnimLetra, UnaEtiquetaCreceHastaSuTextoYGuardaElTamanoQueSeLeDio)
+{
+    struct Caso {
+        const char* Nombre;
+        bool Multilinea;
+        const char* Texto;
+        TDimensionesControl Lugar;
+        bool Crece;
+    };
+    const Caso kCasos[] = {
+        // Room for the text at the plain font only.
+        {"corta para su texto", false, "Temperatura", {0, 10, 10, 100, 20}, true},
+        {"multilinea: crece hacia abajo", true, "Temperatura del tanque", {0, 10, 10, 160, 40},
+         true},
+        {"de sobra", false, "T", {0, 10, 10, 300, 120}, false},
+    };
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.Nombre);
+        QWidget panel;
+        panel.resize(600, 400);
+        auto* e = new TEtiquetaAnim(&panel);
+        TAspectoEtiqueta a = e->Aspecto();
+        a.AutoSize = false;
+        a.WordWrap = c.Multilinea;
+        e->SetAspecto(a);
+        e->SetTexto(c.Texto);
+        e->SetLugar(c.Lugar);
+        const QSize dado(c.Lugar.Width, c.Lugar.Height);
+        panel.show();
+        ASSERT_EQ(e->size(), dado);
+        // A style sheet's large font reaches the label after its record set its size.
+        panel.setStyleSheet(QStringLiteral("* { font-size: 17pt; }"));
+        const QSize necesario =
+            c.Multilinea ? QSize(dado.width(), e->heightForWidth(dado.width())) : e->sizeHint();
+        if (c.Crece) {
+            EXPECT_GE(e->width(), necesario.width());
+            EXPECT_GE(e->height(), necesario.height());
+            if (c.Multilinea) {
+                EXPECT_EQ(e->width(), dado.width());
+            }
+        } else {
+            EXPECT_EQ(e->size(), dado);
+        }
+        // What is stored is what the label was given, not what the font made of it.
+        EXPECT_EQ(e->Lugar(), c.Lugar);
+        panel.setStyleSheet({});
+        EXPECT_EQ(e->size(), dado);
+        EXPECT_EQ(e->Lugar(), c.Lugar);
+    }
+}
+
+TEST(UEtiquetaAnimLetra, UnaEtiquetaCrecidaYRedimensionadaAManoGuardaSuNuevoTamano)
+{
+    QWidget panel;
+    panel.resize(600, 400);
+    auto* e = new TEtiquetaAnim(&panel);
+    TAspectoEtiqueta a = e->Aspecto();
+    a.AutoSize = false;
+    e->SetAspecto(a);
+    e->SetTexto("Temperatura");
+    e->SetLugar({0, 10, 10, 40, 15});
+    panel.setStyleSheet(QStringLiteral("* { font-size: 17pt; }"));
+    panel.show();
+    ASSERT_GT(e->width(), 40);
+    e->setGeometry(20, 30, 250, 60);
+    EXPECT_EQ(e->Lugar(), (TDimensionesControl{0, 20, 30, 250, 60}));
+    // A longer value during a run grows it again from there, and goes back when it is shorter.
+    e->SetTexto("Temperatura del tanque principal en grados");
+    EXPECT_GT(e->width(), 250);
+    EXPECT_EQ(e->Lugar(), (TDimensionesControl{0, 20, 30, 250, 60}));
+    e->SetTexto("T");
+    EXPECT_EQ(e->size(), QSize(250, 60));
+}

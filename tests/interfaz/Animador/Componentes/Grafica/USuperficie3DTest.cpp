@@ -126,6 +126,30 @@ TEST(USuperficie3D, GirarMoverYAumentarCambianLaVista)
     EXPECT_EQ(t.S.Centro(), centro + QPointF(10, -5));
 }
 
+TEST(USuperficie3D, LosRotulosDeLosEjesNoSeTapanEnNingunaVista)
+{
+    TSuperficiePrueba t;
+    t.S.SetRango(TEjeSuperficie::X, 0, 100);
+    t.S.SetRango(TEjeSuperficie::Y, 0, 100);
+    struct TVista {
+        double Rotacion, Elevacion;
+    };
+    // The first as a surface opens; then round the box, from low and from high.
+    const TVista vistas[] = {{t.S.Rotacion(), t.S.Elevacion()}, {0, 10}, {60, 20},
+                             {120, 45}, {200, 30}, {300, 70}};
+    for (const TVista& v : vistas) {
+        SCOPED_TRACE(std::to_string(v.Rotacion) + " " + std::to_string(v.Elevacion));
+        t.S.SetVista(v.Rotacion, v.Elevacion);
+        Imagen(t.S);
+        const std::vector<QRectF>& r = t.S.Rotulos();
+        // Most of the three axes' six marks keep their label.
+        EXPECT_GE(r.size(), 12u);
+        for (size_t i = 0; i < r.size(); ++i)
+            for (size_t j = i + 1; j < r.size(); ++j)
+                EXPECT_FALSE(r[i].intersects(r[j])) << i << " " << j;
+    }
+}
+
 TEST(USuperficie3D, LoCercanoTapaLoLejano)
 {
     // A wall along the front edge, the rest low. Seen from just above, the wall hides the low

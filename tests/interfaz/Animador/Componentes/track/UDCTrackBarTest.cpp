@@ -113,6 +113,51 @@ TEST(UDCTrackBar, CadaEstiloPintaSuPulgarYElDeshabilitadoSeVeDistinto)
             }
 }
 
+TEST(UDCTrackBar, ColoresYBiselesVienenDeLaPaletaDelControl)
+{
+    // The bar is painted with its own palette: under a dark style sheet its body is dark, and
+    // its bevels keep their sense (the lowered track shadowed above, the raised thumb lit on
+    // its left), which plain white and black lose when a dark palette swaps them.
+    struct Caso {
+        const char* Nombre;
+        QString Hoja;
+        bool Oscura;
+    };
+    const Caso casos[] = {
+        {"clara", QString(), false},
+        {"oscura",
+         QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"
+                        "QLineEdit { background-color: #1e1e1e; }"),
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        QWidget padre;
+        padre.setStyleSheet(c.Hoja);
+        auto* t = new TDCTrackFloat(&padre);
+        t->setGeometry(0, 0, 150, 50);
+        t->Logica().SetTickStyle(tiLine);
+        t->Float().SetPasos(10);
+        t->Float().SetPositionReal(50);
+        padre.show();
+        const QImage imagen = t->grab().toImage();
+        const TRectangulo& pista = t->Logica().TrackRect();
+        const int x = pista.Left + (pista.Right - pista.Left) / 4; // clear of the thumb
+        const int cuerpo = imagen.pixelColor(x, (pista.Top + pista.Bottom) / 2).lightness();
+        if (c.Oscura) {
+            EXPECT_LT(cuerpo, 110);
+        } else {
+            EXPECT_GT(cuerpo, 200);
+        }
+        EXPECT_LT(imagen.pixelColor(x, pista.Top).lightness(),
+                  imagen.pixelColor(x, pista.Bottom - 1).lightness());
+        const TRectangulo& pulgar = t->Logica().ThumbRect();
+        const int y = (pulgar.Top + pulgar.Bottom) / 2;
+        EXPECT_GT(imagen.pixelColor(pulgar.Left, y).lightness(),
+                  imagen.pixelColor(pulgar.Right - 1, y).lightness());
+    }
+}
+
 TEST(UFormPropAnimacionTrack, AceptarSoloCierraConValoresValidos)
 {
     TElementoPrueba nivel("NIVEL", 1);

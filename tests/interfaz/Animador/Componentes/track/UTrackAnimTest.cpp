@@ -119,6 +119,20 @@ protected:
     TGrabadorControl FGrabador;
 };
 
+/// The thumb, at the least and at the most, lies whole inside the bar.
+void ThumbEnteroEnSusDosExtremos(TDCTrackBar& Barra)
+{
+    TDCTrackBarBase& t = Barra.Logica();
+    for (const int32_t valor : {t.Min(), t.Max()}) {
+        SCOPED_TRACE(valor);
+        t.SetPosition(valor);
+        const TRectangulo& r = t.ThumbRect();
+        EXPECT_TRUE(Barra.rect().contains(QRect(QPoint(r.Left, r.Top),
+                                                QPoint(r.Right - 1, r.Bottom - 1))))
+            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    }
+}
+
 } // namespace
 
 TEST_F(UTrackAnim, UnTrackNuevoDesdeLaBarraConSusDosDialogos)
@@ -262,13 +276,43 @@ TEST(UTrackAnimLetra, ElThumbQuedaEnteroEnSusDosExtremosConLetraGrande)
     ASSERT_NE(barra, nullptr);
     EXPECT_TRUE(control->contentsRect().contains(barra->geometry()))
         << "bar " << barra->geometry().right() << " frame " << control->contentsRect().right();
-    TDCTrackBarBase& t = barra->Logica();
-    for (const int32_t valor : {t.Min(), t.Max()}) {
-        SCOPED_TRACE(valor);
-        t.SetPosition(valor);
-        const TRectangulo& r = t.ThumbRect();
-        EXPECT_TRUE(barra->rect().contains(QRect(QPoint(r.Left, r.Top),
-                                                 QPoint(r.Right - 1, r.Bottom - 1))))
-            << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+    ThumbEnteroEnSusDosExtremos(*barra);
+}
+
+TEST(UTrackAnimLetra, UnControlBajoMuestraElThumbEnteroYSuEtiquetaSoloSiCabeEntera)
+{
+    // A frame too short for the caption and a whole thumb shows the thumb; the caption comes
+    // back when the frame has room for both.
+    struct Caso {
+        int Alto;
+        bool Grande;
+        bool Etiqueta;
+    };
+    const Caso kCasos[] = {
+        {70, true, true}, {40, true, false}, {30, true, false},
+        {40, false, true}, {30, false, false}, {70, false, true},
+    };
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(testing::Message() << c.Alto << (c.Grande ? " grande" : " normal"));
+        QWidget padre;
+        if (c.Grande)
+            padre.setStyleSheet(QStringLiteral("* { font-size: 17pt; }"));
+        padre.resize(400, 200);
+        auto* control = new TTrackAnim(&padre);
+        control->setGeometry(10, 10, 290, c.Alto);
+        padre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&padre));
+        auto* etiqueta = control->findChild<QLabel*>(QStringLiteral("Etiqueta"));
+        auto* barra = control->findChild<TDCTrackBar*>(QStringLiteral("TrackFloat"));
+        ASSERT_TRUE(etiqueta && barra);
+        EXPECT_EQ(etiqueta->isVisible(), c.Etiqueta);
+        if (etiqueta->isVisible()) {
+            EXPECT_GE(etiqueta->height(), etiqueta->sizeHint().height());
+        }
+        EXPECT_TRUE(control->contentsRect().contains(barra->geometry()));
+        ThumbEnteroEnSusDosExtremos(*barra);
+        // Made taller, the caption comes back.
+        control->resize(290, 90);
+        EXPECT_TRUE(etiqueta->isVisible());
     }
 }
