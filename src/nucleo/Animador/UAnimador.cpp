@@ -26,6 +26,9 @@ constexpr size_t kMaximoPuntosPorEntregar = size_t(1) << 16;
 // How often the run asks the main thread to take its points: about a chart's repaint pace, so
 // that a fast run does not wake the main thread at every point.
 constexpr std::chrono::milliseconds kPeriodoEntrega{20};
+// After a batch is shown, the main thread has this long for its own events (paints, input)
+// before the run asks for the next one.
+constexpr std::chrono::milliseconds kRespiroEntrega{5};
 
 // Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
 constexpr double kDiasHasta1970 = 25569.0;
@@ -242,8 +245,9 @@ void TAnimador::PrepararLotes()
         FLote = {};
         FEntregaPedida = false;
         FEntregarCadaPunto = false;
+        FUltimaPeticion = {};
+        FFinEntrega = {};
     }
-    FUltimaPeticion = {};
     const TCustomListaElementosEvaluacion* lista = FMotor ? FMotor->ListaElementos() : nullptr;
     if (!FEntregaPorLotes || !FControlesEnCorrida || lista == nullptr || FControles.empty())
         return;
@@ -307,29 +311,34 @@ void TAnimador::PasoMotor(TMotor& Sender)
 
 void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
 {
-    const std::chrono::steady_clock::time_point ahora = std::chrono::steady_clock::now();
     bool pedir = false;
     size_t puntos = 0;
     {
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
         FLote.Tiempos.push_back(Lista.VariablesSimulacion.Tiempo);
+        const size_t desde = FLote.Valores.size();
+        FLote.Valores.resize(desde + FValoresPorPunto);
+        double* v = FLote.Valores.data() + desde;
         for (const int i : FIndicesLote) {
             const TCustomElementoEvaluacion* e = Lista.Get(i);
             for (int32_t p = 0; p < FDimensionLote[static_cast<size_t>(i)]; ++p)
-                FLote.Valores.push_back(e->Valor(p));
+                *v++ = e->Valor(p);
         }
         // Decided under the lock that a pause sets its flag under: the point a paused run
-        // parks on is always asked for.
-        pedir =
-            !FEntregaPedida && (FEntregarCadaPunto || ahora - FUltimaPeticion >= kPeriodoEntrega);
-        if (pedir)
-            FEntregaPedida = true;
+        // parks on is always asked for. The clock is read only while no hand-over is pending.
+        if (!FEntregaPedida) {
+            const std::chrono::steady_clock::time_point ahora = std::chrono::steady_clock::now();
+            pedir = FEntregarCadaPunto || (ahora - FUltimaPeticion >= kPeriodoEntrega &&
+                                           ahora - FFinEntrega >= kRespiroEntrega);
+            if (pedir) {
+                FEntregaPedida = true;
+                FUltimaPeticion = ahora;
+            }
+        }
         puntos = FLote.Tiempos.size();
     }
-    if (pedir) {
-        FUltimaPeticion = ahora;
+    if (pedir)
         PedirEntrega();
-    }
     // A main thread that falls behind holds the run back instead of the memory growing.
     if (puntos >= kMaximoPuntosPorEntregar)
         InvocadorPrincipal().InvocarYEsperar([this] { Entregar(); });
@@ -380,6 +389,7 @@ void TAnimador::Entregar()
         // about to park makes none, so they are taken now.
         FEntregaPedida = FEntregarCadaPunto && !FLote.Tiempos.empty();
         otra = FEntregaPedida;
+        FFinEntrega = std::chrono::steady_clock::now();
     }
     if (otra)
         PedirEntrega();

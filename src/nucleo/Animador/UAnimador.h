@@ -223,8 +223,10 @@ private:
     bool FEntregaPedida = false;
     /// A pause was asked: every point kept is asked for at once (under FCerrojoLote).
     bool FEntregarCadaPunto = false;
-    /// When the run thread last asked for a call of Entregar (run thread).
+    /// When the run thread last asked for a call of Entregar (under FCerrojoLote).
     std::chrono::steady_clock::time_point FUltimaPeticion{};
+    /// When the main thread last finished showing a batch (under FCerrojoLote).
+    std::chrono::steady_clock::time_point FFinEntrega{};
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::shared_ptr<TAnimador*> FVivo;
     TCondicionesAnimador FCondiciones;
