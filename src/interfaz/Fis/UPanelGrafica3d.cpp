@@ -3,13 +3,14 @@
 #include "Fis/UFIS.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QResizeEvent>
 
 TPanelGrafica3d::TPanelGrafica3d(QWidget* Padre) : TSuperficie3D(Padre)
 {
     TColoresSuperficie c;
-    c.Fondo = QColor(0xFF, 0xFF, 0xFF);
+    c.Fondo = palette().color(QPalette::Base);
     c.EjeX = QColor(0, 0x80, 0);
     c.EjeY = QColor(0xFF, 0, 0);
     c.Alto = QColor(0xFF, 0xFF, 0);
@@ -37,6 +38,18 @@ void TPanelGrafica3d::resizeEvent(QResizeEvent* Evento)
 {
     TSuperficie3D::resizeEvent(Evento);
     SetCentro(QPointF(width() / 2.0, height() / 2.0));
+}
+
+void TPanelGrafica3d::changeEvent(QEvent* Evento)
+{
+    TSuperficie3D::changeEvent(Evento);
+    if (Evento->type() != QEvent::PaletteChange && Evento->type() != QEvent::StyleChange)
+        return;
+    TColoresSuperficie c = Colores();
+    if (c.Fondo == palette().color(QPalette::Base))
+        return;
+    c.Fondo = palette().color(QPalette::Base);
+    SetColores(c);
 }
 
 void TPanelGrafica3d::dibujar3D(TFIS& Fis, const std::string& variableX,

@@ -48,6 +48,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* Evento) override;
+    /// The ground follows the palette's base, as the editor's other plots do.
+    void changeEvent(QEvent* Evento) override;
 
 private:
     void Dibujar(const TSuperficieFis& S);

@@ -754,7 +754,7 @@ void TEditorInfluencias::PosicionSignoLinea()
     dialogo.SetPosicion(int(linea->PosicionSigno()));
     if (Ejecutar(dialogo) == QDialog::Accepted && dialogo.Posicion() >= 0) {
         const auto posicion = TTipoPosicionSigno(dialogo.Posicion());
-        if (posicion != linea->PosicionSigno()) {
+        if (posicion != linea->PosicionSigno() || linea->SignoAutomatico()) {
             linea->SetPosicionSigno(posicion);
             SetGuardado(false);
         }

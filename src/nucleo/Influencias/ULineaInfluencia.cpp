@@ -5,6 +5,7 @@
 #include "Traductor/UError.h"
 
 #include <algorithm>
+#include <cmath>
 
 TLineaInfluencia::TLineaInfluencia(TElemento* O, TPunto P, const std::string& Tip)
     : TLinea(O, P), FLineatipo(Tip)
@@ -59,11 +60,61 @@ void TLineaInfluencia::TrasMuestra(TLienzo& Canvas, int Muestra)
     Canvas.MoveTo(p.X, p.Y);
 }
 
+std::optional<TPunto> TLineaInfluencia::CentroSignoAutomatico() const
+{
+    TElemento* destino = Destino();
+    const TVariablesGraficas* v = destino ? ObtenerVariablesGraficas(destino) : nullptr;
+    if (!v)
+        return std::nullopt;
+    const TRectangulo& r = v->Rct;
+    const TPunto punta = {BDest.X + r.Left, BDest.Y + r.Top};
+    const TPunto base = {PFlDest[1].X + r.Left, PFlDest[1].Y + r.Top};
+    double ux = double(punta.X) - base.X, uy = double(punta.Y) - base.Y;
+    const double largo = std::hypot(ux, uy);
+    if (largo == 0)
+        return std::nullopt;
+    ux /= largo;
+    uy /= largo;
+    // The side of the line that lies above it (right of a vertical line) is tried first.
+    const double nx = -uy, ny = ux;
+    const int primero = ny < 0 || (ny == 0 && nx > 0) ? 1 : -1;
+    const TRectangulo cuerpo = {r.Left, r.Top, r.Left + r.Right, r.Top + r.Bottom};
+    const TRectangulo& nombre = v->RctName;
+    const bool hayNombre = nombre.Right > nombre.Left && nombre.Bottom > nombre.Top;
+    constexpr int32_t kMitad = 5 + 2;  // half the sign and a gap
+    std::optional<TPunto> primerLugar;
+    for (int paso = 0; paso < 16; ++paso)
+        for (const int lado : {primero, -primero}) {
+            const double atras = 4 + 4 * paso, aparte = 9;
+            const TPunto c = {Rnd(base.X - ux * atras + lado * nx * aparte),
+                              Rnd(base.Y - uy * atras + lado * ny * aparte)};
+            if (!primerLugar)
+                primerLugar = c;
+            const TRectangulo caja = {c.X - kMitad, c.Y - kMitad, c.X + kMitad, c.Y + kMitad};
+            if (!IntersectanRectangulos(caja, cuerpo) &&
+                !(hayNombre && IntersectanRectangulos(caja, nombre)))
+                return c;
+        }
+    return primerLugar;
+}
+
 void TLineaInfluencia::DibujarSigno(TLienzo& Canvas, float Zoom)
 {
     if (FTipoInfluencia == TTipoInfluencia::tiNinguna)
         return;
     const int32_t d = 10 * Rnd(Zoom), h = d / 2;
+    if (FSignoAutomatico)
+        if (const std::optional<TPunto> c = CentroSignoAutomatico()) {
+            const int32_t cx = Escalar(c->X, Zoom), cy = Escalar(c->Y, Zoom);
+            Canvas.MoveTo(cx - h, cy);
+            Canvas.LineTo(cx - h + d, cy);
+            if (FTipoInfluencia == TTipoInfluencia::tiPositiva) {
+                Canvas.MoveTo(cx, cy - h);
+                Canvas.LineTo(cx, cy - h + d);
+            }
+            Canvas.MoveTo(cx, cy);
+            return;
+        }
     const TPunto ref = Canvas.PenPos();
     int32_t dx = 0, dy = 0, lado = 0;  // lado: -1 the minus runs left, 1 right, 0 centred
     switch (FPosicionSigno) {
@@ -163,7 +214,9 @@ bool TLineaInfluencia::Guardar(TDatosEnMemoria& S)
     S.EscribirCadena(FLineatipo);
     S.EscribirCadena(FLineaRetardo);
     EscribirByte(S, uint8_t(FPosicionSigno));
-    S.Escribir_Blancos(16);
+    // The first spare byte marks a sign that places itself; older readers skip it.
+    EscribirByte(S, FSignoAutomatico ? 1 : 0);
+    S.Escribir_Blancos(15);
     return true;
 }
 
@@ -191,7 +244,8 @@ bool TLineaInfluencia::Cargar(TDatosEnMemoria& S)
         return false;
     }
     const uint8_t posicion = LeerByte(S);
-    S.Leer_Blancos(16);
+    const bool signoAutomatico = LeerByte(S) == 1;
+    S.Leer_Blancos(15);
     POrg = org;
     PDest = dest;
     PFlDest = flecha;
@@ -212,6 +266,7 @@ bool TLineaInfluencia::Cargar(TDatosEnMemoria& S)
     FPosicionSigno = posicion <= uint8_t(TTipoPosicionSigno::tpIzquierda)
                          ? TTipoPosicionSigno(posicion)
                          : TTipoPosicionSigno::tpAbajoIzquierda;
+    FSignoAutomatico = signoAutomatico;
     YaBOrg = true;
     YaBDest = true;
     return true;

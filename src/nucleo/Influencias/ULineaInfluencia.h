@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 /// Where a line's sign stands beside its arrow head.
@@ -28,8 +29,8 @@ inline const char* const kLineaRetardo = "Retardo";
 /// drawn beside its arrow head and an optional delay mark across its curve.
 class TLineaInfluencia : public TLinea {
 public:
-    /// From O (may be nullptr) pressed at P, of kind Tip: no sign, the sign's place below left,
-    /// no delay.
+    /// From O (may be nullptr) pressed at P, of kind Tip: no sign, the sign placing itself, no
+    /// delay.
     TLineaInfluencia(TElemento* O, TPunto P, const std::string& Tip);
 
     TTipoInfluencia TipoInfluencia() const { return FTipoInfluencia; }
@@ -37,7 +38,19 @@ public:
     /// "Retardo" when the line carries a delay mark, empty otherwise.
     const std::string& LineaRetardo() const { return FLineaRetardo; }
     TTipoPosicionSigno PosicionSigno() const { return FPosicionSigno; }
-    void SetPosicionSigno(TTipoPosicionSigno Valor) { FPosicionSigno = Valor; }
+    /// A chosen place is kept from then on, in the file too.
+    void SetPosicionSigno(TTipoPosicionSigno Valor)
+    {
+        FPosicionSigno = Valor;
+        FSignoAutomatico = false;
+    }
+    /// True while nobody chose the sign's place: it then stands beside the line behind the
+    /// arrow head, clear of the destination's body and name. Lines read from a file that does
+    /// not mark them so keep the place stored in it.
+    bool SignoAutomatico() const { return FSignoAutomatico; }
+    /// The centre of a self-placed sign in model pixels; nothing without a destination or an
+    /// arrow head to follow.
+    std::optional<TPunto> CentroSignoAutomatico() const;
     const std::string& Lineatipo() const { return FLineatipo; }
     void CambiarTipoLinea(const std::string& Tipo) { FLineatipo = Tipo; }
     void Cambiarretardo(const std::string& Reta) { FLineaRetardo = Reta; }
@@ -64,6 +77,7 @@ private:
     TTipoInfluencia FTipoInfluencia = TTipoInfluencia::tiNinguna;
     std::string FLineatipo;
     TTipoPosicionSigno FPosicionSigno = TTipoPosicionSigno::tpAbajoIzquierda;
+    bool FSignoAutomatico = true;
 };
 
 /// The lines of an influence diagram; it owns them.

@@ -9,6 +9,7 @@
 #include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UGraficasFis.h"
 #include "Fis/UListaVariableConjuntos.h"
+#include "Fis/UPanelGrafica3d.h"
 #include "Fis/UVariableLinguistica.h"
 #include "Traductor/UControlIdiomasTRV.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
@@ -484,6 +485,43 @@ TEST(UFormContenedorEditorFis, UnaHojaDeEstiloDeLetraGrandeNoCortaLosNombres)
     w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
     QApplication::processEvents();
     EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(UFormContenedorEditorFis, SobreUnaPaletaOscuraCadaGraficaTieneElFondoDeLaPaleta)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    TFormContenedorEditorFis w;
+    w.SetComponenteFis(&f);
+    w.setStyleSheet(QStringLiteral("QWidget { background-color: #2b2b2b; color: #e0e0e0; }"));
+    w.resize(1100, 800);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    struct Caso {
+        int Pagina;
+        QWidget* Grafica;
+    };
+    const Caso casos[] = {
+        {TFormContenedorEditorFis::pgVariables, w.graficaVariableLin},
+        {TFormContenedorEditorFis::pgPasoAPaso, w.grVariableLin},
+        {TFormContenedorEditorFis::pgPasoAPaso, w.FgraficaReglas},
+        {TFormContenedorEditorFis::pgPasoAPaso, w.FgraficaAgregacionRegla},
+        {TFormContenedorEditorFis::pgGraficas, w.Plot3D1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Grafica->objectName().toStdString());
+        w.General->setCurrentIndex(c.Pagina);
+        QApplication::processEvents();
+        ASSERT_TRUE(c.Grafica->isVisible());
+        // A corner of the widget is ground whatever the plot holds.
+        const QImage imagen = c.Grafica->grab().toImage();
+        const QColor esquina = imagen.pixelColor(2, 2);
+        EXPECT_LT(esquina.lightness(), 96) << esquina.name().toStdString();
+    }
 }
 
 } // namespace

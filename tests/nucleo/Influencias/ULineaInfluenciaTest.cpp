@@ -253,3 +253,97 @@ TEST(ULineaInfluencia, SinDestinoEsUnSegmentoRecto)
     EXPECT_EQ(t[3], Linea(l.PFlDest[2].X, l.PFlDest[2].Y, 150, 90));
     EXPECT_LE(l.NRect(), 2);
 }
+
+TEST(ULineaInfluencia, ElSignoPropioNoTapaAlDestinoNiASuNombre)
+{
+    // A node in the middle reached from eight directions, its name above and below: the
+    // sign of a line whose place nobody chose stays clear of the node's body and name.
+    struct Caso {
+        int32_t Dx, Dy;  // where the origin stands, from the destination
+        TLocacion Nombre;
+    };
+    const Caso casos[] = {
+        {150, 0, TLocacion::ln_Arriba},    {150, -150, TLocacion::ln_Arriba},
+        {0, -150, TLocacion::ln_Arriba},   {-150, -150, TLocacion::ln_Arriba},
+        {-150, 0, TLocacion::ln_Arriba},   {-150, 150, TLocacion::ln_Arriba},
+        {0, 150, TLocacion::ln_Arriba},    {150, 150, TLocacion::ln_Arriba},
+        {-150, 0, TLocacion::ln_Abajo},    {0, 150, TLocacion::ln_Abajo},
+        {-150, 150, TLocacion::ln_Abajo},  {150, 40, TLocacion::ln_Abajo},
+        {-150, -40, TLocacion::ln_Centro}, {40, 150, TLocacion::ln_Centro},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.Dx) + "," + std::to_string(c.Dy) + " nombre " +
+                     std::to_string(int(c.Nombre)));
+        TDiagrama d;
+        auto* destino = new TElementoInfluencia(400, 400, "Elemento_de_nombre_largo");
+        d.Datos->ListaElementosI()->Add(destino);
+        auto* origen = new TElementoInfluencia(400 + c.Dx, 400 + c.Dy, "O");
+        d.Datos->ListaElementosI()->Add(origen);
+        TVariablesGraficas* v = ObtenerVariablesGraficas(destino);
+        v->LocatName = c.Nombre;
+        TLineaInfluencia* l = d.Unir(origen, destino);
+        l->SetTipoInfluencia(TTipoInfluencia::tiPositiva);
+        l->Cambiarretardo("");
+        ASSERT_TRUE(l->SignoAutomatico());
+        TLienzoGrabador lienzo;
+        destino->Pintar(lienzo, 1, false, false);  // places the name
+        const TRectangulo nombre = v->RctName;
+        ASSERT_GT(nombre.Right, nombre.Left);
+        const TRectangulo cuerpo = {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
+                                    v->Rct.Top + v->Rct.Bottom};
+        const std::vector<std::string> t = Pintar(*l);
+        // The plus: its minus then its upright, the last two strokes.
+        ASSERT_GE(t.size(), 2u);
+        int32_t a[4], b[4];
+        ASSERT_EQ(std::sscanf(t[t.size() - 2].c_str(), "Line(%d,%d,%d,%d)", &a[0], &a[1], &a[2],
+                              &a[3]),
+                  4);
+        ASSERT_EQ(std::sscanf(t.back().c_str(), "Line(%d,%d,%d,%d)", &b[0], &b[1], &b[2], &b[3]),
+                  4);
+        EXPECT_EQ(a[1], a[3]);  // a level minus
+        EXPECT_EQ(b[0], b[2]);  // an upright bar
+        const TRectangulo signo = {std::min({a[0], a[2], b[0]}) - 1, std::min({a[1], b[1], b[3]}) - 1,
+                                   std::max({a[0], a[2], b[0]}) + 1, std::max({a[1], b[1], b[3]}) + 1};
+        EXPECT_FALSE(IntersectanRectangulos(signo, cuerpo))
+            << signo.Left << "," << signo.Top << " " << signo.Right << "," << signo.Bottom;
+        EXPECT_FALSE(IntersectanRectangulos(signo, nombre))
+            << signo.Left << "," << signo.Top << " " << signo.Right << "," << signo.Bottom;
+        // Near the arrow head: within three sign widths of the tip.
+        const TPunto punta = {l->BDest.X + v->Rct.Left, l->BDest.Y + v->Rct.Top};
+        const int32_t cx = (signo.Left + signo.Right) / 2, cy = (signo.Top + signo.Bottom) / 2;
+        EXPECT_LT(std::hypot(cx - punta.X, cy - punta.Y), 30);
+    }
+}
+
+TEST(ULineaInfluencia, ElLugarElegidoDelSignoSeGuardaYElPropioTambien)
+{
+    // A chosen place, even the one a new line starts with, stays chosen through the file; a
+    // self-placed sign stays self-placed; a record without the mark keeps its stored place.
+    for (const int eleccion : {-1, int(TTipoPosicionSigno::tpAbajoIzquierda),
+                               int(TTipoPosicionSigno::tpDerecha)}) {
+        SCOPED_TRACE(eleccion);
+        TDiagrama d;
+        if (eleccion >= 0)
+            d.Linea->SetPosicionSigno(TTipoPosicionSigno(eleccion));
+        std::vector<uint8_t> b = RegistroEnInfluencias(*d.Datos, *d.Linea);
+        TListasInfluencia listas(d.Datos->ListaElementosI(), d.Datos->ListaLineaInfluencia(),
+                                 d.Datos->ListaSectorI());
+        const auto leer = [&](const std::vector<uint8_t>& Bytes) {
+            auto leida = std::make_unique<TLineaInfluencia>(nullptr, TPunto{}, "");
+            TDatosEnMemoria s;
+            s.SetObjetoEspecialAdicional(&listas);
+            s.EscribirPuntero(Bytes.data(), int64_t(Bytes.size()));
+            s.SetPosition(0);
+            EXPECT_TRUE(leida->Cargar(s));
+            EXPECT_EQ(s.BytesRestantes(), 0);
+            return leida;
+        };
+        const auto leida = leer(b);
+        EXPECT_EQ(leida->SignoAutomatico(), eleccion < 0);
+        EXPECT_EQ(leida->PosicionSigno(), eleccion < 0 ? TTipoPosicionSigno::tpAbajoIzquierda
+                                                       : TTipoPosicionSigno(eleccion));
+        // Spare bytes all blank, as older files have them: the stored place holds.
+        std::fill(b.end() - 16, b.end(), 0);
+        EXPECT_FALSE(leer(b)->SignoAutomatico());
+    }
+}
