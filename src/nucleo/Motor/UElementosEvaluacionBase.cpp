@@ -14,11 +14,6 @@ static_assert(static_cast<int>(TTipoElemento::FlujoOutRM) == teFlujoOutRM);
 static const char* const kFueraDeLimites =
     "El Index suministrado sobrepasa los limites de la lista";
 
-void CambiarGeneracionEvaluacion()
-{
-    gGeneracionEvaluacion.fetch_add(1, std::memory_order_relaxed);
-}
-
 TTipoElementoEvaluador TipoElementoEvaluador(TTipoElemento Tipo)
 {
     return static_cast<TTipoElementoEvaluador>(static_cast<uint8_t>(Tipo));

@@ -65,7 +65,6 @@ inline uint64_t GeneracionEvaluacion()
 {
     return gGeneracionEvaluacion.load(std::memory_order_relaxed);
 }
-void CambiarGeneracionEvaluacion();
 
 /// The run-time object of one model element: its name, its equation, one value per vector
 /// component. Never created itself.
