@@ -398,8 +398,13 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
     Reiniciar();
-    if (!FVerificandoEcuaciones)
+    if (!FVerificandoEcuaciones) {
         AsentarValores();
+        // The delays are found now, on the thread that prepares, rather than by the first DT
+        // check, on the thread that starts the run: an analysis starts its engines one after
+        // another.
+        (void)DTAdecuado();
+    }
     // Built now, with the equations just compiled, rather than within the run.
     FPlanVisto = false;
     FPlan.reset();
