@@ -120,10 +120,16 @@ void TManejadorEvaluacion::SetVInicial(double Value)
 
 void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
 {
+    // Given at every start and preparation: while neither the list nor any of its elements
+    // changed since the levels were given this method, they hold it still.
+    if (FMetodoDado && Value == FMetodo && FMetodoDado->Version == FListaElementos.Version() &&
+        FMetodoDado->Generacion == FGeneracion.load(std::memory_order_relaxed))
+        return;
     FMetodo = Value;
     for (int i = 0; i < FListaElementos.Count(); ++i)
         if (TElementoEvaluacionNivel* nivel = FListaElementos.Get(i)->ComoNivel())
             nivel->SetMetodo(Value);
+    FMetodoDado = {FListaElementos.Version(), FGeneracion.load(std::memory_order_relaxed)};
 }
 
 void TManejadorEvaluacion::SetUsarPlan(bool Value)

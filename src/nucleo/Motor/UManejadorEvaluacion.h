@@ -238,6 +238,12 @@ private:
     /// Where the changes of the elements and lists owned here count (see
     /// GeneracionEvaluacion); declared before them, so that it outlives them.
     std::atomic<uint64_t> FGeneracion{0};
+    /// The list's version and the generation when the levels were last given FMetodo.
+    struct TMetodoDado {
+        uint64_t Version;
+        uint64_t Generacion;
+    };
+    std::optional<TMetodoDado> FMetodoDado;
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;

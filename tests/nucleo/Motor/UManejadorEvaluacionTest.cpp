@@ -126,9 +126,20 @@ TEST(UManejadorEvaluacion, ConstruyeCadaClaseSegunElTipo)
         "RM");
     EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
 
-    // The method reaches every level.
+    // The method reaches every level, also one given another since, and one built since.
+    auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(p.man.GetElementos(0));
+    ASSERT_NE(nivel, nullptr);
     p.man.SetMetodo(mi_RK4);
-    EXPECT_EQ(dynamic_cast<TElementoEvaluacionNivel*>(p.man.GetElementos(0))->Metodo(), mi_RK4);
+    EXPECT_EQ(nivel->Metodo(), mi_RK4);
+    nivel->SetMetodo(mi_RK2);
+    p.man.SetMetodo(mi_RK4);
+    EXPECT_EQ(nivel->Metodo(), mi_RK4);
+    TElementoEvaluacionNivel otro;
+    otro.SetMetodo(mi_Euler);
+    p.man.ListaElementos().Add(&otro);
+    p.man.SetMetodo(mi_RK4);
+    EXPECT_EQ(otro.Metodo(), mi_RK4);
+    EXPECT_EQ(p.man.ListaElementos().Remove(&otro), 11);
 
     // An exogenous element that changes mode is built again as the other class.
     exoFormula->SetModoDefinicion(TModoDefinicion::md_Tabla);
