@@ -193,6 +193,12 @@ void TEditor::SetEscenarioActual(const std::string& Nombre)
 // ---------------------------------------------------------------------------------------------
 // Zoom and scrolling
 
+void TEditor::SetZoomValor(float Valor)
+{
+    FPintor->SetZoom(Valor);
+    RepintarVista();
+}
+
 void TEditor::Rueda(int Delta)
 {
     SetPosicionVertical(PosicionVertical() + (Delta < 0 ? 15 : -15));
