@@ -47,6 +47,13 @@ bool EsVacio(const TRectangulo& R)
     return R.Right <= R.Left || R.Bottom <= R.Top;
 }
 
+/// Every pixel of A lies in B.
+bool Contenido(const TRectangulo& A, const TRectangulo& B)
+{
+    return EsVacio(A) || (A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right &&
+                          A.Bottom <= B.Bottom);
+}
+
 }  // namespace
 
 void InstalarConsultaOrientacionImpresora(TConsultaOrientacionImpresora Consulta)
@@ -121,6 +128,13 @@ struct TPintor::TMemorias {
     std::vector<int32_t> LineasSiempre;
     /// What the boxes were measured for.
     bool AlDia = false;
+    /// Only the objects that may reach ZonaMedida were measured.
+    bool Parcial = false;
+    TRectangulo ZonaMedida;
+    /// For the bound of a label not placed yet: the widest character of the measuring font and
+    /// the text's height, for GeneracionCota.
+    int32_t AnchoCaracter = 0, AltoTexto = 0;
+    uint32_t GeneracionCota = 0;
     const TLista* ListaElementos = nullptr;
     const TLista* ListaLineas = nullptr;
     int CuentaElementos = 0, CuentaLineas = 0;
@@ -287,15 +301,31 @@ TRectangulo Esquinas(const TRectangulo& R)
     return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
 }
 
-/// In model pixels, what the element paints: its icon, its label (as last placed), a flow's
-/// pipe and clouds, a material delay's outflow; with a margin for the valve's stem, the pipe's
-/// arrow head and the selection marks.
-TRectangulo CajaModelo(IPropiedadesGraficas& G)
+/// A label's measures bounded before it is placed: the widest character of the measuring
+/// font and the text's height, model pixels.
+struct TCotaTexto {
+    int32_t AnchoCaracter = 0;
+    int32_t Alto = 0;
+};
+
+/// In model pixels, what the element paints: its icon, its label (as last placed, or with
+/// Cota, wherever a label of its name's length may be placed), a flow's pipe and clouds, a
+/// material delay's outflow; with a margin for the valve's stem, the pipe's arrow head and
+/// the selection marks.
+TRectangulo CajaModelo(IPropiedadesGraficas& G, const TCotaTexto* Cota = nullptr)
 {
     const TVariablesGraficas& v = G.GetVariablesGraficas();
     TRectangulo caja = Esquinas(v.Rct);
-    if (v.LocatName != TLocacion::ln_Ninguna)
+    if (v.LocatName != TLocacion::ln_Ninguna && Cota) {
+        // Any side, either orientation, a gap of at most 10 (a flow's valve), a character more
+        // for kerning.
+        const auto* e = ConvertirRapido<TElemento>(&G);
+        const int32_t largo = e ? int32_t(e->Identificador().size()) : 0;
+        const int32_t r = (largo + 1) * Cota->AnchoCaracter + Cota->Alto + 10;
+        caja = {caja.Left - r, caja.Top - r, caja.Right + r, caja.Bottom + r};
+    } else if (v.LocatName != TLocacion::ln_Ninguna) {
         caja = Unir(caja, v.RctName);
+    }
     switch (v.Tipo()) {
     case TTipoElemento::Flujo:
     case TTipoElemento::FlujoOutRM:
@@ -313,7 +343,7 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G)
     case TTipoElemento::RetardoMaterial:
         if (auto* retardo = ConvertirRapido<TRetardoMaterial>(&G))
             if (TFlujo* salida = retardo->FlujoSalida())
-                caja = Unir(caja, CajaModelo(*salida));
+                caja = Unir(caja, CajaModelo(*salida, Cota));
         break;
     default:
         break;
@@ -353,6 +383,19 @@ void TPintor::Invalidar()
     FMemorias->AlDia = false;
 }
 
+bool TPintor::MedidasPendientes() const
+{
+    return FConservarMedidas && FDatosProyecto && (!MedidasAlDia() || FMemorias->Parcial);
+}
+
+void TPintor::CompletarMedidas()
+{
+    if (!MedidasPendientes())
+        return;
+    FDiferir = false;
+    Medir();
+}
+
 bool TPintor::MedidasAlDia() const
 {
     const TMemorias& m = *FMemorias;
@@ -364,13 +407,30 @@ bool TPintor::MedidasAlDia() const
            m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font);
 }
 
-void TPintor::Medir()
+void TPintor::Medir(const TRectangulo* Zona)
 {
     TMemorias& m = *FMemorias;
     if (!MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font)) {
         m.FuenteMedida = ImagenAuxiliar().Font;
         ++m.GeneracionFuente;
     }
+    TCotaTexto cota;
+    if (Zona) {
+        if (m.GeneracionCota != m.GeneracionFuente) {
+            // Names are Windows-1252: one byte, one character.
+            TLienzo& aux = ImagenAuxiliar();
+            m.AnchoCaracter = 0;
+            for (int c = 32; c < 256; ++c)
+                m.AnchoCaracter = std::max(m.AnchoCaracter, aux.TextWidth(std::string(1, char(c))));
+            m.AltoTexto = aux.TextHeight("Xg");
+            m.GeneracionCota = m.GeneracionFuente;
+        }
+        cota = {m.AnchoCaracter, m.AltoTexto};
+    }
+    // Whether what the element or link may paint, device pixels, can reach the zone.
+    auto lejos = [&](const TRectangulo& Cota) {
+        return Zona && !IntersectanRectangulos(Cota, *Zona);
+    };
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
     auto& cajas = m.Cajas;
@@ -381,6 +441,13 @@ void TPintor::Medir()
         auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
         if (!g)
             continue;
+        // A centred label is also measured on the painting canvas, whose font may be another.
+        if (Zona && g->GetVariablesGraficas().LocatName != TLocacion::ln_Centro) {
+            const TRectangulo d = Escalar(CajaModelo(*g, &cota), FZoom);
+            if (lejos(UnirCajas({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
+                                CajaClic(*g, FZoom))))
+                continue;
+        }
         // Labels are found by the rectangles painting computes: also those of elements left
         // out get theirs, which then tell how far the element reaches.
         auto* e = ConvertirRapido<TElemento>(o);
@@ -418,6 +485,8 @@ void TPintor::Medir()
         // A plain link is measured (which leaves what painting would); other kinds check for
         // themselves.
         if (typeid(*o) == typeid(TLinea)) {
+            if (Zona && lejos(static_cast<TLinea*>(o)->CotaPintada(FZoom)))
+                continue;
             TRectangulo clic;
             m.CajasPinturaLineas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i, clic);
             cajas[size_t(i)] = UnirCajas(m.CajasPinturaLineas[size_t(i)], clic);
@@ -433,14 +502,20 @@ void TPintor::Medir()
     m.Zoom = FZoom;
     m.ColorFondo = FColorFondo;
     m.AlDia = FConservarMedidas;
+    m.Parcial = Zona != nullptr;
+    m.ZonaMedida = Zona ? *Zona : TRectangulo{};
 }
 
 void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
 {
-    if (!MedidasAlDia())
-        Medir();
     TMemorias& m = *FMemorias;
     const TRectangulo recorte = L.ClipRect();
+    if (!MedidasAlDia()) {
+        Medir(FDiferir && FConservarMedidas ? &recorte : nullptr);
+        FDiferir = false;
+    } else if (m.Parcial && !Contenido(recorte, m.ZonaMedida)) {
+        Medir();
+    }
     auto& encontrados = m.Encontrados;
     encontrados.clear();
     m.CajasElementos.Buscar(recorte, encontrados);
@@ -479,6 +554,8 @@ bool TPintor::Cercanos(int32_t X, int32_t Y, TCercanos& Cerca)
 {
     if (!FDatosProyecto || !MedidasAlDia())
         return false;
+    if (FMemorias->Parcial)
+        Medir();
     const TMemorias& m = *FMemorias;
     const int32_t x = Escalar(X, FZoom), y = Escalar(Y, FZoom);
     Cerca.Elementos.clear();
@@ -501,13 +578,13 @@ TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
 
 bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
 {
-    if (!FLienzo)
-        return false;
+    // Outside a paint (CompletarMedidas), the shared measuring canvas.
+    TLienzo& lienzo = FLienzo ? *FLienzo : ImagenAuxiliar();
     bool igual = false;
     TVariablesGraficas& v = G.GetVariablesGraficas();
     if (v.LocatName == TLocacion::ln_Centro) {
         // Centred, the label is also measured on the painting canvas.
-        UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+        UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
     } else {
         auto& nombres = FMemorias->Nombres;
         const size_t cuenta = size_t(FDatosProyecto->ListaElementos()->Count());
@@ -524,7 +601,7 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
             v.RctName = m.RctName;
             igual = true;
         } else {
-            UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+            UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
             m = {&v,     v.Tipo(),          v.Rct,  v.LocatName, v.OrientName,
                  huecos, E.Identificador(), fuente, v.RctName,   {},
                  0};
@@ -532,7 +609,7 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
     }
     if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
         if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
-            UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
+            UbicarNombre(*retardo->FlujoSalida(), lienzo, false, FColorFondo, FZoom);
     return igual;
 }
 
