@@ -68,20 +68,30 @@ IListasProyecto* ListasProyecto(const TDatosEnMemoria& S)
     return dynamic_cast<IListasProyecto*>(S.ObjetoEspecialAdicional());
 }
 
+int32_t IListasProyecto::PosicionElemento(const TElemento* Elemento) const
+{
+    return ListaElementos() ? ListaElementos()->IndexOf(Elemento) : -1;
+}
+
+int32_t IListasProyecto::PosicionLinea(const TLineaDinamico* Linea) const
+{
+    return ListaLinea() ? ListaLinea()->IndexOf(Linea) : -1;
+}
+
 int32_t IndiceElemento(const TDatosEnMemoria& S, const TElemento* Elemento)
 {
     const IListasProyecto* listas = ListasProyecto(S);
-    if (!listas || !listas->ListaElementos() || !Elemento)
+    if (!listas || !Elemento)
         return -1;
-    return listas->ListaElementos()->IndexOf(Elemento);
+    return listas->PosicionElemento(Elemento);
 }
 
 int32_t IndiceLinea(const TDatosEnMemoria& S, const TLineaDinamico* Linea)
 {
     const IListasProyecto* listas = ListasProyecto(S);
-    if (!listas || !listas->ListaLinea() || !Linea)
+    if (!listas || !Linea)
         return -1;
-    return listas->ListaLinea()->IndexOf(Linea);
+    return listas->PosicionLinea(Linea);
 }
 
 TElemento* ElementoEnIndice(const IListasProyecto& Listas, int32_t Indice)

@@ -118,6 +118,10 @@ public:
     virtual ~IListasProyecto() = default;
     virtual TListaElementosDinamico* ListaElementos() const = 0;
     virtual TListaLineaDinamico* ListaLinea() const = 0;
+    /// An object's position in its list, -1 when it is not there. A walk of the list unless a
+    /// view keeps the positions at hand.
+    virtual int32_t PosicionElemento(const TElemento* Elemento) const;
+    virtual int32_t PosicionLinea(const TLineaDinamico* Linea) const;
 };
 
 /// The project data attached to S (its ObjetoEspecialAdicional), or nullptr.

@@ -3,12 +3,14 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
 #include "Formulas/UFunciones.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,6 +38,50 @@ uint64_t Mezclar(uint64_t Suma, uint64_t Valor)
 
 std::atomic<uint64_t> gIlegibles{0};
 
+/// The project's lists as its streams see them when it is saved, so that the records hold what
+/// a save writes: where each connection, flow, clone and scenario item points, and the parts
+/// written only into a model's streams (a flow's channel, an exogenous element's mode). The
+/// positions are looked up in tables made once, not by a walk of the list per reference.
+class TListasRevision : public TObjeto, public IListasProyecto {
+public:
+    explicit TListasRevision(const TDatosProyecto& Datos)
+        : FElementos(Datos.ListaElementos()), FLineas(Datos.ListaLinea())
+    {
+        Anotar(FElementos, FPosicionesElementos);
+        Anotar(FLineas, FPosicionesLineas);
+    }
+    TListaElementosDinamico* ListaElementos() const override { return FElementos; }
+    TListaLineaDinamico* ListaLinea() const override { return FLineas; }
+    int32_t PosicionElemento(const TElemento* Elemento) const override
+    {
+        return Posicion(FPosicionesElementos, Elemento);
+    }
+    int32_t PosicionLinea(const TLineaDinamico* Linea) const override
+    {
+        return Posicion(FPosicionesLineas, Linea);
+    }
+
+private:
+    using TPosiciones = std::unordered_map<const TObjeto*, int32_t>;
+    static void Anotar(const TLista* Lista, TPosiciones& Posiciones)
+    {
+        if (Lista == nullptr)
+            return;
+        Posiciones.reserve(static_cast<size_t>(Lista->Count()));
+        for (int i = 0; i < Lista->Count(); ++i)
+            Posiciones.try_emplace(Lista->Get(i), i); // the first, as IndexOf finds it
+    }
+    static int32_t Posicion(const TPosiciones& Posiciones, const TObjeto* Objeto)
+    {
+        const auto it = Posiciones.find(Objeto);
+        return it == Posiciones.end() ? -1 : it->second;
+    }
+
+    TListaElementosDinamico* FElementos;
+    TListaLineaDinamico* FLineas;
+    TPosiciones FPosicionesElementos, FPosicionesLineas;
+};
+
 /// Lists up to this long are written at once.
 constexpr size_t kElementosPorParte = 128;
 
@@ -50,7 +96,8 @@ struct TParte {
 
 /// The bytes TLista::Guardar writes for Lista (the index, then the records), the records written
 /// in parts through Repartir; a list that cannot be written counts as changed.
-uint64_t MezclarListaEnPartes(uint64_t Suma, TLista& Lista, const TRepartoRevision& Repartir)
+uint64_t MezclarListaEnPartes(uint64_t Suma, TLista& Lista, TObjeto* Proyecto,
+                              const TRepartoRevision& Repartir)
 {
     std::vector<IElementoAlmacenable*> guardables;
     std::vector<TObjeto*> objetos;
@@ -66,8 +113,9 @@ uint64_t MezclarListaEnPartes(uint64_t Suma, TLista& Lista, const TRepartoRevisi
         partes[p].Desde = p * kElementosPorParte;
         partes[p].Hasta = std::min(guardables.size(), partes[p].Desde + kElementosPorParte);
     }
-    Repartir(partes.size(), [&partes, &guardables](size_t P) {
+    Repartir(partes.size(), [&partes, &guardables, Proyecto](size_t P) {
         TParte& parte = partes[P];
+        parte.Datos.SetObjetoEspecialAdicional(Proyecto);
         try {
             for (size_t i = parte.Desde; i < parte.Hasta; ++i) {
                 const int64_t inicio = parte.Datos.Position();
@@ -100,15 +148,18 @@ uint64_t MezclarListaEnPartes(uint64_t Suma, TLista& Lista, const TRepartoRevisi
 
 /// The list's stored form (items and index); a list that cannot be written counts as changed
 /// every time it is asked. Given Repartir, a long list is written in parts through it.
-uint64_t MezclarLista(uint64_t Suma, TLista* Lista, const TRepartoRevision* Repartir = nullptr)
+uint64_t MezclarLista(uint64_t Suma, TLista* Lista, TObjeto* Proyecto,
+                      const TRepartoRevision* Repartir)
 {
     if (Lista == nullptr)
         return Mezclar(Suma, uint64_t{0});
     if (Repartir != nullptr && *Repartir &&
         static_cast<size_t>(Lista->Count()) > kElementosPorParte)
-        return MezclarListaEnPartes(Suma, *Lista, *Repartir);
+        return MezclarListaEnPartes(Suma, *Lista, Proyecto, *Repartir);
     try {
         TDatosEnMemoria datos, indice;
+        datos.SetObjetoEspecialAdicional(Proyecto);
+        indice.SetObjetoEspecialAdicional(Proyecto);
         if (!Lista->Guardar(datos, indice))
             return Mezclar(Suma, ++gIlegibles);
         return Mezclar(Mezclar(Suma, indice.Datos()), datos.Datos());
@@ -123,10 +174,11 @@ namespace {
 
 uint64_t Revision(const TDatosProyecto& Datos, const TRepartoRevision* Repartir)
 {
+    TListasRevision proyecto(Datos);
     uint64_t suma = kBaseFnv;
-    suma = MezclarLista(suma, Datos.ListaElementos(), Repartir);
-    suma = MezclarLista(suma, Datos.ListaLinea(), Repartir);
-    suma = MezclarLista(suma, Datos.ListaEscenarios(), Repartir);
+    suma = MezclarLista(suma, Datos.ListaElementos(), &proyecto, Repartir);
+    suma = MezclarLista(suma, Datos.ListaLinea(), &proyecto, Repartir);
+    suma = MezclarLista(suma, Datos.ListaEscenarios(), &proyecto, Repartir);
     return Mezclar(suma, VersionRegistroFunciones());
 }
 

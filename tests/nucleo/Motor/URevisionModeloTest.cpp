@@ -64,3 +64,64 @@ TEST(URevisionModelo, EnPartesEsLaMismaRevision)
     // The elements (901) and the lines (1,500 and more) went in parts.
     EXPECT_GE(partesVistas.load(), std::size(cambios) * 2 * 2);
 }
+
+// What a preparation reads through references moves the revision even when no count changes:
+// where a connection, a flow or a scenario item points, a flow's channel, an exogenous
+// element's mode. Each change is undone after: the revision is then the first one again.
+TEST(URevisionModelo, SeMueveConLoQueApuntanLasReferencias)
+{
+    TProyectoMotores p;
+    auto* a = p.Elemento("A", "1");
+    auto* b = p.Elemento("B", "2");
+    auto* z = p.Elemento("Z", "A");
+    auto* w = p.Elemento("W", "B");
+    auto* n1 = p.Elemento<TNivelDinamico>("N1", "1");
+    auto* n2 = p.Elemento<TNivelDinamico>("N2", "1");
+    auto* f = p.Flujo("F", "A", n1, nullptr);
+    auto* e = p.Elemento<TExogenaDinamico>("E", "0");
+    p.Conectar(a, z);
+    p.Conectar(b, w);
+    TEscenario* dos = p.Escenario("DOS", {{a, "5"}});
+    auto* az = static_cast<TLineaDinamico*>(p.Datos.ListaLinea()->Get(0));
+    auto* bw = static_cast<TLineaDinamico*>(p.Datos.ListaLinea()->Get(1));
+
+    struct Caso {
+        const char* Cambio;
+        std::function<void()> Hacer, Deshacer;
+    };
+    const Caso casos[] = {
+        {"dos conexiones cruzadas",
+         [&] {
+             az->SetDestino(w);
+             bw->SetDestino(z);
+         },
+         [&] {
+             az->SetDestino(z);
+             bw->SetDestino(w);
+         }},
+        {"el origen de una conexion", [&] { az->SetOrigen(b); }, [&] { az->SetOrigen(a); }},
+        {"el nivel que vacia un flujo",
+         [&] {
+             n1->DelOrigFlow(f);
+             f->SetOrigen(n2);
+             n2->InsOrigFlow(f);
+         },
+         [&] {
+             n2->DelOrigFlow(f);
+             f->SetOrigen(n1);
+             n1->InsOrigFlow(f);
+         }},
+        {"el elemento de un item de escenario", [&] { dos->Get(0)->SetElemento(b); },
+         [&] { dos->Get(0)->SetElemento(a); }},
+        {"el modo de una exogena", [&] { e->SetModoDefinicion(TModoDefinicion::md_Funcion); },
+         [&] { e->SetModoDefinicion(TModoDefinicion::md_Tabla); }},
+    };
+    const uint64_t antes = RevisionModelo(p.Datos);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Cambio);
+        c.Hacer();
+        EXPECT_NE(RevisionModelo(p.Datos), antes);
+        c.Deshacer();
+        EXPECT_EQ(RevisionModelo(p.Datos), antes);
+    }
+}
