@@ -243,6 +243,7 @@ void TAnimador::PrepararLotes()
     {
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
         FLote = {};
+        FLoteLibre = {};
         FEntregaPedida = false;
         FEntregarCadaPunto = false;
         FUltimaPeticion = {};
@@ -354,6 +355,8 @@ void TAnimador::Entregar()
             return;
         }
         std::swap(lote, FLote);
+        // The run goes on in the room an earlier batch left, not in new memory it must grow.
+        std::swap(FLote, FLoteLibre);
     }
     TLoteGuardado guardado;
     guardado.Tiempos = lote.Tiempos.data();
@@ -384,6 +387,7 @@ void TAnimador::Entregar()
         const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
         if (FLote.Tiempos.empty())
             std::swap(lote, FLote);
+        FLoteLibre = std::move(lote);
         // Asked for again only from here: whoever serves the queue gets back to its events
         // between two batches. Points that came meanwhile go with the run's next request; a run
         // about to park makes none, so they are taken now.

@@ -219,6 +219,9 @@ private:
     size_t FValoresPorPunto = 0;
     std::mutex FCerrojoLote;
     TLote FLote;
+    /// The room of a batch already shown, emptied, for the run's next points (under
+    /// FCerrojoLote).
+    TLote FLoteLibre;
     /// A call of Entregar is queued or under way (under FCerrojoLote).
     bool FEntregaPedida = false;
     /// A pause was asked: every point kept is asked for at once (under FCerrojoLote).
