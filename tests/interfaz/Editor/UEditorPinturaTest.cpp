@@ -324,6 +324,9 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
                 QTest::mouseRelease(v->Editor.Lienzo(), Qt::LeftButton, {}, enLienzo);
             }
             EXPECT_EQ(abierta.Elegido(), medida.Elegido());
+            // Once measured and painted, hovering (every mouse move asks) finds nothing left.
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(abierta.Editor.Pintor().MedidasPendientes());
             hallados += medida.Elegido() >= 0;
             EXPECT_EQ(abierta.Editor.Lienzo()->size(), medida.Editor.Lienzo()->size());
         }
