@@ -473,6 +473,8 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
         }
     } restaurar{*this};
     try {
+        // The picture is sized by the labels as placed.
+        CompletarMedidas();
         AjustarTamanoLienzo();
         const int32_t ancho = std::max(FPintor->AnchoModelo(), 1);
         const int32_t alto = std::max(FPintor->AltoModelo(), 1);

@@ -458,6 +458,8 @@ int TFormForrester::GenerarForresterDeInfluencias(const std::vector<TPedidoGener
 
 IImpresionForrester* TFormForrester::Impresion()
 {
+    // Pages are sized by the labels as placed: what opening left for later is measured now.
+    FEditor->CompletarMedidas();
     if (!FImpresion) {
         FDibujoMapa = std::make_unique<TDibujoMapaSectores>(&FDatos);
         FDibujoMapa->ZoomActual = [this] { return FMapa->ZoomValor(); };

@@ -1,5 +1,7 @@
 #include "interfaz/Editor/ApoyoEditor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -234,6 +236,10 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
     Arrastrar(Centro(lejano), Centro(nivel));
     Editor.SetElementoSeleccionado(TTipoElemento::RetardoMaterial);
     Clic({1300, 1500});
+    // The furthest thing right: a label.
+    TElemento* ancho = Crear(TTipoElemento::Auxiliar, 1900, 900);
+    ancho->SetIdentificador("EtiquetaQueEnsanchaElDiagrama");
+    ObtenerVariablesGraficas(ancho)->LocatName = TLocacion::ln_Derecha;
     // Just beyond the first view's right edge at either zoom, labels reaching into it.
     for (const int32_t x : {175, 340}) {
         TElemento* borde = Crear(TTipoElemento::Auxiliar, x, 12);
@@ -324,6 +330,9 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
                 QTest::mouseRelease(v->Editor.Lienzo(), Qt::LeftButton, {}, enLienzo);
             }
             EXPECT_EQ(abierta.Elegido(), medida.Elegido());
+            // Once measured and painted, hovering (every mouse move asks) finds nothing left.
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(abierta.Editor.Pintor().MedidasPendientes());
             hallados += medida.Elegido() >= 0;
             EXPECT_EQ(abierta.Editor.Lienzo()->size(), medida.Editor.Lienzo()->size());
         }
@@ -342,6 +351,18 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
             vistas.push_back(v->Editor.viewport()->grab().toImage());
         }
         EXPECT_TRUE(vistas[0] == vistas[1]);
+        // A picture exported at once holds the whole diagram, the widest label too.
+        const QString dir = QDir::tempPath() + QStringLiteral("/abrir-exportado-%1.png");
+        QImage exportados[2];
+        for (int i = 0; i < 2; ++i) {
+            TVentana v(guardado, zoom, i == 1);
+            const QString archivo = dir.arg(i);
+            v.Editor.ExportarModeloGrafico(archivo.toStdString(), 0);
+            exportados[i] = QImage(archivo);
+            QFile::remove(archivo);
+        }
+        EXPECT_FALSE(exportados[0].isNull());
+        EXPECT_TRUE(exportados[0] == exportados[1]);
         // And the pixels of the whole diagram there (the page guide's dashes aside).
         const QPoint origen(abierta.Editor.PosicionHorizontal(), abierta.Editor.PosicionVertical());
         const QImage vista = vistas[0].convertToFormat(entero.format());
