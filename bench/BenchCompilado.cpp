@@ -65,6 +65,25 @@ public:
     }
 };
 
+// The best of Veces timed calls of Vez: on a busy machine, the one least disturbed.
+template <class TVez> double MejorDe(int Veces, TVez&& Vez)
+{
+    double mejor = 1e300;
+    for (int vez = 0; vez < Veces; ++vez) {
+        const auto inicio = TReloj::now();
+        Vez();
+        mejor = std::min(mejor, Segundos(inicio));
+    }
+    return mejor;
+}
+
+// A whole run on Motor, from its start to the engine stopped.
+void CorrerEntera(TMotorTarvesino& Motor)
+{
+    Motor.Iniciar();
+    EsperarParado(Motor);
+}
+
 struct TCorrida {
     double Segundos = 0;      // the best run
     double PasosElemento = 0; // element evaluations of one run
@@ -83,15 +102,9 @@ TCorrida Correr(int N, bool ConSuma, TModoEvaluacion Modo, int Pasos, int Veces)
     if (!motor.PuedeIniciar())
         return r;
     r.Arranca = true;
-    r.Segundos = 1e300;
-    for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = TReloj::now();
-        motor.Iniciar();
-        EsperarParado(motor);
-        r.Segundos = std::min(r.Segundos, Segundos(inicio));
-        r.PasosElemento = static_cast<double>(motor.ContadorVariables()) *
-                          static_cast<double>(motor.ContadorIteraciones());
-    }
+    r.Segundos = MejorDe(Veces, [&] { CorrerEntera(motor); });
+    r.PasosElemento = static_cast<double>(motor.ContadorVariables()) *
+                      static_cast<double>(motor.ContadorIteraciones());
     return r;
 }
 
@@ -134,16 +147,10 @@ double AMano(int N, int Pasos, std::vector<double>& Grabado)
     return suma;
 }
 
-double SegundosAMano(int N, int Pasos, int Veces)
+// The best of Veces hand runs; Grabado: what the last one recorded.
+double MejorAMano(int N, int Pasos, int Veces, std::vector<double>& Grabado)
 {
-    std::vector<double> grabado;
-    double mejor = 1e300;
-    for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = TReloj::now();
-        benchmark::DoNotOptimize(AMano(N, Pasos, grabado));
-        mejor = std::min(mejor, Segundos(inicio));
-    }
-    return mejor;
+    return MejorDe(Veces, [&] { benchmark::DoNotOptimize(AMano(N, Pasos, Grabado)); });
 }
 
 // The heap allocations of one run of Pasos steps on each of Motores engines running at once.
@@ -201,7 +208,8 @@ void Cadena(benchmark::State& Estado)
             Estado.SkipWithError("el modelo no arranca");
             return;
         }
-        const double aMano = SegundosAMano(n, pasos, veces);
+        std::vector<double> grabado;
+        const double aMano = MejorAMano(n, pasos, veces, grabado);
         // The textual path on the ring alone, over fewer steps.
         const int pasosTextual = std::max(5, 20000 / n);
         const TCorrida textual = Correr(n, false, meTextual, pasosTextual, 1);
@@ -252,26 +260,9 @@ double CorridasAnillo(int N, int Pasos, int Veces, std::vector<double>& Final, i
     motor.SetDatosProyecto(&modelo.Datos);
     if (!motor.PuedeIniciar())
         return -1;
-    double mejor = 1e300;
-    for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = TReloj::now();
-        motor.Iniciar();
-        EsperarParado(motor);
-        mejor = std::min(mejor, Segundos(inicio));
-    }
+    const double mejor = MejorDe(Veces, [&] { CorrerEntera(motor); });
     Final = ValoresFinales(motor, N);
     Evaluaciones = motor.ContadorIteraciones();
-    return mejor;
-}
-
-double MejorAMano(int N, int Pasos, int Veces, std::vector<double>& Grabado)
-{
-    double mejor = 1e300;
-    for (int vez = 0; vez < Veces; ++vez) {
-        const auto inicio = TReloj::now();
-        benchmark::DoNotOptimize(AMano(N, Pasos, Grabado));
-        mejor = std::min(mejor, Segundos(inicio));
-    }
     return mejor;
 }
 

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,6 +152,10 @@ BENCHMARK(PasoArrastre)->Apply(Argumentos);
 static void AbrirVentana(benchmark::State& Estado)
 {
     auto p = Modelo(int(Estado.range(0)));
+    // Memory the allocator gave back to the system and takes again costs a page fault per
+    // page: on a virtual machine that can be most of an opening (see "fallos_pagina").
+    struct rusage antes {};
+    getrusage(RUSAGE_SELF, &antes);
     const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : Estado) {
         TFormForrester ventana(*p);
@@ -160,6 +165,10 @@ static void AbrirVentana(benchmark::State& Estado)
         QCoreApplication::processEvents();
     }
     Informar(Estado, "abrir", Ms(inicio) / double(Estado.iterations()), 0);
+    struct rusage despues {};
+    getrusage(RUSAGE_SELF, &despues);
+    Estado.counters["fallos_pagina"] =
+        double(despues.ru_minflt - antes.ru_minflt) / double(Estado.iterations());
 }
 BENCHMARK(AbrirVentana)->Apply(Argumentos);
 

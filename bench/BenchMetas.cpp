@@ -12,11 +12,13 @@
 //   PrepararOtraVez      preparing again a model already prepared, as every start of a
 //                        sensitivity engine does
 //
-// Run it on a quiet machine; each figure is the best of a few tries.
+// Run it on a quiet machine; each figure is the best of a few tries. Beside each figure,
+// heap_paginas_grandes says whether the heap ran on huge pages (1), as the program's does.
 #include "ApoyoModelos.h"
 #include "Formulas/UEvaluador.h"
 #include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
+#include "UPaginasGrandes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,13 @@ class TCadenaAnillo : public TAnillo {
 public:
     explicit TCadenaAnillo(int N) : TAnillo(N, {}) {}
 };
+
+// Preparation figures change much with the heap's page size (page faults): never one
+// without the other.
+void AnotarPaginas(benchmark::State& Estado)
+{
+    Estado.counters["heap_paginas_grandes"] = HeapEnPaginasGrandes() ? 1 : 0;
+}
 
 struct TTiemposPreparar {
     double Construir = 1e300;
@@ -77,6 +86,7 @@ void PrepararCadena(benchmark::State& Estado)
         Estado.counters["construir_30002_s"] = grande.Construir;
         Estado.counters["construir_proporcion"] = grande.Construir / chico.Construir;
         Estado.counters["meta_proporcion"] = 15;
+        AnotarPaginas(Estado);
     }
 }
 
@@ -163,6 +173,7 @@ void ParametrosCadena1000(benchmark::State& Estado)
         // The part one thread does before the runs go side by side: each engine given the
         // model and started.
         Estado.counters["juntos_arranque_s"] = juntos.Arranque;
+        AnotarPaginas(Estado);
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
             Estado.counters["carga_media"] = carga[0]; // a busy machine cannot show the ratio
@@ -271,6 +282,7 @@ void PrepararLineal(benchmark::State& Estado)
         Estado.counters["KiB_motor_por_elemento"] = frio.BytesMotor / total / 1024;
         Estado.counters["objetivo_KiB"] = 2.5;
         Estado.counters["KiB_modelo_por_elemento"] = frio.BytesModelo / total / 1024;
+        AnotarPaginas(Estado);
         double carga[1] = {0};
         if (getloadavg(carga, 1) == 1)
             Estado.counters["carga_media"] = carga[0];
@@ -286,6 +298,7 @@ void PrepararOtraVez(benchmark::State& Estado)
     motor.SetDatosProyecto(&modelo.Datos);
     for (auto _ : Estado)
         benchmark::DoNotOptimize(motor.PrepararModelo());
+    AnotarPaginas(Estado);
 }
 BENCHMARK(PrepararLineal)
     ->Arg(1000)

@@ -1,6 +1,7 @@
 #include "Principal/UArranque.h"
 #include "Principal/UPrincipal.h"
 #include "Editor/UFormForrester.h"
+#include "UPaginasGrandes.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // Large models prepare in half the time when the heap's pages are huge (far fewer page
+    // faults); glibc reads that only at process start, so this may start the program again.
+    ReejecutarConPaginasGrandes(argv);
     TAplicacion aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvesino"));
     PrepararAplicacion();

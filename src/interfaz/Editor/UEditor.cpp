@@ -93,6 +93,9 @@ void TEditor::SetDatosProyecto(TDatosProyecto* Valor)
 {
     const bool nuevo = Valor != FDatosProyecto;
     FDatosProyecto = Valor;
+    // What is out of view is measured when it is first needed.
+    if (nuevo)
+        FPintor->DiferirMedidas();
     FManejadorElementos->SetDatosProyecto(Valor);
     if (nuevo) {
         FMarcas.Limpiar();
@@ -190,6 +193,12 @@ void TEditor::SetEscenarioActual(const std::string& Nombre)
 // ---------------------------------------------------------------------------------------------
 // Zoom and scrolling
 
+void TEditor::SetZoomValor(float Valor)
+{
+    FPintor->SetZoom(Valor);
+    RepintarVista();
+}
+
 void TEditor::Rueda(int Delta)
 {
     SetPosicionVertical(PosicionVertical() + (Delta < 0 ? 15 : -15));
@@ -202,6 +211,7 @@ void TEditor::RuedaLateral(int Delta)
 
 void TEditor::wheelEvent(QWheelEvent* Evento)
 {
+    CompletarMedidas();
     int vertical = Evento->angleDelta().y(), lateral = Evento->angleDelta().x();
     // Shift turns a plain wheel sideways; a wheel that turns sideways itself needs no Shift.
     if (Evento->modifiers().testFlag(Qt::ShiftModifier) && lateral == 0)
@@ -297,6 +307,11 @@ QRect TEditor::ZonaConMargen(const QRect& Zona) const
 
 void TEditor::PintarImagen()
 {
+    // Hidden, nothing is shown: the first paint event paints (and measures) what it shows.
+    if (!isVisible()) {
+        FZonaTesela = {};
+        return;
+    }
     const QRect zona = ZonaConMargen(ZonaVisible());
     FZonaTesela = {};
     if (zona.isEmpty())

@@ -66,6 +66,10 @@ public:
     /// Also deselects everything and reports the sector selection (9) when a project is set.
     void setVisible(bool Visible) override;
 
+    /// Labels and links are measured in model pixels: the canvas's extent stays, what was
+    /// measured is scaled again at the next paint.
+    void SetZoomValor(float Valor) override;
+
     // The tool ------------------------------------------------------------------------------
     /// A new tool clears MantenerTipoElemento, takes its cursor and reports 3.
     void SetElementoSeleccionado(TTipoElemento Valor) override;

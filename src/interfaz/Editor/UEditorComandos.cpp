@@ -78,6 +78,8 @@ bool TEditor::CargarDesdeEspacio(TDatosEnMemoria& Espacio, TErrorCarga* Error)
 
 bool TEditor::Guardar(const std::filesystem::path& Archivo)
 {
+    // A link's record holds its measured rectangles.
+    CompletarMedidas();
     const bool r = FManejadorElementos->Guardar(Archivo);
     SetGuardado(r);
     return r;
@@ -85,6 +87,7 @@ bool TEditor::Guardar(const std::filesystem::path& Archivo)
 
 bool TEditor::GuardarEnEspacio(TDatosEnMemoria& Espacio)
 {
+    CompletarMedidas();
     return FManejadorElementos->GuardarEnEspacio(Espacio);
 }
 

@@ -38,20 +38,24 @@ protected:
     }
     void mousePressEvent(QMouseEvent* E) override
     {
+        FEditor.CompletarMedidas();
         FEditor.RatonAbajoLienzo(E->button(), E->modifiers(), E->position().toPoint());
     }
     void mouseMoveEvent(QMouseEvent* E) override
     {
+        FEditor.CompletarMedidas();
         FEditor.RatonMovidoLienzo(E->modifiers(), E->position().toPoint());
     }
     void mouseReleaseEvent(QMouseEvent* E) override
     {
+        FEditor.CompletarMedidas();
         FEditor.RatonArribaLienzo(E->button(), E->modifiers(), E->position().toPoint());
     }
     // The second press of a double click arrives as this event alone: it opens the dialog and
     // changes no selection.
     void mouseDoubleClickEvent(QMouseEvent* E) override
     {
+        FEditor.CompletarMedidas();
         if (E->button() == Qt::LeftButton)
             FEditor.DobleClicLienzo();
     }
@@ -430,6 +434,16 @@ void TEditorDiagrama::PintarYMostrar()
     FLienzo->update();
 }
 
+void TEditorDiagrama::CompletarMedidas()
+{
+    if (!ProyectoDiagrama() || !FPintor->MedidasPendientes())
+        return;
+    FPintor->CompletarMedidas();
+    // The extent was read with labels not placed yet; the view does not move.
+    if (PintarElementos)
+        AjustarTamanoLienzo();
+}
+
 void TEditorDiagrama::PintarLienzo(QPainter& P, const QRect& Zona)
 {
     if (!MostrarImagen(P, Zona))
@@ -610,6 +624,7 @@ void TEditorDiagrama::TeclaAbajo(const QKeyEvent& Evento)
     // A read-only diagram is shown, never changed: the keys leave it alone too.
     if (SoloLectura() || !ProyectoDiagrama())
         return;
+    CompletarMedidas();
     const uint16_t codigo = CodigoTecla(Evento);
     if (!codigo)
         return;

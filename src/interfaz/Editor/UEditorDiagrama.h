@@ -101,6 +101,11 @@ public:
     /// Redibujar for a diagram that has not changed since the last one (the view moved or
     /// grew, something being drawn over it moved): only what is near the view is painted.
     void RepintarVista();
+    /// Measures what the painter left for later (a diagram just opened measures only what is
+    /// near the view; a hidden editor paints nothing), so that clicks, selections and saving
+    /// read every label and link as painting leaves them; the canvas then takes its size from
+    /// the placed labels. Every mouse and key event starts with it.
+    void CompletarMedidas();
 
     // Commands each editor carries out its own way (the key table calls them) ------------------
     virtual void EliminarSeleccion() = 0;

@@ -74,8 +74,11 @@ protected:
                 return true;
             }
         }
-        if (Evento->type() == QEvent::ParentChange)
-            Enganchar();
+        if (Evento->type() == QEvent::ParentChange) {
+            // Closing the child window is closing this one.
+            if (QMdiSubWindow* sub = FForm.Enganchar())
+                sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
         return QWidget::event(Evento);
     }
     void closeEvent(QCloseEvent* Evento) override
@@ -90,24 +93,7 @@ protected:
     }
 
 private:
-    /// Follows the child window it is put in, to learn when it becomes the active one.
-    void Enganchar()
-    {
-        QMdiSubWindow* sub = SubVentana(this);
-        if (!sub || sub == FEnganchada)
-            return;
-        FEnganchada = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
-                    if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
-                        FForm.Activar();
-                });
-        // Closing the child window is closing this one.
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-
     TFormForrester& FForm;
-    QPointer<QMdiSubWindow> FEnganchada;
 };
 
 // Creation -------------------------------------------------------------------------------------

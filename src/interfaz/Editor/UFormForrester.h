@@ -48,7 +48,7 @@ public:
     void SetTipoVista(uint8_t Valor) override;
     /// What becoming the active child window does: the arrow tool, then messages 2 (window
     /// kind 0), 11, 9 and 8 (an empty status text).
-    void Activar();
+    void Activar() override;
     /// The views' messages: passed on; message 2 also hands the scenario in use to the
     /// equations view.
     void RecibirMensaje(TMensaje& Mensaje);

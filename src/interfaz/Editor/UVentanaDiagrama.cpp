@@ -6,6 +6,7 @@
 #include "Principal/UVentanasProyecto.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 
 template <class I, class E, class M> QWidget* TVentanaDiagrama<I, E, M>::Ventana()
 {
@@ -122,6 +123,20 @@ template <class I, class E, class M>
 bool TVentanaDiagrama<I, E, M>::ExisteAlgunElementoSeleccionado() const
 {
     return FEditor->ExisteUnElementoSeleccionado();
+}
+
+template <class I, class E, class M> QMdiSubWindow* TVentanaDiagrama<I, E, M>::Enganchar()
+{
+    auto* sub = FVentana ? qobject_cast<QMdiSubWindow*>(FVentana->parentWidget()) : nullptr;
+    if (!sub || sub == FEnganchada)
+        return nullptr;
+    FEnganchada = sub;
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, FVentana.data(),
+                     [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
+                         if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
+                             Activar();
+                     });
+    return sub;
 }
 
 template <class I, class E, class M> bool TVentanaDiagrama<I, E, M>::FocoEnDiagrama() const

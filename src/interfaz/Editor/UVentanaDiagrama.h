@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class QMdiSubWindow;
 class TMapaSectores;
 
 // Defined, for the two windows, in UVentanaDiagrama.cpp: the files that include a window's header
@@ -46,10 +47,19 @@ public:
     bool ExisteAlgunElementoSeleccionado() const override;
 
 protected:
+    /// What becoming the active child window does.
+    virtual void Activar() = 0;
+    /// Follows the child window FVentana is in now, to call Activar when that becomes the
+    /// active one; called at every change of FVentana's parent. Answers the child window newly
+    /// followed: nullptr when there is none or it is the one followed already.
+    QMdiSubWindow* Enganchar();
     /// The focus is in the diagram: its keys reached its key table already.
     bool FocoEnDiagrama() const;
 
     QPointer<QWidget> FVentana;
     TEditorVentana* FEditor = nullptr; // the window's children
     TMapa* FMapa = nullptr;
+
+private:
+    QPointer<QMdiSubWindow> FEnganchada;
 };

@@ -75,7 +75,7 @@ protected:
             return false;
         auto* w = static_cast<QWidget*>(Objeto);
         if (Evento->type() == QEvent::ParentChange && w == FForm.FVentana) {
-            Enganchar();
+            FForm.Enganchar();
             return false;
         }
         if (Evento->type() == QEvent::ChildAdded) {
@@ -114,19 +114,6 @@ protected:
     }
 
 private:
-    /// Follows the child window the window is put in, to learn when it becomes the active one.
-    void Enganchar()
-    {
-        auto* sub = qobject_cast<QMdiSubWindow*>(FForm.FVentana->parentWidget());
-        if (!sub || sub == FEnganchada)
-            return;
-        FEnganchada = sub;
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
-                    if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
-                        FForm.Activar();
-                });
-    }
     void Vigilar(QWidget* W)
     {
         W->installEventFilter(this);
@@ -135,7 +122,6 @@ private:
     }
 
     TFormInfluencias& FForm;
-    QPointer<QMdiSubWindow> FEnganchada;
     const QWheelEvent* FUltimaRueda = nullptr;
     quint64 FMomentoRueda = 0;
 };

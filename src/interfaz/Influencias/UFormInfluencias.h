@@ -59,7 +59,7 @@ public:
     /// The window became the active child: the pointer tool again, then the main window hears
     /// that an influence window is in front (message 2 with 3) and how many sectors are
     /// selected (9).
-    void Activar();
+    void Activar() override;
 
     // Keys and wheel -------------------------------------------------------------------------
     // The window sees them before its views, once each, wherever the focus is in it.

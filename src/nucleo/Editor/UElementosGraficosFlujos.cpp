@@ -1,5 +1,7 @@
 #include "Editor/UElementosGraficos.h"
 
+#include "Comunes/UConversionRapida.h"
+
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 
@@ -423,7 +425,8 @@ TFlujo::TFlujo(int32_t X, int32_t Y, TElemento* Origen, const std::string& Nombr
 
 TNube& TFlujo::Canal() const
 {
-    auto* canal = dynamic_cast<TNube*>(TFlujoDinamico::Canal());
+    // Asked of every flow at every measure and paint.
+    auto* canal = ConvertirRapido<TNube>(TFlujoDinamico::Canal());
     Asegurar(canal != nullptr, "Error en tipo de canal");
     return *canal;
 }

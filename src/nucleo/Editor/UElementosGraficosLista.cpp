@@ -395,10 +395,12 @@ void TListaElementos::SeleccionarTodo()
 
 void TListaElementos::DeSeleccionarTodo()
 {
+    // Every element, when a window is shown: no item is asked what it is by name.
     for (int i = 0; i < Count(); ++i) {
-        if (TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+        TObjeto* o = TColeccion::Get(i);
+        if (TVariablesGraficas* v = ObtenerVariablesGraficas(o))
             v->IsSelected = false;
-        if (auto* flujo = dynamic_cast<TFlujo*>(Get(i)))
+        if (auto* flujo = ConvertirRapido<TFlujo>(o))
             flujo->Canal().GetVariablesGraficas().IsSelected = false;
     }
 }

@@ -620,6 +620,41 @@ TRectangulo TLinea::CajaPintada(float Zoom)
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
 }
 
+TRectangulo TLinea::CotaPintada(float Zoom)
+{
+    TElemento* origen = Origen();
+    TElemento* destino = Destino();
+    if (!origen || !FVisible || !LeerVariablesGraficas(origen) ||
+        (destino && !LeerVariablesGraficas(destino)))
+        return {};
+    CompletarBordes();
+    const TPunto p0 = Mas(BOrg, Esquina(origen));
+    TRectangulo caja{p0.X, p0.Y, p0.X, p0.Y};
+    auto agregar = [&caja](TPunto P) {
+        caja = {std::min(caja.Left, P.X), std::min(caja.Top, P.Y), std::max(caja.Right, P.X),
+                std::max(caja.Bottom, P.Y)};
+    };
+    agregar(TangenteOrigen());
+    if (destino) {
+        const TPunto ed = Esquina(destino);
+        agregar(TangenteDestino());
+        agregar(Mas(BDest, ed));
+        for (const TPunto& p : PFlDest)
+            agregar(Mas(p, ed));
+    } else {
+        agregar(PDest);
+        for (const TPunto& p : CalcularPuntaFlecha(PDest, Medio(p0, PDest)))
+            agregar(p);
+    }
+    // The samples are truncated (a pixel), the hit rectangles reach 3 beyond the curve, the
+    // handles 4 beyond their points, the arrow head's pixels 1.
+    constexpr int32_t kMargen = TamanoCuadroLinea + 2;
+    const TRectangulo d = Escalar(TRectangulo{caja.Left - kMargen, caja.Top - kMargen,
+                                              caja.Right + kMargen, caja.Bottom + kMargen},
+                                  Zoom);
+    return {d.Left - 3, d.Top - 3, d.Right + 3, d.Bottom + 3};
+}
+
 void TLinea::CompletarBordes()
 {
     TElemento* origen = Origen();

@@ -124,6 +124,11 @@ public:
     /// with the handles of a selected link), without drawing; then a box, device pixels at
     /// Zoom, holding all that painting draws. Empty for a link that paints nothing.
     TRectangulo CajaPintada(float Zoom);
+    /// A box, device pixels at Zoom, holding the box CajaPintada gives, found without tracing
+    /// the curve: the curve keeps within its control points. Border and tangent points still
+    /// missing are completed, as painting would; nothing else changes. Empty when CajaPintada
+    /// is.
+    TRectangulo CotaPintada(float Zoom);
     bool FuePintado() const override { return FFuePintado; }
 
     /// The connection's record, then the 120-byte link block (little-endian): POrg, PDest,

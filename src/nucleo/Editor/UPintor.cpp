@@ -47,6 +47,13 @@ bool EsVacio(const TRectangulo& R)
     return R.Right <= R.Left || R.Bottom <= R.Top;
 }
 
+/// Every pixel of A lies in B.
+bool Contenido(const TRectangulo& A, const TRectangulo& B)
+{
+    return EsVacio(A) || (A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right &&
+                          A.Bottom <= B.Bottom);
+}
+
 }  // namespace
 
 void InstalarConsultaOrientacionImpresora(TConsultaOrientacionImpresora Consulta)
@@ -125,6 +132,13 @@ struct TPintor::TMemorias {
     std::vector<int32_t> LineasSiempre;
     /// What the boxes were measured for.
     bool AlDia = false;
+    /// Only the objects that may reach ZonaMedida were measured.
+    bool Parcial = false;
+    TRectangulo ZonaMedida;
+    /// For the bound of a label not placed yet: the widest character of the measuring font and
+    /// the text's height, for GeneracionCota.
+    int32_t AnchoCaracter = 0, AltoTexto = 0;
+    uint32_t GeneracionCota = 0;
     const TLista* ListaElementos = nullptr;
     const TLista* ListaLineas = nullptr;
     int CuentaElementos = 0, CuentaLineas = 0;
@@ -316,15 +330,31 @@ TRectangulo Esquinas(const TRectangulo& R)
     return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
 }
 
-/// In model pixels, what the element paints: its icon, its label (as last placed), a flow's
-/// pipe and clouds, a material delay's outflow; with a margin for the valve's stem, the pipe's
-/// arrow head and the selection marks.
-TRectangulo CajaModelo(IPropiedadesGraficas& G)
+/// A label's measures bounded before it is placed: the widest character of the measuring
+/// font and the text's height, model pixels.
+struct TCotaTexto {
+    int32_t AnchoCaracter = 0;
+    int32_t Alto = 0;
+};
+
+/// In model pixels, what the element paints: its icon, its label (as last placed, or with
+/// Cota, wherever a label of its name's length may be placed), a flow's pipe and clouds, a
+/// material delay's outflow; with a margin for the valve's stem, the pipe's arrow head and
+/// the selection marks.
+TRectangulo CajaModelo(IPropiedadesGraficas& G, const TCotaTexto* Cota = nullptr)
 {
     const TVariablesGraficas& v = G.VariablesGraficas();
     TRectangulo caja = Esquinas(v.Rct);
-    if (v.LocatName != TLocacion::ln_Ninguna)
+    if (v.LocatName != TLocacion::ln_Ninguna && Cota) {
+        // Any side, either orientation, a gap of at most 10 (a flow's valve), a character more
+        // for kerning.
+        const auto* e = ConvertirRapido<TElemento>(&G);
+        const int32_t largo = e ? int32_t(e->Identificador().size()) : 0;
+        const int32_t r = (largo + 1) * Cota->AnchoCaracter + Cota->Alto + 10;
+        caja = {caja.Left - r, caja.Top - r, caja.Right + r, caja.Bottom + r};
+    } else if (v.LocatName != TLocacion::ln_Ninguna) {
         caja = Unir(caja, v.RctName);
+    }
     switch (v.Tipo()) {
     case TTipoElemento::Flujo:
     case TTipoElemento::FlujoOutRM:
@@ -342,7 +372,7 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G)
     case TTipoElemento::RetardoMaterial:
         if (auto* retardo = ConvertirRapido<TRetardoMaterial>(&G))
             if (TFlujo* salida = retardo->FlujoSalida())
-                caja = Unir(caja, CajaModelo(*salida));
+                caja = Unir(caja, CajaModelo(*salida, Cota));
         break;
     default:
         break;
@@ -398,6 +428,19 @@ void TPintor::SinCambiosEnLasListas()
     m.NombresVistos = VersionNombres();
 }
 
+bool TPintor::MedidasPendientes() const
+{
+    return FConservarMedidas && FDatosProyecto && (!MedidasAlDia() || FMemorias->Parcial);
+}
+
+void TPintor::CompletarMedidas()
+{
+    if (!MedidasPendientes())
+        return;
+    FDiferir = false;
+    Medir();
+}
+
 bool TPintor::MedidasAlDia() const
 {
     const TMemorias& m = *FMemorias;
@@ -427,13 +470,30 @@ bool TPintor::CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, boo
            (NombresIguales || n.Nombre == E.Identificador());
 }
 
-void TPintor::Medir()
+void TPintor::Medir(const TRectangulo* Zona)
 {
     TMemorias& m = *FMemorias;
     if (!MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font)) {
         m.FuenteMedida = ImagenAuxiliar().Font;
         ++m.GeneracionFuente;
     }
+    TCotaTexto cota;
+    if (Zona) {
+        if (m.GeneracionCota != m.GeneracionFuente) {
+            // Names are Windows-1252: one byte, one character.
+            TLienzo& aux = ImagenAuxiliar();
+            m.AnchoCaracter = 0;
+            for (int c = 32; c < 256; ++c)
+                m.AnchoCaracter = std::max(m.AnchoCaracter, aux.TextWidth(std::string(1, char(c))));
+            m.AltoTexto = aux.TextHeight("Xg");
+            m.GeneracionCota = m.GeneracionFuente;
+        }
+        cota = {m.AnchoCaracter, m.AltoTexto};
+    }
+    // Whether what the element or link may paint, device pixels, can reach the zone.
+    auto lejos = [&](const TRectangulo& Cota) {
+        return Zona && !IntersectanRectangulos(Cota, *Zona);
+    };
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
     // With no name changed since the last measure, a label's name needs no comparing.
@@ -454,6 +514,17 @@ void TPintor::Medir()
             m.CajasPintura[size_t(i)] = n.Caja;
             cajas[size_t(i)] = n.CajaConClic;
             continue;
+        }
+        // A centred label is also measured on the painting canvas, whose font may be another.
+        if (Zona && g->VariablesGraficas().LocatName != TLocacion::ln_Centro) {
+            const TRectangulo d = Escalar(CajaModelo(*g, &cota), FZoom);
+            if (lejos(UnirCajas({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
+                                CajaClic(*g, FZoom)))) {
+                // Left unmeasured: nothing remembered of it may pass for current.
+                if (size_t(i) < m.Nombres.size())
+                    m.Nombres[size_t(i)] = {};
+                continue;
+            }
         }
         // Labels are found by the rectangles painting computes: also those of elements left
         // out get theirs, which then tell how far the element reaches.
@@ -484,6 +555,12 @@ void TPintor::Medir()
         // A plain link is measured (which leaves what painting would); other kinds check for
         // themselves.
         if (typeid(*o) == typeid(TLinea)) {
+            if (Zona && lejos(static_cast<TLinea*>(o)->CotaPintada(FZoom))) {
+                // Left unmeasured: nothing remembered of it may pass for current.
+                if (size_t(i) < m.Lineas.size())
+                    m.Lineas[size_t(i)] = {};
+                continue;
+            }
             TRectangulo clic;
             m.CajasPinturaLineas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i, clic);
             cajas[size_t(i)] = UnirCajas(m.CajasPinturaLineas[size_t(i)], clic);
@@ -508,15 +585,21 @@ void TPintor::Medir()
     m.ColorFondo = FColorFondo;
     m.AlDia = FConservarMedidas;
     m.SinSellos = false;
+    m.Parcial = Zona != nullptr;
+    m.ZonaMedida = Zona ? *Zona : TRectangulo{};
 }
 
 void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
 {
-    if (!MedidasAlDia())
-        Medir();
     TMemorias& m = *FMemorias;
     m.Anunciado = false;  // what is kept is the diagram as it stands
     const TRectangulo recorte = L.ClipRect();
+    if (!MedidasAlDia()) {
+        Medir(FDiferir && FConservarMedidas ? &recorte : nullptr);
+        FDiferir = false;
+    } else if (m.Parcial && !Contenido(recorte, m.ZonaMedida)) {
+        Medir();
+    }
     auto& encontrados = m.Encontrados;
     encontrados.clear();
     m.CajasElementos.Buscar(recorte, encontrados);
@@ -555,6 +638,8 @@ bool TPintor::Cercanos(int32_t X, int32_t Y, TCercanos& Cerca)
 {
     if (!FDatosProyecto || !MedidasAlDia())
         return false;
+    if (FMemorias->Parcial)
+        Medir();
     const TMemorias& m = *FMemorias;
     const int32_t x = Escalar(X, FZoom), y = Escalar(Y, FZoom);
     Cerca.Elementos.clear();
@@ -577,13 +662,13 @@ TRectangulo TPintor::CajaElemento(IPropiedadesGraficas& G) const
 
 bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
 {
-    if (!FLienzo)
-        return false;
+    // Outside a paint (CompletarMedidas), the shared measuring canvas.
+    TLienzo& lienzo = FLienzo ? *FLienzo : ImagenAuxiliar();
     bool igual = false;
     const TVariablesGraficas& v = G.VariablesGraficas();
     if (v.LocatName == TLocacion::ln_Centro) {
         // Centred, the label is also measured on the painting canvas.
-        UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+        UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
     } else {
         auto& nombres = FMemorias->Nombres;
         const size_t cuenta = size_t(FDatosProyecto->ListaElementos()->Count());
@@ -600,14 +685,14 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
             G.SetRctNameMedido(m.RctName);
             igual = true;
         } else {
-            UbicarNombre(E, *FLienzo, false, FColorFondo, FZoom);
+            UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
             m = {&v, v.Tipo(), v.Rct, v.LocatName, v.OrientName, huecos, E.Identificador(),
                  fuente, v.RctName, {}, {}, 0, 0, 0};
         }
     }
     if (G.VariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
         if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
-            UbicarNombre(*retardo->FlujoSalida(), *FLienzo, false, FColorFondo, FZoom);
+            UbicarNombre(*retardo->FlujoSalida(), lienzo, false, FColorFondo, FZoom);
     return igual;
 }
 

@@ -69,6 +69,16 @@ public:
     /// no list (a link or flow being drawn) ask for no measuring. Ignored after AnunciarCambio
     /// until a paint measured.
     void SinCambiosEnLasListas();
+    /// The next measure (with ConservarMedidas) may leave out what lies far from the clip of
+    /// the paint that asks for it, as when a diagram is opened: the rest waits for a paint
+    /// beyond that clip, Cercanos or CompletarMedidas. Only that measure is partial.
+    void DiferirMedidas() { FDiferir = true; }
+    /// With ConservarMedidas, whether some object has not been measured as the diagram stands
+    /// (nothing measured since Invalidar, or a partial measure).
+    bool MedidasPendientes() const;
+    /// Measures what MedidasPendientes says is pending; outside a paint, labels are measured on
+    /// the shared measuring canvas.
+    void CompletarMedidas();
     TColor ColorFondo() const { return FColorFondo; }
     void SetColorFondo(TColor Valor) { FColorFondo = Valor; }
     TEventoMensaje OnMensaje;
@@ -117,8 +127,9 @@ private:
     TRectangulo CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic);
     /// Whether the boxes kept are those of the diagram as it stands (see ConservarMedidas).
     bool MedidasAlDia() const;
-    /// Places every label, measures every link and files every object's box.
-    void Medir();
+    /// Places every label, measures every link and files every object's box. With Zona, only
+    /// the objects that may reach it (device pixels): the others are left unmeasured, unfiled.
+    void Medir(const TRectangulo* Zona = nullptr);
     /// The elements and links whose box meets the canvas's clip, in list order.
     void DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas);
 
@@ -138,5 +149,6 @@ private:
     TDatosProyecto* FDatosProyecto = nullptr;
     bool FVerificarEnAreaCliente = false;
     bool FConservarMedidas = false;
+    bool FDiferir = false;
     TColor FColorFondo = clWindow;
 };

@@ -53,9 +53,18 @@ int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 {
     size_t desde = 0;
     if (FIndexada) {
-        const auto it = FIndice->Posiciones.find(Nombre);
-        if (it != FIndice->Posiciones.end())
-            return it->second;
+        if (const TNombresComunes* comunes = FIndice->Comunes.get()) {
+            // The first Indexados entries are the common names' first ones: a name first found
+            // beyond them is not among them.
+            const auto it = comunes->FPosiciones.find(Nombre);
+            if (it != comunes->FPosiciones.end() &&
+                static_cast<size_t>(it->second) < FIndice->Indexados)
+                return it->second;
+        } else {
+            const auto it = FIndice->Posiciones.find(Nombre);
+            if (it != FIndice->Posiciones.end())
+                return it->second;
+        }
         desde = FIndice->Indexados;
     }
     for (size_t i = desde; i < FElementos.size(); ++i)
@@ -68,8 +77,10 @@ void TCustomListaElementosEvaluacion::Indexar()
 {
     if (!FIndice)
         FIndice = std::make_unique<TIndiceNombres>();
+    FIndice->Comunes = FNombresComunes;
     FIndice->Posiciones.clear();
-    FIndice->Posiciones.reserve(FElementos.size());
+    if (!FNombresComunes)
+        FIndice->Posiciones.reserve(FElementos.size());
     FIndice->Indexados = 0;
     FIndexada = true;
     IndexarAgregados();
@@ -80,16 +91,45 @@ void TCustomListaElementosEvaluacion::Reservar(size_t Cuantos)
     FElementos.reserve(Cuantos);
     if (!FIndice)
         FIndice = std::make_unique<TIndiceNombres>();
-    FIndice->Posiciones.reserve(Cuantos); // Indexar keeps the room
+    if (!FNombresComunes)
+        FIndice->Posiciones.reserve(Cuantos); // Indexar keeps the room
 }
 
 void TCustomListaElementosEvaluacion::IndexarAgregados()
 {
     if (!FIndexada)
         return;
+    if (const TNombresComunes* comunes = FIndice->Comunes.get()) {
+        size_t& i = FIndice->Indexados;
+        while (i < FElementos.size() && i < comunes->FNombres.size() &&
+               FElementos[i]->Nombre() == *comunes->FNombres[i])
+            ++i;
+        if (i == FElementos.size())
+            return;
+        // Not the list foreseen: its own index from here on.
+        FIndice->Comunes.reset();
+        FNombresComunes.reset();
+        FIndice->Indexados = 0;
+        FIndice->Posiciones.reserve(FElementos.capacity());
+    }
     for (size_t& i = FIndice->Indexados; i < FElementos.size(); ++i)
         FIndice->Posiciones.try_emplace(FElementos[i]->Nombre(), // the first stays
                                         static_cast<int>(i));
+}
+
+void TCustomListaElementosEvaluacion::SetNombresComunes(
+    std::shared_ptr<const TNombresComunes> Comunes)
+{
+    FNombresComunes = std::move(Comunes);
+}
+
+TCustomListaElementosEvaluacion::TNombresComunes::TNombresComunes(
+    const std::vector<std::string>& Nombres)
+{
+    FPosiciones.reserve(Nombres.size());
+    FNombres.reserve(Nombres.size());
+    for (size_t i = 0; i < Nombres.size(); ++i)
+        FNombres.push_back(&FPosiciones.try_emplace(Nombres[i], static_cast<int>(i)).first->first);
 }
 
 int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const

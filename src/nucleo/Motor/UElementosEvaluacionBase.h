@@ -185,6 +185,28 @@ public:
     void Indexar();
     /// Adds the entries appended since the index was made, with their names as they are now.
     void IndexarAgregados();
+
+    /// The names of a list as it is going to be built, in order, for the lists of the engines
+    /// that build it side by side: read by all of them (never written once made), so that each
+    /// looks its names up there instead of hashing them all again into an index of its own.
+    class TNombresComunes {
+    public:
+        explicit TNombresComunes(const std::vector<std::string>& Nombres);
+        TNombresComunes(const TNombresComunes&) = delete;
+        TNombresComunes& operator=(const TNombresComunes&) = delete;
+        int Count() const { return static_cast<int>(FNombres.size()); }
+
+    private:
+        friend class TCustomListaElementosEvaluacion;
+        std::unordered_map<std::string, int> FPosiciones; // each name's first position
+        std::vector<const std::string*> FNombres;         // by position, FPosiciones' keys
+    };
+    /// From the next Indexar on, lookups read Comunes (nullptr: an index of the list's own)
+    /// while the entries are those it names, in its order, and nothing else; an entry that is
+    /// not makes the list index its own names from then on. The answers are the same either way.
+    void SetNombresComunes(std::shared_ptr<const TNombresComunes> Comunes);
+    /// The index read is Comunes as given, still followed by the entries; for tests.
+    bool LeeNombresComunes() const { return FIndexada && FIndice->Comunes != nullptr; }
     bool Indexada() const { return FIndexada; }
     /// Room for Cuantos entries in all, in the list and in its name index, so that building a
     /// long list does not move or hash its entries again as it grows.
@@ -248,10 +270,12 @@ private:
         AvisarCambio();
     }
 
-    /// Each name's first position among the first Indexados entries.
+    /// Each name's first position among the first Indexados entries: in Posiciones, or in
+    /// Comunes when the first Indexados entries are its first names.
     struct TIndiceNombres {
         std::unordered_map<std::string, int> Posiciones;
         size_t Indexados = 0;
+        std::shared_ptr<const TNombresComunes> Comunes;
     };
 
     std::vector<TCustomElementoEvaluacion*> FElementos;
@@ -259,6 +283,7 @@ private:
     /// indexed); valid while FIndexada.
     std::unique_ptr<TIndiceNombres> FIndice;
     bool FIndexada = false;
+    std::shared_ptr<const TNombresComunes> FNombresComunes;
     uint64_t FVersion = 0;
     std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
 };

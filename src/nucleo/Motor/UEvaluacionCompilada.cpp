@@ -346,21 +346,35 @@ void TEvaluacionCompilada::Apilar(const TFormulaCompilerE& Programa)
 
 std::shared_ptr<const TFormasCompiladas::TForma> TFormasCompiladas::Tomar(const std::string& Clave)
 {
-    std::lock_guard<std::mutex> cerrojo(FCerrojo);
-    const auto f = FFormas.find(Clave);
-    if (f == FFormas.end())
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        const auto f = FFormas.find(Clave);
+        if (f != FFormas.end())
+            if (std::shared_ptr<const TForma> forma = f->second.lock()) {
+                ++FCompartidas;
+                return forma;
+            }
+    }
+    if (!FComunes)
         return nullptr;
-    std::shared_ptr<const TForma> forma = f->second.lock();
-    if (forma)
+    std::shared_ptr<const TForma> forma = FComunes->Tomar(Clave);
+    if (forma) {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        FFormas[Clave] = forma;
         ++FCompartidas;
+    }
     return forma;
 }
 
 void TFormasCompiladas::Ofrecer(const std::string& Clave,
                                 const std::shared_ptr<const TForma>& Forma)
 {
-    std::lock_guard<std::mutex> cerrojo(FCerrojo);
-    FFormas[Clave] = Forma; // in place of one no element holds any more
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        FFormas[Clave] = Forma; // in place of one no element holds any more
+    }
+    if (FComunes)
+        FComunes->Ofrecer(Clave, Forma);
 }
 
 int TFormasCompiladas::Compartidas() const

@@ -162,6 +162,14 @@ private:
 class TFormasCompiladas {
 public:
     TFormasCompiladas() = default;
+    /// In front of Comunes, the forms of all the engines of an analysis: a form is looked for
+    /// here first and then there, and one found there is kept here too, so that an engine's
+    /// equal texts ask the common forms, whose lock all the engines take, once. A form compiled
+    /// here is offered to both.
+    explicit TFormasCompiladas(std::shared_ptr<TFormasCompiladas> Comunes)
+        : FComunes(std::move(Comunes))
+    {
+    }
     TFormasCompiladas(const TFormasCompiladas&) = delete;
     TFormasCompiladas& operator=(const TFormasCompiladas&) = delete;
 
@@ -174,6 +182,7 @@ private:
     std::shared_ptr<const TForma> Tomar(const std::string& Clave);
     void Ofrecer(const std::string& Clave, const std::shared_ptr<const TForma>& Forma);
 
+    const std::shared_ptr<TFormasCompiladas> FComunes;
     mutable std::mutex FCerrojo;
     std::unordered_map<std::string, std::weak_ptr<const TForma>> FFormas;
     int FCompartidas = 0;

@@ -120,10 +120,16 @@ void TManejadorEvaluacion::SetVInicial(double Value)
 
 void TManejadorEvaluacion::SetMetodo(TMetodoIntegracion Value)
 {
+    // Given at every start and preparation: while neither the list nor any of its elements
+    // changed since the levels were given this method, they hold it still.
+    if (FMetodoDado && Value == FMetodo && FMetodoDado->Version == FListaElementos.Version() &&
+        FMetodoDado->Generacion == FGeneracion.load(std::memory_order_relaxed))
+        return;
     FMetodo = Value;
     for (int i = 0; i < FListaElementos.Count(); ++i)
         if (TElementoEvaluacionNivel* nivel = FListaElementos.Get(i)->ComoNivel())
             nivel->SetMetodo(Value);
+    FMetodoDado = {FListaElementos.Version(), FGeneracion.load(std::memory_order_relaxed)};
 }
 
 void TManejadorEvaluacion::SetUsarPlan(bool Value)
@@ -136,9 +142,11 @@ void TManejadorEvaluacion::SetUsarPlan(bool Value)
     }
 }
 
-void TManejadorEvaluacion::SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
-                                          std::shared_ptr<TFormasCompiladas> Formas)
+void TManejadorEvaluacion::SetCompartidos(
+    std::shared_ptr<TProgramasPlan> Programas, std::shared_ptr<TFormasCompiladas> Formas,
+    std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes> Nombres)
 {
+    FNombresCompartidos = std::move(Nombres);
     FProgramasCompartidos = std::move(Programas);
     FFormasCompartidas = std::move(Formas);
     Evaluador.SetFormasCompartidas(FFormasCompartidas ? FFormasCompartidas.get()
@@ -301,6 +309,39 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
     return sano;
 }
 
+namespace {
+
+// The names Construir gives the list, in its order.
+void NombresDeConstruir(const TListaElementosDinamico& Lista, std::vector<std::string>& Nombres)
+{
+    for (int i = 0; i < Lista.Count(); ++i) {
+        const TElemento* elemento = Lista.Get(i);
+        if (elemento == nullptr || elemento->Tipo() == TTipoElemento::Clon)
+            continue;
+        if (elemento->Tipo() == TTipoElemento::Submodelo) {
+            if (const TListaElementosDinamico* interna = elemento->ListaElementos())
+                NombresDeConstruir(*interna, Nombres);
+            continue;
+        }
+        Nombres.push_back(MayusculasAZ(elemento->Identificador()));
+        if (const TListaElementosDinamico* salidas = elemento->ElementosDeSalida())
+            for (int s = 0; s < salidas->Count(); ++s)
+                if (const TElemento* salida = salidas->Get(s))
+                    Nombres.push_back(MayusculasAZ(salida->Identificador()));
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes>
+TManejadorEvaluacion::NombresPrevistos(const TListaElementosDinamico& Orden)
+{
+    std::vector<std::string> nombres;
+    nombres.reserve(static_cast<size_t>(Orden.Count()));
+    NombresDeConstruir(Orden, nombres);
+    return std::make_shared<const TListaElementosEvaluacion::TNombresComunes>(nombres);
+}
+
 void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& OrdenInicial)
 {
     FListaPrimero.Clear();
@@ -336,15 +377,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
                                             const std::vector<TElemento*>& OrdenInicial)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
-    if (!FFormasCompartidas) {
-        // The equations checked one by one gain nothing from it.
-        FFormasPropias =
-            FVerificandoEcuaciones ? nullptr : std::make_shared<TFormasCompiladas>();
-        Evaluador.SetFormasCompartidas(FFormasPropias.get());
-    }
+    // The equations checked one by one gain nothing from forms of their own; the forms given
+    // are read through them, so that the lock of those is taken once per text.
+    FFormasPropias =
+        FVerificandoEcuaciones ? nullptr : std::make_shared<TFormasCompiladas>(FFormasCompartidas);
+    Evaluador.SetFormasCompartidas(FFormasPropias ? FFormasPropias.get()
+                                                  : FFormasCompartidas.get());
     // A submodel's elements are more, which the list then makes room for as it goes.
     const size_t previstos =
         static_cast<size_t>(FListaElementos.Count()) + static_cast<size_t>(AListaElementos->Count());
+    FListaElementos.SetNombresComunes(FNombresCompartidos);
     FListaElementos.Reservar(previstos);
     FPropios.reserve(previstos);
     bool resultado = Construir(*AListaElementos, Escenario);
@@ -362,8 +404,13 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
     Reiniciar();
-    if (!FVerificandoEcuaciones)
+    if (!FVerificandoEcuaciones) {
         AsentarValores();
+        // The delays are found now, on the thread that prepares, rather than by the first DT
+        // check, on the thread that starts the run: an analysis starts its engines one after
+        // another.
+        (void)DTAdecuado();
+    }
     // Built now, with the equations just compiled, rather than within the run.
     FPlanVisto = false;
     FPlan.reset();

@@ -122,14 +122,21 @@ public:
     /// Where the plans built and the equations compiled from now on look for an equal program
     /// or form to take instead of their own (nullptr: each makes its own); set by an engine
     /// that prepares beside others.
-    void SetCompartidos(std::shared_ptr<TProgramasPlan> Programas,
-                        std::shared_ptr<TFormasCompiladas> Formas);
+    /// Nombres: the names the list of the next AgregarElementos is foreseen to hold
+    /// (NombresPrevistos), which its lookups read instead of an index of its own.
+    void SetCompartidos(
+        std::shared_ptr<TProgramasPlan> Programas, std::shared_ptr<TFormasCompiladas> Formas,
+        std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes> Nombres = nullptr);
+    /// The names, in order, of the list AgregarElementos builds from Orden, as far as they can be
+    /// told without building it (an element whose kind has no builder is foreseen all the same).
+    static std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes>
+    NombresPrevistos(const TListaElementosDinamico& Orden);
     /// The plan of the last plain step, nullptr before one; for tests.
     const TPlanEvaluacion* Plan() const { return FPlan.get(); }
     /// The plan of a run's first point, nullptr before one; for tests.
     const TPlanEvaluacion* PlanPrimero() const { return FPlanPrimero.get(); }
-    /// The forms the elements of the last preparation share, made by it when none were given
-    /// (SetCompartidos); nullptr in check mode. For tests.
+    /// The forms the elements of the last preparation share, made by it (in front of those
+    /// given by SetCompartidos, if any); nullptr in check mode. For tests.
     const TFormasCompiladas* FormasPropias() const { return FFormasPropias.get(); }
     /// The run plans built since the manager was created: each preparation builds two, and a
     /// plan is built again only when its own list or elements change.
@@ -231,6 +238,12 @@ private:
     /// Where the changes of the elements and lists owned here count (see
     /// GeneracionEvaluacion); declared before them, so that it outlives them.
     std::atomic<uint64_t> FGeneracion{0};
+    /// The list's version and the generation when the levels were last given FMetodo.
+    struct TMetodoDado {
+        uint64_t Version;
+        uint64_t Generacion;
+    };
+    std::optional<TMetodoDado> FMetodoDado;
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;
@@ -264,7 +277,8 @@ private:
     std::unique_ptr<TPlanEvaluacion> FPlanPrimero;
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
-    /// Without forms given, the elements of one preparation share theirs here: a long model
+    std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes> FNombresCompartidos;
+    /// The elements of one preparation share their forms here: a long model
     /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
     /// each again was most of its preparation's allocations. Made anew at each preparation, so
     /// that what it remembers of forms no element holds any more goes with it.

@@ -207,7 +207,8 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         ~TCompartidosEnPreparacion() { Manejador.SetCompartidos(nullptr, nullptr); }
     } compartidos{*FManejador};
     if (FOrdenEnUso)
-        FManejador->SetCompartidos(FOrdenEnUso->FProgramas, FOrdenEnUso->FFormas);
+        FManejador->SetCompartidos(FOrdenEnUso->FProgramas, FOrdenEnUso->FFormas,
+                                   FOrdenEnUso->FNombresEvaluacion);
     // The first point names the same elements, renamed by the order list where repeated.
     bool resultado = FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial);
     if (resultado) {
@@ -252,6 +253,7 @@ TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
             c.FLista.Reservar(orden.size());
             for (TElemento* e : orden)
                 c.FLista.Add(e);
+            c.FNombresEvaluacion = TManejadorEvaluacion::NombresPrevistos(c.FLista);
         }
         c.FElementos = &Elementos;
         c.FCuenta = Elementos.Count();

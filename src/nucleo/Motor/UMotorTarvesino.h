@@ -83,6 +83,8 @@ private:
     int FCompartidas = 0;
     const std::shared_ptr<TProgramasPlan> FProgramas = std::make_shared<TProgramasPlan>();
     const std::shared_ptr<TFormasCompiladas> FFormas = std::make_shared<TFormasCompiladas>();
+    // The names the preparations' evaluation lists are foreseen to hold, looked up by all.
+    std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes> FNombresEvaluacion;
 };
 
 /// Receives the simulated time on the main thread, queued, at every recorded point.

@@ -345,22 +345,34 @@ int64_t TCompresor::TamanoMaximoEntrada() const
     return std::min(FTamanoMaximo, kTamanoMaximoEntrada);
 }
 
+/// Reads an opened entry to its end, which checks its checksum, and closes it: whether it gave
+/// exactly the Tamano bytes it declares.
+static bool SeLeeEntera(zip_file_t* Entrada, zip_uint64_t Tamano)
+{
+    std::vector<uint8_t> pedazo(static_cast<size_t>(kBytesPorLectura));
+    zip_uint64_t leidos = 0;
+    zip_int64_t n = 0;
+    while ((n = zip_fread(Entrada, pedazo.data(), pedazo.size())) > 0)
+        leidos += static_cast<zip_uint64_t>(n);
+    zip_fclose(Entrada);
+    return n == 0 && leidos == Tamano;
+}
+
 bool TCompresor::AbreConLaContrasena(uint64_t Indice) const
 {
     zip* z = Zip();
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z, Indice, 0, &st) < 0 || !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
-        st.encryption_method == ZIP_EM_NONE)
+        st.encryption_method == ZIP_EM_NONE || !(st.valid & ZIP_STAT_SIZE))
         return true;  // nothing to open: the entry is written as it is
     if (!zip_encryption_method_supported(st.encryption_method, 0))
         return false;
-    // Opening checks the password against the entry's encryption header; no byte is inflated.
+    // Opening checks the password against one byte of the entry's encryption header, which a
+    // wrong password passes once in 256: only the whole entry read, its checksum with it, tells.
     zip_file_t* entrada = zip_fopen_index(z, Indice, 0);
-    if (entrada) {
-        zip_fclose(entrada);
-        return true;
-    }
+    if (entrada)
+        return SeLeeEntera(entrada, st.size);
     const int codigo = zip_error_code_zip(zip_get_error(z));
     zip_error_clear(z);
     return codigo != ZIP_ER_WRONGPASSWD && codigo != ZIP_ER_NOPASSWD;
@@ -455,20 +467,13 @@ void TCompresor::ComprobarEscrito(const std::vector<uint8_t>& Bytes) const
     }
     zip_error_fini(&error);
     const std::unique_ptr<zip, TLiberarZip> archivo(z);
-    std::vector<uint8_t> pedazo(static_cast<size_t>(kBytesPorLectura));
-    // Reading to the end checks the checksum; the size read must be the one declared.
     const auto seLee = [&](zip_uint64_t Indice, zip_uint64_t Tamano, const char* Contrasena) {
         zip_file_t* entrada = zip_fopen_index_encrypted(z, Indice, 0, Contrasena);
         if (!entrada) {
             zip_error_clear(z);
             return false;
         }
-        zip_uint64_t leidos = 0;
-        zip_int64_t n = 0;
-        while ((n = zip_fread(entrada, pedazo.data(), pedazo.size())) > 0)
-            leidos += static_cast<zip_uint64_t>(n);
-        zip_fclose(entrada);
-        return n == 0 && leidos == Tamano;
+        return SeLeeEntera(entrada, Tamano);
     };
     const zip_int64_t total = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < total; ++i) {

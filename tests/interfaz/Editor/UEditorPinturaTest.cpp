@@ -330,3 +330,137 @@ TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
     QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, {380, 260});
     comprobar("flow made");
 }
+
+TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
+{
+    // A window opened over a diagram measures only what is near its view: far beyond it,
+    // labels are not placed and links not traced until something asks. A click there, a
+    // scroll there and the canvas's size must be what they are in a window that measured
+    // everything first. Far away: a long name whose label reaches left towards the click, a
+    // flow from a cloud and a link between two far elements, an outflow of a delay.
+    DibujarModelo();
+    TElemento* lejano = Crear(TTipoElemento::Auxiliar, 1500, 1100);
+    lejano->SetIdentificador("UnNombreLejanoMuyLargo");
+    ObtenerVariablesGraficas(lejano)->LocatName = TLocacion::ln_Izquierda;
+    TElemento* nivel = Crear(TTipoElemento::Nivel, 1700, 1300);
+    Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
+    Arrastrar({1450, 1315}, Centro(nivel));
+    Editor.SetElementoSeleccionado(TTipoElemento::Informacion);
+    Arrastrar(Centro(lejano), Centro(nivel));
+    Editor.SetElementoSeleccionado(TTipoElemento::RetardoMaterial);
+    Clic({1300, 1500});
+    // Just beyond the first view's right edge at either zoom, labels reaching into it.
+    for (const int32_t x : {175, 340}) {
+        TElemento* borde = Crear(TTipoElemento::Auxiliar, x, 12);
+        borde->SetIdentificador("EntraEnLaVista" + std::to_string(x));
+        ObtenerVariablesGraficas(borde)->LocatName = TLocacion::ln_Izquierda;
+    }
+    Editor.SetElementoSeleccionado(TTipoElemento::Flecha);
+    Manejador().DeSeleccionarTodo();
+    Editor.Redibujar();
+    TDatosEnMemoria guardado;
+    ASSERT_TRUE(Editor.GuardarEnEspacio(guardado));
+
+    /// A window over a project read from what was saved, at Zoom, shown and painted.
+    struct TVentana {
+        TVentana(TDatosEnMemoria& Guardado, float Zoom, bool MedirTodo)
+        {
+            CrearListasDiagrama(*Proyecto);
+            Editor.SetDatosProyecto(Proyecto.get());
+            Guardado.SetPosition(0);
+            EXPECT_TRUE(Editor.CargarDesdeEspacio(Guardado));
+            Editor.resize(300, 220);
+            Editor.SetZoomValor(Zoom);
+            // Measured before anything is painted: nothing is left for later.
+            if (MedirTodo)
+                Editor.CompletarMedidas();
+            Editor.show();
+            QCoreApplication::processEvents();
+        }
+        std::unique_ptr<TDatosProyectoTarvesino> Proyecto = ProyectoVacio();
+        TEditor Editor;
+        TListaElementos& Elementos()
+        {
+            return *dynamic_cast<TListaElementos*>(Proyecto->ListaElementos());
+        }
+        /// The place in the lists of what is selected or being renamed (-1: none, -2: more).
+        int Elegido()
+        {
+            int elegido = -1;
+            auto tomar = [&elegido](int I) { elegido = elegido == -1 ? I : -2; };
+            for (int i = 0; i < Elementos().Count(); ++i)
+                if (LeerVariablesGraficas(Elementos().Get(i))->IsSelected)
+                    tomar(i);
+            for (int i = 0; i < Proyecto->ListaLinea()->Count(); ++i)
+                if (auto* l = dynamic_cast<TLinea*>(Proyecto->ListaLinea()->Get(i)); l && l->Selected())
+                    tomar(1000 + i);
+            if (TElemento* e = Editor.ElementoEnEdicionNombre())
+                tomar(2000 + Elementos().IndexOf(e));
+            return elegido;
+        }
+    };
+
+    for (const float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        TVentana todo(guardado, zoom, true);
+        const QImage entero = todo.Editor.ImagenDiagrama();
+        // The points to click, model pixels: every far element's centre and label, points
+        // along the far link and the flow's pipe, and empty space between them.
+        std::vector<QPoint> puntos;
+        for (int i = 0; i < todo.Elementos().Count(); ++i) {
+            TElemento* e = todo.Elementos().Get(i);
+            const TVariablesGraficas& v = *LeerVariablesGraficas(e);
+            if (v.Rct.Left < 1000)
+                continue;
+            puntos.push_back(Centro(e));
+            puntos.push_back({(v.RctName.Left + v.RctName.Right) / 2,
+                              (v.RctName.Top + v.RctName.Bottom) / 2});
+        }
+        ASSERT_GE(puntos.size(), 8u);
+        for (int i = 0; i < todo.Proyecto->ListaLinea()->Count(); ++i)
+            if (auto* l = dynamic_cast<TLinea*>(todo.Proyecto->ListaLinea()->Get(i));
+                l && l->Rect().Left > 1000)
+                for (int32_t j = 0; j < l->NRect(); j += 4) {
+                    const TRectangulo& r = l->ArrRect()[size_t(j)];
+                    puntos.push_back({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+                }
+        puntos.push_back({1450, 1315});
+        puntos.push_back({1600, 1200});
+        int hallados = 0;
+        for (const QPoint p : puntos) {
+            SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+            TVentana abierta(guardado, zoom, false), medida(guardado, zoom, true);
+            const QPoint enLienzo(Escalar(p.x(), zoom), Escalar(p.y(), zoom));
+            ASSERT_GT(enLienzo.x(), abierta.Editor.viewport()->width());
+            // What is far was left for later.
+            EXPECT_TRUE(abierta.Editor.Pintor().MedidasPendientes());
+            for (TVentana* v : {&abierta, &medida}) {
+                QTest::mousePress(v->Editor.Lienzo(), Qt::LeftButton, {}, enLienzo);
+                QTest::mouseRelease(v->Editor.Lienzo(), Qt::LeftButton, {}, enLienzo);
+            }
+            EXPECT_EQ(abierta.Elegido(), medida.Elegido());
+            hallados += medida.Elegido() >= 0;
+            EXPECT_EQ(abierta.Editor.Lienzo()->size(), medida.Editor.Lienzo()->size());
+        }
+        EXPECT_GE(hallados, 8);
+        // Scrolled far without a click first: the view shows what it shows in a window that
+        // measured everything, scrolled there the same way.
+        TVentana abierta(guardado, zoom, false), medida(guardado, zoom, true);
+        EXPECT_TRUE(abierta.Editor.viewport()->grab().toImage() ==
+                    medida.Editor.viewport()->grab().toImage());
+        std::vector<QImage> vistas;
+        for (TVentana* v : {&abierta, &medida}) {
+            v->Editor.SetPosicionHorizontal(Escalar(1350, zoom));
+            v->Editor.SetPosicionVertical(Escalar(1150, zoom));
+            QCoreApplication::processEvents();
+            ASSERT_GT(v->Editor.PosicionHorizontal(), Escalar(1000, zoom));
+            vistas.push_back(v->Editor.viewport()->grab().toImage());
+        }
+        EXPECT_TRUE(vistas[0] == vistas[1]);
+        // And the pixels of the whole diagram there (the page guide's dashes aside).
+        const QPoint origen(abierta.Editor.PosicionHorizontal(), abierta.Editor.PosicionVertical());
+        const QImage vista = vistas[0].convertToFormat(entero.format());
+        EXPECT_LE(PixelesDistintos(vista, entero.copy(QRect(origen, vista.size()))),
+                  zoom > 1 ? 300 : 150);
+    }
+}

@@ -168,6 +168,27 @@ TEST_F(UFormForrester, ActivarAnunciaLaVentana)
     EXPECT_TRUE(Recibido(8, 0, 0));
 }
 
+TEST_F(UFormForrester, AlVolverAlFrenteEntreVentanasHijasSeAnuncia)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QMdiSubWindow* propia = area.addSubWindow(Form->Ventana());
+    propia->show();
+    QMdiSubWindow* otra = area.addSubWindow(new QWidget);
+    otra->show();
+    area.setActiveSubWindow(propia);
+    Form->SetElementoSeleccionado(static_cast<uint8_t>(TTipoElemento::Nivel));
+    area.setActiveSubWindow(otra);
+    EXPECT_EQ(Form->ElementoSeleccionado(), static_cast<uint8_t>(TTipoElemento::Nivel));
+    Mensajes.clear();
+    area.setActiveSubWindow(propia);
+    EXPECT_EQ(Form->ElementoSeleccionado(), static_cast<uint8_t>(TTipoElemento::Flecha));
+    EXPECT_TRUE(Recibido(2, 0, 0));
+    Form.reset(); // takes its child window along, before the area goes
+    EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
 TEST_F(UFormForrester, LasTeclasDeLaVentanaVanAlDiagrama)
 {
     std::vector<int> vistas;

@@ -259,3 +259,72 @@ TEST_F(ListaConNombres, ElIndiceDaLasMismasRespuestasYSeDescartaConCadaCambioSal
     }
     EXPECT_EQ(FLista.Buscar("nivel"), nullptr) << "names are looked up as held, in capitals";
 }
+
+// Engines that build one model side by side look names up in one set of names foreseen for
+// their lists. Whatever was foreseen (the list's names, a part of them, more, others, none), a
+// list reading them answers every lookup as a list indexing its own names, as it is built entry
+// by entry and after any change; it keeps reading them only while its entries are those.
+TEST_F(ListaConNombres, LosNombresComunesDanLasMismasRespuestasQueElIndicePropio)
+{
+    const auto respuestas = [](const TListaPrueba& Lista) {
+        std::vector<int> r;
+        for (const char* nombre : {"NIVEL", "FLUJO_1",
+                                   "\xD1"
+                                   "ANDU",
+                                   "OTRO", "EXTRA", ""}) {
+            r.push_back(Lista.IndiceDe(nombre));
+            r.push_back(Lista.DimensionDe(nombre));
+        }
+        return r;
+    };
+    const std::string nandu = "\xD1"
+                              "ANDU";
+    struct Caso {
+        const char* Que;
+        std::vector<std::string> Previstos;
+        bool Lee; // still reads them once built
+    };
+    const Caso casos[] = {
+        {"los de la lista", {"NIVEL", "FLUJO_1", nandu, "NIVEL"}, true},
+        {"mas", {"NIVEL", "FLUJO_1", nandu, "NIVEL", "EXTRA"}, true},
+        {"menos", {"NIVEL", "FLUJO_1"}, false},
+        {"otros", {"NIVEL", "OTRO", nandu, "NIVEL"}, false},
+        {"ninguno", {}, false},
+    };
+    TElementoPrueba otro("OTRO", 7);
+    const std::function<void(TListaPrueba&)> cambios[] = {
+        [](TListaPrueba&) {},
+        [&](TListaPrueba& L) { L.Add(&otro); },
+        [&](TListaPrueba& L) { L.Insert(0, &otro); },
+        [&](TListaPrueba& L) { L.Delete(0); },
+        [](TListaPrueba& L) { L.Clear(); },
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        const auto comunes = std::make_shared<const TListaPrueba::TNombresComunes>(c.Previstos);
+        EXPECT_EQ(comunes->Count(), static_cast<int>(c.Previstos.size()));
+        for (size_t k = 0; k < std::size(cambios); ++k) {
+            SCOPED_TRACE(k);
+            TListaPrueba propia, leyendo;
+            leyendo.SetNombresComunes(comunes);
+            propia.Indexar();
+            leyendo.Indexar();
+            // Built as the manager builds: each entry appended, then indexed.
+            for (auto& e : FElementos) {
+                propia.Add(e.get());
+                leyendo.Add(e.get());
+                EXPECT_EQ(respuestas(leyendo), respuestas(propia)) << "sin indexar lo agregado";
+                propia.IndexarAgregados();
+                leyendo.IndexarAgregados();
+                EXPECT_EQ(respuestas(leyendo), respuestas(propia));
+            }
+            EXPECT_EQ(leyendo.LeeNombresComunes(), c.Lee);
+            cambios[k](propia);
+            cambios[k](leyendo);
+            EXPECT_EQ(respuestas(leyendo), respuestas(propia)) << "cambiada";
+            propia.Indexar();
+            leyendo.Indexar();
+            EXPECT_EQ(respuestas(leyendo), respuestas(propia)) << "indexada otra vez";
+        }
+    }
+}

@@ -126,9 +126,20 @@ TEST(UManejadorEvaluacion, ConstruyeCadaClaseSegunElTipo)
         "RM");
     EXPECT_TRUE(p.man.ElementosSinConstruir().empty());
 
-    // The method reaches every level.
+    // The method reaches every level, also one given another since, and one built since.
+    auto* nivel = dynamic_cast<TElementoEvaluacionNivel*>(p.man.GetElementos(0));
+    ASSERT_NE(nivel, nullptr);
     p.man.SetMetodo(mi_RK4);
-    EXPECT_EQ(dynamic_cast<TElementoEvaluacionNivel*>(p.man.GetElementos(0))->Metodo(), mi_RK4);
+    EXPECT_EQ(nivel->Metodo(), mi_RK4);
+    nivel->SetMetodo(mi_RK2);
+    p.man.SetMetodo(mi_RK4);
+    EXPECT_EQ(nivel->Metodo(), mi_RK4);
+    TElementoEvaluacionNivel otro;
+    otro.SetMetodo(mi_Euler);
+    p.man.ListaElementos().Add(&otro);
+    p.man.SetMetodo(mi_RK4);
+    EXPECT_EQ(otro.Metodo(), mi_RK4);
+    EXPECT_EQ(p.man.ListaElementos().Remove(&otro), 11);
 
     // An exogenous element that changes mode is built again as the other class.
     exoFormula->SetModoDefinicion(TModoDefinicion::md_Tabla);
@@ -168,6 +179,57 @@ TEST(UManejadorEvaluacion, UnTipoSinConstructorSeSaltaConMarcaOSeConstruyePorSuF
     ASSERT_EQ(p.man.ContadorElementos(), 2);
     EXPECT_EQ(p.man.GetElementos(0)->Nombre(), "DIFUSO");
     EXPECT_EQ(p.man.GetElementos(0)->Tipo(), teFis);
+}
+
+// The names an evaluation list is foreseen to hold, which engines that build one model side by
+// side all look up, are the names it comes to hold (capitals, a submodel's inner elements in its
+// place, no clone); an element that no builder builds makes the list index its own names, with
+// the same answers.
+TEST(UManejadorEvaluacion, LosNombresPrevistosSonLosDeLaListaOEstaIndexaLosSuyos)
+{
+    TManejadorPrueba p;
+    auto* n = p.m.Elemento<TNivelDinamico>("n", "5");
+    auto* a = p.m.Elemento("a", "N*2");
+    p.m.Conectar(n, a);
+    p.m.Nuevo<TClonPrueba>(n);
+    auto* sub = p.m.Nuevo<TSubmodeloPrueba>("SUB");
+    auto interno = std::make_unique<TAuxiliarDinamico>("INTERNO");
+    interno->SetDefinicion("7");
+    sub->FInterna->Add(interno.release());
+    sub->SetElemOk(true);
+    p.m.Nuevo<TFisPrueba>("DIFUSO")->SetDefinicion("3");
+    auto* z = p.m.Elemento("Z", "A+1");
+    p.m.Conectar(a, z);
+    const auto previstos = TManejadorEvaluacion::NombresPrevistos(*p.m.FProyecto.FElementos);
+    EXPECT_EQ(previstos->Count(), 5);
+    for (const bool construido : {true, false}) {
+        SCOPED_TRACE(construido);
+        if (construido)
+            InstalarFabricaEvaluacion(TTipoElemento::FIS, [](TElemento&) {
+                return std::make_unique<TElementoEvaluacion>();
+            });
+        else
+            InstalarFabricaEvaluacion(TTipoElemento::FIS, [](TElemento&) {
+                return std::unique_ptr<TElementoEvaluacion>();
+            });
+        p.man.BorrarListaElementos();
+        p.man.SetCompartidos(nullptr, nullptr, previstos);
+        (void)p.Agregar();
+        p.man.SetCompartidos(nullptr, nullptr);
+        InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
+        const TListaElementosEvaluacion& lista = p.man.ListaElementos();
+        ASSERT_EQ(lista.Count(), construido ? 5 : 4);
+        EXPECT_EQ(lista.LeeNombresComunes(), construido);
+        for (const char* nombre : {"N", "A", "INTERNO", "DIFUSO", "Z", "SUB", "X"}) {
+            int andando = -1;
+            for (int i = 0; i < lista.Count() && andando < 0; ++i)
+                if (lista.Get(i)->Nombre() == nombre)
+                    andando = i;
+            EXPECT_EQ(lista.IndiceDe(nombre), andando) << nombre;
+        }
+        // Each element found its feeders: Z = N*2 + 1.
+        EXPECT_EQ(p.man.GetValoresElementosCadena("Z", 0), 11);
+    }
 }
 
 TEST(UManejadorEvaluacion, ElEscenarioDaLaDefinicionYLaBarraConservaLaPropia)
@@ -382,6 +444,33 @@ TEST(UManejadorEvaluacion, CadaTextoSeCompilaUnaVezPorPreparacion)
         }
         textual.man.BorrarListaElementos();
         propio.man.BorrarListaElementos();
+    }
+    // Preparations given common forms (engines preparing side by side) ask them once per text:
+    // the first compiles each text and offers it to all, the next takes each from the common
+    // forms once and from its own after; both compute what the text does.
+    const auto comunes = std::make_shared<TFormasCompiladas>();
+    TManejadorPrueba primero, segundo;
+    for (TManejadorPrueba* q : {&primero, &segundo}) {
+        q->man.AEvaluador().SetModoEvaluacion(meReproduccion);
+        construir(*q);
+        q->man.SetCompartidos(nullptr, comunes);
+        ASSERT_TRUE(q->Agregar());
+        q->man.SetCompartidos(nullptr, nullptr);
+    }
+    // The second took each text of the model from the common forms once: B's, F's, K's and
+    // each level's constant (an IF is compiled per element); its equal texts from its own.
+    EXPECT_EQ(comunes->Compartidas(), 3 + kCopias);
+    EXPECT_EQ(primero.man.FormasPropias()->Compartidas(), 2 * (kCopias - 1));
+    EXPECT_EQ(segundo.man.FormasPropias()->Compartidas(), 2 * kCopias + kCopias + 1);
+    textual.man.BorrarListaElementos();
+    ASSERT_TRUE(textual.Agregar());
+    for (int paso = 0; paso < 8; ++paso) {
+        ASSERT_EQ(textual.Pasos(1), "");
+        ASSERT_EQ(segundo.Pasos(1), "");
+        for (int i = 0; i < segundo.man.ContadorElementos(); ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(segundo.man.GetValoresElementos(i, 0)),
+                      std::bit_cast<uint64_t>(textual.man.GetValoresElementos(i, 0)))
+                << segundo.man.GetElementos(i)->Nombre() << " en el paso " << paso;
     }
     // Checking equations one by one shares nothing.
     TManejadorPrueba verificando;

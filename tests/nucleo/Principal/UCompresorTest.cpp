@@ -107,6 +107,20 @@ void CrearZip(const fs::path& Archivo, const std::vector<TEntrada>& Entradas,
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// Whether the program's password gets past the encryption header of Archivo's entry Nombre.
+bool LaContrasenaPasaLaCabecera(const fs::path& Archivo, const char* Nombre)
+{
+    int error = 0;
+    zip_t* z = zip_open(Archivo.c_str(), ZIP_RDONLY, &error);
+    if (!z)
+        return false;
+    zip_file_t* entrada = zip_fopen_encrypted(z, Nombre, 0, kContrasenaArchivo);
+    if (entrada)
+        zip_fclose(entrada);
+    zip_discard(z);
+    return entrada != nullptr;
+}
+
 void Poner16(std::vector<uint8_t>& B, uint32_t V)
 {
     B.push_back(uint8_t(V));
@@ -647,6 +661,28 @@ TEST_F(UCompresor, GuardarSobreEntradasDeOtraContrasenaNoLasDejaIlegibles)
     EXPECT_EQ(Sacar(f, "ArchivoModelo"), "nuevo modelo");
     EXPECT_EQ(Sacar(f, "PropiedadesModelo"), "nuestro");
     EXPECT_EQ(Sacar(f, "VersionTarvesino"), "sin cifrar");
+}
+
+// Traditional encryption checks a password against one byte of an entry's header, which a wrong
+// password passes once in 256: such a foreign entry is dropped on saving all the same.
+TEST_F(UCompresor, GuardarSobreUnaEntradaAjenaQueLaContrasenaPasaEnLaCabecera)
+{
+    const fs::path f = Ruta("ajeno.trm");
+    bool pasa = false;
+    for (int intento = 0; intento < 5000 && !pasa; ++intento) {
+        CrearZip(f, {{"ArchivoInfluencias", "ajeno " + std::to_string(intento)}}, "otra");
+        pasa = LaContrasenaPasaLaCabecera(f, "ArchivoInfluencias");
+    }
+    ASSERT_TRUE(pasa);
+    {
+        TCompresor c(f);
+        c.AgregarEspacio(Espacio("nuevo modelo"), "ArchivoModelo");
+        c.Cerrar();
+    }
+    TCompresor c(f);
+    ASSERT_EQ(c.CuantosArchivosCompresos(), 1);
+    EXPECT_EQ(c.GetListaArchivos(0).Nombre, "ArchivoModelo");
+    EXPECT_EQ(Sacar(f, "ArchivoModelo"), "nuevo modelo");
 }
 
 TEST_F(UCompresor, UnGuardadoInterrumpidoDejaElArchivoComoEstaba)

@@ -371,6 +371,57 @@ private:
     std::atomic<bool> FOcupados{false};
 };
 
+/// Parte(0) .. Parte(Partes - 1) on this thread and the preparation threads (one per core),
+/// when no batch has them; on this thread alone otherwise. Parte must not throw.
+void RepartirEnTrabajadores(size_t Partes, const std::function<void(size_t)>& Parte)
+{
+    TTrabajadoresPreparacion& trabajadores = TTrabajadoresPreparacion::Comunes();
+    const size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
+    const size_t ayudantes = std::min(
+        {Partes > 0 ? Partes - 1 : 0, nucleos - 1, TTrabajadoresPreparacion::kHilosMaximos});
+    const auto aqui = [&] {
+        for (size_t p = 0; p < Partes; ++p)
+            Parte(p);
+    };
+    if (ayudantes == 0)
+        return aqui();
+    struct TComunes {
+        TTrabajadoresPreparacion& Trabajadores;
+        const bool Ocupados = Trabajadores.Ocupar();
+        ~TComunes()
+        {
+            if (Ocupados)
+                Trabajadores.Liberar();
+        }
+    } comunes{trabajadores};
+    if (!comunes.Ocupados)
+        return aqui();
+    // Shared with the tasks, so that the last to finish can still touch it after this returns.
+    struct TLote {
+        std::atomic<size_t> Siguiente{0};
+        std::mutex Cerrojo;
+        std::condition_variable Hecho;
+        size_t Terminados = 0; // under Cerrojo
+    };
+    const auto lote = std::make_shared<TLote>();
+    const auto tomar = [&Parte, Partes](TLote& Lote) {
+        for (size_t p = Lote.Siguiente++; p < Partes; p = Lote.Siguiente++)
+            Parte(p);
+    };
+    trabajadores.Asegurar(ayudantes);
+    trabajadores.Encargar(ayudantes, [lote, tomar] {
+        tomar(*lote);
+        {
+            std::lock_guard<std::mutex> cerrojo(lote->Cerrojo);
+            ++lote->Terminados;
+        }
+        lote->Hecho.notify_all();
+    });
+    tomar(*lote);
+    std::unique_lock<std::mutex> cerrojo(lote->Cerrojo);
+    lote->Hecho.wait(cerrojo, [&] { return lote->Terminados == ayudantes; });
+}
+
 /// Accion on every engine, side by side on the preparation threads while this thread waits
 /// (serving the invoker on the main thread), all taking one evaluation order and Revision, the
 /// model's revision worked out once; what one raises is raised here once all are done, the first
@@ -493,7 +544,9 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
         });
     if (Datos == nullptr || conservan)
         JuntosEnHilos(Motores,
-                      Datos ? std::optional<uint64_t>(RevisionModelo(*Datos)) : std::nullopt,
+                      Datos
+                          ? std::optional<uint64_t>(RevisionModelo(*Datos, RepartirEnTrabajadores))
+                          : std::nullopt,
                       entregar);
     else
         JuntosEnHilos(Motores, std::nullopt, entregar, [Datos] { return RevisionModelo(*Datos); });
@@ -508,9 +561,11 @@ void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
             break;
         }
     // The model's revision is worked out once for the whole start: serialising the model on
-    // this thread for every engine would keep the others waiting for their turn to start.
+    // this thread for every engine would keep the others waiting for their turn to start. Every
+    // core is idle meanwhile: they write its parts.
     const std::optional<uint64_t> revision =
-        datos ? std::optional<uint64_t>(RevisionModelo(*datos)) : std::nullopt;
+        datos ? std::optional<uint64_t>(RevisionModelo(*datos, RepartirEnTrabajadores))
+              : std::nullopt;
     // The stopped engines whose model moved prepare side by side first; their starts then find
     // their preparation made.
     std::vector<TMotorSensibilidad*> parados;

@@ -430,6 +430,11 @@ TEST_F(UMotorParametros, JuntosDanLoMismoQueSolos)
         EXPECT_TRUE(grabadores[static_cast<size_t>(id)]->Puntos() == solos[static_cast<size_t>(id)]);
         EXPECT_EQ(&motores[static_cast<size_t>(id)]->ListaOrdenEvaluacion(),
                   &motores[0]->ListaOrdenEvaluacion());
+        // Each looked its elements up in the names foreseen once for all.
+        EXPECT_TRUE(motores[static_cast<size_t>(id)]
+                        ->ManejadorEvaluacion()
+                        .ListaElementos()
+                        .LeeNombresComunes());
     }
     EXPECT_GE(orden->Compartidas(), corridas - 1);
     // Each run's plans, of its first point and of its steps, came out as the first run's: they

@@ -54,7 +54,11 @@ void TSerieChart::Vaciar()
 TChart::TChart(QWidget* Padre) : QWidget(Padre), FTemporizador(new QTimer(this))
 {
     FTemporizador->setSingleShot(true);
-    connect(FTemporizador, &QTimer::timeout, this, [this] { update(); });
+    connect(FTemporizador, &QTimer::timeout, this, [this] {
+        // A paint since the request showed its points already.
+        if (FRepintadoPedido)
+            update();
+    });
     FEjes[static_cast<int>(TTipoEje::Profundidad)].Visible = false;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -192,17 +196,29 @@ void TChart::SolicitarRepintado()
 
 void TChart::ProgramarRepintado()
 {
-    const qint64 pasado = FFinPintado.isValid() ? FFinPintado.elapsed() : kPausaRepintadoMs;
-    if (pasado >= kPausaRepintadoMs)
+    if (!FRepintadoPedido)
+        return; // painted since it was asked
+    const qint64 pasado = FFinPintado.isValid() ? FFinPintado.elapsed() : FPausaRepintado;
+    if (pasado >= FPausaRepintado)
         update();
     else if (!FTemporizador->isActive())
-        FTemporizador->start(static_cast<int>(kPausaRepintadoMs - pasado));
+        FTemporizador->start(static_cast<int>(FPausaRepintado - pasado));
+}
+
+void TChart::RepintarPendiente()
+{
+    if (!FRepintadoPedido && !FTemporizador->isActive())
+        return;
+    FTemporizador->stop();
+    update();
 }
 
 void TChart::paintEvent(QPaintEvent*)
 {
     // Points appended from here on ask for the next paint.
     FRepintadoPedido = false;
+    QElapsedTimer duracion;
+    duracion.start();
     QPainter p(this);
     render(p, QRectF(rect()));
     if (FOnPintarEncima) {
@@ -216,6 +232,8 @@ void TChart::paintEvent(QPaintEvent*)
         p.drawRect(QRectF(FInicioArrastre, FPuntoArrastre).normalized());
     }
     ++FRepintados;
+    FPausaRepintado = std::clamp<qint64>(kPausaPorCostoPintado * duracion.elapsed(),
+                                         kPausaRepintadoMs, kPausaRepintadoMaximaMs);
     FFinPintado.start();
 }
 

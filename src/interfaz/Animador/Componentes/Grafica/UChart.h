@@ -247,9 +247,15 @@ public:
     /// A picture of the chart for reports.
     QImage Imagen(QSize Tamano) const;
 
-    /// Any thread: repaint soon, at most once per paint plus about 20 ms.
+    /// Any thread: repaint soon. After a paint the next one waits about 20 ms, or three times
+    /// as long as that paint took (up to a second), so that a chart with many points does not
+    /// take more than a quarter of the main thread.
     void SolicitarRepintado();
     static constexpr int kPausaRepintadoMs = 20;
+    static constexpr int kPausaPorCostoPintado = 3;
+    static constexpr int kPausaRepintadoMaximaMs = 1000;
+    /// Paints now what a requested repaint would show later (the end of a run).
+    void RepintarPendiente();
     /// Paints done so far (for measuring).
     long long Repintados() const { return FRepintados; }
 
@@ -313,6 +319,7 @@ private:
     std::atomic<bool> FRepintadoPedido{false};
     QTimer* FTemporizador;
     QElapsedTimer FFinPintado;
+    qint64 FPausaRepintado = kPausaRepintadoMs; // ms after the last paint
     long long FRepintados = 0;
 
     std::function<bool(TChart&, QMouseEvent&)> FOnRatonPulsado, FOnRatonMovido, FOnRatonSoltado;

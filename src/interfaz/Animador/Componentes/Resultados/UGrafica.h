@@ -31,6 +31,8 @@ public:
     size_t NumPuntosChart(int Serie) const override;
     TPuntoGrafica PuntoChart(int Serie, size_t Punto) const override;
     void ReservarPuntosChart(int, size_t) override {}
+    /// The run's last points show at once, not after the paint's pause.
+    void Detener() override { RepintarPendiente(); }
 
     /// The series dialog on a record and the axis dialog on one axis of the appearance record;
     /// each answers whether something changed. Unset: nothing opens.

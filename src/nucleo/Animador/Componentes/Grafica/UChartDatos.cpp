@@ -217,15 +217,12 @@ void TDecimador::VaciarColumna()
     FEnColumna = 0;
 }
 
-void TDecimador::Agregar(double X, double Y, uint32_t Color)
+void TDecimador::AgregarOtro(double X, double Y, uint32_t Color)
 {
     if (!std::isfinite(X) || !std::isfinite(Y)) {
         Cortar();
         return;
     }
-    // Far-away points are brought near so that painting never meets huge coordinates; the
-    // segments they make stay outside the view either way.
-    constexpr double kLejos = 1e7;
     const TPixelChart p{std::clamp(X, -kLejos, kLejos), std::clamp(Y, -kLejos, kLejos)};
     if ((FAbierto || FEnColumna > 0) && Color != FColor) {
         // A new colour starts a new tramo from the last point drawn.
@@ -237,11 +234,17 @@ void TDecimador::Agregar(double X, double Y, uint32_t Color)
     }
     if (!FAbierto && FEnColumna == 0)
         FColor = Color;
-    const long long columna = static_cast<long long>(std::floor(std::clamp(p.X, FColMin, FColMax)));
+    const long long columna = Columna(p.X);
     if (FEnColumna > 0 && columna != FColumna)
         VaciarColumna();
     if (FEnColumna == 0) {
         FColumna = columna;
+        // The X of its points: the side columns take everything beyond them.
+        constexpr double kInfinito = std::numeric_limits<double>::infinity();
+        FIzquierda = static_cast<double>(columna) <= FColMin ? -kInfinito
+                                                             : static_cast<double>(columna);
+        FDerecha = static_cast<double>(columna) >= FColMax ? kInfinito
+                                                           : static_cast<double>(columna) + 1;
         FPrimero = FBajo = FAlto = FUltimo = p;
         FOrdenBajo = FOrdenAlto = FOrden = 0;
         FEnColumna = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -134,7 +135,27 @@ class TDecimador {
 public:
     TDecimador(double ColumnaMinima, double ColumnaMaxima);
     /// A non-finite coordinate breaks the line there.
-    void Agregar(double X, double Y, uint32_t Color = 0);
+    void Agregar(double X, double Y, uint32_t Color = 0)
+    {
+        // Inline, the usual point: one more in the column being gathered, in its colour (a
+        // paint meets every point of every series here).
+        if (FEnColumna > 0 && X >= FIzquierda && X < FDerecha && Color == FColor &&
+            std::abs(X) <= kLejos && std::abs(Y) <= kLejos) {
+            ++FOrden;
+            ++FEnColumna;
+            FUltimo = {X, Y};
+            if (Y < FBajo.Y) {
+                FBajo = FUltimo;
+                FOrdenBajo = FOrden;
+            }
+            if (Y > FAlto.Y) {
+                FAlto = FUltimo;
+                FOrdenAlto = FOrden;
+            }
+            return;
+        }
+        AgregarOtro(X, Y, Color);
+    }
     void Cortar();
     /// Ends the line; call before reading.
     void Terminar();
@@ -143,6 +164,17 @@ public:
     void Reiniciar();
 
 private:
+    /// Far-away points are brought this near, so that painting never meets huge coordinates;
+    /// the segments they make stay outside the view either way.
+    static constexpr double kLejos = 1e7;
+    /// The pixel column of X, X clamped to the visible columns and one more on each side.
+    long long Columna(double X) const
+    {
+        const double c = std::clamp(X, FColMin, FColMax);
+        const long long t = static_cast<long long>(c); // floor, without a call
+        return t - (static_cast<double>(t) > c ? 1 : 0);
+    }
+    void AgregarOtro(double X, double Y, uint32_t Color);
     void VaciarColumna();
     void Emitir(const TPixelChart& P);
 
@@ -153,6 +185,7 @@ private:
     uint32_t FColor = 0;
     // The column being gathered.
     long long FColumna = 0;
+    double FIzquierda = 0, FDerecha = 0; // X in [FIzquierda, FDerecha) falls in it
     int FEnColumna = 0;
     TPixelChart FPrimero, FUltimo, FBajo, FAlto;
     int FOrdenBajo = 0, FOrdenAlto = 0, FOrden = 0;

@@ -27,17 +27,27 @@ void TCeldasTabla::Redimensionar(int Filas, int Columnas)
     Columnas = std::max(Columnas, 0);
     if (Filas == FFilas && Columnas == FColumnas)
         return;
+    const size_t celdas = static_cast<size_t>(Filas) * static_cast<size_t>(Columnas);
     if (Columnas == FColumnas) {
-        // Rows come and go at the end: the cells kept stay where they are.
-        FValores.resize(static_cast<size_t>(Filas) * static_cast<size_t>(Columnas), kVacia);
+        // Rows come and go at the end: the cells kept stay where they are. The room is taken
+        // now but each row is written only when it first gets a cell: a run's table planned at
+        // its full length costs nothing before its rows come.
+        if (FValores.size() > celdas)
+            FValores.resize(celdas);
+        // Grown by half at least, so that a table growing a batch at a time is not copied
+        // over and over.
+        if (celdas > FValores.capacity())
+            FValores.reserve(std::max(celdas, FValores.capacity() + FValores.capacity() / 2));
         if (Filas < FFilas)
-            std::erase_if(FTextos, [&](const auto& par) { return par.first >= FValores.size(); });
+            std::erase_if(FTextos, [&](const auto& par) { return par.first >= celdas; });
         FFilas = Filas;
         return;
     }
-    std::vector<double> valores(static_cast<size_t>(Filas) * static_cast<size_t>(Columnas), kVacia);
+    const int filas = std::min(FilasEscritas(), Filas), columnas = std::min(Columnas, FColumnas);
+    std::vector<double> valores;
+    valores.reserve(celdas);
+    valores.resize(static_cast<size_t>(filas) * static_cast<size_t>(Columnas), kVacia);
     std::unordered_map<size_t, std::string> textos;
-    const int filas = std::min(Filas, FFilas), columnas = std::min(Columnas, FColumnas);
     for (int f = 0; f < filas; ++f)
         for (int c = 0; c < columnas; ++c) {
             const size_t nuevo = static_cast<size_t>(f) * static_cast<size_t>(Columnas) +
@@ -54,19 +64,37 @@ void TCeldasTabla::Redimensionar(int Filas, int Columnas)
 
 void TCeldasTabla::Vaciar()
 {
-    std::fill(FValores.begin(), FValores.end(), kVacia);
+    FValores.clear();
     FTextos.clear();
+}
+
+int TCeldasTabla::FilasEscritas() const
+{
+    return FColumnas == 0 ? 0 : static_cast<int>(FValores.size() / static_cast<size_t>(FColumnas));
+}
+
+double TCeldasTabla::Celda(size_t Lugar) const
+{
+    return Lugar < FValores.size() ? FValores[Lugar] : kVacia;
+}
+
+double& TCeldasTabla::CeldaEscrita(int Columna, int Fila)
+{
+    const size_t i = Lugar(Columna, Fila);
+    if (i >= FValores.size())
+        FValores.resize((static_cast<size_t>(Fila) + 1) * static_cast<size_t>(FColumnas), kVacia);
+    return FValores[i];
 }
 
 void TCeldasTabla::PonerNumero(int Columna, int Fila, double Valor)
 {
     if (Columna < 0 || Columna >= FColumnas || Fila < 0 || Fila >= FFilas)
         return;
-    const size_t i = Lugar(Columna, Fila);
-    if (Es(FValores[i], kBitsTexto))
-        FTextos.erase(i);
+    double& celda = CeldaEscrita(Columna, Fila);
+    if (Es(celda, kBitsTexto))
+        FTextos.erase(Lugar(Columna, Fila));
     // Any NaN from a run is one NaN: the marks stay ours.
-    FValores[i] = std::isnan(Valor) ? std::nan("") : Valor;
+    celda = std::isnan(Valor) ? std::nan("") : Valor;
 }
 
 void TCeldasTabla::PonerTexto(int Columna, int Fila, const std::string& Texto)
@@ -75,7 +103,8 @@ void TCeldasTabla::PonerTexto(int Columna, int Fila, const std::string& Texto)
         return;
     const size_t i = Lugar(Columna, Fila);
     if (Texto.empty()) {
-        FValores[i] = kVacia;
+        if (i < FValores.size())
+            FValores[i] = kVacia;
         FTextos.erase(i);
         return;
     }
@@ -85,7 +114,7 @@ void TCeldasTabla::PonerTexto(int Columna, int Fila, const std::string& Texto)
         PonerNumero(Columna, Fila, v);
         return;
     }
-    FValores[i] = kTexto;
+    CeldaEscrita(Columna, Fila) = kTexto;
     FTextos[i] = Texto;
 }
 
@@ -93,14 +122,14 @@ bool TCeldasTabla::Vacia(int Columna, int Fila) const
 {
     if (Columna < 0 || Columna >= FColumnas || Fila < 0 || Fila >= FFilas)
         return true;
-    return Es(FValores[Lugar(Columna, Fila)], kBitsVacia);
+    return Es(Celda(Lugar(Columna, Fila)), kBitsVacia);
 }
 
 bool TCeldasTabla::Numero(int Columna, int Fila, double& Valor) const
 {
     if (Columna < 0 || Columna >= FColumnas || Fila < 0 || Fila >= FFilas)
         return false;
-    const double v = FValores[Lugar(Columna, Fila)];
+    const double v = Celda(Lugar(Columna, Fila));
     if (Es(v, kBitsVacia) || Es(v, kBitsTexto))
         return false;
     Valor = v;
@@ -112,7 +141,7 @@ std::string TCeldasTabla::Texto(int Columna, int Fila) const
     if (Columna < 0 || Columna >= FColumnas || Fila < 0 || Fila >= FFilas)
         return {};
     const size_t i = Lugar(Columna, Fila);
-    const double v = FValores[i];
+    const double v = Celda(i);
     if (Es(v, kBitsVacia))
         return {};
     if (Es(v, kBitsTexto)) {

@@ -13,7 +13,7 @@ class TCeldasTabla {
 public:
     int Filas() const { return FFilas; }
     int Columnas() const { return FColumnas; }
-    /// Keeps what fits in the new size; new cells are empty.
+    /// Keeps what fits in the new size; new cells are empty (and take no memory until written).
     void Redimensionar(int Filas, int Columnas);
     /// Empties every cell of the current size.
     void Vaciar();
@@ -34,8 +34,16 @@ private:
         return static_cast<size_t>(Fila) * static_cast<size_t>(FColumnas) +
                static_cast<size_t>(Columna);
     }
+    /// Rows up to the last one written; the rows after it are empty.
+    int FilasEscritas() const;
+    double Celda(size_t Lugar) const;
+    /// The cell, its row and the ones before it made first.
+    double& CeldaEscrita(int Columna, int Fila);
+
     int FFilas = 0;
     int FColumnas = 0;
-    std::vector<double> FValores; // row by row; a marked NaN is an empty or text cell
+    // Row by row up to the last row written (room reserved for all); a marked NaN is an empty
+    // or text cell.
+    std::vector<double> FValores;
     std::unordered_map<size_t, std::string> FTextos;
 };

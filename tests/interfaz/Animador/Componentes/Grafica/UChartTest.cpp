@@ -1,10 +1,12 @@
 #include "Animador/Componentes/Grafica/UChart.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -440,6 +442,65 @@ TEST(UChart, LosPuntosQueLlegaDeOtroHiloPidenUnSoloRepintadoALaVez)
     EXPECT_EQ(t.Chart.grab().toImage().pixelColor(7, 7), QColor(Qt::magenta));
     EXPECT_NE(t.Imagen().pixelColor(7, 7), QColor(Qt::magenta));
     EXPECT_DOUBLE_EQ(t.Chart.EscalaActual(TTipoEje::Inferior).Maximo, 19999);
+}
+
+TEST(UChart, UnPintadoLentoEspaciaLosSiguientesSinPerderLosUltimosPuntos)
+{
+    // A paint that takes long (many points) makes the next ones wait in proportion, so that
+    // the main thread is not spent painting; the last points still reach the screen, at once
+    // when asked (the end of a run).
+    TChartPrueba t;
+    TSerieChart* s = t.Chart.AgregarSerie();
+    std::atomic<int> lento{0}; // ms the next paints take
+    std::atomic<size_t> vistos{0};
+    t.Chart.SetOnPintarEncima([&](const TChart&, QPainter&) {
+        vistos = s->Cuenta();
+        if (lento > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(lento.load()));
+    });
+    t.Chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.Chart));
+    t.Chart.repaint(); // the first paint loads fonts: not a paint like the others
+    QCoreApplication::processEvents();
+
+    lento = 25;
+    std::atomic<bool> fin{false};
+    const long long antes = t.Chart.Repintados();
+    std::thread corrida([&] {
+        for (int i = 0; i < 120; ++i) {
+            s->Agregar(i, i % 7);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        fin = true;
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!fin)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    corrida.join();
+    const double ms = static_cast<double>(reloj.elapsed());
+    const long long pintados = t.Chart.Repintados() - antes;
+    // Each paint and its pause take at least 25 + 3 * 25 ms (at 20 ms pauses it would be 45).
+    EXPECT_GE(pintados, 2);
+    EXPECT_LE(pintados, static_cast<long long>(ms / 100) + 2) << ms << " ms";
+    QTRY_COMPARE(vistos.load(), size_t{120});
+
+    // After a paint of 300 ms the next one would wait 900 ms; asked, it comes now.
+    lento = 300;
+    const long long r = t.Chart.Repintados();
+    t.Chart.update();
+    QTRY_VERIFY(t.Chart.Repintados() > r);
+    lento = 0;
+    s->Agregar(200, 1);
+    QCoreApplication::processEvents();
+    t.Chart.RepintarPendiente();
+    reloj.restart();
+    QTRY_COMPARE_WITH_TIMEOUT(vistos.load(), size_t{121}, 5000);
+    EXPECT_LT(reloj.elapsed(), 600);
+    // Nothing was left asked for: no paint follows.
+    const long long hechos = t.Chart.Repintados();
+    QTest::qWait(300);
+    EXPECT_EQ(t.Chart.Repintados(), hechos);
 }
 
 TEST(UChart, SeDibujaEnUnaPaginaPDF)

@@ -561,6 +561,63 @@ TEST(TablaResultados, LasCeldasGuardanTextosYNumerosSinPerderNada)
     EXPECT_EQ(c.Texto(0, 1), "1.50");
 }
 
+TEST(TablaResultados, LasFilasAunNoEscritasQuedanVaciasTrasCadaCambioDeTamano)
+{
+    // A run's table is sized for all its rows at the start and written row by row: rows past
+    // the last one written read empty, and nothing written before a resize comes back after it.
+    TCeldasTabla c;
+    c.Redimensionar(100000, 3);
+    EXPECT_EQ(c.Filas(), 100000);
+    EXPECT_TRUE(c.Vacia(2, 99999));
+    EXPECT_EQ(c.Texto(0, 50000), "");
+    c.PonerTexto(0, 0, "Iterac.");
+    c.PonerNumero(1, 4, 2.5);
+    c.PonerTexto(2, 7, "abc");
+    double v = 0;
+    EXPECT_FALSE(c.Numero(1, 3, v)); // a row between two written ones
+    EXPECT_TRUE(c.Vacia(0, 5));
+    EXPECT_TRUE(c.Numero(1, 4, v));
+    EXPECT_EQ(v, 2.5);
+    EXPECT_EQ(c.Texto(2, 7), "abc");
+    EXPECT_TRUE(c.Vacia(0, 8));
+
+    c.Redimensionar(100000, 4); // a column more: what was written keeps its place
+    EXPECT_EQ(c.Texto(0, 0), "Iterac.");
+    EXPECT_EQ(c.Texto(1, 4), "2.5");
+    EXPECT_EQ(c.Texto(2, 7), "abc");
+    EXPECT_TRUE(c.Vacia(3, 7));
+    EXPECT_TRUE(c.Vacia(3, 99999));
+
+    c.Redimensionar(5, 4); // rows cut and grown again come back empty
+    c.Redimensionar(20, 4);
+    EXPECT_EQ(c.Texto(1, 4), "2.5");
+    EXPECT_TRUE(c.Vacia(2, 7));
+    EXPECT_EQ(c.Texto(2, 7), "");
+    c.PonerNumero(3, 19, 1);
+    EXPECT_TRUE(c.Vacia(2, 7));
+
+    c.Vaciar();
+    EXPECT_EQ(c.Filas(), 20);
+    EXPECT_TRUE(c.Vacia(1, 4));
+    EXPECT_TRUE(c.Vacia(3, 19));
+    EXPECT_EQ(c.Texto(0, 0), "");
+    c.PonerNumero(3, 19, 7); // written again after emptying
+    EXPECT_TRUE(c.Numero(3, 19, v));
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(c.Vacia(1, 4));
+
+    // Grown a batch at a time past its planned size, as a run of unknown length grows it.
+    TCeldasTabla g;
+    g.Redimensionar(1, 2);
+    for (int f = 1; f <= 3000; ++f) {
+        g.Redimensionar(f + 1, 2);
+        g.PonerNumero(1, f, f);
+    }
+    EXPECT_TRUE(g.Numero(1, 3000, v));
+    EXPECT_EQ(v, 3000);
+    EXPECT_LT(g.BytesUsados(), 3001u * 2 * sizeof(double) * 2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Views and the view book
 
