@@ -26,11 +26,16 @@ public:
     TColor ColorFondo = clWindow;
 
     TVariablesGraficas& GetVariablesGraficas() override { return FGraficas.GetVariablesGraficas(); }
-    const TVariablesGraficas& VariablesGraficas() const { return FGraficas.GetVariablesGraficas(); }
+    const TVariablesGraficas& VariablesGraficas() const override
+    {
+        return FGraficas.GetVariablesGraficas();
+    }
     void SetVariablesGraficas(const TVariablesGraficas& Valor) override
     {
         FGraficas.SetVariablesGraficas(Valor);
     }
+    uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
+    void SetRctNameMedido(const TRectangulo& Valor) override { FGraficas.SetRctNameMedido(Valor); }
     void EstablecerColorFondo(TColor Color) override { ColorFondo = Color; }
     bool FuePintado() const override { return FGraficas.FuePintado(); }
     std::optional<TRegion> ObtenerRegion() const override { return std::nullopt; }
@@ -189,11 +194,35 @@ public:
     /// A pipe of Parent (a flow) from Origen (may be nullptr), its graphic state at (X, Y); both
     /// clouds there and both click points at the cloud's centre.
     TNube(int32_t X, int32_t Y, TElemento* Parent, TElemento* Origen);
+    /// Copies would read each other's geometry through the views below.
+    TNube(const TNube&) = delete;
+    TNube& operator=(const TNube&) = delete;
 
-    TRectangulo RSEsquina, FRDest, FROrig;
-    bool Horizontal = false, Arriba = false, Derecha = false;
-    TPunto POrig, PDest, PosClickOrig, PosClickDest;
-    TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+    /// Where the pipe runs, its clouds and its hot spots, model pixels.
+    struct TGeometria {
+        TRectangulo RSEsquina, FRDest, FROrig;
+        bool Horizontal = false, Arriba = false, Derecha = false;
+        TPunto POrig, PDest, PosClickOrig, PosClickDest;
+        TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+    };
+    // Read-only views of the geometry: it changes only through the pipe's own operations, each
+    // of which stamps the pipe's graphic state (see VersionDibujo).
+    const TRectangulo& RSEsquina = FGeometria.RSEsquina;
+    const TRectangulo& FRDest = FGeometria.FRDest;
+    const TRectangulo& FROrig = FGeometria.FROrig;
+    const bool& Horizontal = FGeometria.Horizontal;
+    const bool& Arriba = FGeometria.Arriba;
+    const bool& Derecha = FGeometria.Derecha;
+    const TPunto& POrig = FGeometria.POrig;
+    const TPunto& PDest = FGeometria.PDest;
+    const TPunto& PosClickOrig = FGeometria.PosClickOrig;
+    const TPunto& PosClickDest = FGeometria.PosClickDest;
+    const TRectangulo& RSOrig = FGeometria.RSOrig;
+    const TRectangulo& RSDest = FGeometria.RSDest;
+    const TRectangulo& RLineOrig = FGeometria.RLineOrig;
+    const TRectangulo& RLineDest = FGeometria.RLineDest;
+    /// The whole geometry for writing, stamped (an undone or copied pipe takes it back whole).
+    TGeometria& EditarGeometria();
 
     /// The owning flow; TErrorProgramacion "Error en tipo de padre de la nube" when the owner
     /// is no TFlujo.
@@ -204,8 +233,8 @@ public:
     /// The model's change; an end left without an element gets a cloud of the base size.
     void CambiarDestino(TElemento* Des) override;
     void CambiarOrigen(TElemento* Org) override;
-    void ChangePosClickOrig(TPunto P) { PosClickOrig = P; }
-    void ChangePosClickDest(TPunto P) { PosClickDest = P; }
+    void ChangePosClickOrig(TPunto P) { EditarGeometria().PosClickOrig = P; }
+    void ChangePosClickDest(TPunto P) { EditarGeometria().PosClickDest = P; }
     /// Moves O (D) and its cloud.
     void MoverOrigen(int32_t dx, int32_t dy);
     void MoverDestino(int32_t dx, int32_t dy);
@@ -214,6 +243,7 @@ public:
 
     /// Direction flags from the click points (or free ends); the flow's FlujoHor follows.
     void CalcFlagsDir() override;
+    void ExtremoCambiado() override { Graficas().Sellar(); }
     /// Puts the ends on the edges of their elements, lines a free end up with the origin
     /// cloud's band, then places the clouds.
     void AjustarExtremos();
@@ -232,6 +262,9 @@ public:
     /// The model record; its graphic block always; its own 131 bytes only with project data.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    TGeometria FGeometria;
 };
 
 /// Four half-ellipse lobes in R (X, Y, W, H, model pixels) scaled by Zoom.
@@ -253,9 +286,18 @@ public:
     void SetDestino(TElemento* Elemento, TPunto Donde);
 
     bool Espejo() const override { return FEspejo; }
-    void SetEspejo(bool Valor) { FEspejo = Valor; }
+    /// The valve's side moves its label: both stamp the flow's graphic state.
+    void SetEspejo(bool Valor)
+    {
+        FEspejo = Valor;
+        Graficas().Sellar();
+    }
     bool FlujoHor() const override { return FFlujoHor; }
-    void SetFlujoHor(bool Valor) { FFlujoHor = Valor; }
+    void SetFlujoHor(bool Valor)
+    {
+        FFlujoHor = Valor;
+        Graficas().Sellar();
+    }
     TPunto ExtremoOrigenCanal() const override { return Canal().POrig; }
     TPunto ExtremoDestinoCanal() const override { return Canal().PDest; }
 

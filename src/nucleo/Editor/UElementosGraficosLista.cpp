@@ -148,7 +148,7 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
         if (!FEsquinasCargaVigentes) {
             FEsquinasCarga.clear();
             for (int i = 0; i < Count(); ++i)
-                if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
+                if (const TVariablesGraficas* w = LeerVariablesGraficas(Get(i)))
                     FEsquinasCarga.insert({w->Rct.Left, w->Rct.Top});
             FEsquinasCargaVigentes = true;
         }
@@ -307,15 +307,14 @@ std::unique_ptr<TElemento> TListaElementos::LeerTrv20(TDatosEnMemoria& S, int Pr
         flujo->SetFlujoHor(l.Byte() != 0);
     } else if (auto* nube = dynamic_cast<TNube*>(elemento.get())) {
         const int32_t origen = l.Entero16(), destino = l.Entero16();
-        for (TRectangulo* r :
-             {&nube->FROrig, &nube->FRDest, &nube->RSOrig, &nube->RSDest, &nube->RLineOrig,
-              &nube->RLineDest})
+        TNube::TGeometria& g = nube->EditarGeometria();
+        for (TRectangulo* r : {&g.FROrig, &g.FRDest, &g.RSOrig, &g.RSDest, &g.RLineOrig, &g.RLineDest})
             *r = l.Rect();
-        for (TPunto* p : {&nube->POrig, &nube->PDest, &nube->PosClickOrig, &nube->PosClickDest})
+        for (TPunto* p : {&g.POrig, &g.PDest, &g.PosClickOrig, &g.PosClickDest})
             *p = EnteroAPunto(l.Entero32());
-        nube->Horizontal = l.Byte() != 0;
-        nube->Arriba = l.Byte() != 0;
-        nube->Derecha = l.Byte() != 0;
+        g.Horizontal = l.Byte() != 0;
+        g.Arriba = l.Byte() != 0;
+        g.Derecha = l.Byte() != 0;
         l.Saltar(4);
         nube->PonerIndices(origen, destino, l.Entero16());
     }
@@ -354,7 +353,7 @@ TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y,
         TElemento* e = Get(i);
         // Asked at every step of a drawn flow or link, of every element.
         auto* g = ConvertirRapido<IPropiedadesGraficas>(e);
-        if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
+        if (!g || !EnXYWH(g->VariablesGraficas().Rct, {X, Y}))
             return nullptr;
         const std::optional<TRegion> region = g->ObtenerRegion();
         return !region || region->contains(X, Y) ? e : nullptr;
@@ -378,7 +377,7 @@ TNube* TListaElementos::NubeClic(TPunto Punto, const std::vector<int32_t>* Cerca
 TElemento* TListaElementos::SobreNombreElemento(TPunto Donde) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)))
             if (PuntoEnRectangulo(v->RctName, Donde.X, Donde.Y))
                 return Get(i);
     return nullptr;
@@ -410,11 +409,11 @@ int TListaElementos::NumeroElementosSeleccionados() const
 {
     int cuenta = 0;
     for (int i = 0; i < Count(); ++i) {
-        const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i));
+        const TVariablesGraficas* v = LeerVariablesGraficas(Get(i));
         if (v && v->IsSelected)
             ++cuenta;
         else if (auto* flujo = dynamic_cast<TFlujo*>(Get(i));
-                 flujo && flujo->Canal().GetVariablesGraficas().IsSelected)
+                 flujo && flujo->Canal().VariablesGraficas().IsSelected)
             ++cuenta;
     }
     return cuenta;
@@ -423,7 +422,7 @@ int TListaElementos::NumeroElementosSeleccionados() const
 TElemento* TListaElementos::PrimerElementoSeleccionado() const
 {
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected)
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)); v && v->IsSelected)
             return Get(i);
     return nullptr;
 }
@@ -433,7 +432,7 @@ TElemento* TListaElementos::UnicoElementoSeleccionado() const
     TElemento* unico = nullptr;
     int cuenta = 0;
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected) {
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)); v && v->IsSelected) {
             unico = Get(i);
             ++cuenta;
         }

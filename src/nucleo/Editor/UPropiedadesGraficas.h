@@ -34,6 +34,17 @@ inline constexpr TColor ColorElementoFallido = 2829269;
 inline constexpr int32_t kLimiteCoordenada = 100000000;
 
 // ---------------------------------------------------------------------------------------------
+// Change stamps
+
+/// Grows at every change of what a diagram's objects are painted from: an element's graphic
+/// state handed out for writing, a link's points and ends, a flow's pipe and valve side. Each
+/// object keeps the value of its last change (its stamp): a painter that kept its measures asks
+/// them again only of what changed since, and of nothing while this stays where it was.
+uint64_t VersionDibujo();
+/// A new stamp, greater than every earlier one.
+uint64_t NuevoSelloDibujo();
+
+// ---------------------------------------------------------------------------------------------
 // The graphic state of an element
 
 /// Where an element keeps its place, size, label and colour. Rct holds X, Y, W, H for an icon
@@ -77,14 +88,29 @@ public:
 
     TTipoElemento Tipo;
 
-    TVariablesGraficas& GetVariablesGraficas() { return FVariables; }
+    /// Handed out for writing, the state takes a new stamp (see VersionDibujo).
+    TVariablesGraficas& GetVariablesGraficas()
+    {
+        Sellar();
+        return FVariables;
+    }
     const TVariablesGraficas& GetVariablesGraficas() const { return FVariables; }
     /// Copies Valor: the holder keeps owning its own state.
-    void SetVariablesGraficas(const TVariablesGraficas& Valor) { FVariables = Valor; }
+    void SetVariablesGraficas(const TVariablesGraficas& Valor)
+    {
+        FVariables = Valor;
+        Sellar();
+    }
+    /// The label's rectangle as placing the name computes it from the rest: no change of its own.
+    void SetRctNameMedido(const TRectangulo& Valor) { FVariables.RctName = Valor; }
+    /// The stamp of the state's last change; Sellar gives it a new one.
+    uint64_t Sello() const { return FSello; }
+    void Sellar() { FSello = NuevoSelloDibujo(); }
     bool FuePintado() const { return true; }
 
 private:
     TVariablesGraficas FVariables;
+    uint64_t FSello = NuevoSelloDibujo();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -107,8 +133,14 @@ public:
 /// A diagram element with graphic state.
 class IPropiedadesGraficas : public IObjetoPintable {
 public:
+    /// For writing: the state takes a new stamp (see VersionDibujo). Readers use the const one.
     virtual TVariablesGraficas& GetVariablesGraficas() = 0;
+    virtual const TVariablesGraficas& VariablesGraficas() const = 0;
     virtual void SetVariablesGraficas(const TVariablesGraficas& Valor) = 0;
+    /// The stamp of the graphic state's last change.
+    virtual uint64_t SelloGrafico() const = 0;
+    /// Stores the label rectangle placing the name computed, which changes nothing else.
+    virtual void SetRctNameMedido(const TRectangulo& Valor) = 0;
     /// The icon's outline in model pixels; nothing when the rectangle is the outline.
     virtual std::optional<TRegion> ObtenerRegion() const = 0;
 };
@@ -139,8 +171,11 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Shared routines
 
-/// The graphic state of Obj when it has one; nullptr otherwise.
+/// The graphic state of Obj when it has one, for writing (it takes a new stamp); nullptr
+/// otherwise.
 TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj);
+/// The same for reading only: nothing is stamped.
+const TVariablesGraficas* LeerVariablesGraficas(const TObjeto* Obj);
 
 /// The 45-byte element graphic block: Rct (16), Rgn (4), IsSelected, LocatName, OrientName,
 /// PorDefecto, Tamano (a byte each), IndexCol (4), 16 zero bytes.
