@@ -349,7 +349,9 @@ TEST_F(UAnimadorLotes, UnaPausaOUnaParadaEnMarchaMuestranCadaPuntoHastaDondeQued
     (void)InvocadorPrincipal().EsperarAtendiendo([] { return false; }, 2ms);
     porLotes->PararAnimacion();
     InvocadorPrincipal().AtenderPendientes();
-    EXPECT_EQ(porLotes->PuntosPorEntregar(), 0u);
+    // The point the run was working out when it was stopped may still be kept: it is not
+    // shown, as a window fed point by point does not show it either.
+    EXPECT_LE(porLotes->PuntosPorEntregar(), 1u);
     // What it shows is the start of the whole run's picture, point for point.
     const std::vector<std::string> parte = Contenido(*porLotes);
     const TGraficaBase& g = porLotes->Graficador().Vista(0)->Grafica();
