@@ -371,6 +371,28 @@ private:
     std::atomic<bool> FOcupados{false};
 };
 
+/// The common preparation threads held for one batch while it lasts, when no other batch holds
+/// them.
+class TOcupacionTrabajadores {
+public:
+    explicit TOcupacionTrabajadores(TTrabajadoresPreparacion& Trabajadores)
+        : FTrabajadores(Trabajadores), FOcupados(Trabajadores.Ocupar())
+    {
+    }
+    TOcupacionTrabajadores(const TOcupacionTrabajadores&) = delete;
+    TOcupacionTrabajadores& operator=(const TOcupacionTrabajadores&) = delete;
+    ~TOcupacionTrabajadores()
+    {
+        if (FOcupados)
+            FTrabajadores.Liberar();
+    }
+    bool Ocupados() const { return FOcupados; }
+
+private:
+    TTrabajadoresPreparacion& FTrabajadores;
+    const bool FOcupados;
+};
+
 /// Parte(0) .. Parte(Partes - 1) on this thread and the preparation threads (one per core),
 /// when no batch has them; on this thread alone otherwise. Parte must not throw.
 void RepartirEnTrabajadores(size_t Partes, const std::function<void(size_t)>& Parte)
@@ -385,16 +407,8 @@ void RepartirEnTrabajadores(size_t Partes, const std::function<void(size_t)>& Pa
     };
     if (ayudantes == 0)
         return aqui();
-    struct TComunes {
-        TTrabajadoresPreparacion& Trabajadores;
-        const bool Ocupados = Trabajadores.Ocupar();
-        ~TComunes()
-        {
-            if (Ocupados)
-                Trabajadores.Liberar();
-        }
-    } comunes{trabajadores};
-    if (!comunes.Ocupados)
+    const TOcupacionTrabajadores comunes(trabajadores);
+    if (!comunes.Ocupados())
         return aqui();
     // Shared with the tasks, so that the last to finish can still touch it after this returns.
     struct TLote {
@@ -438,15 +452,7 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
     if (hilos == 0)
         return;
     // Threads of its own for a batch given while another has the common ones.
-    struct TComunes {
-        TTrabajadoresPreparacion& Trabajadores;
-        const bool Ocupados = Trabajadores.Ocupar();
-        ~TComunes()
-        {
-            if (Ocupados)
-                Trabajadores.Liberar();
-        }
-    } comunes{trabajadores};
+    const TOcupacionTrabajadores comunes(trabajadores);
     std::vector<std::thread> propios;
     const auto orden = std::make_shared<TOrdenCompartido>();
     for (TMotorSensibilidad* m : Motores)
@@ -481,7 +487,7 @@ void JuntosEnHilos(const std::vector<TMotorSensibilidad*>& Motores,
         lote->Hecho.notify_all();
         InvocadorPrincipal().Despertar();
     };
-    if (comunes.Ocupados) {
+    if (comunes.Ocupados()) {
         trabajadores.Asegurar(hilos);
         trabajadores.Encargar(hilos, tarea);
     } else {
