@@ -185,6 +185,9 @@ void TLinea::SetTanDestCalc(bool Valor)
 
 void TLinea::SetSelected(bool Valor)
 {
+    // Deselecting the whole diagram at every click stamps only what it changes.
+    if (FSelected == Valor)
+        return;
     FSelected = Valor;
     Sellar();
 }

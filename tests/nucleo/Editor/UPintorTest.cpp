@@ -539,7 +539,7 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
         EXPECT_FALSE(p.MedidasPendientes());
         mover(otro.Nivel);
         EXPECT_FALSE(p.MedidasPendientes());
-        seleccionar(propio);
+        reformar(propio);
         EXPECT_TRUE(p.MedidasPendientes());
     }
 
