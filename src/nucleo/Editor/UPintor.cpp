@@ -145,6 +145,12 @@ struct TPintor::TMemorias {
     uint64_t VersionElementos = 0, VersionLineas = 0;
     /// VersionDibujo and VersionNombres when measured: while both stay, nothing changed.
     uint64_t Version = 0, NombresVistos = 0;
+    /// VersionDibujo when the last measure began. Every stamp is newer than all before it: an
+    /// object of this diagram whose stamps are all at most Desde was not changed since.
+    uint64_t Desde = 0;
+    /// VersionDibujo when the stamps were last walked and some object was found changed: the
+    /// walk is not repeated before another stamp.
+    uint64_t Revisada = 0;
     /// The next measure trusts no stamp (Invalidar).
     bool SinSellos = true;
     /// A measure moved a label or a link's hit area: the diagram's extent changed with it.
@@ -446,13 +452,47 @@ bool TPintor::MedidasAlDia() const
     const TMemorias& m = *FMemorias;
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
-    return FConservarMedidas && m.AlDia && m.Version == VersionDibujo() &&
-           m.NombresVistos == VersionNombres() && m.ListaElementos == elementos &&
-           m.ListaLineas == lineas && m.CuentaElementos == (elementos ? elementos->Count() : 0) &&
+    return FConservarMedidas && m.AlDia && m.NombresVistos == VersionNombres() &&
+           m.ListaElementos == elementos && m.ListaLineas == lineas &&
+           m.CuentaElementos == (elementos ? elementos->Count() : 0) &&
            m.CuentaLineas == (lineas ? lineas->Count() : 0) &&
            m.VersionElementos == (elementos ? elementos->Version() : 0) &&
            m.VersionLineas == (lineas ? lineas->Version() : 0) && m.Zoom == FZoom &&
-           m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font);
+           m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font) &&
+           (m.Version == VersionDibujo() || SinSellosNuevos());
+}
+
+bool TPintor::SinSellosNuevos() const
+{
+    // Only what is kept learns that it still holds: no answer of the painter changes.
+    TMemorias& m = *FMemorias;
+    const uint64_t version = VersionDibujo();
+    if (m.Revisada == version)
+        return false;
+    auto nuevo = [&m](uint64_t Sello) { return Sello > m.Desde; };
+    bool cambio = false;
+    // A material delay's outflow, painted with it, is an element of the list too.
+    if (const TLista* lista = FDatosProyecto->ListaElementos())
+        for (int i = 0; i < lista->Count() && !cambio; ++i)
+            if (const auto* g = ConvertirRapido<IPropiedadesGraficas>(lista->Get(i)))
+                cambio = nuevo(g->SelloGrafico()) || nuevo(SelloCanalDe(*g));
+    if (const TLista* lista = FDatosProyecto->ListaLinea())
+        for (int i = 0; i < lista->Count() && !cambio; ++i) {
+            // Other kinds check for themselves at every paint: nothing of theirs is kept.
+            const TObjeto* o = lista->Get(i);
+            if (!o || typeid(*o) != typeid(TLinea))
+                continue;
+            const auto* l = static_cast<const TLinea*>(o);
+            cambio =
+                nuevo(l->Sello()) || nuevo(SelloDe(l->Origen())) || nuevo(SelloDe(l->Destino()));
+        }
+    if (cambio) {
+        m.Revisada = version;
+        return false;
+    }
+    // Stamps taken elsewhere (another diagram, an object in no list): what is kept stands.
+    m.Version = version;
+    return true;
 }
 
 bool TPintor::CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, bool NombresIguales) const
@@ -473,6 +513,7 @@ bool TPintor::CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, boo
 void TPintor::Medir(const TRectangulo* Zona)
 {
     TMemorias& m = *FMemorias;
+    const uint64_t desde = VersionDibujo();
     if (!MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font)) {
         m.FuenteMedida = ImagenAuxiliar().Font;
         ++m.GeneracionFuente;
@@ -577,9 +618,13 @@ void TPintor::Medir(const TRectangulo* Zona)
     m.VersionLineas = lineas ? lineas->Version() : 0;
     // A label placed elsewhere (a name or the font changed) or a link's hit area moved is news
     // to whoever reads them (the diagram's extent).
+    // Measuring stamps no object; should one be stamped meanwhile, the next paint looks.
+    const bool sellado = VersionDibujo() != desde;
     if (m.Remedidas)
         NuevoSelloDibujo();
-    m.Version = VersionDibujo();
+    m.Desde = desde;
+    m.Revisada = 0;
+    m.Version = sellado ? 0 : VersionDibujo();
     m.NombresVistos = VersionNombres();
     m.Zoom = FZoom;
     m.ColorFondo = FColorFondo;

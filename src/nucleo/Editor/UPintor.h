@@ -127,6 +127,9 @@ private:
     TRectangulo CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic);
     /// Whether the boxes kept are those of the diagram as it stands (see ConservarMedidas).
     bool MedidasAlDia() const;
+    /// VersionDibujo moved since the last measure: whether no object of the diagram took one of
+    /// the new stamps. The stamps are then taken as seen.
+    bool SinSellosNuevos() const;
     /// Places every label, measures every link and files every object's box. With Zona, only
     /// the objects that may reach it (device pixels): the others are left unmeasured, unfiled.
     void Medir(const TRectangulo* Zona = nullptr);

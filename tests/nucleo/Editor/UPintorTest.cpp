@@ -434,6 +434,118 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
     }
 }
 
+TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
+{
+    // Every diagram takes its stamps from one counter. A painter that measured its whole
+    // diagram has nothing pending (and answers Cercanos from what it keeps) when another
+    // diagram or an object in no list changes; it has as soon as one of its own objects
+    // changes, before or after a change elsewhere, until it measures again.
+    struct TDiagrama {
+        TDiagrama()
+        {
+            CrearListasDiagrama(Datos);
+            for (TElemento* e :
+                 {A, B, static_cast<TElemento*>(Nivel), static_cast<TElemento*>(Flujo)})
+                Datos.ListaElementos()->Add(e);
+            Flujo->SetDestino(Nivel, {240, 30});
+            Flujo->ArregloVisual();
+            Nivel->InsDestFlow(Flujo);
+            Linea = new TLinea(A, {15, 15});
+            Linea->SetDestino(Nivel, {235, 25});
+            Datos.ListaLinea()->Add(Linea);
+        }
+        TDatosProyectoTarvesino Datos;
+        TElemento* A = new TParametro(10, 10, "A");
+        TElemento* B = new TAuxiliar(300, 150, "B"); // linked to nothing
+        TNivel* Nivel = new TNivel(230, 20, "L");
+        TFlujo* Flujo = new TFlujo(120, 35, nullptr, "F");
+        TLinea* Linea = nullptr;
+    };
+    auto mover = [](TElemento* E) { ObtenerVariablesGraficas(E)->Rct.Top += 30; };
+    auto seleccionar = [](TDiagrama& D) { D.Linea->SetSelected(true); };
+    auto reformar = [](TDiagrama& D) { D.Flujo->Canal().EditarGeometria().POrig.Y += 5; };
+    using TCambio = std::function<void(TDiagrama & Propio, TDiagrama & Otro)>;
+    const struct {
+        const char* Nombre;
+        TCambio Cambio;
+        bool Pendiente;
+    } casos[] = {
+        {"nothing", [](TDiagrama&, TDiagrama&) {}, false},
+        {"another's element moved", [&](TDiagrama&, TDiagrama& O) { mover(O.A); }, false},
+        {"another's link selected", [&](TDiagrama&, TDiagrama& O) { seleccionar(O); }, false},
+        {"another's pipe reshaped", [&](TDiagrama&, TDiagrama& O) { reformar(O); }, false},
+        {"a link in no list drawn",
+         [](TDiagrama& P, TDiagrama&) {
+             TLinea trazada(P.A, {15, 15});
+             trazada.SetTOrg({90, 90});
+         },
+         false},
+        {"its element moved", [&](TDiagrama& P, TDiagrama&) { mover(P.B); }, true},
+        {"its link selected", [&](TDiagrama& P, TDiagrama&) { seleccionar(P); }, true},
+        {"its pipe reshaped", [&](TDiagrama& P, TDiagrama&) { reformar(P); }, true},
+        {"elsewhere, then its own",
+         [&](TDiagrama& P, TDiagrama& O) {
+             mover(O.A);
+             mover(P.B);
+         },
+         true},
+        {"its own, then elsewhere",
+         [&](TDiagrama& P, TDiagrama& O) {
+             mover(P.B);
+             mover(O.A);
+         },
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        TDiagrama propio, otro;
+        TLienzoGrabador lienzo;
+        lienzo.EstablecerRecorte({0, 0, 400, 300});
+        TPintor p;
+        p.SetLienzo(&lienzo);
+        p.SetDatosProyecto(&propio.Datos);
+        p.SetParaCliente(true);
+        p.SetVerificarEnAreaCliente(true);
+        p.SetConservarMedidas(true);
+        p.DibujarDiagrama();
+        ASSERT_FALSE(p.MedidasPendientes());
+        caso.Cambio(propio, otro);
+        TCercanos cerca;
+        for (int vez = 0; vez < 2; ++vez) { // asked again, the same answer
+            EXPECT_EQ(p.MedidasPendientes(), caso.Pendiente);
+            EXPECT_EQ(p.Cercanos(15, 15, cerca), !caso.Pendiente);
+        }
+        p.DibujarDiagrama();
+        EXPECT_FALSE(p.MedidasPendientes());
+        mover(otro.Nivel);
+        EXPECT_FALSE(p.MedidasPendientes());
+        seleccionar(propio);
+        EXPECT_TRUE(p.MedidasPendientes());
+    }
+
+    // Opened far away: what the first paint left out stays pending through stamps elsewhere,
+    // and measuring it all leaves nothing pending though stamps moved since the first paint.
+    TDiagrama propio, otro;
+    ObtenerVariablesGraficas(propio.A)->Rct.Left = 2000;
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte({0, 0, 400, 300});
+    TPintor p;
+    p.SetLienzo(&lienzo);
+    p.SetDatosProyecto(&propio.Datos);
+    p.SetParaCliente(true);
+    p.SetVerificarEnAreaCliente(true);
+    p.SetConservarMedidas(true);
+    p.DiferirMedidas();
+    p.DibujarDiagrama();
+    EXPECT_TRUE(p.MedidasPendientes());
+    mover(otro.A);
+    EXPECT_TRUE(p.MedidasPendientes());
+    p.CompletarMedidas();
+    EXPECT_FALSE(p.MedidasPendientes());
+    mover(otro.A);
+    EXPECT_FALSE(p.MedidasPendientes());
+}
+
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)
 {
     TDatosProyectoTarvesino datos;
