@@ -129,7 +129,7 @@ void TImpresionInfluencias::ImprimirDiagramaDeInfluenciasEnCanvas(
     TImpresionDibujo d = Dibujos();
     if (ModoImpresion != TModoImpresion::miDividirPaginas) {
         d.ImprimirAjustado(FDiagrama, Cual_Canvas, Margenes, TamanoHoja, kTituloDiagrama,
-                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
+                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
         return;
     }
     TImagen imagen;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -167,18 +168,24 @@ TEST(ImpresionInfluencias, AjustadoNuncaSeAgranda)
     impresion.CrearImagen = Fabrica();
     TPagina pagina;
     int32_t numero = 1;
-    // A page with room to spare: the picture would be enlarged to fill it.
+    // A page with room to spare: the drawing would be enlarged to fill it.
     impresion.ImprimirDiagramaDeInfluenciasEnCanvas(pagina, kMargenes, {6000, 8000},
                                                     TModoImpresion::miAjustarPagina, "", kFuente,
                                                     false, numero);
-    ASSERT_EQ(pagina.Imagenes.size(), 1u);
-    const TImagen& foto = pagina.Imagenes[0];
-    // A small diagram keeps its screen size on a 300-dpi page: 300 / 96 units a pixel.
-    const std::string esperado = "StretchDraw(200,500," +
-                                 std::to_string(200 + Rnd(foto.Ancho * 3.125)) + "," +
-                                 std::to_string(500 + Rnd(foto.Alto * 3.125));
+    // A small diagram keeps its screen size on a 300-dpi page: 300 / 96 units a pixel, painted
+    // straight below the header on the part drawn on (the size of its picture).
+    const TImagen foto = TImpresionDibujo{Fabrica(), {}}.Fotografia(impresion.Diagrama());
     const std::vector<std::string> textos = pagina.Textos();
-    EXPECT_EQ(textos.back().rfind(esperado, 0), 0u) << textos.back();
+    const auto transformacion =
+        std::find_if(textos.begin(), textos.end(),
+                     [](const std::string& T) { return T.rfind("Transformacion(", 0) == 0; });
+    ASSERT_NE(transformacion, textos.end());
+    EXPECT_EQ(transformacion->rfind("Transformacion(3.125,", 0), 0u) << *transformacion;
+    const TPrimitiva& blanco = pagina.Primitivas()[size_t(transformacion - textos.begin()) + 1];
+    EXPECT_EQ(blanco.Texto.rfind("FillRect(", 0), 0u) << blanco.Texto;
+    EXPECT_EQ(blanco.Recorte,
+              (TRectangulo{200, 500, 200 + Rnd(foto.Ancho * 3.125), 500 + Rnd(foto.Alto * 3.125)}));
+    EXPECT_EQ(textos.back(), "Transformacion(1,0,0)");
     EXPECT_EQ(numero, 1);
 }
 
