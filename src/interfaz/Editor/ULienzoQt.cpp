@@ -384,7 +384,12 @@ void TLienzoQt::Linea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
             pluma.setCapStyle(Qt::SquareCap);
             FPintor->setPen(pluma);
         }
-        FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
+        // Scaled, through the pixels' centres as the slanted lines go, or the two would meet
+        // half a pixel apart.
+        if (Transformado())
+            FPintor->drawLine(Centro(X1, Y1), Centro(X2 - dx, Y2 - dy));
+        else
+            FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
         return;
     }
     FPintor->drawLine(Centro(X1, Y1), Centro(X2, Y2));
@@ -401,7 +406,10 @@ void TLienzoQt::Rectangle(int32_t L, int32_t T, int32_t R, int32_t B)
         std::swap(T, B);
     if (R - L < 1 || B - T < 1)
         return;
-    FPintor->drawRect(QRect(L, T, R - L - 1, B - T - 1));
+    if (Transformado())
+        FPintor->drawRect(Caja(L, T, R, B));
+    else
+        FPintor->drawRect(QRect(L, T, R - L - 1, B - T - 1));
 }
 
 void TLienzoQt::FillRect(const TRectangulo& R)
