@@ -653,25 +653,49 @@ void TLienzoQt::EstamparDirecto(int32_t X, int32_t Y, float Zoom, const std::str
         p.translate(Alto, 0);
         p.rotate(90);
     }
-    // The cell in the brush colour; AND with a white cell leaves what is under it.
     const QColor fondo = Color(Brush.Color);
+    const QColor letra = Color(Font.Color);
+    const QString texto = DeWin1252(Texto);
+    const QFontMetrics medidas(FuenteQt(), DispositivoMedida());
     const bool mezcla = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes);
-    p.setRenderHint(QPainter::Antialiasing, false);
     if (CopyMode == TModoCopia::cmSrcAnd && mezcla) {
+        // AND keeps the darker of the label and what is under it: the label is made whole on
+        // a picture at the device's resolution (its smoothed letters on the cell's colour) and
+        // laid down darkening, so that a label written twice looks written once.
+        const QTransform t = p.worldTransform();
+        const QRect caja = t.mapRect(QRectF(0, 0, Ancho, Alto)).toAlignedRect();
+        if (caja.isEmpty())
+            return p.restore();
+        QImage capa(caja.size(), QImage::Format_ARGB32_Premultiplied);
+        if (const QPaintDevice* d = p.device()) {
+            capa.setDotsPerMeterX(int(std::lround(d->logicalDpiX() / 0.0254)));
+            capa.setDotsPerMeterY(int(std::lround(d->logicalDpiY() / 0.0254)));
+        }
+        capa.fill(fondo);
+        QPainter q(&capa);
+        q.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        q.setTransform(t * QTransform::fromTranslate(-caja.left(), -caja.top()));
+        q.setFont(FuenteDibujo());
+        q.setPen(letra);
+        q.drawText(QPointF(0, medidas.ascent()), texto);
+        q.end();
         const bool oscuro = FEsquema.AdaptarOscuro && EsPaletaOscura(FEsquema.Paleta);
+        p.resetTransform();
         p.setCompositionMode(oscuro ? QPainter::CompositionMode_Lighten
                                     : QPainter::CompositionMode_Darken);
-        p.fillRect(QRect(0, 0, Ancho, Alto), fondo);
-    } else if (CopyMode != TModoCopia::cmSrcAnd || fondo.rgb() != Color(clWhite).rgb()) {
+        p.drawImage(caja.topLeft(), capa);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.fillRect(QRect(0, 0, Ancho, Alto), fondo);
+        return p.restore();
     }
+    // The cell in the brush colour; on a printer a white cell, ANDed, leaves what is under it.
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (CopyMode != TModoCopia::cmSrcAnd || fondo.rgb() != Color(clWhite).rgb())
+        p.fillRect(QRect(0, 0, Ancho, Alto), fondo);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(FuenteDibujo());
-    p.setPen(Color(Font.Color));
-    const QFontMetrics medidas(FuenteQt(), DispositivoMedida());
-    p.drawText(QPointF(0, medidas.ascent()), DeWin1252(Texto));
+    p.setPen(letra);
+    p.drawText(QPointF(0, medidas.ascent()), texto);
     p.restore();
 }
 

@@ -102,7 +102,8 @@ private:
     /// The font text is written with: FuenteQt, or under a transformation the size it has at
     /// 96 pixels per inch, for the transformation to scale.
     QFont FuenteDibujo() const;
-    /// A label written straight through the transformation, as EstamparTexto's picture shows it.
+    /// A label through the transformation, as EstamparTexto's picture shows it: written
+    /// straight, or ANDed on a picture made at the device's resolution.
     void EstamparDirecto(int32_t X, int32_t Y, float Zoom, const std::string& Texto, int32_t Ancho,
                          int32_t Alto, int32_t Angulo);
 

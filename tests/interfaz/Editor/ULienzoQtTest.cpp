@@ -156,6 +156,42 @@ TEST(ULienzoQt, BajoUnaTransformacionCadaPixelEsUnCuadroDelDispositivo)
         EXPECT_EQ(imagen.pixel(c.X, c.Y), c.Esperado) << c.Que;
 }
 
+TEST(ULienzoQt, UnaEtiquetaEscaladaEscritaDosVecesSeVeComoUna)
+{
+    // ANDed, as the diagram writes its labels (some twice, as a material delay's outflow):
+    // writing it again over a line changes nothing, and the line under it still shows.
+    const auto pagina = [](int Veces) {
+        QImage imagen(240, 120, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDotsPerMeterX(11811);
+        imagen.setDotsPerMeterY(11811);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        TLienzoQt lienzo(pintor, EsquemaImpresion());
+        lienzo.EstablecerTransformacion({3.125, 0, 0});
+        lienzo.Pen.Color = clBlue;
+        lienzo.MoveTo(0, 8);
+        lienzo.LineTo(70, 8);
+        lienzo.Brush = {clWhite, TEstiloPincel::bsSolid};
+        lienzo.Font.Color = clBlack;
+        lienzo.CopyMode = TModoCopia::cmSrcAnd;
+        const int32_t ancho = lienzo.TextWidth("Entregas"), alto = lienzo.TextHeight("Entregas");
+        for (int i = 0; i < Veces; ++i)
+            lienzo.EstamparTexto(4, 2, 1, "Entregas", ancho, alto, 0);
+        pintor.end();
+        return imagen;
+    };
+    const QImage una = pagina(1);
+    EXPECT_EQ(pagina(2), una);
+    int azul = 0, negro = 0;
+    for (int x = 0; x < una.width(); ++x) {
+        azul += una.pixel(x, 26) == qRgb(0, 0, 255);
+        for (int y = 0; y < una.height(); ++y)
+            negro += qGray(una.pixel(x, y)) < 60 && qBlue(una.pixel(x, y)) < 60;
+    }
+    EXPECT_GT(azul, 20);
+    EXPECT_GT(negro, 50);
+}
+
 TEST(ULienzoQt, CopiarConYSoloOscurece)
 {
     Hoja h;
