@@ -121,17 +121,6 @@ void TDibujoMapaSectores::Pintar(TPintor& Pintor)
         f->Pintar(lienzo, zoom, false, false);
 }
 
-TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R)
-{
-    const int32_t l = std::clamp(R.Left, 0, Imagen.Ancho), r = std::clamp(R.Right, l, Imagen.Ancho);
-    const int32_t t = std::clamp(R.Top, 0, Imagen.Alto), b = std::clamp(R.Bottom, t, Imagen.Alto);
-    TImagen recorte(r - l, b - t);
-    for (int32_t y = t; y < b; ++y)
-        std::copy_n(Imagen.Pixeles.begin() + (size_t(y) * Imagen.Ancho + l), r - l,
-                    recorte.Pixeles.begin() + size_t(y - t) * recorte.Ancho);
-    return recorte;
-}
-
 std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t Alto) const
 {
     if (Ancho <= 0 || Alto <= 0 || int64_t(Ancho) * Alto > kMaximoPixeles)
@@ -192,8 +181,8 @@ static TRectangulo Encuadre(IDibujoImprimible& Dibujo, TPintor& Pintor)
 /// Paints the part Parte of the drawing (device pixels at Pintor's zoom) straight on Lienzo
 /// through T, on white and clipped to it. Lienzo is left with its pen, brush, font and
 /// transformation as they were, and without a clip.
-static void PintarParte(IDibujoImprimible& Dibujo, TPintor& Pintor, TLienzo& Lienzo,
-                        const TRectangulo& Parte, const TTransformacion& T)
+static void PintarCon(TPintor& Pintor, IDibujoImprimible& Dibujo, TLienzo& Lienzo,
+                      const TRectangulo& Parte, const TTransformacion& T)
 {
     struct TEstado {
         TLienzo& L;
@@ -228,6 +217,21 @@ static void PintarParte(IDibujoImprimible& Dibujo, TPintor& Pintor, TLienzo& Lie
     Pintor.SetLienzo(nullptr);
 }
 
+TRectangulo TImpresionDibujo::ParteDibujada(IDibujoImprimible& Dibujo) const
+{
+    TPintor pintor;
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    return Encuadre(Dibujo, pintor);
+}
+
+void TImpresionDibujo::PintarParte(IDibujoImprimible& Dibujo, TLienzo& Lienzo,
+                                   const TRectangulo& Parte, const TTransformacion& T) const
+{
+    TPintor pintor;
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    PintarCon(pintor, Dibujo, Lienzo, Parte, T);
+}
+
 TImagen TImpresionDibujo::Fotografia(IDibujoImprimible& Dibujo) const
 {
     TPintor pintor;
@@ -235,7 +239,7 @@ TImagen TImpresionDibujo::Fotografia(IDibujoImprimible& Dibujo) const
     const TRectangulo parte = Encuadre(Dibujo, pintor);
     std::unique_ptr<TLienzoImagen> lienzo =
         Imagen(parte.Right - parte.Left, parte.Bottom - parte.Top);
-    PintarParte(Dibujo, pintor, *lienzo, parte, {1, -double(parte.Left), -double(parte.Top)});
+    PintarCon(pintor, Dibujo, *lienzo, parte, {1, -double(parte.Left), -double(parte.Top)});
     return lienzo->Imagen();
 }
 
@@ -264,8 +268,8 @@ void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual
                                alto / (parte.Bottom - parte.Top), PuntosPorPixel(Cual_Canvas)});
     if (!(r > 0))
         return;
-    PintarParte(Dibujo, pintor, Cual_Canvas, parte,
-                {r, Margenes.Izquierdo - parte.Left * r, y - parte.Top * r});
+    PintarCon(pintor, Dibujo, Cual_Canvas, parte,
+              {r, Margenes.Izquierdo - parte.Left * r, y - parte.Top * r});
 }
 
 void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
@@ -291,8 +295,8 @@ void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cua
             }
             const TRectangulo pieza{columna * anchoPagina, fila * altoPagina,
                                     (columna + 1) * anchoPagina, (fila + 1) * altoPagina};
-            PintarParte(Dibujo, pintor, *lienzo, Interseccion(pieza, area),
-                        {r, -pieza.Left * r, -pieza.Top * r});
+            PintarCon(pintor, Dibujo, *lienzo, Interseccion(pieza, area),
+                      {r, -pieza.Left * r, -pieza.Top * r});
         }
 }
 
@@ -334,8 +338,8 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
                 const TRectangulo pieza{columna * anchoPagina, fila * altoPagina,
                                         (columna + 1) * anchoPagina, (fila + 1) * altoPagina};
                 std::unique_ptr<TLienzoImagen> lienzo = Imagen(anchoPagina, altoPagina);
-                PintarParte(Dibujo, pintor, *lienzo, Interseccion(pieza, area),
-                            {1, -double(pieza.Left), -double(pieza.Top)});
+                PintarCon(pintor, Dibujo, *lienzo, Interseccion(pieza, area),
+                          {1, -double(pieza.Left), -double(pieza.Top)});
                 // The section's caller breaks the page after the last picture.
                 if (fila > 0 || columna > 0)
                     D.AgregarSaltoPagina();

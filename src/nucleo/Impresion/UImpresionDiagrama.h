@@ -103,13 +103,16 @@ struct TImpresionDibujo {
     /// The drawing painted for print at its zoom on a picture of the part drawn on, with a thin
     /// blank border. Raises std::bad_alloc when the picture cannot be made.
     TImagen Fotografia(IDibujoImprimible& Dibujo) const;
+    /// That part (device pixels at the drawing's zoom), found without a picture.
+    TRectangulo ParteDibujada(IDibujoImprimible& Dibujo) const;
+    /// The part Parte of the drawing at its zoom painted for print straight on Lienzo through T,
+    /// on white and clipped to it; Lienzo is left as it was.
+    void PintarParte(IDibujoImprimible& Dibujo, TLienzo& Lienzo, const TRectangulo& Parte,
+                     const TTransformacion& T) const;
 
 private:
     std::unique_ptr<TLienzoImagen> Imagen(int32_t Ancho, int32_t Alto) const;
 };
-
-/// A copy of the part R of Imagen (clipped to it).
-TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R);
 
 /// A drawing's pixel on paper: a diagram that fits a page prints at the size it has on screen,
 /// and never larger.
