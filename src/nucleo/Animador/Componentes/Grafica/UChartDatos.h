@@ -156,6 +156,60 @@ public:
         }
         AgregarOtro(X, Y, Color);
     }
+    /// Agregar on N points in order: point J at Pixel(J) (a TPixelChart) in colour ColorDe(J).
+    /// The column being gathered stays in registers between points; the line is the same.
+    template <class TFPixel, class TFColor>
+    void AgregarVarios(size_t N, TFPixel&& Pixel, TFColor&& ColorDe)
+    {
+        double izquierda = FIzquierda, derecha = FDerecha;
+        uint32_t color = FColor;
+        int enColumna = FEnColumna, orden = FOrden, ordenBajo = FOrdenBajo, ordenAlto = FOrdenAlto;
+        TPixelChart ultimo = FUltimo, bajo = FBajo, alto = FAlto;
+        for (size_t j = 0; j < N; ++j) {
+            const TPixelChart p = Pixel(j);
+            const uint32_t c = ColorDe(j);
+            if (enColumna > 0 && p.X >= izquierda && p.X < derecha && c == color &&
+                std::abs(p.X) <= kLejos && std::abs(p.Y) <= kLejos) {
+                ++orden;
+                ++enColumna;
+                ultimo = p;
+                if (p.Y < bajo.Y) {
+                    bajo = p;
+                    ordenBajo = orden;
+                }
+                if (p.Y > alto.Y) {
+                    alto = p;
+                    ordenAlto = orden;
+                }
+                continue;
+            }
+            FEnColumna = enColumna;
+            FOrden = orden;
+            FOrdenBajo = ordenBajo;
+            FOrdenAlto = ordenAlto;
+            FUltimo = ultimo;
+            FBajo = bajo;
+            FAlto = alto;
+            AgregarOtro(p.X, p.Y, c);
+            izquierda = FIzquierda;
+            derecha = FDerecha;
+            color = FColor;
+            enColumna = FEnColumna;
+            orden = FOrden;
+            ordenBajo = FOrdenBajo;
+            ordenAlto = FOrdenAlto;
+            ultimo = FUltimo;
+            bajo = FBajo;
+            alto = FAlto;
+        }
+        FEnColumna = enColumna;
+        FOrden = orden;
+        FOrdenBajo = ordenBajo;
+        FOrdenAlto = ordenAlto;
+        FUltimo = ultimo;
+        FBajo = bajo;
+        FAlto = alto;
+    }
     void Cortar();
     /// Ends the line; call before reading.
     void Terminar();
