@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
         FGraficas.SetVariablesGraficas(Valor);
     }
     uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
+    void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) override
+    {
+        FGraficas.AvisarA(std::move(Cambios));
+    }
     void SetRctNameMedido(const TRectangulo& Valor) override { FGraficas.SetRctNameMedido(Valor); }
     void EstablecerColorFondo(TColor Color) override { ColorFondo = Color; }
     bool FuePintado() const override { return FGraficas.FuePintado(); }
@@ -55,7 +60,7 @@ public:
     {
         const bool resultado = TModelo::Guardar(S);
         if (resultado && (BloqueGraficoSiempre() || LlevaDatosProyecto(S)))
-            GuardarPropiedadesGraficas(FGraficas.GetVariablesGraficas(), S);
+            GuardarPropiedadesGraficas(std::as_const(FGraficas).GetVariablesGraficas(), S);
         return resultado;
     }
 
@@ -400,10 +405,6 @@ public:
     /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
     /// and down until no item has its top-left corner.
     void RenombrarSiRepetido(TElemento* Elemento) override;
-    /// The model list's load, with the corners taken gathered once for all its elements.
-    [[nodiscard]] bool Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
-                              int32_t& NoItems) override;
-    using TListaElementosDinamico::Cargar;
     /// One element of the older format; nullptr (the stream right after the name) for a kind
     /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
     /// short, a negative count or a flow whose pipe record is not a pipe's.
@@ -432,19 +433,20 @@ protected:
 
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
-    /// The graphic state of every item, in list order (nullptr for an item without one).
-    const std::vector<const TVariablesGraficas*>& GraficasItems();
-    /// Moves V off every corner in Ocupadas.
-    static void Apartar(TVariablesGraficas& V, const std::set<std::pair<int32_t, int32_t>>& Ocupadas);
+    /// Brings the corners below up to the items' corners of now.
+    void EsquinasAlDia();
+    void ArchivarEsquina(IPropiedadesGraficas& Item);
+    /// Moves V along the diagonal off every corner an item stands on.
+    void Apartar(TVariablesGraficas& V) const;
 
-    /// While a load runs: the corners of the elements it has added, kept from one element to the
-    /// next (nothing else moves them meanwhile), so that a load stays linear.
-    std::set<std::pair<int32_t, int32_t>> FEsquinasCarga;
-    bool FEsquinasCargaVigentes = false;
-    /// Kept while no item is replaced, inserted or taken out: an element's graphic state stays
-    /// where it is for the element's life, while its corner does not (it is read each time).
-    std::vector<const TVariablesGraficas*> FGraficasItems;
-    bool FGraficasVigentes = false;
+    /// The top-left corner of every item with graphic state, kept across appends and brought up
+    /// to date from what the items' states tell (FCambios) when one is added, so that filling a
+    /// list of thousands stays linear. Any other change of the entries has them gathered again.
+    std::unordered_map<const TVariablesGraficas*, uint64_t> FEsquinaDe;
+    /// How many items stand on each corner.
+    std::unordered_map<uint64_t, int32_t> FItemsEn;
+    std::shared_ptr<TCambiosGraficos> FCambios;
+    bool FEsquinasVigentes = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -123,12 +123,20 @@ std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnM
     return elemento;
 }
 
-void TListaElementos::Apartar(TVariablesGraficas& V,
-                              const std::set<std::pair<int32_t, int32_t>>& Ocupadas)
+namespace {
+
+uint64_t ClaveEsquina(const TVariablesGraficas& V)
+{
+    return (uint64_t(uint32_t(V.Rct.Left)) << 32) | uint32_t(V.Rct.Top);
+}
+
+}  // namespace
+
+void TListaElementos::Apartar(TVariablesGraficas& V) const
 {
     // A sector keeps its corners in Rct: both move, so it never shrinks.
     const bool sector = V.Tipo() == TTipoElemento::Sector;
-    while (Ocupadas.count({V.Rct.Left, V.Rct.Top}) && V.Rct.Left < kLimiteCoordenada &&
+    while (FItemsEn.count(ClaveEsquina(V)) && V.Rct.Left < kLimiteCoordenada &&
            V.Rct.Top < kLimiteCoordenada) {
         V.Rct.Left += 5;
         V.Rct.Top += 5;
@@ -143,83 +151,73 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
 {
     TListaElementosDinamico::RenombrarSiRepetido(Elemento);
     TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
-    if (Cargando()) {
-        // What a stream yields is never held yet, and stored diagrams come back apart too.
-        if (!FEsquinasCargaVigentes) {
-            FEsquinasCarga.clear();
-            for (int i = 0; i < Count(); ++i)
-                if (const TVariablesGraficas* w = LeerVariablesGraficas(Get(i)))
-                    FEsquinasCarga.insert({w->Rct.Left, w->Rct.Top});
-            FEsquinasCargaVigentes = true;
-        }
-        if (v) {
-            Apartar(*v, FEsquinasCarga);
-            FEsquinasCarga.insert({v->Rct.Left, v->Rct.Top});
-        }
-        return;
-    }
     if (!v)
         return;
-    // Lists of thousands are filled one element at a time: the usual free corner is found
-    // without building the set below for each, and without asking each item what it is
-    // (elements move without telling the list: their corners are read, never kept).
-    const std::vector<const TVariablesGraficas*>& graficas = GraficasItems();
-    bool tomada = false;
-    for (const TVariablesGraficas* w : graficas) {
-        if (w == v)
-            return;  // held already
-        tomada = tomada || (w && w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top);
-    }
-    if (!tomada)
+    EsquinasAlDia();
+    // What a stream yields is never held yet.
+    if (FEsquinaDe.count(v))
         return;
-    // The corners taken, once: the element then steps along the diagonal past them.
-    std::set<std::pair<int32_t, int32_t>> ocupadas;
-    for (const TVariablesGraficas* w : graficas)
-        if (w)
-            ocupadas.insert({w->Rct.Left, w->Rct.Top});
-    Apartar(*v, ocupadas);
+    Apartar(*v);
 }
 
-const std::vector<const TVariablesGraficas*>& TListaElementos::GraficasItems()
+void TListaElementos::ArchivarEsquina(IPropiedadesGraficas& Item)
 {
-    if (!FGraficasVigentes) {
-        FGraficasItems.clear();
-        FGraficasItems.reserve(size_t(Count()));
+    const TVariablesGraficas& v = Item.VariablesGraficas();
+    const uint64_t esquina = ClaveEsquina(v);
+    if (!FEsquinaDe.emplace(&v, esquina).second)
+        return;
+    ++FItemsEn[esquina];
+    Item.AvisarCambiosA(FCambios);
+}
+
+void TListaElementos::EsquinasAlDia()
+{
+    if (!FCambios)
+        FCambios = std::make_shared<TCambiosGraficos>();
+    TCambiosGraficos& cambios = *FCambios;
+    if (!FEsquinasVigentes || cambios.Desbordado) {
+        FEsquinaDe.clear();
+        FItemsEn.clear();
         for (int i = 0; i < Count(); ++i)
-            FGraficasItems.push_back(ObtenerVariablesGraficas(TColeccion::Get(i)));
-        FGraficasVigentes = true;
+            if (auto* item = ConvertirRapido<IPropiedadesGraficas>(TColeccion::Get(i)))
+                ArchivarEsquina(*item);
+        FEsquinasVigentes = true;
+    } else {
+        // Only a state found among the items' is read: one taken out may be gone.
+        for (const TVariablesGraficas* v : cambios.Tocados) {
+            const auto archivada = FEsquinaDe.find(v);
+            if (archivada == FEsquinaDe.end())
+                continue;
+            const uint64_t ahora = ClaveEsquina(*v);
+            if (ahora == archivada->second)
+                continue;
+            const auto antes = FItemsEn.find(archivada->second);
+            if (--antes->second == 0)
+                FItemsEn.erase(antes);
+            ++FItemsEn[ahora];
+            archivada->second = ahora;
+        }
     }
-    return FGraficasItems;
+    cambios.Tocados.clear();
+    cambios.Desbordado = false;
+    cambios.Limite = std::max<size_t>(256, 2 * size_t(Count()));
 }
 
 void TListaElementos::Cambiada()
 {
     TListaElementosDinamico::Cambiada();
-    FGraficasVigentes = false;
+    FEsquinasVigentes = false;
 }
 
 void TListaElementos::Agregado(const TObjeto* Item)
 {
-    const bool vigentes = FGraficasVigentes;
-    TListaElementosDinamico::Agregado(Item);
-    if (vigentes) {
-        FGraficasItems.push_back(ObtenerVariablesGraficas(const_cast<TObjeto*>(Item)));
-        FGraficasVigentes = true;
-    }
-}
-
-bool TListaElementos::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)
-{
-    struct TOlvidar {
-        TListaElementos& L;
-        ~TOlvidar()
-        {
-            L.FEsquinasCarga.clear();
-            L.FEsquinasCargaVigentes = false;
-        }
-    } olvidar{*this};
-    FEsquinasCargaVigentes = false;
-    return TListaElementosDinamico::Cargar(S, Indice, NoItems);
+    const bool vigentes = FEsquinasVigentes;
+    TListaElementosDinamico::Agregado(Item);  // drops the corners as any change does
+    if (!vigentes)
+        return;
+    if (auto* item = ConvertirRapido<IPropiedadesGraficas>(const_cast<TObjeto*>(Item)))
+        ArchivarEsquina(*item);
+    FEsquinasVigentes = true;
 }
 
 std::unique_ptr<TElemento> TListaElementos::CargarElementoTrv20(TDatosEnMemoria& S)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TDatosEnMemoria;
 class TObjeto;
@@ -46,6 +47,31 @@ uint64_t NuevoSelloDibujo();
 
 // ---------------------------------------------------------------------------------------------
 // The graphic state of an element
+
+class TVariablesGraficas;
+
+/// What a list of elements hears from its items' graphic states: which were handed out for
+/// writing since it last looked (their corners may have moved). Shared, so that an element taken
+/// out of the list may still tell it, harmlessly.
+class TCambiosGraficos {
+public:
+    void Tocado(const TVariablesGraficas* V)
+    {
+        if (Desbordado)
+            return;
+        if (Tocados.size() >= Limite) {
+            // The list looks at every item instead: the record stays small.
+            Desbordado = true;
+            Tocados.clear();
+            return;
+        }
+        Tocados.push_back(V);
+    }
+
+    std::vector<const TVariablesGraficas*> Tocados;
+    size_t Limite = 256;
+    bool Desbordado = false;
+};
 
 /// Where an element keeps its place, size, label and colour. Rct holds X, Y, W, H for an icon
 /// (left, top, width and height in model pixels) and the two corners for a sector.
@@ -103,14 +129,29 @@ public:
     }
     /// The label's rectangle as placing the name computes it from the rest: no change of its own.
     void SetRctNameMedido(const TRectangulo& Valor) { FVariables.RctName = Valor; }
-    /// The stamp of the state's last change; Sellar gives it a new one.
+    /// The stamp of the state's last change; Sellar gives it a new one and tells the list
+    /// that holds the element.
     uint64_t Sello() const { return FSello; }
-    void Sellar() { FSello = NuevoSelloDibujo(); }
+    void Sellar()
+    {
+        FSello = NuevoSelloDibujo();
+        if (FCambios.Lista)
+            FCambios.Lista->Tocado(&FVariables);
+    }
+    /// The list that now holds the element; a copy of the state tells nobody.
+    void AvisarA(std::shared_ptr<TCambiosGraficos> Cambios) { FCambios.Lista = std::move(Cambios); }
     bool FuePintado() const { return true; }
 
 private:
+    struct TAviso {
+        TAviso() = default;
+        TAviso(const TAviso&) {}
+        TAviso& operator=(const TAviso&) { return *this; }
+        std::shared_ptr<TCambiosGraficos> Lista;
+    };
     TVariablesGraficas FVariables;
     uint64_t FSello = NuevoSelloDibujo();
+    TAviso FCambios;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -139,6 +180,8 @@ public:
     virtual void SetVariablesGraficas(const TVariablesGraficas& Valor) = 0;
     /// The stamp of the graphic state's last change.
     virtual uint64_t SelloGrafico() const = 0;
+    /// The list that holds the element: told of each later stamp (TPropiedadesGraficas::AvisarA).
+    virtual void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) = 0;
     /// Stores the label rectangle placing the name computed, which changes nothing else.
     virtual void SetRctNameMedido(const TRectangulo& Valor) = 0;
     /// The icon's outline in model pixels; nothing when the rectangle is the outline.
