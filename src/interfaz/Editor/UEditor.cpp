@@ -39,7 +39,7 @@ TEditor::TEditor(QWidget* Padre)
     FManejadorElementos = std::make_unique<TManejadorElementos>();
     FManejadorElementos->SetOnMensaje([this](TMensaje& M) { RecibirMensaje(M); });
     FPintor->OnMensaje = [this](TMensaje& M) { RecibirMensaje(M); };
-    // Every change ends in Redibujar, which tells the painter.
+    // Every change stamps what it touched: the painter measures again only that.
     FPintor->SetConservarMedidas(true);
 
     FMenuEmergente = new QMenu(this);
@@ -430,7 +430,7 @@ TRectangulo TEditor::CajaDeLaSeleccion() const
     if (TListaElementos* lista = Elementos())
         for (int i = 0; i < lista->Count(); ++i) {
             TElemento* e = lista->Get(i);
-            const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
+            const TVariablesGraficas* v = LeerVariablesGraficas(e);
             if (!v || !v->IsSelected || e->Tipo() == TTipoElemento::Flujo)
                 continue;
             UnirCaja(caja, {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,

@@ -292,7 +292,7 @@ void TEditorDiagrama::SeleccionarSiguiente(bool Adelante)
         return;
     int primero = -1;
     for (int i = 0; i < lista->Count() && primero < 0; ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i));
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(lista->Get(i));
             v && v->IsSelected)
             primero = i;
     const int siguiente = IndiceSiguiente(lista->Count(), primero, Adelante);
@@ -413,12 +413,19 @@ void TEditorDiagrama::resizeEvent(QResizeEvent* Evento)
 
 void TEditorDiagrama::Redibujar()
 {
+    // A painter that keeps its measures finds by their stamps what changed.
     FExtensionAlDia = false;
-    FPintor->Invalidar();
-    RepintarVista();
+    FPintor->AnunciarCambio();
+    PintarYMostrar();
 }
 
 void TEditorDiagrama::RepintarVista()
+{
+    FPintor->SinCambiosEnLasListas();
+    PintarYMostrar();
+}
+
+void TEditorDiagrama::PintarYMostrar()
 {
     if (!PintarElementos)
         return;
@@ -561,7 +568,7 @@ bool TEditorDiagrama::TerminarMovimiento(int32_t X, int32_t Y)
 
 void TEditorDiagrama::IniciarEdicionNombre(TElemento* Objeto)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
+    const TVariablesGraficas* v = LeerVariablesGraficas(Objeto);
     if (!v || Objeto->Tipo() == TTipoElemento::Clon || v->OrientName != TOrientacion::on_Horizontal)
         return;
     FEIdentificador->setMaxLength(LargoMaximoNombre(dynamic_cast<TSector*>(Objeto) != nullptr));

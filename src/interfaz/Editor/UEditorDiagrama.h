@@ -95,8 +95,8 @@ public:
     TEstadoRaton Estado() const { return FEstado; }
     /// The rubber band or the moved box, canvas pixels; empty when none is shown.
     TRectangulo CuadroDeSeleccion() const { return FCuadroDeSeleccion; }
-    /// Sizes the canvas, paints the diagram again into the picture and shows it; the diagram
-    /// is measured again, as after any change.
+    /// Sizes the canvas, paints the diagram again into the picture and shows it, as after any
+    /// change: what changed is measured again.
     void Redibujar();
     /// Redibujar for a diagram that has not changed since the last one (the view moved or
     /// grew, something being drawn over it moved): only what is near the view is painted.
@@ -223,6 +223,8 @@ protected:
 
 private:
     friend class TLienzoDiagrama;
+    /// The canvas sized, the part in view painted and shown.
+    void PintarYMostrar();
     void PintarLienzo(QPainter& P, const QRect& Zona);
     void ActualizarBanda(const TRectangulo& Anterior);
 };

@@ -387,7 +387,7 @@ TRectangulo TEditorInfluencias::CajaDeLaSeleccion() const
     TRectangulo caja;
     if (TListaElementosInfluencia* lista = Elementos())
         for (int i = 0; i < lista->Count(); ++i)
-            if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i));
+            if (const TVariablesGraficas* v = LeerVariablesGraficas(lista->Get(i));
                 v && v->IsSelected)
                 UnirCaja(caja, {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
                                 v->Rct.Top + v->Rct.Bottom});
@@ -701,7 +701,7 @@ void TEditorInfluencias::EditarFormatoElemento()
         return;
     std::vector<TElemento*> seleccionados;
     for (int i = 0; i < lista->Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista->Get(i));
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(lista->Get(i));
             v && v->IsSelected)
             seleccionados.push_back(lista->Get(i));
     if (seleccionados.empty())

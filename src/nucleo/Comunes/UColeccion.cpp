@@ -34,12 +34,14 @@ void TColeccion::Put(int Index, TObjeto* Item)
     if (casilla != Item)
         Liberar(casilla);
     casilla = Item;
+    ++FVersion;
     Cambiada();
 }
 
 int TColeccion::Add(TObjeto* Item)
 {
     FItems.push_back(Item);
+    ++FVersion;
     Agregado(Item);
     return Count() - 1;
 }
@@ -48,6 +50,7 @@ void TColeccion::Insert(int Index, TObjeto* Item)
 {
     Asegurar(Index >= 0 && Index <= Count(), "Error Programacion: índice de lista fuera de rango");
     FItems.insert(FItems.begin() + Index, Item);
+    ++FVersion;
     Cambiada();
 }
 
@@ -60,6 +63,7 @@ std::unique_ptr<TObjeto> TColeccion::Extraer(int Index)
 {
     TObjeto* item = Get(Index);
     FItems.erase(FItems.begin() + Index);
+    ++FVersion;
     Cambiada();
     return std::unique_ptr<TObjeto>(item);
 }
@@ -82,6 +86,7 @@ void TColeccion::Clear()
 {
     std::vector<TObjeto*> items;
     items.swap(FItems);
+    ++FVersion;
     Cambiada();
     for (TObjeto* item : items)
         Liberar(item);

@@ -23,6 +23,8 @@ public:
     TColeccion& operator=(const TColeccion&) = delete;
 
     int Count() const { return static_cast<int>(FItems.size()); }
+    /// Grows at every change of the entries: equal numbers, the same entries in the same order.
+    uint64_t Version() const { return FVersion; }
     bool PoseeElementos() const { return FPoseeElementos; }
     /// Raises TErrorProgramacion when Index is out of range.
     TObjeto* Get(int Index) const;
@@ -63,6 +65,7 @@ private:
     void Liberar(TObjeto* Item);
 
     std::vector<TObjeto*> FItems;
+    uint64_t FVersion = 0;
     bool FPoseeElementos;
 };
 

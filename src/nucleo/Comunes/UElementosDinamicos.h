@@ -364,6 +364,8 @@ public:
     virtual void CambiarOrigen(TElemento* Org);
     /// The diagram's cloud recomputes its drawing directions.
     virtual void CalcFlagsDir() {}
+    /// Called after the flow set an end directly: the diagram's cloud notes the change.
+    virtual void ExtremoCambiado() {}
 
     /// The common record; with project data attached, origin, destination and parent as
     /// element positions and 16 zero bytes (always read, as positions for the flow's fix-up).

@@ -207,14 +207,18 @@ void TFlujoDinamico::SetCanal(std::unique_ptr<TNubeDinamico> Valor)
 
 void TFlujoDinamico::SetOrigen(TElemento* Elemento)
 {
-    if (FCanal)
-        FCanal->FOrigen = dynamic_cast<TNivelDinamico*>(Elemento) ? Elemento : nullptr;
+    if (!FCanal)
+        return;
+    FCanal->FOrigen = dynamic_cast<TNivelDinamico*>(Elemento) ? Elemento : nullptr;
+    FCanal->ExtremoCambiado();
 }
 
 void TFlujoDinamico::SetDestino(TElemento* Elemento)
 {
-    if (FCanal)
-        FCanal->FDestino = dynamic_cast<TNivelDinamico*>(Elemento) ? Elemento : nullptr;
+    if (!FCanal)
+        return;
+    FCanal->FDestino = dynamic_cast<TNivelDinamico*>(Elemento) ? Elemento : nullptr;
+    FCanal->ExtremoCambiado();
 }
 
 void TFlujoDinamico::FreeNiveles()
@@ -267,6 +271,7 @@ bool TFlujoDinamico::ArreglarPunteros(const IListasProyecto& Listas)
         SetOrigen(origen);
         FCanal->FDestino = destino;
         FCanal->FPendiente = false;
+        FCanal->ExtremoCambiado();
     }
     FCanal->CalcFlagsDir();
     return true;

@@ -73,7 +73,7 @@ void TCopiarPegarTarvesino::VaciarListasTemporales(bool Liberar)
 
 bool TCopiarPegarTarvesino::Seleccionado(TObjeto* Objeto)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Objeto);
+    const TVariablesGraficas* v = LeerVariablesGraficas(Objeto);
     return v && v->IsSelected;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,20 @@ public:
     TColor ColorFondo = clWindow;
 
     TVariablesGraficas& GetVariablesGraficas() override { return FGraficas.GetVariablesGraficas(); }
-    const TVariablesGraficas& VariablesGraficas() const { return FGraficas.GetVariablesGraficas(); }
+    const TVariablesGraficas& VariablesGraficas() const override
+    {
+        return FGraficas.GetVariablesGraficas();
+    }
     void SetVariablesGraficas(const TVariablesGraficas& Valor) override
     {
         FGraficas.SetVariablesGraficas(Valor);
     }
+    uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
+    void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) override
+    {
+        FGraficas.AvisarA(std::move(Cambios));
+    }
+    void SetRctNameMedido(const TRectangulo& Valor) override { FGraficas.SetRctNameMedido(Valor); }
     void EstablecerColorFondo(TColor Color) override { ColorFondo = Color; }
     bool FuePintado() const override { return FGraficas.FuePintado(); }
     std::optional<TRegion> ObtenerRegion() const override { return std::nullopt; }
@@ -50,7 +60,7 @@ public:
     {
         const bool resultado = TModelo::Guardar(S);
         if (resultado && (BloqueGraficoSiempre() || LlevaDatosProyecto(S)))
-            GuardarPropiedadesGraficas(FGraficas.GetVariablesGraficas(), S);
+            GuardarPropiedadesGraficas(std::as_const(FGraficas).GetVariablesGraficas(), S);
         return resultado;
     }
 
@@ -189,11 +199,35 @@ public:
     /// A pipe of Parent (a flow) from Origen (may be nullptr), its graphic state at (X, Y); both
     /// clouds there and both click points at the cloud's centre.
     TNube(int32_t X, int32_t Y, TElemento* Parent, TElemento* Origen);
+    /// Copies would read each other's geometry through the views below.
+    TNube(const TNube&) = delete;
+    TNube& operator=(const TNube&) = delete;
 
-    TRectangulo RSEsquina, FRDest, FROrig;
-    bool Horizontal = false, Arriba = false, Derecha = false;
-    TPunto POrig, PDest, PosClickOrig, PosClickDest;
-    TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+    /// Where the pipe runs, its clouds and its hot spots, model pixels.
+    struct TGeometria {
+        TRectangulo RSEsquina, FRDest, FROrig;
+        bool Horizontal = false, Arriba = false, Derecha = false;
+        TPunto POrig, PDest, PosClickOrig, PosClickDest;
+        TRectangulo RSOrig, RSDest, RLineOrig, RLineDest;
+    };
+    // Read-only views of the geometry: it changes only through the pipe's own operations, each
+    // of which stamps the pipe's graphic state (see VersionDibujo).
+    const TRectangulo& RSEsquina = FGeometria.RSEsquina;
+    const TRectangulo& FRDest = FGeometria.FRDest;
+    const TRectangulo& FROrig = FGeometria.FROrig;
+    const bool& Horizontal = FGeometria.Horizontal;
+    const bool& Arriba = FGeometria.Arriba;
+    const bool& Derecha = FGeometria.Derecha;
+    const TPunto& POrig = FGeometria.POrig;
+    const TPunto& PDest = FGeometria.PDest;
+    const TPunto& PosClickOrig = FGeometria.PosClickOrig;
+    const TPunto& PosClickDest = FGeometria.PosClickDest;
+    const TRectangulo& RSOrig = FGeometria.RSOrig;
+    const TRectangulo& RSDest = FGeometria.RSDest;
+    const TRectangulo& RLineOrig = FGeometria.RLineOrig;
+    const TRectangulo& RLineDest = FGeometria.RLineDest;
+    /// The whole geometry for writing, stamped (an undone or copied pipe takes it back whole).
+    TGeometria& EditarGeometria();
 
     /// The owning flow; TErrorProgramacion "Error en tipo de padre de la nube" when the owner
     /// is no TFlujo.
@@ -204,8 +238,8 @@ public:
     /// The model's change; an end left without an element gets a cloud of the base size.
     void CambiarDestino(TElemento* Des) override;
     void CambiarOrigen(TElemento* Org) override;
-    void ChangePosClickOrig(TPunto P) { PosClickOrig = P; }
-    void ChangePosClickDest(TPunto P) { PosClickDest = P; }
+    void ChangePosClickOrig(TPunto P) { EditarGeometria().PosClickOrig = P; }
+    void ChangePosClickDest(TPunto P) { EditarGeometria().PosClickDest = P; }
     /// Moves O (D) and its cloud.
     void MoverOrigen(int32_t dx, int32_t dy);
     void MoverDestino(int32_t dx, int32_t dy);
@@ -214,6 +248,7 @@ public:
 
     /// Direction flags from the click points (or free ends); the flow's FlujoHor follows.
     void CalcFlagsDir() override;
+    void ExtremoCambiado() override { Graficas().Sellar(); }
     /// Puts the ends on the edges of their elements, lines a free end up with the origin
     /// cloud's band, then places the clouds.
     void AjustarExtremos();
@@ -232,6 +267,9 @@ public:
     /// The model record; its graphic block always; its own 131 bytes only with project data.
     [[nodiscard]] bool Cargar(TDatosEnMemoria& S) override;
     [[nodiscard]] bool Guardar(TDatosEnMemoria& S) override;
+
+private:
+    TGeometria FGeometria;
 };
 
 /// Four half-ellipse lobes in R (X, Y, W, H, model pixels) scaled by Zoom.
@@ -253,9 +291,18 @@ public:
     void SetDestino(TElemento* Elemento, TPunto Donde);
 
     bool Espejo() const override { return FEspejo; }
-    void SetEspejo(bool Valor) { FEspejo = Valor; }
+    /// The valve's side moves its label: both stamp the flow's graphic state.
+    void SetEspejo(bool Valor)
+    {
+        FEspejo = Valor;
+        Graficas().Sellar();
+    }
     bool FlujoHor() const override { return FFlujoHor; }
-    void SetFlujoHor(bool Valor) { FFlujoHor = Valor; }
+    void SetFlujoHor(bool Valor)
+    {
+        FFlujoHor = Valor;
+        Graficas().Sellar();
+    }
     TPunto ExtremoOrigenCanal() const override { return Canal().POrig; }
     TPunto ExtremoDestinoCanal() const override { return Canal().PDest; }
 
@@ -358,10 +405,6 @@ public:
     /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
     /// and down until no item has its top-left corner.
     void RenombrarSiRepetido(TElemento* Elemento) override;
-    /// The model list's load, with the corners taken gathered once for all its elements.
-    [[nodiscard]] bool Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice,
-                              int32_t& NoItems) override;
-    using TListaElementosDinamico::Cargar;
     /// One element of the older format; nullptr (the stream right after the name) for a kind
     /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
     /// short, a negative count or a flow whose pipe record is not a pipe's.
@@ -390,19 +433,20 @@ protected:
 
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
-    /// The graphic state of every item, in list order (nullptr for an item without one).
-    const std::vector<const TVariablesGraficas*>& GraficasItems();
-    /// Moves V off every corner in Ocupadas.
-    static void Apartar(TVariablesGraficas& V, const std::set<std::pair<int32_t, int32_t>>& Ocupadas);
+    /// Brings the corners below up to the items' corners of now.
+    void EsquinasAlDia();
+    void ArchivarEsquina(IPropiedadesGraficas& Item);
+    /// Moves V along the diagonal off every corner an item stands on.
+    void Apartar(TVariablesGraficas& V) const;
 
-    /// While a load runs: the corners of the elements it has added, kept from one element to the
-    /// next (nothing else moves them meanwhile), so that a load stays linear.
-    std::set<std::pair<int32_t, int32_t>> FEsquinasCarga;
-    bool FEsquinasCargaVigentes = false;
-    /// Kept while no item is replaced, inserted or taken out: an element's graphic state stays
-    /// where it is for the element's life, while its corner does not (it is read each time).
-    std::vector<const TVariablesGraficas*> FGraficasItems;
-    bool FGraficasVigentes = false;
+    /// The top-left corner of every item with graphic state, kept across appends and brought up
+    /// to date from what the items' states tell (FCambios) when one is added, so that filling a
+    /// list of thousands stays linear. Any other change of the entries has them gathered again.
+    std::unordered_map<const TVariablesGraficas*, uint64_t> FEsquinaDe;
+    /// How many items stand on each corner.
+    std::unordered_map<uint64_t, int32_t> FItemsEn;
+    std::shared_ptr<TCambiosGraficos> FCambios;
+    bool FEsquinasVigentes = false;
 };
 
 // ---------------------------------------------------------------------------------------------

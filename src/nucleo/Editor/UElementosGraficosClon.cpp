@@ -249,6 +249,7 @@ void TRetardoMaterial::SetFlujoSalida(TFlujo* Valor)
 {
     Asegurar(Valor != nullptr, "Valor no puede ser Nil. Debe asignar un flujo de salida.");
     FFlujoSalida = Valor;
+    Graficas().Sellar();  // the outflow is painted with the delay
     Valor->SetDimension(Dimension());
     Valor->SetElemOk(ElemOk());
 }

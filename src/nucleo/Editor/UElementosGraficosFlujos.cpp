@@ -83,7 +83,7 @@ void EscribirBooleano(TDatosEnMemoria& S, bool B)
 
 const TRectangulo* RectDe(TElemento* E)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    const TVariablesGraficas* v = LeerVariablesGraficas(E);
     return v ? &v->Rct : nullptr;
 }
 
@@ -96,8 +96,14 @@ TNube::TNube(int32_t X, int32_t Y, TElemento* Parent, TElemento* Origen)
     : TElementoGrafico(X, Y, TTipoElemento::Nube, Parent, Origen)
 {
     const TRectangulo& r = VariablesGraficas().Rct;
-    FROrig = FRDest = r;
-    PosClickOrig = PosClickDest = {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+    FGeometria.FROrig = FGeometria.FRDest = r;
+    FGeometria.PosClickOrig = FGeometria.PosClickDest = {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+}
+
+TNube::TGeometria& TNube::EditarGeometria()
+{
+    Graficas().Sellar();
+    return FGeometria;
 }
 
 TFlujo& TNube::FlujoPadre() const
@@ -109,92 +115,100 @@ TFlujo& TNube::FlujoPadre() const
 
 bool TNube::Recto() const
 {
-    return Horizontal ? POrig.Y == PDest.Y : POrig.X == PDest.X;
+    return FGeometria.Horizontal ? FGeometria.POrig.Y == FGeometria.PDest.Y : FGeometria.POrig.X == FGeometria.PDest.X;
 }
 
 void TNube::CambiarDestino(TElemento* Des)
 {
+    Graficas().Sellar();
     TNubeDinamico::CambiarDestino(Des);
     if (!Des) {
-        FRDest.Right = TamanosElementos[size_t(TTipoElemento::Nube)].Ancho;
-        FRDest.Bottom = TamanosElementos[size_t(TTipoElemento::Nube)].Alto;
+        FGeometria.FRDest.Right = TamanosElementos[size_t(TTipoElemento::Nube)].Ancho;
+        FGeometria.FRDest.Bottom = TamanosElementos[size_t(TTipoElemento::Nube)].Alto;
     }
 }
 
 void TNube::CambiarOrigen(TElemento* Org)
 {
+    Graficas().Sellar();
     TNubeDinamico::CambiarOrigen(Org);
     if (!Org) {
-        FROrig.Right = TamanosElementos[size_t(TTipoElemento::Nube)].Ancho;
-        FROrig.Bottom = TamanosElementos[size_t(TTipoElemento::Nube)].Alto;
+        FGeometria.FROrig.Right = TamanosElementos[size_t(TTipoElemento::Nube)].Ancho;
+        FGeometria.FROrig.Bottom = TamanosElementos[size_t(TTipoElemento::Nube)].Alto;
     }
 }
 
 void TNube::MoverOrigen(int32_t dx, int32_t dy)
 {
-    POrig = {POrig.X + dx, POrig.Y + dy};
-    FROrig.Left += dx;
-    FROrig.Top += dy;
+    Graficas().Sellar();
+    FGeometria.POrig = {FGeometria.POrig.X + dx, FGeometria.POrig.Y + dy};
+    FGeometria.FROrig.Left += dx;
+    FGeometria.FROrig.Top += dy;
 }
 
 void TNube::MoverDestino(int32_t dx, int32_t dy)
 {
-    PDest = {PDest.X + dx, PDest.Y + dy};
-    FRDest.Left += dx;
-    FRDest.Top += dy;
+    Graficas().Sellar();
+    FGeometria.PDest = {FGeometria.PDest.X + dx, FGeometria.PDest.Y + dy};
+    FGeometria.FRDest.Left += dx;
+    FGeometria.FRDest.Top += dy;
 }
 
 void TNube::MoverClickOrigen(int32_t dx, int32_t dy)
 {
-    PosClickOrig = {PosClickOrig.X + dx, PosClickOrig.Y + dy};
+    Graficas().Sellar();
+    FGeometria.PosClickOrig = {FGeometria.PosClickOrig.X + dx, FGeometria.PosClickOrig.Y + dy};
 }
 
 void TNube::MoverClickDestino(int32_t dx, int32_t dy)
 {
-    PosClickDest = {PosClickDest.X + dx, PosClickDest.Y + dy};
+    Graficas().Sellar();
+    FGeometria.PosClickDest = {FGeometria.PosClickDest.X + dx, FGeometria.PosClickDest.Y + dy};
 }
 
 void TNube::CalcFlagsDir()
 {
-    const TPunto o = Origen() ? PosClickOrig : POrig;
-    const TPunto d = Destino() ? PosClickDest : PDest;
-    Horizontal = std::abs(int64_t(o.Y) - d.Y) < std::abs(int64_t(o.X) - d.X);
+    Graficas().Sellar();
+    const TPunto o = Origen() ? FGeometria.PosClickOrig : FGeometria.POrig;
+    const TPunto d = Destino() ? FGeometria.PosClickDest : FGeometria.PDest;
+    FGeometria.Horizontal = std::abs(int64_t(o.Y) - d.Y) < std::abs(int64_t(o.X) - d.X);
     if (auto* flujo = dynamic_cast<TFlujo*>(Parent())) {
-        const bool enBanda = Horizontal ? FROrig.Top < d.Y && d.Y < FROrig.Top + FROrig.Bottom
-                                        : FROrig.Left < d.X && d.X < FROrig.Left + FROrig.Right;
+        const bool enBanda = FGeometria.Horizontal ? FGeometria.FROrig.Top < d.Y && d.Y < FGeometria.FROrig.Top + FGeometria.FROrig.Bottom
+                                        : FGeometria.FROrig.Left < d.X && d.X < FGeometria.FROrig.Left + FGeometria.FROrig.Right;
         if (enBanda || flujo->VariablesGraficas().PorDefecto)
-            flujo->SetFlujoHor(Horizontal);
+            flujo->SetFlujoHor(FGeometria.Horizontal);
     }
-    Arriba = d.Y < o.Y;
-    Derecha = o.X < d.X;
+    FGeometria.Arriba = d.Y < o.Y;
+    FGeometria.Derecha = o.X < d.X;
 }
 
 void TNube::AjustarExtremos()
 {
+    Graficas().Sellar();
     if (const TRectangulo* e = RectDe(Origen()))
-        POrig = Horizontal ? TPunto{Derecha ? e->Left + e->Right - 1 : e->Left, PosClickOrig.Y}
-                           : TPunto{PosClickOrig.X, Arriba ? e->Top : e->Top + e->Bottom - 1};
+        FGeometria.POrig = FGeometria.Horizontal ? TPunto{FGeometria.Derecha ? e->Left + e->Right - 1 : e->Left, FGeometria.PosClickOrig.Y}
+                           : TPunto{FGeometria.PosClickOrig.X, FGeometria.Arriba ? e->Top : e->Top + e->Bottom - 1};
     if (const TRectangulo* f = RectDe(Destino())) {
-        if (Horizontal) {
-            if (f->Top < POrig.Y && POrig.Y < f->Top + f->Bottom)
-                PDest = {Derecha ? f->Left : f->Left + f->Right - 1, POrig.Y};
+        if (FGeometria.Horizontal) {
+            if (f->Top < FGeometria.POrig.Y && FGeometria.POrig.Y < f->Top + f->Bottom)
+                FGeometria.PDest = {FGeometria.Derecha ? f->Left : f->Left + f->Right - 1, FGeometria.POrig.Y};
             else
-                PDest = {PDest.X, Arriba ? f->Top + f->Bottom - 1 : f->Top};
+                FGeometria.PDest = {FGeometria.PDest.X, FGeometria.Arriba ? f->Top + f->Bottom - 1 : f->Top};
         } else {
-            if (f->Left < POrig.X && POrig.X < f->Left + f->Right)
-                PDest = {POrig.X, Arriba ? f->Top + f->Bottom - 1 : f->Top};
+            if (f->Left < FGeometria.POrig.X && FGeometria.POrig.X < f->Left + f->Right)
+                FGeometria.PDest = {FGeometria.POrig.X, FGeometria.Arriba ? f->Top + f->Bottom - 1 : f->Top};
             else
-                PDest = {Derecha ? f->Left : f->Left + f->Right - 1, PDest.Y};
+                FGeometria.PDest = {FGeometria.Derecha ? f->Left : f->Left + f->Right - 1, FGeometria.PDest.Y};
         }
     } else if (!Destino()) {
-        const TPunto antes = PDest;
-        if (Horizontal && FROrig.Top < PDest.Y && PDest.Y < FROrig.Top + FROrig.Bottom)
-            PDest.Y = POrig.Y;
-        else if (!Horizontal && FROrig.Left < PDest.X && PDest.X < FROrig.Left + FROrig.Right)
-            PDest.X = POrig.X;
+        const TPunto antes = FGeometria.PDest;
+        if (FGeometria.Horizontal && FGeometria.FROrig.Top < FGeometria.PDest.Y && FGeometria.PDest.Y < FGeometria.FROrig.Top + FGeometria.FROrig.Bottom)
+            FGeometria.PDest.Y = FGeometria.POrig.Y;
+        else if (!FGeometria.Horizontal && FGeometria.FROrig.Left < FGeometria.PDest.X && FGeometria.PDest.X < FGeometria.FROrig.Left + FGeometria.FROrig.Right)
+            FGeometria.PDest.X = FGeometria.POrig.X;
         // The flags must describe the end where it now lies: a pipe lined up is neither
         // going up nor going right across, and loading recomputes them from the ends.
-        if (PDest != antes)
+        if (FGeometria.PDest != antes)
             CalcFlagsDir();
     }
     UbicarNubes();
@@ -202,62 +216,65 @@ void TNube::AjustarExtremos()
 
 void TNube::UbicarNubes()
 {
-    TRectangulo& o = FROrig;
-    TRectangulo& d = FRDest;
+    Graficas().Sellar();
+    TRectangulo& o = FGeometria.FROrig;
+    TRectangulo& d = FGeometria.FRDest;
     const bool recto = Recto();
-    if (Horizontal) {
-        o.Left = Derecha ? POrig.X - o.Right + 1 : POrig.X;
-        o.Top = POrig.Y - o.Bottom / 2;
+    if (FGeometria.Horizontal) {
+        o.Left = FGeometria.Derecha ? FGeometria.POrig.X - o.Right + 1 : FGeometria.POrig.X;
+        o.Top = FGeometria.POrig.Y - o.Bottom / 2;
         if (recto) {
-            d.Left = Derecha ? PDest.X : PDest.X + 1 - d.Right;
+            d.Left = FGeometria.Derecha ? FGeometria.PDest.X : FGeometria.PDest.X + 1 - d.Right;
             d.Top = o.Top;
         } else {
-            d.Left = PDest.X - d.Right / 2;
-            d.Top = Arriba ? PDest.Y + 1 - d.Bottom : PDest.Y;
+            d.Left = FGeometria.PDest.X - d.Right / 2;
+            d.Top = FGeometria.Arriba ? FGeometria.PDest.Y + 1 - d.Bottom : FGeometria.PDest.Y;
         }
     } else {
-        o.Left = POrig.X - o.Right / 2;
-        o.Top = Arriba ? POrig.Y : POrig.Y - o.Bottom + 1;
+        o.Left = FGeometria.POrig.X - o.Right / 2;
+        o.Top = FGeometria.Arriba ? FGeometria.POrig.Y : FGeometria.POrig.Y - o.Bottom + 1;
         if (recto) {
             d.Left = o.Left;
-            d.Top = Arriba ? PDest.Y - d.Bottom + 1 : PDest.Y;
+            d.Top = FGeometria.Arriba ? FGeometria.PDest.Y - d.Bottom + 1 : FGeometria.PDest.Y;
         } else {
-            d.Left = Derecha ? PDest.X : PDest.X + 1 - d.Right;
-            d.Top = PDest.Y - d.Bottom / 2;
+            d.Left = FGeometria.Derecha ? FGeometria.PDest.X : FGeometria.PDest.X + 1 - d.Right;
+            d.Top = FGeometria.PDest.Y - d.Bottom / 2;
         }
     }
 }
 
 void TNube::CalcularPuntosCalientes()
 {
+    Graficas().Sellar();
     const bool recto = Recto();
     if (recto)
-        RSEsquina = {};
-    else if (Horizontal)
-        RSEsquina = Cuadro9(PDest.X - 4, POrig.Y - 4);
+        FGeometria.RSEsquina = {};
+    else if (FGeometria.Horizontal)
+        FGeometria.RSEsquina = Cuadro9(FGeometria.PDest.X - 4, FGeometria.POrig.Y - 4);
     else
-        RSEsquina = Cuadro9(POrig.X - 4, PDest.Y - 4);
+        FGeometria.RSEsquina = Cuadro9(FGeometria.POrig.X - 4, FGeometria.PDest.Y - 4);
 
-    RSOrig = Horizontal ? Cuadro9(Derecha ? POrig.X : POrig.X - 8, POrig.Y - 4)
-                        : Cuadro9(POrig.X - 4, Arriba ? POrig.Y - 8 : POrig.Y);
-    if (Horizontal && recto)
-        RSDest = Cuadro9(Derecha ? PDest.X - 8 : PDest.X, POrig.Y - 4);
-    else if (Horizontal || recto)
-        RSDest = Cuadro9(PDest.X - 4, Arriba ? PDest.Y : PDest.Y - 8);
+    FGeometria.RSOrig = FGeometria.Horizontal ? Cuadro9(FGeometria.Derecha ? FGeometria.POrig.X : FGeometria.POrig.X - 8, FGeometria.POrig.Y - 4)
+                        : Cuadro9(FGeometria.POrig.X - 4, FGeometria.Arriba ? FGeometria.POrig.Y - 8 : FGeometria.POrig.Y);
+    if (FGeometria.Horizontal && recto)
+        FGeometria.RSDest = Cuadro9(FGeometria.Derecha ? FGeometria.PDest.X - 8 : FGeometria.PDest.X, FGeometria.POrig.Y - 4);
+    else if (FGeometria.Horizontal || recto)
+        FGeometria.RSDest = Cuadro9(FGeometria.PDest.X - 4, FGeometria.Arriba ? FGeometria.PDest.Y : FGeometria.PDest.Y - 8);
     else
-        RSDest = Cuadro9(Derecha ? PDest.X - 8 : PDest.X, PDest.Y - 4);
+        FGeometria.RSDest = Cuadro9(FGeometria.Derecha ? FGeometria.PDest.X - 8 : FGeometria.PDest.X, FGeometria.PDest.Y - 4);
 
     if (recto) {
-        RLineOrig = UnirXYWH(RSOrig, RSDest);
-        RLineDest = {};
+        FGeometria.RLineOrig = UnirXYWH(FGeometria.RSOrig, FGeometria.RSDest);
+        FGeometria.RLineDest = {};
     } else {
-        RLineOrig = UnirXYWH(RSOrig, RSEsquina);
-        RLineDest = UnirXYWH(RSEsquina, RSDest);
+        FGeometria.RLineOrig = UnirXYWH(FGeometria.RSOrig, FGeometria.RSEsquina);
+        FGeometria.RLineDest = UnirXYWH(FGeometria.RSEsquina, FGeometria.RSDest);
     }
 }
 
 void TNube::HacerCalculosInternos(bool CalcularHotSpots)
 {
+    Graficas().Sellar();
     CalcFlagsDir();
     UbicarNubes();
     if (CalcularHotSpots)
@@ -270,9 +287,9 @@ TCuadroEnNube TNube::EnCuadroDeSeleccion(TPunto P) const
     auto en = [&](const TRectangulo& R) {
         return PuntoEnRectangulo({R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom}, P.X, P.Y);
     };
-    if (en(RSOrig))
+    if (en(FGeometria.RSOrig))
         return TCuadroEnNube::cnOrigen;
-    if (en(RSDest))
+    if (en(FGeometria.RSDest))
         return TCuadroEnNube::cnDestino;
     return TCuadroEnNube::cnNinguno;
 }
@@ -306,22 +323,22 @@ void TNube::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
         Canvas.Brush.Color = ColorFondo;
         Canvas.Pen.Color = ColorFondo;
     }
-    const TPunto o = POrig, d = PDest;
+    const TPunto o = FGeometria.POrig, d = FGeometria.PDest;
     const bool recto = Recto();
-    if (Horizontal) {
-        const int32_t e = recto ? (Derecha ? d.X - 6 : d.X + 6) : (Derecha ? d.X + 2 : d.X - 1);
+    if (FGeometria.Horizontal) {
+        const int32_t e = recto ? (FGeometria.Derecha ? d.X - 6 : d.X + 6) : (FGeometria.Derecha ? d.X + 2 : d.X - 1);
         Barra(Canvas, o.X, o.Y - 1, e, o.Y + 2, Zoom);
         if (!recto) {
-            if (Arriba)
+            if (FGeometria.Arriba)
                 Barra(Canvas, d.X - 1, o.Y - 1, d.X + 2, d.Y + 6, Zoom);
             else
                 Barra(Canvas, d.X - 1, o.Y + 2, d.X + 2, d.Y - 6, Zoom);
         }
     } else {
-        const int32_t e = recto ? (Arriba ? d.Y + 6 : d.Y - 6) : (Arriba ? d.Y - 1 : d.Y + 2);
+        const int32_t e = recto ? (FGeometria.Arriba ? d.Y + 6 : d.Y - 6) : (FGeometria.Arriba ? d.Y - 1 : d.Y + 2);
         Barra(Canvas, o.X - 1, o.Y, o.X + 2, e, Zoom);
         if (!recto) {
-            if (Derecha)
+            if (FGeometria.Derecha)
                 Barra(Canvas, o.X + 2, d.Y - 1, d.X - 6, d.Y + 2, Zoom);
             else
                 Barra(Canvas, o.X - 1, d.Y - 1, d.X + 6, d.Y + 2, Zoom);
@@ -330,18 +347,18 @@ void TNube::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
 
     // The arrow head at D, along the last segment.
     Canvas.Brush = {Borrando ? ColorFondo : clWindow, TEstiloPincel::bsSolid};
-    const bool ultimoVertical = Horizontal != recto;
+    const bool ultimoVertical = FGeometria.Horizontal != recto;
     if (ultimoVertical) {
-        const int32_t t = Arriba ? d.Y + 1 : d.Y - 1, b = Arriba ? d.Y + 6 : d.Y - 6;
+        const int32_t t = FGeometria.Arriba ? d.Y + 1 : d.Y - 1, b = FGeometria.Arriba ? d.Y + 6 : d.Y - 6;
         Canvas.Polygon({Escala(d.X - 5, b, Zoom), Escala(d.X, t, Zoom), Escala(d.X + 5, b, Zoom)});
     } else {
-        const int32_t t = Derecha ? d.X - 1 : d.X + 1, b = Derecha ? d.X - 6 : d.X + 6;
+        const int32_t t = FGeometria.Derecha ? d.X - 1 : d.X + 1, b = FGeometria.Derecha ? d.X - 6 : d.X + 6;
         Canvas.Polygon({Escala(b, d.Y - 5, Zoom), Escala(t, d.Y, Zoom), Escala(b, d.Y + 5, Zoom)});
     }
     if (!Origen())
-        DibujarNube(Canvas, FROrig, Zoom);
+        DibujarNube(Canvas, FGeometria.FROrig, Zoom);
     if (!Destino())
-        DibujarNube(Canvas, FRDest, Zoom);
+        DibujarNube(Canvas, FGeometria.FRDest, Zoom);
     if (VariablesGraficas().IsSelected && !Canvas.SinSeleccion)
         DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
 }
@@ -353,15 +370,15 @@ bool TNube::Guardar(TDatosEnMemoria& S)
         return false;
     GuardarPropiedadesGraficas(VariablesGraficas(), S);
     if (LlevaDatosProyecto(S)) {
-        for (const TRectangulo& r : {FROrig, FRDest, RSOrig, RSDest, RLineOrig, RLineDest})
+        for (const TRectangulo& r : {FGeometria.FROrig, FGeometria.FRDest, FGeometria.RSOrig, FGeometria.RSDest, FGeometria.RLineOrig, FGeometria.RLineDest})
             EscribirRect(S, r);
-        for (const TPunto& p : {POrig, PDest, PosClickOrig, PosClickDest}) {
+        for (const TPunto& p : {FGeometria.POrig, FGeometria.PDest, FGeometria.PosClickOrig, FGeometria.PosClickDest}) {
             S.EscribirEntero(p.X);
             S.EscribirEntero(p.Y);
         }
-        EscribirBooleano(S, Horizontal);
-        EscribirBooleano(S, Arriba);
-        EscribirBooleano(S, Derecha);
+        EscribirBooleano(S, FGeometria.Horizontal);
+        EscribirBooleano(S, FGeometria.Arriba);
+        EscribirBooleano(S, FGeometria.Derecha);
     }
     return true;
 }
@@ -374,19 +391,19 @@ bool TNube::Cargar(TDatosEnMemoria& S)
         return true;
     if (S.BytesRestantes() < 131)
         return false;
-    FROrig = LeerRect(S);
-    FRDest = LeerRect(S);
-    RSOrig = LeerRect(S);
-    RSDest = LeerRect(S);
-    RLineOrig = LeerRect(S);
-    RLineDest = LeerRect(S);
-    POrig = LeerPunto(S);
-    PDest = LeerPunto(S);
-    PosClickOrig = LeerPunto(S);
-    PosClickDest = LeerPunto(S);
-    Horizontal = LeerBooleano(S);
-    Arriba = LeerBooleano(S);
-    Derecha = LeerBooleano(S);
+    FGeometria.FROrig = LeerRect(S);
+    FGeometria.FRDest = LeerRect(S);
+    FGeometria.RSOrig = LeerRect(S);
+    FGeometria.RSDest = LeerRect(S);
+    FGeometria.RLineOrig = LeerRect(S);
+    FGeometria.RLineDest = LeerRect(S);
+    FGeometria.POrig = LeerPunto(S);
+    FGeometria.PDest = LeerPunto(S);
+    FGeometria.PosClickOrig = LeerPunto(S);
+    FGeometria.PosClickDest = LeerPunto(S);
+    FGeometria.Horizontal = LeerBooleano(S);
+    FGeometria.Arriba = LeerBooleano(S);
+    FGeometria.Derecha = LeerBooleano(S);
     return true;
 }
 
@@ -423,13 +440,13 @@ void TFlujo::SetCanal(std::unique_ptr<TNubeDinamico> Valor)
 void TFlujo::SetOrigen(TElemento* Elemento, TPunto Donde)
 {
     TFlujoDinamico::SetOrigen(Elemento);
-    Canal().POrig = Donde;
+    Canal().EditarGeometria().POrig = Donde;
 }
 
 void TFlujo::SetDestino(TElemento* Elemento, TPunto Donde)
 {
     TFlujoDinamico::SetDestino(Elemento);
-    Canal().PDest = Donde;
+    Canal().EditarGeometria().PDest = Donde;
 }
 
 void TFlujo::Centrar()

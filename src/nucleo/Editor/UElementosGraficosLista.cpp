@@ -123,12 +123,20 @@ std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnM
     return elemento;
 }
 
-void TListaElementos::Apartar(TVariablesGraficas& V,
-                              const std::set<std::pair<int32_t, int32_t>>& Ocupadas)
+namespace {
+
+uint64_t ClaveEsquina(const TVariablesGraficas& V)
+{
+    return (uint64_t(uint32_t(V.Rct.Left)) << 32) | uint32_t(V.Rct.Top);
+}
+
+}  // namespace
+
+void TListaElementos::Apartar(TVariablesGraficas& V) const
 {
     // A sector keeps its corners in Rct: both move, so it never shrinks.
     const bool sector = V.Tipo() == TTipoElemento::Sector;
-    while (Ocupadas.count({V.Rct.Left, V.Rct.Top}) && V.Rct.Left < kLimiteCoordenada &&
+    while (FItemsEn.count(ClaveEsquina(V)) && V.Rct.Left < kLimiteCoordenada &&
            V.Rct.Top < kLimiteCoordenada) {
         V.Rct.Left += 5;
         V.Rct.Top += 5;
@@ -143,83 +151,73 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
 {
     TListaElementosDinamico::RenombrarSiRepetido(Elemento);
     TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
-    if (Cargando()) {
-        // What a stream yields is never held yet, and stored diagrams come back apart too.
-        if (!FEsquinasCargaVigentes) {
-            FEsquinasCarga.clear();
-            for (int i = 0; i < Count(); ++i)
-                if (const TVariablesGraficas* w = ObtenerVariablesGraficas(Get(i)))
-                    FEsquinasCarga.insert({w->Rct.Left, w->Rct.Top});
-            FEsquinasCargaVigentes = true;
-        }
-        if (v) {
-            Apartar(*v, FEsquinasCarga);
-            FEsquinasCarga.insert({v->Rct.Left, v->Rct.Top});
-        }
-        return;
-    }
     if (!v)
         return;
-    // Lists of thousands are filled one element at a time: the usual free corner is found
-    // without building the set below for each, and without asking each item what it is
-    // (elements move without telling the list: their corners are read, never kept).
-    const std::vector<const TVariablesGraficas*>& graficas = GraficasItems();
-    bool tomada = false;
-    for (const TVariablesGraficas* w : graficas) {
-        if (w == v)
-            return;  // held already
-        tomada = tomada || (w && w->Rct.Left == v->Rct.Left && w->Rct.Top == v->Rct.Top);
-    }
-    if (!tomada)
+    EsquinasAlDia();
+    // What a stream yields is never held yet.
+    if (FEsquinaDe.count(v))
         return;
-    // The corners taken, once: the element then steps along the diagonal past them.
-    std::set<std::pair<int32_t, int32_t>> ocupadas;
-    for (const TVariablesGraficas* w : graficas)
-        if (w)
-            ocupadas.insert({w->Rct.Left, w->Rct.Top});
-    Apartar(*v, ocupadas);
+    Apartar(*v);
 }
 
-const std::vector<const TVariablesGraficas*>& TListaElementos::GraficasItems()
+void TListaElementos::ArchivarEsquina(IPropiedadesGraficas& Item)
 {
-    if (!FGraficasVigentes) {
-        FGraficasItems.clear();
-        FGraficasItems.reserve(size_t(Count()));
+    const TVariablesGraficas& v = Item.VariablesGraficas();
+    const uint64_t esquina = ClaveEsquina(v);
+    if (!FEsquinaDe.emplace(&v, esquina).second)
+        return;
+    ++FItemsEn[esquina];
+    Item.AvisarCambiosA(FCambios);
+}
+
+void TListaElementos::EsquinasAlDia()
+{
+    if (!FCambios)
+        FCambios = std::make_shared<TCambiosGraficos>();
+    TCambiosGraficos& cambios = *FCambios;
+    if (!FEsquinasVigentes || cambios.Desbordado) {
+        FEsquinaDe.clear();
+        FItemsEn.clear();
         for (int i = 0; i < Count(); ++i)
-            FGraficasItems.push_back(ObtenerVariablesGraficas(TColeccion::Get(i)));
-        FGraficasVigentes = true;
+            if (auto* item = ConvertirRapido<IPropiedadesGraficas>(TColeccion::Get(i)))
+                ArchivarEsquina(*item);
+        FEsquinasVigentes = true;
+    } else {
+        // Only a state found among the items' is read: one taken out may be gone.
+        for (const TVariablesGraficas* v : cambios.Tocados) {
+            const auto archivada = FEsquinaDe.find(v);
+            if (archivada == FEsquinaDe.end())
+                continue;
+            const uint64_t ahora = ClaveEsquina(*v);
+            if (ahora == archivada->second)
+                continue;
+            const auto antes = FItemsEn.find(archivada->second);
+            if (--antes->second == 0)
+                FItemsEn.erase(antes);
+            ++FItemsEn[ahora];
+            archivada->second = ahora;
+        }
     }
-    return FGraficasItems;
+    cambios.Tocados.clear();
+    cambios.Desbordado = false;
+    cambios.Limite = std::max<size_t>(256, 2 * size_t(Count()));
 }
 
 void TListaElementos::Cambiada()
 {
     TListaElementosDinamico::Cambiada();
-    FGraficasVigentes = false;
+    FEsquinasVigentes = false;
 }
 
 void TListaElementos::Agregado(const TObjeto* Item)
 {
-    const bool vigentes = FGraficasVigentes;
-    TListaElementosDinamico::Agregado(Item);
-    if (vigentes) {
-        FGraficasItems.push_back(ObtenerVariablesGraficas(const_cast<TObjeto*>(Item)));
-        FGraficasVigentes = true;
-    }
-}
-
-bool TListaElementos::Cargar(TDatosEnMemoria& S, TDatosEnMemoria& Indice, int32_t& NoItems)
-{
-    struct TOlvidar {
-        TListaElementos& L;
-        ~TOlvidar()
-        {
-            L.FEsquinasCarga.clear();
-            L.FEsquinasCargaVigentes = false;
-        }
-    } olvidar{*this};
-    FEsquinasCargaVigentes = false;
-    return TListaElementosDinamico::Cargar(S, Indice, NoItems);
+    const bool vigentes = FEsquinasVigentes;
+    TListaElementosDinamico::Agregado(Item);  // drops the corners as any change does
+    if (!vigentes)
+        return;
+    if (auto* item = ConvertirRapido<IPropiedadesGraficas>(const_cast<TObjeto*>(Item)))
+        ArchivarEsquina(*item);
+    FEsquinasVigentes = true;
 }
 
 std::unique_ptr<TElemento> TListaElementos::CargarElementoTrv20(TDatosEnMemoria& S)
@@ -307,15 +305,14 @@ std::unique_ptr<TElemento> TListaElementos::LeerTrv20(TDatosEnMemoria& S, int Pr
         flujo->SetFlujoHor(l.Byte() != 0);
     } else if (auto* nube = dynamic_cast<TNube*>(elemento.get())) {
         const int32_t origen = l.Entero16(), destino = l.Entero16();
-        for (TRectangulo* r :
-             {&nube->FROrig, &nube->FRDest, &nube->RSOrig, &nube->RSDest, &nube->RLineOrig,
-              &nube->RLineDest})
+        TNube::TGeometria& g = nube->EditarGeometria();
+        for (TRectangulo* r : {&g.FROrig, &g.FRDest, &g.RSOrig, &g.RSDest, &g.RLineOrig, &g.RLineDest})
             *r = l.Rect();
-        for (TPunto* p : {&nube->POrig, &nube->PDest, &nube->PosClickOrig, &nube->PosClickDest})
+        for (TPunto* p : {&g.POrig, &g.PDest, &g.PosClickOrig, &g.PosClickDest})
             *p = EnteroAPunto(l.Entero32());
-        nube->Horizontal = l.Byte() != 0;
-        nube->Arriba = l.Byte() != 0;
-        nube->Derecha = l.Byte() != 0;
+        g.Horizontal = l.Byte() != 0;
+        g.Arriba = l.Byte() != 0;
+        g.Derecha = l.Byte() != 0;
         l.Saltar(4);
         nube->PonerIndices(origen, destino, l.Entero16());
     }
@@ -354,7 +351,7 @@ TElemento* TListaElementos::ElementoClic(int32_t X, int32_t Y,
         TElemento* e = Get(i);
         // Asked at every step of a drawn flow or link, of every element.
         auto* g = ConvertirRapido<IPropiedadesGraficas>(e);
-        if (!g || !EnXYWH(g->GetVariablesGraficas().Rct, {X, Y}))
+        if (!g || !EnXYWH(g->VariablesGraficas().Rct, {X, Y}))
             return nullptr;
         const std::optional<TRegion> region = g->ObtenerRegion();
         return !region || region->contains(X, Y) ? e : nullptr;
@@ -378,7 +375,7 @@ TNube* TListaElementos::NubeClic(TPunto Punto, const std::vector<int32_t>* Cerca
 TElemento* TListaElementos::SobreNombreElemento(TPunto Donde) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)))
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)))
             if (PuntoEnRectangulo(v->RctName, Donde.X, Donde.Y))
                 return Get(i);
     return nullptr;
@@ -410,11 +407,11 @@ int TListaElementos::NumeroElementosSeleccionados() const
 {
     int cuenta = 0;
     for (int i = 0; i < Count(); ++i) {
-        const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i));
+        const TVariablesGraficas* v = LeerVariablesGraficas(Get(i));
         if (v && v->IsSelected)
             ++cuenta;
         else if (auto* flujo = dynamic_cast<TFlujo*>(Get(i));
-                 flujo && flujo->Canal().GetVariablesGraficas().IsSelected)
+                 flujo && flujo->Canal().VariablesGraficas().IsSelected)
             ++cuenta;
     }
     return cuenta;
@@ -423,7 +420,7 @@ int TListaElementos::NumeroElementosSeleccionados() const
 TElemento* TListaElementos::PrimerElementoSeleccionado() const
 {
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected)
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)); v && v->IsSelected)
             return Get(i);
     return nullptr;
 }
@@ -433,7 +430,7 @@ TElemento* TListaElementos::UnicoElementoSeleccionado() const
     TElemento* unico = nullptr;
     int cuenta = 0;
     for (int i = 0; i < Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(Get(i)); v && v->IsSelected) {
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(Get(i)); v && v->IsSelected) {
             unico = Get(i);
             ++cuenta;
         }

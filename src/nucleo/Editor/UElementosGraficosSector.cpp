@@ -108,8 +108,8 @@ void TSector::DibujarNombreSector(TLienzo& Canvas, float Zoom, bool Borrando)
     const TRectangulo dispositivo = {Rnd(cx * z - w / 2), Rnd(y0 * z), Rnd(cx * z + w / 2),
                                      Rnd(h + y0 * z)};
     // Kept in model pixels like every other label, so that a click finds it at any zoom.
-    GetVariablesGraficas().RctName = {Rnd(dispositivo.Left / z), Rnd(dispositivo.Top / z),
-                                      Rnd(dispositivo.Right / z), Rnd(dispositivo.Bottom / z)};
+    SetRctNameMedido({Rnd(dispositivo.Left / z), Rnd(dispositivo.Top / z),
+                      Rnd(dispositivo.Right / z), Rnd(dispositivo.Bottom / z)});
     DibujarTextoRotado(Canvas, dispositivo.Left, dispositivo.Top, Identificador(), Zoom, Borrando,
                        0);
 }

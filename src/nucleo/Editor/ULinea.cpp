@@ -26,13 +26,13 @@ std::optional<TGeometria> GeometriaDe(TElemento* El)
     auto* propiedades = ConvertirRapido<IPropiedadesGraficas>(El);
     if (!propiedades)
         return std::nullopt;
-    const TRectangulo& r = propiedades->GetVariablesGraficas().Rct;
+    const TRectangulo& r = propiedades->VariablesGraficas().Rct;
     return TGeometria{r.Left, r.Top, r.Right, r.Bottom, propiedades->ObtenerRegion()};
 }
 
 TPunto Esquina(TElemento* El)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(El);
+    const TVariablesGraficas* v = LeerVariablesGraficas(El);
     return v ? TPunto{v->Rct.Left, v->Rct.Top} : TPunto{};
 }
 
@@ -112,38 +112,109 @@ TTresPnt CalcularPuntaFlecha(TPunto P, TPunto Q)
 
 TLinea::TLinea(TElemento* Origen, TPunto PuntoOrigen) : TLineaDinamico(Origen, nullptr)
 {
-    POrg = Origen ? Menos(PuntoOrigen, Esquina(Origen)) : PuntoOrigen;
-    PDest = PuntoOrigen;
+    FPOrg = Origen ? Menos(PuntoOrigen, Esquina(Origen)) : PuntoOrigen;
+    FPDest = PuntoOrigen;
+}
+
+void TLinea::SetOrigen(TElemento* Valor)
+{
+    TLineaDinamico::SetOrigen(Valor);
+    Sellar();
+}
+
+void TLinea::SetDestino(TElemento* Valor)
+{
+    TLineaDinamico::SetDestino(Valor);
+    Sellar();
+}
+
+bool TLinea::ArreglarPunteros(const IListasProyecto& Listas)
+{
+    Sellar();
+    return TLineaDinamico::ArreglarPunteros(Listas);
 }
 
 void TLinea::SetDestino(TElemento* Elemento, TPunto P)
 {
     TLineaDinamico::SetDestino(Elemento);
-    PDest = Elemento ? Menos(P, Esquina(Elemento)) : P;
+    FPDest = Elemento ? Menos(P, Esquina(Elemento)) : P;
+    Sellar();
 }
 
 void TLinea::SetBOrg(TPunto P)
 {
-    BOrg = Menos(P, Esquina(Origen()));
-    TanOrgCalc = false;
+    FBOrg = Menos(P, Esquina(Origen()));
+    FTanOrgCalc = false;
+    Sellar();
 }
 
 void TLinea::SetBDest(TPunto P)
 {
-    BDest = Menos(P, Esquina(Destino()));
-    TanDestCalc = false;
+    FBDest = Menos(P, Esquina(Destino()));
+    FTanDestCalc = false;
+    Sellar();
 }
 
 void TLinea::SetTOrg(TPunto P)
 {
-    TOrg = Menos(P, Esquina(Origen()));
-    TanOrgCalc = true;
+    FTOrg = Menos(P, Esquina(Origen()));
+    FTanOrgCalc = true;
+    Sellar();
 }
 
 void TLinea::SetTDest(TPunto P)
 {
-    TDest = Menos(P, Esquina(Destino()));
-    TanDestCalc = true;
+    FTDest = Menos(P, Esquina(Destino()));
+    FTanDestCalc = true;
+    Sellar();
+}
+
+void TLinea::SetPFlDest(const TTresPnt& Valor)
+{
+    FPFlDest = Valor;
+    Sellar();
+}
+
+void TLinea::SetYaBOrg(bool Valor)
+{
+    FYaBOrg = Valor;
+    Sellar();
+}
+
+void TLinea::SetYaBDest(bool Valor)
+{
+    FYaBDest = Valor;
+    Sellar();
+}
+
+void TLinea::SetTanOrgCalc(bool Valor)
+{
+    FTanOrgCalc = Valor;
+    Sellar();
+}
+
+void TLinea::SetTanDestCalc(bool Valor)
+{
+    FTanDestCalc = Valor;
+    Sellar();
+}
+
+void TLinea::SetSelected(bool Valor)
+{
+    FSelected = Valor;
+    Sellar();
+}
+
+void TLinea::SetVisible(bool Valor)
+{
+    FVisible = Valor;
+    Sellar();
+}
+
+void TLinea::SetRect(const TRectangulo& Valor)
+{
+    FRect = Valor;
+    Sellar();
 }
 
 static int32_t Distancia(TPunto A, TPunto B)
@@ -154,26 +225,28 @@ static int32_t Distancia(TPunto A, TPunto B)
 
 int32_t TLinea::CalcDTOrg()
 {
-    DOrg = Distancia(BOrg, TOrg);
-    return DOrg;
+    FDOrg = Distancia(FBOrg, FTOrg);
+    Sellar();
+    return FDOrg;
 }
 
 int32_t TLinea::CalcDTDest()
 {
-    DDest = Distancia(BDest, TDest);
-    return DDest;
+    FDDest = Distancia(FBDest, FTDest);
+    Sellar();
+    return FDDest;
 }
 
 int32_t TLinea::CalcDist(int32_t t)
 {
     const TPunto origen = Esquina(Origen());
-    const TPunto destino = Destino() ? Esquina(Destino()) : PDest;
+    const TPunto destino = Destino() ? Esquina(Destino()) : FPDest;
     const double dx = double(destino.X) - origen.X + 1, dy = double(destino.Y) - origen.Y + 1;
     const int32_t d = std::max(Rnd(std::sqrt(dx * dx + dy * dy) * 2 / 5), DistanciaMinimaTangente);
     if (t == 1)
-        DOrg = d;
+        FDOrg = d;
     else if (t == 2)
-        DDest = d;
+        FDDest = d;
     return d;
 }
 
@@ -273,20 +346,20 @@ TPunto TLinea::CalcPtInBorde(TElemento& El, int32_t xf, int32_t yf, TTresPnt* Pt
 
 TPunto TLinea::TangenteOrigen()
 {
-    if (!TanOrgCalc && Origen()) {
-        TOrg = CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(BOrg, Esquina(Origen())));
-        TanOrgCalc = true;
+    if (!FTanOrgCalc && Origen()) {
+        FTOrg = CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(FBOrg, Esquina(Origen())));
+        FTanOrgCalc = true;
     }
-    return Mas(TOrg, Esquina(Origen()));
+    return Mas(FTOrg, Esquina(Origen()));
 }
 
 TPunto TLinea::TangenteDestino()
 {
-    if (!TanDestCalc && Destino()) {
-        TDest = CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(BDest, Esquina(Destino())));
-        TanDestCalc = true;
+    if (!FTanDestCalc && Destino()) {
+        FTDest = CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(FBDest, Esquina(Destino())));
+        FTanDestCalc = true;
     }
-    return Mas(TDest, Esquina(Destino()));
+    return Mas(FTDest, Esquina(Destino()));
 }
 
 void TLinea::AgregarSegmento(TPunto A, TPunto B)
@@ -304,18 +377,18 @@ void TLinea::Trazar(TLienzo* Canvas, float Zoom)
     TElemento* origen = Origen();
     TElemento* destino = Destino();
     const TPunto esquinaOrigen = Esquina(origen);
-    const TPunto p0 = Mas(BOrg, esquinaOrigen);
+    const TPunto p0 = Mas(FBOrg, esquinaOrigen);
     const TPunto p1 = TangenteOrigen();
     TPunto p2, p3, bDest;
     if (destino) {
         const TPunto esquinaDestino = Esquina(destino);
-        p3 = Mas(PFlDest[1], esquinaDestino);
+        p3 = Mas(FPFlDest[1], esquinaDestino);
         p2 = TangenteDestino();
-        bDest = Mas(BDest, esquinaDestino);
+        bDest = Mas(FBDest, esquinaDestino);
     } else {
-        p2 = Medio(p0, PDest);
-        PFlDest = CalcularPuntaFlecha(PDest, p2);
-        p3 = Medio(PFlDest[0], PFlDest[2]);
+        p2 = Medio(p0, FPDest);
+        FPFlDest = CalcularPuntaFlecha(FPDest, p2);
+        p3 = Medio(FPFlDest[0], FPFlDest[2]);
     }
     TTrazador curva;
     curva.CoeficientesBezier(p0.X, p0.Y, p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
@@ -358,10 +431,10 @@ void TLinea::Trazar(TLienzo* Canvas, float Zoom)
     std::vector<TPunto> punta;
     if (destino) {
         const TPunto esquinaDestino = Esquina(destino);
-        punta = {p3, Mas(PFlDest[2], esquinaDestino), bDest, Mas(PFlDest[0], esquinaDestino),
-                 Mas(PFlDest[1], esquinaDestino)};
+        punta = {p3, Mas(FPFlDest[2], esquinaDestino), bDest, Mas(FPFlDest[0], esquinaDestino),
+                 Mas(FPFlDest[1], esquinaDestino)};
     } else {
-        punta = {PDest, PFlDest[0], PFlDest[2], PDest};
+        punta = {FPDest, FPFlDest[0], FPFlDest[2], FPDest};
     }
     const TPunto e = escalado(punta[0]);
     Canvas->MoveTo(e.X, e.Y);
@@ -378,11 +451,11 @@ void TLinea::CalcDraw()
         return;
     const TPunto eo = Esquina(origen);
     // An end without graphic state gives no border point: (0, 0) stays, and is reported.
-    if (BOrg == TPunto{}) {
-        const TPunto p = Mas(POrg, eo);
-        BOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
+    if (FBOrg == TPunto{}) {
+        const TPunto p = Mas(FPOrg, eo);
+        FBOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
     }
-    if (BOrg == TPunto{} || !GeometriaDe(origen)) {
+    if (FBOrg == TPunto{} || !GeometriaDe(origen)) {
         MostrarError(1009, "");
         return;
     }
@@ -390,14 +463,14 @@ void TLinea::CalcDraw()
     TElemento* destino = Destino();
     if (destino) {
         const TPunto ed = Esquina(destino);
-        if (BDest == TPunto{}) {
-            const TPunto p = Mas(PDest, ed);
-            BDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &PFlDest), ed);
+        if (FBDest == TPunto{}) {
+            const TPunto p = Mas(FPDest, ed);
+            FBDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &FPFlDest), ed);
         }
     } else {
-        BDest = PDest;
+        FBDest = FPDest;
     }
-    if (BDest == TPunto{} || (destino && !GeometriaDe(destino))) {
+    if (FBDest == TPunto{} || (destino && !GeometriaDe(destino))) {
         MostrarError(1010, "");
         return;
     }
@@ -409,12 +482,12 @@ void TLinea::CalcDrawSelect()
     if (!Origen() || !Destino())
         return;
     const TPunto eo = Esquina(Origen()), ed = Esquina(Destino());
-    const TPunto to = TanOrgCalc ? Mas(TOrg, eo)
-                                 : Mas(CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(BOrg, eo)), eo);
-    const TPunto td = TanDestCalc
-                          ? Mas(TDest, ed)
-                          : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(BDest, ed)), ed);
-    for (const TPunto p : {Mas(BOrg, eo), to, td, Mas(BDest, ed)})
+    const TPunto to = FTanOrgCalc ? Mas(FTOrg, eo)
+                                 : Mas(CalcularPuntoTangente(*Origen(), CalcDist(1), Mas(FBOrg, eo)), eo);
+    const TPunto td = FTanDestCalc
+                          ? Mas(FTDest, ed)
+                          : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(FBDest, ed)), ed);
+    for (const TPunto p : {Mas(FBOrg, eo), to, td, Mas(FBDest, ed)})
         FRect = Unir(FRect, Cuadro(p, TamanoCuadroLinea));
 }
 
@@ -453,9 +526,9 @@ TCuadroLinea TLinea::EnCuadroDeSeleccion(TPunto P)
     auto en = [&](TPunto centro) {
         return PuntoEnRectangulo(Cuadro(centro, TamanoCuadroLinea), P.X, P.Y);
     };
-    if (en(Mas(BOrg, eo)))
+    if (en(Mas(FBOrg, eo)))
         return TCuadroLinea::clBordeOrigen;
-    if (en(Mas(BDest, ed)))
+    if (en(Mas(FBDest, ed)))
         return TCuadroLinea::clBordeDestino;
     if (en(TangenteOrigen()))
         return TCuadroLinea::clTangOrigen;
@@ -524,8 +597,8 @@ TRectangulo TLinea::CajaPintada(float Zoom)
     FFuePintado = false;
     TElemento* origen = Origen();
     TElemento* destino = Destino();
-    if (!origen || !FVisible || !ObtenerVariablesGraficas(origen) ||
-        (destino && !ObtenerVariablesGraficas(destino)))
+    if (!origen || !FVisible || !LeerVariablesGraficas(origen) ||
+        (destino && !LeerVariablesGraficas(destino)))
         return {};
     CompletarBordes();
     Trazar(nullptr, Zoom);
@@ -534,14 +607,14 @@ TRectangulo TLinea::CajaPintada(float Zoom)
     // The hit rectangles hold the curve and the handles; the arrow head's wings reach further.
     TRectangulo caja = NormalizarRectangulo(FRect);
     const TPunto esquina = destino ? Esquina(destino) : TPunto{};
-    for (const TPunto& p : PFlDest) {
+    for (const TPunto& p : FPFlDest) {
         const TPunto q = Mas(p, esquina);
         caja = {std::min(caja.Left, q.X), std::min(caja.Top, q.Y), std::max(caja.Right, q.X + 1),
                 std::max(caja.Bottom, q.Y + 1)};
     }
     if (!destino)
-        caja = {std::min(caja.Left, PDest.X), std::min(caja.Top, PDest.Y),
-                std::max(caja.Right, PDest.X + 1), std::max(caja.Bottom, PDest.Y + 1)};
+        caja = {std::min(caja.Left, FPDest.X), std::min(caja.Top, FPDest.Y),
+                std::max(caja.Right, FPDest.X + 1), std::max(caja.Bottom, FPDest.Y + 1)};
     // A pixel more on each side for smoothed edges.
     const TRectangulo d = Escalar(caja, Zoom);
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
@@ -551,8 +624,8 @@ TRectangulo TLinea::CotaPintada(float Zoom)
 {
     TElemento* origen = Origen();
     TElemento* destino = Destino();
-    if (!origen || !FVisible || !ObtenerVariablesGraficas(origen) ||
-        (destino && !ObtenerVariablesGraficas(destino)))
+    if (!origen || !FVisible || !LeerVariablesGraficas(origen) ||
+        (destino && !LeerVariablesGraficas(destino)))
         return {};
     CompletarBordes();
     const TPunto p0 = Mas(BOrg, Esquina(origen));
@@ -589,25 +662,26 @@ void TLinea::CompletarBordes()
     if (!origen)
         return;
     const TPunto eo = Esquina(origen);
-    if (!YaBOrg) {
-        const TPunto p = Mas(POrg, eo);
-        BOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
-        YaBOrg = true;
+    if (!FYaBOrg) {
+        const TPunto p = Mas(FPOrg, eo);
+        FBOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
+        FYaBOrg = true;
     }
     if (destino) {
-        if (!YaBDest) {
+        if (!FYaBDest) {
             const TPunto ed = Esquina(destino);
-            const TPunto p = Mas(PDest, ed);
-            BDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &PFlDest), ed);
-            YaBDest = true;
+            const TPunto p = Mas(FPDest, ed);
+            FBDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &FPFlDest), ed);
+            FYaBDest = true;
         }
     } else {
-        BDest = PDest;
+        FBDest = FPDest;
     }
 }
 
 void TLinea::RestablecerRectangulos(int32_t NRect, const TRectangulo& Rect)
 {
+    Sellar();
     FNRect = std::clamp(NRect, 0, kRectangulosLinea);
     FArrRect = {};
     FRect = Rect;
@@ -619,10 +693,10 @@ void TLinea::DibujarSeleccion(TLienzo& Canvas, bool Borrando, float Zoom)
         return;
     const TColor color = Borrando ? ColorFondo : clBlack;
     const TPunto eo = Esquina(Origen()), ed = Esquina(Destino());
-    const TPunto bo = Mas(BOrg, eo), bd = Mas(BDest, ed);
-    const TPunto to = TanOrgCalc ? Mas(TOrg, eo)
+    const TPunto bo = Mas(FBOrg, eo), bd = Mas(FBDest, ed);
+    const TPunto to = FTanOrgCalc ? Mas(FTOrg, eo)
                                  : Mas(CalcularPuntoTangente(*Origen(), CalcDist(1), bo), eo);
-    const TPunto td = TanDestCalc ? Mas(TDest, ed)
+    const TPunto td = FTanDestCalc ? Mas(FTDest, ed)
                                   : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), bd), ed);
     auto linea = [&](TPunto a, TPunto b) {
         Canvas.MoveTo(Escalar(a.X, Zoom), Escalar(a.Y, Zoom));
@@ -688,19 +762,19 @@ TPunto LeerPuntoEmpacado(TDatosEnMemoria& S)
 bool TLinea::Guardar(TDatosEnMemoria& S)
 {
     const bool resultado = TLineaDinamico::Guardar(S);
-    EscribirPunto(S, POrg);
-    EscribirPunto(S, PDest);
-    for (const TPunto& p : PFlDest)
+    EscribirPunto(S, FPOrg);
+    EscribirPunto(S, FPDest);
+    for (const TPunto& p : FPFlDest)
         EscribirPunto(S, p);
     const uint8_t visible = FVisible;
     S.EscribirPuntero(&visible, 1);
     S.EscribirEntero(FNRect);
-    const uint8_t banderas[3] = {uint8_t(FSelected), uint8_t(TanOrgCalc), uint8_t(TanDestCalc)};
+    const uint8_t banderas[3] = {uint8_t(FSelected), uint8_t(FTanOrgCalc), uint8_t(FTanDestCalc)};
     S.EscribirPuntero(banderas, 3);
-    for (const TPunto& p : {BOrg, BDest, TOrg, TDest})
+    for (const TPunto& p : {FBOrg, FBDest, FTOrg, FTDest})
         EscribirPunto(S, p);
-    S.EscribirEntero(DOrg);
-    S.EscribirEntero(DDest);
+    S.EscribirEntero(FDOrg);
+    S.EscribirEntero(FDDest);
     S.EscribirEntero(FRect.Left);
     S.EscribirEntero(FRect.Top);
     S.EscribirEntero(FRect.Right);
@@ -711,58 +785,60 @@ bool TLinea::Guardar(TDatosEnMemoria& S)
 
 bool TLinea::Cargar(TDatosEnMemoria& S)
 {
+    Sellar();
     if (S.BytesRestantes() < 24 + 120)  // the connection's record and the link block
         return false;
     if (!TLineaDinamico::Cargar(S))
         return false;
-    POrg = LeerPunto(S);
-    PDest = LeerPunto(S);
-    for (TPunto& p : PFlDest)
+    FPOrg = LeerPunto(S);
+    FPDest = LeerPunto(S);
+    for (TPunto& p : FPFlDest)
         p = LeerPunto(S);
     FVisible = LeerByte(S) != 0;
     // The rectangles are not stored: only their count, which must stay within the array.
     FNRect = std::clamp(S.LeerEntero(), 0, kRectangulosLinea);
     FSelected = LeerByte(S) != 0;
-    TanOrgCalc = LeerByte(S) != 0;
-    TanDestCalc = LeerByte(S) != 0;
-    BOrg = LeerPunto(S);
-    BDest = LeerPunto(S);
-    TOrg = LeerPunto(S);
-    TDest = LeerPunto(S);
-    DOrg = S.LeerEntero();
-    DDest = S.LeerEntero();
+    FTanOrgCalc = LeerByte(S) != 0;
+    FTanDestCalc = LeerByte(S) != 0;
+    FBOrg = LeerPunto(S);
+    FBDest = LeerPunto(S);
+    FTOrg = LeerPunto(S);
+    FTDest = LeerPunto(S);
+    FDOrg = S.LeerEntero();
+    FDDest = S.LeerEntero();
     const TPunto a = LeerPunto(S), b = LeerPunto(S);
     FRect = {a.X, a.Y, b.X, b.Y};
     S.Leer_Blancos(16);
     FArrRect = {};
-    YaBOrg = true;
-    YaBDest = true;
+    FYaBOrg = true;
+    FYaBDest = true;
     return true;
 }
 
 bool TLinea::CargarTrv20(TDatosEnMemoria& S)
 {
+    Sellar();
     if (S.BytesRestantes() < 52)
         return false;
     S.Leer_Blancos(2);
     const int32_t origen = LeerEntero16(S);
     const int32_t destino = LeerEntero16(S);
     PonerIndices(origen, destino);
-    POrg = LeerPuntoEmpacado(S);
-    PDest = LeerPuntoEmpacado(S);
-    for (TPunto& p : PFlDest)
+    FPOrg = LeerPuntoEmpacado(S);
+    FPDest = LeerPuntoEmpacado(S);
+    for (TPunto& p : FPFlDest)
         p = LeerPuntoEmpacado(S);
     FVisible = LeerByte(S) != 0;
     FNRect = std::clamp<int32_t>(LeerEntero16(S), 0, kRectangulosLinea);
     FSelected = LeerByte(S) != 0;
-    TanOrgCalc = LeerByte(S) != 0;
-    TanDestCalc = LeerByte(S) != 0;
-    BOrg = LeerPuntoEmpacado(S);
-    BDest = LeerPuntoEmpacado(S);
-    TOrg = LeerPuntoEmpacado(S);
-    TDest = LeerPuntoEmpacado(S);
-    DOrg = LeerEntero16(S);
-    DDest = LeerEntero16(S);
+    FTanOrgCalc = LeerByte(S) != 0;
+    FTanDestCalc = LeerByte(S) != 0;
+    FBOrg = LeerPuntoEmpacado(S);
+    FBDest = LeerPuntoEmpacado(S);
+    FTOrg = LeerPuntoEmpacado(S);
+    FTDest = LeerPuntoEmpacado(S);
+    FDOrg = LeerEntero16(S);
+    FDDest = LeerEntero16(S);
     FArrRect = {};
     return true;
 }

@@ -36,26 +36,50 @@ public:
     /// From Origen (may be nullptr), pressed at PuntoOrigen (absolute).
     TLinea(TElemento* Origen, TPunto PuntoOrigen);
 
+    /// Copies would read each other's points through the views below.
+    TLinea(const TLinea&) = delete;
+    TLinea& operator=(const TLinea&) = delete;
+
     TObjeto* PtrSubModelo = nullptr;
     TColor ColorFondo = clWindow;
+    // Read-only views of the points and flags kept below: a change from outside goes through
+    // a setter, which stamps it (see VersionDibujo); measuring only completes them.
     /// The arrow head, relative to the destination (absolute while there is none).
-    TTresPnt PFlDest{};
-    TPunto POrg, PDest, BOrg, BDest, TOrg, TDest;
-    bool YaBOrg = false, YaBDest = false;
-    bool TanOrgCalc = false, TanDestCalc = false;
-    int32_t DOrg = 0, DDest = 0;
+    const TTresPnt& PFlDest = FPFlDest;
+    const TPunto& POrg = FPOrg;
+    const TPunto& PDest = FPDest;
+    const TPunto& BOrg = FBOrg;
+    const TPunto& BDest = FBDest;
+    const TPunto& TOrg = FTOrg;
+    const TPunto& TDest = FTDest;
+    const bool& YaBOrg = FYaBOrg;
+    const bool& YaBDest = FYaBDest;
+    const bool& TanOrgCalc = FTanOrgCalc;
+    const bool& TanDestCalc = FTanDestCalc;
+    const int32_t& DOrg = FDOrg;
+    const int32_t& DDest = FDDest;
+
+    /// The stamp of the last change of what the link is drawn from (its ends' own aside).
+    uint64_t Sello() const { return FSello; }
+    void SetPFlDest(const TTresPnt& Valor);
+    void SetYaBOrg(bool Valor);
+    void SetYaBDest(bool Valor);
+    void SetTanOrgCalc(bool Valor);
+    void SetTanDestCalc(bool Valor);
 
     bool Selected() const { return FSelected; }
-    void SetSelected(bool Valor) { FSelected = Valor; }
+    void SetSelected(bool Valor);
     bool Visible() const { return FVisible; }
-    void SetVisible(bool Valor) { FVisible = Valor; }
+    void SetVisible(bool Valor);
     /// The union of the hit rectangles (and of the handles while selected), model pixels.
     TRectangulo Rect() const { return FRect; }
-    void SetRect(const TRectangulo& Valor) { FRect = Valor; }
+    void SetRect(const TRectangulo& Valor);
     int32_t NRect() const { return FNRect; }
     const std::array<TRectangulo, kRectangulosLinea>& ArrRect() const { return FArrRect; }
 
-    using TLineaDinamico::SetDestino;
+    void SetOrigen(TElemento* Valor) override;
+    void SetDestino(TElemento* Valor) override;
+    [[nodiscard]] bool ArreglarPunteros(const IListasProyecto& Listas) override;
     /// The destination and the release point P (absolute), kept relative to it.
     void SetDestino(TElemento* Elemento, TPunto P);
     /// Store an absolute border point and let that end's tangent be computed again.
@@ -131,6 +155,14 @@ protected:
     /// The hit rectangles after a record was read: only their count and union are stored.
     void RestablecerRectangulos(int32_t NRect, const TRectangulo& Rect);
     void SetFuePintado(bool Valor) { FFuePintado = Valor; }
+    /// A new stamp: what the link is drawn from changed.
+    void Sellar() { FSello = NuevoSelloDibujo(); }
+
+    TTresPnt FPFlDest{};
+    TPunto FPOrg, FPDest, FBOrg, FBDest, FTOrg, FTDest;
+    bool FYaBOrg = false, FYaBDest = false;
+    bool FTanOrgCalc = false, FTanDestCalc = false;
+    int32_t FDOrg = 0, FDDest = 0;
 
 private:
     void AgregarSegmento(TPunto A, TPunto B);
@@ -143,6 +175,7 @@ private:
     TRectangulo FRect;
     std::array<TRectangulo, kRectangulosLinea> FArrRect{};
     int32_t FNRect = 0;
+    uint64_t FSello = NuevoSelloDibujo();
 };
 
 /// The diagram's links; it owns them.

@@ -10,7 +10,7 @@ TPunto TLineaSect::CalcPtInBorde(TElemento& El, int32_t xf, int32_t yf, TTresPnt
     auto* propiedades = dynamic_cast<IPropiedadesGraficas*>(&El);
     if (!propiedades)
         return {};
-    const TRectangulo r = propiedades->GetVariablesGraficas().Rct;
+    const TRectangulo r = propiedades->VariablesGraficas().Rct;
     const std::optional<TRegion> region = propiedades->ObtenerRegion();
     auto dentro = [&](int32_t x, int32_t y) {
         return region ? region->contains(x, y) : PuntoEnRectangulo(NormalizarRectangulo(r), x, y);

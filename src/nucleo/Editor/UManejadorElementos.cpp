@@ -378,8 +378,8 @@ void TManejadorElementos::RestablecerFormaLinea(TLinea* Linea)
 {
     if (!Linea || !Linea->Origen() || !Linea->Destino())
         return;
-    const TVariablesGraficas* vo = ObtenerVariablesGraficas(Linea->Origen());
-    const TVariablesGraficas* vd = ObtenerVariablesGraficas(Linea->Destino());
+    const TVariablesGraficas* vo = LeerVariablesGraficas(Linea->Origen());
+    const TVariablesGraficas* vd = LeerVariablesGraficas(Linea->Destino());
     if (!vo || !vd)
         return;
     const TPunto co{vo->Rct.Left + vo->Rct.Right / 2, vo->Rct.Top + vo->Rct.Bottom / 2};
@@ -496,7 +496,7 @@ void TManejadorElementos::CambiarFormatoElementos(const std::vector<TElemento*>&
             elementos.push_back(e);
     // A format that changes nothing records nothing and leaves the project saved.
     const auto cambia = [&AFormato](TElemento* E) {
-        const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+        const TVariablesGraficas* v = LeerVariablesGraficas(E);
         return v && ((AFormato.CambioTamano && v->Tamano() != AFormato.Tamano) ||
                      (AFormato.CambioColor && v->IndexCol != AFormato.Color) ||
                      (AFormato.CambioUbicacionNombre && v->LocatName != AFormato.UbicacionNombre) ||
@@ -601,7 +601,7 @@ void TManejadorElementos::DeSeleccionarTodo()
 
 bool TManejadorElementos::EstaSeleccionadoElemento(TObjeto* Elemento) const
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    const TVariablesGraficas* v = LeerVariablesGraficas(Elemento);
     return v && v->IsSelected;
 }
 
@@ -623,7 +623,7 @@ bool TManejadorElementos::BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSecto
 
 void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
 {
-    Rectangulo = ExtensionDiagrama(ListasDe(FDatosProyecto));
+    Rectangulo = FExtension.Calcular(ListasDe(FDatosProyecto));
 }
 
 // Sector style --------------------------------------------------------------------------------

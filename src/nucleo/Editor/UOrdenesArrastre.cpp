@@ -60,19 +60,21 @@ void SeguirPuntero(TLinea& Linea, TElemento* Debajo, int32_t X, int32_t Y)
             const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y);
             if (b != TPunto{}) {
                 Linea.SetBOrg(b);
-                Linea.YaBOrg = true;
+                Linea.SetYaBOrg(true);
             }
         }
     } else {
         Linea.SetDestino(Debajo, {X, Y});
-        const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y, &Linea.PFlDest);
+        TTresPnt punta = Linea.PFlDest;
+        const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y, &punta);
+        Linea.SetPFlDest(punta);
         if (b != TPunto{}) {
             Linea.SetBDest(b);
-            Linea.YaBDest = true;
+            Linea.SetYaBDest(true);
         }
     }
-    Linea.TanOrgCalc = false;
-    Linea.TanDestCalc = false;
+    Linea.SetTanOrgCalc(false);
+    Linea.SetTanDestCalc(false);
 }
 
 TOrdenArrastrarLinea::TOrdenArrastrarLinea() = default;

@@ -99,7 +99,7 @@ TOrdenCambiarFormato::TOrdenCambiarFormato(const TListaElementosOrden& Elementos
 {
     for (TElemento* e : Elementos)
         if (auto* g = dynamic_cast<IPropiedadesGraficas*>(e)) {
-            const TVariablesGraficas& v = g->GetVariablesGraficas();
+            const TVariablesGraficas& v = g->VariablesGraficas();
             FGuardados.push_back({e, v.Tamano(), v.IndexCol, v.LocatName, v.OrientName});
         }
 }
@@ -143,7 +143,7 @@ TOrdenEliminar::~TOrdenEliminar() = default;
 static bool Seleccionado(TObjeto* Objeto)
 {
     auto* g = dynamic_cast<IPropiedadesGraficas*>(Objeto);
-    return g && g->GetVariablesGraficas().IsSelected;
+    return g && g->VariablesGraficas().IsSelected;
 }
 
 void TOrdenEliminar::EjecutarOrden()

@@ -87,8 +87,8 @@ void TOrdenMoverNube::EjecutarOrden()
                           nube->RSDest,
                           nube->RLineOrig,
                           nube->RLineDest,
-                          nube->GetVariablesGraficas().Rct,
-                          flujo.GetVariablesGraficas().Rct,
+                          nube->VariablesGraficas().Rct,
+                          flujo.VariablesGraficas().Rct,
                           nube->Horizontal,
                           nube->Arriba,
                           nube->Derecha,
@@ -132,23 +132,24 @@ void TOrdenMoverNube::DeshacerOrden()
         return;
     const TFormaCanal& f = FFormaAnterior;
     TFlujo& flujo = nube->FlujoPadre();
-    nube->RSEsquina = f.RSEsquina;
-    nube->FRDest = f.FRDest;
-    nube->FROrig = f.FROrig;
-    nube->RSOrig = f.RSOrig;
-    nube->RSDest = f.RSDest;
-    nube->RLineOrig = f.RLineOrig;
-    nube->RLineDest = f.RLineDest;
+    TNube::TGeometria& g = nube->EditarGeometria();
+    g.RSEsquina = f.RSEsquina;
+    g.FRDest = f.FRDest;
+    g.FROrig = f.FROrig;
+    g.RSOrig = f.RSOrig;
+    g.RSDest = f.RSDest;
+    g.RLineOrig = f.RLineOrig;
+    g.RLineDest = f.RLineDest;
     nube->GetVariablesGraficas().Rct = f.Rct;
     flujo.GetVariablesGraficas().Rct = f.Valvula;
-    nube->Horizontal = f.Horizontal;
-    nube->Arriba = f.Arriba;
-    nube->Derecha = f.Derecha;
+    g.Horizontal = f.Horizontal;
+    g.Arriba = f.Arriba;
+    g.Derecha = f.Derecha;
     flujo.SetFlujoHor(f.FlujoHor);
-    nube->POrig = f.POrig;
-    nube->PDest = f.PDest;
-    nube->PosClickOrig = f.PosClickOrig;
-    nube->PosClickDest = f.PosClickDest;
+    g.POrig = f.POrig;
+    g.PDest = f.PDest;
+    g.PosClickOrig = f.PosClickOrig;
+    g.PosClickDest = f.PosClickDest;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,7 +247,7 @@ bool Seleccion(TObjeto* O)
 {
     if (auto* l = dynamic_cast<TLinea*>(O))
         return l->Selected();
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    const TVariablesGraficas* v = LeerVariablesGraficas(O);
     return v && v->IsSelected;
 }
 
@@ -285,7 +286,7 @@ bool Vacio(const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top
 void Huella(TObjeto* O, TRectangulos& Elementos, TRectangulos& Sectores)
 {
     auto* e = dynamic_cast<TElemento*>(O);
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(O);
+    const TVariablesGraficas* v = LeerVariablesGraficas(O);
     if (!e || !v)
         return;
     if (auto* sector = dynamic_cast<TSector*>(O)) {
@@ -403,10 +404,11 @@ void TrasladarPegado(TObjeto* O, int32_t Dy)
     }
     if (auto* f = dynamic_cast<TFlujo*>(O)) {
         TNube& c = f->Canal();
-        for (TRectangulo* r : {&c.RSEsquina, &c.FRDest, &c.FROrig, &c.RSOrig, &c.RSDest,
-                               &c.RLineOrig, &c.RLineDest, &c.GetVariablesGraficas().Rct})
+        TNube::TGeometria& g = c.EditarGeometria();
+        for (TRectangulo* r : {&g.RSEsquina, &g.FRDest, &g.FROrig, &g.RSOrig, &g.RSDest,
+                               &g.RLineOrig, &g.RLineDest, &c.GetVariablesGraficas().Rct})
             r->Top += Dy;
-        for (TPunto* p : {&c.POrig, &c.PDest, &c.PosClickOrig, &c.PosClickDest})
+        for (TPunto* p : {&g.POrig, &g.PDest, &g.PosClickOrig, &g.PosClickDest})
             p->Y += Dy;
     }
 }

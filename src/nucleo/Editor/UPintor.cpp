@@ -84,9 +84,11 @@ struct TPintor::TMemorias {
         /// FGeneracionFuente when placed.
         uint32_t Fuente = 0;
         TRectangulo RctName;
-        /// The element's box at zoom ZoomCaja, for an element whose box comes from the above.
-        TRectangulo Caja;
+        /// The element's box at zoom ZoomCaja, and joined with where it takes clicks.
+        TRectangulo Caja, CajaConClic;
         float ZoomCaja = 0;
+        /// The stamps of the element's graphic state and of a flow's pipe when boxed.
+        uint64_t Sello = 0, SelloCanal = 0;
     };
     struct TLineaMedida {
         const TElemento* Origen = nullptr;
@@ -103,6 +105,8 @@ struct TPintor::TMemorias {
     /// was measured.
     struct TLineaRecordada {
         const TLinea* Linea = nullptr;
+        /// The stamps of the link and of its ends when measured.
+        uint64_t Sello = 0, SelloOrigen = 0, SelloDestino = 0;
         TLineaMedida Medida;
         bool Dibujable = false;
         TRectangulo Modelo, ClicModelo; // model pixels
@@ -138,6 +142,21 @@ struct TPintor::TMemorias {
     const TLista* ListaElementos = nullptr;
     const TLista* ListaLineas = nullptr;
     int CuentaElementos = 0, CuentaLineas = 0;
+    uint64_t VersionElementos = 0, VersionLineas = 0;
+    /// VersionDibujo and VersionNombres when measured: while both stay, nothing changed.
+    uint64_t Version = 0, NombresVistos = 0;
+    /// VersionDibujo when the last measure began. Every stamp is newer than all before it: an
+    /// object of this diagram whose stamps are all at most Desde was not changed since.
+    uint64_t Desde = 0;
+    /// VersionDibujo when the stamps were last walked and some object was found changed: the
+    /// walk is not repeated before another stamp.
+    uint64_t Revisada = 0;
+    /// The next measure trusts no stamp (Invalidar).
+    bool SinSellos = true;
+    /// A measure moved a label or a link's hit area: the diagram's extent changed with it.
+    bool Remedidas = false;
+    /// AnunciarCambio was called and no measure followed yet.
+    bool Anunciado = false;
     float Zoom = 0;
     TColor ColorFondo = 0;
     // Kept between paints so that a paint allocates nothing.
@@ -160,10 +179,26 @@ bool MismaFuente(const TFuente& A, const TFuente& B)
            A.Subrayada == B.Subrayada && A.Nombre == B.Nombre;
 }
 
-TRectangulo RctDe(TElemento* E)
+TRectangulo RctDe(const TElemento* E)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(E);
+    const TVariablesGraficas* v = LeerVariablesGraficas(E);
     return v ? v->Rct : TRectangulo{};
+}
+
+uint64_t SelloDe(const TElemento* E)
+{
+    const auto* g = E ? ConvertirRapido<IPropiedadesGraficas>(const_cast<TElemento*>(E)) : nullptr;
+    return g ? g->SelloGrafico() : 0;
+}
+
+/// A flow's pipe's stamp; 0 for any other element.
+uint64_t SelloCanalDe(const IPropiedadesGraficas& G)
+{
+    const TTipoElemento tipo = G.VariablesGraficas().Tipo();
+    if (tipo != TTipoElemento::Flujo && tipo != TTipoElemento::FlujoOutRM)
+        return 0;
+    const auto* flujo = ConvertirRapido<TFlujo>(const_cast<IPropiedadesGraficas*>(&G));
+    return flujo ? flujo->Canal().SelloGrafico() : 0;
 }
 
 }  // namespace
@@ -314,7 +349,7 @@ struct TCotaTexto {
 /// the selection marks.
 TRectangulo CajaModelo(IPropiedadesGraficas& G, const TCotaTexto* Cota = nullptr)
 {
-    const TVariablesGraficas& v = G.GetVariablesGraficas();
+    const TVariablesGraficas& v = G.VariablesGraficas();
     TRectangulo caja = Esquinas(v.Rct);
     if (v.LocatName != TLocacion::ln_Ninguna && Cota) {
         // Any side, either orientation, a gap of at most 10 (a flow's valve), a character more
@@ -356,7 +391,7 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G, const TCotaTexto* Cota = nullptr
 /// flow's pipe segments (empty for any other element).
 TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
 {
-    const TTipoElemento tipo = G.GetVariablesGraficas().Tipo();
+    const TTipoElemento tipo = G.VariablesGraficas().Tipo();
     if (tipo != TTipoElemento::Flujo && tipo != TTipoElemento::FlujoOutRM)
         return {};
     auto* flujo = ConvertirRapido<TFlujo>(&G);
@@ -376,11 +411,27 @@ void TPintor::SetConservarMedidas(bool Valor)
 {
     FConservarMedidas = Valor;
     FMemorias->AlDia = false;
+    FMemorias->SinSellos = true;
 }
 
 void TPintor::Invalidar()
 {
     FMemorias->AlDia = false;
+    FMemorias->SinSellos = true;
+}
+
+void TPintor::AnunciarCambio()
+{
+    FMemorias->Anunciado = true;
+}
+
+void TPintor::SinCambiosEnLasListas()
+{
+    TMemorias& m = *FMemorias;
+    if (m.Anunciado || !m.AlDia)
+        return;
+    m.Version = VersionDibujo();
+    m.NombresVistos = VersionNombres();
 }
 
 bool TPintor::MedidasPendientes() const
@@ -401,15 +452,68 @@ bool TPintor::MedidasAlDia() const
     const TMemorias& m = *FMemorias;
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
-    return FConservarMedidas && m.AlDia && m.ListaElementos == elementos &&
-           m.ListaLineas == lineas && m.CuentaElementos == (elementos ? elementos->Count() : 0) &&
-           m.CuentaLineas == (lineas ? lineas->Count() : 0) && m.Zoom == FZoom &&
-           m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font);
+    return FConservarMedidas && m.AlDia && m.NombresVistos == VersionNombres() &&
+           m.ListaElementos == elementos && m.ListaLineas == lineas &&
+           m.CuentaElementos == (elementos ? elementos->Count() : 0) &&
+           m.CuentaLineas == (lineas ? lineas->Count() : 0) &&
+           m.VersionElementos == (elementos ? elementos->Version() : 0) &&
+           m.VersionLineas == (lineas ? lineas->Version() : 0) && m.Zoom == FZoom &&
+           m.ColorFondo == FColorFondo && MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font) &&
+           (m.Version == VersionDibujo() || SinSellosNuevos());
+}
+
+bool TPintor::SinSellosNuevos() const
+{
+    // Only what is kept learns that it still holds: no answer of the painter changes.
+    TMemorias& m = *FMemorias;
+    const uint64_t version = VersionDibujo();
+    if (m.Revisada == version)
+        return false;
+    auto nuevo = [&m](uint64_t Sello) { return Sello > m.Desde; };
+    bool cambio = false;
+    // A material delay's outflow, painted with it, is an element of the list too.
+    if (const TLista* lista = FDatosProyecto->ListaElementos())
+        for (int i = 0; i < lista->Count() && !cambio; ++i)
+            if (const auto* g = ConvertirRapido<IPropiedadesGraficas>(lista->Get(i)))
+                cambio = nuevo(g->SelloGrafico()) || nuevo(SelloCanalDe(*g));
+    if (const TLista* lista = FDatosProyecto->ListaLinea())
+        for (int i = 0; i < lista->Count() && !cambio; ++i) {
+            // Other kinds check for themselves at every paint: nothing of theirs is kept.
+            const TObjeto* o = lista->Get(i);
+            if (!o || typeid(*o) != typeid(TLinea))
+                continue;
+            const auto* l = static_cast<const TLinea*>(o);
+            cambio =
+                nuevo(l->Sello()) || nuevo(SelloDe(l->Origen())) || nuevo(SelloDe(l->Destino()));
+        }
+    if (cambio) {
+        m.Revisada = version;
+        return false;
+    }
+    // Stamps taken elsewhere (another diagram, an object in no list): what is kept stands.
+    m.Version = version;
+    return true;
+}
+
+bool TPintor::CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, bool NombresIguales) const
+{
+    const TMemorias& m = *FMemorias;
+    if (!FConservarMedidas || m.SinSellos || size_t(Indice) >= m.Nombres.size())
+        return false;
+    const TMemorias::TNombre& n = m.Nombres[size_t(Indice)];
+    const TVariablesGraficas& v = G.VariablesGraficas();
+    // A centred label is measured on the painting canvas, a material delay's outflow aside:
+    // both are measured every time.
+    return n.Variables == &v && n.ZoomCaja == FZoom && n.Sello == G.SelloGrafico() &&
+           n.SelloCanal == SelloCanalDe(G) && n.Fuente == m.GeneracionFuente &&
+           v.LocatName != TLocacion::ln_Centro && v.Tipo() != TTipoElemento::RetardoMaterial &&
+           (NombresIguales || n.Nombre == E.Identificador());
 }
 
 void TPintor::Medir(const TRectangulo* Zona)
 {
     TMemorias& m = *FMemorias;
+    const uint64_t desde = VersionDibujo();
     if (!MismaFuente(m.FuenteMedida, ImagenAuxiliar().Font)) {
         m.FuenteMedida = ImagenAuxiliar().Font;
         ++m.GeneracionFuente;
@@ -433,6 +537,9 @@ void TPintor::Medir(const TRectangulo* Zona)
     };
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
+    // With no name changed since the last measure, a label's name needs no comparing.
+    const bool nombresIguales = m.AlDia && m.NombresVistos == VersionNombres();
+    m.Remedidas = false;
     auto& cajas = m.Cajas;
     cajas.assign(size_t(elementos ? elementos->Count() : 0), TRectangulo{});
     m.CajasPintura.assign(cajas.size(), TRectangulo{});
@@ -441,37 +548,41 @@ void TPintor::Medir(const TRectangulo* Zona)
         auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
         if (!g)
             continue;
+        auto* e = ConvertirRapido<TElemento>(o);
+        // Unchanged since measured (the same stamps): its label and box stand as they were.
+        if (e && CajaVigente(*e, *g, i, nombresIguales)) {
+            const TMemorias::TNombre& n = m.Nombres[size_t(i)];
+            m.CajasPintura[size_t(i)] = n.Caja;
+            cajas[size_t(i)] = n.CajaConClic;
+            continue;
+        }
         // A centred label is also measured on the painting canvas, whose font may be another.
-        if (Zona && g->GetVariablesGraficas().LocatName != TLocacion::ln_Centro) {
+        if (Zona && g->VariablesGraficas().LocatName != TLocacion::ln_Centro) {
             const TRectangulo d = Escalar(CajaModelo(*g, &cota), FZoom);
             if (lejos(UnirCajas({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
-                                CajaClic(*g, FZoom))))
+                                CajaClic(*g, FZoom)))) {
+                // Left unmeasured: nothing remembered of it may pass for current.
+                if (size_t(i) < m.Nombres.size())
+                    m.Nombres[size_t(i)] = {};
                 continue;
+            }
         }
         // Labels are found by the rectangles painting computes: also those of elements left
         // out get theirs, which then tell how far the element reaches.
-        auto* e = ConvertirRapido<TElemento>(o);
-        const bool igual = e && UbicarNombres(*e, *g, i);
-        // Most elements' boxes come from their rectangle and label alone: with both as
-        // remembered, so is the box. A flow's pipe and a delay's outflow are looked at anew.
-        const TTipoElemento tipo = g->GetVariablesGraficas().Tipo();
-        const bool soloRectangulos = tipo != TTipoElemento::Flujo &&
-                                     tipo != TTipoElemento::FlujoOutRM &&
-                                     tipo != TTipoElemento::RetardoMaterial;
-        TMemorias::TNombre* nombre =
-            e && soloRectangulos && size_t(i) < m.Nombres.size() &&
-                    m.Nombres[size_t(i)].Variables == &g->GetVariablesGraficas()
-                ? &m.Nombres[size_t(i)]
-                : nullptr;
-        if (igual && nombre && nombre->ZoomCaja == FZoom) {
-            m.CajasPintura[size_t(i)] = cajas[size_t(i)] = nombre->Caja;
-            continue;
-        }
+        const TRectangulo rotulo = g->VariablesGraficas().RctName;
+        if (e)
+            UbicarNombres(*e, *g, i);
+        m.Remedidas = m.Remedidas || !(rotulo == g->VariablesGraficas().RctName);
         m.CajasPintura[size_t(i)] = CajaElemento(*g);
         cajas[size_t(i)] = UnirCajas(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
-        if (nombre) {
-            nombre->Caja = m.CajasPintura[size_t(i)];
-            nombre->ZoomCaja = FZoom;
+        if (e && size_t(i) < m.Nombres.size() &&
+            m.Nombres[size_t(i)].Variables == &g->VariablesGraficas()) {
+            TMemorias::TNombre& n = m.Nombres[size_t(i)];
+            n.Caja = m.CajasPintura[size_t(i)];
+            n.CajaConClic = cajas[size_t(i)];
+            n.ZoomCaja = FZoom;
+            n.Sello = g->SelloGrafico();
+            n.SelloCanal = SelloCanalDe(*g);
         }
     }
     m.CajasElementos.Construir(cajas);
@@ -485,8 +596,12 @@ void TPintor::Medir(const TRectangulo* Zona)
         // A plain link is measured (which leaves what painting would); other kinds check for
         // themselves.
         if (typeid(*o) == typeid(TLinea)) {
-            if (Zona && lejos(static_cast<TLinea*>(o)->CotaPintada(FZoom)))
+            if (Zona && lejos(static_cast<TLinea*>(o)->CotaPintada(FZoom))) {
+                // Left unmeasured: nothing remembered of it may pass for current.
+                if (size_t(i) < m.Lineas.size())
+                    m.Lineas[size_t(i)] = {};
                 continue;
+            }
             TRectangulo clic;
             m.CajasPinturaLineas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i, clic);
             cajas[size_t(i)] = UnirCajas(m.CajasPinturaLineas[size_t(i)], clic);
@@ -499,9 +614,22 @@ void TPintor::Medir(const TRectangulo* Zona)
     m.ListaLineas = lineas;
     m.CuentaElementos = elementos ? elementos->Count() : 0;
     m.CuentaLineas = lineas ? lineas->Count() : 0;
+    m.VersionElementos = elementos ? elementos->Version() : 0;
+    m.VersionLineas = lineas ? lineas->Version() : 0;
+    // A label placed elsewhere (a name or the font changed) or a link's hit area moved is news
+    // to whoever reads them (the diagram's extent).
+    // Measuring stamps no object; should one be stamped meanwhile, the next paint looks.
+    const bool sellado = VersionDibujo() != desde;
+    if (m.Remedidas)
+        NuevoSelloDibujo();
+    m.Desde = desde;
+    m.Revisada = 0;
+    m.Version = sellado ? 0 : VersionDibujo();
+    m.NombresVistos = VersionNombres();
     m.Zoom = FZoom;
     m.ColorFondo = FColorFondo;
     m.AlDia = FConservarMedidas;
+    m.SinSellos = false;
     m.Parcial = Zona != nullptr;
     m.ZonaMedida = Zona ? *Zona : TRectangulo{};
 }
@@ -509,6 +637,7 @@ void TPintor::Medir(const TRectangulo* Zona)
 void TPintor::DibujarEnRecorte(TLienzo& L, int32_t& Elementos, int32_t& Lineas)
 {
     TMemorias& m = *FMemorias;
+    m.Anunciado = false;  // what is kept is the diagram as it stands
     const TRectangulo recorte = L.ClipRect();
     if (!MedidasAlDia()) {
         Medir(FDiferir && FConservarMedidas ? &recorte : nullptr);
@@ -581,7 +710,7 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
     // Outside a paint (CompletarMedidas), the shared measuring canvas.
     TLienzo& lienzo = FLienzo ? *FLienzo : ImagenAuxiliar();
     bool igual = false;
-    TVariablesGraficas& v = G.GetVariablesGraficas();
+    const TVariablesGraficas& v = G.VariablesGraficas();
     if (v.LocatName == TLocacion::ln_Centro) {
         // Centred, the label is also measured on the painting canvas.
         UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
@@ -598,16 +727,15 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
         if (m.Variables == &v && m.Tipo == v.Tipo() && m.Rct == v.Rct &&
             m.Locacion == v.LocatName && m.Orientacion == v.OrientName &&
             MismosHuecos(m.Huecos, huecos) && m.Nombre == E.Identificador() && m.Fuente == fuente) {
-            v.RctName = m.RctName;
+            G.SetRctNameMedido(m.RctName);
             igual = true;
         } else {
             UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
-            m = {&v,     v.Tipo(),          v.Rct,  v.LocatName, v.OrientName,
-                 huecos, E.Identificador(), fuente, v.RctName,   {},
-                 0};
+            m = {&v, v.Tipo(), v.Rct, v.LocatName, v.OrientName, huecos, E.Identificador(),
+                 fuente, v.RctName, {}, {}, 0, 0, 0};
         }
     }
-    if (G.GetVariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
+    if (G.VariablesGraficas().Tipo() == TTipoElemento::RetardoMaterial)
         if (auto* retardo = dynamic_cast<TRetardoMaterial*>(&G); retardo && retardo->FlujoSalida())
             UbicarNombre(*retardo->FlujoSalida(), lienzo, false, FColorFondo, FZoom);
     return igual;
@@ -647,9 +775,16 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
     // Measuring leaves the link as it finds it once measured: the state after is what a later
     // measure compares with.
     TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
-    if (m.Linea != &Linea || !(m.Medida == medida())) {
+    // The same stamps (the link's and its ends'): measured as it stands.
+    const bool vigente = !FMemorias->SinSellos && m.Linea == &Linea && m.Sello == Linea.Sello() &&
+                         m.Medida.Origen == Linea.Origen() && m.Medida.Destino == Linea.Destino() &&
+                         m.SelloOrigen == SelloDe(Linea.Origen()) &&
+                         m.SelloDestino == SelloDe(Linea.Destino());
+    if (!vigente && (m.Linea != &Linea || !(m.Medida == medida()))) {
         // At zoom 1 the box is the model's with its pixel of margin on each side.
+        const TRectangulo antes = Linea.Rect();
         const TRectangulo uno = Linea.CajaPintada(1);
+        FMemorias->Remedidas = FMemorias->Remedidas || !(antes == Linea.Rect());
         m.Linea = &Linea;
         m.Medida = medida();
         m.Dibujable = !(uno == TRectangulo{});
@@ -659,6 +794,9 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
             m.ClicModelo = UnirCajas(m.ClicModelo, Linea.ArrRect()[size_t(i)]);
         m.Zoom = 0;
     }
+    m.Sello = Linea.Sello();
+    m.SelloOrigen = SelloDe(Linea.Origen());
+    m.SelloDestino = SelloDe(Linea.Destino());
     if (m.Zoom != FZoom) {
         const TRectangulo d = Escalar(m.Modelo, FZoom), c = Escalar(m.ClicModelo, FZoom);
         m.Caja = m.Dibujable ? TRectangulo{d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2}

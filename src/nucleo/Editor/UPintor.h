@@ -59,8 +59,16 @@ public:
     /// near the clip. Off (the default), every such paint measures the whole diagram.
     bool ConservarMedidas() const { return FConservarMedidas; }
     void SetConservarMedidas(bool Valor);
-    /// The diagram changed: the next client-area paint measures it again.
+    /// The next client-area paint measures the whole diagram again. Not needed after a change
+    /// of the objects or lists, which the kept measures find by their stamps (VersionDibujo).
     void Invalidar();
+    /// Something in the diagram may have changed: the next client-area paint looks at the
+    /// stamps whatever SinCambiosEnLasListas says before it.
+    void AnunciarCambio();
+    /// Nothing in the lists changed since the last paint: stamps taken since by an object in
+    /// no list (a link or flow being drawn) ask for no measuring. Ignored after AnunciarCambio
+    /// until a paint measured.
+    void SinCambiosEnLasListas();
     /// The next measure (with ConservarMedidas) may leave out what lies far from the clip of
     /// the paint that asks for it, as when a diagram is opened: the rest waits for a paint
     /// beyond that clip, Cercanos or CompletarMedidas. Only that measure is partial.
@@ -110,12 +118,18 @@ private:
     /// The label rectangles that painting the element computes; Indice, its place in the list,
     /// finds what was remembered of it. True when the label stayed as remembered.
     bool UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice);
+    /// Whether the box kept at Indice is E's as it stands: nothing it is measured from took a
+    /// new stamp since. NombresIguales: no name changed anywhere since the last measure.
+    bool CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, bool NombresIguales) const;
 
     /// A plain link's box, measured again only when what it is drawn from changed; Indice, its
     /// place in the list. Clic := the box of its hit rectangles, device pixels.
     TRectangulo CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic);
     /// Whether the boxes kept are those of the diagram as it stands (see ConservarMedidas).
     bool MedidasAlDia() const;
+    /// VersionDibujo moved since the last measure: whether no object of the diagram took one of
+    /// the new stamps. The stamps are then taken as seen.
+    bool SinSellosNuevos() const;
     /// Places every label, measures every link and files every object's box. With Zona, only
     /// the objects that may reach it (device pixels): the others are left unmeasured, unfiled.
     void Medir(const TRectangulo* Zona = nullptr);

@@ -5,6 +5,7 @@
 #include "Comunes/UDatosProyecto.h"
 
 #include <algorithm>
+#include <atomic>
 
 // Indexed by TTipoElemento.
 const std::array<TTamanoBase, kNumeroTiposElemento> TamanosElementos = {{
@@ -95,10 +96,34 @@ TPropiedadesGraficas::TPropiedadesGraficas(int32_t X, int32_t Y, TTipoElemento A
 // ---------------------------------------------------------------------------------------------
 // The graphic block
 
+namespace {
+
+// Several windows' painters and the loading threads read it: relaxed order is enough, a stamp
+// needs only to differ from every earlier one.
+std::atomic<uint64_t> gVersionDibujo{1};
+
+}  // namespace
+
+uint64_t VersionDibujo()
+{
+    return gVersionDibujo.load(std::memory_order_relaxed);
+}
+
+uint64_t NuevoSelloDibujo()
+{
+    return gVersionDibujo.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj)
 {
     auto* propiedades = ConvertirRapido<IPropiedadesGraficas>(Obj);
     return propiedades ? &propiedades->GetVariablesGraficas() : nullptr;
+}
+
+const TVariablesGraficas* LeerVariablesGraficas(const TObjeto* Obj)
+{
+    const auto* propiedades = ConvertirRapido<IPropiedadesGraficas>(const_cast<TObjeto*>(Obj));
+    return propiedades ? &propiedades->VariablesGraficas() : nullptr;
 }
 
 bool LlevaDatosProyecto(const TDatosEnMemoria& S)
@@ -156,7 +181,7 @@ bool CargarPropiedadesGraficas(TVariablesGraficas& V, TDatosEnMemoria& S)
 
 bool GuardarPropiedadesGraficas(TObjeto* Elemento, TDatosEnMemoria& S)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    const TVariablesGraficas* v = LeerVariablesGraficas(Elemento);
     if (!v)
         return false;
     GuardarPropiedadesGraficas(*v, S);
@@ -255,8 +280,7 @@ TRectangulo RectanguloNombre(const TRectangulo& Rct, TLocacion Locacion, int32_t
 THuecosNombre HuecosNombre(const TElemento& Elemento)
 {
     THuecosNombre huecos;
-    const TVariablesGraficas* v =
-        ObtenerVariablesGraficas(const_cast<TElemento*>(&Elemento));
+    const TVariablesGraficas* v = LeerVariablesGraficas(&Elemento);
     if (!v || v->Tipo() != TTipoElemento::Flujo)
         return huecos;
     // Asked of every flow at every repaint.
@@ -271,9 +295,10 @@ THuecosNombre HuecosNombre(const TElemento& Elemento)
 
 void UbicarNombre(TElemento& Elemento, TLienzo& Canvas, bool, TColor, float)
 {
-    TVariablesGraficas* v = ObtenerVariablesGraficas(&Elemento);
-    if (!v)
+    auto* g = ConvertirRapido<IPropiedadesGraficas>(&Elemento);
+    if (!g)
         return;
+    const TVariablesGraficas* v = &g->VariablesGraficas();
     const std::string& nombre = Elemento.Identificador();
     int32_t tw = 0, th = 0;
     MedirTexto(nombre, tw, th, 1);
@@ -282,13 +307,14 @@ void UbicarNombre(TElemento& Elemento, TLienzo& Canvas, bool, TColor, float)
         std::swap(tw, th);
     const int32_t enLienzo =
         v->LocatName == TLocacion::ln_Centro ? Canvas.TextWidth(nombre) : 0;
-    v->RctName = RectanguloNombre(v->Rct, v->LocatName, tw, th, HuecosNombre(Elemento), enLienzo);
+    g->SetRctNameMedido(
+        RectanguloNombre(v->Rct, v->LocatName, tw, th, HuecosNombre(Elemento), enLienzo));
 }
 
 void DibujarNombre(TElemento& Elemento, TLienzo& Canvas, bool Borrando, TColor ColorFondo,
                    float Zoom)
 {
-    TVariablesGraficas* v = ObtenerVariablesGraficas(&Elemento);
+    const TVariablesGraficas* v = LeerVariablesGraficas(&Elemento);
     if (!v)
         return;
     const TPincel pincel = Canvas.Brush;
@@ -344,7 +370,7 @@ void DibujarMarcasSeleccion(TObjeto& Elemento, TLienzo& Canvas, bool Borrando, T
         marcar(canal->PuntoCalienteDestino());
         return;
     }
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(&Elemento);
+    const TVariablesGraficas* v = LeerVariablesGraficas(&Elemento);
     if (!v)
         return;
     Canvas.Pen.Ancho = 1;
@@ -366,7 +392,7 @@ void DibujarMarcasSeleccion(TObjeto& Elemento, TLienzo& Canvas, bool Borrando, T
 
 bool ElementoEnRectangulo(TObjeto* Elemento, const TRectangulo& R, float Zoom)
 {
-    const TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
+    const TVariablesGraficas* v = LeerVariablesGraficas(Elemento);
     if (!v)
         return false;
     const TRectangulo& c = v->Rct;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TDatosEnMemoria;
 class TObjeto;
@@ -34,7 +35,43 @@ inline constexpr TColor ColorElementoFallido = 2829269;
 inline constexpr int32_t kLimiteCoordenada = 100000000;
 
 // ---------------------------------------------------------------------------------------------
+// Change stamps
+
+/// Grows at every change of what a diagram's objects are painted from: an element's graphic
+/// state handed out for writing, a link's points and ends, a flow's pipe and valve side. Each
+/// object keeps the value of its last change (its stamp): a painter that kept its measures asks
+/// them again only of what changed since, and of nothing while this stays where it was.
+uint64_t VersionDibujo();
+/// A new stamp, greater than every earlier one.
+uint64_t NuevoSelloDibujo();
+
+// ---------------------------------------------------------------------------------------------
 // The graphic state of an element
+
+class TVariablesGraficas;
+
+/// What a list of elements hears from its items' graphic states: which were handed out for
+/// writing since it last looked (their corners may have moved). Shared, so that an element taken
+/// out of the list may still tell it, harmlessly.
+class TCambiosGraficos {
+public:
+    void Tocado(const TVariablesGraficas* V)
+    {
+        if (Desbordado)
+            return;
+        if (Tocados.size() >= Limite) {
+            // The list looks at every item instead: the record stays small.
+            Desbordado = true;
+            Tocados.clear();
+            return;
+        }
+        Tocados.push_back(V);
+    }
+
+    std::vector<const TVariablesGraficas*> Tocados;
+    size_t Limite = 256;
+    bool Desbordado = false;
+};
 
 /// Where an element keeps its place, size, label and colour. Rct holds X, Y, W, H for an icon
 /// (left, top, width and height in model pixels) and the two corners for a sector.
@@ -77,14 +114,44 @@ public:
 
     TTipoElemento Tipo;
 
-    TVariablesGraficas& GetVariablesGraficas() { return FVariables; }
+    /// Handed out for writing, the state takes a new stamp (see VersionDibujo).
+    TVariablesGraficas& GetVariablesGraficas()
+    {
+        Sellar();
+        return FVariables;
+    }
     const TVariablesGraficas& GetVariablesGraficas() const { return FVariables; }
     /// Copies Valor: the holder keeps owning its own state.
-    void SetVariablesGraficas(const TVariablesGraficas& Valor) { FVariables = Valor; }
+    void SetVariablesGraficas(const TVariablesGraficas& Valor)
+    {
+        FVariables = Valor;
+        Sellar();
+    }
+    /// The label's rectangle as placing the name computes it from the rest: no change of its own.
+    void SetRctNameMedido(const TRectangulo& Valor) { FVariables.RctName = Valor; }
+    /// The stamp of the state's last change; Sellar gives it a new one and tells the list
+    /// that holds the element.
+    uint64_t Sello() const { return FSello; }
+    void Sellar()
+    {
+        FSello = NuevoSelloDibujo();
+        if (FCambios.Lista)
+            FCambios.Lista->Tocado(&FVariables);
+    }
+    /// The list that now holds the element; a copy of the state tells nobody.
+    void AvisarA(std::shared_ptr<TCambiosGraficos> Cambios) { FCambios.Lista = std::move(Cambios); }
     bool FuePintado() const { return true; }
 
 private:
+    struct TAviso {
+        TAviso() = default;
+        TAviso(const TAviso&) {}
+        TAviso& operator=(const TAviso&) { return *this; }
+        std::shared_ptr<TCambiosGraficos> Lista;
+    };
     TVariablesGraficas FVariables;
+    uint64_t FSello = NuevoSelloDibujo();
+    TAviso FCambios;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -107,8 +174,16 @@ public:
 /// A diagram element with graphic state.
 class IPropiedadesGraficas : public IObjetoPintable {
 public:
+    /// For writing: the state takes a new stamp (see VersionDibujo). Readers use the const one.
     virtual TVariablesGraficas& GetVariablesGraficas() = 0;
+    virtual const TVariablesGraficas& VariablesGraficas() const = 0;
     virtual void SetVariablesGraficas(const TVariablesGraficas& Valor) = 0;
+    /// The stamp of the graphic state's last change.
+    virtual uint64_t SelloGrafico() const = 0;
+    /// The list that holds the element: told of each later stamp (TPropiedadesGraficas::AvisarA).
+    virtual void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) = 0;
+    /// Stores the label rectangle placing the name computed, which changes nothing else.
+    virtual void SetRctNameMedido(const TRectangulo& Valor) = 0;
     /// The icon's outline in model pixels; nothing when the rectangle is the outline.
     virtual std::optional<TRegion> ObtenerRegion() const = 0;
 };
@@ -139,8 +214,11 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Shared routines
 
-/// The graphic state of Obj when it has one; nullptr otherwise.
+/// The graphic state of Obj when it has one, for writing (it takes a new stamp); nullptr
+/// otherwise.
 TVariablesGraficas* ObtenerVariablesGraficas(TObjeto* Obj);
+/// The same for reading only: nothing is stamped.
+const TVariablesGraficas* LeerVariablesGraficas(const TObjeto* Obj);
 
 /// The 45-byte element graphic block: Rct (16), Rgn (4), IsSelected, LocatName, OrientName,
 /// PorDefecto, Tamano (a byte each), IndexCol (4), 16 zero bytes.

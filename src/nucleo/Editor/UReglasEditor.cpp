@@ -162,7 +162,7 @@ int32_t ContextoAyudaSeleccion(const TListaElementosDinamico* Elementos,
     constexpr int kContados = int(TTipoElemento::Nube) + 1;
     std::array<int, kContados> cuenta{};
     auto seleccionado = [](TObjeto* o) {
-        const TVariablesGraficas* v = ObtenerVariablesGraficas(o);
+        const TVariablesGraficas* v = LeerVariablesGraficas(o);
         return v && v->IsSelected;
     };
     if (Elementos)

@@ -30,7 +30,7 @@ void TReglasFormato::SetElementos(const std::vector<TElemento*>& Elementos)
             tamano = ubicacion = orientacion = color = false;
             break;
         }
-        const TVariablesGraficas& v = g->GetVariablesGraficas();
+        const TVariablesGraficas& v = g->VariablesGraficas();
         if (primero) {
             t = v.Tamano();
             u = v.LocatName;

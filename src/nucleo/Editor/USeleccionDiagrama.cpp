@@ -180,13 +180,16 @@ bool BordeDeSectorSeleccionado(const TListasDiagrama& Listas, int32_t X, int32_t
     return false;
 }
 
-TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
+namespace {
+
+/// The extent of the elements and links, from (0, 0).
+TRectangulo ExtensionObjetos(const TListasDiagrama& Listas)
 {
     TRectangulo r{};
     for (int i = 0; Listas.Elementos && i < Listas.Elementos->Count(); ++i) {
         // Asked at every repaint: the items are not asked what they are one by one.
         TObjeto* e = Listas.Elementos->TColeccion::Get(i);
-        const TVariablesGraficas* v = ObtenerVariablesGraficas(e);
+        const TVariablesGraficas* v = LeerVariablesGraficas(e);
         if (!v)
             continue;
         r = Unir(r, Esquinas(v->Rct));
@@ -199,15 +202,47 @@ TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
                 r = Unir(r, Esquinas(canal.FRDest));
         }
     }
+    for (int i = 0; Listas.Lineas && i < Listas.Lineas->Count(); ++i)
+        if (auto* l = ConvertirRapido<TLinea>(Listas.Lineas->TColeccion::Get(i)))
+            r = Unir(r, NormalizarRectangulo(l->Rect()));
+    return r;
+}
+
+/// The whole extent from the objects' one: the sectors added and a margin of 5.
+TRectangulo ConSectores(TRectangulo r, const TListasDiagrama& Listas)
+{
     for (int i = 0; Listas.Sectores && i < Listas.Sectores->Count(); ++i)
         if (TSector* s = Listas.Sectores->Sector(i)) {
             r = Unir(r, RectSector(*s));
             r = Unir(r, s->VariablesGraficas().RctName);
         }
-    for (int i = 0; Listas.Lineas && i < Listas.Lineas->Count(); ++i)
-        if (auto* l = ConvertirRapido<TLinea>(Listas.Lineas->TColeccion::Get(i)))
-            r = Unir(r, NormalizarRectangulo(l->Rect()));
     return {r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5};
+}
+
+}  // namespace
+
+TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
+{
+    return ConSectores(ExtensionObjetos(Listas), Listas);
+}
+
+TRectangulo TExtensionConservada::Calcular(const TListasDiagrama& Listas)
+{
+    const TLista* elementos = Listas.Elementos;
+    const TLista* lineas = Listas.Lineas;
+    const uint64_t ve = elementos ? elementos->Version() : 0, vl = lineas ? lineas->Version() : 0;
+    if (!FValida || FElementos != elementos || FLineas != lineas || FVersionElementos != ve ||
+        FVersionLineas != vl || FVersion != VersionDibujo() || FNombres != VersionNombres()) {
+        FObjetos = ExtensionObjetos(Listas);
+        FElementos = elementos;
+        FLineas = lineas;
+        FVersionElementos = ve;
+        FVersionLineas = vl;
+        FVersion = VersionDibujo();
+        FNombres = VersionNombres();
+        FValida = true;
+    }
+    return ConSectores(FObjetos, Listas);
 }
 
 void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
@@ -225,7 +260,9 @@ void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
     auto bordeDestino = [&](int32_t x, int32_t y) {
         if (!destino)
             return;
-        const TPunto p = TLinea::CalcPtInBorde(*destino, x, y, &Linea.PFlDest);
+        TTresPnt punta = Linea.PFlDest;
+        const TPunto p = TLinea::CalcPtInBorde(*destino, x, y, &punta);
+        Linea.SetPFlDest(punta);
         if (p.X != -1)
             Linea.SetBDest(p);
     };
@@ -242,7 +279,7 @@ void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
         Linea.SetTOrg({X, Y});
         bordeOrigen(X, Y);
         Linea.CalcDTOrg();
-        Linea.TanOrgCalc = true;
+        Linea.SetTanOrgCalc(true);
         break;
     case TCuadroLinea::clTangDestino:
         if (!destino)
@@ -250,7 +287,7 @@ void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
         Linea.SetTDest({X, Y});
         bordeDestino(X, Y);
         Linea.CalcDTDest();
-        Linea.TanDestCalc = true;
+        Linea.SetTanDestCalc(true);
         break;
     case TCuadroLinea::clNinguno:
         break;
@@ -261,8 +298,8 @@ void AjustarLineaASusElementos(TLinea& Linea)
 {
     if (!Linea.Origen() || !Linea.Destino())
         return;
-    const TVariablesGraficas* vo = ObtenerVariablesGraficas(Linea.Origen());
-    const TVariablesGraficas* vd = ObtenerVariablesGraficas(Linea.Destino());
+    const TVariablesGraficas* vo = LeerVariablesGraficas(Linea.Origen());
+    const TVariablesGraficas* vd = LeerVariablesGraficas(Linea.Destino());
     if (!vo || !vd)
         return;
     const TPunto o{vo->Rct.Left, vo->Rct.Top}, d{vd->Rct.Left, vd->Rct.Top};

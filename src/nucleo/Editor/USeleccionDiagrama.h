@@ -55,6 +55,21 @@ bool BordeDeSectorSeleccionado(const TListasDiagrama& Listas, int32_t X, int32_t
 /// The whole diagram's extent grown by 5 on every side; (-5, -5, 5, 5) when empty.
 TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas);
 
+/// ExtensionDiagrama asked again and again of the same lists: the elements and links are walked
+/// again only after some object or list changed (see VersionDibujo, VersionNombres); the few
+/// sectors, whose description boxes carry no stamp, every time.
+class TExtensionConservada {
+public:
+    TRectangulo Calcular(const TListasDiagrama& Listas);
+
+private:
+    TRectangulo FObjetos;
+    const TLista* FElementos = nullptr;
+    const TLista* FLineas = nullptr;
+    uint64_t FVersionElementos = 0, FVersionLineas = 0, FVersion = 0, FNombres = 0;
+    bool FValida = false;
+};
+
 /// A sector's two corners.
 TRectangulo RectSector(const TSector& S);
 

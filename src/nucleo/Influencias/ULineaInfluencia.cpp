@@ -246,19 +246,19 @@ bool TLineaInfluencia::Cargar(TDatosEnMemoria& S)
     const uint8_t posicion = LeerByte(S);
     const bool signoAutomatico = LeerByte(S) == 1;
     S.Leer_Blancos(15);
-    POrg = org;
-    PDest = dest;
-    PFlDest = flecha;
+    FPOrg = org;
+    FPDest = dest;
+    FPFlDest = flecha;
     RestablecerRectangulos(nRect, {a.X, a.Y, b.X, b.Y});
     SetSelected(seleccionada);
-    TanOrgCalc = tanOrg;
-    TanDestCalc = tanDest;
-    BOrg = bOrg;
-    BDest = bDest;
-    TOrg = tOrg;
-    TDest = tDest;
-    DOrg = dOrg;
-    DDest = dDest;
+    FTanOrgCalc = tanOrg;
+    FTanDestCalc = tanDest;
+    FBOrg = bOrg;
+    FBDest = bDest;
+    FTOrg = tOrg;
+    FTDest = tDest;
+    FDOrg = dOrg;
+    FDDest = dDest;
     FTipoInfluencia = signo <= uint8_t(TTipoInfluencia::tiNinguna) ? TTipoInfluencia(signo)
                                                                    : TTipoInfluencia::tiNinguna;
     FLineatipo = std::move(tipo);
@@ -267,8 +267,9 @@ bool TLineaInfluencia::Cargar(TDatosEnMemoria& S)
                          ? TTipoPosicionSigno(posicion)
                          : TTipoPosicionSigno::tpAbajoIzquierda;
     FSignoAutomatico = signoAutomatico;
-    YaBOrg = true;
-    YaBDest = true;
+    FYaBOrg = true;
+    FYaBDest = true;
+    Sellar();
     return true;
 }
 

@@ -241,7 +241,7 @@ void TManejadorElementosInfluencias::MoverSeleccionI(int32_t CuantoX, int32_t Cu
     TListaElementosOrden seleccion;
     const TListasDiagrama listas = Listas();
     for (int i = 0; listas.Elementos && i < listas.Elementos->Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(listas.Elementos->Get(i));
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(listas.Elementos->Get(i));
             v && v->IsSelected)
             seleccion.push_back(listas.Elementos->Get(i));
     ParaSectoresSeleccionados(listas.Sectores, [&](TSector& s) { seleccion.push_back(&s); });

@@ -279,7 +279,7 @@ void TOrdenEliminarInfluencia::EjecutarOrden()
     std::vector<TElemento*> nodos;
     TListaElementosInfluencia& lista = *FDatos->ListaElementosI();
     for (int i = 0; i < lista.Count(); ++i)
-        if (const TVariablesGraficas* v = ObtenerVariablesGraficas(lista.Get(i));
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(lista.Get(i));
             v && v->IsSelected)
             nodos.push_back(lista.Get(i));
     // A node freed as the clone of another is looked up by address before it is touched.

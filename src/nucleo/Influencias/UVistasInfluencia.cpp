@@ -219,7 +219,7 @@ std::vector<TFilaGenerar> FilasGenerarForrester(const TDatosProyectoInfluencia& 
             continue;
         TFilaGenerar fila;
         fila.Nombre = e->Identificador();
-        if (const TVariablesGraficas* g = ObtenerVariablesGraficas(e)) {
+        if (const TVariablesGraficas* g = LeerVariablesGraficas(e)) {
             fila.X = g->Rct.Left;
             fila.Y = g->Rct.Top;
         }

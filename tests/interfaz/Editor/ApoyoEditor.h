@@ -56,7 +56,7 @@ protected:
         const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
         return {r.Left + r.Right / 2, r.Top + r.Bottom / 2};
     }
-    static TRectangulo Rct(TElemento* E) { return ObtenerVariablesGraficas(E)->Rct; }
+    static TRectangulo Rct(TElemento* E) { return LeerVariablesGraficas(E)->Rct; }
     static bool Seleccionado(TObjeto* E) { return ObtenerVariablesGraficas(E)->IsSelected; }
 
     void Clic(QPoint P, Qt::KeyboardModifiers M = {})

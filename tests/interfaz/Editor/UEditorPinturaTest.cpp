@@ -1,8 +1,12 @@
 #include "interfaz/Editor/ApoyoEditor.h"
+#include "Editor/UFormFormatoElemento.h"
+#include "Editor/UFormFormatoFlujo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -144,11 +148,12 @@ TEST_F(UEditor, LaVistaNoGuardaUnaImagenDelDiagramaEntero)
 
 TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
 {
-    // The editor keeps what it measured of the diagram between paints and measures again after
-    // each change: after every command, and in the middle of a gesture, the view must show what
-    // it shows when the editor is told that everything changed, and the objects the painter
-    // finds near a point must answer a click there as the whole lists do. Elements come into
-    // the view from beyond it, where nothing of them was painted before.
+    // The editor keeps what it measured of the diagram between paints and measures again what
+    // each change stamped: after every command and dialog, each undone and done again, and in
+    // the middle of a gesture, the view must show what it shows when the editor is told that
+    // everything changed, and the objects the painter finds near a point must answer a click
+    // there as the whole lists do. Elements come into the view from beyond it, where nothing of
+    // them was painted before.
     DibujarModelo();
     auto vista = [&] {
         QCoreApplication::processEvents();
@@ -207,6 +212,116 @@ TEST_F(UEditorPintura, TrasCadaOrdenMuestraLoQueMidiendoTodoDeNuevo)
     Editor.SetZoomValor(2);
     comprobar("zoomed");
     Editor.SetZoomValor(1);
+    comprobar("zoomed back");
+
+    auto solo = [&](TElemento* E) {
+        Manejador().DeSeleccionarTodo();
+        ObtenerVariablesGraficas(E)->IsSelected = true;
+        Editor.Redibujar();
+    };
+    auto deshacerYRehacer = [&](const char* Que) {
+        Editor.DesHacer();
+        comprobar((std::string(Que) + ", undone").c_str());
+        Editor.ReHacer();
+        comprobar((std::string(Que) + ", redone").c_str());
+    };
+    solo(nivel);
+    {
+        TGuion guion({[](QDialog& D) {
+            Hijo<QLineEdit>(D, "EIdentificadorNew")->setText(QStringLiteral("NivelMuyLargo12"));
+            D.accept();
+        }});
+        Editor.EditarNombreElemento();
+    }
+    ASSERT_EQ(nivel->Identificador(), "NivelMuyLargo12");
+    comprobar("renamed");
+    deshacerYRehacer("renamed");
+    solo(lado);
+    {
+        TGuion guion({[](QDialog& D) {
+            auto& f = dynamic_cast<TFormFormatoElemento&>(D);
+            QTest::mouseClick(f.RB200, Qt::LeftButton);
+            QTest::mouseClick(f.RBDerecha, Qt::LeftButton);
+            QTest::mouseClick(f.RBHorizontal, Qt::LeftButton);
+            QTest::mouseClick(f.BBAceptar, Qt::LeftButton);
+        }});
+        Editor.EditarFormatoElementos();
+    }
+    ASSERT_EQ(LeerVariablesGraficas(lado)->Tamano(), 200);
+    comprobar("resized, its label moved");
+    deshacerYRehacer("resized");
+    TFlujo* flujo = nullptr;
+    for (int i = 0; i < Elementos().Count(); ++i)
+        if (Elementos().Get(i)->Tipo() == TTipoElemento::Flujo)
+            flujo = dynamic_cast<TFlujo*>(Elementos().Get(i));
+    ASSERT_NE(flujo, nullptr);
+    solo(flujo);
+    const bool espejo = flujo->Espejo();
+    {
+        TGuion guion({[](QDialog& D) {
+            auto& f = dynamic_cast<TFormFormatoFlujo&>(D);
+            f.RBOrientInvertida->setChecked(true);
+            f.RBPosVertical->setChecked(true);
+            D.accept();
+        }});
+        Editor.EditarFormatoFlujo();
+    }
+    ASSERT_NE(flujo->Espejo(), espejo);
+    comprobar("valve turned");
+    deshacerYRehacer("valve turned");
+
+    // The pipe's free end dragged by its hot spot, the link's tangent by its handle.
+    solo(flujo);
+    const TRectangulo caliente = flujo->Canal().RSOrig;
+    const QPoint extremo(caliente.Left + caliente.Right / 2, caliente.Top + caliente.Bottom / 2);
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, extremo);
+    ASSERT_EQ(Editor.Estado(), TEstadoRaton::erCambiandoTamanoFlujo);
+    QTest::mouseMove(Lienzo(), extremo + QPoint(-30, 70));
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, extremo + QPoint(-30, 70));
+    comprobar("pipe's end moved");
+    deshacerYRehacer("pipe's end moved");
+    auto* linea = dynamic_cast<TLinea*>(Lineas().Get(0));
+    ASSERT_NE(linea, nullptr);
+    Manejador().DeSeleccionarTodo();
+    linea->SetSelected(true);
+    Editor.Redibujar();
+    const TRectangulo origen = Rct(linea->Origen());
+    const QPoint asa(origen.Left + linea->TOrg.X, origen.Top + linea->TOrg.Y);
+    QTest::mousePress(Lienzo(), Qt::LeftButton, {}, asa);
+    ASSERT_EQ(Editor.Estado(), TEstadoRaton::erCambiandoFormaFlecha);
+    QTest::mouseMove(Lienzo(), asa + QPoint(90, 120));
+    QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, asa + QPoint(90, 120));
+    comprobar("link bent");
+    deshacerYRehacer("link bent");
+    Editor.MenuLinea()->actions().at(0)->trigger();
+    comprobar("link's shape reset");
+
+    solo(nivel);
+    Editor.Copiar();
+    Editor.Pegar();
+    comprobar("pasted");
+    Editor.DesHacer();
+    comprobar("paste undone");
+
+    // The sector: resized by its corner, moved, its look changed.
+    auto* sector = dynamic_cast<TSector*>(FProyecto->ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    Manejador().DeSeleccionarTodo();
+    sector->SetSelected(true);
+    Editor.Redibujar();
+    const TPunto esquina = sector->MovePtSector();
+    Arrastrar({esquina.X, esquina.Y}, {esquina.X + 80, esquina.Y + 60});
+    comprobar("sector resized");
+    Editor.MoverSeleccion(40, 30);
+    comprobar("sector moved");
+    Editor.SetAnchoPlumaSector(3);
+    comprobar("sector's pen widened");
+    Editor.DesHacer();
+    comprobar("sector's move undone");
+    Editor.SetZoomValor(0.5f);
+    comprobar("zoomed out");
+    Editor.SetZoomValor(1);
+
     // A flow being drawn: each step repaints the view only, and must still show it all.
     Editor.SetElementoSeleccionado(TTipoElemento::Flujo);
     QTest::mousePress(Lienzo(), Qt::LeftButton, {}, {360, 40});
@@ -280,7 +395,7 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
             int elegido = -1;
             auto tomar = [&elegido](int I) { elegido = elegido == -1 ? I : -2; };
             for (int i = 0; i < Elementos().Count(); ++i)
-                if (ObtenerVariablesGraficas(Elementos().Get(i))->IsSelected)
+                if (LeerVariablesGraficas(Elementos().Get(i))->IsSelected)
                     tomar(i);
             for (int i = 0; i < Proyecto->ListaLinea()->Count(); ++i)
                 if (auto* l = dynamic_cast<TLinea*>(Proyecto->ListaLinea()->Get(i)); l && l->Selected())
@@ -300,7 +415,7 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
         std::vector<QPoint> puntos;
         for (int i = 0; i < todo.Elementos().Count(); ++i) {
             TElemento* e = todo.Elementos().Get(i);
-            const TVariablesGraficas& v = *ObtenerVariablesGraficas(e);
+            const TVariablesGraficas& v = *LeerVariablesGraficas(e);
             if (v.Rct.Left < 1000)
                 continue;
             puntos.push_back(Centro(e));

@@ -24,6 +24,16 @@ public:
     int Pintados = 0;
 
     TVariablesGraficas& GetVariablesGraficas() override { return FGraficas.GetVariablesGraficas(); }
+    const TVariablesGraficas& VariablesGraficas() const override
+    {
+        return FGraficas.GetVariablesGraficas();
+    }
+    uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
+    void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) override
+    {
+        FGraficas.AvisarA(std::move(Cambios));
+    }
+    void SetRctNameMedido(const TRectangulo& R) override { FGraficas.SetRctNameMedido(R); }
     void SetVariablesGraficas(const TVariablesGraficas& V) override
     {
         FGraficas.SetVariablesGraficas(V);

@@ -16,7 +16,7 @@ struct FlujoLibre {
     FlujoLibre(TPunto O, TPunto D) : Flujo(O.X, O.Y, nullptr, "F")
     {
         Flujo.SetDestino(nullptr, D);
-        Flujo.Canal().POrig = O;
+        Flujo.Canal().EditarGeometria().POrig = O;
     }
     TNube& Canal() { return Flujo.Canal(); }
 };
@@ -62,8 +62,8 @@ TEST(UElementosGraficosFlujos, DireccionesDelCanal)
     TNivel a(100, 100, "A"), b(300, 90, "B");
     TFlujo g(139, 115, &a, "G");
     g.SetDestino(&b, {300, 300});
-    g.Canal().PosClickOrig = {120, 115};
-    g.Canal().PosClickDest = {320, 105};
+    g.Canal().ChangePosClickOrig({120, 115});
+    g.Canal().ChangePosClickDest({320, 105});
     g.Canal().CalcFlagsDir();
     EXPECT_TRUE(g.Canal().Horizontal);
     EXPECT_TRUE(g.Canal().Arriba);
@@ -96,8 +96,8 @@ TEST(UElementosGraficosFlujos, ExtremosSobreLosBordes)
         TNivel b(c.Destino.Left, c.Destino.Top, "B");
         TFlujo f(120, 115, &a, "F");
         f.SetDestino(&b, c.ClickDestino);
-        f.Canal().PosClickOrig = {120, 115};
-        f.Canal().PosClickDest = c.ClickDestino;
+        f.Canal().ChangePosClickOrig({120, 115});
+        f.Canal().ChangePosClickDest(c.ClickDestino);
         f.Canal().CalcFlagsDir();
         f.Canal().AjustarExtremos();
         EXPECT_EQ(f.Canal().Horizontal, c.Horizontal);
@@ -135,7 +135,7 @@ TEST(UElementosGraficosFlujos, ExtremoLibreAlineadoRecalculaSusBanderas)
         SCOPED_TRACE(c.Nombre);
         TNivel a(100, 100, "A");
         TFlujo f(120, 115, c.DesdeNivel ? &a : nullptr, "F");
-        f.Canal().PosClickOrig = {120, 115};
+        f.Canal().ChangePosClickOrig({120, 115});
         f.SetDestino(nullptr, c.D);
         f.ArregloVisual();
         TNube& canal = f.Canal();
@@ -233,11 +233,11 @@ TEST(UElementosGraficosFlujos, UnNivelLlevaSusFlujos)
     // An outflow into a cloud and one into another level.
     TFlujo aNube(139, 115, &nivel, "F");
     aNube.SetDestino(nullptr, {300, 115});
-    aNube.Canal().PosClickOrig = {120, 115};
+    aNube.Canal().ChangePosClickOrig({120, 115});
     TFlujo aNivel(139, 110, &nivel, "G");
     aNivel.SetDestino(&otro, {400, 110});
-    aNivel.Canal().PosClickOrig = {120, 110};
-    aNivel.Canal().PosClickDest = {420, 105};
+    aNivel.Canal().ChangePosClickOrig({120, 110});
+    aNivel.Canal().ChangePosClickDest({420, 105});
     nivel.InsOrigFlow(&aNube);
     nivel.InsOrigFlow(&aNivel);
     for (TFlujo* f : {&aNube, &aNivel})
@@ -278,8 +278,8 @@ TEST(UElementosGraficosFlujos, DibujoDelCanalRecto)
     TNivel a(50, 85, "A"), b(200, 85, "B");
     TFlujo g(100, 100, &a, "G");
     g.SetDestino(&b, {200, 100});
-    g.Canal().PosClickOrig = {70, 100};
-    g.Canal().PosClickDest = {220, 100};
+    g.Canal().ChangePosClickOrig({70, 100});
+    g.Canal().ChangePosClickDest({220, 100});
     g.Canal().CalcFlagsDir();
     lienzo.Limpiar();
     g.Canal().Pintar(lienzo, 1, false, false);
@@ -309,7 +309,7 @@ TEST(UElementosGraficosFlujos, ElCanalViajaDentroDelRegistroDelFlujo)
     FlujoLibre f({100, 100}, {200, 50});
     f.Flujo.SetEspejo(true);
     f.Flujo.ArregloVisual();
-    f.Canal().PosClickDest = {7, -8};
+    f.Canal().ChangePosClickDest({7, -8});
     TDatosEnMemoria s;
     s.SetObjetoEspecialAdicional(&proyecto);
     ASSERT_TRUE(f.Flujo.Guardar(s));

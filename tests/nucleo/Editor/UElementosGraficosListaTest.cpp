@@ -1,11 +1,15 @@
+#include "ApoyoOrdenes.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UExtended.h"
 #include "Editor/UElementosGraficos.h"
+#include "Editor/UOrdenesEdicion.h"
+#include "Influencias/UElementosInfluencia.h"
 #include "Traductor/UError.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -153,6 +157,226 @@ TEST(UElementosGraficosLista, ElementosSoltadosEnUnaEsquinaSeApartan)
         EXPECT_EQ(Esquina(leida.Get(1)), (TPunto{45, 45}));
         EXPECT_EQ(Esquina(leida.Get(2)), (TPunto{50, 50}));
         EXPECT_EQ(Esquina(leida.Get(3)), (TPunto{300, 300}));
+    }
+}
+
+// The list keeps its items' corners from one addition to the next: whatever moved, left or came
+// back in between must count as it stands when the next element comes.
+TEST(UElementosGraficosLista, ElQueLlegaSeApartaDeLasEsquinasDeAhora)
+{
+    using TPasos = std::function<std::string(TProyectoOrdenes&)>;
+    // Name and corner of each element, as "Nombre@X,Y".
+    auto donde = [](std::initializer_list<TElemento*> Elementos) {
+        std::string s;
+        for (TElemento* e : Elementos) {
+            const TPunto p = Esquina(e);
+            s += (s.empty() ? "" : " ") + e->Identificador() + "@" + std::to_string(p.X) + "," +
+                 std::to_string(p.Y);
+        }
+        return s;
+    };
+    auto rct = [](TElemento* E) -> TRectangulo& { return ObtenerVariablesGraficas(E)->Rct; };
+    auto seleccionar = [](TElemento* E) { ObtenerVariablesGraficas(E)->IsSelected = true; };
+    auto parametro = [](TProyectoOrdenes& F, const char* Nombre, int32_t X, int32_t Y) {
+        return F.Elemento(TTipoElemento::Parametro, Nombre, X, Y);
+    };
+    struct TCaso {
+        const char* Que;
+        TPasos Pasos;
+        const char* Esperado;
+    };
+    const TCaso casos[] = {
+        {"moved by hand onto a corner and off another",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             parametro(F, "B", 200, 100);
+             rct(a).Left = 200;  // on B's corner
+             TElemento* c = parametro(F, "C", 200, 100);
+             TElemento* d = parametro(F, "D", 100, 100);
+             return donde({a, c, d});
+         },
+         "A@200,100 C@205,105 D@100,100"},
+        {"a whole graphic state put in",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             TVariablesGraficas v = *LeerVariablesGraficas(a);
+             v.Rct.Left = 300;
+             v.Rct.Top = 40;
+             dynamic_cast<IPropiedadesGraficas&>(*a).SetVariablesGraficas(v);
+             TElemento* b = parametro(F, "B", 300, 40);
+             TElemento* c = parametro(F, "C", 100, 100);
+             return donde({b, c});
+         },
+         "B@305,45 C@100,100"},
+        {"moved by a command, then the move undone",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             TOrdenMover mover({a}, 100, 0);
+             mover.EjecutarOrden();
+             TElemento* b = parametro(F, "B", 200, 100);
+             mover.DeshacerOrden();
+             TElemento* c = parametro(F, "C", 200, 100);
+             TElemento* d = parametro(F, "D", 100, 100);
+             return donde({a, b, c, d});
+         },
+         "A@100,100 B@205,105 C@200,100 D@105,105"},
+        {"deleted, its corner and name taken, the delete undone",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             seleccionar(a);
+             TOrdenEliminar borrar;
+             borrar.SetDatosProyecto(F.Datos.get());
+             borrar.EjecutarOrden();
+             TElemento* b = parametro(F, "A", 100, 100);
+             borrar.DeshacerOrden();  // back last, aside and renamed
+             TElemento* c = parametro(F, "C", 100, 100);
+             return donde({b, a, c});
+         },
+         "A@100,100 Parametro_1@105,105 C@110,110"},
+        {"moved more often than the list hears one by one",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             TElemento* b = parametro(F, "B", 100, 300);
+             for (int i = 0; i < 600; ++i) {
+                 ++rct(a).Left;
+                 ++rct(b).Top;
+             }
+             TElemento* c = parametro(F, "C", 700, 100);
+             TElemento* d = parametro(F, "D", 100, 100);
+             TElemento* e = parametro(F, "E", 100, 700);
+             ++rct(e).Left;  // heard one by one again
+             TElemento* g = parametro(F, "G", 101, 700);
+             TElemento* h = parametro(F, "H", 100, 900);
+             return donde({c, d, e, g, h});
+         },
+         "C@705,105 D@100,100 E@101,700 G@106,705 H@105,905"},
+        {"taken out, moved while out, put back",
+         [&](TProyectoOrdenes& F) {
+             TListaElementosDinamico& lista = *F.Datos->ListaElementos();
+             TElemento* a = parametro(F, "A", 100, 100);
+             parametro(F, "B", 300, 300);
+             std::unique_ptr<TObjeto> fuera = lista.Extraer(lista.IndexOf(a));
+             TElemento* c = parametro(F, "C", 100, 100);  // A's corner is free
+             rct(a).Left = 300;
+             rct(a).Top = 300;
+             lista.Add(fuera.release());
+             rct(c).Left = 500;  // C leaves while the list is whole again
+             TElemento* d = parametro(F, "D", 305, 305);
+             TElemento* e = parametro(F, "E", 100, 100);
+             return donde({a, c, d, e});
+         },
+         "A@305,305 C@500,100 D@310,310 E@100,100"},
+        {"brought to the front between additions",
+         [&](TProyectoOrdenes& F) {
+             TListaElementosDinamico& lista = *F.Datos->ListaElementos();
+             TElemento* a = parametro(F, "A", 100, 100);
+             TElemento* b = parametro(F, "B", 200, 200);
+             lista.Insert(0, lista.Extraer(lista.IndexOf(b)).release());
+             rct(a).Top = 200;
+             rct(a).Left = 200;
+             TElemento* c = parametro(F, "C", 200, 200);
+             rct(b).Left = 40;
+             TElemento* d = parametro(F, "D", 200, 200);
+             TElemento* e = parametro(F, "E", 40, 200);
+             return donde({c, d, e});
+         },
+         "C@205,205 D@210,210 E@45,205"},
+        {"renamed between additions",
+         [&](TProyectoOrdenes& F) {
+             TElemento* a = parametro(F, "A", 100, 100);
+             a->SetIdentificador("Z");
+             TElemento* b = parametro(F, "A", 100, 100);
+             TElemento* c = parametro(F, "Z", 300, 100);
+             return donde({a, b, c});
+         },
+         "Z@100,100 A@105,105 Parametro_1@300,100"},
+        {"a flow's valve, a clone and a material delay",
+         [&](TProyectoOrdenes& F) {
+             TElemento* k = parametro(F, "K", 150, 115);
+             TFlujo* f = F.Flujo("F", nullptr, nullptr, 150, 400, 115, "1");
+             const TPunto valvula = Esquina(f);
+             auto* clon = new TClon(valvula.X, valvula.Y, k);
+             F.Datos->ListaElementos()->Add(clon);
+             TOrdenCreacion crear(&F.Creador, TTipoElemento::RetardoMaterial, {600, 300});
+             crear.EjecutarOrden();
+             auto* rm = dynamic_cast<TRetardoMaterial*>(crear.ElementoCreado());
+             const TPunto salida = Esquina(rm->FlujoSalida());
+             TElemento* p = parametro(F, "P", salida.X, salida.Y);
+             rct(rm->FlujoSalida()).Left += 1000;
+             TElemento* q = parametro(F, "Q", salida.X, salida.Y);
+             return std::to_string(Esquina(clon).X - valvula.X) + " " + clon->Identificador() +
+                    " " + std::to_string(Esquina(p).X - salida.X) + " " +
+                    std::to_string(Esquina(q).X - salida.X);
+         },
+         "5 K 5 0"},
+        {"sectors step with both corners",
+         [&](TProyectoOrdenes& F) {
+             auto* s1 = new TSector(100, 100, "S1", {});
+             s1->SetMovePtSector({300, 250});
+             F.Datos->ListaSector()->Add(s1);
+             auto* s2 = new TSector(100, 100, "S2", {});
+             s2->SetMovePtSector({300, 250});
+             F.Datos->ListaSector()->Add(s2);
+             TOrdenMover mover({s1}, 50, 0);
+             mover.EjecutarOrden();
+             auto* s3 = new TSector(150, 100, "S3", {});
+             s3->SetMovePtSector({350, 250});
+             F.Datos->ListaSector()->Add(s3);
+             auto* s4 = new TSector(100, 100, "S4", {});
+             s4->SetMovePtSector({300, 250});
+             F.Datos->ListaSector()->Add(s4);
+             std::string s;
+             for (TSector* x : {s2, s3, s4})
+                 s += x->Identificador() + "@" + std::to_string(x->OrigenSector().X) + "," +
+                      std::to_string(x->OrigenSector().Y) + "-" +
+                      std::to_string(x->MovePtSector().X) + "," +
+                      std::to_string(x->MovePtSector().Y) + " ";
+             return s;
+         },
+         "S2@105,105-305,255 S3@155,105-355,255 S4@100,100-300,250 "},
+        {"a stream read into a list whose items moved",
+         [&](TProyectoOrdenes& F) {
+             TListaElementos guardada;
+             guardada.Add(new TParametro(40, 40, "P"));
+             guardada.Add(new TParametro(40, 40, "Q"));
+             TDatosEnMemoria datos, indice;
+             datos.SetObjetoEspecialAdicional(F.Datos.get());
+             indice.SetObjetoEspecialAdicional(F.Datos.get());
+             EXPECT_TRUE(guardada.Guardar(datos, indice));
+             TListaElementos lista;
+             auto* a = new TParametro(100, 100, "A");
+             lista.Add(a);
+             rct(a).Left = rct(a).Top = 45;
+             datos.SetPosition(0);
+             indice.SetPosition(0);
+             int32_t n = 0;
+             EXPECT_TRUE(lista.Cargar(datos, indice, n));
+             auto* b = new TParametro(100, 100, "B");
+             lista.Add(b);
+             return donde({lista.Get(1), lista.Get(2), b});
+         },
+         "P@40,40 Q@50,50 B@100,100"},
+        {"an influence diagram's clone",
+         [&](TProyectoOrdenes&) {
+             TListaElementosInfluencia lista;
+             auto* x = new TElementoInfluencia(100, 100, "X");
+             lista.Add(x);
+             auto* clon = new TClonInfluencia(100, 100, x);
+             lista.Add(clon);
+             rct(x).Left = 300;
+             auto* y = new TElementoInfluencia(100, 100, "Y");
+             lista.Add(y);
+             auto* z = new TElementoInfluencia(300, 100, "Z");
+             lista.Add(z);
+             return donde({clon, y, z});
+         },
+         "X@105,105 Y@100,100 Z@305,105"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TMensajesPrueba mensajes;
+        TProyectoOrdenes F;
+        EXPECT_EQ(c.Pasos(F), c.Esperado);
     }
 }
 

@@ -67,7 +67,8 @@ TEST_F(OrdenesArrastre, LaLineaArrastradaSigueAlPunteroSegunLoQueTieneDebajo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
         TLinea linea(K, {100, 300});
-        linea.TanOrgCalc = linea.TanDestCalc = true;
+        linea.SetTanOrgCalc(true);
+        linea.SetTanDestCalc(true);
         SeguirPuntero(linea, c.Debajo, c.Punto.X, c.Punto.Y);
         EXPECT_EQ(linea.Destino(), c.Destino);
         EXPECT_EQ(linea.YaBOrg, c.BordeOrigen);

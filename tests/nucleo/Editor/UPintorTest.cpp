@@ -35,7 +35,7 @@ struct Impresora {
     ~Impresora() { InstalarConsultaOrientacionImpresora(nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(UPintor, ZoomYHojas)
 {
@@ -92,7 +92,8 @@ TEST(UPintor, LaImpresoraSePreguntaUnaVez)
         EXPECT_EQ(preguntas, 1);
     }
     {
-        Impresora rota([&]() -> TOrientacionImpresora { throw std::runtime_error("sin impresora"); });
+        Impresora rota(
+            [&]() -> TOrientacionImpresora { throw std::runtime_error("sin impresora"); });
         TPintor a, b;
         EXPECT_EQ(a.AnchoPagina(), 700);
         EXPECT_EQ(mensajes.Textos.size(), 1u);
@@ -146,7 +147,8 @@ TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
     auto* linea = new TLinea(dentro, {29, 17});
     linea->SetDestino(fuera, {919, 907});
     datos.ListaLinea()->Add(linea);
-    auto* sector = new TSector(800, 800, "S", {TEstiloPluma::psSolid, TDrawingTool::dtRectangle, 0, 1});
+    auto* sector =
+        new TSector(800, 800, "S", {TEstiloPluma::psSolid, TDrawingTool::dtRectangle, 0, 1});
     datos.ListaSector()->Add(sector);
 
     TLienzoGrabador lienzo;
@@ -160,8 +162,8 @@ TEST(UPintor, ElDiagramaEnOrdenYSuCuenta)
     p.DibujarDiagrama();
     ASSERT_EQ(recibidos.size(), 1u);
     EXPECT_EQ(recibidos[0].IDMensaje, 7);
-    EXPECT_EQ(recibidos[0].Parametro1, 1);  // the element outside the clip is left out
-    EXPECT_EQ(recibidos[0].Parametro2, 1);  // the link is partly visible
+    EXPECT_EQ(recibidos[0].Parametro1, 1); // the element outside the clip is left out
+    EXPECT_EQ(recibidos[0].Parametro2, 1); // the link is partly visible
     EXPECT_EQ(recibidos[0].ObjetoGenerador, &p);
     // The sector is painted anyway, last: its label, outline, label again.
     const std::vector<std::string> t = lienzo.Textos();
@@ -177,7 +179,7 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
 {
     // A painter keeps what it measured of labels and links out of view; after any change, the
     // label's place and the link's hit rectangles must be those a full paint measures anew.
-    using TCambio = std::function<void(TElemento& B, TElemento& C, TLinea& L)>;
+    using TCambio = std::function<void(TElemento & B, TElemento & C, TLinea & L)>;
     auto rct = [](TElemento& E) -> TRectangulo& {
         return dynamic_cast<IPropiedadesGraficas&>(E).GetVariablesGraficas().Rct;
     };
@@ -187,8 +189,8 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
     const std::pair<const char*, TCambio> casos[] = {
         {"nothing", [](TElemento&, TElemento&, TLinea&) {}},
         {"renamed", [](TElemento& B, TElemento&, TLinea&) { B.SetIdentificador("Bastante"); }},
-        {"label to the left",
-         [&](TElemento& B, TElemento&, TLinea&) { variables(B).LocatName = TLocacion::ln_Izquierda; }},
+        {"label to the left", [&](TElemento& B, TElemento&,
+                                  TLinea&) { variables(B).LocatName = TLocacion::ln_Izquierda; }},
         {"label turned",
          [&](TElemento& B, TElemento&, TLinea&) {
              variables(B).LocatName = TLocacion::ln_Derecha;
@@ -196,12 +198,15 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
          }},
         {"origin moved", [&](TElemento& B, TElemento&, TLinea&) { rct(B).Left += 37; }},
         {"end moved", [&](TElemento&, TElemento& C, TLinea&) { rct(C).Top -= 23; }},
-        {"tangent moved", [](TElemento&, TElemento&, TLinea& L) { L.SetTOrg({1000, 850}); }},
+        {"tangent moved",
+         [](TElemento&, TElemento&, TLinea& L) {
+             L.SetTOrg({1000, 850});
+         }},
         {"link selected", [](TElemento&, TElemento&, TLinea& L) { L.SetSelected(true); }},
         {"hit rectangles cleared",
          [](TElemento&, TElemento&, TLinea& L) {
              L.SetRect({});
-             L.YaBOrg = false;
+             L.SetYaBOrg(false);
          }},
     };
     struct TEstado {
@@ -218,16 +223,15 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
         auto* a = new TParametro(10, 10, "A");
         auto* b = new TParametro(900, 900, "B");
         auto* c = new TAuxiliar(1300, 1100, "C");
-        for (TElemento* e : {static_cast<TElemento*>(a), static_cast<TElemento*>(b),
-                             static_cast<TElemento*>(c)})
+        for (TElemento* e :
+             {static_cast<TElemento*>(a), static_cast<TElemento*>(b), static_cast<TElemento*>(c)})
             datos.ListaElementos()->Add(e);
         auto* linea = new TLinea(b, {919, 907});
         linea->SetDestino(c, {1312, 1114});
         datos.ListaLinea()->Add(linea);
         auto estado = [&] {
-            return TEstado{variables(*b).RctName, linea->Rect(), linea->NRect(),
-                           linea->ArrRect(), linea->BOrg, linea->BDest, linea->TOrg,
-                           linea->TDest};
+            return TEstado{variables(*b).RctName, linea->Rect(), linea->NRect(), linea->ArrRect(),
+                           linea->BOrg,           linea->BDest,  linea->TOrg,    linea->TDest};
         };
         TLienzoGrabador lienzo;
         lienzo.EstablecerRecorte({0, 0, 200, 200});
@@ -254,12 +258,19 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
 
 TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
 {
-    // A painter that keeps its measures between paints (told of each change) must record, for
-    // every clip, what a painter measuring the whole diagram at every paint records: the same
-    // objects, in the same order, and the same labels and links left for the clicks; and the
-    // objects it finds near each point must answer every click as the whole lists do.
+    // A painter that keeps its measures between paints (finding each change by the stamps the
+    // objects and lists take, told nothing) must record, for every clip, what a painter
+    // measuring the whole diagram at every paint records: the same objects, in the same order,
+    // and the same labels and links left for the clicks; and the objects it finds near each
+    // point must answer every click as the whole lists do.
     using TCambio = std::function<void(TDatosProyectoTarvesino & D, float& Zoom)>;
     auto variables = [](TObjeto* O) -> TVariablesGraficas& { return *ObtenerVariablesGraficas(O); };
+    auto flujo = [](TDatosProyectoTarvesino& D) {
+        return static_cast<TFlujo*>(D.ListaElementos()->Get(5));
+    };
+    auto enlace = [](TDatosProyectoTarvesino& D, int I) {
+        return static_cast<TLinea*>(D.ListaLinea()->Get(I));
+    };
     const std::pair<const char*, TCambio> casos[] = {
         {"nothing", [](TDatosProyectoTarvesino&, float&) {}},
         {"moved into the clip",
@@ -289,8 +300,60 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
          [](TDatosProyectoTarvesino& D, float&) {
              static_cast<TLinea*>(D.ListaLinea()->Get(1))->SetTOrg({150, 150});
          }},
+        {"resized", [&](TDatosProyectoTarvesino& D,
+                        float&) { variables(D.ListaElementos()->Get(2)).SetTamano(200); }},
+        {"label turned on its side",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             variables(D.ListaElementos()->Get(2)).LocatName = TLocacion::ln_Derecha;
+             variables(D.ListaElementos()->Get(2)).OrientName = TOrientacion::on_Vertical;
+         }},
+        {"renamed where it stands",
+         [](TDatosProyectoTarvesino& D, float&) {
+             static_cast<TElemento*>(D.ListaElementos()->Get(0))->SetIdentificador("OtroMasLargo");
+         }},
+        {"valve mirrored out of the first clips: its label moves",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             auto* g = static_cast<TFlujo*>(D.ListaElementos()->Get(6));
+             g->SetEspejo(!g->Espejo());
+         }},
+        {"valve moved",
+         [&](TDatosProyectoTarvesino& D, float&) { variables(flujo(D)).Rct.Top += 40; }},
+        {"pipe's cloud moved",
+         [&](TDatosProyectoTarvesino& D, float&) { flujo(D)->Canal().MoverOrigen(-90, 0); }},
+        {"pipe reshaped far away, taken back whole as by an undo",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             TFlujo lejano(1000, 300, nullptr, "G");
+             lejano.SetDestino(nullptr, {1250, 330});
+             lejano.ArregloVisual();
+             const TNube& c = lejano.Canal();
+             flujo(D)->Canal().EditarGeometria() = {
+                 c.RSEsquina, c.FRDest, c.FROrig,    c.Horizontal,   c.Arriba,
+                 c.Derecha,   c.POrig,  c.PDest,     c.PosClickOrig, c.PosClickDest,
+                 c.RSOrig,    c.RSDest, c.RLineOrig, c.RLineDest};
+         }},
+        {"pipe's end let go",
+         [&](TDatosProyectoTarvesino& D, float&) { flujo(D)->SetDestino(nullptr); }},
+        {"link selected: its origin's handle, far from its curve, in a clip of its own",
+         [&](TDatosProyectoTarvesino& D, float&) { enlace(D, 0)->SetSelected(true); }},
+        {"link's end let go",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             enlace(D, 2)->SetDestino(nullptr, {700, 500});
+         }},
+        {"link's border found again",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             enlace(D, 1)->SetYaBOrg(false);
+             enlace(D, 1)->SetBOrg({1150, 380});
+         }},
+        {"link hidden",
+         [&](TDatosProyectoTarvesino& D, float&) { enlace(D, 0)->SetVisible(false); }},
+        {"elements reordered",
+         [](TDatosProyectoTarvesino& D, float&) {
+             std::unique_ptr<TObjeto> a = D.ListaElementos()->Extraer(0);
+             D.ListaElementos()->Insert(3, a.release());
+         }},
     };
-    const TRectangulo recortes[] = {{0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}};
+    const TRectangulo recortes[] = {
+        {0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}, {585, 585, 615, 615}};
     for (const auto& [nombre, cambio] : casos) {
         SCOPED_TRACE(nombre);
         TDatosProyectoTarvesino datos;
@@ -307,6 +370,8 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
             datos.ListaLinea()->Add(linea);
         }
+        // A-C pulled far out: its curve stays near the elements, its handle at (600, 600).
+        enlace(datos, 0)->SetTOrg({600, 600});
         // A level fed by a flow from a cloud, across the edge of the first clip.
         auto* nivel = new TNivel(230, 20, "L");
         datos.ListaElementos()->Add(nivel);
@@ -315,6 +380,11 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
         flujo->ArregloVisual();
         datos.ListaElementos()->Add(flujo);
         nivel->InsDestFlow(flujo);
+        // Another, out of the first two clips: painting them places none of its labels.
+        auto* lejano = new TFlujo(1300, 200, nullptr, "G");
+        lejano->SetDestino(nullptr, {1450, 210});
+        lejano->ArregloVisual();
+        datos.ListaElementos()->Add(lejano);
         TManejadorElementos manejador;
         manejador.SetDatosProyecto(&datos);
         TLienzoGrabador lienzo;
@@ -336,7 +406,6 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
         float zoom = 1;
         cambio(datos, zoom);
         conservador.SetZoom(zoom);
-        conservador.Invalidar();
         for (const TRectangulo& r : recortes) {
             SCOPED_TRACE(r.Left);
             lienzo.Limpiar();
@@ -346,7 +415,7 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             auto estado = [&] {
                 std::vector<TRectangulo> r;
                 for (int i = 0; i < datos.ListaElementos()->Count(); ++i)
-                    r.push_back(variables(datos.ListaElementos()->Get(i)).RctName);
+                    r.push_back(LeerVariablesGraficas(datos.ListaElementos()->Get(i))->RctName);
                 for (int i = 0; i < datos.ListaLinea()->Count(); ++i)
                     r.push_back(static_cast<TLinea*>(datos.ListaLinea()->Get(i))->Rect());
                 return r;
@@ -383,6 +452,118 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
         EXPECT_EQ(diferentes, 0);
         EXPECT_GT(encontrados, 200);
     }
+}
+
+TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
+{
+    // Every diagram takes its stamps from one counter. A painter that measured its whole
+    // diagram has nothing pending (and answers Cercanos from what it keeps) when another
+    // diagram or an object in no list changes; it has as soon as one of its own objects
+    // changes, before or after a change elsewhere, until it measures again.
+    struct TDiagrama {
+        TDiagrama()
+        {
+            CrearListasDiagrama(Datos);
+            for (TElemento* e :
+                 {A, B, static_cast<TElemento*>(Nivel), static_cast<TElemento*>(Flujo)})
+                Datos.ListaElementos()->Add(e);
+            Flujo->SetDestino(Nivel, {240, 30});
+            Flujo->ArregloVisual();
+            Nivel->InsDestFlow(Flujo);
+            Linea = new TLinea(A, {15, 15});
+            Linea->SetDestino(Nivel, {235, 25});
+            Datos.ListaLinea()->Add(Linea);
+        }
+        TDatosProyectoTarvesino Datos;
+        TElemento* A = new TParametro(10, 10, "A");
+        TElemento* B = new TAuxiliar(300, 150, "B"); // linked to nothing
+        TNivel* Nivel = new TNivel(230, 20, "L");
+        TFlujo* Flujo = new TFlujo(120, 35, nullptr, "F");
+        TLinea* Linea = nullptr;
+    };
+    auto mover = [](TElemento* E) { ObtenerVariablesGraficas(E)->Rct.Top += 30; };
+    auto seleccionar = [](TDiagrama& D) { D.Linea->SetSelected(true); };
+    auto reformar = [](TDiagrama& D) { D.Flujo->Canal().EditarGeometria().POrig.Y += 5; };
+    using TCambio = std::function<void(TDiagrama & Propio, TDiagrama & Otro)>;
+    const struct {
+        const char* Nombre;
+        TCambio Cambio;
+        bool Pendiente;
+    } casos[] = {
+        {"nothing", [](TDiagrama&, TDiagrama&) {}, false},
+        {"another's element moved", [&](TDiagrama&, TDiagrama& O) { mover(O.A); }, false},
+        {"another's link selected", [&](TDiagrama&, TDiagrama& O) { seleccionar(O); }, false},
+        {"another's pipe reshaped", [&](TDiagrama&, TDiagrama& O) { reformar(O); }, false},
+        {"a link in no list drawn",
+         [](TDiagrama& P, TDiagrama&) {
+             TLinea trazada(P.A, {15, 15});
+             trazada.SetTOrg({90, 90});
+         },
+         false},
+        {"its element moved", [&](TDiagrama& P, TDiagrama&) { mover(P.B); }, true},
+        {"its link selected", [&](TDiagrama& P, TDiagrama&) { seleccionar(P); }, true},
+        {"its pipe reshaped", [&](TDiagrama& P, TDiagrama&) { reformar(P); }, true},
+        {"elsewhere, then its own",
+         [&](TDiagrama& P, TDiagrama& O) {
+             mover(O.A);
+             mover(P.B);
+         },
+         true},
+        {"its own, then elsewhere",
+         [&](TDiagrama& P, TDiagrama& O) {
+             mover(P.B);
+             mover(O.A);
+         },
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        TDiagrama propio, otro;
+        TLienzoGrabador lienzo;
+        lienzo.EstablecerRecorte({0, 0, 400, 300});
+        TPintor p;
+        p.SetLienzo(&lienzo);
+        p.SetDatosProyecto(&propio.Datos);
+        p.SetParaCliente(true);
+        p.SetVerificarEnAreaCliente(true);
+        p.SetConservarMedidas(true);
+        p.DibujarDiagrama();
+        ASSERT_FALSE(p.MedidasPendientes());
+        caso.Cambio(propio, otro);
+        TCercanos cerca;
+        for (int vez = 0; vez < 2; ++vez) { // asked again, the same answer
+            EXPECT_EQ(p.MedidasPendientes(), caso.Pendiente);
+            EXPECT_EQ(p.Cercanos(15, 15, cerca), !caso.Pendiente);
+        }
+        p.DibujarDiagrama();
+        EXPECT_FALSE(p.MedidasPendientes());
+        mover(otro.Nivel);
+        EXPECT_FALSE(p.MedidasPendientes());
+        seleccionar(propio);
+        EXPECT_TRUE(p.MedidasPendientes());
+    }
+
+    // Opened far away: what the first paint left out stays pending through stamps elsewhere,
+    // and measuring it all leaves nothing pending though stamps moved since the first paint.
+    TDiagrama propio, otro;
+    ObtenerVariablesGraficas(propio.A)->Rct.Left = 2000;
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte({0, 0, 400, 300});
+    TPintor p;
+    p.SetLienzo(&lienzo);
+    p.SetDatosProyecto(&propio.Datos);
+    p.SetParaCliente(true);
+    p.SetVerificarEnAreaCliente(true);
+    p.SetConservarMedidas(true);
+    p.DiferirMedidas();
+    p.DibujarDiagrama();
+    EXPECT_TRUE(p.MedidasPendientes());
+    mover(otro.A);
+    EXPECT_TRUE(p.MedidasPendientes());
+    p.CompletarMedidas();
+    EXPECT_FALSE(p.MedidasPendientes());
+    mover(otro.A);
+    EXPECT_FALSE(p.MedidasPendientes());
 }
 
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)
