@@ -118,10 +118,13 @@ void TPuntosSerie::Agregar(double X, double Y, double Z)
 void TPuntosSerie::AgregarConColor(double X, double Y, double Z, uint32_t Color)
 {
     std::lock_guard<std::mutex> cerrojo(FCerrojo);
+    // Decided before the append: on an empty series the list of colours stays empty until the
+    // first one is pushed, and the first point's own colour must not be lost.
+    const bool conColores = !FColores.empty() || Color != 0;
     if (FColores.empty() && Color != 0)
         FColores.assign(FCuenta, 0);
     AgregarSinCerrojo(X, Y, Z);
-    if (!FColores.empty())
+    if (conColores)
         FColores.push_back(Color);
 }
 

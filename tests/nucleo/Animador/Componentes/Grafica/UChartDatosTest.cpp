@@ -135,6 +135,28 @@ TEST(UChartDatos, QuitarUnPuntoCorreLosDemasYSusColores)
     EXPECT_EQ(s.BuscarX(1), -1);
 }
 
+TEST(UChartDatos, ElColorDelPrimerPuntoSeConserva)
+{
+    // The first point coloured on an empty series: its colour, and the next points' own.
+    for (const bool conZ : {false, true}) {
+        SCOPED_TRACE(conZ);
+        TPuntosSerie s(conZ);
+        s.AgregarConColor(1, 1, 1, 0xFF0000FFu);
+        EXPECT_TRUE(s.TieneColores());
+        EXPECT_EQ(s.ColorPunto(0), 0xFF0000FFu);
+        s.Agregar(2, 2, 2);
+        s.AgregarConColor(3, 3, 3, 0xFF00FF00u);
+        const TPuntoChart varios[] = {{4, 4, 4}, {5, 5, 5}};
+        s.AgregarVarios(varios, 2);
+        ASSERT_EQ(s.Cuenta(), 5u);
+        const uint32_t esperados[] = {0xFF0000FFu, 0, 0xFF00FF00u, 0, 0};
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(s.ColorPunto(i), esperados[i]) << i;
+        s.QuitarPunto(0);
+        EXPECT_EQ(s.ColorPunto(1), 0xFF00FF00u);
+    }
+}
+
 TEST(UChartDatos, UnHiloAgregaMientrasOtroLee)
 {
     TPuntosSerie s;
