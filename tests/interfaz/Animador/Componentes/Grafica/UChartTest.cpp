@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <thread>
 
@@ -357,6 +358,49 @@ TEST(UChart, ElColorDeUnPuntoPintaElTramoQueLlegaAEl)
     EXPECT_TRUE(Parecido(ColorEn(imagen, t.Pixel(0, 2.5, 2)), Qt::red));
     EXPECT_TRUE(Parecido(ColorEn(imagen, t.Pixel(0, 5, 5)), Qt::green));
     EXPECT_TRUE(Parecido(ColorEn(imagen, t.Pixel(0, 7.5, 8)), Qt::red));
+}
+
+TEST(UChart, UnaLineaDensaSeVeIgualQueDibujadaPuntoAPunto)
+{
+    // The same points, once plain (runs inside a pixel column drawn from their summaries) and
+    // once each with the series' own colour (drawn point by point): the same picture. Waves,
+    // flat runs, steps, a trajectory going back, and a view that cuts the line at its sides.
+    // Both lines start with a plain point far left of the view: the piece that starts where
+    // the colour begins joins it out of sight.
+    struct TCaso {
+        const char* Nombre;
+        double (*Y)(int);
+        double (*X)(int);
+        double Minimo, Maximo;
+    };
+    const TCaso casos[] = {
+        {"onda", [](int i) { return std::sin(i * 2e-4) * 40 + 50; }, [](int i) { return i * 1e-3; },
+         -10, 210},
+        {"escalones y llanos",
+         [](int i) { return i % 7000 < 3000 ? std::floor(i / 9000.0) : 30 + (i % 13) * 0.5; },
+         [](int i) { return i * 1e-3; }, -10, 210},
+        {"trayectoria", [](int i) { return std::cos(i * 3e-5) * 20 + 40; },
+         [](int i) { return i * 1e-3 - (i / 50000) * 30.0; }, -10, 210},
+        {"vista cortada", [](int i) { return std::sin(i * 1e-4) * 80 + i * 1e-4; },
+         [](int i) { return i * 1e-3 - 50; }, 20, 60},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TChartPrueba resumida, punto;
+        for (TChartPrueba* t : {&resumida, &punto}) {
+            t->Ejes(c.Minimo, c.Maximo);
+            TSerieChart* s = t->Serie(Qt::darkBlue, {{-1000, 50}}, 1);
+            for (int i = 0; i < 200000; ++i) {
+                if (t == &resumida)
+                    s->Agregar(c.X(i), c.Y(i));
+                else
+                    s->AgregarConColor(c.X(i), c.Y(i), Qt::darkBlue);
+            }
+        }
+        const QImage a = resumida.Imagen(), b = punto.Imagen();
+        EXPECT_EQ(a, b);
+        EXPECT_NE(a, TChartPrueba().Imagen()); // the line is there
+    }
 }
 
 TEST(UChart, MoverYQuitarSeries)
