@@ -478,23 +478,28 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
         AjustarTamanoLienzo();
         const int32_t ancho = std::max(FPintor->AnchoModelo(), 1);
         const int32_t alto = std::max(FPintor->AltoModelo(), 1);
-        // Drawn straight on the picture that is written.
-        TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
         FPintor->SetParaCliente(false);
-        FPintor->SetLienzo(&lienzo);
-        FPintor->BorrarLienzo({0, 0, ancho, alto});
-        FPintor->DibujarDiagrama();
-        FPintor->SetLienzo(nullptr);
-        const QImage& imagen = lienzo.ImagenQt();
         std::string extension = En_donde.extension().string();
         for (char& c : extension)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<uint8_t> bytes;
         if (extension == ".bmp") {
-            // Opaque: premultiplied pixels read as plain ones.
-            bytes = CodificarBmp16Colores(ancho, alto,
-                                          reinterpret_cast<const uint32_t*>(imagen.constBits()),
-                                          size_t(imagen.bytesPerLine()) / 4, 96);
+            // Painted a band of rows at a time straight into the file: no picture of the whole
+            // diagram. Each band is painted with a margin, so that smoothed edges come out as
+            // they do on a whole picture.
+            constexpr int32_t kBanda = 256, kMargen = 16;
+            TBmp16Colores bmp(ancho, alto, 96);
+            TLienzoImagenQt banda(ancho, kBanda + 2 * kMargen, EsquemaImpresion());
+            for (int32_t y = 0; y < alto; y += kBanda) {
+                const int32_t filas = std::min(kBanda, alto - y);
+                PintarZona(banda, QRect(0, y - kMargen, ancho, kBanda + 2 * kMargen));
+                const QImage& imagen = banda.ImagenQt();
+                // Opaque: premultiplied pixels read as plain ones.
+                const auto* pixeles =
+                    reinterpret_cast<const uint32_t*>(imagen.constScanLine(kMargen));
+                bmp.Filas(y, filas, pixeles, size_t(imagen.bytesPerLine()) / 4);
+            }
+            bytes = std::move(bmp.Bytes());
         } else {
             // Whatever format the name says, when there is a writer for it; never another
             // format's bytes under that name.
@@ -504,6 +509,10 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
                 MostrarError(1046, AWin1252(QString::fromStdString(En_donde.string())));
                 return;
             }
+            // The other formats' writers take a whole picture.
+            TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
+            PintarZona(lienzo, QRect(0, 0, ancho, alto));
+            const QImage& imagen = lienzo.ImagenQt();
             QByteArray codificada;
             QBuffer bufer(&codificada);
             bufer.open(QIODevice::WriteOnly);

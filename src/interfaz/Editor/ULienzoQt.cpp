@@ -241,6 +241,44 @@ QFont TLienzoQt::FuenteQt() const
     return fuente;
 }
 
+namespace {
+
+/// A picture of 96 pixels per inch to measure text on, as the screen's pictures do.
+const QImage& Imagen96()
+{
+    static const QImage imagen = [] {
+        QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int puntosPorMetro = int(std::lround(96 / 0.0254));
+        i.setDotsPerMeterX(puntosPorMetro);
+        i.setDotsPerMeterY(puntosPorMetro);
+        return i;
+    }();
+    return imagen;
+}
+
+} // namespace
+
+const QPaintDevice* TLienzoQt::DispositivoMedida() const
+{
+    return Transformado() ? &Imagen96() : FPintor->device();
+}
+
+QFont TLienzoQt::FuenteDibujo() const
+{
+    QFont fuente = FuenteQt();
+    if (Transformado()) {
+        const int ppp = std::max(PixelesPorPulgadaY(), 1);
+        fuente.setPointSizeF(std::clamp(Font.Tamano, 1, 500) * 96.0 / ppp);
+    }
+    return fuente;
+}
+
+void TLienzoQt::EstablecerTransformacion(const TTransformacion& T)
+{
+    TLienzoImagen::EstablecerTransformacion(T);
+    FPintor->setWorldTransform(QTransform(T.Escala, 0, 0, T.Escala, T.DX, T.DY));
+}
+
 void TLienzoQt::Aplicar(TUso Uso)
 {
     QPainter& p = *FPintor;
@@ -346,7 +384,12 @@ void TLienzoQt::Linea(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
             pluma.setCapStyle(Qt::SquareCap);
             FPintor->setPen(pluma);
         }
-        FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
+        // Scaled, through the pixels' centres as the slanted lines go, or the two would meet
+        // half a pixel apart.
+        if (Transformado())
+            FPintor->drawLine(Centro(X1, Y1), Centro(X2 - dx, Y2 - dy));
+        else
+            FPintor->drawLine(QPoint(X1, Y1), QPoint(X2 - dx, Y2 - dy));
         return;
     }
     FPintor->drawLine(Centro(X1, Y1), Centro(X2, Y2));
@@ -363,7 +406,10 @@ void TLienzoQt::Rectangle(int32_t L, int32_t T, int32_t R, int32_t B)
         std::swap(T, B);
     if (R - L < 1 || B - T < 1)
         return;
-    FPintor->drawRect(QRect(L, T, R - L - 1, B - T - 1));
+    if (Transformado())
+        FPintor->drawRect(Caja(L, T, R, B));
+    else
+        FPintor->drawRect(QRect(L, T, R - L - 1, B - T - 1));
 }
 
 void TLienzoQt::FillRect(const TRectangulo& R)
@@ -439,9 +485,8 @@ void TLienzoQt::PolyBezier(const std::vector<TPunto>& Puntos)
 void TLienzoQt::TextOut(int32_t X, int32_t Y, const std::string& Texto)
 {
     QPainter& p = *FPintor;
-    const QFont fuente = FuenteQt();
-    p.setFont(fuente);
-    const QFontMetrics medidas(fuente, p.device());
+    p.setFont(FuenteDibujo());
+    const QFontMetrics medidas(FuenteQt(), DispositivoMedida());
     const QString texto = DeWin1252(Texto);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -521,9 +566,10 @@ void Anadir(std::string& Clave, int64_t Valor)
 
 const std::string& TLienzoQt::ClaveTexto(char Uso, const std::string& Texto) const
 {
-    const QPaintDevice* dispositivo = FPintor->device();
+    const QPaintDevice* dispositivo = DispositivoMedida();
     const int tipo = dispositivo ? dispositivo->devType() : 0;
-    const int x = PixelesPorPulgadaX(), y = PixelesPorPulgadaY();
+    const int x = dispositivo ? dispositivo->logicalDpiX() : 96;
+    const int y = dispositivo ? dispositivo->logicalDpiY() : 96;
     if (!(FClave.Fuente == Font) || FClave.Dispositivo != tipo || FClave.X != x || FClave.Y != y) {
         FClave = {Font, tipo, x, y, Font.Nombre};
         FClave.Prefijo.push_back('\x1F');
@@ -546,7 +592,7 @@ int32_t TLienzoQt::TextWidth(const std::string& Texto)
     if (const std::optional<int32_t> ancho = Buscar(&TAlmacenTextos::Medidas, clave))
         return *ancho;
     const int32_t ancho =
-        QFontMetrics(FuenteQt(), FPintor->device()).horizontalAdvance(DeWin1252(Texto));
+        QFontMetrics(FuenteQt(), DispositivoMedida()).horizontalAdvance(DeWin1252(Texto));
     Guardar(&TAlmacenTextos::Medidas, std::string(ClaveTexto('w', Texto)), ancho, kMaximoMedidas);
     return ancho;
 }
@@ -557,7 +603,7 @@ int32_t TLienzoQt::TextHeight(const std::string&)
     const std::string& clave = ClaveTexto('h', kNada);
     if (const std::optional<int32_t> alto = Buscar(&TAlmacenTextos::Medidas, clave))
         return *alto;
-    const int32_t alto = QFontMetrics(FuenteQt(), FPintor->device()).height();
+    const int32_t alto = QFontMetrics(FuenteQt(), DispositivoMedida()).height();
     Guardar(&TAlmacenTextos::Medidas, std::string(ClaveTexto('h', kNada)), alto, kMaximoMedidas);
     return alto;
 }
@@ -565,6 +611,10 @@ int32_t TLienzoQt::TextHeight(const std::string&)
 void TLienzoQt::EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::string& Texto,
                               int32_t Ancho, int32_t Alto, int32_t Angulo)
 {
+    if (Transformado()) {
+        EstamparDirecto(X, Y, Zoom, Texto, Ancho, Alto, Angulo);
+        return;
+    }
     std::string clave = ClaveTexto('i', Texto);
     clave.push_back('\x1F');
     Anadir(clave, Ancho);
@@ -586,6 +636,67 @@ void TLienzoQt::EstamparTexto(int32_t X, int32_t Y, float Zoom, const std::strin
     DibujarImagen({X, Y, X + Rnd(double(imagen->width()) * Zoom),
                    Y + Rnd(double(imagen->height()) * Zoom)},
                   *imagen);
+}
+
+void TLienzoQt::EstamparDirecto(int32_t X, int32_t Y, float Zoom, const std::string& Texto,
+                                int32_t Ancho, int32_t Alto, int32_t Angulo)
+{
+    QPainter& p = *FPintor;
+    p.save();
+    p.translate(X, Y);
+    p.scale(Zoom, Zoom);
+    // As RotarImagen turns the label's picture: 90 reads upwards, 270 downwards.
+    if (Angulo == 90) {
+        p.translate(0, Ancho);
+        p.rotate(-90);
+    } else if (Angulo == 270) {
+        p.translate(Alto, 0);
+        p.rotate(90);
+    }
+    const QColor fondo = Color(Brush.Color);
+    const QColor letra = Color(Font.Color);
+    const QString texto = DeWin1252(Texto);
+    const QFontMetrics medidas(FuenteQt(), DispositivoMedida());
+    const bool mezcla = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes);
+    if (CopyMode == TModoCopia::cmSrcAnd && mezcla) {
+        // AND keeps the darker of the label and what is under it: the label is made whole on
+        // a picture at the device's resolution (its smoothed letters on the cell's colour) and
+        // laid down darkening, so that a label written twice looks written once.
+        const QTransform t = p.worldTransform();
+        const QRect caja = t.mapRect(QRectF(0, 0, Ancho, Alto)).toAlignedRect();
+        if (caja.isEmpty())
+            return p.restore();
+        QImage capa(caja.size(), QImage::Format_ARGB32_Premultiplied);
+        if (const QPaintDevice* d = p.device()) {
+            capa.setDotsPerMeterX(int(std::lround(d->logicalDpiX() / 0.0254)));
+            capa.setDotsPerMeterY(int(std::lround(d->logicalDpiY() / 0.0254)));
+        }
+        capa.fill(fondo);
+        QPainter q(&capa);
+        q.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        q.setTransform(t * QTransform::fromTranslate(-caja.left(), -caja.top()));
+        q.setFont(FuenteDibujo());
+        q.setPen(letra);
+        q.drawText(QPointF(0, medidas.ascent()), texto);
+        q.end();
+        const bool oscuro = FEsquema.AdaptarOscuro && EsPaletaOscura(FEsquema.Paleta);
+        p.resetTransform();
+        p.setCompositionMode(oscuro ? QPainter::CompositionMode_Lighten
+                                    : QPainter::CompositionMode_Darken);
+        p.drawImage(caja.topLeft(), capa);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return p.restore();
+    }
+    // The cell in the brush colour; on a printer a white cell, ANDed, leaves what is under it.
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (CopyMode != TModoCopia::cmSrcAnd || fondo.rgb() != Color(clWhite).rgb())
+        p.fillRect(QRect(0, 0, Ancho, Alto), fondo);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setFont(FuenteDibujo());
+    p.setPen(letra);
+    p.drawText(QPointF(0, medidas.ascent()), texto);
+    p.restore();
 }
 
 void TLienzoQt::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
@@ -622,7 +733,8 @@ void TLienzoQt::DibujarImagen(const TRectangulo& R, QImage Imagen)
     }
     const QRect destino(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top);
     const bool mezcla = p.paintEngine() && p.paintEngine()->hasFeature(QPaintEngine::BlendModes);
-    if (mezcla && !destino.isEmpty() && destino.size() != Imagen.size()) {
+    // Under a transformation the painter scales the picture straight onto the device.
+    if (mezcla && !Transformado() && !destino.isEmpty() && destino.size() != Imagen.size()) {
         // Stretched first, then laid down pixel for pixel: painted in pieces (the part of a
         // diagram in view), a smoothed stretch cut at a piece's edge would sample otherwise.
         p.drawImage(destino.topLeft(),

@@ -62,6 +62,9 @@ public:
     TRectangulo ClipRect() const override;
     void EstablecerRecorte(const TRectangulo& R) override;
     void QuitarRecorte() override;
+    /// The painter's world transform; under one, text is drawn straight (vector text on a
+    /// printer), at the size and with the measures it has on a picture of 96 pixels per inch.
+    void EstablecerTransformacion(const TTransformacion& T) override;
     int32_t PixelesPorPulgadaX() const override;
     int32_t PixelesPorPulgadaY() const override;
     std::unique_ptr<TLienzoImagen> CrearLienzoImagen(int32_t Ancho, int32_t Alto) override;
@@ -73,6 +76,7 @@ public:
     int32_t Alto() const override;
     TImagen Imagen() const override;
 
+    /// The canvas's font in points at the device's resolution.
     QFont FuenteQt() const;
 
 protected:
@@ -92,6 +96,16 @@ private:
     /// What is kept (Uso), the font, the device and Texto as one key of the measure and picture
     /// stores; valid until the next call on this thread.
     const std::string& ClaveTexto(char Uso, const std::string& Texto) const;
+    /// Where text is measured: the device, or under a transformation a picture of 96 pixels
+    /// per inch.
+    const QPaintDevice* DispositivoMedida() const;
+    /// The font text is written with: FuenteQt, or under a transformation the size it has at
+    /// 96 pixels per inch, for the transformation to scale.
+    QFont FuenteDibujo() const;
+    /// A label through the transformation, as EstamparTexto's picture shows it: written
+    /// straight, or ANDed on a picture made at the device's resolution.
+    void EstamparDirecto(int32_t X, int32_t Y, float Zoom, const std::string& Texto, int32_t Ancho,
+                         int32_t Alto, int32_t Angulo);
 
     QPainter* FPintor = nullptr;
     TEsquemaColores FEsquema;

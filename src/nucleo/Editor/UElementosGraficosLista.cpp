@@ -357,12 +357,14 @@ void TListaElementos::SeleccionarTodo()
 
 void TListaElementos::DeSeleccionarTodo()
 {
-    // Every element, when a window is shown: no item is asked what it is by name.
+    // Every element, when a window is shown: no item is asked what it is by name. Only what
+    // was selected is written (stamped): a click leaves the rest measured as it was.
     for (int i = 0; i < Count(); ++i) {
         TObjeto* o = TColeccion::Get(i);
-        if (TVariablesGraficas* v = ObtenerVariablesGraficas(o))
-            v->IsSelected = false;
-        if (auto* flujo = ConvertirRapido<TFlujo>(o))
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(o); v && v->IsSelected)
+            ObtenerVariablesGraficas(o)->IsSelected = false;
+        if (auto* flujo = ConvertirRapido<TFlujo>(o);
+            flujo && flujo->Canal().VariablesGraficas().IsSelected)
             flujo->Canal().GetVariablesGraficas().IsSelected = false;
     }
 }

@@ -30,6 +30,21 @@ TRectangulo Escalar(const TRectangulo& R, float Zoom)
             Escalar(R.Bottom, Zoom)};
 }
 
+TRectangulo Transformar(const TTransformacion& T, const TRectangulo& R)
+{
+    return {Rnd(R.Left * T.Escala + T.DX), Rnd(R.Top * T.Escala + T.DY),
+            Rnd(R.Right * T.Escala + T.DX), Rnd(R.Bottom * T.Escala + T.DY)};
+}
+
+TRectangulo DestransformarFuera(const TTransformacion& T, const TRectangulo& R)
+{
+    if (T.Escala <= 0)
+        return {};
+    const auto abajo = [&](int32_t V, double D) { return Rnd(std::floor((V - D) / T.Escala)); };
+    const auto arriba = [&](int32_t V, double D) { return Rnd(std::ceil((V - D) / T.Escala)); };
+    return {abajo(R.Left, T.DX), abajo(R.Top, T.DY), arriba(R.Right, T.DX), arriba(R.Bottom, T.DY)};
+}
+
 void TLienzo::LineTo(int32_t X, int32_t Y)
 {
     Linea(FPenPos.X, FPenPos.Y, X, Y);

@@ -128,6 +128,19 @@ TRectangulo Escalar(const TRectangulo& R, float Zoom);
 
 class TLienzoImagen;
 
+/// Where the coordinates given to a canvas land on its device: (x, y) at
+/// (x * Escala + DX, y * Escala + DY).
+struct TTransformacion {
+    double Escala = 1;
+    double DX = 0;
+    double DY = 0;
+    friend bool operator==(const TTransformacion&, const TTransformacion&) = default;
+};
+/// R on the device under T, each edge rounded.
+TRectangulo Transformar(const TTransformacion& T, const TRectangulo& R);
+/// The smallest rectangle of given coordinates whose image under T holds the device's R.
+TRectangulo DestransformarFuera(const TTransformacion& T, const TRectangulo& R);
+
 /// What every diagram, map, print and picture export draws on. Coordinates are device pixels;
 /// the callers scale model pixels by the zoom (Rnd) before calling.
 ///
@@ -196,6 +209,15 @@ public:
     virtual void EstablecerRecorte(const TRectangulo& R) = 0;
     virtual void QuitarRecorte() = 0;
 
+    /// A drawing made in screen pixels put straight on a device of another size (a page):
+    /// from now on every coordinate, pen width and picture goes through T; text is written
+    /// and measured at the size it has on a picture of 96 pixels per inch (T.Escala times
+    /// that on the device); ClipRect and EstablecerRecorte speak in the coordinates given (a
+    /// clip keeps its place on the device). The identity puts the canvas back as it was.
+    virtual void EstablecerTransformacion(const TTransformacion& T) { FTransformacion = T; }
+    const TTransformacion& Transformacion() const { return FTransformacion; }
+    bool Transformado() const { return !(FTransformacion == TTransformacion{}); }
+
     /// Device pixels per inch (96 on screen pictures, 300 on printers).
     virtual int32_t PixelesPorPulgadaX() const = 0;
     virtual int32_t PixelesPorPulgadaY() const = 0;
@@ -210,6 +232,7 @@ protected:
 
 private:
     TPunto FPenPos;
+    TTransformacion FTransformacion;
 };
 
 /// A canvas over a picture of its own, cleared to white when it is made or resized.

@@ -71,15 +71,20 @@ std::vector<std::string> TLienzoGrabador::Textos() const
 
 void TLienzoGrabador::Grabar(std::string Texto)
 {
-    FPrimitivas.push_back({std::move(Texto), Pen, Brush, Font, CopyMode});
+    FPrimitivas.push_back(
+        {std::move(Texto), Pen, Brush, Font, CopyMode, Transformacion(), FHayRecorte, FRecorte});
 }
 
 void TLienzoGrabador::Llenar(const TRectangulo& R, uint32_t Pixel)
 {
     if (!FConImagen)
         return;
-    const int32_t l = std::max(R.Left, 0), t = std::max(R.Top, 0);
-    const int32_t r = std::min(R.Right, FImagen.Ancho), b = std::min(R.Bottom, FImagen.Alto);
+    TRectangulo d = Transformar(Transformacion(), R);
+    if (FHayRecorte)
+        d = {std::max(d.Left, FRecorte.Left), std::max(d.Top, FRecorte.Top),
+             std::min(d.Right, FRecorte.Right), std::min(d.Bottom, FRecorte.Bottom)};
+    const int32_t l = std::max(d.Left, 0), t = std::max(d.Top, 0);
+    const int32_t r = std::min(d.Right, FImagen.Ancho), b = std::min(d.Bottom, FImagen.Alto);
     for (int32_t y = t; y < b; ++y)
         for (int32_t x = l; x < r; ++x)
             FImagen.PonerPixel(x, y, Pixel);
@@ -173,13 +178,22 @@ void TLienzoGrabador::StretchDraw(const TRectangulo& R, const TImagen& Imagen)
 
 TRectangulo TLienzoGrabador::ClipRect() const
 {
-    return FHayRecorte ? FRecorte : TRectangulo{0, 0, FAncho, FAlto};
+    const TRectangulo dispositivo = FHayRecorte ? FRecorte : TRectangulo{0, 0, FAncho, FAlto};
+    return Transformado() ? DestransformarFuera(Transformacion(), dispositivo) : dispositivo;
 }
 
 void TLienzoGrabador::EstablecerRecorte(const TRectangulo& R)
 {
     FHayRecorte = true;
-    FRecorte = R;
+    FRecorte = Transformar(Transformacion(), R);
+}
+
+void TLienzoGrabador::EstablecerTransformacion(const TTransformacion& T)
+{
+    TLienzoImagen::EstablecerTransformacion(T);
+    std::ostringstream texto;
+    texto << "Transformacion(" << T.Escala << "," << T.DX << "," << T.DY << ")";
+    Grabar(texto.str());
 }
 
 void TLienzoGrabador::QuitarRecorte()

@@ -13,6 +13,11 @@ struct TPrimitiva {
     TPincel Brush;
     TFuente Font;
     TModoCopia CopyMode = TModoCopia::cmSrcCopy;
+    /// Where its coordinates land on the device.
+    TTransformacion Transformacion;
+    /// The clip on the device; the whole device when Recortado is false.
+    bool Recortado = false;
+    TRectangulo Recorte;
 };
 
 /// A canvas for tests and for the headless default: it lists what is drawn and measures text
@@ -20,7 +25,9 @@ struct TPrimitiva {
 /// font). Its device is Ancho x Alto (the clip rectangle without another). Made ConImagen (as
 /// its pictures are), it also keeps a picture, filled by FillRect, Rectangle and text cells
 /// (brush colour) with one pixel of the font colour at the top-left of each character: enough
-/// to see where and which way round a text landed.
+/// to see where and which way round a text landed. A transformation is kept with every
+/// primitive (the texts stay in the coordinates given); the picture and the clip are the
+/// device's.
 class TLienzoGrabador : public TLienzoImagen {
 public:
     explicit TLienzoGrabador(int32_t AAncho = 2000, int32_t AAlto = 2000, bool ConImagen = false);
@@ -54,6 +61,7 @@ public:
     TRectangulo ClipRect() const override;
     void EstablecerRecorte(const TRectangulo& R) override;
     void QuitarRecorte() override;
+    void EstablecerTransformacion(const TTransformacion& T) override;
     int32_t PixelesPorPulgadaX() const override { return PixelesPorPulgada; }
     int32_t PixelesPorPulgadaY() const override { return PixelesPorPulgada; }
     /// A recording canvas with the same metrics.

@@ -56,22 +56,6 @@ TRectangulo Cuadro(TPunto P, int32_t Medio)
     return {P.X - Medio, P.Y - Medio, P.X + Medio, P.Y + Medio};
 }
 
-bool EsVacio(const TRectangulo& R)
-{
-    return R.Right <= R.Left || R.Bottom <= R.Top;
-}
-
-/// The union; an empty rectangle adds nothing.
-TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
-{
-    if (EsVacio(B))
-        return A;
-    if (EsVacio(A))
-        return B;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-            std::max(A.Bottom, B.Bottom)};
-}
-
 /// The arrow head on the border at B, pointing into the element whose centre is C.
 TTresPnt PuntaFlechaBorde(TPunto B, TPunto C)
 {
@@ -201,6 +185,9 @@ void TLinea::SetTanDestCalc(bool Valor)
 
 void TLinea::SetSelected(bool Valor)
 {
+    // Deselecting the whole diagram at every click stamps only what it changes.
+    if (FSelected == Valor)
+        return;
     FSelected = Valor;
     Sellar();
 }
@@ -369,7 +356,7 @@ void TLinea::AgregarSegmento(TPunto A, TPunto B)
     const TRectangulo r = {std::min(A.X, B.X) - 3, std::min(A.Y, B.Y) - 3,
                            std::max(A.X, B.X) + 3, std::max(A.Y, B.Y) + 3};
     FArrRect[size_t(FNRect++)] = r;
-    FRect = Unir(FRect, r);
+    FRect = UnirRectangulos(FRect, r);
 }
 
 void TLinea::Trazar(TLienzo* Canvas, float Zoom)
@@ -488,7 +475,7 @@ void TLinea::CalcDrawSelect()
                           ? Mas(FTDest, ed)
                           : Mas(CalcularPuntoTangente(*Destino(), CalcDist(2), Mas(FBDest, ed)), ed);
     for (const TPunto p : {Mas(FBOrg, eo), to, td, Mas(FBDest, ed)})
-        FRect = Unir(FRect, Cuadro(p, TamanoCuadroLinea));
+        FRect = UnirRectangulos(FRect, Cuadro(p, TamanoCuadroLinea));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,10 +553,9 @@ bool TLinea::SeIntersectaCon(const TRectangulo& R, float Zoom) const
 void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool Borrando)
 {
     FFuePintado = false;
-    TElemento* origen = Origen();
-    TElemento* destino = Destino();
-    if (!origen || !FVisible || !GeometriaDe(origen) || (destino && !GeometriaDe(destino)))
+    if (!PintaAlgo())
         return;
+    TElemento* destino = Destino();
     Canvas.Pen.Ancho = 1;
     if (VerificarAreaCliente && !SeIntersectaCon(Canvas.ClipRect(), Zoom))
         return;
@@ -592,14 +578,19 @@ void TLinea::Pintar(TLienzo& Canvas, float Zoom, bool VerificarAreaCliente, bool
         DibujarSeleccion(Canvas, Borrando, Zoom);
 }
 
+bool TLinea::PintaAlgo() const
+{
+    const TElemento* destino = Destino();
+    return Origen() && FVisible && LeerVariablesGraficas(Origen()) &&
+           (!destino || LeerVariablesGraficas(destino));
+}
+
 TRectangulo TLinea::CajaPintada(float Zoom)
 {
     FFuePintado = false;
-    TElemento* origen = Origen();
-    TElemento* destino = Destino();
-    if (!origen || !FVisible || !LeerVariablesGraficas(origen) ||
-        (destino && !LeerVariablesGraficas(destino)))
+    if (!PintaAlgo())
         return {};
+    TElemento* destino = Destino();
     CompletarBordes();
     Trazar(nullptr, Zoom);
     if (FSelected && destino)
@@ -622,11 +613,10 @@ TRectangulo TLinea::CajaPintada(float Zoom)
 
 TRectangulo TLinea::CotaPintada(float Zoom)
 {
+    if (!PintaAlgo())
+        return {};
     TElemento* origen = Origen();
     TElemento* destino = Destino();
-    if (!origen || !FVisible || !LeerVariablesGraficas(origen) ||
-        (destino && !LeerVariablesGraficas(destino)))
-        return {};
     CompletarBordes();
     const TPunto p0 = Mas(BOrg, Esquina(origen));
     TRectangulo caja{p0.X, p0.Y, p0.X, p0.Y};
@@ -712,7 +702,7 @@ void TLinea::DibujarSeleccion(TLienzo& Canvas, bool Borrando, float Zoom)
     for (const TPunto p : {bo, to, td, bd}) {
         const TRectangulo cuadro = Cuadro(p, TamanoCuadroLinea);
         Canvas.Rectangle(Escalar(cuadro, Zoom));
-        FRect = Unir(FRect, cuadro);
+        FRect = UnirRectangulos(FRect, cuadro);
     }
 }
 

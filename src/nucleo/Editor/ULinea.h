@@ -165,6 +165,8 @@ protected:
     int32_t FDOrg = 0, FDDest = 0;
 
 private:
+    /// Whether the link paints anything: an origin, visible, both ends with graphic state.
+    bool PintaAlgo() const;
     void AgregarSegmento(TPunto A, TPunto B);
     TPunto TangenteOrigen();
     TPunto TangenteDestino();

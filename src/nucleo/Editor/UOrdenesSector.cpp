@@ -279,8 +279,6 @@ TRectangulo Esquinas(const TRectangulo& R)
     return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
 }
 
-bool Vacio(const TRectangulo& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
-
 /// Where an object shows: a sector's frame goes in Sectores; an element's icon, name label
 /// and, for a flow, its pipe and free clouds go in Elementos.
 void Huella(TObjeto* O, TRectangulos& Elementos, TRectangulos& Sectores)
@@ -322,7 +320,7 @@ struct TOcupado {
 
     explicit TOcupado(TRectangulos R) : Rects(std::move(R))
     {
-        std::erase_if(Rects, Vacio);
+        std::erase_if(Rects, RectanguloVacio);
         std::sort(Rects.begin(), Rects.end(),
                   [](const TRectangulo& A, const TRectangulo& B) { return A.Top < B.Top; });
         for (const TRectangulo& r : Rects)
@@ -332,7 +330,7 @@ struct TOcupado {
     bool Tapa(const TRectangulos& Pegados, int64_t Dy) const
     {
         for (const TRectangulo& p : Pegados) {
-            if (Vacio(p))
+            if (RectanguloVacio(p))
                 continue;
             const int64_t arriba = p.Top + Dy, abajo = p.Bottom + Dy;
             auto i = std::lower_bound(Rects.begin(), Rects.end(), arriba - AltoMaximo,
@@ -363,13 +361,13 @@ int32_t DesplazamientoPegado(const std::vector<TObjeto*>& Pegados, TDatosProyect
     int64_t arriba = INT64_MAX, abajo = INT64_MIN, fondo = INT64_MIN;
     for (const TRectangulos* r : {&pegados, &pegadosSectores})
         for (const TRectangulo& p : *r)
-            if (!Vacio(p)) {
+            if (!RectanguloVacio(p)) {
                 arriba = std::min<int64_t>(arriba, p.Top);
                 abajo = std::max<int64_t>(abajo, p.Bottom);
             }
     for (const TRectangulos* r : {&existentes, &existentesSectores})
         for (const TRectangulo& e : *r)
-            if (!Vacio(e))
+            if (!RectanguloVacio(e))
                 fondo = std::max<int64_t>(fondo, e.Bottom);
     if (arriba > abajo)
         return 0;

@@ -42,16 +42,11 @@ void PreguntarOrientacion()
     }
 }
 
-bool EsVacio(const TRectangulo& R)
-{
-    return R.Right <= R.Left || R.Bottom <= R.Top;
-}
-
 /// Every pixel of A lies in B.
 bool Contenido(const TRectangulo& A, const TRectangulo& B)
 {
-    return EsVacio(A) || (A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right &&
-                          A.Bottom <= B.Bottom);
+    return RectanguloVacio(A) ||
+           (A.Left >= B.Left && A.Top >= B.Top && A.Right <= B.Right && A.Bottom <= B.Bottom);
 }
 
 }  // namespace
@@ -311,23 +306,12 @@ void TPintor::DibujarDiagrama()
 
 namespace {
 
+/// A holding B's corners too: a straight pipe's ends span no area yet are painted.
 TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
 {
     const TRectangulo b = NormalizarRectangulo(B);
     return {std::min(A.Left, b.Left), std::min(A.Top, b.Top), std::max(A.Right, b.Right),
             std::max(A.Bottom, b.Bottom)};
-}
-
-/// The smallest box holding both; an empty one adds nothing.
-TRectangulo UnirCajas(const TRectangulo& A, const TRectangulo& B)
-{
-    const TRectangulo a = NormalizarRectangulo(A), b = NormalizarRectangulo(B);
-    if (EsVacio(b))
-        return a;
-    if (EsVacio(a))
-        return b;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
 }
 
 /// X, Y, W, H as corners.
@@ -398,8 +382,9 @@ TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
     if (!flujo)
         return {};
     const TNube& canal = flujo->Canal();
-    const TRectangulo modelo = UnirCajas(Esquinas(canal.RLineOrig), Esquinas(canal.RLineDest));
-    if (EsVacio(modelo))
+    const TRectangulo modelo =
+        UnirRectangulos(Esquinas(canal.RLineOrig), Esquinas(canal.RLineDest));
+    if (RectanguloVacio(modelo))
         return {};
     const TRectangulo d = Escalar(modelo, Zoom);
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
@@ -559,8 +544,8 @@ void TPintor::Medir(const TRectangulo* Zona)
         // A centred label is also measured on the painting canvas, whose font may be another.
         if (Zona && g->VariablesGraficas().LocatName != TLocacion::ln_Centro) {
             const TRectangulo d = Escalar(CajaModelo(*g, &cota), FZoom);
-            if (lejos(UnirCajas({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
-                                CajaClic(*g, FZoom)))) {
+            if (lejos(UnirRectangulos({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
+                                      CajaClic(*g, FZoom)))) {
                 // Left unmeasured: nothing remembered of it may pass for current.
                 if (size_t(i) < m.Nombres.size())
                     m.Nombres[size_t(i)] = {};
@@ -574,7 +559,7 @@ void TPintor::Medir(const TRectangulo* Zona)
             UbicarNombres(*e, *g, i);
         m.Remedidas = m.Remedidas || !(rotulo == g->VariablesGraficas().RctName);
         m.CajasPintura[size_t(i)] = CajaElemento(*g);
-        cajas[size_t(i)] = UnirCajas(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
+        cajas[size_t(i)] = UnirRectangulos(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
         if (e && size_t(i) < m.Nombres.size() &&
             m.Nombres[size_t(i)].Variables == &g->VariablesGraficas()) {
             TMemorias::TNombre& n = m.Nombres[size_t(i)];
@@ -604,7 +589,7 @@ void TPintor::Medir(const TRectangulo* Zona)
             }
             TRectangulo clic;
             m.CajasPinturaLineas[size_t(i)] = CajaLinea(*static_cast<TLinea*>(o), i, clic);
-            cajas[size_t(i)] = UnirCajas(m.CajasPinturaLineas[size_t(i)], clic);
+            cajas[size_t(i)] = UnirRectangulos(m.CajasPinturaLineas[size_t(i)], clic);
         } else {
             m.LineasSiempre.push_back(i);
         }
@@ -791,7 +776,7 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
         m.Modelo = {uno.Left + 2, uno.Top + 2, uno.Right - 2, uno.Bottom - 2};
         m.ClicModelo = {};
         for (int32_t i = 0; i < Linea.NRect(); ++i)
-            m.ClicModelo = UnirCajas(m.ClicModelo, Linea.ArrRect()[size_t(i)]);
+            m.ClicModelo = UnirRectangulos(m.ClicModelo, Linea.ArrRect()[size_t(i)]);
         m.Zoom = 0;
     }
     m.Sello = Linea.Sello();
@@ -801,7 +786,7 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
         const TRectangulo d = Escalar(m.Modelo, FZoom), c = Escalar(m.ClicModelo, FZoom);
         m.Caja = m.Dibujable ? TRectangulo{d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2}
                              : TRectangulo{};
-        m.Clic = EsVacio(m.ClicModelo)
+        m.Clic = RectanguloVacio(m.ClicModelo)
                      ? TRectangulo{}
                      : TRectangulo{c.Left - 2, c.Top - 2, c.Right + 2, c.Bottom + 2};
         m.Zoom = FZoom;
@@ -834,10 +819,10 @@ void TPintor::CrearRecuadro(const TRectangulo& R)
     // A dotted frame drawn by inversion: drawing it again takes it away.
     l.Pen = {clBlack, 1, TEstiloPluma::psDot, TModoPluma::pmNot};
     l.Brush = {clWhite, TEstiloPincel::bsClear};
-    if (!EsVacio(FRecuadroAnterior))
+    if (!RectanguloVacio(FRecuadroAnterior))
         l.Rectangle(FRecuadroAnterior);
     FRecuadroAnterior = NormalizarRect(R);
-    if (!EsVacio(FRecuadroAnterior))
+    if (!RectanguloVacio(FRecuadroAnterior))
         l.Rectangle(FRecuadroAnterior);
     l.Pen = pluma;
     l.Brush = pincel;

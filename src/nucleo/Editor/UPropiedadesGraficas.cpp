@@ -542,6 +542,22 @@ TRectangulo NormalizarRectangulo(const TRectangulo& R)
     return NormalizarRect(R);
 }
 
+bool RectanguloVacio(const TRectangulo& R)
+{
+    return R.Right <= R.Left || R.Bottom <= R.Top;
+}
+
+TRectangulo UnirRectangulos(const TRectangulo& A, const TRectangulo& B)
+{
+    const TRectangulo a = NormalizarRect(A), b = NormalizarRect(B);
+    if (RectanguloVacio(b))
+        return a;
+    if (RectanguloVacio(a))
+        return b;
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
 bool IntersectanRectangulos(const TRectangulo& A, const TRectangulo& B)
 {
     const TRectangulo a = NormalizarRect(A), b = NormalizarRect(B);

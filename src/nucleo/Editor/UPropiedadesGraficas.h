@@ -304,6 +304,10 @@ bool ElementoEnRectangulo(TObjeto* Elemento, const TRectangulo& R, float Zoom);
 
 /// Left <= Right and Top <= Bottom.
 TRectangulo NormalizarRectangulo(const TRectangulo& R);
+/// Whether R holds no pixel: Right <= Left or Bottom <= Top.
+bool RectanguloVacio(const TRectangulo& R);
+/// The smallest rectangle holding both, normalized; an empty one adds nothing.
+TRectangulo UnirRectangulos(const TRectangulo& A, const TRectangulo& B);
 /// Whether the normalized rectangles share at least one pixel.
 bool IntersectanRectangulos(const TRectangulo& A, const TRectangulo& B);
 /// Whether the pixel (X, Y) lies in R (L..R-1, T..B-1).

@@ -5,6 +5,7 @@
 #include "Comunes/UMensaje.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/UFlechasMapaSectores.h"
+#include "Editor/ULienzoCotas.h"
 #include "Editor/ULineaSect.h"
 #include "Editor/UManejadorElementos.h"
 #include "Editor/UPintor.h"
@@ -120,29 +121,6 @@ void TDibujoMapaSectores::Pintar(TPintor& Pintor)
         f->Pintar(lienzo, zoom, false, false);
 }
 
-TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R)
-{
-    const int32_t l = std::clamp(R.Left, 0, Imagen.Ancho), r = std::clamp(R.Right, l, Imagen.Ancho);
-    const int32_t t = std::clamp(R.Top, 0, Imagen.Alto), b = std::clamp(R.Bottom, t, Imagen.Alto);
-    TImagen recorte(r - l, b - t);
-    for (int32_t y = t; y < b; ++y)
-        std::copy_n(Imagen.Pixeles.begin() + (size_t(y) * Imagen.Ancho + l), r - l,
-                    recorte.Pixeles.begin() + size_t(y - t) * recorte.Ancho);
-    return recorte;
-}
-
-/// The part R of Imagen on a white page of R's size: the last row and column of pages are cut
-/// at the picture's edge, blank paper beyond.
-static TImagen Pagina(const TImagen& Imagen, const TRectangulo& R)
-{
-    TImagen pagina(R.Right - R.Left, R.Bottom - R.Top);
-    const TImagen recorte = RecortarImagen(Imagen, R);
-    for (int32_t y = 0; y < recorte.Alto; ++y)
-        std::copy_n(recorte.Pixeles.begin() + size_t(y) * recorte.Ancho, recorte.Ancho,
-                    pagina.Pixeles.begin() + size_t(y) * pagina.Ancho);
-    return pagina;
-}
-
 std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t Alto) const
 {
     if (Ancho <= 0 || Alto <= 0 || int64_t(Ancho) * Alto > kMaximoPixeles)
@@ -154,93 +132,126 @@ std::unique_ptr<TLienzoImagen> TImpresionDibujo::Imagen(int32_t Ancho, int32_t A
     return imagen;
 }
 
-TRectangulo AreaDibujada(const TImagen& Imagen, uint32_t Fondo)
+static TRectangulo Interseccion(const TRectangulo& A, const TRectangulo& B)
 {
-    int32_t izquierda = Imagen.Ancho, derecha = 0, arriba = Imagen.Alto, abajo = 0;
-    for (int32_t y = 0; y < Imagen.Alto; ++y) {
-        const uint32_t* fila = Imagen.Pixeles.data() + size_t(y) * Imagen.Ancho;
-        int32_t x = 0;
-        while (x < Imagen.Ancho && fila[x] == Fondo)
-            ++x;
-        if (x == Imagen.Ancho)
-            continue;
-        int32_t u = Imagen.Ancho - 1;
-        while (fila[u] == Fondo)
-            --u;
-        izquierda = std::min(izquierda, x);
-        derecha = std::max(derecha, u + 1);
-        arriba = std::min(arriba, y);
-        abajo = y + 1;
-    }
-    return izquierda < derecha ? TRectangulo{izquierda, arriba, derecha, abajo} : TRectangulo{};
+    const TRectangulo r{std::max(A.Left, B.Left), std::max(A.Top, B.Top),
+                        std::min(A.Right, B.Right), std::min(A.Bottom, B.Bottom)};
+    return r.Left < r.Right && r.Top < r.Bottom ? r : TRectangulo{};
 }
 
-/// The drawing painted whole for print at Zoom, on a picture of its pages (less 10 pixels) or
-/// of the whole drawing area the editor shows; Pintor keeps the pages. Recortar keeps only the
-/// part that was drawn on, with a thin blank border, so that the empty canvas around a
-/// drawing does not make it print smaller.
-static TImagen Fotografiar(IDibujoImprimible& Dibujo, float Zoom, TPintor& Pintor,
-                           const TFabricaImagen& Crear, bool AreaDePaginas, bool Recortar)
+/// Pintor set to paint Dibujo for print at Zoom, its pages counted for the drawing's extent.
+static void Preparar(TPintor& Pintor, IDibujoImprimible& Dibujo, float Zoom)
 {
     Pintor.SetZoom(Zoom);
     Pintor.CalcularHojas(Dibujo.Extension());
-    const int32_t ancho =
-        AreaDePaginas ? Rnd(Pintor.PaginasHorizontales() * double(Pintor.AnchoPagina())) - 10
-                      : Pintor.AnchoModelo();
-    const int32_t alto = AreaDePaginas
-                             ? Rnd(Pintor.PaginasVerticales() * double(Pintor.AltoPagina())) - 10
-                             : Pintor.AltoModelo();
     Pintor.SetParaCliente(false);
-    uint32_t fondo = 0xFFFFFFFF;
-    if (Recortar) {
-        // The blank canvas's colour, as the painter clears it.
-        std::unique_ptr<TLienzoImagen> muestra = Crear(1, 1);
-        Pintor.SetLienzo(muestra.get());
-        Pintor.BorrarLienzo({0, 0, 1, 1});
-        fondo = muestra->Imagen().Pixel(0, 0);
-    }
-    std::unique_ptr<TLienzoImagen> lienzo = Crear(ancho, alto);
-    Pintor.SetLienzo(lienzo.get());
-    Pintor.BorrarLienzo({0, 0, ancho, alto});
+}
+
+/// What a picture of the whole drawing would hold at Pintor's zoom: its area on screen, or the
+/// area of its pages less 10 pixels (what is drawn beyond is cut).
+static TRectangulo AreaDelDibujo(const TPintor& Pintor, bool AreaDePaginas)
+{
+    if (!AreaDePaginas)
+        return {0, 0, Pintor.AnchoModelo(), Pintor.AltoModelo()};
+    return {0, 0, Rnd(Pintor.PaginasHorizontales() * double(Pintor.AnchoPagina())) - 10,
+            Rnd(Pintor.PaginasVerticales() * double(Pintor.AltoPagina())) - 10};
+}
+
+/// The part of the drawing that prints when fitted: what has ink, with a thin blank border, so
+/// that the empty canvas around a drawing does not make it print smaller; the whole area when
+/// nothing has. Found by painting it once on a canvas that only keeps boxes: no picture of it
+/// is made.
+static TRectangulo Encuadre(IDibujoImprimible& Dibujo, TPintor& Pintor)
+{
+    const TRectangulo area = AreaDelDibujo(Pintor, false);
+    TLienzoCotas cotas;
+    Pintor.SetLienzo(&cotas);
     Dibujo.Pintar(Pintor);
     Pintor.SetLienzo(nullptr);
-    TImagen imagen = lienzo->Imagen();
-    if (!Recortar)
-        return imagen;
-    const TRectangulo dibujado = AreaDibujada(imagen, fondo);
-    // Nothing drawn: the blank area as it is.
-    if (dibujado.Right <= dibujado.Left)
-        return imagen;
-    const int32_t borde = Escalar(kBordeRecorte, Zoom);
-    return RecortarImagen(imagen, {dibujado.Left - borde, dibujado.Top - borde,
-                                   dibujado.Right + borde, dibujado.Bottom + borde});
+    if (cotas.Vacia())
+        return area;
+    const TRectangulo tinta = Interseccion(cotas.Caja(), area);
+    if (tinta.Right <= tinta.Left)
+        return area;
+    const int32_t borde = Escalar(kBordeRecorte, Pintor.Zoom());
+    return Interseccion(
+        {tinta.Left - borde, tinta.Top - borde, tinta.Right + borde, tinta.Bottom + borde}, area);
+}
+
+/// Paints the part Parte of the drawing (device pixels at Pintor's zoom) straight on Lienzo
+/// through T, on white and clipped to it. Lienzo is left with its pen, brush, font and
+/// transformation as they were, and without a clip.
+static void PintarCon(TPintor& Pintor, IDibujoImprimible& Dibujo, TLienzo& Lienzo,
+                      const TRectangulo& Parte, const TTransformacion& T)
+{
+    struct TEstado {
+        TLienzo& L;
+        TPluma Pen;
+        TPincel Brush;
+        TFuente Font;
+        TModoCopia CopyMode;
+        TTransformacion Transformacion;
+        ~TEstado()
+        {
+            L.QuitarRecorte();
+            L.EstablecerTransformacion(Transformacion);
+            L.Pen = Pen;
+            L.Brush = Brush;
+            L.Font = Font;
+            L.CopyMode = CopyMode;
+        }
+    } estado{Lienzo,      Lienzo.Pen,      Lienzo.Brush,
+             Lienzo.Font, Lienzo.CopyMode, Lienzo.Transformacion()};
+    if (Parte.Right <= Parte.Left || Parte.Bottom <= Parte.Top)
+        return;
+    // As on a new picture: the page's header font must not reach the labels.
+    Lienzo.Pen = {};
+    Lienzo.Brush = {};
+    Lienzo.Font = {};
+    Lienzo.CopyMode = TModoCopia::cmSrcCopy;
+    Lienzo.EstablecerTransformacion(T);
+    Lienzo.EstablecerRecorte(Parte);
+    Pintor.SetLienzo(&Lienzo);
+    Pintor.BorrarLienzo(Parte);
+    Dibujo.Pintar(Pintor);
+    Pintor.SetLienzo(nullptr);
+}
+
+TRectangulo TImpresionDibujo::ParteDibujada(IDibujoImprimible& Dibujo) const
+{
+    TPintor pintor;
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    return Encuadre(Dibujo, pintor);
+}
+
+void TImpresionDibujo::PintarParte(IDibujoImprimible& Dibujo, TLienzo& Lienzo,
+                                   const TRectangulo& Parte, const TTransformacion& T) const
+{
+    TPintor pintor;
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    PintarCon(pintor, Dibujo, Lienzo, Parte, T);
 }
 
 TImagen TImpresionDibujo::Fotografia(IDibujoImprimible& Dibujo) const
 {
     TPintor pintor;
-    return Fotografiar(
-        Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
-        false, true);
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    const TRectangulo parte = Encuadre(Dibujo, pintor);
+    std::unique_ptr<TLienzoImagen> lienzo =
+        Imagen(parte.Right - parte.Left, parte.Bottom - parte.Top);
+    PintarCon(pintor, Dibujo, *lienzo, parte, {1, -double(parte.Left), -double(parte.Top)});
+    return lienzo->Imagen();
 }
 
 void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                                         const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
                                         const std::string& Titulo,
                                         const std::string& TituloEspecial, const TFuente& Fuente,
-                                        bool IncluirNroPaginas, int32_t& NumeroPaginaActual,
-                                        bool ConCausa)
+                                        bool IncluirNroPaginas, int32_t& NumeroPaginaActual)
 {
-    TImagen imagen;
-    try {
-        TPintor pintor;
-        imagen = Fotografiar(
-            Dibujo, Dibujo.Zoom(), pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); },
-            false, true);
-    } catch (const std::exception& e) {
-        FalloImagen("\r\n" + kReduzca + (ConCausa ? std::string(" [") + e.what() + "]" : ""));
-        return;
-    }
+    TPintor pintor;
+    Preparar(pintor, Dibujo, Dibujo.Zoom());
+    const TRectangulo parte = Encuadre(Dibujo, pintor);
     TUtilidadImpresion utilidad;
     utilidad.SetCual_Canvas(&Cual_Canvas);
     utilidad.SetTamanoDelRetorno(50);
@@ -249,31 +260,27 @@ void TImpresionDibujo::ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual
     utilidad.SetMaxValorVerticalHoja(TamanoHoja.TamanoY - Margenes.Inferior);
     const int32_t y = ImprimirEncabezado(nullptr, utilidad, Margenes, Titulo, TituloEspecial,
                                          Fuente, IncluirNroPaginas, &NumeroPaginaActual);
-    // The picture goes below the header and stays above the bottom margin.
+    // The drawing goes below the header and stays above the bottom margin, at most at its
+    // screen size.
     const double ancho = TamanoHoja.TamanoX - Margenes.Derecho - Margenes.Izquierdo;
     const double alto = TamanoHoja.TamanoY - Margenes.Inferior - y;
-    const double r =
-        std::min({ancho / imagen.Ancho, alto / imagen.Alto, PuntosPorPixel(Cual_Canvas)});
-    if (r <= 0)
+    const double r = std::min({ancho / (parte.Right - parte.Left),
+                               alto / (parte.Bottom - parte.Top), PuntosPorPixel(Cual_Canvas)});
+    if (!(r > 0))
         return;
-    Cual_Canvas.StretchDraw({Margenes.Izquierdo, y, Margenes.Izquierdo + Rnd(imagen.Ancho * r),
-                             y + Rnd(imagen.Alto * r)},
-                            imagen);
+    PintarCon(pintor, Dibujo, Cual_Canvas, parte,
+              {r, Margenes.Izquierdo - parte.Left * r, y - parte.Top * r});
 }
 
 void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                                          const TTamanoHoja& TamanoHoja)
 {
-    TImagen imagen;
     TPintor pintor;
-    try {
-        imagen = Fotografiar(
-            Dibujo, 1, pintor, [this](int32_t A, int32_t B) { return Imagen(A, B); }, true,
-            false);
-    } catch (const std::exception&) {
-        FalloImagen("\r\n" + kReduzca);
-        return;
-    }
+    Preparar(pintor, Dibujo, 1);
+    // Each page paints only what meets it, measured once for all of them.
+    pintor.SetVerificarEnAreaCliente(true);
+    pintor.SetConservarMedidas(true);
+    const TRectangulo area = AreaDelDibujo(pintor, true);
     const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
     // A tile keeps its proportions on the page, at most at its screen size.
     const double r =
@@ -286,27 +293,16 @@ void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cua
                 int32_t y = 0;
                 OnNuevaPagina(lienzo, y);
             }
-            const TRectangulo parte{columna * anchoPagina, fila * altoPagina,
+            const TRectangulo pieza{columna * anchoPagina, fila * altoPagina,
                                     (columna + 1) * anchoPagina, (fila + 1) * altoPagina};
-            lienzo->StretchDraw({0, 0, Rnd(anchoPagina * r), Rnd(altoPagina * r)},
-                                Pagina(imagen, parte));
+            PintarCon(pintor, Dibujo, *lienzo, Interseccion(pieza, area),
+                      {r, -pieza.Left * r, -pieza.Top * r});
         }
 }
 
 void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TModoImpresion Modo,
                                const std::string& Titulo, const std::string& TituloEspecial)
 {
-    TPintor pintor;
-    TImagen imagen;
-    const bool enPaginas = Modo == TModoImpresion::miDividirPaginas;
-    try {
-        imagen = Fotografiar(
-            Dibujo, enPaginas ? 1.0f : Dibujo.Zoom(), pintor,
-            [this](int32_t A, int32_t B) { return Imagen(A, B); }, true, !enPaginas);
-    } catch (const std::exception&) {
-        FalloImagen(kReduzca + " ");
-        return;
-    }
     const auto seccion = [&](const TImagen& Imagen) {
         D.Centrar();
         D.Negrilla();
@@ -324,19 +320,34 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
         D.AgregarSaltoLinea();
         D.Justificar();
     };
-    if (!enPaginas) {
-        seccion(imagen);
-        return;
-    }
-    const int32_t anchoPagina = Rnd(pintor.AnchoPagina()), altoPagina = Rnd(pintor.AltoPagina());
-    for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
-        for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
-            // The section's caller breaks the page after the last picture.
-            if (fila > 0 || columna > 0)
-                D.AgregarSaltoPagina();
-            seccion(Pagina(imagen, {columna * anchoPagina, fila * altoPagina,
-                                    (columna + 1) * anchoPagina, (fila + 1) * altoPagina}));
+    try {
+        if (Modo != TModoImpresion::miDividirPaginas) {
+            seccion(Fotografia(Dibujo));
+            return;
         }
+        // One picture of each page of the drawing at zoom 1, painted straight on it.
+        TPintor pintor;
+        Preparar(pintor, Dibujo, 1);
+        pintor.SetVerificarEnAreaCliente(true);
+        pintor.SetConservarMedidas(true);
+        const TRectangulo area = AreaDelDibujo(pintor, true);
+        const int32_t anchoPagina = Rnd(pintor.AnchoPagina());
+        const int32_t altoPagina = Rnd(pintor.AltoPagina());
+        for (int32_t fila = 0; fila < pintor.PaginasVerticales(); ++fila)
+            for (int32_t columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
+                const TRectangulo pieza{columna * anchoPagina, fila * altoPagina,
+                                        (columna + 1) * anchoPagina, (fila + 1) * altoPagina};
+                std::unique_ptr<TLienzoImagen> lienzo = Imagen(anchoPagina, altoPagina);
+                PintarCon(pintor, Dibujo, *lienzo, Interseccion(pieza, area),
+                          {1, -double(pieza.Left), -double(pieza.Top)});
+                // The section's caller breaks the page after the last picture.
+                if (fila > 0 || columna > 0)
+                    D.AgregarSaltoPagina();
+                seccion(lienzo->Imagen());
+            }
+    } catch (const std::exception&) {
+        FalloImagen(kReduzca + " ");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,7 +513,7 @@ void TImpresionDiagrama::ImprimirDiagramaForresterEnCanvas(
         d.ImprimirEnPaginas(FDiagrama, Cual_Canvas, TamanoHoja);
     else
         d.ImprimirAjustado(FDiagrama, Cual_Canvas, Margenes, TamanoHoja, kTituloDiagrama,
-                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
+                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
 }
 
 /// Action run with the map's boxes in place.
@@ -524,8 +535,7 @@ void TImpresionDiagrama::ImprimirMapaSectoresForresterEnCanvas(
         return;
     ConMapa(ConMapaActivo, [&] {
         Dibujos().ImprimirAjustado(*FMapa, Cual_Canvas, Margenes, TamanoHoja, kTituloMapa,
-                                   TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual,
-                                   true);
+                                   TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
     });
 }
 

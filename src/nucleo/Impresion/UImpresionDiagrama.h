@@ -14,8 +14,8 @@ class TDocumentoWord;
 class TListaSector;
 class TPintor;
 
-/// A picture canvas of Ancho x Alto, white, on which a drawing is painted before it is scaled
-/// onto a page or put into a report.
+/// A picture canvas of Ancho x Alto, white, on which a drawing is painted to be put into a
+/// report or exported (pages are painted straight).
 using TFabricaImagen = std::function<std::unique_ptr<TLienzoImagen>(int32_t Ancho, int32_t Alto)>;
 /// The icon of an element kind (a TTipoElemento ordinal) as a Lado x Lado picture.
 using TIconoElemento = std::function<TImagen(int16_t TipoElemento, int32_t Lado)>;
@@ -82,36 +82,37 @@ struct TImpresionDibujo {
     TNuevaHojaEvent OnNuevaPagina;
 
     /// The part of the drawing that was drawn on, at its zoom and its screen size, shrunk to
-    /// fit below the page header titled Titulo when it is larger. A picture that cannot be made shows message 1040 with ExtraFallo (the failure's
-    /// text is added when ConCausa).
+    /// fit below the page header titled Titulo when it is larger, painted straight on the page.
     void ImprimirAjustado(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                           const TMargenes& Margenes, const TTamanoHoja& TamanoHoja,
                           const std::string& Titulo, const std::string& TituloEspecial,
                           const TFuente& Fuente, bool IncluirNroPaginas,
-                          int32_t& NumeroPaginaActual, bool ConCausa);
+                          int32_t& NumeroPaginaActual);
     /// The drawing at zoom 1, one page of it on each printed page (row by row), at its screen
-    /// size or shrunk to the page, without a header. Pages after the first come from OnNuevaPagina.
+    /// size or shrunk to the page, without a header, painted straight on each. Pages after the
+    /// first come from OnNuevaPagina.
     void ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cual_Canvas,
                            const TTamanoHoja& TamanoHoja);
     /// The drawing into Documento under a bold centred Titulo and TituloEspecial: fitted, the
     /// part drawn on at its zoom as one picture; tiled, one picture per page of it at zoom 1,
     /// each on a page of its own. Pictures keep their proportions and their screen size,
-    /// shrunk to the writing area when larger.
+    /// shrunk to the writing area when larger. A picture that cannot be made shows message
+    /// 1040.
     void Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& Documento, TModoImpresion Modo,
                  const std::string& Titulo, const std::string& TituloEspecial);
-    /// The drawing painted for print at its zoom, cut to the part drawn on with a thin blank
-    /// border. Raises std::bad_alloc when the picture cannot be made.
+    /// The drawing painted for print at its zoom on a picture of the part drawn on, with a thin
+    /// blank border. Raises std::bad_alloc when the picture cannot be made.
     TImagen Fotografia(IDibujoImprimible& Dibujo) const;
+    /// That part (device pixels at the drawing's zoom), found without a picture.
+    TRectangulo ParteDibujada(IDibujoImprimible& Dibujo) const;
+    /// The part Parte of the drawing at its zoom painted for print straight on Lienzo through T,
+    /// on white and clipped to it; Lienzo is left as it was.
+    void PintarParte(IDibujoImprimible& Dibujo, TLienzo& Lienzo, const TRectangulo& Parte,
+                     const TTransformacion& T) const;
 
 private:
     std::unique_ptr<TLienzoImagen> Imagen(int32_t Ancho, int32_t Alto) const;
 };
-
-/// A copy of the part R of Imagen (clipped to it).
-TImagen RecortarImagen(const TImagen& Imagen, const TRectangulo& R);
-/// The smallest rectangle holding every pixel of Imagen that is not Fondo; empty (all zero)
-/// when there is none.
-TRectangulo AreaDibujada(const TImagen& Imagen, uint32_t Fondo);
 
 /// A drawing's pixel on paper: a diagram that fits a page prints at the size it has on screen,
 /// and never larger.

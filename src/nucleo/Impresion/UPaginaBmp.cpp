@@ -2,6 +2,7 @@
 
 #include "Comunes/UErrorProgramacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 const std::array<uint32_t, 16> kPaleta16Colores = {
@@ -41,18 +42,20 @@ static void Poner32(std::vector<uint8_t>& B, size_t Pos, uint32_t V)
     Poner16(B, Pos + 2, V >> 16);
 }
 
-std::vector<uint8_t> CodificarBmp16Colores(int32_t Ancho, int32_t Alto, const uint32_t* Pixeles,
-                                           size_t PixelesPorFila, int32_t PixelesPorPulgada)
-{
-    constexpr size_t kCabeceras = 14 + 40 + 16 * 4;
-    Asegurar(Ancho >= 1 && Alto >= 1 && PixelesPorFila >= size_t(Ancho),
-             "Error Programacion: página de tamaño nulo");
-    const size_t bytesPorFila = (size_t(Ancho) + 7) / 8 * 4;  // two pixels a byte, rows of 32 bits
-    Asegurar(bytesPorFila * size_t(Alto) <= size_t{INT32_MAX} - kCabeceras,
-             "Error Programacion: página demasiado grande");
-    const size_t datos = bytesPorFila * size_t(Alto);
-    std::vector<uint8_t> b(kCabeceras + datos, 0);
+namespace {
+constexpr size_t kCabeceras = 14 + 40 + 16 * 4;
+}
 
+TBmp16Colores::TBmp16Colores(int32_t Ancho, int32_t Alto, int32_t PixelesPorPulgada)
+    : FAncho(Ancho), FAlto(Alto)
+{
+    Asegurar(Ancho >= 1 && Alto >= 1, "Error Programacion: página de tamaño nulo");
+    FBytesPorFila = (size_t(Ancho) + 7) / 8 * 4; // two pixels a byte, rows of 32 bits
+    Asegurar(FBytesPorFila * size_t(Alto) <= size_t{INT32_MAX} - kCabeceras,
+             "Error Programacion: página demasiado grande");
+    const size_t datos = FBytesPorFila * size_t(Alto);
+    std::vector<uint8_t>& b = FBytes;
+    b.assign(kCabeceras + datos, 0);
     b[0] = 'B';
     b[1] = 'M';
     Poner32(b, 2, static_cast<uint32_t>(b.size()));
@@ -69,14 +72,21 @@ std::vector<uint8_t> CodificarBmp16Colores(int32_t Ancho, int32_t Alto, const ui
     Poner32(b, 46, 16);
     for (size_t i = 0; i < kPaleta16Colores.size(); ++i)
         Poner32(b, 54 + 4 * i, kPaleta16Colores[i]);  // blue, green, red, 0
+}
 
+void TBmp16Colores::Filas(int32_t Y, int32_t Cuantas, const uint32_t* Pixeles,
+                          size_t PixelesPorFila)
+{
+    Asegurar(Y >= 0 && Cuantas >= 0 && Y + Cuantas <= FAlto && PixelesPorFila >= size_t(FAncho),
+             "Error Programacion: filas fuera de la página");
     // A page is mostly one colour: the last pixel's index is remembered.
     uint32_t ultimo = 0xFFFFFFFF;
     uint8_t indice = ColorMasCercano16(ultimo);
-    for (int32_t y = 0; y < Alto; ++y) {
-        const uint32_t* fila = Pixeles + size_t(y) * PixelesPorFila;
-        uint8_t* destino = b.data() + kCabeceras + size_t(Alto - 1 - y) * bytesPorFila;
-        for (int32_t x = 0; x < Ancho; ++x) {
+    for (int32_t y = Y; y < Y + Cuantas; ++y) {
+        const uint32_t* fila = Pixeles + size_t(y - Y) * PixelesPorFila;
+        uint8_t* destino = FBytes.data() + kCabeceras + size_t(FAlto - 1 - y) * FBytesPorFila;
+        std::fill_n(destino, FBytesPorFila, uint8_t(0));
+        for (int32_t x = 0; x < FAncho; ++x) {
             const uint32_t p = fila[x] & 0xFFFFFF;
             if (p != ultimo) {
                 ultimo = p;
@@ -85,7 +95,15 @@ std::vector<uint8_t> CodificarBmp16Colores(int32_t Ancho, int32_t Alto, const ui
             destino[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? indice << 4 : indice);
         }
     }
-    return b;
+}
+
+std::vector<uint8_t> CodificarBmp16Colores(int32_t Ancho, int32_t Alto, const uint32_t* Pixeles,
+                                           size_t PixelesPorFila, int32_t PixelesPorPulgada)
+{
+    Asegurar(PixelesPorFila >= size_t(Ancho), "Error Programacion: página de tamaño nulo");
+    TBmp16Colores bmp(Ancho, Alto, PixelesPorPulgada);
+    bmp.Filas(0, Alto, Pixeles, PixelesPorFila);
+    return std::move(bmp.Bytes());
 }
 
 std::filesystem::path ArchivoDePagina(const std::filesystem::path& Prefijo, int Numero)

@@ -20,6 +20,23 @@ uint8_t ColorMasCercano16(uint32_t Pixel);
 std::vector<uint8_t> CodificarBmp16Colores(int32_t Ancho, int32_t Alto, const uint32_t* Pixeles,
                                            size_t PixelesPorFila, int32_t PixelesPorPulgada);
 
+/// The same file made a band of rows at a time (a picture painted in bands need never be
+/// whole): Filas sets rows Y..Y+Cuantas-1 from Pixeles (rows from the top, PixelesPorFila
+/// apart); rows never set stay palette colour 0.
+class TBmp16Colores {
+public:
+    /// Raises TErrorProgramacion for sides below 1 or a file beyond 2 GB.
+    TBmp16Colores(int32_t Ancho, int32_t Alto, int32_t PixelesPorPulgada);
+    void Filas(int32_t Y, int32_t Cuantas, const uint32_t* Pixeles, size_t PixelesPorFila);
+    std::vector<uint8_t>& Bytes() { return FBytes; }
+
+private:
+    int32_t FAncho;
+    int32_t FAlto;
+    size_t FBytesPorFila = 0;
+    std::vector<uint8_t> FBytes;
+};
+
 /// The file of page Numero of a job printed to files: the prefix, the number in decimal and
 /// ".bmp" ("/home/ana/Documentos/Pagina_" and 3 give ".../Pagina_3.bmp").
 std::filesystem::path ArchivoDePagina(const std::filesystem::path& Prefijo, int Numero);

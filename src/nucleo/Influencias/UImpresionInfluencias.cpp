@@ -129,18 +129,14 @@ void TImpresionInfluencias::ImprimirDiagramaDeInfluenciasEnCanvas(
     TImpresionDibujo d = Dibujos();
     if (ModoImpresion != TModoImpresion::miDividirPaginas) {
         d.ImprimirAjustado(FDiagrama, Cual_Canvas, Margenes, TamanoHoja, kTituloDiagrama,
-                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual, false);
+                           TituloEspecial, Fuente, IncluirNroPaginas, NumeroPaginaActual);
         return;
     }
-    TImagen imagen;
-    try {
-        imagen = d.Fotografia(FDiagrama);
-    } catch (const std::exception&) {
-        MostrarError(1040, "\r\n" + kReduzca);
-        return;
-    }
+    // The part drawn on, in tiles of half the printable area, each painted straight at twice
+    // its size below the header of a page of its own.
+    const TRectangulo parte = d.ParteDibujada(FDiagrama);
     const std::optional<TTeselas> t =
-        CalcularTeselas(imagen.Ancho, imagen.Alto, Margenes, TamanoHoja);
+        CalcularTeselas(parte.Right - parte.Left, parte.Bottom - parte.Top, Margenes, TamanoHoja);
     if (!t) {
         MostrarError(1045, kHojaPequena);
         return;
@@ -151,6 +147,7 @@ void TImpresionInfluencias::ImprimirDiagramaDeInfluenciasEnCanvas(
     utilidad.SetMaxValorHorizontalHoja(TamanoHoja.TamanoX - Margenes.Derecho);
     utilidad.SetMinValorHorizontalHoja(Margenes.Izquierdo);
     utilidad.SetMaxValorVerticalHoja(TamanoHoja.TamanoY - Margenes.Inferior);
+    const double escala = double(t->AnchoPagina) / t->Ancho;
     TLienzo* lienzo = &Cual_Canvas;
     for (int32_t fila = 0; fila < t->Filas; ++fila)
         for (int32_t columna = 0; columna < t->Columnas; ++columna) {
@@ -162,17 +159,13 @@ void TImpresionInfluencias::ImprimirDiagramaDeInfluenciasEnCanvas(
             const int32_t y = ImprimirEncabezado(nullptr, utilidad, Margenes, kTituloDiagrama,
                                                  TituloEspecial, Fuente, IncluirNroPaginas,
                                                  &NumeroPaginaActual);
-            // The last row and column of tiles are blank beyond the picture.
-            TImagen tesela(t->Ancho, t->Alto);
-            const TImagen parte =
-                RecortarImagen(imagen, {columna * t->Ancho, fila * t->Alto,
-                                        (columna + 1) * t->Ancho, (fila + 1) * t->Alto});
-            for (int32_t v = 0; v < parte.Alto; ++v)
-                std::copy_n(parte.Pixeles.begin() + size_t(v) * parte.Ancho, parte.Ancho,
-                            tesela.Pixeles.begin() + size_t(v) * tesela.Ancho);
-            lienzo->StretchDraw({Margenes.Izquierdo, y, Margenes.Izquierdo + t->AnchoPagina,
-                                 y + t->AltoPagina},
-                                tesela);
+            // The last row and column of tiles are blank beyond the part.
+            const int32_t izquierda = parte.Left + columna * t->Ancho;
+            const int32_t arriba = parte.Top + fila * t->Alto;
+            const TRectangulo pieza{izquierda, arriba, std::min(izquierda + t->Ancho, parte.Right),
+                                    std::min(arriba + t->Alto, parte.Bottom)};
+            d.PintarParte(FDiagrama, *lienzo, pieza,
+                          {escala, Margenes.Izquierdo - izquierda * escala, y - arriba * escala});
         }
 }
 

@@ -96,6 +96,45 @@ TEST_F(UEditor, ElZoomVaDeDecimaEnDecimaEntreMedioYDosYLaRuedaDe15En15)
     EXPECT_EQ(Editor.PosicionVertical(), 100);
 }
 
+TEST_F(UEditor, ElBmpPintadoPorBandasEsElDibujoEntero)
+{
+    // The bitmap is painted a band of rows at a time; the other formats take a picture of the
+    // whole diagram at once. Elements across the bands' edges and a link between them, at
+    // zoom 1 and 2: the bitmap is that picture in the bitmap's 16 colours, pixel for pixel.
+    TElemento* nivel = Crear(TTipoElemento::Nivel, 100, 240);
+    TElemento* parametro = Crear(TTipoElemento::Parametro, 300, 500);
+    Crear(TTipoElemento::Auxiliar, 520, 1010);
+    auto* linea = new TLinea(parametro, {315, 515});
+    linea->SetDestino(nivel, {120, 255});
+    FProyecto->ListaLinea()->Add(linea);
+    Editor.Redibujar();
+    const std::filesystem::path carpeta =
+        std::filesystem::temp_directory_path() / ("bandas_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(carpeta);
+    for (const float zoom : {1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        Editor.SetZoomValor(zoom);
+        Editor.ExportarModeloGrafico(carpeta / "d.bmp", 1);
+        Editor.ExportarModeloGrafico(carpeta / "d.png", 1);
+        const QImage bmp(QString::fromStdString((carpeta / "d.bmp").string()));
+        const QImage png = QImage(QString::fromStdString((carpeta / "d.png").string()))
+                               .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(bmp.isNull());
+        ASSERT_EQ(bmp.size(), png.size());
+        EXPECT_GT(bmp.height(), 4 * 256);
+        int distintos = 0, tinta = 0;
+        for (int y = 0; y < png.height(); ++y)
+            for (int x = 0; x < png.width(); ++x) {
+                const uint32_t entero = kPaleta16Colores[ColorMasCercano16(png.pixel(x, y))];
+                distintos += (bmp.pixel(x, y) & 0xFFFFFF) != entero;
+                tinta += entero != 0xFFFFFF;
+            }
+        EXPECT_EQ(distintos, 0);
+        EXPECT_GT(tinta, 100);
+    }
+    std::filesystem::remove_all(carpeta);
+}
+
 TEST_F(UEditor, ElDibujoExportadoEsUnBmpDe16ColoresOUnPng)
 {
     Crear(TTipoElemento::Nivel, 100, 100);

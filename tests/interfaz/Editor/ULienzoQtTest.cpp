@@ -102,6 +102,96 @@ TEST(ULienzoQt, ElTextoSeAnclaArribaALaIzquierdaYConPincelSolidoLlenaSuCelda)
     EXPECT_EQ(h.Pixel(5, 7 + alto), qRgb(255, 255, 255));
 }
 
+TEST(ULienzoQt, BajoUnaTransformacionCadaPixelEsUnCuadroDelDispositivo)
+{
+    // 4 dots a pixel, moved 8 dots right, on a 300-dpi picture: what covers pixel (x, y) covers
+    // dots 8 + 4x .. 8 + 4x + 3 and 4y .. 4y + 3, straight strokes and outlines alike (so that
+    // they meet the slanted ones, drawn through the pixels' centres); clips speak in pixels and
+    // text is measured as on a 96-dpi picture; a label is written straight, its cell where its
+    // picture would go.
+    QImage imagen(200, 200, QImage::Format_ARGB32);
+    imagen.setDotsPerMeterX(11811);
+    imagen.setDotsPerMeterY(11811);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    TLienzoQt lienzo(pintor, EsquemaImpresion());
+    TLienzoImagenQt pantalla(1, 1, EsquemaImpresion());
+    const int32_t ancho = pantalla.TextWidth("Wm"), alto = pantalla.TextHeight("Wm");
+    lienzo.EstablecerTransformacion({4, 8, 0});
+    EXPECT_EQ(lienzo.ClipRect(), (TRectangulo{-2, 0, 48, 50}));
+    EXPECT_EQ(lienzo.TextWidth("Wm"), ancho);
+    EXPECT_EQ(lienzo.TextHeight("Wm"), alto);
+    lienzo.Pen.Color = clBlack;
+    lienzo.MoveTo(5, 5);
+    lienzo.LineTo(10, 5);
+    lienzo.Brush.Estilo = TEstiloPincel::bsClear;
+    lienzo.Rectangle(2, 10, 7, 15);
+    lienzo.Brush = {clYellow, TEstiloPincel::bsSolid};
+    lienzo.Font.Color = clBlack;
+    lienzo.EstamparTexto(10, 30, 1, "Wm", ancho, alto, 0);
+    lienzo.EstablecerTransformacion({});
+    EXPECT_EQ(lienzo.ClipRect(), (TRectangulo{0, 0, 200, 200}));
+    pintor.end();
+    const QRgb blanco = qRgb(255, 255, 255), negro = qRgb(0, 0, 0), amarillo = qRgb(255, 255, 0);
+    struct Caso {
+        const char* Que;
+        int X, Y;
+        QRgb Esperado;
+    };
+    const Caso casos[] = {
+        {"trazo arriba", 30, 20, negro},
+        {"trazo abajo", 30, 23, negro},
+        {"sobre el trazo", 30, 19, blanco},
+        {"bajo el trazo", 30, 24, blanco},
+        {"borde arriba", 22, 40, negro},
+        {"borde, su fondo", 22, 43, negro},
+        {"sobre el borde", 22, 39, blanco},
+        {"dentro", 22, 44, blanco},
+        {"celda", 49, 121, amarillo},
+        {"antes de la celda", 47, 121, blanco},
+        {"tras la celda", 48 + 4 * ancho + 1, 121, blanco},
+        {"bajo la celda", 49, 120 + 4 * alto + 1, blanco},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(imagen.pixel(c.X, c.Y), c.Esperado) << c.Que;
+}
+
+TEST(ULienzoQt, UnaEtiquetaEscaladaEscritaDosVecesSeVeComoUna)
+{
+    // ANDed, as the diagram writes its labels (some twice, as a material delay's outflow):
+    // writing it again over a line changes nothing, and the line under it still shows.
+    const auto pagina = [](int Veces) {
+        QImage imagen(240, 120, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDotsPerMeterX(11811);
+        imagen.setDotsPerMeterY(11811);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        TLienzoQt lienzo(pintor, EsquemaImpresion());
+        lienzo.EstablecerTransformacion({3.125, 0, 0});
+        lienzo.Pen.Color = clBlue;
+        lienzo.MoveTo(0, 8);
+        lienzo.LineTo(70, 8);
+        lienzo.Brush = {clWhite, TEstiloPincel::bsSolid};
+        lienzo.Font.Color = clBlack;
+        lienzo.CopyMode = TModoCopia::cmSrcAnd;
+        const int32_t ancho = lienzo.TextWidth("Entregas"), alto = lienzo.TextHeight("Entregas");
+        for (int i = 0; i < Veces; ++i)
+            lienzo.EstamparTexto(4, 2, 1, "Entregas", ancho, alto, 0);
+        pintor.end();
+        return imagen;
+    };
+    const QImage una = pagina(1);
+    EXPECT_EQ(pagina(2), una);
+    int azul = 0, negro = 0;
+    for (int x = 0; x < una.width(); ++x) {
+        azul += una.pixel(x, 26) == qRgb(0, 0, 255);
+        for (int y = 0; y < una.height(); ++y)
+            negro += qGray(una.pixel(x, y)) < 60 && qBlue(una.pixel(x, y)) < 60;
+    }
+    EXPECT_GT(azul, 20);
+    EXPECT_GT(negro, 50);
+}
+
 TEST(ULienzoQt, CopiarConYSoloOscurece)
 {
     Hoja h;

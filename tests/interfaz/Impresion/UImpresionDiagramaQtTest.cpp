@@ -2,6 +2,7 @@
 
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/UFormForrester.h"
+#include "Editor/ULienzoQt.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UMapaSectores.h"
 #include "Editor/UPintor.h"
@@ -18,8 +19,10 @@
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -160,6 +163,159 @@ TEST_F(UImpresionDiagramaQt, LaPaginaDelDiagramaLlevaElDibujoBajoElEncabezado)
             pagina.save(QString::fromStdString(std::string(copia) + (cabe ? "cabe" : "ancha") +
                                                ".png"));
     }
+}
+
+/// The ink of a page: the smallest rectangle of its dots darker than light grey.
+QRect Tinta(const QImage& Pagina)
+{
+    int izquierda = Pagina.width(), derecha = -1, arriba = Pagina.height(), abajo = -1;
+    for (int y = 0; y < Pagina.height(); ++y) {
+        const auto* fila = reinterpret_cast<const QRgb*>(Pagina.constScanLine(y));
+        for (int x = 0; x < Pagina.width(); ++x)
+            if (qGray(fila[x]) < 200) {
+                izquierda = std::min(izquierda, x);
+                derecha = std::max(derecha, x);
+                arriba = std::min(arriba, y);
+                abajo = y;
+            }
+    }
+    return derecha < 0 ? QRect() : QRect(QPoint(izquierda, arriba), QPoint(derecha, abajo));
+}
+
+/// The largest difference (0..255) of the mean grey of A and B over blocks of Lado x Lado dots,
+/// A from its point DesdeA, B from DesdeB, over Tamano.
+int Diferencia(const QImage& A, QPoint DesdeA, const QImage& B, QPoint DesdeB, QSize Tamano,
+               int Lado)
+{
+    int mayor = 0;
+    for (int y0 = 0; y0 + Lado <= Tamano.height(); y0 += Lado)
+        for (int x0 = 0; x0 + Lado <= Tamano.width(); x0 += Lado) {
+            int a = 0, b = 0;
+            for (int y = y0; y < y0 + Lado; ++y)
+                for (int x = x0; x < x0 + Lado; ++x) {
+                    a += qGray(A.pixel(DesdeA + QPoint(x, y)));
+                    b += qGray(B.pixel(DesdeB + QPoint(x, y)));
+                }
+            mayor = std::max(mayor, std::abs(a - b) / (Lado * Lado));
+        }
+    return mayor;
+}
+
+/// How pages were printed before they were drawn straight: the whole diagram on a picture
+/// at its zoom (the pages' area less 10 pixels when tiled), then, fitted, cut to the pixels
+/// drawn on with a border of 10 model pixels and stretched below the header; tiled, each page of it
+/// stretched over a printed page.
+std::vector<QImage> PaginasComoAntes(TImpresionDiagrama& Impresion, TModoImpresion Modo,
+                                     const TMargenes& Margenes, const TTamanoHoja& Hoja)
+{
+    const bool ajustado = Modo == TModoImpresion::miAjustarPagina;
+    TPintor pintor;
+    pintor.SetZoom(ajustado ? Impresion.Diagrama().Zoom() : 1);
+    pintor.CalcularHojas(Impresion.Diagrama().Extension());
+    const int ancho = ajustado
+                          ? pintor.AnchoModelo()
+                          : Rnd(pintor.PaginasHorizontales() * double(pintor.AnchoPagina())) - 10;
+    const int alto = ajustado ? pintor.AltoModelo()
+                              : Rnd(pintor.PaginasVerticales() * double(pintor.AltoPagina())) - 10;
+    auto lienzo = FabricaImagenImpresion()(ancho, alto);
+    pintor.SetParaCliente(false);
+    pintor.SetLienzo(lienzo.get());
+    pintor.BorrarLienzo({0, 0, ancho, alto});
+    Impresion.Diagrama().Pintar(pintor);
+    pintor.SetLienzo(nullptr);
+    const QImage todo = ImagenQt(lienzo->Imagen());
+    std::vector<QImage> paginas;
+    const double ppp = kPuntosPorPulgadaImpresion / 96.0;
+    if (ajustado) {
+        const int borde = Escalar(10, pintor.Zoom());
+        const QRect r = Tinta(todo).adjusted(-borde, -borde, borde, borde).intersected(todo.rect());
+        const double e =
+            std::min({double(Hoja.TamanoX - Margenes.Derecho - Margenes.Izquierdo) / r.width(),
+                      double(Hoja.TamanoY - Margenes.Inferior - 500) / r.height(), ppp});
+        TLienzoImagenQt p(Hoja.TamanoX, Hoja.TamanoY, EsquemaImpresion(),
+                          kPuntosPorPulgadaImpresion);
+        p.StretchDraw({Margenes.Izquierdo, 500, Margenes.Izquierdo + Rnd(r.width() * e),
+                       500 + Rnd(r.height() * e)},
+                      ImagenDeQt(todo.copy(r)));
+        paginas.push_back(p.ImagenQt().copy());
+        return paginas;
+    }
+    const int a = Rnd(pintor.AnchoPagina()), b = Rnd(pintor.AltoPagina());
+    const double e = std::min({double(Hoja.TamanoX) / a, double(Hoja.TamanoY) / b, ppp});
+    for (int fila = 0; fila < pintor.PaginasVerticales(); ++fila)
+        for (int columna = 0; columna < pintor.PaginasHorizontales(); ++columna) {
+            QImage pieza(a, b, QImage::Format_ARGB32);
+            pieza.fill(Qt::white);
+            QPainter(&pieza).drawImage(0, 0, todo.copy(columna * a, fila * b, a, b));
+            TLienzoImagenQt p(Hoja.TamanoX, Hoja.TamanoY, EsquemaImpresion(),
+                              kPuntosPorPulgadaImpresion);
+            p.StretchDraw({0, 0, Rnd(a * e), Rnd(b * e)}, ImagenDeQt(pieza));
+            paginas.push_back(p.ImagenQt().copy());
+        }
+    return paginas;
+}
+
+TEST_F(UImpresionDiagramaQt, SeImprimeComoAntesSinImagenDelDiagrama)
+{
+    // The small diagram at zoom 1 and 2, on pages of a 300-dpi printer drawn on pictures: fitted
+    // and tiled it looks as when it was stretched from a picture of the whole diagram, within
+    // smoothing (text is now drawn at the page's resolution), and no picture is made.
+    ObtenerVariablesGraficas(p->ListaElementos()->Get(2))->Rct.Left = 500;
+    int imagenes = 0;
+    impresion.CrearImagen = [&](int32_t A, int32_t B) {
+        ++imagenes;
+        return FabricaImagenImpresion()(A, B);
+    };
+    const TMargenes margenes{200, 200, 200, 200};
+    const TTamanoHoja hoja{2480, 3508};
+    const TFuente fuente{"Verdana", 10, false, false, false, clBlack};
+    for (const float zoom : {1.0f, 2.0f})
+        for (const TModoImpresion modo :
+             {TModoImpresion::miAjustarPagina, TModoImpresion::miDividirPaginas}) {
+            const bool ajustado = modo == TModoImpresion::miAjustarPagina;
+            SCOPED_TRACE(std::to_string(zoom) + (ajustado ? " ajustado" : " en paginas"));
+            impresion.Diagrama().ZoomActual = [zoom] { return zoom; };
+            std::vector<std::unique_ptr<TLienzoImagenQt>> paginas;
+            paginas.push_back(std::make_unique<TLienzoImagenQt>(
+                hoja.TamanoX, hoja.TamanoY, EsquemaImpresion(), kPuntosPorPulgadaImpresion));
+            impresion.SetOnNuevaPagina([&](TLienzo*& L, int32_t&) {
+                paginas.push_back(std::make_unique<TLienzoImagenQt>(
+                    hoja.TamanoX, hoja.TamanoY, EsquemaImpresion(), kPuntosPorPulgadaImpresion));
+                L = paginas.back().get();
+            });
+            int32_t numero = 1;
+            impresion.ImprimirDiagramaForresterEnCanvas(*paginas[0], margenes, hoja, modo, "",
+                                                        fuente, false, numero);
+            const std::vector<QImage> antes = PaginasComoAntes(impresion, modo, margenes, hoja);
+            ASSERT_EQ(paginas.size(), antes.size());
+            for (size_t i = 0; i < antes.size(); ++i) {
+                SCOPED_TRACE(i);
+                QImage ahora = paginas[i]->ImagenQt();
+                if (ajustado) // below the header
+                    ahora = ahora.copy(0, 450, ahora.width(), ahora.height() - 450);
+                const QImage viejo =
+                    ajustado ? antes[i].copy(0, 450, antes[i].width(), antes[i].height() - 450)
+                             : antes[i];
+                const QRect a = Tinta(ahora), v = Tinta(viejo);
+                // The part drawn on is found from the objects' boxes, no longer from the
+                // pixels: it may start a pixel or two (three dots each) apart.
+                EXPECT_NEAR(a.left(), v.left(), ajustado ? 10 : 4);
+                EXPECT_NEAR(a.top(), v.top(), ajustado ? 10 : 4);
+                EXPECT_NEAR(a.width(), v.width(), 8);
+                EXPECT_NEAR(a.height(), v.height(), 8);
+                const int diferencia = Diferencia(ahora, a.topLeft(), viejo, v.topLeft(),
+                                                  a.size().boundedTo(v.size()), 16);
+                EXPECT_LT(diferencia, 60);
+                if (const char* copia = std::getenv("TARVESINO_PDF_PRUEBA")) {
+                    const std::string n = std::string(copia) + std::to_string(int(zoom)) +
+                                          (ajustado ? "a" : "p") + std::to_string(i);
+                    ahora.save(QString::fromStdString(n + "-ahora.png"));
+                    viejo.save(QString::fromStdString(n + "-antes.png"));
+                    std::printf("%s: diferencia %d\n", n.c_str(), diferencia);
+                }
+            }
+        }
+    EXPECT_EQ(imagenes, 0);
 }
 
 TEST_F(UImpresionDiagramaQt, IconosDeLosTiposSobreBlanco)

@@ -4,6 +4,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Traductor/UError.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,4 +268,34 @@ TEST(UColeccion, RecorridosYCuentaGuardada)
     ASSERT_TRUE(leida.Cargar(s, n));
     EXPECT_EQ(n, 3);
     EXPECT_THROW(col.Get(3), std::logic_error);
+}
+
+TEST(UColeccion, CadaCambioDeLasEntradasCreceLaVersion)
+{
+    // Whoever keeps something made from a list's entries (painters, the evaluation plan)
+    // compares its version: every change must grow it, reading never.
+    TItemPrueba a(1), b(2), c(3), d(4);
+    const std::pair<const char*, std::function<void(TColeccion&)>> cambios[] = {
+        {"put", [&](TColeccion& L) { L.Put(1, &d); }},
+        {"add", [&](TColeccion& L) { L.Add(&d); }},
+        {"insert", [&](TColeccion& L) { L.Insert(1, &d); }},
+        {"delete", [](TColeccion& L) { L.Delete(0); }},
+        {"taken out", [](TColeccion& L) { (void)L.Extraer(2).release(); }},
+        {"removed", [&](TColeccion& L) { L.Remove(&b); }},
+        {"cleared", [](TColeccion& L) { L.Clear(); }},
+    };
+    for (const auto& [nombre, cambio] : cambios) {
+        SCOPED_TRACE(nombre);
+        TColeccion lista;
+        for (TItemPrueba* x : {&a, &b, &c})
+            lista.Add(x);
+        const uint64_t antes = lista.Version();
+        EXPECT_EQ(lista.Remove(&d), -1);
+        (void)lista.Get(0);
+        (void)lista.IndexOf(&c);
+        lista.ForEach([](TObjeto*) {});
+        EXPECT_EQ(lista.Version(), antes) << "read, or asked to remove what it lacks";
+        cambio(lista);
+        EXPECT_GT(lista.Version(), antes);
+    }
 }

@@ -450,6 +450,28 @@ TEST(UElementosGraficosLista, SeleccionConSoloElCanal)
     EXPECT_EQ(lista.SobreNombreElemento({330, 325}), nullptr);
 }
 
+TEST(UElementosGraficosLista, DeseleccionarTodoSellaSoloLoQueCambia)
+{
+    // Every click deselects the whole diagram: what was not selected keeps its stamp, so that
+    // a painter keeping its measures measures only what the click changed.
+    TListaElementos lista;
+    auto* flujo = new TFlujo(100, 100, nullptr, "F");
+    auto* p = new TParametro(300, 300, "P");
+    auto* q = new TParametro(400, 300, "Q");
+    for (TElemento* e : std::initializer_list<TElemento*>{flujo, p, q})
+        lista.Add(e);
+    flujo->Canal().GetVariablesGraficas().IsSelected = true;
+    p->GetVariablesGraficas().IsSelected = true;
+    const uint64_t valvula = flujo->SelloGrafico(), canal = flujo->Canal().SelloGrafico(),
+                   seleccionado = p->SelloGrafico(), otro = q->SelloGrafico();
+    lista.DeSeleccionarTodo();
+    EXPECT_EQ(lista.NumeroElementosSeleccionados(), 0);
+    EXPECT_EQ(flujo->SelloGrafico(), valvula);
+    EXPECT_GT(flujo->Canal().SelloGrafico(), canal);
+    EXPECT_GT(p->SelloGrafico(), seleccionado);
+    EXPECT_EQ(q->SelloGrafico(), otro);
+}
+
 TEST(UElementosGraficosLista, LaFabricaReconstruyeCadaClaseYLosMismosBytes)
 {
     TDatosProyectoTarvesino proyecto;

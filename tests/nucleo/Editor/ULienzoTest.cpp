@@ -1,7 +1,9 @@
 #include "Editor/ULienzo.h"
+#include "Editor/ULienzoCotas.h"
 #include "Editor/ULienzoGrabador.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -78,4 +80,81 @@ TEST(ULienzo, ColoresComoSeGuardan)
     EXPECT_EQ(ArgbDeColor(ColorRGB(1, 2, 3)), 0xFF010203u);
     EXPECT_EQ(ArgbDeColor(clWindow), 0xFFFFFFFFu);
     EXPECT_EQ(ArgbDeColor(clWindowText), 0xFF000000u);
+}
+
+TEST(ULienzo, LasCotasGuardanLaCajaDeLaTintaYNoLaDelBlanco)
+{
+    // On the recording measuring canvas: 6 pixels a character, 13 high.
+    struct Caso {
+        const char* Que;
+        std::function<void(TLienzo&)> Dibujar;
+        TRectangulo Caja; // all zero: nothing shows
+    };
+    const Caso casos[] = {
+        {"relleno blanco",
+         [](TLienzo& L) {
+             L.Brush = {clWhite, TEstiloPincel::bsSolid};
+             L.FillRect({0, 0, 500, 500});
+         },
+         {}},
+        {"relleno del color de la ventana",
+         [](TLienzo& L) {
+             L.Brush = {clWindow, TEstiloPincel::bsSolid};
+             L.Rectangle(0, 0, 500, 500);
+         },
+         {-1, -1, 501, 501}}, // its black outline shows, a pixel of smoothing around
+        {"relleno negro",
+         [](TLienzo& L) {
+             L.Brush = {clBlack, TEstiloPincel::bsSolid};
+             L.FillRect({10, 20, 30, 40});
+         },
+         {10, 20, 30, 40}},
+        {"contorno de pluma 3",
+         [](TLienzo& L) {
+             L.Pen.Ancho = 3;
+             L.Brush.Estilo = TEstiloPincel::bsClear;
+             L.Ellipse(10, 10, 20, 20);
+         },
+         {8, 8, 22, 22}},
+        {"contorno blanco sin relleno",
+         [](TLienzo& L) {
+             L.Pen.Color = clWhite;
+             L.Brush.Estilo = TEstiloPincel::bsClear;
+             L.Rectangle(10, 10, 20, 20);
+         },
+         {}},
+        {"linea",
+         [](TLienzo& L) {
+             L.MoveTo(5, 5);
+             L.LineTo(15, 5);
+         },
+         {4, 4, 17, 7}},
+        {"texto",
+         [](TLienzo& L) {
+             L.Brush.Estilo = TEstiloPincel::bsClear;
+             L.TextOut(10, 10, "abc");
+         },
+         {10, 10, 28, 23}},
+        {"texto blanco sin celda",
+         [](TLienzo& L) {
+             L.Brush.Estilo = TEstiloPincel::bsClear;
+             L.Font.Color = clWhite;
+             L.TextOut(10, 10, "abc");
+         },
+         {}},
+        {"etiqueta girada a zoom 2",
+         [](TLienzo& L) { L.EstamparTexto(10, 10, 2, "ab", 12, 13, 90); },
+         {10, 10, 36, 34}},
+        {"imagen",
+         [](TLienzo& L) {
+             L.StretchDraw({1, 2, 3, 4}, TImagen(1, 1));
+         },
+         {1, 2, 3, 4}},
+    };
+    for (const Caso& c : casos) {
+        TLienzoCotas cotas;
+        c.Dibujar(cotas);
+        EXPECT_EQ(cotas.Vacia(), c.Caja == TRectangulo{}) << c.Que;
+        EXPECT_EQ(cotas.Caja(), c.Caja) << c.Que;
+    }
 }

@@ -526,6 +526,10 @@ TEST(ULinea, LaListaDeEnlaces)
     EXPECT_EQ(lista.TheSelected(), nullptr);
     lista.DeSeleccionarTodo();
     EXPECT_EQ(lista.NumeroElementosSeleccionados(), 0);
+    // Nothing selected, nothing stamped: a painter keeping its measures keeps them.
+    const uint64_t sello = a->Sello();
+    lista.DeSeleccionarTodo();
+    EXPECT_EQ(a->Sello(), sello);
 
     a->CalcDraw();
     b->CalcDraw();

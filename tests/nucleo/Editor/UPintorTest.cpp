@@ -311,17 +311,29 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
          [](TDatosProyectoTarvesino& D, float&) {
              static_cast<TElemento*>(D.ListaElementos()->Get(0))->SetIdentificador("OtroMasLargo");
          }},
-        {"valve mirrored",
-         [&](TDatosProyectoTarvesino& D, float&) { flujo(D)->SetEspejo(!flujo(D)->Espejo()); }},
+        {"valve mirrored out of the first clips: its label moves",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             auto* g = static_cast<TFlujo*>(D.ListaElementos()->Get(6));
+             g->SetEspejo(!g->Espejo());
+         }},
         {"valve moved",
          [&](TDatosProyectoTarvesino& D, float&) { variables(flujo(D)).Rct.Top += 40; }},
         {"pipe's cloud moved",
          [&](TDatosProyectoTarvesino& D, float&) { flujo(D)->Canal().MoverOrigen(-90, 0); }},
-        {"pipe reshaped", [&](TDatosProyectoTarvesino& D,
-                              float&) { flujo(D)->Canal().EditarGeometria().POrig.Y += 60; }},
+        {"pipe reshaped far away, taken back whole as by an undo",
+         [&](TDatosProyectoTarvesino& D, float&) {
+             TFlujo lejano(1000, 300, nullptr, "G");
+             lejano.SetDestino(nullptr, {1250, 330});
+             lejano.ArregloVisual();
+             const TNube& c = lejano.Canal();
+             flujo(D)->Canal().EditarGeometria() = {
+                 c.RSEsquina, c.FRDest, c.FROrig,    c.Horizontal,   c.Arriba,
+                 c.Derecha,   c.POrig,  c.PDest,     c.PosClickOrig, c.PosClickDest,
+                 c.RSOrig,    c.RSDest, c.RLineOrig, c.RLineDest};
+         }},
         {"pipe's end let go",
          [&](TDatosProyectoTarvesino& D, float&) { flujo(D)->SetDestino(nullptr); }},
-        {"link selected",
+        {"link selected: its origin's handle, far from its curve, in a clip of its own",
          [&](TDatosProyectoTarvesino& D, float&) { enlace(D, 0)->SetSelected(true); }},
         {"link's end let go",
          [&](TDatosProyectoTarvesino& D, float&) {
@@ -340,7 +352,8 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
              D.ListaElementos()->Insert(3, a.release());
          }},
     };
-    const TRectangulo recortes[] = {{0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}};
+    const TRectangulo recortes[] = {
+        {0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}, {585, 585, 615, 615}};
     for (const auto& [nombre, cambio] : casos) {
         SCOPED_TRACE(nombre);
         TDatosProyectoTarvesino datos;
@@ -357,6 +370,8 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
             datos.ListaLinea()->Add(linea);
         }
+        // A-C pulled far out: its curve stays near the elements, its handle at (600, 600).
+        enlace(datos, 0)->SetTOrg({600, 600});
         // A level fed by a flow from a cloud, across the edge of the first clip.
         auto* nivel = new TNivel(230, 20, "L");
         datos.ListaElementos()->Add(nivel);
@@ -365,6 +380,11 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
         flujo->ArregloVisual();
         datos.ListaElementos()->Add(flujo);
         nivel->InsDestFlow(flujo);
+        // Another, out of the first two clips: painting them places none of its labels.
+        auto* lejano = new TFlujo(1300, 200, nullptr, "G");
+        lejano->SetDestino(nullptr, {1450, 210});
+        lejano->ArregloVisual();
+        datos.ListaElementos()->Add(lejano);
         TManejadorElementos manejador;
         manejador.SetDatosProyecto(&datos);
         TLienzoGrabador lienzo;
@@ -519,7 +539,7 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
         EXPECT_FALSE(p.MedidasPendientes());
         mover(otro.Nivel);
         EXPECT_FALSE(p.MedidasPendientes());
-        seleccionar(propio);
+        reformar(propio);
         EXPECT_TRUE(p.MedidasPendientes());
     }
 

@@ -5,10 +5,12 @@
 #include "Comunes/UWin1252.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/ULienzoGrabador.h"
+#include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UPintor.h"
 #include "Impresion/UDocumentoWord.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -16,17 +18,58 @@ namespace {
 
 constexpr uint32_t kNegro = 0xFF000000;
 
-/// A recording page that also keeps every picture drawn on it.
+/// A recording page of letter size at 300 dpi that also keeps every picture drawn on it and
+/// the largest picture canvas asked of it. ConImagen, its picture shows where things landed.
 class TPaginaGrabadora : public TLienzoGrabador {
 public:
-    TPaginaGrabadora() : TLienzoGrabador(2550, 3300) { PixelesPorPulgada = 300; }
+    explicit TPaginaGrabadora(bool ConImagen = false) : TLienzoGrabador(2550, 3300, ConImagen)
+    {
+        PixelesPorPulgada = 300;
+    }
     void StretchDraw(const TRectangulo& R, const TImagen& Imagen) override
     {
         TLienzoGrabador::StretchDraw(R, Imagen);
         Imagenes.push_back(Imagen);
     }
+    std::unique_ptr<TLienzoImagen> CrearLienzoImagen(int32_t A, int32_t B) override
+    {
+        MayorImagen = std::max(MayorImagen, int64_t(A) * B);
+        return TLienzoGrabador::CrearLienzoImagen(A, B);
+    }
     std::vector<TImagen> Imagenes;
+    int64_t MayorImagen = 0;
 };
+
+/// Where the primitives filled in Color landed on the device, clipped: each FillRect through
+/// the transformation it was drawn under.
+std::vector<TRectangulo> Rellenos(const TLienzoGrabador& Pagina, TColor Color)
+{
+    static const std::regex kRelleno(R"~(FillRect\((-?\d+),(-?\d+),(-?\d+),(-?\d+)\))~");
+    std::vector<TRectangulo> rellenos;
+    for (const TPrimitiva& p : Pagina.Primitivas()) {
+        std::smatch m;
+        if (p.Brush.Color != Color || !std::regex_match(p.Texto, m, kRelleno))
+            continue;
+        TRectangulo r = Transformar(
+            p.Transformacion, {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+        if (p.Recortado)
+            r = {std::max(r.Left, p.Recorte.Left), std::max(r.Top, p.Recorte.Top),
+                 std::min(r.Right, p.Recorte.Right), std::min(r.Bottom, p.Recorte.Bottom)};
+        if (r.Left < r.Right && r.Top < r.Bottom)
+            rellenos.push_back(r);
+    }
+    return rellenos;
+}
+
+/// The transformations a page was given, in order.
+std::vector<std::string> Transformaciones(const TLienzoGrabador& Pagina)
+{
+    std::vector<std::string> t;
+    for (const std::string& x : Pagina.Textos())
+        if (x.rfind("Transformacion(", 0) == 0)
+            t.push_back(x);
+    return t;
+}
 
 /// Black squares of 10 model pixels at the given corners, scaled by the zoom.
 class TDibujoMarcas : public IDibujoImprimible {
@@ -57,17 +100,6 @@ struct Orientacion {
     }
     ~Orientacion() { InstalarConsultaOrientacionImpresora(nullptr); }
 };
-
-/// The black pixels of a picture, as points.
-std::vector<TPunto> Negros(const TImagen& Imagen)
-{
-    std::vector<TPunto> puntos;
-    for (int32_t y = 0; y < Imagen.Alto; ++y)
-        for (int32_t x = 0; x < Imagen.Ancho; ++x)
-            if (Imagen.Pixel(x, y) == kNegro)
-                puntos.push_back({x, y});
-    return puntos;
-}
 
 const TMargenes kMargenes{200, 200, 200, 200};
 const TTamanoHoja kCarta{2550, 3300};
@@ -103,44 +135,44 @@ struct Modelo {
 TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
 {
     // A diagram reaching (1500, 1200): 3 x 2 portrait pages or 2 x 2 landscape ones at zoom 1.
-    // Nothing is drawn, so the fitted picture is the whole blank area, shrunk to the page.
+    // Nothing is drawn, so the fitted drawing is the whole blank area, shrunk to the page.
     struct Caso {
         TOrientacionImpresora Orientacion;
         float Zoom;
-        TRectangulo Ajustado; // the fitted picture on the page
-        int32_t AnchoImagen, AltoImagen;
+        TRectangulo Ajustado; // the fitted drawing on the page
         int32_t PaginasDivididas;
-        TRectangulo Pieza; // each tile on its page
+        TRectangulo Pieza;           // a whole tile on its page
+        int32_t AnchoArea, AltoArea; // the pages' area at zoom 1, less 10 pixels
     };
     const Caso casos[] = {
         {TOrientacionImpresora::Vertical,
          1,
          {200, 500, 2350, 2555},
-         2275,
-         2175,
          6,
-         {0, 0, 2188, 3125}},
+         {0, 0, 2188, 3125},
+         2090,
+         1990},
         {TOrientacionImpresora::Vertical,
          2,
          {200, 500, 2350, 2555},
-         4550,
-         4350,
          6,
-         {0, 0, 2188, 3125}},
+         {0, 0, 2188, 3125},
+         2090,
+         1990},
         {TOrientacionImpresora::Apaisada,
          1,
          {200, 500, 2350, 2057},
-         2175,
-         1575,
          4,
-         {0, 0, 2550, 1785}},
+         {0, 0, 2550, 1785},
+         1990,
+         1390},
         {TOrientacionImpresora::Apaisada,
          2,
          {200, 500, 2350, 2057},
-         4350,
-         3150,
          4,
-         {0, 0, 2550, 1785}},
+         {0, 0, 2550, 1785},
+         1990,
+         1390},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(int(c.Orientacion)) + " zoom " + std::to_string(c.Zoom));
@@ -155,33 +187,47 @@ TEST(UImpresionDiagrama, PaginasDelDiagramaSegunZoomYOrientacion)
             Y = 200;
         };
         int32_t numero = 7;
-        d.ImprimirAjustado(dibujo, pagina, kMargenes, kCarta, "T", "E", kFuente, true, numero,
-                           false);
-        ASSERT_EQ(pagina.Imagenes.size(), 1u);
-        EXPECT_EQ(pagina.Imagenes[0].Ancho, c.AnchoImagen);
-        EXPECT_EQ(pagina.Imagenes[0].Alto, c.AltoImagen);
-        EXPECT_EQ(pagina.Textos().back(),
-                  "StretchDraw(" + std::to_string(c.Ajustado.Left) + "," +
-                      std::to_string(c.Ajustado.Top) + "," + std::to_string(c.Ajustado.Right) +
-                      "," + std::to_string(c.Ajustado.Bottom) + "," +
-                      std::to_string(c.AnchoImagen) + "," + std::to_string(c.AltoImagen) + ")");
+        d.ImprimirAjustado(dibujo, pagina, kMargenes, kCarta, "T", "E", kFuente, true, numero);
+        // The blank area painted straight below the header, clipped to where it goes; the page
+        // is left as it was.
+        EXPECT_EQ(Rellenos(pagina, clWindow), std::vector<TRectangulo>{c.Ajustado});
+        ASSERT_FALSE(pagina.Primitivas().empty());
+        EXPECT_EQ(pagina.Primitivas()[4].Recorte, c.Ajustado);
+        EXPECT_EQ(Transformaciones(pagina).back(), "Transformacion(1,0,0)");
+        EXPECT_EQ(pagina.ClipRect(), (TRectangulo{0, 0, 2550, 3300}));
+        EXPECT_TRUE(pagina.Imagenes.empty());
         EXPECT_EQ(numero, 8);
         EXPECT_EQ(nuevas, 0);
 
         // Tiled: the screen's zoom does not matter, every page of the drawing at zoom 1 goes on
         // a printed page at its screen size (an upright 700 x 1000 one at 300/96) or shrunk
-        // to the paper (a landscape one), without header or number.
-        TPaginaGrabadora paginas;
-        d.ImprimirEnPaginas(dibujo, paginas, kCarta);
-        EXPECT_EQ(nuevas, c.PaginasDivididas - 1);
-        ASSERT_EQ(pagina.Imagenes.size() + paginas.Imagenes.size(), size_t(c.PaginasDivididas + 1));
-        for (const TPrimitiva& p : paginas.Primitivas())
-            EXPECT_EQ(p.Texto.rfind("StretchDraw(" + std::to_string(c.Pieza.Left) + ",0," +
-                                        std::to_string(c.Pieza.Right) + "," +
-                                        std::to_string(c.Pieza.Bottom) + ",",
-                                    0),
-                      0u)
-                << p.Texto;
+        // to the paper (a landscape one), without header or number; the last row and column
+        // end where the drawing's area does.
+        std::vector<TPaginaGrabadora> paginas(size_t(c.PaginasDivididas));
+        size_t cual = 0;
+        d.OnNuevaPagina = [&](TLienzo*& L, int32_t&) { L = &paginas.at(++cual); };
+        d.ImprimirEnPaginas(dibujo, paginas[0], kCarta);
+        EXPECT_EQ(cual + 1, paginas.size());
+        const int32_t columnas = c.Orientacion == TOrientacionImpresora::Vertical ? 3 : 2;
+        const int32_t anchoPieza = c.Orientacion == TOrientacionImpresora::Vertical ? 700 : 1000;
+        const int32_t altoPieza = 1700 - anchoPieza;
+        const double r = double(c.Pieza.Right) / anchoPieza;
+        for (size_t i = 0; i < paginas.size(); ++i) {
+            SCOPED_TRACE(i);
+            const int32_t columna = int32_t(i) % columnas, fila = int32_t(i) / columnas;
+            const std::vector<TRectangulo> blanco = Rellenos(paginas[i], clWindow);
+            ASSERT_EQ(blanco.size(), 1u);
+            EXPECT_EQ(blanco[0].Left, 0);
+            EXPECT_EQ(blanco[0].Top, 0);
+            EXPECT_NEAR(blanco[0].Right,
+                        std::min(anchoPieza, c.AnchoArea - columna * anchoPieza) * r, 1);
+            EXPECT_NEAR(blanco[0].Bottom, std::min(altoPieza, c.AltoArea - fila * altoPieza) * r,
+                        1);
+            if (i == 0) {
+                EXPECT_EQ(blanco[0], c.Pieza);
+            }
+            EXPECT_TRUE(paginas[i].Imagenes.empty());
+        }
     }
 }
 
@@ -189,20 +235,53 @@ TEST(UImpresionDiagrama, UnDibujoQueCabeSaleASuTamanoDePantalla)
 {
     // A screen pixel is 1/96 inch on paper: the part drawn on, with a blank border of 10 model
     // pixels, prints at that size; larger, it shrinks to the writing area (2150 x 2600 below
-    // the header on a letter page at 300 dpi).
+    // the header on a letter page at 300 dpi). The marks land where that puts them.
     struct Caso {
         const char* Nombre;
         float Zoom;
         TPunto Lejos; // the second mark; the first is at (100, 100)
         int32_t Ppp;
         TRectangulo Ajustado;
-        int32_t AnchoImagen, AltoImagen;
+        TRectangulo Primera, Segunda;    // the marks on the page
+        int32_t AnchoImagen, AltoImagen; // the report's picture
     };
     const Caso casos[] = {
-        {"pantalla", 1, {406, 302}, 300, {200, 500, 1250, 1225}, 336, 232},
-        {"zoom 2", 2, {406, 302}, 300, {200, 500, 2300, 1950}, 672, 464},
-        {"600 ppp", 1, {406, 302}, 600, {200, 500, 2300, 1950}, 336, 232},
-        {"ancho", 1, {1450, 300}, 300, {200, 500, 2350, 858}, 1380, 230},
+        {"pantalla",
+         1,
+         {406, 302},
+         300,
+         {200, 500, 1250, 1225},
+         {231, 531, 262, 562},
+         {1188, 1162, 1219, 1194},
+         336,
+         232},
+        {"zoom 2",
+         2,
+         {406, 302},
+         300,
+         {200, 500, 2300, 1950},
+         {262, 562, 325, 625},
+         {2175, 1825, 2238, 1888},
+         672,
+         464},
+        {"600 ppp",
+         1,
+         {406, 302},
+         600,
+         {200, 500, 2300, 1950},
+         {262, 562, 325, 625},
+         {2175, 1825, 2238, 1888},
+         336,
+         232},
+        {"ancho",
+         1,
+         {1450, 300},
+         300,
+         {200, 500, 2350, 858},
+         {216, 516, 231, 531},
+         {2319, 827, 2334, 843},
+         1380,
+         230},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
@@ -211,23 +290,25 @@ TEST(UImpresionDiagrama, UnDibujoQueCabeSaleASuTamanoDePantalla)
         TPaginaGrabadora pagina;
         pagina.PixelesPorPulgada = c.Ppp;
         int32_t numero = 1;
-        d.ImprimirAjustado(dibujo, pagina, kMargenes, kCarta, "T", "", kFuente, false, numero,
-                           false);
-        ASSERT_EQ(pagina.Imagenes.size(), 1u);
-        const TImagen& imagen = pagina.Imagenes[0];
-        EXPECT_EQ(imagen.Ancho, c.AnchoImagen);
-        EXPECT_EQ(imagen.Alto, c.AltoImagen);
-        const TRectangulo& a = c.Ajustado;
-        EXPECT_EQ(pagina.Textos().back(),
-                  "StretchDraw(" + std::to_string(a.Left) + "," + std::to_string(a.Top) + "," +
-                      std::to_string(a.Right) + "," + std::to_string(a.Bottom) + "," +
-                      std::to_string(c.AnchoImagen) + "," + std::to_string(c.AltoImagen) + ")");
-        // The first mark sits one border in from the picture's corner.
-        const int32_t borde = Escalar(10, c.Zoom);
-        EXPECT_EQ(imagen.Pixel(borde, borde), kNegro);
-        EXPECT_NE(imagen.Pixel(borde - 1, borde), kNegro);
+        d.ImprimirAjustado(dibujo, pagina, kMargenes, kCarta, "T", "", kFuente, false, numero);
+        EXPECT_EQ(Rellenos(pagina, clBlack), (std::vector<TRectangulo>{c.Primera, c.Segunda}));
+        EXPECT_EQ(Rellenos(pagina, clWindow), std::vector<TRectangulo>{c.Ajustado});
+        for (const TPrimitiva& p : pagina.Primitivas())
+            if (p.Brush.Color == clBlack && p.Texto.rfind("FillRect", 0) == 0) {
+                EXPECT_TRUE(p.Recortado);
+                EXPECT_EQ(p.Recorte, c.Ajustado);
+            }
 
-        // The report's picture: 0.75 points a pixel, or the writing area's 422 points wide.
+        // The report's picture: the same part, painted straight on a picture of its size, the
+        // first mark one border in from its corner; 0.75 points a pixel, or the writing
+        // area's 422 points wide.
+        const TImagen foto = d.Fotografia(dibujo);
+        EXPECT_EQ(foto.Ancho, c.AnchoImagen);
+        EXPECT_EQ(foto.Alto, c.AltoImagen);
+        const int32_t borde = Escalar(10, c.Zoom);
+        EXPECT_EQ(foto.Pixel(borde, borde), kNegro);
+        EXPECT_NE(foto.Pixel(borde - 1, borde), kNegro);
+        EXPECT_NE(foto.Pixel(borde, borde - 1), kNegro);
         TDocumentoWord documento("x.docx");
         d.Reporte(dibujo, documento, TModoImpresion::miAjustarPagina, "T", "");
         const std::string xml = Partes(documento.Contenido())["word/document.xml"];
@@ -242,102 +323,107 @@ TEST(UImpresionDiagrama, UnDibujoQueCabeSaleASuTamanoDePantalla)
 
 TEST(UImpresionDiagrama, CadaElementoCaeEnSuPagina)
 {
-    // 3 x 2 portrait pages of 700 x 1000; the drawing at zoom 2 on screen prints at zoom 1.
+    // 3 x 2 portrait pages of 700 x 1000 at 3.125 dots a pixel; the drawing at zoom 2 on screen
+    // prints at zoom 1. Every page is clipped to its piece of the drawing.
     TDibujoMarcas dibujo(2, {0, 0, 1500, 1200}, {{100, 100}, {1450, 1100}, {720, 40}});
     TImpresionDibujo d;
-    TPaginaGrabadora pagina;
-    std::vector<TPaginaGrabadora> siguientes(5);
+    std::vector<TPaginaGrabadora> paginas(6);
     size_t cual = 0;
-    d.OnNuevaPagina = [&](TLienzo*& L, int32_t&) { L = &siguientes.at(cual++); };
-    d.ImprimirEnPaginas(dibujo, pagina, kCarta);
+    d.OnNuevaPagina = [&](TLienzo*& L, int32_t&) { L = &paginas.at(++cual); };
+    d.ImprimirEnPaginas(dibujo, paginas[0], kCarta);
     ASSERT_EQ(cual, 5u);
-    std::vector<TImagen> piezas{pagina.Imagenes.at(0)};
-    for (const TPaginaGrabadora& s : siguientes) {
-        ASSERT_EQ(s.Imagenes.size(), 1u);
-        piezas.push_back(s.Imagenes[0]);
-    }
-    // Row by row: (0,0) (1,0) (2,0) (0,1) (1,1) (2,1).
-    const std::vector<std::pair<size_t, TPunto>> esperadas = {
-        {0, {100, 100}}, {1, {20, 40}}, {5, {50, 100}}};
-    for (size_t i = 0; i < piezas.size(); ++i) {
+    // Row by row: (0,0) (1,0) (2,0) (0,1) (1,1) (2,1); each mark 10 pixels square at its
+    // place within its piece: (100, 100), (20, 40) and (50, 100).
+    const std::vector<std::vector<TRectangulo>> esperadas = {
+        {{312, 312, 344, 344}}, {{62, 125, 94, 156}}, {}, {}, {}, {{156, 312, 188, 344}}};
+    for (size_t i = 0; i < paginas.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(piezas[i].Ancho, 700);
-        EXPECT_EQ(piezas[i].Alto, 1000);
-        std::vector<TPunto> marcas;
-        for (const auto& [pieza, esquina] : esperadas)
-            if (pieza == i)
-                for (int32_t y = 0; y < 10; ++y)
-                    for (int32_t x = 0; x < 10; ++x)
-                        marcas.push_back({esquina.X + x, esquina.Y + y});
-        EXPECT_EQ(Negros(piezas[i]), marcas);
+        EXPECT_EQ(Rellenos(paginas[i], clBlack), esperadas[i]);
+        EXPECT_TRUE(paginas[i].Imagenes.empty());
     }
 }
 
-TEST(UImpresionDiagrama, UnaImagenImposibleMuestra1040YNoImprime)
+TEST(UImpresionDiagrama, SoloElReporteHaceImagenesYUnaQueNoCabeMuestra1040)
 {
     TMensajesPrueba mensajes;
-    TDibujoMarcas enorme(1, {0, 0, 2000000, 2000000}, {});
+    int imagenes = 0;
     TImpresionDibujo d;
+    d.CrearImagen = [&](int32_t A, int32_t B) -> std::unique_ptr<TLienzoImagen> {
+        ++imagenes;
+        return std::make_unique<TLienzoGrabador>(A, B, true);
+    };
+    // Printing draws straight on the page, however large the drawing: no picture is made.
+    TDibujoMarcas enorme(1, {0, 0, 2000000, 2000000}, {{1000000, 1000000}});
     TPaginaGrabadora pagina;
     int32_t numero = 1;
-    d.ImprimirAjustado(enorme, pagina, kMargenes, kCarta, "T", "", kFuente, true, numero, true);
-    d.ImprimirEnPaginas(enorme, pagina, kCarta);
+    d.ImprimirAjustado(enorme, pagina, kMargenes, kCarta, "T", "", kFuente, true, numero);
+    EXPECT_EQ(numero, 2);
+    EXPECT_EQ(Rellenos(pagina, clBlack).size(), 1u);
+    TDibujoMarcas dibujo(1, {0, 0, 1500, 1200}, {{100, 100}});
+    d.ImprimirEnPaginas(dibujo, pagina, kCarta);
+    EXPECT_EQ(Rellenos(pagina, clBlack).size(), 2u);
+    EXPECT_EQ(imagenes, 0);
+    EXPECT_EQ(pagina.MayorImagen, 0);
+    EXPECT_EQ(mensajes.Textos.size(), 0u);
+
+    // A report holds pictures: the drawing's own, fitted, too large for memory, shows 1040.
+    TDibujoMarcas disperso(1, {0, 0, 2000000, 2000000}, {{0, 0}, {1900000, 1900000}});
     TDocumentoWord documento("x.docx");
-    d.Reporte(enorme, documento, TModoImpresion::miAjustarPagina, "T", "");
-    EXPECT_TRUE(pagina.Primitivas().empty());
-    EXPECT_EQ(numero, 1);
-    EXPECT_EQ(mensajes.Cuantos(1040), 3);
-    ASSERT_EQ(mensajes.Textos.size(), 3u);
-    EXPECT_NE(mensajes.Textos[0].find("\r\nIntente reduciendo la resolucion de su pantalla! ["),
+    d.Reporte(disperso, documento, TModoImpresion::miAjustarPagina, "T", "");
+    EXPECT_EQ(mensajes.Cuantos(1040), 1);
+    ASSERT_EQ(mensajes.Textos.size(), 1u);
+    EXPECT_NE(mensajes.Textos[0].find("Intente reduciendo la resolucion de su pantalla! "),
               std::string::npos);
-    EXPECT_NE(mensajes.Textos[1].find("\r\nIntente reduciendo la resolucion de su pantalla!"),
-              std::string::npos);
-    EXPECT_NE(mensajes.Textos[2].find("Intente reduciendo la resolucion de su pantalla! "),
+    EXPECT_EQ(Partes(documento.Contenido())["word/document.xml"].find("<wp:extent"),
               std::string::npos);
 }
 
-TEST(UImpresionDiagrama, ElDiagramaRealSePintaEnLaImagen)
+TEST(UImpresionDiagrama, ElDiagramaRealSePintaEnLaPagina)
 {
     Modelo m;
     TImpresionDiagrama impresion(m.p.get());
     impresion.Diagrama().ZoomActual = [] { return 2.0f; };
-    // The picture canvas dies with the print: it leaves a copy of what was drawn on it.
-    struct TCopia : TLienzoGrabador {
-        TCopia(int32_t A, int32_t B, std::vector<std::string>& D)
-            : TLienzoGrabador(A, B, true), Destino(D)
-        {
-        }
-        ~TCopia() override { Destino = Textos(); }
-        std::vector<std::string>& Destino;
-    };
-    std::vector<std::string> primitivas;
+    int imagenes = 0;
     impresion.CrearImagen = [&](int32_t A, int32_t B) -> std::unique_ptr<TLienzoImagen> {
-        return std::make_unique<TCopia>(A, B, primitivas);
+        ++imagenes;
+        return std::make_unique<TLienzoGrabador>(A, B, true);
     };
     TPaginaGrabadora pagina;
     int32_t numero = 1;
     impresion.ImprimirDiagramaForresterEnCanvas(pagina, kMargenes, kCarta,
                                                 TModoImpresion::miAjustarPagina, "Especial",
                                                 kFuente, true, numero);
-    // Cleared whole, for print (no page grid), then the elements at zoom 2.
-    ASSERT_GT(primitivas.size(), 3u);
-    EXPECT_EQ(primitivas[0], "FillRect(0,0,1750,2350)");
-    for (const std::string& p : primitivas)
-        EXPECT_EQ(p.find("Dot"), std::string::npos);
-    // The small model, cut to what was drawn, prints at its screen size under the header.
-    ASSERT_EQ(pagina.Imagenes.size(), 1u);
-    const TImagen& imagen = pagina.Imagenes[0];
-    EXPECT_LT(imagen.Ancho, 1750);
-    EXPECT_LT(imagen.Alto, 2350);
+    EXPECT_EQ(imagenes, 0);
+    // The header, then the elements at zoom 2 straight on the page, for print (no page grid):
+    // the small model, cut to what was drawn, at its screen size (3.125 dots a pixel) below
+    // the header; the page left as it was.
     const std::vector<std::string> textos = pagina.Textos();
-    EXPECT_EQ(textos, (std::vector<std::string>{
-                          "TextOut(200,100,\"1\")",
-                          "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
-                          "TextOut(1251,300,\"Especial\")",
-                          "StretchDraw(200,500," + std::to_string(200 + Rnd(imagen.Ancho * 3.125)) +
-                              "," + std::to_string(500 + Rnd(imagen.Alto * 3.125)) + "," +
-                              std::to_string(imagen.Ancho) + "," + std::to_string(imagen.Alto) +
-                              ")"}));
+    ASSERT_GT(textos.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(textos.begin(), textos.begin() + 3),
+              (std::vector<std::string>{"TextOut(200,100,\"1\")",
+                                        "TextOut(1200,200,\"DIAGRAMA DE FLUJO - NIVEL\")",
+                                        "TextOut(1251,300,\"Especial\")"}));
+    EXPECT_EQ(textos[3].rfind("Transformacion(3.125,", 0), 0u) << textos[3];
+    EXPECT_EQ(textos.back(), "Transformacion(1,0,0)");
+    for (const std::string& p : textos)
+        EXPECT_EQ(p.find("Dot"), std::string::npos);
+    const std::vector<TRectangulo> blanco = Rellenos(pagina, clWindow);
+    ASSERT_EQ(blanco.size(), 1u);
+    EXPECT_EQ(blanco[0].Left, 200);
+    EXPECT_EQ(blanco[0].Top, 500);
+    EXPECT_LT(blanco[0].Right - 200, Rnd(1750 * 3.125));
+    EXPECT_LT(blanco[0].Bottom - 500, Rnd(2350 * 3.125));
+    // Every element's name is stamped within the drawing's part of the page, in the font a
+    // new picture has, not the header's.
+    int nombres = 0;
+    for (const TPrimitiva& p : pagina.Primitivas())
+        if (p.Texto.rfind("StretchDraw(", 0) == 0 && p.Transformacion.Escala == 3.125) {
+            EXPECT_EQ(p.Recorte, blanco[0]);
+            EXPECT_EQ(p.Font.Nombre, TFuente{}.Nombre);
+            EXPECT_EQ(p.Font.Tamano, TFuente{}.Tamano);
+            ++nombres;
+        }
+    EXPECT_GE(nombres, 3);
 }
 
 TEST(UImpresionDiagrama, ListadoDeElementos)
@@ -519,10 +605,9 @@ TEST(UImpresionDiagrama, ElMapaSeImprimeAjustadoConSusCajasEnSuLugar)
     };
     imprimir();
     EXPECT_EQ(pasos, (std::vector<std::string>{"activo", "en reposo", "activo", "en reposo"}));
-    // Always fitted, at the map's zoom: one picture under the header, of the box at (0, 0)
-    // and its border.
-    ASSERT_EQ(pagina.Imagenes.size(), 1u);
-    EXPECT_EQ(pagina.Imagenes[0].Ancho, 15 + 15);
+    // Always fitted, at the map's zoom, under the header: the box at (0, 0) and its border,
+    // 30 pixels at 3.125 dots each.
+    EXPECT_EQ(Rellenos(pagina, clWindow), (std::vector<TRectangulo>{{200, 500, 294, 594}}));
     EXPECT_EQ(pagina.Textos()[0], "TextOut(1185,200,\"MAPA SECTORES DE FLUJO - NIVEL\")");
     const std::string xml = Partes(d.Contenido())["word/document.xml"];
     EXPECT_NE(xml.find("MAPA DE SECTORES DE FLUJO - NIVEL"), std::string::npos);
@@ -548,4 +633,94 @@ TEST(UImpresionDiagrama, SinExtensionDadaSeMideElDiagrama)
         pagina, kMargenes, kCarta, TModoImpresion::miDividirPaginas, "", kFuente, true, numero);
     EXPECT_EQ(paginas, 4); // 2 across, 2 down
     EXPECT_EQ(numero, 1);  // tiles carry no number
+}
+
+namespace {
+
+/// Grupos groups of a parameter, a level and the level's inflow from a cloud, the parameter
+/// and the level linked to the flow (480 x 150 pixels a group), PorFila groups to a row.
+std::unique_ptr<TDatosProyectoTarvesino> ModeloEnFilas(int Grupos, int PorFila)
+{
+    auto p = ProyectoVacio();
+    CrearListasDiagrama(*p);
+    const auto centro = [](TElemento* E) {
+        const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
+        return TPunto{r.Left + r.Right / 2, r.Top + r.Bottom / 2};
+    };
+    for (int i = 0; i < Grupos; ++i) {
+        const int32_t x = 60 + (i % PorFila) * 480, y = 40 + (i / PorFila) * 150;
+        const std::string n = std::to_string(i);
+        TElemento* tasa =
+            CrearElementoDiagrama(TTipoElemento::Parametro, x, y + 70, "Tasa" + n).release();
+        p->ListaElementos()->Add(tasa);
+        TElemento* nivel =
+            CrearElementoDiagrama(TTipoElemento::Nivel, x + 250, y, "Nivel" + n).release();
+        p->ListaElementos()->Add(nivel);
+        auto* f = new TFlujo(x, y + 15, nullptr, "Entra" + n);
+        f->SetDestino(nivel, centro(nivel));
+        f->ArregloVisual();
+        p->ListaElementos()->Add(f);
+        dynamic_cast<TNivelDinamico*>(nivel)->InsDestFlow(f);
+        auto* l = new TLinea(tasa, centro(tasa));
+        l->SetDestino(f, centro(f));
+        p->ListaLinea()->Add(l);
+        auto* l2 = new TLinea(nivel, centro(nivel));
+        l2->SetDestino(f, centro(f));
+        p->ListaLinea()->Add(l2);
+    }
+    return p;
+}
+
+/// A measuring canvas that remembers the largest picture canvas asked of it.
+struct TMedidorVigilado : TLienzoGrabador {
+    TMedidorVigilado() { InstalarImagenAuxiliar(this); }
+    ~TMedidorVigilado() override { InstalarImagenAuxiliar(nullptr); }
+    std::unique_ptr<TLienzoImagen> CrearLienzoImagen(int32_t A, int32_t B) override
+    {
+        MayorImagen = std::max(MayorImagen, int64_t(A) * B);
+        return TLienzoGrabador::CrearLienzoImagen(A, B);
+    }
+    int64_t MayorImagen = 0;
+};
+
+} // namespace
+
+TEST(UImpresionDiagrama, UnDiagramaGrandeSeImprimeSinImagenDelDiagrama)
+{
+    // 5,001 elements over about 4,800 x 25,000 pixels: a picture of it would take 480 MB.
+    auto p = ModeloEnFilas(1667, 10);
+    TMedidorVigilado medidor;
+    TImpresionDiagrama impresion(p.get());
+    int imagenes = 0;
+    impresion.CrearImagen = [&](int32_t A, int32_t B) -> std::unique_ptr<TLienzoImagen> {
+        ++imagenes;
+        return std::make_unique<TLienzoGrabador>(A, B, true);
+    };
+    TPaginaGrabadora ajustada;
+    int32_t numero = 1;
+    impresion.ImprimirDiagramaForresterEnCanvas(
+        ajustada, kMargenes, kCarta, TModoImpresion::miAjustarPagina, "", kFuente, true, numero);
+    // Tiled, each page paints what meets it: every object about once over all the pages.
+    std::vector<std::unique_ptr<TPaginaGrabadora>> paginas;
+    paginas.push_back(std::make_unique<TPaginaGrabadora>());
+    impresion.SetOnNuevaPagina([&](TLienzo*& L, int32_t&) {
+        paginas.push_back(std::make_unique<TPaginaGrabadora>());
+        L = paginas.back().get();
+    });
+    impresion.ImprimirDiagramaForresterEnCanvas(*paginas[0], kMargenes, kCarta,
+                                                TModoImpresion::miDividirPaginas, "", kFuente, true,
+                                                numero);
+    EXPECT_EQ(paginas.size(), 7u * 26u);
+    size_t enPaginas = 0;
+    int64_t mayor = std::max(ajustada.MayorImagen, medidor.MayorImagen);
+    for (const auto& pagina : paginas) {
+        enPaginas += pagina->Primitivas().size();
+        mayor = std::max(mayor, pagina->MayorImagen);
+    }
+    EXPECT_LT(enPaginas, 2 * ajustada.Primitivas().size());
+    EXPECT_GT(enPaginas, ajustada.Primitivas().size() / 2);
+    // No picture but the labels' own, a name's size.
+    EXPECT_EQ(imagenes, 0);
+    EXPECT_GT(mayor, 0);
+    EXPECT_LT(mayor, 100 * 30);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -105,7 +106,11 @@ TEST(ImpresionInfluencias, DividirEnPaginasRepiteElEncabezadoYCuentaLasPaginas)
 {
     TDiagrama d;
     TImpresionInfluencias impresion(d.Datos.get());
-    impresion.CrearImagen = Fabrica();
+    int imagenes = 0;
+    impresion.CrearImagen = [&](int32_t A, int32_t B) -> std::unique_ptr<TLienzoImagen> {
+        ++imagenes;
+        return std::make_unique<TLienzoGrabador>(A, B, true);
+    };
     TPagina pagina;
     int nuevas = 0;
     impresion.SetOnNuevaPagina([&](TLienzo*&, int32_t& Y) {
@@ -118,13 +123,12 @@ TEST(ImpresionInfluencias, DividirEnPaginasRepiteElEncabezadoYCuentaLasPaginas)
     impresion.ImprimirDiagramaDeInfluenciasEnCanvas(pagina, kMargenes, hoja,
                                                     TModoImpresion::miDividirPaginas, "Especial",
                                                     kFuente, true, numero);
-    ASSERT_FALSE(pagina.Imagenes.empty());
+    EXPECT_EQ(imagenes, 0);
     const TImagen foto = TImpresionDibujo{Fabrica(), {}}.Fotografia(impresion.Diagrama());
     const auto t = CalcularTeselas(foto.Ancho, foto.Alto, kMargenes, hoja);
     ASSERT_TRUE(t);
     const int paginas = t->Columnas * t->Filas;
     EXPECT_GT(paginas, 1);
-    EXPECT_EQ(int(pagina.Imagenes.size()), paginas);
     EXPECT_EQ(nuevas, paginas - 1);
     EXPECT_EQ(numero, 1 + paginas);
     const std::vector<std::string> textos = pagina.Textos();
@@ -133,13 +137,36 @@ TEST(ImpresionInfluencias, DividirEnPaginasRepiteElEncabezadoYCuentaLasPaginas)
                                 return T.find("\"DIAGRAMA DE INFLUENCIAS\"") != std::string::npos;
                             }),
               paginas);
-    // Each tile goes at twice its size below the header.
-    EXPECT_EQ(pagina.Imagenes[0].Ancho, t->Ancho);
-    EXPECT_NE(std::find(textos.begin(), textos.end(),
-                        "StretchDraw(200,500," + std::to_string(200 + 2 * t->Ancho) + "," +
-                            std::to_string(500 + 2 * t->Alto) + "," + std::to_string(t->Ancho) +
-                            "," + std::to_string(t->Alto) + ")"),
-              textos.end());
+    // Each tile painted straight at twice its size below the header, clipped to its place
+    // (the last ones to where the part drawn on ends), one after another across the part.
+    std::vector<TRectangulo> recortes;
+    bool escalada = false;
+    for (const TPrimitiva& p : pagina.Primitivas()) {
+        if (p.Texto.rfind("Transformacion(2,", 0) == 0)
+            escalada = true;
+        else if (escalada && p.Recortado)
+            recortes.push_back(p.Recorte);
+        if (p.Recortado)
+            escalada = false;
+    }
+    ASSERT_EQ(int(recortes.size()), paginas);
+    int32_t ancho = 0;
+    for (int i = 0; i < t->Columnas; ++i) {
+        const TRectangulo& r = recortes[size_t(i)];
+        EXPECT_EQ(r.Left, 200);
+        EXPECT_EQ(r.Top, 500);
+        EXPECT_LE(r.Right - r.Left, t->AnchoPagina);
+        ancho += r.Right - r.Left;
+    }
+    EXPECT_EQ(ancho, 2 * foto.Ancho);
+    const std::vector<std::string> escalas = [&] {
+        std::vector<std::string> e;
+        for (const std::string& x : textos)
+            if (x.rfind("Transformacion(2,", 0) == 0)
+                e.push_back(x);
+        return e;
+    }();
+    EXPECT_EQ(int(escalas.size()), paginas);
 }
 
 TEST(ImpresionInfluencias, UnaHojaSinAreaImprimibleSeRechazaConMensaje)
@@ -167,18 +194,24 @@ TEST(ImpresionInfluencias, AjustadoNuncaSeAgranda)
     impresion.CrearImagen = Fabrica();
     TPagina pagina;
     int32_t numero = 1;
-    // A page with room to spare: the picture would be enlarged to fill it.
+    // A page with room to spare: the drawing would be enlarged to fill it.
     impresion.ImprimirDiagramaDeInfluenciasEnCanvas(pagina, kMargenes, {6000, 8000},
                                                     TModoImpresion::miAjustarPagina, "", kFuente,
                                                     false, numero);
-    ASSERT_EQ(pagina.Imagenes.size(), 1u);
-    const TImagen& foto = pagina.Imagenes[0];
-    // A small diagram keeps its screen size on a 300-dpi page: 300 / 96 units a pixel.
-    const std::string esperado = "StretchDraw(200,500," +
-                                 std::to_string(200 + Rnd(foto.Ancho * 3.125)) + "," +
-                                 std::to_string(500 + Rnd(foto.Alto * 3.125));
+    // A small diagram keeps its screen size on a 300-dpi page: 300 / 96 units a pixel, painted
+    // straight below the header on the part drawn on (the size of its picture).
+    const TImagen foto = TImpresionDibujo{Fabrica(), {}}.Fotografia(impresion.Diagrama());
     const std::vector<std::string> textos = pagina.Textos();
-    EXPECT_EQ(textos.back().rfind(esperado, 0), 0u) << textos.back();
+    const auto transformacion =
+        std::find_if(textos.begin(), textos.end(),
+                     [](const std::string& T) { return T.rfind("Transformacion(", 0) == 0; });
+    ASSERT_NE(transformacion, textos.end());
+    EXPECT_EQ(transformacion->rfind("Transformacion(3.125,", 0), 0u) << *transformacion;
+    const TPrimitiva& blanco = pagina.Primitivas()[size_t(transformacion - textos.begin()) + 1];
+    EXPECT_EQ(blanco.Texto.rfind("FillRect(", 0), 0u) << blanco.Texto;
+    EXPECT_EQ(blanco.Recorte,
+              (TRectangulo{200, 500, 200 + Rnd(foto.Ancho * 3.125), 500 + Rnd(foto.Alto * 3.125)}));
+    EXPECT_EQ(textos.back(), "Transformacion(1,0,0)");
     EXPECT_EQ(numero, 1);
 }
 

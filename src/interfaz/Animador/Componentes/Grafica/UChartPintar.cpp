@@ -334,9 +334,32 @@ void TChart::PintarSeries(QPainter& P, const TDisposicionChart& D) const
         };
         if (a.VerLinea && a.Grosor > 0) {
             decimador.Reiniciar();
-            recorrer([&](double x, double y, uint32_t c, size_t, double) {
-                decimador.Agregar(x, y, c);
-            });
+            // The same projection as recorrer, its constants held in registers.
+            const double exA = ex.A, exB = ex.B, eyA = ey.A, eyB = ey.B, ezA = ez.A, ezB = ez.B;
+            const double ox = pr.Origen.X, oy = pr.Origen.Y, xx = pr.Ex.X, xy = pr.Ex.Y,
+                         yx = pr.Ey.X, yy = pr.Ey.Y, zx = pr.Ez.X, zy = pr.Ez.Y;
+            if (!s.Es3D() && xy == 0 && yx == 0) {
+                // Each pixel coordinate follows one value: runs inside a column go whole.
+                DecimarSerie(s.Puntos(), decimador, [&](double X, double Y) {
+                    const double u = exA + exB * X, v = eyA + eyB * Y, w = ranura;
+                    return TPixelChart{ox + u * xx + v * yx + w * zx, oy + u * xy + v * yy + w * zy};
+                });
+            } else {
+                s.Puntos().ParaCadaBloque(
+                    [&](const double* d, const uint32_t* c, size_t n, size_t) {
+                        const auto pixel = [&](size_t j) {
+                            const double* q = d + j * dim;
+                            const double u = exA + exB * q[0], v = eyA + eyB * q[1];
+                            const double w = conZ ? ezA + ezB * q[2] : ranura;
+                            return TPixelChart{ox + u * xx + v * yx + w * zx,
+                                               oy + u * xy + v * yy + w * zy};
+                        };
+                        if (c)
+                            decimador.AgregarVarios(n, pixel, [c](size_t j) { return c[j]; });
+                        else
+                            decimador.AgregarVarios(n, pixel, [](size_t) { return 0u; });
+                    });
+            }
             decimador.Terminar();
             const auto& puntos = decimador.Puntos();
             const double grosor = a.Grosor * D.Escala;

@@ -49,6 +49,52 @@ double* TPuntosSerie::Hueco()
     return Direccion(FCuenta);
 }
 
+void TPuntosSerie::Resumir(const double* V, size_t Puntos)
+{
+    if (FDimension != 2)
+        return;
+    for (size_t i = FCuenta; i < FCuenta + Puntos; ++i, V += 2) {
+        const double x = V[0], y = V[1];
+        const size_t k = i % kPuntosPorResumen;
+        if (k == 0) {
+            constexpr double kNada = std::numeric_limits<double>::quiet_NaN();
+            FResumenes.push_back({x, x, y, y, kNada, kNada, 0, 0, std::isfinite(x) && std::isfinite(y)});
+            continue;
+        }
+        TResumenPuntos& r = FResumenes.back();
+        if (!r.Finitos)
+            continue;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            r.Finitos = false;
+            continue;
+        }
+        r.MinimoX = std::min(r.MinimoX, x);
+        r.MaximoX = std::max(r.MaximoX, x);
+        // An equal Y leaves the first point on it.
+        if (y > r.MaximoY) {
+            r.SegundoMaximoY = r.MaximoY;
+            r.MaximoY = y;
+            r.IndiceMaximoY = static_cast<uint8_t>(k);
+        }
+        if (y < r.MinimoY) {
+            r.SegundoMinimoY = r.MinimoY;
+            r.MinimoY = y;
+            r.IndiceMinimoY = static_cast<uint8_t>(k);
+        }
+    }
+}
+
+void TPuntosSerie::RehacerResumenes(size_t Desde)
+{
+    if (FDimension != 2)
+        return;
+    const size_t inicio = Desde / kPuntosPorResumen * kPuntosPorResumen;
+    FResumenes.resize(inicio / kPuntosPorResumen);
+    const size_t cuenta = FCuenta;
+    for (FCuenta = inicio; FCuenta < cuenta; ++FCuenta)
+        Resumir(Direccion(FCuenta), 1);
+}
+
 void TPuntosSerie::AgregarSinCerrojo(double X, double Y, double Z)
 {
     double* p = Hueco();
@@ -56,6 +102,7 @@ void TPuntosSerie::AgregarSinCerrojo(double X, double Y, double Z)
     p[1] = Y;
     if (FDimension == 3)
         p[2] = Z;
+    Resumir(p, 1);
     ++FCuenta;
     Ampliar(p);
 }
@@ -103,6 +150,7 @@ void TPuntosSerie::CambiarPunto(size_t Indice, const TPuntoChart& Punto)
     if (FDimension == 3)
         p[2] = Punto.Z;
     FRangosValidos = false; // the old value may have been an end of a range
+    RehacerResumenes(Indice);
 }
 
 void TPuntosSerie::QuitarPunto(size_t Indice)
@@ -121,6 +169,7 @@ void TPuntosSerie::QuitarPunto(size_t Indice)
     if (FBloques.size() * kPuntosPorBloque >= FCuenta + kPuntosPorBloque)
         FBloques.pop_back();
     FRangosValidos = false;
+    RehacerResumenes(Indice);
 }
 
 void TPuntosSerie::Vaciar()
@@ -128,6 +177,7 @@ void TPuntosSerie::Vaciar()
     std::lock_guard<std::mutex> cerrojo(FCerrojo);
     FBloques.clear();
     FColores.clear();
+    FResumenes.clear();
     FCuenta = 0;
     FRangos = {};
     FRangosValidos = true;
@@ -169,7 +219,8 @@ size_t TPuntosSerie::BytesOcupados() const
 {
     std::lock_guard<std::mutex> cerrojo(FCerrojo);
     return FBloques.size() * kPuntosPorBloque * FDimension * sizeof(double) +
-           FBloques.capacity() * sizeof(FBloques[0]) + FColores.capacity() * sizeof(uint32_t);
+           FBloques.capacity() * sizeof(FBloques[0]) + FColores.capacity() * sizeof(uint32_t) +
+           FResumenes.capacity() * sizeof(TResumenPuntos);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,20 @@ struct TRangosChart {
     bool HayDatos = false;
 };
 
+/// What a run of consecutive points of a series without depth spans (TPuntosSerie keeps one per
+/// kPuntosPorResumen points), so that a paint may take a run that falls in one pixel column
+/// whole instead of point by point.
+struct TResumenPuntos {
+    double MinimoX = 0, MaximoX = 0, MinimoY = 0, MaximoY = 0;
+    /// The greatest Y of the points before the first one on MaximoY, and the least of those
+    /// before the first one on MinimoY; NaN when there are none.
+    double SegundoMaximoY = 0, SegundoMinimoY = 0;
+    /// The first point of the run holding MaximoY, and MinimoY (from 0).
+    uint8_t IndiceMaximoY = 0, IndiceMinimoY = 0;
+    /// Every X and Y of the run is finite; the rest says nothing otherwise.
+    bool Finitos = false;
+};
+
 /// The points of one chart series, kept in insertion order (a trajectory may go back along X).
 /// Storage grows in fixed blocks, so an append never moves earlier points: 16 bytes a point
 /// (24 with depth), 4 more only once some point carries its own colour. Every operation takes
@@ -30,6 +44,7 @@ struct TRangosChart {
 class TPuntosSerie {
 public:
     static constexpr size_t kPuntosPorBloque = 4096;
+    static constexpr size_t kPuntosPorResumen = 32;
 
     explicit TPuntosSerie(bool ConZ = false);
     TPuntosSerie(const TPuntosSerie&) = delete;
@@ -61,6 +76,7 @@ public:
                     d[2] = Puntos[i].Z;
             }
             AmpliarVarios(d - n * FDimension, n);
+            Resumir(d - n * FDimension, n);
             FCuenta += n;
             Puntos += n;
             Cuenta -= n;
@@ -95,8 +111,27 @@ public:
         }
     }
 
+    /// ParaCadaBloque with the block's summaries too (F's last argument), one for each
+    /// kPuntosPorResumen points from the block's first; null in a series with depth.
+    template <class F> void ParaCadaBloqueResumido(F&& Funcion) const
+    {
+        std::lock_guard<std::mutex> cerrojo(FCerrojo);
+        constexpr size_t kResumenesPorBloque = kPuntosPorBloque / kPuntosPorResumen;
+        for (size_t b = 0; b < FBloques.size(); ++b) {
+            const size_t primero = b * kPuntosPorBloque;
+            const size_t cuenta = std::min(kPuntosPorBloque, FCuenta - primero);
+            Funcion(FBloques[b].get(), FColores.empty() ? nullptr : FColores.data() + primero,
+                    cuenta, primero,
+                    ConZ() ? nullptr : FResumenes.data() + b * kResumenesPorBloque);
+        }
+    }
+
 private:
     double* Direccion(size_t Indice) const;
+    /// The summaries take the Puntos points at V, which are about to follow the last one.
+    void Resumir(const double* V, size_t Puntos);
+    /// The summaries made again from the point Desde on.
+    void RehacerResumenes(size_t Desde);
     void AgregarSinCerrojo(double X, double Y, double Z);
     void Ampliar(const double* V);
     /// Where the next point goes, its block made when needed.
@@ -111,6 +146,9 @@ private:
     std::vector<uint32_t> FColores; // empty until a point has its own colour
     mutable TRangosChart FRangos;
     mutable bool FRangosValidos = true;
+    /// One per kPuntosPorResumen points, the last one of a run not yet full included (none in
+    /// a series with depth).
+    std::vector<TResumenPuntos> FResumenes;
 };
 
 /// A point on the screen, in device pixels.
@@ -156,6 +194,86 @@ public:
         }
         AgregarOtro(X, Y, Color);
     }
+    /// Agregar on N points in order: point J at Pixel(J) (a TPixelChart) in colour ColorDe(J).
+    /// The column being gathered stays in registers between points; the line is the same.
+    template <class TFPixel, class TFColor>
+    void AgregarVarios(size_t N, TFPixel&& Pixel, TFColor&& ColorDe)
+    {
+        double izquierda = FIzquierda, derecha = FDerecha;
+        uint32_t color = FColor;
+        int enColumna = FEnColumna, orden = FOrden, ordenBajo = FOrdenBajo, ordenAlto = FOrdenAlto;
+        TPixelChart ultimo = FUltimo, bajo = FBajo, alto = FAlto;
+        for (size_t j = 0; j < N; ++j) {
+            const TPixelChart p = Pixel(j);
+            const uint32_t c = ColorDe(j);
+            if (enColumna > 0 && p.X >= izquierda && p.X < derecha && c == color &&
+                std::abs(p.X) <= kLejos && std::abs(p.Y) <= kLejos) {
+                ++orden;
+                ++enColumna;
+                ultimo = p;
+                if (p.Y < bajo.Y) {
+                    bajo = p;
+                    ordenBajo = orden;
+                }
+                if (p.Y > alto.Y) {
+                    alto = p;
+                    ordenAlto = orden;
+                }
+                continue;
+            }
+            FEnColumna = enColumna;
+            FOrden = orden;
+            FOrdenBajo = ordenBajo;
+            FOrdenAlto = ordenAlto;
+            FUltimo = ultimo;
+            FBajo = bajo;
+            FAlto = alto;
+            AgregarOtro(p.X, p.Y, c);
+            izquierda = FIzquierda;
+            derecha = FDerecha;
+            color = FColor;
+            enColumna = FEnColumna;
+            orden = FOrden;
+            ordenBajo = FOrdenBajo;
+            ordenAlto = FOrdenAlto;
+            ultimo = FUltimo;
+            bajo = FBajo;
+            alto = FAlto;
+        }
+        FEnColumna = enColumna;
+        FOrden = orden;
+        FOrdenBajo = ordenBajo;
+        FOrdenAlto = ordenAlto;
+        FUltimo = ultimo;
+        FBajo = bajo;
+        FAlto = alto;
+    }
+    /// Whether points whose pixels lie between these bounds (finite, and without a colour of
+    /// their own) would all go into the column being gathered.
+    bool CabenEnColumna(double MinimoX, double MaximoX, double MinimoY, double MaximoY) const
+    {
+        return FEnColumna > 0 && FColor == 0 && MinimoX >= FIzquierda && MaximoX < FDerecha &&
+               std::abs(MinimoX) <= kLejos && std::abs(MaximoX) <= kLejos &&
+               std::abs(MinimoY) <= kLejos && std::abs(MaximoY) <= kLejos;
+    }
+    /// N points that CabenEnColumna accepted, as Agregar on each: Bajo is the first of those
+    /// with the least pixel Y (the IndiceBajo-th, from 0), Alto the first with the greatest,
+    /// Ultimo the last.
+    void AgregarEnColumna(size_t N, const TPixelChart& Bajo, size_t IndiceBajo,
+                          const TPixelChart& Alto, size_t IndiceAlto, const TPixelChart& Ultimo)
+    {
+        if (Bajo.Y < FBajo.Y) {
+            FBajo = Bajo;
+            FOrdenBajo = FOrden + static_cast<int>(IndiceBajo) + 1;
+        }
+        if (Alto.Y > FAlto.Y) {
+            FAlto = Alto;
+            FOrdenAlto = FOrden + static_cast<int>(IndiceAlto) + 1;
+        }
+        FOrden += static_cast<int>(N);
+        FEnColumna += static_cast<int>(N);
+        FUltimo = Ultimo;
+    }
     void Cortar();
     /// Ends the line; call before reading.
     void Terminar();
@@ -190,3 +308,53 @@ private:
     TPixelChart FPrimero, FUltimo, FBajo, FAlto;
     int FOrdenBajo = 0, FOrdenAlto = 0, FOrden = 0;
 };
+
+/// The line of a series without depth given to D, as Agregar on each point in order, Pixel
+/// (X, Y) -> TPixelChart taking each to the screen. Pixel must be a plain 2-D mapping: the
+/// pixel's X depends only on X and its Y only on Y (zero's sign aside), each monotonic. A run of
+/// points that falls whole in the column being gathered is taken from its summary: its extremes
+/// only, unless two Y values of the run may share the extreme's pixel.
+template <class TFPixel> void DecimarSerie(const TPuntosSerie& S, TDecimador& D, TFPixel&& Pixel)
+{
+    S.ParaCadaBloqueResumido([&](const double* d, const uint32_t* c, size_t n, size_t,
+                                 const TResumenPuntos* r) {
+        const auto punto = [&](size_t j) { return Pixel(d[2 * j], d[2 * j + 1]); };
+        if (c != nullptr || r == nullptr) {
+            D.AgregarVarios(n, punto, [c](size_t j) { return c ? c[j] : 0u; });
+            return;
+        }
+        for (size_t desde = 0; desde < n; desde += TPuntosSerie::kPuntosPorResumen, ++r) {
+            const size_t m = std::min(TPuntosSerie::kPuntosPorResumen, n - desde);
+            if (r->Finitos) {
+                const TPixelChart menor = Pixel(r->MinimoX, r->MinimoY);
+                const TPixelChart mayor = Pixel(r->MaximoX, r->MaximoY);
+                // Whole in the column: its extremes of Y are the first points on them, unless
+                // an earlier point's Y shares an extreme's pixel. All on one pixel row, the
+                // first point is both.
+                if (D.CabenEnColumna(std::min(menor.X, mayor.X), std::max(menor.X, mayor.X),
+                                     std::min(menor.Y, mayor.Y), std::max(menor.Y, mayor.Y))) {
+                    const TPixelChart ultimo = punto(desde + m - 1);
+                    if (menor.Y == mayor.Y) {
+                        const TPixelChart primero = punto(desde);
+                        D.AgregarEnColumna(m, primero, 0, primero, 0, ultimo);
+                        continue;
+                    }
+                    if ((std::isnan(r->SegundoMaximoY) ||
+                         Pixel(r->MinimoX, r->SegundoMaximoY).Y != mayor.Y) &&
+                        (std::isnan(r->SegundoMinimoY) ||
+                         Pixel(r->MinimoX, r->SegundoMinimoY).Y != menor.Y)) {
+                        const size_t iMax = r->IndiceMaximoY, iMin = r->IndiceMinimoY;
+                        const TPixelChart pMax = punto(desde + iMax), pMin = punto(desde + iMin);
+                        if (mayor.Y < menor.Y)
+                            D.AgregarEnColumna(m, pMax, iMax, pMin, iMin, ultimo);
+                        else
+                            D.AgregarEnColumna(m, pMin, iMin, pMax, iMax, ultimo);
+                        continue;
+                    }
+                }
+            }
+            D.AgregarVarios(m, [&](size_t j) { return punto(desde + j); },
+                            [](size_t) { return 0u; });
+        }
+    });
+}

@@ -2,11 +2,14 @@
 
 #include "Comunes/UErrorProgramacion.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -223,21 +226,87 @@ const TCasoDecimador kCasosDecimador[] = {
 
 } // namespace
 
+namespace {
+
+/// The points of Entrada (x, y, colour) given to D in pieces of Trozo points (0: one by one
+/// through Agregar).
+void Alimentar(TDecimador& D, const std::vector<std::array<double, 3>>& Entrada, size_t Trozo)
+{
+    if (Trozo == 0) {
+        for (const auto& p : Entrada)
+            D.Agregar(p[0], p[1], static_cast<uint32_t>(p[2]));
+        return;
+    }
+    for (size_t i = 0; i < Entrada.size(); i += Trozo) {
+        const auto* e = Entrada.data() + i;
+        D.AgregarVarios(
+            std::min(Trozo, Entrada.size() - i), [e](size_t j) { return TPixelChart{e[j][0], e[j][1]}; },
+            [e](size_t j) { return static_cast<uint32_t>(e[j][2]); });
+    }
+}
+
+} // namespace
+
 TEST(UChartDatos, ElDecimadorConservaLaFormaDeLaLinea)
 {
     for (const TCasoDecimador& c : kCasosDecimador) {
-        SCOPED_TRACE(c.Nombre);
-        TDecimador d(0, 100);
-        for (const auto& p : c.Entrada)
-            d.Agregar(p[0], p[1], static_cast<uint32_t>(p[2]));
-        d.Terminar();
-        ASSERT_EQ(d.Tramos().size(), c.Tramos.size());
-        for (size_t t = 0; t < c.Tramos.size(); ++t) {
-            const TTramoChart& tramo = d.Tramos()[t];
-            const std::vector<TPixelChart> puntos(d.Puntos().begin() + tramo.Inicio,
-                                                  d.Puntos().begin() + tramo.Fin);
-            EXPECT_EQ(puntos, c.Tramos[t]) << "tramo " << t;
-            EXPECT_EQ(tramo.Color, c.Colores[t]);
+        // One by one, all at once, and in pieces that split the columns.
+        for (const size_t trozo : {size_t(0), size_t(1000), size_t(2)}) {
+            SCOPED_TRACE(std::string(c.Nombre) + ", trozo " + std::to_string(trozo));
+            TDecimador d(0, 100);
+            Alimentar(d, c.Entrada, trozo);
+            d.Terminar();
+            ASSERT_EQ(d.Tramos().size(), c.Tramos.size());
+            for (size_t t = 0; t < c.Tramos.size(); ++t) {
+                const TTramoChart& tramo = d.Tramos()[t];
+                const std::vector<TPixelChart> puntos(d.Puntos().begin() + tramo.Inicio,
+                                                      d.Puntos().begin() + tramo.Fin);
+                EXPECT_EQ(puntos, c.Tramos[t]) << "tramo " << t;
+                EXPECT_EQ(tramo.Color, c.Colores[t]);
+            }
+        }
+    }
+}
+
+TEST(UChartDatos, ElDecimadorDaLoMismoPuntoAPuntoQuePorTrozos)
+{
+    // Random lines with what breaks the usual path: holes, infinities, far values, colour
+    // changes, steps back, -0 and X on the column edges; compared bit for bit.
+    uint32_t semilla = 7;
+    auto azar = [&semilla] {
+        semilla = semilla * 1664525u + 1013904223u;
+        return semilla >> 8;
+    };
+    const double raros[] = {kNaN, kInf, -kInf, 1e9, -1e9, -0.0, 0.0, 3.0, -1.0, 101.0};
+    for (int caso = 0; caso < 300; ++caso) {
+        std::vector<std::array<double, 3>> entrada;
+        double x = -3;
+        const int n = 1 + static_cast<int>(azar() % 400);
+        for (int i = 0; i < n; ++i) {
+            x += (azar() % 10 == 0) ? -2.0 : (azar() % 3 == 0 ? 0.25 : 0.05);
+            double px = x, py = (azar() % 1000) / 10.0;
+            if (azar() % 25 == 0)
+                px = raros[azar() % 10];
+            if (azar() % 25 == 0)
+                py = raros[azar() % 10];
+            const double color = caso % 2 == 0 ? 0.0 : static_cast<double>(azar() % 30 == 0);
+            entrada.push_back({px, py, color});
+        }
+        TDecimador uno(0, 100), trozos(0, 100);
+        Alimentar(uno, entrada, 0);
+        Alimentar(trozos, entrada, 1 + azar() % 50);
+        uno.Terminar();
+        trozos.Terminar();
+        SCOPED_TRACE(caso);
+        ASSERT_EQ(uno.Puntos().size(), trozos.Puntos().size());
+        for (size_t k = 0; k < uno.Puntos().size(); ++k)
+            EXPECT_EQ(std::memcmp(&uno.Puntos()[k], &trozos.Puntos()[k], sizeof(TPixelChart)), 0)
+                << "punto " << k;
+        ASSERT_EQ(uno.Tramos().size(), trozos.Tramos().size());
+        for (size_t t = 0; t < uno.Tramos().size(); ++t) {
+            EXPECT_EQ(uno.Tramos()[t].Inicio, trozos.Tramos()[t].Inicio);
+            EXPECT_EQ(uno.Tramos()[t].Fin, trozos.Tramos()[t].Fin);
+            EXPECT_EQ(uno.Tramos()[t].Color, trozos.Tramos()[t].Color);
         }
     }
 }
@@ -258,4 +327,82 @@ TEST(UChartDatos, QuinientosMilPuntosQuedanEnPocosPorColumna)
     }
     EXPECT_NEAR(bajo, 50, 0.01);
     EXPECT_NEAR(alto, 650, 0.01);
+}
+
+TEST(UChartDatos, UnaSerieSeAdelgazaIgualPorResumenesQuePuntoAPunto)
+{
+    // Mappings like a paint's (falling and rising Y, one so coarse that near values share a
+    // pixel, one that puts every Y on one row) over lines with flat runs, repeated values, -0,
+    // holes, far values, steps back and points beyond the view; some series changed after
+    // being filled. Compared bit for bit with Agregar on each point.
+    struct TMapeo {
+        const char* Nombre;
+        double Ox, Kx, Oy, Ky;
+    };
+    const TMapeo mapeos[] = {{"y hacia abajo", 5, 0.01, 400, -0.5},
+                             {"y hacia arriba", -20, 0.002, 3, 2.25},
+                             {"y gruesa", 0, 0.05, 5e6, 1e-10},
+                             {"y en una fila", 1, 0.02, 77, 0}};
+    uint32_t semilla = 11;
+    auto azar = [&semilla] {
+        semilla = semilla * 1664525u + 1013904223u;
+        return semilla >> 8;
+    };
+    const double raros[] = {kNaN, kInf, -0.0, 0.0, 1e12, -1e12};
+    for (int caso = 0; caso < 160; ++caso) {
+        const TMapeo& m = mapeos[caso % 4];
+        SCOPED_TRACE(std::string(m.Nombre) + ", caso " + std::to_string(caso));
+        TPuntosSerie serie;
+        if (caso % 6 == 5) { // emptied after an earlier run
+            for (int i = 0; i < 1000; ++i)
+                serie.Agregar(i, -i);
+            serie.Vaciar();
+        }
+        const size_t n = 1 + azar() % 9000;
+        double x = -100, y = 0;
+        for (size_t i = 0; i < n; ++i) {
+            x += azar() % 200 == 0 ? -50.0 : (azar() % 4) * 0.25;
+            if (azar() % 8 != 0) // else the same Y again
+                y = azar() % 5 == 0 ? std::round(y) : y + ((azar() % 2001) - 1000.0) * 1e-3;
+            double px = x, py = caso % 8 == 3 ? y * 1e-9 : y;
+            if (azar() % 500 == 0)
+                px = raros[azar() % 6];
+            if (azar() % 500 == 0)
+                py = raros[azar() % 6];
+            if (caso % 10 == 9 && i == n / 2)
+                serie.AgregarConColor(px, py, 0, 0xFF00FF00);
+            else
+                serie.Agregar(px, py);
+        }
+        if (caso % 5 == 4 && n > 40)
+            serie.CambiarPunto(n / 3, {x, 1e6, 0});
+        if (caso % 7 == 6 && n > 40) {
+            serie.QuitarPunto(7);
+            serie.QuitarPunto(serie.Cuenta() - 1);
+        }
+        const auto pixel = [&m](double X, double Y) {
+            return TPixelChart{m.Ox + m.Kx * X, m.Oy + m.Ky * Y};
+        };
+        TDecimador uno(0, 700), resumido(0, 700);
+        serie.ParaCadaBloque([&](const double* d, const uint32_t* c, size_t cuenta, size_t) {
+            for (size_t j = 0; j < cuenta; ++j)
+                uno.Agregar(pixel(d[2 * j], d[2 * j + 1]).X, pixel(d[2 * j], d[2 * j + 1]).Y,
+                            c ? c[j] : 0);
+        });
+        DecimarSerie(serie, resumido, pixel);
+        uno.Terminar();
+        resumido.Terminar();
+        ASSERT_EQ(uno.Puntos().size(), resumido.Puntos().size());
+        for (size_t k = 0; k < uno.Puntos().size(); ++k)
+            ASSERT_EQ(std::memcmp(&uno.Puntos()[k], &resumido.Puntos()[k], sizeof(TPixelChart)),
+                      0)
+                << "punto " << k << ": " << uno.Puntos()[k].X << "," << uno.Puntos()[k].Y
+                << " / " << resumido.Puntos()[k].X << "," << resumido.Puntos()[k].Y;
+        ASSERT_EQ(uno.Tramos().size(), resumido.Tramos().size());
+        for (size_t t = 0; t < uno.Tramos().size(); ++t) {
+            EXPECT_EQ(uno.Tramos()[t].Inicio, resumido.Tramos()[t].Inicio);
+            EXPECT_EQ(uno.Tramos()[t].Fin, resumido.Tramos()[t].Fin);
+            EXPECT_EQ(uno.Tramos()[t].Color, resumido.Tramos()[t].Color);
+        }
+    }
 }
