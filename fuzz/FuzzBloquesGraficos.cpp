@@ -28,10 +28,8 @@ public:
         return FGraficas.GetVariablesGraficas();
     }
     uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
-    void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) override
-    {
-        FGraficas.AvisarA(std::move(Cambios));
-    }
+    TPropiedadesGraficas& Graficas() override { return FGraficas; }
+    const TPropiedadesGraficas& Graficas() const override { return FGraficas; }
     void SetRctNameMedido(const TRectangulo& R) override { FGraficas.SetRctNameMedido(R); }
     void SetVariablesGraficas(const TVariablesGraficas& V) override { FGraficas.SetVariablesGraficas(V); }
     std::optional<TRegion> ObtenerRegion() const override

@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,8 +21,8 @@ public:
     {
     }
 
-    TPropiedadesGraficas& Graficas() { return FGraficas; }
-    const TPropiedadesGraficas& Graficas() const { return FGraficas; }
+    TPropiedadesGraficas& Graficas() override { return FGraficas; }
+    const TPropiedadesGraficas& Graficas() const override { return FGraficas; }
     TColor ColorFondo = clWindow;
 
     TVariablesGraficas& GetVariablesGraficas() override { return FGraficas.GetVariablesGraficas(); }
@@ -36,10 +35,6 @@ public:
         FGraficas.SetVariablesGraficas(Valor);
     }
     uint64_t SelloGrafico() const override { return FGraficas.Sello(); }
-    void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) override
-    {
-        FGraficas.AvisarA(std::move(Cambios));
-    }
     void SetRctNameMedido(const TRectangulo& Valor) override { FGraficas.SetRctNameMedido(Valor); }
     void EstablecerColorFondo(TColor Color) override { ColorFondo = Color; }
     bool FuePintado() const override { return FGraficas.FuePintado(); }
@@ -433,19 +428,14 @@ protected:
 
 private:
     std::unique_ptr<TElemento> LeerTrv20(TDatosEnMemoria& S, int Profundidad);
-    /// Brings the corners below up to the items' corners of now.
+    /// Brings FEsquinas up to the items' corners of now.
     void EsquinasAlDia();
-    void ArchivarEsquina(IPropiedadesGraficas& Item);
     /// Moves V along the diagonal off every corner an item stands on.
     void Apartar(TVariablesGraficas& V) const;
 
-    /// The top-left corner of every item with graphic state, kept across appends and brought up
-    /// to date from what the items' states tell (FCambios) when one is added, so that filling a
-    /// list of thousands stays linear. Any other change of the entries has them gathered again.
-    std::unordered_map<const TVariablesGraficas*, uint64_t> FEsquinaDe;
-    /// How many items stand on each corner.
-    std::unordered_map<uint64_t, int32_t> FItemsEn;
-    std::shared_ptr<TCambiosGraficos> FCambios;
+    /// The items' corners, kept across appends so that filling a list of thousands stays
+    /// linear; filed again after any other change of the entries.
+    std::shared_ptr<TEsquinasLista> FEsquinas;
     bool FEsquinasVigentes = false;
 };
 

@@ -123,20 +123,11 @@ std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnM
     return elemento;
 }
 
-namespace {
-
-uint64_t ClaveEsquina(const TVariablesGraficas& V)
-{
-    return (uint64_t(uint32_t(V.Rct.Left)) << 32) | uint32_t(V.Rct.Top);
-}
-
-}  // namespace
-
 void TListaElementos::Apartar(TVariablesGraficas& V) const
 {
     // A sector keeps its corners in Rct: both move, so it never shrinks.
     const bool sector = V.Tipo() == TTipoElemento::Sector;
-    while (FItemsEn.count(ClaveEsquina(V)) && V.Rct.Left < kLimiteCoordenada &&
+    while (FEsquinas->Tomada(V.Rct) && V.Rct.Left < kLimiteCoordenada &&
            V.Rct.Top < kLimiteCoordenada) {
         V.Rct.Left += 5;
         V.Rct.Top += 5;
@@ -150,57 +141,30 @@ void TListaElementos::Apartar(TVariablesGraficas& V) const
 void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
 {
     TListaElementosDinamico::RenombrarSiRepetido(Elemento);
-    TVariablesGraficas* v = ObtenerVariablesGraficas(Elemento);
-    if (!v)
+    auto* item = ConvertirRapido<IPropiedadesGraficas>(Elemento);
+    if (!item)
         return;
+    TVariablesGraficas& v = item->GetVariablesGraficas();
     EsquinasAlDia();
-    // What a stream yields is never held yet.
-    if (FEsquinaDe.count(v))
+    // One held already stays where it is (what a stream yields never is).
+    if (FEsquinas->Archivado(item->Graficas()))
         return;
-    Apartar(*v);
-}
-
-void TListaElementos::ArchivarEsquina(IPropiedadesGraficas& Item)
-{
-    const TVariablesGraficas& v = Item.VariablesGraficas();
-    const uint64_t esquina = ClaveEsquina(v);
-    if (!FEsquinaDe.emplace(&v, esquina).second)
-        return;
-    ++FItemsEn[esquina];
-    Item.AvisarCambiosA(FCambios);
+    Apartar(v);
 }
 
 void TListaElementos::EsquinasAlDia()
 {
-    if (!FCambios)
-        FCambios = std::make_shared<TCambiosGraficos>();
-    TCambiosGraficos& cambios = *FCambios;
-    if (!FEsquinasVigentes || cambios.Desbordado) {
-        FEsquinaDe.clear();
-        FItemsEn.clear();
-        for (int i = 0; i < Count(); ++i)
-            if (auto* item = ConvertirRapido<IPropiedadesGraficas>(TColeccion::Get(i)))
-                ArchivarEsquina(*item);
-        FEsquinasVigentes = true;
-    } else {
-        // Only a state found among the items' is read: one taken out may be gone.
-        for (const TVariablesGraficas* v : cambios.Tocados) {
-            const auto archivada = FEsquinaDe.find(v);
-            if (archivada == FEsquinaDe.end())
-                continue;
-            const uint64_t ahora = ClaveEsquina(*v);
-            if (ahora == archivada->second)
-                continue;
-            const auto antes = FItemsEn.find(archivada->second);
-            if (--antes->second == 0)
-                FItemsEn.erase(antes);
-            ++FItemsEn[ahora];
-            archivada->second = ahora;
-        }
+    if (!FEsquinas)
+        FEsquinas = std::make_shared<TEsquinasLista>();
+    if (FEsquinasVigentes) {
+        FEsquinas->AlDia();
+        return;
     }
-    cambios.Tocados.clear();
-    cambios.Desbordado = false;
-    cambios.Limite = std::max<size_t>(256, 2 * size_t(Count()));
+    FEsquinas->Vaciar();
+    for (int i = 0; i < Count(); ++i)
+        if (auto* item = ConvertirRapido<IPropiedadesGraficas>(TColeccion::Get(i)))
+            FEsquinas->Archivar(item->Graficas(), FEsquinas);
+    FEsquinasVigentes = true;
 }
 
 void TListaElementos::Cambiada()
@@ -216,7 +180,7 @@ void TListaElementos::Agregado(const TObjeto* Item)
     if (!vigentes)
         return;
     if (auto* item = ConvertirRapido<IPropiedadesGraficas>(const_cast<TObjeto*>(Item)))
-        ArchivarEsquina(*item);
+        FEsquinas->Archivar(item->Graficas(), FEsquinas);
     FEsquinasVigentes = true;
 }
 

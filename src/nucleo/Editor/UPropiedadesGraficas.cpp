@@ -94,6 +94,133 @@ TPropiedadesGraficas::TPropiedadesGraficas(int32_t X, int32_t Y, TTipoElemento A
 }
 
 // ---------------------------------------------------------------------------------------------
+// TEsquinasLista
+
+namespace {
+
+uint64_t ClaveEsquina(const TRectangulo& Rct)
+{
+    return (uint64_t(uint32_t(Rct.Left)) << 32) | uint32_t(Rct.Top);
+}
+
+size_t Mezclar(uint64_t X)
+{
+    X ^= X >> 33;
+    X *= 0xff51afd7ed558ccdULL;
+    X ^= X >> 33;
+    return size_t(X);
+}
+
+}  // namespace
+
+void TEsquinasLista::Vaciar()
+{
+    ++FGeneracion;
+    FTocados.clear();
+    std::fill(FCasillas.begin(), FCasillas.end(), TCasilla{});
+    FUsadas = 0;
+}
+
+void TEsquinasLista::Archivar(TPropiedadesGraficas& Item, const std::shared_ptr<TEsquinasLista>& Yo)
+{
+    if (Archivado(Item))
+        return;
+    TPropiedadesGraficas::TArchivo& a = Item.FArchivo;
+    if (a.Lista != Yo)
+        a.Lista = Yo;
+    a.Generacion = FGeneracion;
+    a.Esquina = ClaveEsquina(Item.FVariables.Rct);
+    Sumar(a.Esquina, 1);
+}
+
+bool TEsquinasLista::Archivado(const TPropiedadesGraficas& Item) const
+{
+    return Item.FArchivo.Lista.get() == this && Item.FArchivo.Generacion == FGeneracion;
+}
+
+void TEsquinasLista::AlDia()
+{
+    for (TPropiedadesGraficas* item : FTocados) {
+        if (!item || !Archivado(*item))
+            continue;
+        const uint64_t ahora = ClaveEsquina(item->FVariables.Rct);
+        if (ahora == item->FArchivo.Esquina)
+            continue;
+        Sumar(item->FArchivo.Esquina, -1);
+        Sumar(ahora, 1);
+        item->FArchivo.Esquina = ahora;
+    }
+    FTocados.clear();
+}
+
+bool TEsquinasLista::Tomada(const TRectangulo& Rct) const
+{
+    if (FCasillas.empty())
+        return false;
+    const TCasilla& c = FCasillas[Buscar(ClaveEsquina(Rct))];
+    return c.Usada && c.Items > 0;
+}
+
+void TEsquinasLista::Tocado(TPropiedadesGraficas& Item)
+{
+    // An item taken out is not followed: the list files everything again before it looks.
+    if (!Archivado(Item))
+        return;
+    size_t& donde = Item.FArchivo.Tocado;
+    if (donde < FTocados.size() && FTocados[donde] == &Item)
+        return;
+    donde = FTocados.size();
+    FTocados.push_back(&Item);
+}
+
+void TEsquinasLista::Olvidar(const TPropiedadesGraficas& Item)
+{
+    const size_t donde = Item.FArchivo.Tocado;
+    if (donde < FTocados.size() && FTocados[donde] == &Item)
+        FTocados[donde] = nullptr;
+}
+
+size_t TEsquinasLista::Buscar(uint64_t Esquina) const
+{
+    const size_t mascara = FCasillas.size() - 1;
+    size_t i = Mezclar(Esquina) & mascara;
+    while (FCasillas[i].Usada && FCasillas[i].Esquina != Esquina)
+        i = (i + 1) & mascara;
+    return i;
+}
+
+void TEsquinasLista::Sumar(uint64_t Esquina, int32_t Cuanto)
+{
+    if ((FUsadas + 1) * 2 > FCasillas.size())
+        Crecer();
+    TCasilla& c = FCasillas[Buscar(Esquina)];
+    if (!c.Usada) {
+        c = {Esquina, 0, true};
+        ++FUsadas;
+    }
+    c.Items += Cuanto;
+}
+
+void TEsquinasLista::Crecer()
+{
+    std::vector<TCasilla> antes;
+    antes.swap(FCasillas);
+    size_t vivas = 0;
+    for (const TCasilla& c : antes)
+        vivas += c.Usada && c.Items > 0;
+    size_t largo = 16;
+    while (largo < (vivas + 1) * 4)
+        largo *= 2;
+    FCasillas.assign(largo, TCasilla{});
+    FUsadas = 0;
+    for (const TCasilla& c : antes)
+        if (c.Usada && c.Items > 0) {
+            FCasillas[Buscar(c.Esquina)] = c;
+            ++FUsadas;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The graphic block
 
 namespace {

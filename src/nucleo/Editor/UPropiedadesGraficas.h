@@ -48,29 +48,47 @@ uint64_t NuevoSelloDibujo();
 // ---------------------------------------------------------------------------------------------
 // The graphic state of an element
 
-class TVariablesGraficas;
+class TPropiedadesGraficas;
 
-/// What a list of elements hears from its items' graphic states: which were handed out for
-/// writing since it last looked (their corners may have moved). Shared, so that an element taken
-/// out of the list may still tell it, harmlessly.
-class TCambiosGraficos {
+/// The top-left corners of a list's items, counted per corner, for placing an added element
+/// off them. Kept across additions: an item's graphic state tells it when it is handed out for
+/// writing (Tocado), and AlDia files those again. The list calls Vaciar and files every item
+/// again after any other change of its entries. Shared with the items, so that one taken out
+/// may outlive the list.
+class TEsquinasLista {
 public:
-    void Tocado(const TVariablesGraficas* V)
-    {
-        if (Desbordado)
-            return;
-        if (Tocados.size() >= Limite) {
-            // The list looks at every item instead: the record stays small.
-            Desbordado = true;
-            Tocados.clear();
-            return;
-        }
-        Tocados.push_back(V);
-    }
+    /// Forgets every item: none counts as filed any more.
+    void Vaciar();
+    /// Files the item's corner; Yo is this record, which the item tells from now on.
+    void Archivar(TPropiedadesGraficas& Item, const std::shared_ptr<TEsquinasLista>& Yo);
+    /// Whether Item was filed since the last Vaciar.
+    bool Archivado(const TPropiedadesGraficas& Item) const;
+    /// Files again the corners of the filed items handed out for writing since the last time.
+    void AlDia();
+    /// Whether some filed item has its top-left corner at (Rct.Left, Rct.Top).
+    bool Tomada(const TRectangulo& Rct) const;
 
-    std::vector<const TVariablesGraficas*> Tocados;
-    size_t Limite = 256;
-    bool Desbordado = false;
+    /// From a filed item's state: it may have moved.
+    void Tocado(TPropiedadesGraficas& Item);
+    /// From an item's state that is going away.
+    void Olvidar(const TPropiedadesGraficas& Item);
+
+private:
+    struct TCasilla {
+        uint64_t Esquina = 0;
+        int32_t Items = 0;  // 0 once all left: the place stays taken until the table grows
+        bool Usada = false;
+    };
+    void Sumar(uint64_t Esquina, int32_t Cuanto);
+    size_t Buscar(uint64_t Esquina) const;
+    void Crecer();
+
+    /// Open addressing, a power of two long; at most half of it used.
+    std::vector<TCasilla> FCasillas;
+    size_t FUsadas = 0;
+    uint64_t FGeneracion = 1;
+    /// Filed items handed out for writing since AlDia, each once; nullptr for one gone.
+    std::vector<TPropiedadesGraficas*> FTocados;
 };
 
 /// Where an element keeps its place, size, label and colour. Rct holds X, Y, W, H for an icon
@@ -129,29 +147,39 @@ public:
     }
     /// The label's rectangle as placing the name computes it from the rest: no change of its own.
     void SetRctNameMedido(const TRectangulo& Valor) { FVariables.RctName = Valor; }
+    ~TPropiedadesGraficas() override
+    {
+        if (FArchivo.Lista)
+            FArchivo.Lista->Olvidar(*this);
+    }
+    TPropiedadesGraficas(const TPropiedadesGraficas&) = default;
+    TPropiedadesGraficas& operator=(const TPropiedadesGraficas&) = default;
     /// The stamp of the state's last change; Sellar gives it a new one and tells the list
-    /// that holds the element.
+    /// that filed the element's corner.
     uint64_t Sello() const { return FSello; }
     void Sellar()
     {
         FSello = NuevoSelloDibujo();
-        if (FCambios.Lista)
-            FCambios.Lista->Tocado(&FVariables);
+        if (FArchivo.Lista)
+            FArchivo.Lista->Tocado(*this);
     }
-    /// The list that now holds the element; a copy of the state tells nobody.
-    void AvisarA(std::shared_ptr<TCambiosGraficos> Cambios) { FCambios.Lista = std::move(Cambios); }
     bool FuePintado() const { return true; }
 
 private:
-    struct TAviso {
-        TAviso() = default;
-        TAviso(const TAviso&) {}
-        TAviso& operator=(const TAviso&) { return *this; }
-        std::shared_ptr<TCambiosGraficos> Lista;
+    friend class TEsquinasLista;
+    /// Where a list filed the corner; a copy of the state is filed nowhere.
+    struct TArchivo {
+        TArchivo() = default;
+        TArchivo(const TArchivo&) {}
+        TArchivo& operator=(const TArchivo&) { return *this; }
+        std::shared_ptr<TEsquinasLista> Lista;
+        uint64_t Generacion = 0;
+        uint64_t Esquina = 0;
+        size_t Tocado = 0;  // its place in the list's FTocados while there
     };
     TVariablesGraficas FVariables;
     uint64_t FSello = NuevoSelloDibujo();
-    TAviso FCambios;
+    TArchivo FArchivo;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -180,8 +208,9 @@ public:
     virtual void SetVariablesGraficas(const TVariablesGraficas& Valor) = 0;
     /// The stamp of the graphic state's last change.
     virtual uint64_t SelloGrafico() const = 0;
-    /// The list that holds the element: told of each later stamp (TPropiedadesGraficas::AvisarA).
-    virtual void AvisarCambiosA(std::shared_ptr<TCambiosGraficos> Cambios) = 0;
+    /// The holder of the state (where a list files the element's corner).
+    virtual TPropiedadesGraficas& Graficas() = 0;
+    virtual const TPropiedadesGraficas& Graficas() const = 0;
     /// Stores the label rectangle placing the name computed, which changes nothing else.
     virtual void SetRctNameMedido(const TRectangulo& Valor) = 0;
     /// The icon's outline in model pixels; nothing when the rectangle is the outline.

@@ -233,7 +233,20 @@ TEST(UElementosGraficosLista, ElQueLlegaSeApartaDeLasEsquinasDeAhora)
              return donde({b, a, c});
          },
          "A@100,100 Parametro_1@105,105 C@110,110"},
-        {"moved more often than the list hears one by one",
+        {"a hundred dropped on one corner, every other one moved away",
+         [&](TProyectoOrdenes& F) {
+             std::vector<TElemento*> pila;
+             for (int i = 0; i < 100; ++i)
+                 pila.push_back(parametro(F, ("P" + std::to_string(i)).c_str(), 100, 100));
+             for (int i = 0; i < 100; i += 2)
+                 rct(pila[size_t(i)]).Left += 1000;
+             TElemento* n = parametro(F, "N", 100, 100);
+             TElemento* m = parametro(F, "M", 105, 105);
+             TElemento* o = parametro(F, "O", 1590, 590);
+             return donde({pila[99], n, m, o});
+         },
+         "P99@595,595 N@100,100 M@110,110 O@1595,595"},
+        {"moved over and over between additions",
          [&](TProyectoOrdenes& F) {
              TElemento* a = parametro(F, "A", 100, 100);
              TElemento* b = parametro(F, "B", 100, 300);
