@@ -1,6 +1,7 @@
 // The connection list, the element list with its factory, names, sort and renaming.
 #include "Comunes/UElementosDinamicos.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UCreadorDinamico.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Traductor/UError.h"
@@ -60,7 +61,8 @@ std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosE
 
 TElemento* TListaElementosDinamico::Get(int Index) const
 {
-    auto* elemento = dynamic_cast<TElemento*>(TColeccion::Get(Index));
+    // Asked of every element by the walks of each repaint: no cast by class name.
+    auto* elemento = ConvertirRapido<TElemento>(TColeccion::Get(Index));
     Asegurar(elemento != nullptr, "Error Programacion: la lista de elementos guarda otro objeto");
     return elemento;
 }
