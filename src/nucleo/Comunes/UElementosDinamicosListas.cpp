@@ -61,7 +61,7 @@ std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosE
 
 TElemento* TListaElementosDinamico::Get(int Index) const
 {
-    // Asked of every element by the walks of each repaint: no cast by class name.
+    // Asked of every element by every hit test and walk of the diagram: by class, not by name.
     auto* elemento = ConvertirRapido<TElemento>(TColeccion::Get(Index));
     Asegurar(elemento != nullptr, "Error Programacion: la lista de elementos guarda otro objeto");
     return elemento;
