@@ -8,7 +8,7 @@ paquetes=(
     cmake ninja-build g++ clang ccache pkg-config
     qt6-base-dev libgl-dev
     qt6-tools-dev qt6-tools-dev-tools
-    libzip-dev libpcre2-dev unzip zip
+    libzip-dev zlib1g-dev libpcre2-dev unzip zip
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libclang-rt-14-dev

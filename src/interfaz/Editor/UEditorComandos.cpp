@@ -23,6 +23,7 @@
 #include "Editor/UPintor.h"
 #include "Editor/UPropiedadesGraficas.h"
 #include "Impresion/UPaginaBmp.h"
+#include "Impresion/UPngPorBandas.h"
 #include "Principal/UAcercade.h"
 #include "Principal/UFormBaseCerrar.h"
 
@@ -483,23 +484,33 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
         for (char& c : extension)
             c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<uint8_t> bytes;
-        if (extension == ".bmp") {
-            // Painted a band of rows at a time straight into the file: no picture of the whole
-            // diagram. Each band is painted with a margin, so that smoothed edges come out as
-            // they do on a whole picture.
+        // The bitmap and the PNG are painted a band of rows at a time straight into the file:
+        // no picture of the whole diagram. Each band is painted with a margin, so that smoothed
+        // edges come out as they do on a whole picture.
+        const auto porBandas = [&](const auto& Tomar) {
             constexpr int32_t kBanda = 256, kMargen = 16;
-            TBmp16Colores bmp(ancho, alto, 96);
             TLienzoImagenQt banda(ancho, kBanda + 2 * kMargen, EsquemaImpresion());
             for (int32_t y = 0; y < alto; y += kBanda) {
-                const int32_t filas = std::min(kBanda, alto - y);
                 PintarZona(banda, QRect(0, y - kMargen, ancho, kBanda + 2 * kMargen));
                 const QImage& imagen = banda.ImagenQt();
                 // Opaque: premultiplied pixels read as plain ones.
-                const auto* pixeles =
-                    reinterpret_cast<const uint32_t*>(imagen.constScanLine(kMargen));
-                bmp.Filas(y, filas, pixeles, size_t(imagen.bytesPerLine()) / 4);
+                Tomar(y, std::min(kBanda, alto - y),
+                      reinterpret_cast<const uint32_t*>(imagen.constScanLine(kMargen)),
+                      size_t(imagen.bytesPerLine()) / 4);
             }
+        };
+        if (extension == ".bmp") {
+            TBmp16Colores bmp(ancho, alto, 96);
+            porBandas([&](int32_t Y, int32_t Filas, const uint32_t* Pixeles, size_t PorFila) {
+                bmp.Filas(Y, Filas, Pixeles, PorFila);
+            });
             bytes = std::move(bmp.Bytes());
+        } else if (extension == ".png") {
+            TPngPorBandas png(ancho, alto, 96);
+            porBandas([&](int32_t, int32_t Filas, const uint32_t* Pixeles, size_t PorFila) {
+                png.Filas(Filas, Pixeles, PorFila);
+            });
+            bytes = png.Terminar();
         } else {
             // Whatever format the name says, when there is a writer for it; never another
             // format's bytes under that name.
@@ -509,7 +520,7 @@ void TEditor::ExportarModeloGrafico(const std::filesystem::path& En_donde, int)
                 MostrarError(1046, AWin1252(QString::fromStdString(En_donde.string())));
                 return;
             }
-            // The other formats' writers take a whole picture.
+            // Qt's writers take a whole picture.
             TLienzoImagenQt lienzo(ancho, alto, EsquemaImpresion());
             PintarZona(lienzo, QRect(0, 0, ancho, alto));
             const QImage& imagen = lienzo.ImagenQt();

@@ -47,16 +47,16 @@ void AreaImagen(const TDocumentoWord& D, double& Ancho, double& Alto)
     Alto = D.AltoHoja() - (2 * D.MargenSuperiorHoja() + D.MargenInferiorHoja() + 10);
 }
 
-/// The largest size of Imagen's proportions within Ancho x Alto, and never beyond its screen
-/// size: a screen pixel is 0.75 points.
-void Proporcionar(const TImagen& Imagen, double& Ancho, double& Alto)
+/// The largest size of a picture's proportions (Pixeles x PixelesAlto) within Ancho x Alto,
+/// and never beyond its screen size: a screen pixel is 0.75 points.
+void Proporcionar(int32_t Pixeles, int32_t PixelesAlto, double& Ancho, double& Alto)
 {
-    if (Imagen.Vacia() || Ancho <= 0 || Alto <= 0)
+    if (Pixeles <= 0 || PixelesAlto <= 0 || Ancho <= 0 || Alto <= 0)
         return;
-    const double r = std::min({Ancho / Imagen.Ancho, Alto / Imagen.Alto,
-                               72.0 / kPixelesPorPulgadaPantalla});
-    Ancho = Imagen.Ancho * r;
-    Alto = Imagen.Alto * r;
+    const double r =
+        std::min({Ancho / Pixeles, Alto / PixelesAlto, 72.0 / kPixelesPorPulgadaPantalla});
+    Ancho = Pixeles * r;
+    Alto = PixelesAlto * r;
 }
 
 /// Device units per screen pixel on Lienzo, so that a drawing keeps its screen size on paper.
@@ -303,7 +303,7 @@ void TImpresionDibujo::ImprimirEnPaginas(IDibujoImprimible& Dibujo, TLienzo& Cua
 void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TModoImpresion Modo,
                                const std::string& Titulo, const std::string& TituloEspecial)
 {
-    const auto seccion = [&](const TImagen& Imagen) {
+    const auto seccion = [&](const TImagen& Imagen, double Ancho, double Alto) {
         D.Centrar();
         D.Negrilla();
         D.EscribirTexto(Titulo);
@@ -312,17 +312,33 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
         D.Negrilla();
         D.AgregarSaltoLinea();
         D.AgregarSaltoLinea();
-        double ancho = 0, alto = 0;
-        AreaImagen(D, ancho, alto);
-        Proporcionar(Imagen, ancho, alto);
-        D.AgregarImagen(Imagen, ancho, alto);
+        D.AgregarImagen(Imagen, Ancho, Alto);
         D.AgregarSaltoLinea();
         D.AgregarSaltoLinea();
         D.Justificar();
     };
+    // The size in the document of a picture of Pixeles x PixelesAlto.
+    const auto tamano = [&](int32_t Pixeles, int32_t PixelesAlto, double& Ancho, double& Alto) {
+        AreaImagen(D, Ancho, Alto);
+        Proporcionar(Pixeles, PixelesAlto, Ancho, Alto);
+    };
     try {
         if (Modo != TModoImpresion::miDividirPaginas) {
-            seccion(Fotografia(Dibujo));
+            TPintor pintor;
+            Preparar(pintor, Dibujo, Dibujo.Zoom());
+            const TRectangulo parte = Encuadre(Dibujo, pintor);
+            const int32_t pixeles = parte.Right - parte.Left,
+                          pixelesAlto = parte.Bottom - parte.Top;
+            double ancho = 0, alto = 0;
+            tamano(pixeles, pixelesAlto, ancho, alto);
+            // Shrunk to the page, a large drawing needs no more dots than a printer would put
+            // there: the picture does not grow with the diagram.
+            const double e =
+                pixeles > 0 ? std::min(1.0, ancho / 72 * kPuntosPorPulgadaImpresion / pixeles) : 1;
+            std::unique_ptr<TLienzoImagen> lienzo =
+                Imagen(std::max(Rnd(pixeles * e), 1), std::max(Rnd(pixelesAlto * e), 1));
+            PintarCon(pintor, Dibujo, *lienzo, parte, {e, -parte.Left * e, -parte.Top * e});
+            seccion(lienzo->Imagen(), ancho, alto);
             return;
         }
         // One picture of each page of the drawing at zoom 1, painted straight on it.
@@ -343,7 +359,9 @@ void TImpresionDibujo::Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& D, TMo
                 // The section's caller breaks the page after the last picture.
                 if (fila > 0 || columna > 0)
                     D.AgregarSaltoPagina();
-                seccion(lienzo->Imagen());
+                double ancho = 0, alto = 0;
+                tamano(anchoPagina, altoPagina, ancho, alto);
+                seccion(lienzo->Imagen(), ancho, alto);
             }
     } catch (const std::exception&) {
         FalloImagen(kReduzca + " ");

@@ -96,8 +96,8 @@ struct TImpresionDibujo {
     /// The drawing into Documento under a bold centred Titulo and TituloEspecial: fitted, the
     /// part drawn on at its zoom as one picture; tiled, one picture per page of it at zoom 1,
     /// each on a page of its own. Pictures keep their proportions and their screen size,
-    /// shrunk to the writing area when larger. A picture that cannot be made shows message
-    /// 1040.
+    /// shrunk to the writing area when larger (then made at no more than a printer's dots an
+    /// inch at that size). A picture that cannot be made shows message 1040.
     void Reporte(IDibujoImprimible& Dibujo, TDocumentoWord& Documento, TModoImpresion Modo,
                  const std::string& Titulo, const std::string& TituloEspecial);
     /// The drawing painted for print at its zoom on a picture of the part drawn on, with a thin

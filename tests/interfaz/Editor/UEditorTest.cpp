@@ -96,11 +96,12 @@ TEST_F(UEditor, ElZoomVaDeDecimaEnDecimaEntreMedioYDosYLaRuedaDe15En15)
     EXPECT_EQ(Editor.PosicionVertical(), 100);
 }
 
-TEST_F(UEditor, ElBmpPintadoPorBandasEsElDibujoEntero)
+TEST_F(UEditor, LosDibujosPintadosPorBandasSonElDibujoEntero)
 {
-    // The bitmap is painted a band of rows at a time; the other formats take a picture of the
-    // whole diagram at once. Elements across the bands' edges and a link between them, at
-    // zoom 1 and 2: the bitmap is that picture in the bitmap's 16 colours, pixel for pixel.
+    // The bitmap and the PNG are painted a band of rows at a time; the other formats (PPM
+    // here) take a picture of the whole diagram at once. Elements across the bands' edges and
+    // a link between them, at zoom 1 and 2: the PNG is that picture (a smoothed curve may come
+    // out a shade apart on a few pixels), the bitmap that picture in its 16 colours.
     TElemento* nivel = Crear(TTipoElemento::Nivel, 100, 240);
     TElemento* parametro = Crear(TTipoElemento::Parametro, 300, 500);
     Crear(TTipoElemento::Auxiliar, 520, 1010);
@@ -111,25 +112,34 @@ TEST_F(UEditor, ElBmpPintadoPorBandasEsElDibujoEntero)
     const std::filesystem::path carpeta =
         std::filesystem::temp_directory_path() / ("bandas_" + std::to_string(::getpid()));
     std::filesystem::create_directories(carpeta);
+    const auto leer = [&](const char* Nombre) {
+        return QImage(QString::fromStdString((carpeta / Nombre).string()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
     for (const float zoom : {1.0f, 2.0f}) {
         SCOPED_TRACE(zoom);
         Editor.SetZoomValor(zoom);
-        Editor.ExportarModeloGrafico(carpeta / "d.bmp", 1);
-        Editor.ExportarModeloGrafico(carpeta / "d.png", 1);
-        const QImage bmp(QString::fromStdString((carpeta / "d.bmp").string()));
-        const QImage png = QImage(QString::fromStdString((carpeta / "d.png").string()))
-                               .convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(bmp.isNull());
-        ASSERT_EQ(bmp.size(), png.size());
-        EXPECT_GT(bmp.height(), 4 * 256);
-        int distintos = 0, tinta = 0;
-        for (int y = 0; y < png.height(); ++y)
-            for (int x = 0; x < png.width(); ++x) {
-                const uint32_t entero = kPaleta16Colores[ColorMasCercano16(png.pixel(x, y))];
-                distintos += (bmp.pixel(x, y) & 0xFFFFFF) != entero;
-                tinta += entero != 0xFFFFFF;
+        for (const char* nombre : {"d.bmp", "d.png", "d.ppm"})
+            Editor.ExportarModeloGrafico(carpeta / nombre, 1);
+        const QImage bmp = leer("d.bmp"), png = leer("d.png"), entero = leer("d.ppm");
+        ASSERT_FALSE(entero.isNull());
+        ASSERT_EQ(bmp.size(), entero.size());
+        ASSERT_EQ(png.size(), entero.size());
+        EXPECT_GT(entero.height(), 4 * 256);
+        int distintos = 0, tinta = 0, sombras = 0, lejos = 0;
+        for (int y = 0; y < entero.height(); ++y)
+            for (int x = 0; x < entero.width(); ++x) {
+                const QRgb p = entero.pixel(x, y), q = png.pixel(x, y);
+                const uint32_t color = kPaleta16Colores[ColorMasCercano16(p)];
+                distintos += (bmp.pixel(x, y) & 0xFFFFFF) != color;
+                tinta += color != 0xFFFFFF;
+                sombras += p != q;
+                lejos += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                         std::abs(qBlue(p) - qBlue(q)) > 2;
             }
         EXPECT_EQ(distintos, 0);
+        EXPECT_EQ(lejos, 0);
+        EXPECT_LT(sombras, 20);
         EXPECT_GT(tinta, 100);
     }
     std::filesystem::remove_all(carpeta);

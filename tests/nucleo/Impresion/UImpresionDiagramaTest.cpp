@@ -343,7 +343,7 @@ TEST(UImpresionDiagrama, CadaElementoCaeEnSuPagina)
     }
 }
 
-TEST(UImpresionDiagrama, SoloElReporteHaceImagenesYUnaQueNoCabeMuestra1040)
+TEST(UImpresionDiagrama, SoloElReporteHaceImagenesYSinMemoriaMuestra1040)
 {
     TMensajesPrueba mensajes;
     int imagenes = 0;
@@ -366,16 +366,60 @@ TEST(UImpresionDiagrama, SoloElReporteHaceImagenesYUnaQueNoCabeMuestra1040)
     EXPECT_EQ(pagina.MayorImagen, 0);
     EXPECT_EQ(mensajes.Textos.size(), 0u);
 
-    // A report holds pictures: the drawing's own, fitted, too large for memory, shows 1040.
-    TDibujoMarcas disperso(1, {0, 0, 2000000, 2000000}, {{0, 0}, {1900000, 1900000}});
+    // A report holds pictures: a drawing shrunk to the page is painted on one of no more dots
+    // than a 300-dpi printer would put there (the writing area is 422 points wide), its marks
+    // at its corners.
+    TDibujoMarcas disperso(1, {0, 0, 2000000, 2000000}, {{0, 0}, {1999990, 1999990}});
     TDocumentoWord documento("x.docx");
     d.Reporte(disperso, documento, TModoImpresion::miAjustarPagina, "T", "");
+    EXPECT_EQ(imagenes, 1);
+    const std::map<std::string, std::string> partes = Partes(documento.Contenido());
+    EXPECT_NE(partes.at("word/document.xml").find("<wp:extent"), std::string::npos);
+    EXPECT_EQ(mensajes.Textos.size(), 0u);
+    // Without memory for it: message 1040, and nothing added.
+    d.CrearImagen = [](int32_t, int32_t) -> std::unique_ptr<TLienzoImagen> { return nullptr; };
+    TDocumentoWord otro("y.docx");
+    d.Reporte(dibujo, otro, TModoImpresion::miAjustarPagina, "T", "");
     EXPECT_EQ(mensajes.Cuantos(1040), 1);
     ASSERT_EQ(mensajes.Textos.size(), 1u);
     EXPECT_NE(mensajes.Textos[0].find("Intente reduciendo la resolucion de su pantalla! "),
               std::string::npos);
-    EXPECT_EQ(Partes(documento.Contenido())["word/document.xml"].find("<wp:extent"),
-              std::string::npos);
+    EXPECT_EQ(Partes(otro.Contenido())["word/document.xml"].find("<wp:extent"), std::string::npos);
+}
+
+TEST(UImpresionDiagrama, UnaImagenDelReporteAchicadaTieneLosPuntosDeUnaImpresora)
+{
+    // Pictures at their screen size keep every pixel; a drawing shrunk to the 422-point
+    // writing area is painted at 300 dots an inch there, 1758 dots across, its marks where
+    // the scale puts them.
+    struct Caso {
+        int32_t Lejos; // the far mark's corner; the near one is at (100, 100)
+        int32_t Ancho, Alto;
+        TPunto Cerca; // the near mark's first dot
+    };
+    const Caso casos[] = {{300, 230, 230, {10, 10}}, {9990, 1758, 1758, {2, 2}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Lejos);
+        TDibujoMarcas dibujo(1, {0, 0, 10000, 10000}, {{100, 100}, {c.Lejos, c.Lejos}});
+        // The picture canvas dies with the report: it leaves a copy of what was drawn on it.
+        struct TCopia : TLienzoGrabador {
+            TCopia(int32_t A, int32_t B, TImagen& D) : TLienzoGrabador(A, B, true), Destino(D) {}
+            ~TCopia() override { Destino = Imagen(); }
+            TImagen& Destino;
+        };
+        TImagen imagen;
+        TImpresionDibujo d;
+        d.CrearImagen = [&](int32_t A, int32_t B) -> std::unique_ptr<TLienzoImagen> {
+            return std::make_unique<TCopia>(A, B, imagen);
+        };
+        TDocumentoWord documento("x.docx");
+        d.Reporte(dibujo, documento, TModoImpresion::miAjustarPagina, "T", "");
+        EXPECT_EQ(imagen.Ancho, c.Ancho);
+        EXPECT_EQ(imagen.Alto, c.Alto);
+        ASSERT_FALSE(imagen.Vacia());
+        EXPECT_EQ(imagen.Pixel(c.Cerca.X, c.Cerca.Y), kNegro);
+        EXPECT_NE(imagen.Pixel(c.Cerca.X - 1, c.Cerca.Y - 1), kNegro);
+    }
 }
 
 TEST(UImpresionDiagrama, ElDiagramaRealSePintaEnLaPagina)

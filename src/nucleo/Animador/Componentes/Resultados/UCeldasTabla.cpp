@@ -97,6 +97,25 @@ void TCeldasTabla::PonerNumero(int Columna, int Fila, double Valor)
     celda = std::isnan(Valor) ? std::nan("") : Valor;
 }
 
+void TCeldasTabla::PonerNumeros(int Fila, const int* Columnas, const double* Valores,
+                                size_t Cuenta)
+{
+    if (Fila < 0 || Fila >= FFilas)
+        return;
+    double* fila = nullptr;
+    for (size_t k = 0; k < Cuenta; ++k) {
+        const int c = Columnas[k];
+        if (c < 0 || c >= FColumnas)
+            continue;
+        if (fila == nullptr)
+            fila = &CeldaEscrita(0, Fila);
+        double& celda = fila[c];
+        if (!FTextos.empty() && Es(celda, kBitsTexto))
+            FTextos.erase(Lugar(c, Fila));
+        celda = std::isnan(Valores[k]) ? std::nan("") : Valores[k];
+    }
+}
+
 void TCeldasTabla::PonerTexto(int Columna, int Fila, const std::string& Texto)
 {
     if (Columna < 0 || Columna >= FColumnas || Fila < 0 || Fila >= FFilas)

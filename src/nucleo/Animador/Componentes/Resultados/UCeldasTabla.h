@@ -19,6 +19,8 @@ public:
     void Vaciar();
 
     void PonerNumero(int Columna, int Fila, double Valor);
+    /// PonerNumero(Columnas[k], Fila, Valores[k]) for every k below Cuenta, the row found once.
+    void PonerNumeros(int Fila, const int* Columnas, const double* Valores, size_t Cuenta);
     void PonerTexto(int Columna, int Fila, const std::string& Texto);
     bool Vacia(int Columna, int Fila) const;
     /// True with the value when the cell holds a number.

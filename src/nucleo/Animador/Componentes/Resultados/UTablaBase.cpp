@@ -115,9 +115,22 @@ void TTablaBase::AnimarLote(const TLoteGuardado& Lote)
         if (f < 0)
             f = -2;
     }
-    auto valor = [&](size_t K, int32_t Lugar) {
-        return Lugar >= 0 ? Lote.Valor(K, Lugar) : Lote.Tiempos[K];
-    };
+    // Each row's columns and where their values lie, the row's number last.
+    std::vector<int> columnas;
+    std::vector<int32_t> lugares;
+    for (size_t i = 0; i < fuentes.size(); ++i)
+        if (fuentes[i] != -2) {
+            columnas.push_back(static_cast<int>(i) + primera);
+            lugares.push_back(fuentes[i]);
+        }
+    if (Vista3D()) {
+        columnas.push_back(2);
+        lugares.push_back(z);
+    }
+    columnas.push_back(1);
+    lugares.push_back(x);
+    columnas.push_back(0);
+    std::vector<double> fila(columnas.size());
     // The rows, the grid grown once for them (up to as many points as a graph keeps).
     const int desde = Contador() + 1;
     Contador() += static_cast<int>(Lote.Cuenta());
@@ -129,13 +142,10 @@ void TTablaBase::AnimarLote(const TLoteGuardado& Lote)
         FCeldas.Redimensionar(hasta + 1, FCeldas.Columnas());
     for (int r = desde; r <= hasta; ++r) {
         const size_t k = static_cast<size_t>(r - desde);
-        for (size_t i = 0; i < fuentes.size(); ++i)
-            if (fuentes[i] != -2)
-                FCeldas.PonerNumero(static_cast<int>(i) + primera, r, valor(k, fuentes[i]));
-        if (Vista3D())
-            FCeldas.PonerNumero(2, r, valor(k, z));
-        FCeldas.PonerNumero(1, r, valor(k, x));
-        FCeldas.PonerNumero(0, r, r);
+        for (size_t j = 0; j < lugares.size(); ++j)
+            fila[j] = lugares[j] >= 0 ? Lote.Valor(k, lugares[j]) : Lote.Tiempos[k];
+        fila.back() = r;
+        FCeldas.PonerNumeros(r, columnas.data(), fila.data(), columnas.size());
     }
     // The widget hears once for the batch.
     if (crece)

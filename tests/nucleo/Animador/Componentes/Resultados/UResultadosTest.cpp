@@ -7,6 +7,7 @@
 #include "Motor/UElementosEvaluacionBase.h"
 #include "nucleo/Motor/ApoyoElementoValores.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -616,6 +617,41 @@ TEST(TablaResultados, LasFilasAunNoEscritasQuedanVaciasTrasCadaCambioDeTamano)
     EXPECT_TRUE(g.Numero(1, 3000, v));
     EXPECT_EQ(v, 3000);
     EXPECT_LT(g.BytesUsados(), 3001u * 2 * sizeof(double) * 2);
+}
+
+TEST(TablaResultados, UnaFilaDeNumerosDejaLoQueCeldaACelda)
+{
+    // Over texts and earlier numbers, on a row not yet written, with NaNs that look like the
+    // table's own marks, columns and rows out of range: the same cells as PonerNumero one by one.
+    const double vacia = std::bit_cast<double>(0x7FF8'0000'DEAD'0001ULL);
+    const double texto = std::bit_cast<double>(0x7FF8'0000'DEAD'0002ULL);
+    const int columnas[] = {3, 0, -1, 2, 7, 1};
+    const double valores[] = {vacia, 1.5, 9, texto, 4, -0.0};
+    TCeldasTabla uno, fila;
+    for (TCeldasTabla* c : {&uno, &fila}) {
+        c->Redimensionar(6, 4);
+        c->PonerTexto(3, 1, "abc");
+        c->PonerTexto(0, 1, "Iterac.");
+        c->PonerNumero(2, 1, 8);
+        c->PonerTexto(1, 5, "xyz");
+    }
+    for (const int f : {1, 3, 5, 6, -1}) {
+        for (size_t k = 0; k < std::size(columnas); ++k)
+            uno.PonerNumero(columnas[k], f, valores[k]);
+        fila.PonerNumeros(f, columnas, valores, std::size(columnas));
+    }
+    fila.PonerNumeros(4, columnas + 2, valores + 2, 1); // no column in range: row 4 stays unwritten
+    for (int f = 0; f < 6; ++f)
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(std::to_string(c) + "," + std::to_string(f));
+            EXPECT_EQ(uno.Texto(c, f), fila.Texto(c, f));
+            EXPECT_EQ(uno.Vacia(c, f), fila.Vacia(c, f));
+            double a = 0, b = 0;
+            ASSERT_EQ(uno.Numero(c, f, a), fila.Numero(c, f, b));
+            EXPECT_EQ(std::bit_cast<uint64_t>(a), std::bit_cast<uint64_t>(b));
+        }
+    EXPECT_TRUE(fila.Vacia(0, 3) == false && fila.Vacia(0, 4));
+    EXPECT_EQ(uno.BytesUsados(), fila.BytesUsados()); // the texts written over are gone
 }
 
 // ---------------------------------------------------------------------------------------------
