@@ -478,15 +478,19 @@ void TEditor::ArrastrarObjeto(int32_t X, int32_t Y)
 {
     TManejadorElementos& m = *FManejadorElementos;
     TObjeto* arrastrado = nullptr;
+    // The element under the pointer, looked for in the painter's grid: at every step, not
+    // among every element of the diagram.
+    TCercanos cerca;
+    const TCercanos* alDia = FPintor->Cercanos(X, Y, cerca) ? &cerca : nullptr;
     switch (FElementoSeleccionado) {
     case TTipoElemento::Flujo:
-        arrastrado = m.ArrastrarFlujo(X, Y, TEstadoArrastre::eaArrastre);
+        arrastrado = m.ArrastrarFlujo(X, Y, TEstadoArrastre::eaArrastre, alDia);
         break;
     case TTipoElemento::Sector:
         arrastrado = m.ArrastrarSector(X, Y, TEstadoArrastre::eaArrastre);
         break;
     case TTipoElemento::Informacion:
-        arrastrado = m.ArrastrarLinea(X, Y, TEstadoArrastre::eaArrastre, false);
+        arrastrado = m.ArrastrarLinea(X, Y, TEstadoArrastre::eaArrastre, false, alDia);
         break;
     default:
         return;

@@ -238,7 +238,7 @@ TObjeto* TManejadorElementos::CrearRetardoMaterial(int32_t X, int32_t Y)
 
 template <class TOrdenDrag>
 void TManejadorElementos::PasoArrastre(std::unique_ptr<TOrdenDrag>& Orden, int32_t X, int32_t Y,
-                                       TEstadoArrastre Estado)
+                                       TEstadoArrastre Estado, const TCercanos* Cerca)
 {
     if (!Orden)
         return;
@@ -246,16 +246,18 @@ void TManejadorElementos::PasoArrastre(std::unique_ptr<TOrdenDrag>& Orden, int32
     Orden->SetY(Y);
     Orden->SetDatosProyecto(FDatosProyecto);
     Orden->SetEstadoArrastre(Estado);
+    Orden->SetCerca(Cerca ? &Cerca->Elementos : nullptr);
     Orden->EjecutarOrden();
 }
 
-TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre)
+TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
+                                            const TCercanos* Cerca)
 {
     if (EstadoArrastre == TEstadoArrastre::eaCreacion)
         FOrdenArrastrarFlujo = std::make_unique<TOrdenArrastrarFlujo>();
     if (FOrdenArrastrarFlujo)
         FOrdenArrastrarFlujo->SetCreadorElementos(FCreadorElementos.get());
-    PasoArrastre(FOrdenArrastrarFlujo, X, Y, EstadoArrastre);
+    PasoArrastre(FOrdenArrastrarFlujo, X, Y, EstadoArrastre, Cerca);
     TFlujo* flujo = FOrdenArrastrarFlujo ? FOrdenArrastrarFlujo->Flujo() : nullptr;
     if (EstadoArrastre == TEstadoArrastre::eaDestruccion && FOrdenArrastrarFlujo) {
         const bool creado = FOrdenArrastrarFlujo->Ejecutada();
@@ -269,13 +271,13 @@ TFlujo* TManejadorElementos::ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastr
 }
 
 TLinea* TManejadorElementos::ArrastrarLinea(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
-                                            bool SiEncimaCree)
+                                            bool SiEncimaCree, const TCercanos* Cerca)
 {
     if (EstadoArrastre == TEstadoArrastre::eaCreacion)
         FOrdenArrastrarLinea = std::make_unique<TOrdenArrastrarLinea>();
     if (FOrdenArrastrarLinea)
         FOrdenArrastrarLinea->SetSiEncimaCree(SiEncimaCree);
-    PasoArrastre(FOrdenArrastrarLinea, X, Y, EstadoArrastre);
+    PasoArrastre(FOrdenArrastrarLinea, X, Y, EstadoArrastre, Cerca);
     TLinea* linea = FOrdenArrastrarLinea ? FOrdenArrastrarLinea->Linea() : nullptr;
     if (EstadoArrastre == TEstadoArrastre::eaDestruccion && FOrdenArrastrarLinea) {
         const bool creado = FOrdenArrastrarLinea->Ejecutada();

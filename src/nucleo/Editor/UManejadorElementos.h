@@ -79,9 +79,12 @@ public:
     /// One step of a drag that creates a flow, a link or a sector; the press creates the
     /// command, the release records it. The answer is the dragged object; at a link's release,
     /// nullptr when it created no link (over nothing, refused): that link is gone.
-    TFlujo* ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre);
+    /// Cerca, when given, limits the elements the step looks under (X, Y) among (as for
+    /// ClicEncimaDe): a step of a gesture asks the painter's grid, not every element.
+    TFlujo* ArrastrarFlujo(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
+                           const TCercanos* Cerca = nullptr);
     TLinea* ArrastrarLinea(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre,
-                           bool SiEncimaCree);
+                           bool SiEncimaCree, const TCercanos* Cerca = nullptr);
     TSector* ArrastrarSector(int32_t X, int32_t Y, TEstadoArrastre EstadoArrastre);
     /// What the last drag step answered, for the editor to erase before the next step.
     TObjeto* UltimoObjetoArrastrado() const { return FUltimoObjetoArrastrado; }
@@ -213,7 +216,7 @@ private:
     /// Runs one drag step of Orden (created by the press; nothing without one).
     template <class TOrdenDrag>
     void PasoArrastre(std::unique_ptr<TOrdenDrag>& Orden, int32_t X, int32_t Y,
-                      TEstadoArrastre Estado);
+                      TEstadoArrastre Estado, const TCercanos* Cerca = nullptr);
 
     // The equation check (see the .cpp).
     struct TResultadoComprobacion {

@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <utility>
 
-static TElemento* ElementoBajo(const TDatosProyecto& Datos, int32_t X, int32_t Y)
+TElemento* TOrdenArrastre::ElementoBajo(int32_t X, int32_t Y) const
 {
-    auto* lista = dynamic_cast<TListaElementos*>(Datos.ListaElementos());
-    return lista ? lista->ElementoClic(X, Y) : nullptr;
+    auto* lista =
+        FDatosProyecto ? dynamic_cast<TListaElementos*>(FDatosProyecto->ListaElementos()) : nullptr;
+    return lista ? lista->ElementoClic(X, Y, FCerca) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -21,7 +22,8 @@ static TElemento* ElementoBajo(const TDatosProyecto& Datos, int32_t X, int32_t Y
 void TOrdenArrastre::EjecutarOrden()
 {
     if (Ejecutada()) {
-        // A redo replays the gesture as it ended.
+        // A redo replays the gesture as it ended, looking at every element.
+        FCerca = nullptr;
         Arrastrar(TEstadoArrastre::eaCreacion, XInicial, YInicial);
         Arrastrar(TEstadoArrastre::eaArrastre, XFinal, YFinal);
         Arrastrar(TEstadoArrastre::eaDestruccion, XFinal, YFinal);
@@ -32,6 +34,7 @@ void TOrdenArrastre::EjecutarOrden()
         YInicial = FY;
     }
     Arrastrar(FEstadoArrastre, FX, FY);
+    FCerca = nullptr;
     if (FEstadoArrastre == TEstadoArrastre::eaDestruccion) {
         XFinal = FX;
         YFinal = FY;
@@ -85,7 +88,7 @@ void TOrdenArrastrarLinea::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
     if (!DatosProyecto())
         throw TErrorProgramacion("Error Programacion: Datos Proyecto debe ser <> nil");
     TDatosProyecto& datos = *DatosProyecto();
-    TElemento* e = ElementoBajo(datos, X, Y);
+    TElemento* e = ElementoBajo(X, Y);
     switch (Estado) {
     case TEstadoArrastre::eaCreacion:
         if (e && !FLinea) {
@@ -137,7 +140,7 @@ void TOrdenArrastrarFlujo::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
         throw TErrorProgramacion("Error Programacion: Debe establecer la propiedad Datos Proyecto");
     TDatosProyecto& datos = *DatosProyecto();
     // A flow joins levels only; it may end in a material delay but never start from one.
-    TElemento* e = ElementoBajo(datos, X, Y);
+    TElemento* e = ElementoBajo(X, Y);
     if (!dynamic_cast<TNivelDinamico*>(e) ||
         (Estado == TEstadoArrastre::eaCreacion && e->Tipo() == TTipoElemento::RetardoMaterial))
         e = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TCreadorElementos;
 class TDatosProyecto;
@@ -27,6 +28,9 @@ public:
     void SetEstadoArrastre(TEstadoArrastre Valor) { FEstadoArrastre = Valor; }
     TDatosProyecto* DatosProyecto() const { return FDatosProyecto; }
     void SetDatosProyecto(TDatosProyecto* Valor) { FDatosProyecto = Valor; }
+    /// For the next step only: the places, ascending, of the only elements that may be under
+    /// its point (nullptr: any). Cleared by that step, so that a redo looks at every element.
+    void SetCerca(const std::vector<int32_t>* Valor) { FCerca = Valor; }
 
     void EjecutarOrden() override;
     /// Takes the object the drag put into the diagram out again, keeping it for a redo. Errors
@@ -40,12 +44,16 @@ protected:
     /// Takes the object out of the project and keeps it.
     virtual void Sacar() = 0;
 
+    /// The element under (X, Y), looked for among those SetCerca gave.
+    TElemento* ElementoBajo(int32_t X, int32_t Y) const;
+
     int32_t XInicial = 0, YInicial = 0, XFinal = 0, YFinal = 0;
 
 private:
     int32_t FX = 0, FY = 0;
     TEstadoArrastre FEstadoArrastre = TEstadoArrastre::eaCreacion;
     TDatosProyecto* FDatosProyecto = nullptr;
+    const std::vector<int32_t>* FCerca = nullptr;
 };
 
 /// A line being drawn follows the pointer at (X, Y), over Debajo (nullptr: nothing). Over nothing

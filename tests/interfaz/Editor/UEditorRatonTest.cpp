@@ -56,6 +56,66 @@ TEST_F(UEditor, UnFlujoArrastradoUneDosNiveles)
     EXPECT_EQ(Elementos().IndexOf(flujo), -1);
 }
 
+TEST_F(UEditor, CadaPasoDeUnFlujoOEnlaceHallaElElementoBajoElPunteroTrasMoverloYDeshacer)
+{
+    // A drag step looks for the element under the pointer in the painter's kept boxes: they
+    // must follow a level moved and moved back, at either zoom.
+    struct TCaso {
+        TTipoElemento Herramienta;
+        float Zoom;
+    };
+    const TCaso casos[] = {{TTipoElemento::Flujo, 1.0f},
+                           {TTipoElemento::Flujo, 2.0f},
+                           {TTipoElemento::Informacion, 1.0f},
+                           {TTipoElemento::Informacion, 2.0f}};
+    TElemento* a = Crear(TTipoElemento::Nivel, 100, 100);
+    TElemento* b = Crear(TTipoElemento::Nivel, 400, 100);
+    // Each case leaves b where it was.
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << int(caso.Herramienta) << " zoom " << caso.Zoom);
+        Editor.SetZoomValor(caso.Zoom);
+        auto pantalla = [&](QPoint Modelo) {
+            return QPoint(int(Modelo.x() * caso.Zoom), int(Modelo.y() * caso.Zoom));
+        };
+        // The element the drawn object ends on after a step to each point, then let go on
+        // nothing (a flow left that way is undone).
+        auto destinos = [&](std::vector<QPoint> Puntos) {
+            std::vector<TElemento*> hallados;
+            Editor.SetElementoSeleccionado(caso.Herramienta);
+            QTest::mousePress(Lienzo(), Qt::LeftButton, {}, pantalla(Centro(a)));
+            for (const QPoint& p : Puntos) {
+                QTest::mouseMove(Lienzo(), pantalla(p));
+                TObjeto* dibujado = Manejador().UltimoObjetoArrastrado();
+                if (auto* f = dynamic_cast<TFlujo*>(dibujado))
+                    hallados.push_back(f->Canal().Destino());
+                else if (auto* l = dynamic_cast<TLinea*>(dibujado))
+                    hallados.push_back(l->Destino());
+                else
+                    hallados.push_back(a); // nothing drawn: never expected
+            }
+            const int antes = Deshacer();
+            QTest::mouseRelease(Lienzo(), Qt::LeftButton, {}, pantalla({60, 400}));
+            if (Deshacer() > antes)
+                Editor.DesHacer();
+            return hallados;
+        };
+        const QPoint donde = Centro(b), vacio(250, 300);
+        EXPECT_EQ(destinos({donde, vacio, donde}), (std::vector<TElemento*>{b, nullptr, b}));
+
+        // Moved by the arrow far down and right, into an area painted only now.
+        Editor.SetElementoSeleccionado(TTipoElemento::Flecha);
+        Clic(pantalla(donde));
+        const QPoint lejos = donde + QPoint(320, 360);
+        Arrastrar(pantalla(donde), pantalla(lejos));
+        ASSERT_EQ(Centro(b), lejos);
+        EXPECT_EQ(destinos({lejos, donde, vacio}), (std::vector<TElemento*>{b, nullptr, nullptr}));
+
+        Editor.DesHacer();
+        ASSERT_EQ(Centro(b), donde);
+        EXPECT_EQ(destinos({lejos, donde}), (std::vector<TElemento*>{nullptr, b}));
+    }
+}
+
 TEST_F(UEditor, UnEnlaceSoltadoSobreNadaNoDejaOrdenNiCambios)
 {
     TElemento* p = Crear(TTipoElemento::Parametro, 100, 100);
