@@ -175,24 +175,8 @@ public:
     /// A non-finite coordinate breaks the line there.
     void Agregar(double X, double Y, uint32_t Color = 0)
     {
-        // Inline, the usual point: one more in the column being gathered, in its colour (a
-        // paint meets every point of every series here).
-        if (FEnColumna > 0 && X >= FIzquierda && X < FDerecha && Color == FColor &&
-            std::abs(X) <= kLejos && std::abs(Y) <= kLejos) {
-            ++FOrden;
-            ++FEnColumna;
-            FUltimo = {X, Y};
-            if (Y < FBajo.Y) {
-                FBajo = FUltimo;
-                FOrdenBajo = FOrden;
-            }
-            if (Y > FAlto.Y) {
-                FAlto = FUltimo;
-                FOrdenAlto = FOrden;
-            }
-            return;
-        }
-        AgregarOtro(X, Y, Color);
+        AgregarVarios(
+            1, [X, Y](size_t) { return TPixelChart{X, Y}; }, [Color](size_t) { return Color; });
     }
     /// Agregar on N points in order: point J at Pixel(J) (a TPixelChart) in colour ColorDe(J).
     /// The column being gathered stays in registers between points; the line is the same.
