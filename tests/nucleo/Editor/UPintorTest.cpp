@@ -778,6 +778,57 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
     EXPECT_FALSE(p.MedidasPendientes());
 }
 
+TEST(UPintor, LoConservadoSigueAUnDiagramaQueMenguaYCrece)
+{
+    // A painter keeps what it measured by list place, made only for the places it measured.
+    // A large diagram mostly deleted, then grown again, the kept measures moved along (and
+    // the ones for places gone let go) must still paint what a painter measuring everything
+    // paints.
+    TDatosProyectoTarvesino datos;
+    CrearListasDiagrama(datos);
+    for (int i = 0; i < 240; ++i)
+        datos.ListaElementos()->Add(
+            new TAuxiliar(20 + 70 * (i % 20), 20 + 60 * (i / 20), "E" + std::to_string(i)));
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte({0, 0, 1500, 800});
+    TPintor conservador;
+    conservador.SetLienzo(&lienzo);
+    conservador.SetDatosProyecto(&datos);
+    conservador.SetParaCliente(true);
+    conservador.SetVerificarEnAreaCliente(true);
+    conservador.SetConservarMedidas(true);
+    conservador.DibujarDiagrama();
+    const std::pair<const char*, std::function<void()>> pasos[] = {
+        {"most deleted", [&] { for (int i = 0; i < 200; ++i) datos.ListaElementos()->Delete(0); }},
+        {"a survivor renamed",
+         [&] { static_cast<TElemento*>(datos.ListaElementos()->Get(3))->SetIdentificador("Otro"); }},
+        {"grown again",
+         [&] {
+             for (int i = 0; i < 150; ++i)
+                 datos.ListaElementos()->Add(
+                     new TParametro(40 + 70 * (i % 20), 50 + 60 * (i / 20), "N" + std::to_string(i)));
+         }},
+        {"deleted down to a few again",
+         [&] { while (datos.ListaElementos()->Count() > 5) datos.ListaElementos()->Delete(1); }},
+    };
+    for (const auto& [nombre, paso] : pasos) {
+        SCOPED_TRACE(nombre);
+        paso();
+        lienzo.Limpiar();
+        conservador.DibujarDiagrama();
+        TLienzoGrabador cada;
+        cada.EstablecerRecorte({0, 0, 1500, 800});
+        TPintor medidor;
+        medidor.SetLienzo(&cada);
+        medidor.SetDatosProyecto(&datos);
+        medidor.SetParaCliente(true);
+        medidor.SetVerificarEnAreaCliente(true);
+        medidor.DibujarDiagrama();
+        EXPECT_EQ(lienzo.Textos(), cada.Textos());
+        EXPECT_FALSE(cada.Textos().empty());
+    }
+}
+
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)
 {
     TDatosProyectoTarvesino datos;
