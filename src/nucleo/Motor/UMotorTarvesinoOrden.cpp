@@ -13,6 +13,7 @@
 
 #include "Motor/UMotorTarvesino.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UIndiceAbierto.h"
 
@@ -65,7 +66,7 @@ std::vector<const TElemento*> ElementosDe(const TColeccion& Flujos)
 {
     std::vector<const TElemento*> r;
     for (int i = 0; i < Flujos.Count(); ++i)
-        if (const auto* f = dynamic_cast<const TElemento*>(Flujos.Get(i)))
+        if (const auto* f = ConvertirRapido<TElemento>(Flujos.Get(i)))
             r.push_back(f);
     return r;
 }
@@ -188,7 +189,7 @@ private:
         std::vector<std::pair<int32_t, int32_t>> blandas, primerPunto;
         std::vector<std::pair<int32_t, const TNivelDinamico*>> retardos;
         for (size_t i = 0; i < FElementos.size(); ++i)
-            if (const auto* nivel = dynamic_cast<const TNivelDinamico*>(FElementos[i])) {
+            if (const auto* nivel = ConvertirRapido<TNivelDinamico>(FElementos[i])) {
                 const auto lugar = static_cast<int32_t>(i);
                 if (nivel->Tipo() == TTipoElemento::RetardoMaterial)
                     retardos.emplace_back(lugar, nivel);
@@ -204,7 +205,7 @@ private:
             // The levels each flow fills.
             std::unordered_map<const TElemento*, std::vector<int32_t>> destinos;
             for (size_t i = 0; i < FElementos.size(); ++i)
-                if (const auto* nivel = dynamic_cast<const TNivelDinamico*>(FElementos[i]))
+                if (const auto* nivel = ConvertirRapido<TNivelDinamico>(FElementos[i]))
                     for (const TElemento* f : ElementosDe(nivel->FlujosLlegan()))
                         destinos[f].push_back(static_cast<int32_t>(i));
             for (const auto& [lugar, retardo] : retardos)
