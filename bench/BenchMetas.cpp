@@ -249,8 +249,8 @@ TPreparacion Preparaciones(int N, int Veces, bool Frio)
 // 2.5 KiB at 100,000.
 void PrepararLineal(benchmark::State& Estado)
 {
-    // Per element at 1,000 elements: wall, processor, prepared again.
-    static double base[3] = {0, 0, 0};
+    // Per element at 1,000 elements: wall, processor, prepared again (wall, processor).
+    static double base[4] = {0, 0, 0, 0};
     const int elementos = static_cast<int>(Estado.range(0));
     const int n = (elementos - 2) / 3;
     const int veces = elementos >= 100000 ? 2 : 4;
@@ -262,8 +262,8 @@ void PrepararLineal(benchmark::State& Estado)
             return;
         }
         const double total = 3.0 * n + 2;
-        const double porElemento[3] = {frio.Segundos / total, frio.Procesador / total,
-                                       otraVez.Segundos / total};
+        const double porElemento[4] = {frio.Segundos / total, frio.Procesador / total,
+                                       otraVez.Segundos / total, otraVez.Procesador / total};
         if (elementos == 1000)
             std::copy(std::begin(porElemento), std::end(porElemento), std::begin(base));
         Estado.counters["preparar_s"] = frio.Segundos;
@@ -271,10 +271,14 @@ void PrepararLineal(benchmark::State& Estado)
         Estado.counters["us_procesador_por_elemento"] = porElemento[1] * 1e6;
         Estado.counters["fallos_de_pagina_por_elemento"] = frio.Fallos / total;
         Estado.counters["otra_vez_s"] = otraVez.Segundos;
+        // Prepared again the heap has its pages: no page fault, which in a heap handed back
+        // costs a virtual machine more than the preparation itself at 1,000 elements.
+        Estado.counters["us_procesador_otra_vez_por_elemento"] = porElemento[3] * 1e6;
         if (base[0] > 0) {
             Estado.counters["x_1000_por_elemento"] = porElemento[0] / base[0];
             Estado.counters["x_1000_procesador"] = porElemento[1] / base[1];
             Estado.counters["x_1000_otra_vez"] = porElemento[2] / base[2];
+            Estado.counters["x_1000_procesador_otra_vez"] = porElemento[3] / base[3];
             Estado.counters["objetivo_x_1000"] = 1.3;
         }
         if (elementos >= 100000)

@@ -1,5 +1,6 @@
 #include "Comunes/UElementosDinamicos.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 
 #include <algorithm>
@@ -168,7 +169,8 @@ bool TListaConecciones::Contiene(const TLineaDinamico* Linea)
 
 TLineaDinamico* TListaConecciones::Get(int Index) const
 {
-    return dynamic_cast<TLineaDinamico*>(TColeccion::Get(Index));
+    // Every element's connections are walked at each preparation.
+    return ConvertirRapido<TLineaDinamico>(TColeccion::Get(Index));
 }
 
 void TListaConecciones::ArreglarIndices(const IListasProyecto& Listas)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <string_view>
 
 static_assert(kNumeroTiposElemento == teFlujoOutRM + 1,
               "an evaluation kind for every model element kind");
@@ -49,21 +51,34 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
     return FElementos[static_cast<size_t>(Index)];
 }
 
+namespace {
+
+uint64_t HashNombre(const std::string& Nombre)
+{
+    return std::hash<std::string_view>{}(Nombre);
+}
+
+} // namespace
+
 int TCustomListaElementosEvaluacion::Posicion(const std::string& Nombre) const
 {
     size_t desde = 0;
     if (FIndexada) {
+        const uint64_t hash = HashNombre(Nombre);
         if (const TNombresComunes* comunes = FIndice->Comunes.get()) {
             // The first Indexados entries are the common names' first ones: a name first found
             // beyond them is not among them.
-            const auto it = comunes->FPosiciones.find(Nombre);
-            if (it != comunes->FPosiciones.end() &&
-                static_cast<size_t>(it->second) < FIndice->Indexados)
-                return it->second;
+            const int32_t i = comunes->FPosiciones.Buscar(hash, [&](int32_t p) {
+                return comunes->FNombres[static_cast<size_t>(p)] == Nombre;
+            });
+            if (i >= 0 && static_cast<size_t>(i) < FIndice->Indexados)
+                return i;
         } else {
-            const auto it = FIndice->Posiciones.find(Nombre);
-            if (it != FIndice->Posiciones.end())
-                return it->second;
+            const int32_t i = FIndice->Posiciones.Buscar(hash, [&](int32_t p) {
+                return FElementos[static_cast<size_t>(p)]->Nombre() == Nombre;
+            });
+            if (i >= 0)
+                return i;
         }
         desde = FIndice->Indexados;
     }
@@ -78,9 +93,9 @@ void TCustomListaElementosEvaluacion::Indexar()
     if (!FIndice)
         FIndice = std::make_unique<TIndiceNombres>();
     FIndice->Comunes = FNombresComunes;
-    FIndice->Posiciones.clear();
+    FIndice->Posiciones.Vaciar();
     if (!FNombresComunes)
-        FIndice->Posiciones.reserve(FElementos.size());
+        FIndice->Posiciones.Reservar(FElementos.size());
     FIndice->Indexados = 0;
     FIndexada = true;
     IndexarAgregados();
@@ -92,7 +107,7 @@ void TCustomListaElementosEvaluacion::Reservar(size_t Cuantos)
     if (!FIndice)
         FIndice = std::make_unique<TIndiceNombres>();
     if (!FNombresComunes)
-        FIndice->Posiciones.reserve(Cuantos); // Indexar keeps the room
+        FIndice->Posiciones.Reservar(Cuantos); // Indexar keeps the room
 }
 
 void TCustomListaElementosEvaluacion::IndexarAgregados()
@@ -102,7 +117,7 @@ void TCustomListaElementosEvaluacion::IndexarAgregados()
     if (const TNombresComunes* comunes = FIndice->Comunes.get()) {
         size_t& i = FIndice->Indexados;
         while (i < FElementos.size() && i < comunes->FNombres.size() &&
-               FElementos[i]->Nombre() == *comunes->FNombres[i])
+               FElementos[i]->Nombre() == comunes->FNombres[i])
             ++i;
         if (i == FElementos.size())
             return;
@@ -110,11 +125,14 @@ void TCustomListaElementosEvaluacion::IndexarAgregados()
         FIndice->Comunes.reset();
         FNombresComunes.reset();
         FIndice->Indexados = 0;
-        FIndice->Posiciones.reserve(FElementos.capacity());
+        FIndice->Posiciones.Reservar(FElementos.capacity());
     }
-    for (size_t& i = FIndice->Indexados; i < FElementos.size(); ++i)
-        FIndice->Posiciones.try_emplace(FElementos[i]->Nombre(), // the first stays
-                                        static_cast<int>(i));
+    for (size_t& i = FIndice->Indexados; i < FElementos.size(); ++i) {
+        const std::string& nombre = FElementos[i]->Nombre();
+        (void)FIndice->Posiciones.Insertar( // the first stays
+            HashNombre(nombre), static_cast<int32_t>(i),
+            [&](int32_t p) { return FElementos[static_cast<size_t>(p)]->Nombre() == nombre; });
+    }
 }
 
 void TCustomListaElementosEvaluacion::SetNombresComunes(
@@ -126,10 +144,12 @@ void TCustomListaElementosEvaluacion::SetNombresComunes(
 TCustomListaElementosEvaluacion::TNombresComunes::TNombresComunes(
     const std::vector<std::string>& Nombres)
 {
-    FPosiciones.reserve(Nombres.size());
-    FNombres.reserve(Nombres.size());
+    FNombres = Nombres;
+    FPosiciones.Reservar(Nombres.size());
     for (size_t i = 0; i < Nombres.size(); ++i)
-        FNombres.push_back(&FPosiciones.try_emplace(Nombres[i], static_cast<int>(i)).first->first);
+        (void)FPosiciones.Insertar(HashNombre(Nombres[i]), static_cast<int32_t>(i), [&](int32_t p) {
+            return FNombres[static_cast<size_t>(p)] == Nombres[i];
+        });
 }
 
 int TCustomListaElementosEvaluacion::IndiceDe(const std::string& Elemento) const

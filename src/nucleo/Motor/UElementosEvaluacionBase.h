@@ -5,6 +5,8 @@
 // Result views, animated controls and the change-variables dialog read values through these
 // and nothing else.
 
+#include "Comunes/UIndiceAbierto.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -139,7 +141,6 @@ private:
     std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
 };
 
-
 /// The run variables the engine writes into its evaluation list.
 struct TVariablesSimulacion {
     /// Simulated time of the last recorded point.
@@ -198,8 +199,8 @@ public:
 
     private:
         friend class TCustomListaElementosEvaluacion;
-        std::unordered_map<std::string, int> FPosiciones; // each name's first position
-        std::vector<const std::string*> FNombres;         // by position, FPosiciones' keys
+        std::vector<std::string> FNombres; // by position
+        TIndiceAbierto FPosiciones;        // each name's first position in FNombres
     };
     /// From the next Indexar on, lookups read Comunes (nullptr: an index of the list's own)
     /// while the entries are those it names, in its order, and nothing else; an entry that is
@@ -273,7 +274,7 @@ private:
     /// Each name's first position among the first Indexados entries: in Posiciones, or in
     /// Comunes when the first Indexados entries are its first names.
     struct TIndiceNombres {
-        std::unordered_map<std::string, int> Posiciones;
+        TIndiceAbierto Posiciones; // positions in FElementos, whose names are the keys
         size_t Indexados = 0;
         std::shared_ptr<const TNombresComunes> Comunes;
     };

@@ -2,16 +2,19 @@
 
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
+#include "Comunes/UIndiceAbierto.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMensaje.h"
 #include "Motor/UHiloEvento.h"
 #include "Traductor/UError.h"
 
 #include <exception>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
-#include <unordered_set>
+#include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -42,13 +45,41 @@ std::shared_mutex& CerrojoPreparacion()
     return cerrojo;
 }
 
+// Names without a node each: a model of a hundred thousand elements is checked at every
+// preparation.
+class TNombresVistos {
+public:
+    explicit TNombresVistos(size_t Cuantos)
+    {
+        FNombres.reserve(Cuantos);
+        FIndice.Reservar(Cuantos);
+    }
+    bool Contiene(const std::string& Nombre) const
+    {
+        return FIndice.Buscar(Hash(Nombre), [&](int32_t p) {
+            return FNombres[static_cast<size_t>(p)] == Nombre;
+        }) >= 0;
+    }
+    void Agregar(std::string Nombre)
+    {
+        if (FIndice.Insertar(Hash(Nombre), static_cast<int32_t>(FNombres.size()),
+                             [&](int32_t p) { return FNombres[static_cast<size_t>(p)] == Nombre; }))
+            FNombres.push_back(std::move(Nombre));
+    }
+
+private:
+    static uint64_t Hash(const std::string& Nombre) { return std::hash<std::string>{}(Nombre); }
+    std::vector<std::string> FNombres;
+    TIndiceAbierto FIndice;
+};
+
 // Every name ElementoConNombre finds in what Elemento holds, in capitals a-z.
-void NombresInternos(const TElemento& Elemento, std::unordered_set<std::string>& Nombres)
+void NombresInternos(const TElemento& Elemento, TNombresVistos& Nombres)
 {
     if (const TListaElementosDinamico* interna = Elemento.ListaElementos())
         for (int i = 0; i < interna->Count(); ++i) {
             NombresInternos(*interna->Get(i), Nombres);
-            Nombres.insert(MayusculasAZ(interna->Get(i)->Identificador()));
+            Nombres.Agregar(MayusculasAZ(interna->Get(i)->Identificador()));
         }
 }
 
@@ -81,16 +112,24 @@ void TListaOrdenEvaluacion::Vaciar()
 bool TListaOrdenEvaluacion::Renombraria(const std::vector<TElemento*>& Orden)
 {
     // The test of RenombrarSiRepetido against what the list would hold so far.
-    std::unordered_set<std::string> nombres;
-    nombres.reserve(Orden.size());
+    TNombresVistos nombres(Orden.size());
     for (const TElemento* e : Orden) {
         std::string nombre = MayusculasAZ(e->Identificador());
-        if (e->Tipo() != TTipoElemento::Clon && nombres.count(nombre) != 0)
+        if (e->Tipo() != TTipoElemento::Clon && nombres.Contiene(nombre))
             return true;
         NombresInternos(*e, nombres);
-        nombres.insert(std::move(nombre));
+        nombres.Agregar(std::move(nombre));
     }
     return false;
+}
+
+void TListaOrdenEvaluacion::Llenar(const std::vector<TElemento*>& Orden)
+{
+    Vaciar();
+    TLista::Reservar(Orden.size());
+    // No element is renamed: nothing to look up. The name index is built at the next Add.
+    for (TElemento* e : Orden)
+        (void)TColeccion::Add(e);
 }
 
 TMotorTarvesino::TMotorTarvesino() : TMotorTarvesino(std::make_unique<TManejadorEvaluacion>()) {}
@@ -179,13 +218,17 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     } else {
         std::vector<TElemento*> orden;
         ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
-        if (!Exclusivo && TListaOrdenEvaluacion::Renombraria(orden)) {
-            Renombra = true;
-            return false;
+        if (!Exclusivo) {
+            if (TListaOrdenEvaluacion::Renombraria(orden)) {
+                Renombra = true;
+                return false;
+            }
+            FListaOrden.Llenar(orden);
+        } else {
+            FListaOrden.Reservar(orden.size());
+            for (TElemento* e : orden)
+                FListaOrden.Add(e);
         }
-        FListaOrden.Reservar(orden.size());
-        for (TElemento* e : orden)
-            FListaOrden.Add(e);
     }
     if (!ordenado)
         throw TErrorFis(1015);
@@ -250,9 +293,7 @@ TMotorTarvesino::TomarOrdenCompartido(const TListaElementosDinamico& Elementos)
         c.FOrdenado = CalcularOrdenEvaluacion(Elementos, orden, &c.FOrdenInicial);
         c.FRenombra = TListaOrdenEvaluacion::Renombraria(orden);
         if (!c.FRenombra) {
-            c.FLista.Reservar(orden.size());
-            for (TElemento* e : orden)
-                c.FLista.Add(e);
+            c.FLista.Llenar(orden);
             c.FNombresEvaluacion = TManejadorEvaluacion::NombresPrevistos(c.FLista);
         }
         c.FElementos = &Elementos;
@@ -490,8 +531,8 @@ void TMotorTarvesino::EscribirValor(int Indice, int Posicion, double Valor)
     std::lock_guard<std::mutex> cerrojo(FCerrojoEscrituras);
     // Only the main thread starts, resumes and stops the run thread, and it is the one that
     // writes: a thread found at rest here stays at rest until this returns.
-    const bool enReposo = !Hilo || Hilo->EsHiloPropio() || !Hilo->Iniciado() ||
-                          Hilo->Retenido() || Hilo->Finalizado();
+    const bool enReposo = !Hilo || Hilo->EsHiloPropio() || !Hilo->Iniciado() || Hilo->Retenido() ||
+                          Hilo->Finalizado();
     if (!enReposo) {
         FEscrituras.push_back({Indice, Posicion, Valor});
         FHayEscrituras.store(true, std::memory_order_release);
@@ -670,9 +711,8 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             if (FCondicionesPendientes.load(std::memory_order_acquire))
                 AplicarCondiciones();
             const double pq = CondicionesIniciales().PuntoQuiebra();
-            const bool quiebre =
-                pq != 0 &&
-                PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso, FCorrida.PasoGrabacion);
+            const bool quiebre = pq != 0 && PausarEnQuiebre(pq, FManejador->VT(), FCorrida.Paso,
+                                                            FCorrida.PasoGrabacion);
             if (DebeDetenerse())
                 break;
             FPausaTrasPunto = quiebre && EstadoInterno() == esReproduccion;

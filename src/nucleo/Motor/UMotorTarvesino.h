@@ -47,6 +47,9 @@ public:
     void Vaciar();
     /// Whether adding Orden, in order, to the empty list would rename an element.
     static bool Renombraria(const std::vector<TElemento*>& Orden);
+    /// The list holds Orden, in order, and only that: Orden is one that Renombraria answers
+    /// false for (no element renamed, none twice).
+    void Llenar(const std::vector<TElemento*>& Orden);
 };
 
 /// The evaluation order of one model, made by the first engine of an analysis that prepares it
