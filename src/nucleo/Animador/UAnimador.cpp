@@ -29,9 +29,11 @@ constexpr std::chrono::milliseconds kPeriodoEntrega{20};
 // After a batch is shown, the main thread has this long for its own events (paints, input)
 // before the run asks for the next one.
 constexpr std::chrono::milliseconds kRespiroEntrega{5};
-// A fast run reads the clock for its next hand-over about this often, not at every point.
+// A fast run reads the clock for its next hand-over about this often, not at every point. The
+// count between reads stays small: a model whose steps turn slow mid-run (a heavy function past
+// some time) shows its points late by at most that many steps.
 constexpr std::chrono::microseconds kLecturaReloj{250};
-constexpr size_t kMaximoPuntosPorReloj = 1024;
+constexpr size_t kMaximoPuntosPorReloj = 16;
 
 // Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
 constexpr double kDiasHasta1970 = 25569.0;
@@ -349,7 +351,7 @@ void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
                 if (desdeLectura < kLecturaReloj / 2)
                     FPuntosPorReloj = std::min(FPuntosPorReloj * 2, kMaximoPuntosPorReloj);
                 else if (desdeLectura > kLecturaReloj * 2)
-                    FPuntosPorReloj = std::max(FPuntosPorReloj / 2, size_t(1));
+                    FPuntosPorReloj = 1; // slow now: every point again, at once
                 FUltimaLectura = ahora;
                 FPuntosSinReloj = 0;
             }
