@@ -238,18 +238,28 @@ struct TPlanEvaluacion::TOperando {
     double K;      // Constante
 };
 
+// What PlanearFormula works in, kept from one element to the next.
+struct TPlanEvaluacion::TApuntes {
+    std::vector<TEvaluacionCompilada::TLecturaRanura> Ranuras;
+    std::vector<TOperando> Pila;
+};
+
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
     : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista), FGeneracion(Lista.Generacion()),
       FVersionRegistro(VersionRegistroFunciones()), FBorrador(std::make_shared<TPrograma>())
 {
-    TomarVersiones();
+    // The versions are taken in the walk below, each element's before it is planned: planning
+    // changes no element.
+    FVersionLista = Lista.Version();
+    FVersiones.resize(static_cast<size_t>(Lista.Count()));
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     // Mostly an instruction an element, and the last.
     FBorrador->Ordenes.reserve(static_cast<size_t>(Lista.Count()) + 1);
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
+        FVersiones[static_cast<size_t>(i)] = e->Version();
         const size_t inicio = FBorrador->Ordenes.size();
         const size_t virtuales = FVirtuales.size();
         const size_t terminos = FBorrador->Terminos.size();
@@ -293,6 +303,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
+    FApuntes.reset();
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
@@ -456,10 +467,13 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
 {
     if (Elemento.FDefinicion.empty() || !Elemento.AdmiteRutaCompilada() || !Elemento.FCompilada ||
         !Elemento.FCompilada->Vigente(Elemento.Dimension(),
-                                      Elemento.TenerEnCuentaElementosObligatorios))
+                                      Elemento.TenerEnCuentaElementosObligatorios,
+                                      FLista.Generacion()))
         return false;
-    std::vector<TEvaluacionCompilada::TLecturaRanura> ranuras;
-    std::vector<TOperando> pila;
+    if (!FApuntes)
+        FApuntes = std::make_unique<TApuntes>();
+    std::vector<TEvaluacionCompilada::TLecturaRanura>& ranuras = FApuntes->Ranuras;
+    std::vector<TOperando>& pila = FApuntes->Pila;
     std::vector<TOrden>& ordenes = FBorrador->Ordenes;
     std::vector<uint32_t>& terminos = FBorrador->Terminos;
     for (int32_t k = 0; k < Elemento.Dimension(); ++k) {
