@@ -439,9 +439,10 @@ void TManejadorEvaluacion::AsentarValores()
 {
     using U = TElementoEvaluacion::TUsoValores;
     size_t total = 0;
-    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
-        for (int i = 0; i < FListaElementos.Count(); ++i)
-            total += FListaElementos.Get(i)->ValoresAsentables(uso);
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        const TElementoEvaluacion* e = FListaElementos.Get(i);
+        total += e->ValoresAsentables(U::uvPasos) + e->ValoresAsentables(U::uvPrimerPunto);
+    }
     const auto bloque = std::make_shared<TBloqueValores>(total);
     // What the steps read first, densely; then what only the first point reads.
     for (const U uso : {U::uvPasos, U::uvPrimerPunto})
