@@ -228,7 +228,7 @@ struct TPlanEvaluacion::TPrograma {
 
     size_t Huella() const;
     bool operator==(const TPrograma& Otro) const;
-    void Ajustar();
+    void Ajustar(bool Compartible);
 };
 
 struct TPlanEvaluacion::TOperando {
@@ -299,7 +299,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         FUnidades.push_back({e, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
     }
     Emitir(plFin);
-    FBorrador->Ajustar();
+    FBorrador->Ajustar(Compartidos != nullptr);
     const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
@@ -397,11 +397,14 @@ bool TPlanEvaluacion::TPrograma::operator==(const TPrograma& Otro) const
 }
 
 // A program is built by appending and then only read: the room left for growth is given back.
-void TPlanEvaluacion::TPrograma::Ajustar()
+void TPlanEvaluacion::TPrograma::Ajustar(bool Compartible)
 {
-    Ordenes.shrink_to_fit();
+    // Unshared, its instructions in slots and its sums' terms go once bound.
+    if (Compartible) {
+        Ordenes.shrink_to_fit();
+        Terminos.shrink_to_fit();
+    }
     Constantes.shrink_to_fit();
-    Terminos.shrink_to_fit();
     Funciones.shrink_to_fit();
     Niveles.shrink_to_fit();
     Rangos.shrink_to_fit();
