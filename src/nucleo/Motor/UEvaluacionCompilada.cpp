@@ -276,6 +276,19 @@ bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios) c
     return true;
 }
 
+bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios,
+                                   uint64_t Generacion) const
+{
+    if (FAlimentadoresVistos && Generacion == FGeneracionVista)
+        return Dimension == FDimension && ExigirObligatorios == FExigirObligatorios &&
+               VersionRegistroFunciones() == FVersionRegistro;
+    if (!Vigente(Dimension, ExigirObligatorios))
+        return false;
+    FAlimentadoresVistos = true;
+    FGeneracionVista = Generacion;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Compilation
 

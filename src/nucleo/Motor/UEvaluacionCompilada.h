@@ -52,6 +52,10 @@ public:
     /// Still the compiled form of the element: same dimension and rule on mandatory feeders,
     /// every feeder of the same dimension and kind, the same user functions installed.
     bool Vigente(int32_t Dimension, bool ExigirObligatorios) const;
+    /// The same, asked by a run plan of a list at the generation Generacion (read before the
+    /// question): its feeders, which count their changes there, are not asked again while that
+    /// generation stays.
+    bool Vigente(int32_t Dimension, bool ExigirObligatorios, uint64_t Generacion) const;
 
     enum TResultadoLectura : uint8_t {
         rlLeidos,             // every slot holds its value
@@ -142,6 +146,9 @@ private:
     uint64_t FVersionRegistro;
     TRegistroFunciones FRegistro; // keeps the user functions called loaded
     std::vector<TAlimentadorVisto> FAlimentadores;
+    // The feeders were last found as seen at this list generation.
+    mutable bool FAlimentadoresVistos = false;
+    mutable uint64_t FGeneracionVista = 0;
     std::vector<TLectura> FLecturas;
     // Compiled here, or taken from another engine's element (Compartida: nothing in it is
     // written).

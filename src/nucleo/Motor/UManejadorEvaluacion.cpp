@@ -386,6 +386,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     // A submodel's elements are more, which the list then makes room for as it goes.
     const size_t previstos =
         static_cast<size_t>(FListaElementos.Count()) + static_cast<size_t>(AListaElementos->Count());
+    // Every element of a list built from empty is new or given its definition again, so none
+    // is prepared: a first-point plan of them would leave each to its own evaluation.
+    const bool sinPreparados = FListaElementos.Count() == 0;
     FListaElementos.SetNombresComunes(FNombresCompartidos);
     FListaElementos.Reservar(previstos);
     FPropios.reserve(previstos);
@@ -400,7 +403,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         Reiniciar();
         Avanzar();
     }
-    const bool ensayo = EvaluarTodosElementos(fallido);
+    // The trial then runs without that plan, which the one built after it would replace.
+    FEnsayoSinPlan = sinPreparados;
+    bool ensayo = false;
+    try {
+        ensayo = EvaluarTodosElementos(fallido);
+    } catch (...) {
+        FEnsayoSinPlan = false;
+        throw;
+    }
+    FEnsayoSinPlan = false;
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
     Reiniciar();
@@ -427,9 +439,10 @@ void TManejadorEvaluacion::AsentarValores()
 {
     using U = TElementoEvaluacion::TUsoValores;
     size_t total = 0;
-    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
-        for (int i = 0; i < FListaElementos.Count(); ++i)
-            total += FListaElementos.Get(i)->ValoresAsentables(uso);
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        const TElementoEvaluacion* e = FListaElementos.Get(i);
+        total += e->ValoresAsentables(U::uvPasos) + e->ValoresAsentables(U::uvPrimerPunto);
+    }
     const auto bloque = std::make_shared<TBloqueValores>(total);
     // What the steps read first, densely; then what only the first point reads.
     for (const U uso : {U::uvPasos, U::uvPrimerPunto})
@@ -495,7 +508,7 @@ bool TManejadorEvaluacion::EvaluarTodosElementos(std::string& Elemento_ERROR)
     FPasoPendiente = false;
     FNumeroAcumulados = 0;
     FCerrandoPaso = false;
-    const bool planes = PlanesUsables();
+    const bool planes = PlanesUsables() && !FEnsayoSinPlan;
     if (planes && !FIniciado) {
         const bool exito = PlanPrimeroVigente().Ejecutar(Elemento_ERROR);
         if (exito)

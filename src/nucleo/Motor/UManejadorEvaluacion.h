@@ -268,6 +268,7 @@ private:
     size_t FCursorAcumulados = 0;
     bool FUsarPlan = true;
     bool FPlanesAlPreparar = true;
+    bool FEnsayoSinPlan = false; // the trial of a preparation, over elements none prepared
     std::unique_ptr<TPlanEvaluacion> FPlan;
     /// FPlan was found valid when the generation and the function registry's version were
     /// these: while both stay, it is, and a step need not ask it.

@@ -228,7 +228,7 @@ struct TPlanEvaluacion::TPrograma {
 
     size_t Huella() const;
     bool operator==(const TPrograma& Otro) const;
-    void Ajustar();
+    void Ajustar(bool Compartible);
 };
 
 struct TPlanEvaluacion::TOperando {
@@ -238,18 +238,28 @@ struct TPlanEvaluacion::TOperando {
     double K;      // Constante
 };
 
+// What PlanearFormula works in, kept from one element to the next.
+struct TPlanEvaluacion::TApuntes {
+    std::vector<TEvaluacionCompilada::TLecturaRanura> Ranuras;
+    std::vector<TOperando> Pila;
+};
+
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
     : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista), FGeneracion(Lista.Generacion()),
       FVersionRegistro(VersionRegistroFunciones()), FBorrador(std::make_shared<TPrograma>())
 {
-    TomarVersiones();
+    // The versions are taken in the walk below, each element's before it is planned: planning
+    // changes no element.
+    FVersionLista = Lista.Version();
+    FVersiones.resize(static_cast<size_t>(Lista.Count()));
     FUnidades.reserve(static_cast<size_t>(Lista.Count()));
     // Mostly an instruction an element, and the last.
     FBorrador->Ordenes.reserve(static_cast<size_t>(Lista.Count()) + 1);
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
+        FVersiones[static_cast<size_t>(i)] = e->Version();
         const size_t inicio = FBorrador->Ordenes.size();
         const size_t virtuales = FVirtuales.size();
         const size_t terminos = FBorrador->Terminos.size();
@@ -289,10 +299,11 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
         FUnidades.push_back({e, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
     }
     Emitir(plFin);
-    FBorrador->Ajustar();
+    FBorrador->Ajustar(Compartidos != nullptr);
     const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
+    FApuntes.reset();
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
@@ -386,11 +397,14 @@ bool TPlanEvaluacion::TPrograma::operator==(const TPrograma& Otro) const
 }
 
 // A program is built by appending and then only read: the room left for growth is given back.
-void TPlanEvaluacion::TPrograma::Ajustar()
+void TPlanEvaluacion::TPrograma::Ajustar(bool Compartible)
 {
-    Ordenes.shrink_to_fit();
+    // Unshared, its instructions in slots and its sums' terms go once bound.
+    if (Compartible) {
+        Ordenes.shrink_to_fit();
+        Terminos.shrink_to_fit();
+    }
     Constantes.shrink_to_fit();
-    Terminos.shrink_to_fit();
     Funciones.shrink_to_fit();
     Niveles.shrink_to_fit();
     Rangos.shrink_to_fit();
@@ -456,10 +470,13 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
 {
     if (Elemento.FDefinicion.empty() || !Elemento.AdmiteRutaCompilada() || !Elemento.FCompilada ||
         !Elemento.FCompilada->Vigente(Elemento.Dimension(),
-                                      Elemento.TenerEnCuentaElementosObligatorios))
+                                      Elemento.TenerEnCuentaElementosObligatorios,
+                                      FLista.Generacion()))
         return false;
-    std::vector<TEvaluacionCompilada::TLecturaRanura> ranuras;
-    std::vector<TOperando> pila;
+    if (!FApuntes)
+        FApuntes = std::make_unique<TApuntes>();
+    std::vector<TEvaluacionCompilada::TLecturaRanura>& ranuras = FApuntes->Ranuras;
+    std::vector<TOperando>& pila = FApuntes->Pila;
     std::vector<TOrden>& ordenes = FBorrador->Ordenes;
     std::vector<uint32_t>& terminos = FBorrador->Terminos;
     for (int32_t k = 0; k < Elemento.Dimension(); ++k) {

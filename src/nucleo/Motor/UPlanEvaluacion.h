@@ -101,6 +101,7 @@ private:
     };
     /// A value of the formula being translated, where the stack interpreter would hold it.
     struct TOperando;
+    struct TApuntes;
 
     // Building: the program in slots, then bound to this engine's memory.
     bool PlanearFormula(TElementoEvaluacion& Elemento);
@@ -141,6 +142,7 @@ private:
     // built, then FPrograma, which other engines' plans may run too.
     std::shared_ptr<TPrograma> FBorrador;
     std::shared_ptr<const TPrograma> FPrograma;
+    std::unique_ptr<TApuntes> FApuntes; // while it is built
 
     // This engine's side: where each slot lives, the elements, and what changes as it runs.
     // The slot addresses are kept past the binding only for the vector levels, which read

@@ -256,6 +256,33 @@ TEST(UPlanEvaluacion, LoCambiadoDentroDeUnIntervaloValeEnEsePaso)
     });
 }
 
+// A feeder given another dimension at a pause, its readers' equations left as they were: the
+// plan built at the next step does not take the programs those were compiled to before (which
+// read the components the feeder had), whatever the plans built before found of them.
+TEST(UPlanEvaluacion, UnAlimentadorDeOtraDimensionNoDejaProgramasViejos)
+{
+    struct TCaso {
+        const char* Alimentador;
+        int32_t Dimension;
+    };
+    const TCaso casos[] = {{"TASA", 2}, {"TASA", 3}, {"PESOS", 2}, {"PESOS", 4}, {"N1", 2}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Alimentador) + " " + std::to_string(caso.Dimension));
+        const auto pausa = [&caso](TMotorTarvesino& Motor, int Intervalo) {
+            if (Intervalo != 4)
+                return;
+            TListaElementosEvaluacion& lista = Motor.ManejadorEvaluacion().ListaElementos();
+            lista.Get(lista.IndiceDe(caso.Alimentador))->SetDimension(caso.Dimension);
+        };
+        const TCorrida sinPlan = Correr(false, false, pausa);
+        const TCorrida conPlan = Correr(false, true, pausa);
+        EXPECT_TRUE(sinPlan.Arranca && conPlan.Arranca);
+        ExpectIguales(conPlan, sinPlan);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // Another engine preparing and running the same model changes nothing this engine's plan is
 // built from: the plan stays, and the generation its steps watch does not even move (engines
 // preparing side by side do not write one counter), while a change of its own elements still
