@@ -160,32 +160,29 @@ bool TConjuntoItems::Contiene(const TColeccion& Lista, const TObjeto* Item)
 
 namespace {
 
-size_t Dispersar(const void* P)
+uint64_t Dispersar(const void* P)
 {
     // Objects lie at multiples of 8 or 16: the low bits alone would crowd a few places.
     uint64_t x = reinterpret_cast<uintptr_t>(P);
     x ^= x >> 33;
     x *= 0xff51afd7ed558ccdULL;
     x ^= x >> 33;
-    return static_cast<size_t>(x);
+    return x;
 }
 
 } // namespace
 
-size_t TConjuntoPunteros::Buscar(const void* P) const
+uint64_t TConjuntoPunteros::TRanura::Dispersion() const
 {
-    const size_t mascara = FCasillas.size() - 1;
-    size_t i = Dispersar(P) & mascara;
-    while (FCasillas[i] != nullptr && FCasillas[i] != P)
-        i = (i + 1) & mascara;
-    return i;
+    return Dispersar(P);
 }
 
 bool TConjuntoPunteros::Contiene(const void* P) const
 {
     if (P == nullptr)
         return FConNulo;
-    return !FCasillas.empty() && FCasillas[Buscar(P)] == P;
+    const TRanura* r = FTabla.Buscar(Dispersar(P), [P](const TRanura& s) { return s.P == P; });
+    return r != nullptr && r->P == P;
 }
 
 bool TConjuntoPunteros::Insertar(const void* P)
@@ -195,39 +192,16 @@ bool TConjuntoPunteros::Insertar(const void* P)
         FConNulo = true;
         return nuevo;
     }
-    if ((FUsadas + 1) * 2 > FCasillas.size())
-        Rehacer(std::max<size_t>(16, FCasillas.size() * 2));
-    const void*& casilla = FCasillas[Buscar(P)];
-    if (casilla == P)
+    TRanura& r = FTabla.Lugar(Dispersar(P), [P](const TRanura& s) { return s.P == P; });
+    if (!r.Libre())
         return false;
-    casilla = P;
-    ++FUsadas;
+    r.P = P;
+    FTabla.Ocupada();
     return true;
 }
 
 void TConjuntoPunteros::Vaciar()
 {
-    std::fill(FCasillas.begin(), FCasillas.end(), nullptr);
-    FUsadas = 0;
+    FTabla.Vaciar();
     FConNulo = false;
-}
-
-void TConjuntoPunteros::Reservar(size_t Cuantos)
-{
-    if (Cuantos == 0)
-        return;
-    size_t casillas = 16;
-    while (casillas < Cuantos * 2)
-        casillas *= 2;
-    if (casillas > FCasillas.size())
-        Rehacer(casillas);
-}
-
-void TConjuntoPunteros::Rehacer(size_t Casillas)
-{
-    std::vector<const void*> antes(Casillas, nullptr);
-    antes.swap(FCasillas);
-    for (const void* p : antes)
-        if (p != nullptr)
-            FCasillas[Buscar(p)] = p;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Comunes/UIndiceAbierto.h"
 #include "Comunes/UObjeto.h"
 
 #include <cstdint>
@@ -78,16 +79,16 @@ public:
     /// Empties it, keeping the room.
     void Vaciar();
     /// Room for Cuantos addresses in all without growing.
-    void Reservar(size_t Cuantos);
-    size_t Cuenta() const { return FUsadas + (FConNulo ? 1 : 0); }
+    void Reservar(size_t Cuantos) { FTabla.Reservar(Cuantos); }
+    size_t Cuenta() const { return FTabla.Usadas() + (FConNulo ? 1 : 0); }
 
 private:
-    size_t Buscar(const void* P) const;
-    void Rehacer(size_t Casillas);
-
-    /// A power of two long (or empty), at most half used; nullptr marks a free place.
-    std::vector<const void*> FCasillas;
-    size_t FUsadas = 0;
+    struct TRanura {
+        const void* P = nullptr; // nullptr: free
+        bool Libre() const { return P == nullptr; }
+        uint64_t Dispersion() const;
+    };
+    TTablaAbierta<TRanura> FTabla;
     bool FConNulo = false; // nullptr is kept apart
 };
 

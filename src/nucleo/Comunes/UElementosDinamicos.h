@@ -522,21 +522,18 @@ public:
     void Agregar(TElemento& Elemento);
     TElemento* Buscar(std::string_view Nombre) const;
     /// Empties it, keeping the room.
-    void Vaciar();
+    void Vaciar() { FTabla.Vaciar(); }
     /// Room for Cuantos names in all without growing.
-    void Reservar(size_t Cuantos);
+    void Reservar(size_t Cuantos) { FTabla.Reservar(Cuantos); }
 
 private:
     struct TCasilla {
         uint64_t Clave = 0;
         TElemento* Elemento = nullptr; // nullptr: a free place
+        bool Libre() const { return Elemento == nullptr; }
+        uint64_t Dispersion() const { return Clave; }
     };
-    size_t Lugar(uint64_t Clave, std::string_view Nombre) const;
-    void Rehacer(size_t Casillas);
-
-    /// A power of two long (or empty), at most half used.
-    std::vector<TCasilla> FCasillas;
-    size_t FUsadas = 0;
+    TTablaAbierta<TCasilla> FTabla;
 };
 
 /// The model's elements; it owns them.

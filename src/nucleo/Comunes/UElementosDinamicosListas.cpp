@@ -78,68 +78,26 @@ uint64_t ClaveNombre(std::string_view Nombre)
 
 } // namespace
 
-size_t TIndiceNombres::Lugar(uint64_t Clave, std::string_view Nombre) const
-{
-    const size_t mascara = FCasillas.size() - 1;
-    size_t i = static_cast<size_t>(Clave) & mascara;
-    while (FCasillas[i].Elemento != nullptr &&
-           (FCasillas[i].Clave != Clave ||
-            !IgualesSinMayusculas(FCasillas[i].Elemento->Identificador(), Nombre)))
-        i = (i + 1) & mascara;
-    return i;
-}
-
 void TIndiceNombres::Agregar(TElemento& Elemento)
 {
-    if ((FUsadas + 1) * 2 > FCasillas.size())
-        Rehacer(std::max<size_t>(16, FCasillas.size() * 2));
     const std::string& nombre = Elemento.Identificador();
     const uint64_t clave = ClaveNombre(nombre);
-    TCasilla& c = FCasillas[Lugar(clave, nombre)];
-    if (c.Elemento != nullptr)
+    TCasilla& c = FTabla.Lugar(clave, [&](const TCasilla& s) {
+        return s.Clave == clave && IgualesSinMayusculas(s.Elemento->Identificador(), nombre);
+    });
+    if (!c.Libre())
         return;
     c = {clave, &Elemento};
-    ++FUsadas;
+    FTabla.Ocupada();
 }
 
 TElemento* TIndiceNombres::Buscar(std::string_view Nombre) const
 {
-    if (FCasillas.empty())
-        return nullptr;
-    return FCasillas[Lugar(ClaveNombre(Nombre), Nombre)].Elemento;
-}
-
-void TIndiceNombres::Vaciar()
-{
-    std::fill(FCasillas.begin(), FCasillas.end(), TCasilla{});
-    FUsadas = 0;
-}
-
-void TIndiceNombres::Reservar(size_t Cuantos)
-{
-    if (Cuantos == 0)
-        return;
-    size_t casillas = 16;
-    while (casillas < Cuantos * 2)
-        casillas *= 2;
-    if (casillas > FCasillas.size())
-        Rehacer(casillas);
-}
-
-void TIndiceNombres::Rehacer(size_t Casillas)
-{
-    std::vector<TCasilla> antes(Casillas);
-    antes.swap(FCasillas);
-    // The names filed are all different: each goes to the first free place.
-    const size_t mascara = FCasillas.size() - 1;
-    for (const TCasilla& c : antes) {
-        if (c.Elemento == nullptr)
-            continue;
-        size_t i = static_cast<size_t>(c.Clave) & mascara;
-        while (FCasillas[i].Elemento != nullptr)
-            i = (i + 1) & mascara;
-        FCasillas[i] = c;
-    }
+    const uint64_t clave = ClaveNombre(Nombre);
+    const TCasilla* c = FTabla.Buscar(clave, [&](const TCasilla& s) {
+        return s.Clave == clave && IgualesSinMayusculas(s.Elemento->Identificador(), Nombre);
+    });
+    return c != nullptr ? c->Elemento : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,96 +1,73 @@
 #pragma once
 
-// Positions in a list by key, for lists of a hundred thousand entries looked up at every
-// preparation: a node-based hash map costs two cache misses a lookup (bucket, node) and an
-// allocation an entry. Here a slot holds a key's hash and position side by side, in one array
-// that is at most half full: a lookup reads one slot, usually one cache line, and looks at the
-// key (through the caller, in its list) only where the hashes agree. Keys stay in the caller's
-// list: the index never copies them.
+// Tables for lists of a hundred thousand entries looked up at every preparation or addition: a
+// node-based hash container costs two cache misses a lookup (bucket, node) and an allocation
+// and a free an entry. Here every entry lies in one array that is at most half full (open
+// addressing, linear probing): a lookup reads one slot, usually one cache line.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class TIndiceAbierto {
+/// The slots of an open-addressing table. A TRanura built by default is free; Libre() says so,
+/// and Dispersion() gives the hash a filled slot was placed by (to place it again on growing).
+template <class TRanura> class TTablaAbierta {
 public:
     /// Forgets every entry and keeps the room.
     void Vaciar()
     {
-        for (TRanura& r : FRanuras)
-            r.Posicion = kVacia;
+        std::fill(FRanuras.begin(), FRanuras.end(), TRanura{});
         FUsadas = 0;
     }
     /// Room for Cuantos entries without growing again.
     void Reservar(size_t Cuantos)
     {
+        if (Cuantos == 0)
+            return;
         size_t largo = 16;
         while (largo < 2 * Cuantos)
             largo *= 2;
         if (largo > FRanuras.size())
             Rehacer(largo);
     }
-    size_t Count() const { return FUsadas; }
+    size_t Usadas() const { return FUsadas; }
 
-    /// The position of the key of hash Hash, the one at which EsLaClave(position) holds; -1
-    /// for none.
-    template <class TEsLaClave> int32_t Buscar(uint64_t Hash, TEsLaClave&& EsLaClave) const
+    /// The slot of the entry of hash Hash for which EsLaClave(slot) holds, or else the free slot
+    /// where it would go; nullptr while the table has no room at all.
+    template <class TEsLaClave> const TRanura* Buscar(uint64_t Hash, TEsLaClave&& EsLaClave) const
     {
-        if (FUsadas == 0)
-            return -1;
-        const uint32_t h = Corto(Hash);
+        if (FRanuras.empty())
+            return nullptr;
         const size_t mascara = FRanuras.size() - 1;
-        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+        for (size_t i = static_cast<size_t>(Hash) & mascara;; i = (i + 1) & mascara) {
             const TRanura& r = FRanuras[i];
-            if (r.Posicion == kVacia)
-                return -1;
-            if (r.Hash == h && EsLaClave(r.Posicion))
-                return r.Posicion;
+            if (r.Libre() || EsLaClave(r))
+                return &r;
         }
     }
-    /// Files Posicion under the key of hash Hash unless the key is there already (EsLaClave
-    /// finds it): the first position filed stays. True when filed.
-    template <class TEsLaClave>
-    bool Insertar(uint64_t Hash, int32_t Posicion, TEsLaClave&& EsLaClave)
+    /// The slot for an entry about to be filed, growing first: its own when it is there, else a
+    /// free one that the caller fills and then counts with Ocupada().
+    template <class TEsLaClave> TRanura& Lugar(uint64_t Hash, TEsLaClave&& EsLaClave)
     {
         if (2 * (FUsadas + 1) > FRanuras.size())
-            Rehacer(FRanuras.empty() ? 16 : 2 * FRanuras.size());
-        const uint32_t h = Corto(Hash);
-        const size_t mascara = FRanuras.size() - 1;
-        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
-            TRanura& r = FRanuras[i];
-            if (r.Posicion == kVacia) {
-                r = {h, Posicion};
-                ++FUsadas;
-                return true;
-            }
-            if (r.Hash == h && EsLaClave(r.Posicion))
-                return false;
-        }
+            Rehacer(std::max<size_t>(16, 2 * FRanuras.size()));
+        return const_cast<TRanura&>(*Buscar(Hash, EsLaClave));
     }
+    void Ocupada() { ++FUsadas; }
 
 private:
-    static constexpr int32_t kVacia = -1;
-    struct TRanura {
-        uint32_t Hash = 0;
-        int32_t Posicion = kVacia;
-    };
-    // Both halves of the hash reach the slot: a pointer's low bits are much alike.
-    static uint32_t Corto(uint64_t Hash)
-    {
-        const uint64_t m = Hash * 0x9E3779B97F4A7C15ull;
-        return static_cast<uint32_t>(m >> 32);
-    }
-    // Slots are found again from the hashes they hold: the keys are not needed.
+    // Entries are all different: each goes to the first free slot from its hash.
     void Rehacer(size_t Largo)
     {
         std::vector<TRanura> viejas(Largo);
         viejas.swap(FRanuras);
         const size_t mascara = Largo - 1;
         for (const TRanura& v : viejas) {
-            if (v.Posicion == kVacia)
+            if (v.Libre())
                 continue;
-            size_t i = v.Hash & mascara;
-            while (FRanuras[i].Posicion != kVacia)
+            size_t i = static_cast<size_t>(v.Dispersion()) & mascara;
+            while (!FRanuras[i].Libre())
                 i = (i + 1) & mascara;
             FRanuras[i] = v;
         }
@@ -98,4 +75,58 @@ private:
 
     std::vector<TRanura> FRanuras; // a power of two long, or empty
     size_t FUsadas = 0;
+};
+
+/// Positions in a list by key. A slot holds a key's hash and position side by side and looks at
+/// the key (through the caller, in its list) only where the hashes agree. Keys stay in the
+/// caller's list: the index never copies them.
+class TIndiceAbierto {
+public:
+    /// Forgets every entry and keeps the room.
+    void Vaciar() { FTabla.Vaciar(); }
+    /// Room for Cuantos entries without growing again.
+    void Reservar(size_t Cuantos) { FTabla.Reservar(Cuantos); }
+    size_t Count() const { return FTabla.Usadas(); }
+
+    /// The position of the key of hash Hash, the one at which EsLaClave(position) holds; -1
+    /// for none.
+    template <class TEsLaClave> int32_t Buscar(uint64_t Hash, TEsLaClave&& EsLaClave) const
+    {
+        if (FTabla.Usadas() == 0)
+            return -1;
+        const uint32_t h = Corto(Hash);
+        return FTabla
+            .Buscar(h, [&](const TRanura& r) { return r.Hash == h && EsLaClave(r.Posicion); })
+            ->Posicion;
+    }
+    /// Files Posicion under the key of hash Hash unless the key is there already (EsLaClave
+    /// finds it): the first position filed stays. True when filed.
+    template <class TEsLaClave>
+    bool Insertar(uint64_t Hash, int32_t Posicion, TEsLaClave&& EsLaClave)
+    {
+        const uint32_t h = Corto(Hash);
+        TRanura& r =
+            FTabla.Lugar(h, [&](const TRanura& s) { return s.Hash == h && EsLaClave(s.Posicion); });
+        if (!r.Libre())
+            return false;
+        r = {h, Posicion};
+        FTabla.Ocupada();
+        return true;
+    }
+
+private:
+    struct TRanura {
+        uint32_t Hash = 0;
+        int32_t Posicion = -1; // -1: free
+        bool Libre() const { return Posicion < 0; }
+        uint64_t Dispersion() const { return Hash; }
+    };
+    // Both halves of the hash reach the slot: a pointer's low bits are much alike.
+    static uint32_t Corto(uint64_t Hash)
+    {
+        const uint64_t m = Hash * 0x9E3779B97F4A7C15ull;
+        return static_cast<uint32_t>(m >> 32);
+    }
+
+    TTablaAbierta<TRanura> FTabla;
 };
