@@ -70,6 +70,18 @@ int PixelesDistintos(const QImage& A, const QImage& B)
     return distintos;
 }
 
+/// A small window at Zoom, shown and painted; with MedirTodo measured whole before anything is
+/// painted, so that nothing is left for later.
+void Mostrar(TEditor& Editor, float Zoom, bool MedirTodo)
+{
+    Editor.resize(300, 220);
+    Editor.SetZoomValor(Zoom);
+    if (MedirTodo)
+        Editor.CompletarMedidas();
+    Editor.show();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 TEST_F(UEditorPintura, ElDiagramaPintadoPorZonasEsElMismoQuePintadoEntero)
@@ -376,13 +388,7 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
             Editor.SetDatosProyecto(Proyecto.get());
             Guardado.SetPosition(0);
             EXPECT_TRUE(Editor.CargarDesdeEspacio(Guardado));
-            Editor.resize(300, 220);
-            Editor.SetZoomValor(Zoom);
-            // Measured before anything is painted: nothing is left for later.
-            if (MedirTodo)
-                Editor.CompletarMedidas();
-            Editor.show();
-            QCoreApplication::processEvents();
+            Mostrar(Editor, Zoom, MedirTodo);
         }
         std::unique_ptr<TDatosProyectoTarvesino> Proyecto = ProyectoVacio();
         TEditor Editor;
@@ -525,12 +531,7 @@ TEST_F(UEditorPintura, OtraVentanaSobreElMismoProyectoSeAbreComoMidiendoTodo)
         TVentana(TDatosProyecto* Proyecto, float Zoom, bool MedirTodo)
         {
             Editor.SetDatosProyecto(Proyecto);
-            Editor.resize(300, 220);
-            Editor.SetZoomValor(Zoom);
-            if (MedirTodo)
-                Editor.CompletarMedidas();
-            Editor.show();
-            QCoreApplication::processEvents();
+            Mostrar(Editor, Zoom, MedirTodo);
         }
         TEditor Editor;
     };

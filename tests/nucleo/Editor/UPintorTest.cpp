@@ -71,6 +71,33 @@ void ArmarDiagrama(TDatosProyectoTarvesino& Datos)
     Datos.ListaElementos()->Add(lejano);
 }
 
+/// What a painter that measures everything writes on clip R at Zoom, and the counts its
+/// messages carry: what a painter that keeps its measures must match.
+struct TMedidoTodo {
+    std::vector<std::string> Textos;
+    std::vector<int32_t> Cuentas;
+};
+
+TMedidoTodo MedirTodo(TDatosProyectoTarvesino& Datos, const TRectangulo& R, float Zoom)
+{
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte(R);
+    TPintor medidor;
+    medidor.SetLienzo(&lienzo);
+    medidor.SetDatosProyecto(&Datos);
+    medidor.SetParaCliente(true);
+    medidor.SetVerificarEnAreaCliente(true);
+    medidor.SetZoom(Zoom);
+    TMedidoTodo r;
+    medidor.OnMensaje = [&](TMensaje& M) {
+        r.Cuentas.push_back(M.Parametro1);
+        r.Cuentas.push_back(M.Parametro2);
+    };
+    medidor.DibujarDiagrama();
+    r.Textos = lienzo.Textos();
+    return r;
+}
+
 } // namespace
 
 TEST(UPintor, ZoomYHojas)
@@ -431,22 +458,9 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             };
             const std::vector<TRectangulo> conservado = estado();
 
-            TLienzoGrabador cada;
-            cada.EstablecerRecorte(r);
-            TPintor medidor;
-            medidor.SetLienzo(&cada);
-            medidor.SetDatosProyecto(&datos);
-            medidor.SetParaCliente(true);
-            medidor.SetVerificarEnAreaCliente(true);
-            medidor.SetZoom(zoom);
-            std::vector<int32_t> esperadas;
-            medidor.OnMensaje = [&](TMensaje& M) {
-                esperadas.push_back(M.Parametro1);
-                esperadas.push_back(M.Parametro2);
-            };
-            medidor.DibujarDiagrama();
-            EXPECT_EQ(lienzo.Textos(), cada.Textos());
-            EXPECT_EQ(cuentas, esperadas);
+            const TMedidoTodo todo = MedirTodo(datos, r, zoom);
+            EXPECT_EQ(lienzo.Textos(), todo.Textos);
+            EXPECT_EQ(cuentas, todo.Cuentas);
             EXPECT_EQ(conservado, estado());
         }
         int diferentes = 0, encontrados = 0;
@@ -642,22 +656,9 @@ TEST(UPintor, UnaVentanaNuevaLeeDelDiagramaLoQueMidiendoTodoHallaria)
                 nueva.Lienzo.EstablecerRecorte(r);
                 nueva.Pintor.DibujarDiagrama();
             }
-            TLienzoGrabador cada;
-            cada.EstablecerRecorte(r);
-            TPintor medidor;
-            medidor.SetLienzo(&cada);
-            medidor.SetDatosProyecto(&datos);
-            medidor.SetParaCliente(true);
-            medidor.SetVerificarEnAreaCliente(true);
-            medidor.SetZoom(zoom);
-            std::vector<int32_t> esperadas;
-            medidor.OnMensaje = [&](TMensaje& M) {
-                esperadas.push_back(M.Parametro1);
-                esperadas.push_back(M.Parametro2);
-            };
-            medidor.DibujarDiagrama();
-            EXPECT_EQ(nueva.Lienzo.Textos(), cada.Textos());
-            EXPECT_EQ(nueva.Cuentas, esperadas);
+            const TMedidoTodo todo = MedirTodo(datos, r, zoom);
+            EXPECT_EQ(nueva.Lienzo.Textos(), todo.Textos);
+            EXPECT_EQ(nueva.Cuentas, todo.Cuentas);
             // Asked again after painting (labels placed since), as a window sizes its canvas.
             TRectangulo extension;
             manejador.CalcularDimesionMaxima(extension);
