@@ -817,16 +817,9 @@ TEST(UPintor, LoConservadoSigueAUnDiagramaQueMenguaYCrece)
         paso();
         lienzo.Limpiar();
         conservador.DibujarDiagrama();
-        TLienzoGrabador cada;
-        cada.EstablecerRecorte({0, 0, 1500, 800});
-        TPintor medidor;
-        medidor.SetLienzo(&cada);
-        medidor.SetDatosProyecto(&datos);
-        medidor.SetParaCliente(true);
-        medidor.SetVerificarEnAreaCliente(true);
-        medidor.DibujarDiagrama();
-        EXPECT_EQ(lienzo.Textos(), cada.Textos());
-        EXPECT_FALSE(cada.Textos().empty());
+        const TMedidoTodo todo = MedirTodo(datos, {0, 0, 1500, 800}, 1);
+        EXPECT_EQ(lienzo.Textos(), todo.Textos);
+        EXPECT_FALSE(todo.Textos.empty());
     }
 }
 
