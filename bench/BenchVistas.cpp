@@ -1,8 +1,10 @@
 // A plain results window during a real run at full speed: a 100-element model over 100,000 steps
 // recording every 1, 10 and 100 steps into a graph of 10 series and a table, against the same
 // run with no window measured just before (target: within 1.3 times); and the bytes kept per
-// recorded value. With "--ventana [font size] [oscuro]" it shows a window in the middle of a run
-// (for looking at it).
+// recorded value. Beside the wall ratio, which a loaded machine blurs, the parts a quiet one
+// would add up (ms_inicio, ms_hilo, ms_cola against ms_inicio_sin, ms_hilo_sin: x_en_reposo);
+// TARVESINO_BENCH_DETALLE=1 prints them for every run. With "--ventana [font size] [oscuro]"
+// it shows a window in the middle of a run (for looking at it).
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -18,10 +20,12 @@
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#include <sys/resource.h>
 
 // Live bytes held through operator new while counting is on.
 static std::atomic<bool> gContando{false};
@@ -104,14 +108,44 @@ void Condiciones(TCondiciones& C, double Fin, double PasoGrabacion = 1)
     C.SetTiempoInicialGrabacion(0);
 }
 
-/// Serves the main thread (the run's calls and the window's paints) until the run stops.
-void Esperar(TAnimador& A, const std::function<bool()>& Listo = {})
+/// Processor seconds used by the main thread and by the whole process (every thread, ended
+/// ones too).
+struct TProcesador {
+    double Principal = 0;
+    double Proceso = 0;
+    static TProcesador Ahora()
+    {
+        const auto segundos = [](const rusage& U) {
+            return static_cast<double>(U.ru_utime.tv_sec + U.ru_stime.tv_sec) +
+                   static_cast<double>(U.ru_utime.tv_usec + U.ru_stime.tv_usec) / 1e6;
+        };
+        rusage hilo{}, proceso{};
+        getrusage(RUSAGE_THREAD, &hilo);
+        getrusage(RUSAGE_SELF, &proceso);
+        return {segundos(hilo), segundos(proceso)};
+    }
+    /// What the other threads (the run's) used since Antes.
+    double OtrosDesde(const TProcesador& Antes) const
+    {
+        return (Proceso - Principal) - (Antes.Proceso - Antes.Principal);
+    }
+};
+
+/// Serves the main thread (the run's calls and the window's paints) until the run stops;
+/// Parado gets how long after the start of that the engine was first seen stopped.
+void Esperar(TAnimador& A, const std::function<bool()>& Listo = {}, double* Parado = nullptr)
 {
+    QElapsedTimer reloj;
+    reloj.start();
     while (A.EstadoSimulacion() != 3 || (Listo && !Listo())) {
         InvocadorPrincipal().EsperarAtendiendo([&] { return A.EstadoSimulacion() == 3; },
                                                std::chrono::milliseconds(5));
+        if (Parado && *Parado < 0 && A.EstadoSimulacion() == 3)
+            *Parado = reloj.nsecsElapsed() / 1e9;
         QCoreApplication::processEvents();
     }
+    if (Parado && *Parado < 0)
+        *Parado = reloj.nsecsElapsed() / 1e9;
     InvocadorPrincipal().AtenderPendientes();
     QCoreApplication::processEvents();
 }
@@ -137,20 +171,28 @@ std::unique_ptr<TFormGraficador> Ventana(TDatosProyectoTarvesino& Datos, double 
 
 } // namespace
 
-/// Seconds of the same run on the bare engine: no animator, nothing shown.
-static double SinVentana(TDatosProyectoTarvesino& Datos, double PasoGrabacion = 1)
+/// Seconds of the same run on the bare engine: no animator, nothing shown. Inicio gets the
+/// seconds of its start, Hilo the processor seconds of its run thread.
+static double SinVentana(TDatosProyectoTarvesino& Datos, double PasoGrabacion = 1,
+                         double* Inicio = nullptr, double* Hilo = nullptr)
 {
     TMotorTarvesino motor;
     Condiciones(motor.CondicionesIniciales(), kPuntos - 1, PasoGrabacion);
     motor.SetDatosProyecto(&Datos);
+    const TProcesador antes = TProcesador::Ahora();
     QElapsedTimer reloj;
     reloj.start();
     motor.Iniciar();
+    if (Inicio)
+        *Inicio = reloj.nsecsElapsed() / 1e9;
     while (motor.EstadoSimulacion() != esParado)
         InvocadorPrincipal().EsperarAtendiendo([&] { return motor.EstadoSimulacion() == esParado; },
                                                std::chrono::milliseconds(5));
     InvocadorPrincipal().AtenderPendientes();
-    return reloj.nsecsElapsed() / 1e9;
+    const double segundos = reloj.nsecsElapsed() / 1e9;
+    if (Hilo)
+        *Hilo = TProcesador::Ahora().OtrosDesde(antes);
+    return segundos;
 }
 
 static void BM_CorridaSinVentana(benchmark::State& Estado)
@@ -166,21 +208,46 @@ static void BM_CorridaConVentana(benchmark::State& Estado)
 {
     auto datos = Modelo();
     const double pg = static_cast<double>(Estado.range(0));
+    // Sums over the runs of the parts that a quiet machine would show (see below).
+    double sInicio = 0, sInicioBase = 0, sHilo = 0, sHiloBase = 0, sCola = 0, sPrincipal = 0;
     for (auto _ : Estado) {
-        const double base = SinVentana(*datos, pg);
+        double inicioBase = 0, hiloBase = 0;
+        const double base = SinVentana(*datos, pg, &inicioBase, &hiloBase);
         auto f = Ventana(*datos, kPuntos - 1, pg);
         f->show();
         QCoreApplication::processEvents();
         gVivos = 0;
         gContando = true;
+        const TProcesador antes = TProcesador::Ahora();
         QElapsedTimer reloj;
         reloj.start();
         f->Iniciar();
-        Esperar(f->Animador());
+        const double inicio = reloj.nsecsElapsed() / 1e9;
+        double parado = -1;
+        Esperar(f->Animador(), {}, &parado);
         const double segundos = reloj.nsecsElapsed() / 1e9;
+        const TProcesador despues = TProcesador::Ahora();
         Estado.SetIterationTime(segundos);
         gContando = false;
         Estado.counters["x_sin_ventana"] = segundos / base;
+        // On a loaded machine the wall ratio is mostly the others' work. What a quiet one would
+        // show: the start, the run thread's own processor time and what follows its end (the
+        // last hand-over and paint), against the bare engine's start and run thread.
+        const double hilo = despues.OtrosDesde(antes);
+        const double cola = segundos - inicio - parado;
+        sInicio += inicio;
+        sInicioBase += inicioBase;
+        sHilo += hilo;
+        sHiloBase += hiloBase;
+        sCola += cola;
+        sPrincipal += despues.Principal - antes.Principal;
+        if (std::getenv("TARVESINO_BENCH_DETALLE"))
+            std::fprintf(stderr,
+                         "cada %g: x %.3f reposo %.3f | inicio %.1f/%.1f hilo %.1f/%.1f cola %.1f "
+                         "principal %.1f ms\n",
+                         pg, segundos / base, (inicio + hilo + cola) / (inicioBase + hiloBase),
+                         inicio * 1e3, inicioBase * 1e3, hilo * 1e3, hiloBase * 1e3, cola * 1e3,
+                         (despues.Principal - antes.Principal) * 1e3);
         const TVistaGraficadorBase& v = *f->Graficador().Vista(0);
         const double valores = static_cast<double>(v.Tabla().Celdas().Filas() - 1) * kSeries;
         Estado.counters["filas"] = v.Tabla().Celdas().Filas() - 1;
@@ -192,6 +259,16 @@ static void BM_CorridaConVentana(benchmark::State& Estado)
             Estado.counters["carga_media"] = carga[0];
         Estado.SetLabel(segundos / base <= 1.3 ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
     }
+    // Means over the runs, in milliseconds; the run thread's time is processor time, so time
+    // lost waiting for a processor is not in it.
+    const double n = static_cast<double>(Estado.iterations());
+    Estado.counters["ms_inicio"] = sInicio / n * 1e3;
+    Estado.counters["ms_inicio_sin"] = sInicioBase / n * 1e3;
+    Estado.counters["ms_hilo"] = sHilo / n * 1e3;
+    Estado.counters["ms_hilo_sin"] = sHiloBase / n * 1e3;
+    Estado.counters["ms_cola"] = sCola / n * 1e3;
+    Estado.counters["ms_principal"] = sPrincipal / n * 1e3;
+    Estado.counters["x_en_reposo"] = (sInicio + sHilo + sCola) / (sInicioBase + sHiloBase);
 }
 BENCHMARK(BM_CorridaConVentana)
     ->Arg(1)

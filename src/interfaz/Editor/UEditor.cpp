@@ -139,10 +139,12 @@ TListaSector* TEditor::Sectores() const
 
 void TEditor::setVisible(bool Visible)
 {
+    // Deselected before showing: the window may paint its first view while it is shown.
+    if (FDatosProyecto)
+        FManejadorElementos->DeSeleccionarTodo();
     TEditorDiagrama::setVisible(Visible);
     if (!FDatosProyecto)
         return;
-    FManejadorElementos->DeSeleccionarTodo();
     EnviarMensajeSector(false);
 }
 

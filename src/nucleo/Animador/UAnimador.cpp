@@ -29,6 +29,11 @@ constexpr std::chrono::milliseconds kPeriodoEntrega{20};
 // After a batch is shown, the main thread has this long for its own events (paints, input)
 // before the run asks for the next one.
 constexpr std::chrono::milliseconds kRespiroEntrega{5};
+// A fast run reads the clock for its next hand-over about this often, not at every point. The
+// count between reads stays small: a model whose steps turn slow mid-run (a heavy function past
+// some time) shows its points late by at most that many steps.
+constexpr std::chrono::microseconds kLecturaReloj{250};
+constexpr size_t kMaximoPuntosPorReloj = 16;
 
 // Days from 30 December 1899 (the stored date's origin) to 1 January 1970.
 constexpr double kDiasHasta1970 = 25569.0;
@@ -248,6 +253,9 @@ void TAnimador::PrepararLotes()
         FEntregarCadaPunto = false;
         FUltimaPeticion = {};
         FFinEntrega = {};
+        FUltimaLectura = {};
+        FPuntosSinReloj = 0;
+        FPuntosPorReloj = 1;
     }
     const TCustomListaElementosEvaluacion* lista = FMotor ? FMotor->ListaElementos() : nullptr;
     if (!FEntregaPorLotes || !FControlesEnCorrida || lista == nullptr || FControles.empty())
@@ -263,6 +271,8 @@ void TAnimador::PrepararLotes()
     FInicioLote.assign(static_cast<size_t>(cuenta), -1);
     FDimensionLote.assign(static_cast<size_t>(cuenta), 0);
     FIndicesLote.clear();
+    FElementosLote.clear();
+    FListaLote = lista;
     FValoresPorPunto = 0;
     for (const int i : leidas) {
         if (i < 0 || i >= cuenta || FInicioLote[static_cast<size_t>(i)] >= 0)
@@ -271,6 +281,7 @@ void TAnimador::PrepararLotes()
         FDimensionLote[static_cast<size_t>(i)] = std::max(lista->Get(i)->Dimension(), 0);
         FValoresPorPunto += static_cast<size_t>(FDimensionLote[static_cast<size_t>(i)]);
         FIndicesLote.push_back(i);
+        FElementosLote.push_back(lista->Get(i));
     }
     FPorLotes = true;
 }
@@ -320,15 +331,30 @@ void TAnimador::GuardarPunto(const TCustomListaElementosEvaluacion& Lista)
         const size_t desde = FLote.Valores.size();
         FLote.Valores.resize(desde + FValoresPorPunto);
         double* v = FLote.Valores.data() + desde;
-        for (const int i : FIndicesLote) {
-            const TCustomElementoEvaluacion* e = Lista.Get(i);
-            for (int32_t p = 0; p < FDimensionLote[static_cast<size_t>(i)]; ++p)
-                *v++ = e->Valor(p);
+        // The elements found when the run started, unless the engine reads another list.
+        const bool propios = &Lista == FListaLote;
+        for (size_t k = 0; k < FIndicesLote.size(); ++k) {
+            const int i = FIndicesLote[k];
+            const TCustomElementoEvaluacion* e = propios ? FElementosLote[k] : Lista.Get(i);
+            const int32_t dimension = FDimensionLote[static_cast<size_t>(i)];
+            e->CopiarValores(v, dimension);
+            v += dimension;
         }
         // Decided under the lock that a pause sets its flag under: the point a paused run
-        // parks on is always asked for. The clock is read only while no hand-over is pending.
-        if (!FEntregaPedida) {
+        // parks on is always asked for. The clock is read only while no hand-over is pending,
+        // and on a fast run only every few points (a clock read costs as much as keeping a
+        // point): about every kLecturaReloj.
+        if (!FEntregaPedida && (FEntregarCadaPunto || ++FPuntosSinReloj >= FPuntosPorReloj)) {
             const std::chrono::steady_clock::time_point ahora = std::chrono::steady_clock::now();
+            if (FPuntosSinReloj >= FPuntosPorReloj) {
+                const auto desdeLectura = ahora - FUltimaLectura;
+                if (desdeLectura < kLecturaReloj / 2)
+                    FPuntosPorReloj = std::min(FPuntosPorReloj * 2, kMaximoPuntosPorReloj);
+                else if (desdeLectura > kLecturaReloj * 2)
+                    FPuntosPorReloj = 1; // slow now: every point again, at once
+                FUltimaLectura = ahora;
+                FPuntosSinReloj = 0;
+            }
             pedir = FEntregarCadaPunto || (ahora - FUltimaPeticion >= kPeriodoEntrega &&
                                            ahora - FFinEntrega >= kRespiroEntrega);
             if (pedir) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class TCustomElementoEvaluacion;
 class TDatosEnMemoria;
 class TDatosProyecto;
 class TMotor;
@@ -214,6 +215,9 @@ private:
     /// Set when the controls start, before the run thread reads them.
     bool FPorLotes = false;
     std::vector<int> FIndicesLote;
+    /// The elements of FIndicesLote in FListaLote, the engine's list when the run started.
+    std::vector<const TCustomElementoEvaluacion*> FElementosLote;
+    const TCustomListaElementosEvaluacion* FListaLote = nullptr;
     std::vector<int32_t> FInicioLote;
     std::vector<int32_t> FDimensionLote;
     size_t FValoresPorPunto = 0;
@@ -230,6 +234,11 @@ private:
     std::chrono::steady_clock::time_point FUltimaPeticion{};
     /// When the main thread last finished showing a batch (under FCerrojoLote).
     std::chrono::steady_clock::time_point FFinEntrega{};
+    /// The clock's last read for a hand-over, the points kept since, and how many go between
+    /// two reads (under FCerrojoLote).
+    std::chrono::steady_clock::time_point FUltimaLectura{};
+    size_t FPuntosSinReloj = 0;
+    size_t FPuntosPorReloj = 1;
     /// What queued work holds to find out whether the animator still lives when it runs.
     std::shared_ptr<TAnimador*> FVivo;
     TCondicionesAnimador FCondiciones;

@@ -4,6 +4,7 @@
 #include "Comunes/UErrorProgramacion.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TColeccion::TColeccion(bool PoseeElementos) : FPoseeElementos(PoseeElementos) {}
 
@@ -144,12 +145,89 @@ bool TConjuntoItems::Contiene(const TColeccion& Lista, const TObjeto* Item)
     }
     if (!FValido) {
         if (!FItems)
-            FItems = std::make_unique<std::unordered_set<const TObjeto*>>();
-        FItems->clear();
-        FItems->reserve(static_cast<size_t>(Lista.Count()));
+            FItems = std::make_unique<TConjuntoPunteros>();
+        FItems->Vaciar();
+        FItems->Reservar(static_cast<size_t>(Lista.Count()));
         for (int i = 0; i < Lista.Count(); ++i)
-            FItems->insert(Lista.Get(i));
+            FItems->Insertar(Lista.Get(i));
         FValido = true;
     }
-    return FItems->count(Item) != 0;
+    return FItems->Contiene(Item);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TConjuntoPunteros
+
+namespace {
+
+size_t Dispersar(const void* P)
+{
+    // Objects lie at multiples of 8 or 16: the low bits alone would crowd a few places.
+    uint64_t x = reinterpret_cast<uintptr_t>(P);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<size_t>(x);
+}
+
+} // namespace
+
+size_t TConjuntoPunteros::Buscar(const void* P) const
+{
+    const size_t mascara = FCasillas.size() - 1;
+    size_t i = Dispersar(P) & mascara;
+    while (FCasillas[i] != nullptr && FCasillas[i] != P)
+        i = (i + 1) & mascara;
+    return i;
+}
+
+bool TConjuntoPunteros::Contiene(const void* P) const
+{
+    if (P == nullptr)
+        return FConNulo;
+    return !FCasillas.empty() && FCasillas[Buscar(P)] == P;
+}
+
+bool TConjuntoPunteros::Insertar(const void* P)
+{
+    if (P == nullptr) {
+        const bool nuevo = !FConNulo;
+        FConNulo = true;
+        return nuevo;
+    }
+    if ((FUsadas + 1) * 2 > FCasillas.size())
+        Rehacer(std::max<size_t>(16, FCasillas.size() * 2));
+    const void*& casilla = FCasillas[Buscar(P)];
+    if (casilla == P)
+        return false;
+    casilla = P;
+    ++FUsadas;
+    return true;
+}
+
+void TConjuntoPunteros::Vaciar()
+{
+    std::fill(FCasillas.begin(), FCasillas.end(), nullptr);
+    FUsadas = 0;
+    FConNulo = false;
+}
+
+void TConjuntoPunteros::Reservar(size_t Cuantos)
+{
+    if (Cuantos == 0)
+        return;
+    size_t casillas = 16;
+    while (casillas < Cuantos * 2)
+        casillas *= 2;
+    if (casillas > FCasillas.size())
+        Rehacer(casillas);
+}
+
+void TConjuntoPunteros::Rehacer(size_t Casillas)
+{
+    std::vector<const void*> antes(Casillas, nullptr);
+    antes.swap(FCasillas);
+    for (const void* p : antes)
+        if (p != nullptr)
+            FCasillas[Buscar(p)] = p;
 }

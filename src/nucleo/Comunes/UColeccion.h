@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class TDatosEnMemoria;
@@ -69,6 +68,29 @@ private:
     bool FPoseeElementos;
 };
 
+/// A set of addresses in one block (open addressing), so that a set of thousands neither
+/// allocates nor frees anything per address: filling and dropping it stays cheap whatever its size.
+class TConjuntoPunteros {
+public:
+    /// False when P was there already.
+    bool Insertar(const void* P);
+    bool Contiene(const void* P) const;
+    /// Empties it, keeping the room.
+    void Vaciar();
+    /// Room for Cuantos addresses in all without growing.
+    void Reservar(size_t Cuantos);
+    size_t Cuenta() const { return FUsadas + (FConNulo ? 1 : 0); }
+
+private:
+    size_t Buscar(const void* P) const;
+    void Rehacer(size_t Casillas);
+
+    /// A power of two long (or empty), at most half used; nullptr marks a free place.
+    std::vector<const void*> FCasillas;
+    size_t FUsadas = 0;
+    bool FConNulo = false; // nullptr is kept apart
+};
+
 /// The items of a list as a set, so that asking whether a large list holds an item does not walk
 /// it. The list keeps it across appends (Agregado) and drops it at any other change (Invalidar);
 /// it is built again at the next question.
@@ -78,11 +100,11 @@ public:
     void Agregado(const TObjeto* Item)
     {
         if (FValido)
-            FItems->insert(Item);
+            FItems->Insertar(Item);
     }
     void Invalidar() { FValido = false; }
 
 private:
-    std::unique_ptr<std::unordered_set<const TObjeto*>> FItems; // made for a long list only
+    std::unique_ptr<TConjuntoPunteros> FItems; // made for a long list only
     bool FValido = false;
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -511,6 +512,33 @@ public:
                          const std::function<std::string(const std::string&)>& Reescribir) = 0;
 };
 
+/// An element list's names (letters a-z taken as capitals), each with the first element that
+/// bears it, in one block (open addressing): filling and dropping it allocates and frees nothing
+/// per element. It compares with the elements' names as they are: its owner drops it whenever a
+/// name changes.
+class TIndiceNombres {
+public:
+    /// Files the element's name unless an element of that name is there already.
+    void Agregar(TElemento& Elemento);
+    TElemento* Buscar(std::string_view Nombre) const;
+    /// Empties it, keeping the room.
+    void Vaciar();
+    /// Room for Cuantos names in all without growing.
+    void Reservar(size_t Cuantos);
+
+private:
+    struct TCasilla {
+        uint64_t Clave = 0;
+        TElemento* Elemento = nullptr; // nullptr: a free place
+    };
+    size_t Lugar(uint64_t Clave, std::string_view Nombre) const;
+    void Rehacer(size_t Casillas);
+
+    /// A power of two long (or empty), at most half used.
+    std::vector<TCasilla> FCasillas;
+    size_t FUsadas = 0;
+};
+
 /// The model's elements; it owns them.
 class TListaElementosDinamico : public TLista {
 public:
@@ -553,6 +581,9 @@ public:
     int32_t DimensionDeElemento(const std::string& Elemento) const;
     /// The kind's prefix followed by the smallest n from 1 that gives a valid new name.
     std::string NuevoNombre(TTipoElemento Tipo) const;
+    /// True when the list surely holds no clone (it knows its entries since it last looked);
+    /// false when it may.
+    bool SinClones() const { return FIndiceValido && !FConClones; }
     /// Every element's name in list order; with SoloTrayectorias, without submodels and clones.
     std::vector<std::string> ObtenerListaElementos(bool SoloTrayectorias) const;
     /// Sorts by name, bytes compared as they are, by exchanging i and j (i < j) whenever the
@@ -569,19 +600,24 @@ private:
     /// inner model changes without the list knowing: its names are then looked up by walking.
     bool IndiceNombresVigente();
     /// The index after Item was appended to a list whose index was valid before.
-    void IndexarAgregado(const TElemento& Item);
-    void IndexarNombres(const TElemento& Item, const TElemento& Dueno);
+    void IndexarAgregado(TElemento& Item);
 
     bool FCargando = false;
     bool FPermitirOrdenar = true;
     /// Every name ElementoConNombre finds (capitals a-z) with the first element it answers, and
     /// every element held. Valid while FIndiceValido and no element anywhere was renamed since
     /// FVersionNombres: building a large model element by element stays linear.
-    std::unordered_map<std::string, TElemento*> FNombres;
-    std::unordered_set<const TObjeto*> FContenidos;
+    TIndiceNombres FNombres;
+    TConjuntoPunteros FContenidos;
     bool FIndiceValido = false;
     bool FConSubmodelo = false;
+    bool FConClones = false;
     uint64_t FVersionNombres = 0;
+    /// Per kind, a number n such that the prefix with each number below n is a name held:
+    /// where NuevoNombre starts looking while the index is valid (pasting thousands of copies
+    /// of one element would otherwise try every number taken before). Back to 1 whenever the
+    /// index is built again (an element gone or renamed may have freed one).
+    mutable std::array<int64_t, kNumeroTiposElemento> FPrimerLibre{};
 };
 
 /// Renames Elemento (and its clones in Lista) and rewrites, token by token, the definitions of

@@ -6,6 +6,7 @@
 #include "Comunes/UErrorProgramacion.h"
 #include "Traductor/UError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 #include <utility>
@@ -57,6 +58,91 @@ std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosE
 }
 
 // ---------------------------------------------------------------------------------------------
+// TIndiceNombres
+
+namespace {
+
+/// FNV-1a over the name with a-z as capitals, mixed so that its low bits spread.
+uint64_t ClaveNombre(std::string_view Nombre)
+{
+    uint64_t h = 14695981039346656037ULL;
+    for (char c : Nombre) {
+        h ^= static_cast<unsigned char>(EnMayusculaAZ(c));
+        h *= 1099511628211ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+} // namespace
+
+size_t TIndiceNombres::Lugar(uint64_t Clave, std::string_view Nombre) const
+{
+    const size_t mascara = FCasillas.size() - 1;
+    size_t i = static_cast<size_t>(Clave) & mascara;
+    while (FCasillas[i].Elemento != nullptr &&
+           (FCasillas[i].Clave != Clave ||
+            !IgualesSinMayusculas(FCasillas[i].Elemento->Identificador(), Nombre)))
+        i = (i + 1) & mascara;
+    return i;
+}
+
+void TIndiceNombres::Agregar(TElemento& Elemento)
+{
+    if ((FUsadas + 1) * 2 > FCasillas.size())
+        Rehacer(std::max<size_t>(16, FCasillas.size() * 2));
+    const std::string& nombre = Elemento.Identificador();
+    const uint64_t clave = ClaveNombre(nombre);
+    TCasilla& c = FCasillas[Lugar(clave, nombre)];
+    if (c.Elemento != nullptr)
+        return;
+    c = {clave, &Elemento};
+    ++FUsadas;
+}
+
+TElemento* TIndiceNombres::Buscar(std::string_view Nombre) const
+{
+    if (FCasillas.empty())
+        return nullptr;
+    return FCasillas[Lugar(ClaveNombre(Nombre), Nombre)].Elemento;
+}
+
+void TIndiceNombres::Vaciar()
+{
+    std::fill(FCasillas.begin(), FCasillas.end(), TCasilla{});
+    FUsadas = 0;
+}
+
+void TIndiceNombres::Reservar(size_t Cuantos)
+{
+    if (Cuantos == 0)
+        return;
+    size_t casillas = 16;
+    while (casillas < Cuantos * 2)
+        casillas *= 2;
+    if (casillas > FCasillas.size())
+        Rehacer(casillas);
+}
+
+void TIndiceNombres::Rehacer(size_t Casillas)
+{
+    std::vector<TCasilla> antes(Casillas);
+    antes.swap(FCasillas);
+    // The names filed are all different: each goes to the first free place.
+    const size_t mascara = FCasillas.size() - 1;
+    for (const TCasilla& c : antes) {
+        if (c.Elemento == nullptr)
+            continue;
+        size_t i = static_cast<size_t>(c.Clave) & mascara;
+        while (FCasillas[i].Elemento != nullptr)
+            i = (i + 1) & mascara;
+        FCasillas[i] = c;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // TListaElementosDinamico
 
 TElemento* TListaElementosDinamico::Get(int Index) const
@@ -79,28 +165,27 @@ void NombresCambiados()
     gVersionNombres.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void TListaElementosDinamico::IndexarNombres(const TElemento& Item, const TElemento& Dueno)
+void TListaElementosDinamico::IndexarAgregado(TElemento& Item)
 {
-    FNombres.try_emplace(MayusculasAZ(Item.Identificador()), const_cast<TElemento*>(&Dueno));
-}
-
-void TListaElementosDinamico::IndexarAgregado(const TElemento& Item)
-{
-    FContenidos.insert(&Item);
+    FContenidos.Insertar(&Item);
     if (Item.Tipo() == TTipoElemento::Submodelo || Item.ListaElementos() != nullptr)
         FConSubmodelo = true;
-    IndexarNombres(Item, Item);
+    if (Item.Tipo() == TTipoElemento::Clon)
+        FConClones = true;
+    FNombres.Agregar(Item);
 }
 
 bool TListaElementosDinamico::IndiceNombresVigente()
 {
     if (!FIndiceValido || FVersionNombres != VersionNombres()) {
         FVersionNombres = VersionNombres();
-        FNombres.clear();
-        FContenidos.clear();
+        FNombres.Vaciar();
+        FContenidos.Vaciar();
         FConSubmodelo = false;
-        FNombres.reserve(static_cast<size_t>(Count()));
-        FContenidos.reserve(static_cast<size_t>(Count()));
+        FConClones = false;
+        FPrimerLibre.fill(1);
+        FNombres.Reservar(static_cast<size_t>(Count()));
+        FContenidos.Reservar(static_cast<size_t>(Count()));
         for (int i = 0; i < Count(); ++i)
             IndexarAgregado(*Get(i));
         FIndiceValido = true;
@@ -112,8 +197,8 @@ void TListaElementosDinamico::Reservar(size_t Cuantos)
 {
     TLista::Reservar(Cuantos);
     // Building the index again keeps the room.
-    FNombres.reserve(Cuantos);
-    FContenidos.reserve(Cuantos);
+    FNombres.Reservar(Cuantos);
+    FContenidos.Reservar(Cuantos);
 }
 
 int TListaElementosDinamico::Add(TObjeto* Item)
@@ -124,7 +209,7 @@ int TListaElementosDinamico::Add(TObjeto* Item)
     // builds no index.
     if (!FCargando) {
         (void)IndiceNombresVigente();
-        if (FContenidos.count(elemento) != 0)
+        if (FContenidos.Contiene(elemento))
             return IndexOf(elemento);
     }
     RenombrarSiRepetido(elemento);
@@ -142,8 +227,17 @@ void TListaElementosDinamico::RenombrarSiRepetido(TElemento* Elemento)
 {
     if (FCargando || Elemento->Tipo() == TTipoElemento::Clon)
         return;
-    if (ElementoConNombre(Elemento->Identificador()))
-        RenombrarElemento(*this, nullptr, *Elemento, NuevoNombre(Elemento->Tipo()));
+    if (!ElementoConNombre(Elemento->Identificador()))
+        return;
+    const uint64_t antes = VersionNombres();
+    const bool indiceAlDia =
+        FIndiceValido && FVersionNombres == antes && !FContenidos.Contiene(Elemento);
+    RenombrarElemento(*this, nullptr, *Elemento, NuevoNombre(Elemento->Tipo()));
+    // Only the element coming in changed its name (no clone of it here did, nothing else
+    // anywhere meanwhile): what the index holds is still right, and pasting thousands of
+    // copies of one element does not build it again at each.
+    if (indiceAlDia && VersionNombres() == antes + 1)
+        FVersionNombres = antes + 1;
 }
 
 int32_t TListaElementosDinamico::TipoElemento(TObjeto* Elemento)
@@ -182,8 +276,7 @@ TElemento* TListaElementosDinamico::ElementoConNombre(const std::string& CualNom
 {
     if (SubModeloExcepcion == nullptr && FIndiceValido && !FConSubmodelo &&
         FVersionNombres == VersionNombres()) {
-        const auto it = FNombres.find(MayusculasAZ(CualNombre));
-        return it == FNombres.end() ? nullptr : it->second;
+        return FNombres.Buscar(CualNombre);
     }
     for (int i = 0; i < Count(); ++i) {
         TElemento* e = Get(i);
@@ -217,11 +310,25 @@ static void JuntarNombres(const TListaElementosDinamico& Lista,
 
 std::string TListaElementosDinamico::NuevoNombre(TTipoElemento Tipo) const
 {
+    const std::string prefijo = PrefijoNombreElemento(Tipo);
+    if (FIndiceValido && !FConSubmodelo && FVersionNombres == VersionNombres()) {
+        // The same test as EsNombreValido through the index, from the first number not known
+        // to be taken.
+        int64_t& primero = FPrimerLibre[static_cast<size_t>(Tipo)];
+        primero = std::max<int64_t>(primero, 1);
+        for (int64_t n = primero;; ++n) {
+            std::string nombre = prefijo + std::to_string(n);
+            const bool tomado = FNombres.Buscar(nombre) != nullptr;
+            if (tomado && n == primero)
+                ++primero;
+            if (!tomado && EsIdentificadorValido(nombre) && !EsNombreReservado(nombre))
+                return nombre;
+        }
+    }
     // The same test as EsNombreValido, with the names gathered once: a large model would
     // otherwise walk the whole list for every number tried.
     std::unordered_set<std::string> tomados;
     JuntarNombres(*this, tomados);
-    const std::string prefijo = PrefijoNombreElemento(Tipo);
     for (int64_t n = 1;; ++n) {
         std::string nombre = prefijo + std::to_string(n);
         if (EsIdentificadorValido(nombre) && !tomados.count(MayusculasAZ(nombre)) &&
@@ -323,9 +430,10 @@ void RenombrarElemento(const TListaElementosDinamico& Lista, IContenidosEscenari
                        TElemento& Elemento, const std::string& NuevoNombre)
 {
     const std::string viejo = Elemento.Identificador();
+    const bool conClones = !Lista.SinClones();
     Elemento.SetIdentificador(NuevoNombre);
     ReescribirAlimentados(Elemento, Elemento, Escenarios, viejo, NuevoNombre);
-    for (int i = 0; i < Lista.Count(); ++i) {
+    for (int i = 0; conClones && i < Lista.Count(); ++i) {
         TElemento* e = Lista.Get(i);
         if (e->Tipo() != TTipoElemento::Clon || e->Original() != &Elemento)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Comunes/UElementosDinamicos.h"
+#include "Editor/UCotasDiagrama.h"
 #include "Editor/ULienzo.h"
 #include "Editor/UPropiedadesGraficas.h"
 
@@ -421,6 +422,8 @@ public:
     TElemento* PrimerElementoSeleccionado() const;
     /// The selected element when exactly one is (pipes not looked at), else nullptr.
     TElemento* UnicoElementoSeleccionado() const;
+    /// What windows opened on this diagram gathered from every object (see TCotasDiagrama).
+    TCotasDiagrama& Cotas() const { return FCotas; }
 
 protected:
     void Cambiada() override;
@@ -437,6 +440,8 @@ private:
     /// linear; filed again after any other change of the entries.
     std::shared_ptr<TEsquinasLista> FEsquinas;
     bool FEsquinasVigentes = false;
+    /// Kept for whoever reads it; each part knows when it holds.
+    mutable TCotasDiagrama FCotas;
 };
 
 // ---------------------------------------------------------------------------------------------

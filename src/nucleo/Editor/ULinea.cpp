@@ -613,8 +613,21 @@ TRectangulo TLinea::CajaPintada(float Zoom)
 
 TRectangulo TLinea::CotaPintada(float Zoom)
 {
-    if (!PintaAlgo())
+    return CotaAZoom(CotaModelo(), Zoom);
+}
+
+TRectangulo TLinea::CotaAZoom(const std::optional<TRectangulo>& Cota, float Zoom)
+{
+    if (!Cota)
         return {};
+    const TRectangulo d = Escalar(*Cota, Zoom);
+    return {d.Left - 3, d.Top - 3, d.Right + 3, d.Bottom + 3};
+}
+
+std::optional<TRectangulo> TLinea::CotaModelo()
+{
+    if (!PintaAlgo())
+        return std::nullopt;
     TElemento* origen = Origen();
     TElemento* destino = Destino();
     CompletarBordes();
@@ -639,10 +652,8 @@ TRectangulo TLinea::CotaPintada(float Zoom)
     // The samples are truncated (a pixel), the hit rectangles reach 3 beyond the curve, the
     // handles 4 beyond their points, the arrow head's pixels 1.
     constexpr int32_t kMargen = TamanoCuadroLinea + 2;
-    const TRectangulo d = Escalar(TRectangulo{caja.Left - kMargen, caja.Top - kMargen,
-                                              caja.Right + kMargen, caja.Bottom + kMargen},
-                                  Zoom);
-    return {d.Left - 3, d.Top - 3, d.Right + 3, d.Bottom + 3};
+    return TRectangulo{caja.Left - kMargen, caja.Top - kMargen, caja.Right + kMargen,
+                       caja.Bottom + kMargen};
 }
 
 void TLinea::CompletarBordes()

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TLienzo;
@@ -129,6 +130,11 @@ public:
     /// missing are completed, as painting would; nothing else changes. Empty when CajaPintada
     /// is.
     TRectangulo CotaPintada(float Zoom);
+    /// CotaPintada's box in model pixels, before the zoom and its pixel margins (completing
+    /// the border points as it does); nothing when the link paints nothing.
+    std::optional<TRectangulo> CotaModelo();
+    /// CotaPintada from what CotaModelo gave.
+    static TRectangulo CotaAZoom(const std::optional<TRectangulo>& Cota, float Zoom);
     bool FuePintado() const override { return FFuePintado; }
 
     /// The connection's record, then the 120-byte link block (little-endian): POrg, PDest,

@@ -625,7 +625,7 @@ bool TManejadorElementos::BordeDeSectorSeleccionado(int32_t X, int32_t Y, TSecto
 
 void TManejadorElementos::CalcularDimesionMaxima(TRectangulo& Rectangulo) const
 {
-    Rectangulo = FExtension.Calcular(ListasDe(FDatosProyecto));
+    Rectangulo = ExtensionConservada(ListasDe(FDatosProyecto));
 }
 
 // Sector style --------------------------------------------------------------------------------

@@ -251,8 +251,6 @@ private:
     std::unique_ptr<TOrdenMoverNube> FOrdenMoverNube;
     TEscenario* FEscenarioActual = nullptr;
     TObjeto* FUltimoObjetoArrastrado = nullptr;
-    /// Asked at every repaint.
-    mutable TExtensionConservada FExtension;
     /// Within one check: each element's outcome per definition, and the definition its
     /// evaluation element holds.
     std::unordered_map<const TElemento*, std::vector<TResultadoComprobacion>> FResultados;

@@ -3,6 +3,7 @@
 #include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UElementoAlmacenar.h"
+#include "Editor/UCotasDiagrama.h"
 #include "Editor/UElementosGraficos.h"
 #include "Editor/UIndiceCajas.h"
 #include "Editor/ULinea.h"
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -108,9 +111,50 @@ struct TPintor::TMemorias {
         float Zoom = 0;                 // of Caja and Clic, device pixels
         TRectangulo Caja, Clic;
     };
-    // By place in the list; an entry whose object is another is measured anew.
-    std::vector<TNombre> Nombres;
-    std::vector<TLineaRecordada> Lineas;
+    /// Entries by place in the list, made only for the places measured: a window opened on a
+    /// large diagram measures the few objects near its view and builds (and frees) no more.
+    template <class T>
+    struct TPorLugar {
+        /// 1 + the entry's index in Items; 0, none.
+        std::vector<uint32_t> Casillas;
+        std::vector<T> Items;
+        T* Buscar(size_t Lugar)
+        {
+            return Lugar < Casillas.size() && Casillas[Lugar] ? &Items[Casillas[Lugar] - 1]
+                                                              : nullptr;
+        }
+        const T* Buscar(size_t Lugar) const
+        {
+            return const_cast<TPorLugar*>(this)->Buscar(Lugar);
+        }
+        /// The entry at Lugar of a list of Cuenta items, made empty when missing; the places
+        /// beyond Cuenta are dropped. References to entries last until the next call.
+        T& Dar(size_t Lugar, size_t Cuenta)
+        {
+            if (Casillas.size() != Cuenta) {
+                Casillas.resize(Cuenta);
+                // Entries whose places were dropped are not kept beyond a bound.
+                if (Items.size() > 2 * Cuenta + 64) {
+                    std::vector<T> quedan;
+                    for (uint32_t& c : Casillas)
+                        if (c) {
+                            quedan.push_back(std::move(Items[c - 1]));
+                            c = uint32_t(quedan.size());
+                        }
+                    Items = std::move(quedan);
+                }
+            }
+            uint32_t& c = Casillas[Lugar];
+            if (!c) {
+                Items.emplace_back();
+                c = uint32_t(Items.size());
+            }
+            return Items[c - 1];
+        }
+    };
+    // An entry whose object is another is measured anew.
+    TPorLugar<TNombre> Nombres;
+    TPorLugar<TLineaRecordada> Lineas;
     /// The measuring font and its number, which grows whenever it is found changed: a label
     /// compares a number, not a font.
     TFuente FuenteMedida;
@@ -373,7 +417,8 @@ TRectangulo CajaModelo(IPropiedadesGraficas& G, const TCotaTexto* Cota = nullptr
 
 /// In device pixels, with a margin, where a click finds the element beyond what it paints: a
 /// flow's pipe segments (empty for any other element).
-TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
+/// CajaClic in model pixels, before the zoom and its margin.
+TRectangulo CajaClicModelo(IPropiedadesGraficas& G)
 {
     const TTipoElemento tipo = G.VariablesGraficas().Tipo();
     if (tipo != TTipoElemento::Flujo && tipo != TTipoElemento::FlujoOutRM)
@@ -382,12 +427,77 @@ TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
     if (!flujo)
         return {};
     const TNube& canal = flujo->Canal();
-    const TRectangulo modelo =
-        UnirRectangulos(Esquinas(canal.RLineOrig), Esquinas(canal.RLineDest));
-    if (RectanguloVacio(modelo))
+    return UnirRectangulos(Esquinas(canal.RLineOrig), Esquinas(canal.RLineDest));
+}
+
+/// CajaClic from what CajaClicModelo gave.
+TRectangulo ClicAZoom(const TRectangulo& Modelo, float Zoom)
+{
+    if (RectanguloVacio(Modelo))
         return {};
-    const TRectangulo d = Escalar(modelo, Zoom);
+    const TRectangulo d = Escalar(Modelo, Zoom);
     return {d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2};
+}
+
+TRectangulo CajaClic(IPropiedadesGraficas& G, float Zoom)
+{
+    return ClicAZoom(CajaClicModelo(G), Zoom);
+}
+
+/// What a partial measure asks of an element before measuring it: its box with its label
+/// anywhere, device pixels at Zoom, joined with where it takes clicks.
+TRectangulo CotaElemento(const TRectangulo& Caja, const TRectangulo& Clic, float Zoom)
+{
+    const TRectangulo d = Escalar(Caja, Zoom);
+    return UnirRectangulos({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2}, ClicAZoom(Clic, Zoom));
+}
+
+/// Walks the whole diagram for what a partial measure and a window being shown ask of every
+/// object (see TCotasDiagrama).
+void ReunirCotas(TCotasDiagrama::TCotas& C, const TLista* Elementos, const TLista* Lineas,
+                 const TCotaTexto& Cota)
+{
+    bool seleccionado = false;
+    C.Elementos.assign(size_t(Elementos ? Elementos->Count() : 0), {});
+    for (int i = 0; i < int(C.Elementos.size()); ++i) {
+        // Read as deselecting the whole list reads it.
+        TObjeto* item = Elementos->TColeccion::Get(i);
+        if (const TVariablesGraficas* v = LeerVariablesGraficas(item); v && v->IsSelected)
+            seleccionado = true;
+        if (auto* flujo = ConvertirRapido<TFlujo>(item);
+            flujo && flujo->Canal().VariablesGraficas().IsSelected)
+            seleccionado = true;
+        auto* g = ConvertirRapido<IPropiedadesGraficas>(Elementos->Get(i));
+        if (!g)
+            continue;
+        TCotasDiagrama::TCotaElemento& c = C.Elementos[size_t(i)];
+        c.Grafica = true;
+        c.Siempre = g->VariablesGraficas().LocatName == TLocacion::ln_Centro;
+        if (c.Siempre)
+            continue;
+        c.Caja = CajaModelo(*g, &Cota);
+        c.Clic = CajaClicModelo(*g);
+    }
+    C.Lineas.assign(size_t(Lineas ? Lineas->Count() : 0), {});
+    for (int i = 0; i < int(C.Lineas.size()); ++i) {
+        TObjeto* o = Lineas->Get(i);
+        if (auto* l = ConvertirRapido<TLinea>(Lineas->TColeccion::Get(i)); l && l->Selected())
+            seleccionado = true;
+        if (!ConvertirRapido<IObjetoPintable>(o))
+            continue;
+        TCotasDiagrama::TCotaLinea& c = C.Lineas[size_t(i)];
+        if (typeid(*o) == typeid(TLinea)) {
+            c.Tipo = TCotasDiagrama::TTipoLinea::Medida;
+            c.Caja = static_cast<TLinea*>(o)->CotaModelo();
+        } else {
+            c.Tipo = TCotasDiagrama::TTipoLinea::Propia;
+        }
+    }
+    C.NadaSeleccionado = !seleccionado;
+    C.AnchoCaracter = Cota.AnchoCaracter;
+    C.AltoTexto = Cota.Alto;
+    C.Estado = EstadoListas(Elementos, Lineas);
+    C.Validas = true;
 }
 
 }  // namespace
@@ -483,9 +593,10 @@ bool TPintor::SinSellosNuevos() const
 bool TPintor::CajaVigente(TElemento& E, IPropiedadesGraficas& G, int Indice, bool NombresIguales) const
 {
     const TMemorias& m = *FMemorias;
-    if (!FConservarMedidas || m.SinSellos || size_t(Indice) >= m.Nombres.size())
+    const TMemorias::TNombre* guardado = m.Nombres.Buscar(size_t(Indice));
+    if (!FConservarMedidas || m.SinSellos || !guardado)
         return false;
-    const TMemorias::TNombre& n = m.Nombres[size_t(Indice)];
+    const TMemorias::TNombre& n = *guardado;
     const TVariablesGraficas& v = G.VariablesGraficas();
     // A centred label is measured on the painting canvas, a material delay's outflow aside:
     // both are measured every time.
@@ -522,6 +633,44 @@ void TPintor::Medir(const TRectangulo* Zona)
     };
     const TLista* elementos = FDatosProyecto->ListaElementos();
     const TLista* lineas = FDatosProyecto->ListaLinea();
+    // A partial measure reads every object's bound from the diagram's table (gathered by the
+    // first window to ask, again after any change): what lies far away is not touched.
+    const auto* lista = dynamic_cast<const TListaElementos*>(elementos);
+    TCotasDiagrama* tabla = lista ? &lista->Cotas() : nullptr;
+    // Placing labels and tracing links changes nothing the table holds: a table current now
+    // stays current past the stamp that tells the extent's readers what this measure moved.
+    const bool tablaAlDia =
+        tabla && tabla->Cotas.Validas && tabla->Cotas.Estado == EstadoListas(elementos, lineas);
+    const TCotasDiagrama::TCotas* cotas = nullptr;
+    if (Zona && tabla) {
+        cotas = tabla->CotasVigentes(elementos, lineas, cota.AnchoCaracter, cota.Alto);
+        if (!cotas) {
+            ReunirCotas(tabla->Cotas, elementos, lineas, cota);
+            cotas = &tabla->Cotas;
+        }
+    }
+    // The zone in model pixels with more than any rounding of the zoom and the pixel margins
+    // around it: a bound beyond it is far without scaling it.
+    TRectangulo zonaModelo;
+    if (Zona) {
+        constexpr int32_t kHolgura = 10;
+        zonaModelo = {int32_t(std::floor(Zona->Left / FZoom)) - kHolgura,
+                      int32_t(std::floor(Zona->Top / FZoom)) - kHolgura,
+                      int32_t(std::ceil(Zona->Right / FZoom)) + kHolgura,
+                      int32_t(std::ceil(Zona->Bottom / FZoom)) + kHolgura};
+    }
+    // Whether the model boxes (either corners first) all lie beyond zonaModelo on one side.
+    auto fuera = [&zonaModelo](std::initializer_list<TRectangulo> Cajas) {
+        int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
+        for (const TRectangulo& c : Cajas) {
+            l = std::min({l, c.Left, c.Right});
+            r = std::max({r, c.Left, c.Right});
+            t = std::min({t, c.Top, c.Bottom});
+            b = std::max({b, c.Top, c.Bottom});
+        }
+        return r < zonaModelo.Left || l > zonaModelo.Right || b < zonaModelo.Top ||
+               t > zonaModelo.Bottom;
+    };
     // With no name changed since the last measure, a label's name needs no comparing.
     const bool nombresIguales = m.AlDia && m.NombresVistos == VersionNombres();
     m.Remedidas = false;
@@ -529,6 +678,18 @@ void TPintor::Medir(const TRectangulo* Zona)
     cajas.assign(size_t(elementos ? elementos->Count() : 0), TRectangulo{});
     m.CajasPintura.assign(cajas.size(), TRectangulo{});
     for (int i = 0; i < int(cajas.size()); ++i) {
+        if (cotas) {
+            // Nothing kept of it (so nothing that could pass for current) and far: as below,
+            // without touching it.
+            const TCotasDiagrama::TCotaElemento& c = cotas->Elementos[size_t(i)];
+            if (!c.Grafica)
+                continue;
+            const TMemorias::TNombre* n = m.Nombres.Buscar(size_t(i));
+            if (!c.Siempre && (!n || !n->Variables) &&
+                ((RectanguloVacio(c.Clic) ? fuera({c.Caja}) : fuera({c.Caja, c.Clic})) ||
+                 lejos(CotaElemento(c.Caja, c.Clic, FZoom))))
+                continue;
+        }
         TObjeto* o = elementos->Get(i);
         auto* g = ConvertirRapido<IPropiedadesGraficas>(o);
         if (!g)
@@ -536,19 +697,17 @@ void TPintor::Medir(const TRectangulo* Zona)
         auto* e = ConvertirRapido<TElemento>(o);
         // Unchanged since measured (the same stamps): its label and box stand as they were.
         if (e && CajaVigente(*e, *g, i, nombresIguales)) {
-            const TMemorias::TNombre& n = m.Nombres[size_t(i)];
+            const TMemorias::TNombre& n = *m.Nombres.Buscar(size_t(i));
             m.CajasPintura[size_t(i)] = n.Caja;
             cajas[size_t(i)] = n.CajaConClic;
             continue;
         }
         // A centred label is also measured on the painting canvas, whose font may be another.
         if (Zona && g->VariablesGraficas().LocatName != TLocacion::ln_Centro) {
-            const TRectangulo d = Escalar(CajaModelo(*g, &cota), FZoom);
-            if (lejos(UnirRectangulos({d.Left - 2, d.Top - 2, d.Right + 2, d.Bottom + 2},
-                                      CajaClic(*g, FZoom)))) {
+            if (lejos(CotaElemento(CajaModelo(*g, &cota), CajaClicModelo(*g), FZoom))) {
                 // Left unmeasured: nothing remembered of it may pass for current.
-                if (size_t(i) < m.Nombres.size())
-                    m.Nombres[size_t(i)] = {};
+                if (TMemorias::TNombre* n = m.Nombres.Buscar(size_t(i)))
+                    *n = {};
                 continue;
             }
         }
@@ -560,9 +719,9 @@ void TPintor::Medir(const TRectangulo* Zona)
         m.Remedidas = m.Remedidas || !(rotulo == g->VariablesGraficas().RctName);
         m.CajasPintura[size_t(i)] = CajaElemento(*g);
         cajas[size_t(i)] = UnirRectangulos(m.CajasPintura[size_t(i)], CajaClic(*g, FZoom));
-        if (e && size_t(i) < m.Nombres.size() &&
-            m.Nombres[size_t(i)].Variables == &g->VariablesGraficas()) {
-            TMemorias::TNombre& n = m.Nombres[size_t(i)];
+        if (TMemorias::TNombre* guardado = e ? m.Nombres.Buscar(size_t(i)) : nullptr;
+            guardado && guardado->Variables == &g->VariablesGraficas()) {
+            TMemorias::TNombre& n = *guardado;
             n.Caja = m.CajasPintura[size_t(i)];
             n.CajaConClic = cajas[size_t(i)];
             n.ZoomCaja = FZoom;
@@ -575,6 +734,19 @@ void TPintor::Medir(const TRectangulo* Zona)
     m.CajasPinturaLineas.assign(cajas.size(), TRectangulo{});
     m.LineasSiempre.clear();
     for (int i = 0; i < int(cajas.size()); ++i) {
+        if (cotas) {
+            const TCotasDiagrama::TCotaLinea& c = cotas->Lineas[size_t(i)];
+            if (c.Tipo == TCotasDiagrama::TTipoLinea::Ninguna)
+                continue;
+            if (c.Tipo == TCotasDiagrama::TTipoLinea::Propia) {
+                m.LineasSiempre.push_back(i);
+                continue;
+            }
+            const TMemorias::TLineaRecordada* r = m.Lineas.Buscar(size_t(i));
+            if ((!r || !r->Linea) &&
+                (!c.Caja || fuera({*c.Caja}) || lejos(TLinea::CotaAZoom(c.Caja, FZoom))))
+                continue;
+        }
         TObjeto* o = lineas->Get(i);
         if (!ConvertirRapido<IObjetoPintable>(o))
             continue;
@@ -583,8 +755,8 @@ void TPintor::Medir(const TRectangulo* Zona)
         if (typeid(*o) == typeid(TLinea)) {
             if (Zona && lejos(static_cast<TLinea*>(o)->CotaPintada(FZoom))) {
                 // Left unmeasured: nothing remembered of it may pass for current.
-                if (size_t(i) < m.Lineas.size())
-                    m.Lineas[size_t(i)] = {};
+                if (TMemorias::TLineaRecordada* r = m.Lineas.Buscar(size_t(i)))
+                    *r = {};
                 continue;
             }
             TRectangulo clic;
@@ -605,8 +777,11 @@ void TPintor::Medir(const TRectangulo* Zona)
     // to whoever reads them (the diagram's extent).
     // Measuring stamps no object; should one be stamped meanwhile, the next paint looks.
     const bool sellado = VersionDibujo() != desde;
+    const bool tablaVigente = !sellado && (tablaAlDia || cotas);
     if (m.Remedidas)
         NuevoSelloDibujo();
+    if (tablaVigente)
+        tabla->Cotas.Estado.Dibujo = VersionDibujo();
     m.Desde = desde;
     m.Revisada = 0;
     m.Version = sellado ? 0 : VersionDibujo();
@@ -700,11 +875,8 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
         // Centred, the label is also measured on the painting canvas.
         UbicarNombre(E, lienzo, false, FColorFondo, FZoom);
     } else {
-        auto& nombres = FMemorias->Nombres;
         const size_t cuenta = size_t(FDatosProyecto->ListaElementos()->Count());
-        if (nombres.size() != cuenta)
-            nombres.resize(cuenta);
-        TMemorias::TNombre& m = nombres[size_t(Indice)];
+        TMemorias::TNombre& m = FMemorias->Nombres.Dar(size_t(Indice), cuenta);
         // Only a flow's valve widens a gap.
         const THuecosNombre huecos =
             v.Tipo() == TTipoElemento::Flujo ? HuecosNombre(E) : THuecosNombre{};
@@ -753,13 +925,10 @@ TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
         m.NRect = Linea.NRect();
         return m;
     };
-    auto& lineas = FMemorias->Lineas;
     const size_t cuenta = size_t(FDatosProyecto->ListaLinea()->Count());
-    if (lineas.size() != cuenta)
-        lineas.resize(cuenta);
     // Measuring leaves the link as it finds it once measured: the state after is what a later
     // measure compares with.
-    TMemorias::TLineaRecordada& m = lineas[size_t(Indice)];
+    TMemorias::TLineaRecordada& m = FMemorias->Lineas.Dar(size_t(Indice), cuenta);
     // The same stamps (the link's and its ends'): measured as it stands.
     const bool vigente = !FMemorias->SinSellos && m.Linea == &Linea && m.Sello == Linea.Sello() &&
                          m.Medida.Origen == Linea.Origen() && m.Medida.Destino == Linea.Destino() &&

@@ -126,12 +126,18 @@ void SeleccionarEnCuadro(const TListasDiagrama& Listas, const TRectangulo& Cuadr
 
 void DeseleccionarDiagrama(const TListasDiagrama& Listas)
 {
-    if (Listas.Elementos)
+    // As every window is shown: a diagram that a window's first paint found with nothing
+    // selected, unchanged since, is not walked again.
+    const TCotasDiagrama::TCotas* cotas =
+        Listas.Elementos ? &Listas.Elementos->Cotas().Cotas : nullptr;
+    const bool nada = cotas && cotas->Validas && cotas->NadaSeleccionado &&
+                      cotas->Estado == EstadoListas(Listas.Elementos, Listas.Lineas);
+    if (Listas.Elementos && !nada)
         Listas.Elementos->DeSeleccionarTodo();
     for (int i = 0; Listas.Sectores && i < Listas.Sectores->Count(); ++i)
         if (TSector* s = Listas.Sectores->Sector(i))
             s->SetSelected(false);
-    if (Listas.Lineas)
+    if (Listas.Lineas && !nada)
         Listas.Lineas->DeSeleccionarTodo();
 }
 
@@ -226,23 +232,17 @@ TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas)
     return ConSectores(ExtensionObjetos(Listas), Listas);
 }
 
-TRectangulo TExtensionConservada::Calcular(const TListasDiagrama& Listas)
+TRectangulo ExtensionConservada(const TListasDiagrama& Listas)
 {
-    const TLista* elementos = Listas.Elementos;
-    const TLista* lineas = Listas.Lineas;
-    const uint64_t ve = elementos ? elementos->Version() : 0, vl = lineas ? lineas->Version() : 0;
-    if (!FValida || FElementos != elementos || FLineas != lineas || FVersionElementos != ve ||
-        FVersionLineas != vl || FVersion != VersionDibujo() || FNombres != VersionNombres()) {
-        FObjetos = ExtensionObjetos(Listas);
-        FElementos = elementos;
-        FLineas = lineas;
-        FVersionElementos = ve;
-        FVersionLineas = vl;
-        FVersion = VersionDibujo();
-        FNombres = VersionNombres();
-        FValida = true;
+    if (!Listas.Elementos)
+        return ExtensionDiagrama(Listas);
+    TCotasDiagrama::TExtension& e = Listas.Elementos->Cotas().Extension;
+    if (!e.Valida || !(e.Estado == EstadoListas(Listas.Elementos, Listas.Lineas))) {
+        e.Objetos = ExtensionObjetos(Listas);
+        e.Estado = EstadoListas(Listas.Elementos, Listas.Lineas);
+        e.Valida = true;
     }
-    return ConSectores(FObjetos, Listas);
+    return ConSectores(e.Objetos, Listas);
 }
 
 void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)

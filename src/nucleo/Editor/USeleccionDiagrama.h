@@ -56,19 +56,10 @@ bool BordeDeSectorSeleccionado(const TListasDiagrama& Listas, int32_t X, int32_t
 TRectangulo ExtensionDiagrama(const TListasDiagrama& Listas);
 
 /// ExtensionDiagrama asked again and again of the same lists: the elements and links are walked
-/// again only after some object or list changed (see VersionDibujo, VersionNombres); the few
-/// sectors, whose description boxes carry no stamp, every time.
-class TExtensionConservada {
-public:
-    TRectangulo Calcular(const TListasDiagrama& Listas);
-
-private:
-    TRectangulo FObjetos;
-    const TLista* FElementos = nullptr;
-    const TLista* FLineas = nullptr;
-    uint64_t FVersionElementos = 0, FVersionLineas = 0, FVersion = 0, FNombres = 0;
-    bool FValida = false;
-};
+/// again only after some object or list changed (see TEstadoListas), and what the walk found is
+/// kept with the element list for every window on the diagram; the few sectors, whose
+/// description boxes carry no stamp, are walked every time.
+TRectangulo ExtensionConservada(const TListasDiagrama& Listas);
 
 /// A sector's two corners.
 TRectangulo RectSector(const TSector& S);

@@ -104,6 +104,20 @@ double TElementoEvaluacion::GetValor(int32_t Indice) const
     return Valores[static_cast<size_t>(Indice)];
 }
 
+void TElementoEvaluacion::CopiarValores(double* Destino, int32_t Cuantos) const
+{
+    if (FVerificandoEcuaciones || static_cast<size_t>(Cuantos) != Valores.size()) {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+        return;
+    }
+    // One component, the usual case, without a call to copy memory.
+    if (Cuantos == 1) {
+        Destino[0] = Valores[0];
+        return;
+    }
+    std::copy(Valores.begin(), Valores.end(), Destino);
+}
+
 int32_t TElementoEvaluacion::GetDimension() const
 {
     return static_cast<int32_t>(Valores.size());

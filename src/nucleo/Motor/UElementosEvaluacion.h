@@ -65,6 +65,9 @@ public:
     /// Check mode: a fresh test value at every call. Raises TErrorProgramacion for an index
     /// outside 0..Dimension-1 (as do the other component accessors here).
     double GetValor(int32_t Indice) const override;
+    /// Every component at once; the kinds below that read their values elsewhere read them
+    /// one by one again, as does a count other than the dimension.
+    void CopiarValores(double* Destino, int32_t Cuantos) const override;
     int32_t GetDimension() const override;
     double GetValorInicial(int32_t Indice) const override;
     void SetValorInicial(int32_t Indice, double Value) override;
@@ -274,6 +277,7 @@ public:
 
     /// Check mode: a test value; otherwise the stock, 0 outside its components.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override;
     /// Every component of the stock starts again at ValorDeArranque.
     void SetDimension(int32_t Value) override;
     /// Moves the stock itself: integration goes on from Value.
@@ -348,6 +352,10 @@ public:
 
     /// Check mode: a test value; otherwise the table's value, 0 outside the components.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override
+    {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+    }
     void SetDimension(int32_t Value) override;
     bool Evaluarse() override;
     /// Reads the table from the definition; false when it is not one.
@@ -379,6 +387,10 @@ class TElementoEvaluacionRetardo : public TElementoEvaluacion, public IEstadoInt
 public:
     /// Check mode: a test value; otherwise the output stage, 1 before the stages exist.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override
+    {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+    }
     /// Every stage of the component (not the input slot) takes Value: the delay goes on as if
     /// it had held Value all along. Nothing for a component without stages.
     void SetValor(int32_t Indice, double Value) override;
@@ -464,6 +476,10 @@ class TElementoEvaluacionInicial : public TElementoEvaluacion {
 public:
     /// Check mode: a test value. Raises TErrorProgramacion outside 0..Dimension-1.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override
+    {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+    }
     /// The value held until the next copy of the input.
     void SetValor(int32_t Indice, double Value) override;
     void SetDimension(int32_t Value) override;
@@ -502,6 +518,10 @@ public:
     /// A value set (SetValor, SetValorInicial) is an output rate too: every stage takes the
     /// content that flows out at that rate.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override
+    {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+    }
     void SetDimension(int32_t Value) override;
     void SetEvaluador(TEvaluador* Value) override;
     bool Evaluarse() override;
@@ -549,6 +569,10 @@ public:
     /// The delay's output rate of the component, 0 when the delay was not found. Raises
     /// TErrorProgramacion for a negative index.
     double GetValor(int32_t Indice) const override;
+    void CopiarValores(double* Destino, int32_t Cuantos) const override
+    {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+    }
     bool Evaluarse() override;
     bool Preparar(const TListaElementosEvaluacion& ListaElementos) override;
 

@@ -30,6 +30,12 @@ void TCustomElementoEvaluacion::SetDimension(int32_t Value)
     CambioParaPlanes();
 }
 
+void TCustomElementoEvaluacion::CopiarValores(double* Destino, int32_t Cuantos) const
+{
+    for (int32_t i = 0; i < Cuantos; ++i)
+        Destino[i] = GetValor(i);
+}
+
 void TCustomElementoEvaluacion::SetVerificandoEcuaciones(bool Value)
 {
     FVerificandoEcuaciones = Value;

@@ -91,6 +91,9 @@ public:
     /// Component Indice (from 0) as the last evaluation left it; in check mode a test value.
     double Valor(int32_t Indice) const { return GetValor(Indice); }
     double ValorInicial(int32_t Indice) const { return GetValorInicial(Indice); }
+    /// Components 0 to Cuantos - 1, as Valor on each in order, into Destino: one call where a
+    /// view keeps a whole element at every recorded point.
+    virtual void CopiarValores(double* Destino, int32_t Cuantos) const;
 
     virtual void SetDefinicion(const std::string& Value) = 0;
     /// Each concrete kind says what an index outside 0..Dimension-1 does.

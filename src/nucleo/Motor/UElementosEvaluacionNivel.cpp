@@ -53,6 +53,23 @@ double TElementoEvaluacionNivel::GetValor(int32_t Indice) const
     return Resultado[static_cast<size_t>(Indice)];
 }
 
+void TElementoEvaluacionNivel::CopiarValores(double* Destino, int32_t Cuantos) const
+{
+    // Valores sizes the stock (its dimension).
+    const size_t n = Valores.size();
+    if (FVerificandoEcuaciones || static_cast<size_t>(Cuantos) != n) {
+        TCustomElementoEvaluacion::CopiarValores(Destino, Cuantos);
+        return;
+    }
+    if (n == 1 && !Resultado.empty()) {
+        Destino[0] = Resultado[0];
+        return;
+    }
+    const size_t hechos = std::min(n, Resultado.size());
+    std::copy_n(Resultado.begin(), hechos, Destino);
+    std::fill(Destino + hechos, Destino + n, 0.0);
+}
+
 void TElementoEvaluacionNivel::SetDimension(int32_t Value)
 {
     TElementoEvaluacion::SetDimension(Value);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 /// The editor's fixture with a diagram whose pieces reach out of their icons: a flow from a
 /// cloud into a level, a link from a parameter to the flow (selected, with its handles), a
@@ -483,5 +484,68 @@ TEST_F(UEditorPintura, UnaVentanaAbiertaHallaLejosLoQueHallaMidiendoTodo)
         const QImage vista = vistas[0].convertToFormat(entero.format());
         EXPECT_LE(PixelesDistintos(vista, entero.copy(QRect(origen, vista.size()))),
                   zoom > 1 ? 300 : 150);
+    }
+}
+
+TEST_F(UEditorPintura, OtraVentanaSobreElMismoProyectoSeAbreComoMidiendoTodo)
+{
+    // Windows opened on one project read what the first of them gathered from every object
+    // (extent, bounds, whether anything is selected). After each change made in the first
+    // window, a window opened next shows, once shown, what a window that measured everything
+    // before showing shows, on a canvas of the same size, and nothing selected.
+    DibujarModelo();
+    TElemento* lejano = Crear(TTipoElemento::Auxiliar, 900, 700);
+    lejano->SetIdentificador("LejosDeLaPrimeraVista");
+    Editor.Redibujar();
+    QCoreApplication::processEvents();
+    auto elegir = [this](TElemento* E) {
+        Manejador().DeSeleccionarTodo();
+        ObtenerVariablesGraficas(E)->IsSelected = true;
+    };
+    using TPaso = std::function<void(float& Zoom)>;
+    const std::pair<const char*, TPaso> pasos[] = {
+        {"as drawn, a link and an element selected", [](float&) {}},
+        {"the far element moved into the first view",
+         [&](float&) {
+             elegir(lejano);
+             Manejador().MoverSeleccion(-820, -640);
+         }},
+        {"the move undone", [&](float&) { Manejador().DesHacer(); }},
+        {"the far element selected", [&](float&) { elegir(lejano); }},
+        {"the far element deleted",
+         [&](float&) {
+             elegir(lejano);
+             Manejador().EliminarSeleccion();
+         }},
+        {"the deletion undone", [&](float&) { Manejador().DesHacer(); }},
+        {"zoomed in", [](float& Zoom) { Zoom = 2; }},
+    };
+    /// A window on the fixture's project at Zoom, shown and painted.
+    struct TVentana {
+        TVentana(TDatosProyecto* Proyecto, float Zoom, bool MedirTodo)
+        {
+            Editor.SetDatosProyecto(Proyecto);
+            Editor.resize(300, 220);
+            Editor.SetZoomValor(Zoom);
+            if (MedirTodo)
+                Editor.CompletarMedidas();
+            Editor.show();
+            QCoreApplication::processEvents();
+        }
+        TEditor Editor;
+    };
+    float zoom = 1;
+    for (const auto& [nombre, paso] : pasos) {
+        SCOPED_TRACE(nombre);
+        paso(zoom);
+        Editor.Redibujar();
+        QCoreApplication::processEvents();
+        TVentana abierta(FProyecto.get(), zoom, false);
+        EXPECT_EQ(Manejador().NumeroSeleccionados(), 0);
+        TVentana medida(FProyecto.get(), zoom, true);
+        EXPECT_EQ(abierta.Editor.Lienzo()->size(), medida.Editor.Lienzo()->size());
+        EXPECT_EQ(PixelesDistintos(abierta.Editor.viewport()->grab().toImage(),
+                                   medida.Editor.viewport()->grab().toImage()),
+                  0);
     }
 }

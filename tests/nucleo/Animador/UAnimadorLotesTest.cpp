@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -294,6 +295,78 @@ TEST_F(UAnimadorLotes, UnaCorridaPorLotesDejaLosMismosPuntosQuePuntoAPunto)
         auto porLotes = Ventana(c, true);
         porLotes->IniciarAnimacion();
         HastaParar(*porLotes);
+        ASSERT_GT(Filas(*porPunto), 10);
+        EXPECT_EQ(Contenido(*porLotes), Contenido(*porPunto));
+        EXPECT_EQ(porLotes->PuntosPorEntregar(), 0u);
+    }
+}
+
+TEST_F(UAnimadorLotes, UnaSegundaCorridaGuardaLoMismoQuePuntoAPunto)
+{
+    // What a batched window reads at each point is found again at every start: a second run
+    // after a first with more or fewer points, after a stop part-way, on another model (its
+    // elements elsewhere and A with two components), after an element changed, leaves what the
+    // same two runs leave in a window that waits for the main thread at every point.
+    TProyectoMotores otro;
+    {
+        otro.Elemento("X", "T*2");
+        auto* p = otro.Elemento<TParametroDinamico>("P", "[1, 2]", 2);
+        auto* n = otro.Elemento<TNivelDinamico>("N", "P", 2);
+        auto* f = otro.Flujo("F", "P*COS(T/5)", nullptr, n, 2);
+        auto* a = otro.Elemento("A", "N*SIN(T/4)", 2);
+        otro.Conectar(p, n);
+        otro.Conectar(p, f);
+        otro.Conectar(n, a);
+    }
+    struct TCaso {
+        const char* Nombre;
+        TCondicionesCorrida Primera, Segunda;
+        std::function<void(TAnimadorGraficador&)> Entre; // on each window, before the second
+        std::function<void()> Modelo;                      // once, before the second
+    };
+    const TCaso casos[] = {
+        {"mas puntos", {60, 0.5, 1, 0}, {150, 0.5, 0.5, 0}, {}, {}},
+        {"menos puntos", {150, 0.5, 0.5, 0}, {30, 0.5, 1, 0}, {}, {}},
+        {"parada a medias", {150, 0.5, 1, 45}, {80, 0.5, 1, 0}, {}, {}},
+        {"otro modelo", {80, 0.5, 1, 0}, {80, 0.5, 1, 0},
+         [&otro](TAnimadorGraficador& A) { A.SetDatos(&otro.Datos); }, {}},
+        {"un elemento cambiado", {80, 0.5, 1, 0}, {90, 0.5, 1, 0},
+         [this](TAnimadorGraficador& A) { A.SetDatos(&FProyecto.Datos); },
+         [this] {
+             TElemento* a = FProyecto.Datos.ListaElementos()->ElementoConNombre("A");
+             ASSERT_NE(a, nullptr);
+             a->SetDefinicion("N*SIN(T/2)+T");
+         }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        auto porPunto = Ventana(caso.Primera, false);
+        auto porLotes = Ventana(caso.Primera, true);
+        for (TAnimadorGraficador* a : {porPunto.get(), porLotes.get()}) {
+            a->IniciarAnimacion();
+            if (caso.Primera.Quiebre > 0) {
+                HastaEstacionar(*a);
+                a->PararAnimacion();
+                InvocadorPrincipal().AtenderPendientes();
+            } else {
+                HastaParar(*a);
+            }
+        }
+        EXPECT_EQ(Contenido(*porLotes), Contenido(*porPunto));
+        if (caso.Modelo)
+            caso.Modelo();
+        for (TAnimadorGraficador* a : {porPunto.get(), porLotes.get()}) {
+            TCondiciones& c = a->Condiciones().CondicionesSimulacion();
+            c.SetTiempoFinal(caso.Segunda.Fin);
+            c.SetPaso(caso.Segunda.DT);
+            c.SetPasoGrabacion(caso.Segunda.PG);
+            c.SetPuntoQuiebra(0);
+            if (caso.Entre)
+                caso.Entre(*a);
+            ASSERT_TRUE(a->PuedeIniciarAnim());
+            a->IniciarAnimacion();
+            HastaParar(*a);
+        }
         ASSERT_GT(Filas(*porPunto), 10);
         EXPECT_EQ(Contenido(*porLotes), Contenido(*porPunto));
         EXPECT_EQ(porLotes->PuntosPorEntregar(), 0u);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,154 @@ TEST(UElementosDinamicosListas, AgregarVeLosNombresComoEstanAhora)
         EXPECT_EQ(lista.ElementoConNombre("X") != nullptr, true);
         EXPECT_EQ(lista.Add(nuevo), cuenta); // held already
         EXPECT_EQ(lista.Count(), cuenta + 1);
+    }
+}
+
+// The name an added element whose name is taken gets: its kind's prefix and the smallest number
+// from 1 that no element (in any case of a-z, inside a submodel too) bears and that is not
+// reserved, whatever was added, taken out or renamed between additions.
+TEST(UElementosDinamicosListas, ElNombreRepetidoTomaElPrimerNumeroLibre)
+{
+    using TLista = TListaElementosDinamico;
+    const auto aux = [](TLista& L, const std::string& Nombre) {
+        auto* e = new TAuxiliarDinamico(Nombre);
+        L.Add(e);
+        return e;
+    };
+    const auto copias = [&](TLista& L, int Cuantas) {
+        for (int i = 0; i < Cuantas; ++i)
+            aux(L, "X");
+    };
+    // "X" then Auxiliar_1 .. Auxiliar_<Hasta>.
+    const auto serie = [](int Hasta) {
+        std::vector<std::string> r{"X"};
+        for (int i = 1; i <= Hasta; ++i)
+            r.push_back("Auxiliar_" + std::to_string(i));
+        return r;
+    };
+    struct TCaso {
+        const char* Que;
+        std::function<void(TLista&)> Hacer;
+        std::vector<std::string> Nombres;
+        std::vector<std::string> Reservados = {};
+    };
+    const std::vector<TCaso> casos = {
+        {"copias de un nombre", [&](TLista& L) { copias(L, 4); }, serie(3)},
+        {"numeros tomados en otras mayusculas, con huecos",
+         [&](TLista& L) {
+             aux(L, "auxiliar_1");
+             aux(L, "AUXILIAR_3");
+             copias(L, 4);
+         },
+         {"auxiliar_1", "AUXILIAR_3", "X", "Auxiliar_2", "Auxiliar_4", "Auxiliar_5"}},
+        {"un nombre numerado que choca",
+         [&](TLista& L) {
+             aux(L, "Auxiliar_1");
+             aux(L, "auxiliar_1");
+             aux(L, "AUXILIAR_2");
+         },
+         {"Auxiliar_1", "Auxiliar_2", "Auxiliar_3"}},
+        {"cada tipo con su prefijo",
+         [&](TLista& L) {
+             L.Add(new TParametroDinamico("Parametro_1"));
+             L.Add(new TParametroDinamico("A"));
+             aux(L, "a");
+             L.Add(new TNivelDinamico("A"));
+             L.Add(new TParametroDinamico("a"));
+             aux(L, "Parametro_2");
+         },
+         {"Parametro_1", "A", "Auxiliar_1", "Nivel_1", "Parametro_2", "Auxiliar_2"}},
+        {"el hueco que deja un elemento sacado",
+         [&](TLista& L) {
+             copias(L, 4);
+             L.Delete(1);
+             copias(L, 2);
+         },
+         {"X", "Auxiliar_2", "Auxiliar_3", "Auxiliar_1", "Auxiliar_4"}},
+        {"el hueco que deja un renombrado",
+         [&](TLista& L) {
+             copias(L, 4);
+             L.Get(2)->SetIdentificador("Otro");
+             copias(L, 2);
+         },
+         {"X", "Auxiliar_1", "Otro", "Auxiliar_3", "Auxiliar_2", "Auxiliar_4"}},
+        {"un renombrado toma el numero siguiente",
+         [&](TLista& L) {
+             copias(L, 3);
+             L.Get(0)->SetIdentificador("Auxiliar_3");
+             aux(L, "Auxiliar_1");
+         },
+         {"Auxiliar_3", "Auxiliar_1", "Auxiliar_2", "Auxiliar_4"}},
+        {"un numero que entra por Insert",
+         [&](TLista& L) {
+             copias(L, 3);
+             L.Insert(0, new TAuxiliarDinamico("Auxiliar_3"));
+             copias(L, 1);
+         },
+         {"Auxiliar_3", "X", "Auxiliar_1", "Auxiliar_2", "Auxiliar_4"}},
+        {"los nombres de un submodelo",
+         [&](TLista& L) {
+             auto* s = new TSubmodeloDinamico("S");
+             L.Add(s);
+             aux(*s->ListaElementos(), "Auxiliar_1");
+             aux(*s->ListaElementos(), "auxiliar_2");
+             copias(L, 3);
+         },
+         {"S", "X", "Auxiliar_3", "Auxiliar_4"}},
+        {"un clon lleva el nombre de su elemento",
+         [&](TLista& L) {
+             TElemento* x = aux(L, "X");
+             L.Add(new TClonDinamico(x));
+             copias(L, 1);
+         },
+         {"X", "X", "Auxiliar_1"}},
+        {"los clones del que entra cambian con el",
+         [&](TLista& L) {
+             auto x = std::make_unique<TAuxiliarDinamico>("X");
+             L.Add(new TClonDinamico(x.get()));
+             L.Add(x.release());
+             aux(L, "Auxiliar_1");
+             copias(L, 2);
+         },
+         {"Auxiliar_1", "Auxiliar_1", "Auxiliar_2", "X", "Auxiliar_3"}},
+        {"un nombre reservado se salta",
+         [&](TLista& L) { copias(L, 4); },
+         {"X", "Auxiliar_1", "Auxiliar_3", "Auxiliar_4"},
+         {"auxiliar_2"}},
+        {"cientos de copias", [&](TLista& L) { copias(L, 400); }, serie(399)},
+        {"cientos de copias con huecos",
+         [&](TLista& L) {
+             copias(L, 300);
+             for (int i : {250, 100, 3})
+                 L.Delete(i); // Auxiliar_250, Auxiliar_100, Auxiliar_3
+             copias(L, 4);
+         },
+         [&] {
+             std::vector<std::string> r = serie(299);
+             for (int i : {250, 100, 3})
+                 r.erase(r.begin() + i);
+             for (const char* n : {"Auxiliar_3", "Auxiliar_100", "Auxiliar_250", "Auxiliar_300"})
+                 r.push_back(n);
+             return r;
+         }()},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Que);
+        struct TReservados {
+            explicit TReservados(const std::vector<std::string>& Nombres)
+            {
+                InstalarConsultaNombreReservado([Nombres](const std::string& n) {
+                    for (const std::string& r : Nombres)
+                        if (MismoNombre(r, n))
+                            return true;
+                    return false;
+                });
+            }
+            ~TReservados() { InstalarConsultaNombreReservado({}); }
+        } reservados(caso.Reservados);
+        TLista lista;
+        caso.Hacer(lista);
+        EXPECT_EQ(Nombres(lista), caso.Nombres);
     }
 }
 

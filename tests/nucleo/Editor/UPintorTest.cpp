@@ -6,6 +6,8 @@
 #include "Editor/ULinea.h"
 #include "Editor/UListasDiagrama.h"
 #include "Editor/UManejadorElementos.h"
+#include "Comunes/UEscenarios.h"
+#include "Editor/USeleccionDiagrama.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,6 +36,40 @@ struct Impresora {
     }
     ~Impresora() { InstalarConsultaOrientacionImpresora(nullptr); }
 };
+
+/// Elements A (10, 10), B under A's corner and linked to nothing, C (260, 120), D far right
+/// (1200, 400); links A-C (its origin's handle pulled out to (600, 600): its curve stays near
+/// the elements), D-A and C-D; a level L (230, 20) fed by a flow F from a cloud across the edge
+/// of the first view; a flow G between two clouds far right. In that order in the lists.
+void ArmarDiagrama(TDatosProyectoTarvesino& Datos)
+{
+    CrearListasDiagrama(Datos);
+    auto variables = [](TObjeto* O) -> TVariablesGraficas& { return *ObtenerVariablesGraficas(O); };
+    TElemento* e[] = {new TParametro(10, 10, "A"), new TAuxiliar(30, 20, "B"),
+                      new TAuxiliar(260, 120, "C"), new TParametro(1200, 400, "D")};
+    for (TElemento* x : e)
+        Datos.ListaElementos()->Add(x);
+    const std::pair<int, int> enlaces[] = {{0, 2}, {3, 0}, {2, 3}};
+    for (const auto& [o, d] : enlaces) {
+        auto* linea =
+            new TLinea(e[o], {variables(e[o]).Rct.Left + 5, variables(e[o]).Rct.Top + 5});
+        linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
+        Datos.ListaLinea()->Add(linea);
+    }
+    static_cast<TLinea*>(Datos.ListaLinea()->Get(0))->SetTOrg({600, 600});
+    auto* nivel = new TNivel(230, 20, "L");
+    Datos.ListaElementos()->Add(nivel);
+    auto* flujo = new TFlujo(120, 35, nullptr, "F");
+    flujo->SetDestino(nivel, {240, 30});
+    flujo->ArregloVisual();
+    Datos.ListaElementos()->Add(flujo);
+    nivel->InsDestFlow(flujo);
+    // Out of the first two views of the painter tests: painting them places none of its labels.
+    auto* lejano = new TFlujo(1300, 200, nullptr, "G");
+    lejano->SetDestino(nullptr, {1450, 210});
+    lejano->ArregloVisual();
+    Datos.ListaElementos()->Add(lejano);
+}
 
 } // namespace
 
@@ -357,34 +393,7 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
     for (const auto& [nombre, cambio] : casos) {
         SCOPED_TRACE(nombre);
         TDatosProyectoTarvesino datos;
-        CrearListasDiagrama(datos);
-        // B, under A's corner and linked to nothing, is the one removed.
-        TElemento* e[] = {new TParametro(10, 10, "A"), new TAuxiliar(30, 20, "B"),
-                          new TAuxiliar(260, 120, "C"), new TParametro(1200, 400, "D")};
-        for (TElemento* x : e)
-            datos.ListaElementos()->Add(x);
-        const std::pair<int, int> enlaces[] = {{0, 2}, {3, 0}, {2, 3}};
-        for (const auto& [o, d] : enlaces) {
-            auto* linea =
-                new TLinea(e[o], {variables(e[o]).Rct.Left + 5, variables(e[o]).Rct.Top + 5});
-            linea->SetDestino(e[d], {variables(e[d]).Rct.Left + 5, variables(e[d]).Rct.Top + 5});
-            datos.ListaLinea()->Add(linea);
-        }
-        // A-C pulled far out: its curve stays near the elements, its handle at (600, 600).
-        enlace(datos, 0)->SetTOrg({600, 600});
-        // A level fed by a flow from a cloud, across the edge of the first clip.
-        auto* nivel = new TNivel(230, 20, "L");
-        datos.ListaElementos()->Add(nivel);
-        auto* flujo = new TFlujo(120, 35, nullptr, "F");
-        flujo->SetDestino(nivel, {240, 30});
-        flujo->ArregloVisual();
-        datos.ListaElementos()->Add(flujo);
-        nivel->InsDestFlow(flujo);
-        // Another, out of the first two clips: painting them places none of its labels.
-        auto* lejano = new TFlujo(1300, 200, nullptr, "G");
-        lejano->SetDestino(nullptr, {1450, 210});
-        lejano->ArregloVisual();
-        datos.ListaElementos()->Add(lejano);
+        ArmarDiagrama(datos);
         TManejadorElementos manejador;
         manejador.SetDatosProyecto(&datos);
         TLienzoGrabador lienzo;
@@ -451,6 +460,209 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
             }
         EXPECT_EQ(diferentes, 0);
         EXPECT_GT(encontrados, 200);
+    }
+}
+
+TEST(UPintor, UnaVentanaNuevaLeeDelDiagramaLoQueMidiendoTodoHallaria)
+{
+    // What a window being opened asks of every object (the diagram's extent, each object's
+    // bound for leaving out what is far from its first view, whether anything is selected) is
+    // kept with the diagram for the next window. After any change, through commands or not,
+    // a window opened next must paint its first view and every later clip as a painter that
+    // measures everything, size the diagram as a fresh walk does, and find nothing selected
+    // once shown.
+    using TCambio = std::function<void(TDatosProyectoTarvesino & D, TManejadorElementos & M,
+                                       float& Zoom)>;
+    auto elemento = [](TDatosProyectoTarvesino& D, int I) {
+        return static_cast<TElemento*>(D.ListaElementos()->Get(I));
+    };
+    auto enlace = [](TDatosProyectoTarvesino& D, int I) {
+        return static_cast<TLinea*>(D.ListaLinea()->Get(I));
+    };
+    auto elegir = [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, int I) {
+        M.DeSeleccionarTodo();
+        ObtenerVariablesGraficas(elemento(D, I))->IsSelected = true;
+    };
+    const std::pair<const char*, TCambio> casos[] = {
+        {"nothing", [](TDatosProyectoTarvesino&, TManejadorElementos&, float&) {}},
+        {"moved by command into the first view",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 3);
+             M.MoverSeleccion(-1150, -370);
+         }},
+        {"moved by command out of it",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 2);
+             M.MoverSeleccion(900, 300);
+         }},
+        {"moved into the first view, undone",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 3);
+             M.MoverSeleccion(-1150, -370);
+             M.DesHacer();
+         }},
+        {"moved out of it, undone",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 2);
+             M.MoverSeleccion(900, 300);
+             M.DesHacer();
+         }},
+        {"deleted with its links",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 2);
+             M.EliminarSeleccion();
+         }},
+        {"deleted, undone",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 2);
+             M.EliminarSeleccion();
+             M.DesHacer();
+         }},
+        {"a far element copied and pasted",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 3);
+             M.Copiar();
+             M.Pegar();
+         }},
+        {"the first view's elements copied and pasted, left selected",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             elegir(D, M, 0);
+             ObtenerVariablesGraficas(elemento(D, 2))->IsSelected = true;
+             M.Copiar();
+             M.Pegar();
+         }},
+        {"renamed beyond the first view, its label reaching into it",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             ASSERT_TRUE(M.CambiarNombre(elemento(D, 7), "UnNombreTanLargoQueSuEtiquetaEntraEnLaVista"));
+         }},
+        {"zoomed in", [](TDatosProyectoTarvesino&, TManejadorElementos&, float& Zoom) { Zoom = 2; }},
+        {"zoomed out",
+         [](TDatosProyectoTarvesino&, TManejadorElementos&, float& Zoom) { Zoom = 0.5f; }},
+        {"an element left selected far away",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) { elegir(D, M, 3); }},
+        {"a pipe left selected far away",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             M.DeSeleccionarTodo();
+             static_cast<TFlujo*>(elemento(D, 6))->Canal().GetVariablesGraficas().IsSelected = true;
+         }},
+        {"a link left selected",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos& M, float&) {
+             M.DeSeleccionarTodo();
+             enlace(D, 2)->SetSelected(true);
+         }},
+        {"a far link bent into the first view",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos&, float&) {
+             enlace(D, 2)->SetTOrg({-150, -50});
+         }},
+        {"a far pipe's cloud moved into the first view",
+         [&](TDatosProyectoTarvesino& D, TManejadorElementos&, float&) {
+             static_cast<TFlujo*>(elemento(D, 6))->Canal().MoverOrigen(-1250, -150);
+         }},
+        {"elements reordered",
+         [](TDatosProyectoTarvesino& D, TManejadorElementos&, float&) {
+             std::unique_ptr<TObjeto> a = D.ListaElementos()->Extraer(3);
+             D.ListaElementos()->Insert(0, a.release());
+         }},
+    };
+    const TRectangulo recortes[] = {{0, 0, 200, 200}, {100, 60, 420, 300}, {900, 0, 1700, 600}};
+    for (const auto& [nombre, cambio] : casos) {
+        SCOPED_TRACE(nombre);
+        TDatosProyectoTarvesino datos;
+        ArmarDiagrama(datos);
+        // E, right of the first view, its label to the left.
+        auto* e = new TAuxiliar(420, 120, "E");
+        ObtenerVariablesGraficas(e)->LocatName = TLocacion::ln_Izquierda;
+        datos.ListaElementos()->Add(e);
+        datos.SetListaEscenarios(std::make_unique<TListaEscenarios>());
+        datos.ListaEscenarios()->Add(std::make_unique<TEscenario>(kNombreEscenarioPorDefecto));
+        TManejadorElementos manejador;
+        manejador.SetDatosProyecto(&datos);
+        auto& elementos = dynamic_cast<TListaElementos&>(*datos.ListaElementos());
+        const TListasDiagrama listas{&elementos, dynamic_cast<TListaLinea*>(datos.ListaLinea()),
+                                     dynamic_cast<TListaSector*>(datos.ListaSector())};
+        /// A window opened on the diagram: shown (everything deselected, the extent asked),
+        /// then its first view painted.
+        struct TVentana {
+            TLienzoGrabador Lienzo;
+            TPintor Pintor;
+            std::vector<int32_t> Cuentas;
+            /// The extent asked when shown, and walked afresh then.
+            TRectangulo Extension, Recorrida;
+        };
+        auto abrir = [&](TVentana& V, float Zoom) {
+            V.Pintor.SetLienzo(&V.Lienzo);
+            V.Pintor.SetDatosProyecto(&datos);
+            V.Pintor.SetParaCliente(true);
+            V.Pintor.SetVerificarEnAreaCliente(true);
+            V.Pintor.SetConservarMedidas(true);
+            V.Pintor.SetZoom(Zoom);
+            V.Pintor.DiferirMedidas();
+            V.Pintor.OnMensaje = [&V](TMensaje& M) {
+                V.Cuentas.push_back(M.Parametro1);
+                V.Cuentas.push_back(M.Parametro2);
+            };
+            manejador.DeSeleccionarTodo();
+            manejador.CalcularDimesionMaxima(V.Extension);
+            V.Recorrida = ExtensionDiagrama(listas);
+            V.Lienzo.EstablecerRecorte(recortes[0]);
+            V.Pintor.DibujarDiagrama();
+        };
+        TVentana primera;
+        abrir(primera, 1);
+        {
+            // Another window scrolled far: it places labels there.
+            TVentana otra;
+            abrir(otra, 1);
+            otra.Lienzo.EstablecerRecorte(recortes[2]);
+            otra.Pintor.DibujarDiagrama();
+        }
+        float zoom = 1;
+        cambio(datos, manejador, zoom);
+        // The window where the change was made paints it, near and far.
+        for (const TRectangulo& r : recortes) {
+            primera.Lienzo.EstablecerRecorte(r);
+            primera.Pintor.DibujarDiagrama();
+        }
+        // Unchanged, the next window reads the table the first ones left.
+        if (std::string(nombre) == "nothing") {
+            const TCotasDiagrama& t = elementos.Cotas();
+            EXPECT_NE(t.CotasVigentes(&elementos, datos.ListaLinea(), t.Cotas.AnchoCaracter,
+                                      t.Cotas.AltoTexto),
+                      nullptr);
+        }
+        TVentana nueva;
+        abrir(nueva, zoom);
+        EXPECT_EQ(NumeroSeleccionados(listas), 0);
+        EXPECT_EQ(nueva.Extension, nueva.Recorrida);
+        for (const TRectangulo& r : recortes) {
+            SCOPED_TRACE(r.Left);
+            if (r.Left != recortes[0].Left) {
+                nueva.Lienzo.Limpiar();
+                nueva.Cuentas.clear();
+                nueva.Lienzo.EstablecerRecorte(r);
+                nueva.Pintor.DibujarDiagrama();
+            }
+            TLienzoGrabador cada;
+            cada.EstablecerRecorte(r);
+            TPintor medidor;
+            medidor.SetLienzo(&cada);
+            medidor.SetDatosProyecto(&datos);
+            medidor.SetParaCliente(true);
+            medidor.SetVerificarEnAreaCliente(true);
+            medidor.SetZoom(zoom);
+            std::vector<int32_t> esperadas;
+            medidor.OnMensaje = [&](TMensaje& M) {
+                esperadas.push_back(M.Parametro1);
+                esperadas.push_back(M.Parametro2);
+            };
+            medidor.DibujarDiagrama();
+            EXPECT_EQ(nueva.Lienzo.Textos(), cada.Textos());
+            EXPECT_EQ(nueva.Cuentas, esperadas);
+            // Asked again after painting (labels placed since), as a window sizes its canvas.
+            TRectangulo extension;
+            manejador.CalcularDimesionMaxima(extension);
+            EXPECT_EQ(extension, ExtensionDiagrama(listas));
+        }
     }
 }
 
@@ -564,6 +776,57 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
     EXPECT_FALSE(p.MedidasPendientes());
     mover(otro.A);
     EXPECT_FALSE(p.MedidasPendientes());
+}
+
+TEST(UPintor, LoConservadoSigueAUnDiagramaQueMenguaYCrece)
+{
+    // A painter keeps what it measured by list place, made only for the places it measured.
+    // A large diagram mostly deleted, then grown again, the kept measures moved along (and
+    // the ones for places gone let go) must still paint what a painter measuring everything
+    // paints.
+    TDatosProyectoTarvesino datos;
+    CrearListasDiagrama(datos);
+    for (int i = 0; i < 240; ++i)
+        datos.ListaElementos()->Add(
+            new TAuxiliar(20 + 70 * (i % 20), 20 + 60 * (i / 20), "E" + std::to_string(i)));
+    TLienzoGrabador lienzo;
+    lienzo.EstablecerRecorte({0, 0, 1500, 800});
+    TPintor conservador;
+    conservador.SetLienzo(&lienzo);
+    conservador.SetDatosProyecto(&datos);
+    conservador.SetParaCliente(true);
+    conservador.SetVerificarEnAreaCliente(true);
+    conservador.SetConservarMedidas(true);
+    conservador.DibujarDiagrama();
+    const std::pair<const char*, std::function<void()>> pasos[] = {
+        {"most deleted", [&] { for (int i = 0; i < 200; ++i) datos.ListaElementos()->Delete(0); }},
+        {"a survivor renamed",
+         [&] { static_cast<TElemento*>(datos.ListaElementos()->Get(3))->SetIdentificador("Otro"); }},
+        {"grown again",
+         [&] {
+             for (int i = 0; i < 150; ++i)
+                 datos.ListaElementos()->Add(
+                     new TParametro(40 + 70 * (i % 20), 50 + 60 * (i / 20), "N" + std::to_string(i)));
+         }},
+        {"deleted down to a few again",
+         [&] { while (datos.ListaElementos()->Count() > 5) datos.ListaElementos()->Delete(1); }},
+    };
+    for (const auto& [nombre, paso] : pasos) {
+        SCOPED_TRACE(nombre);
+        paso();
+        lienzo.Limpiar();
+        conservador.DibujarDiagrama();
+        TLienzoGrabador cada;
+        cada.EstablecerRecorte({0, 0, 1500, 800});
+        TPintor medidor;
+        medidor.SetLienzo(&cada);
+        medidor.SetDatosProyecto(&datos);
+        medidor.SetParaCliente(true);
+        medidor.SetVerificarEnAreaCliente(true);
+        medidor.DibujarDiagrama();
+        EXPECT_EQ(lienzo.Textos(), cada.Textos());
+        EXPECT_FALSE(cada.Textos().empty());
+    }
 }
 
 TEST(UPintor, LaHojaYLaImagenNoMuestranLaSeleccion)

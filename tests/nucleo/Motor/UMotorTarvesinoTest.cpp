@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -662,28 +663,34 @@ TEST_F(UMotorTarvesino, TiempoSimulacionTrasPrepararEsElInicio)
     EXPECT_EQ(FMotor->TiempoSimulacion(), 2);
 }
 
+/// One element of every kind the engine evaluates, vectors where the kind has them.
+static void ElementosDeCadaTipo(TProyectoMotor& Proyecto)
+{
+    auto* p = Proyecto.Elemento<TParametroDinamico>("P", "[1, 2]", 2);
+    auto* n = Proyecto.Elemento<TNivelDinamico>("N", "P", 2);
+    auto* f = Proyecto.Flujo("F", "P*0.1", nullptr, n, 2);
+    auto* r = Proyecto.Elemento<TRetardoDinamico>("R", "RETARDO(F, 2)", 2);
+    auto* m = Proyecto.Elemento<TMultiplicadorDinamico>("M", "INTLINEAL(1,0,1,0,10,20)", 2);
+    auto* x = Proyecto.Elemento<TExogenaDinamico>("X", "INTLINEAL(1,0,1,0,10,20)");
+    auto* a = Proyecto.Elemento("A", "N+M", 2);
+    auto* v = Proyecto.Elemento<TValorAnteriorDinamico>("V", "0");
+    auto* rm = Proyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(2, 1, 4)");
+    auto* entra = Proyecto.Flujo("ENTRA", "1", nullptr, rm);
+    auto* sale = Proyecto.Flujo<TFlujoSalidaRMPrueba>("SALE", "0", rm, nullptr);
+    (void)x, (void)entra, (void)sale;
+    Proyecto.Conectar(p, n);
+    Proyecto.Conectar(p, f);
+    Proyecto.Conectar(f, r);
+    Proyecto.Conectar(r, m);
+    Proyecto.Conectar(n, a);
+    Proyecto.Conectar(m, a);
+    Proyecto.Conectar(a, v);
+}
+
 TEST_F(UMotorTarvesino, UnaComponenteFueraDeLaDimensionNoSeLeeEnNingunTipo)
 {
-    // One element of every kind the engine evaluates, read as the result windows read them.
-    auto* p = FProyecto.Elemento<TParametroDinamico>("P", "[1, 2]", 2);
-    auto* n = FProyecto.Elemento<TNivelDinamico>("N", "P", 2);
-    auto* f = FProyecto.Flujo("F", "P*0.1", nullptr, n, 2);
-    auto* r = FProyecto.Elemento<TRetardoDinamico>("R", "RETARDO(F, 2)", 2);
-    auto* m = FProyecto.Elemento<TMultiplicadorDinamico>("M", "INTLINEAL(1,0,1,0,10,20)", 2);
-    auto* x = FProyecto.Elemento<TExogenaDinamico>("X", "INTLINEAL(1,0,1,0,10,20)");
-    auto* a = FProyecto.Elemento("A", "N+M", 2);
-    auto* v = FProyecto.Elemento<TValorAnteriorDinamico>("V", "0");
-    auto* rm = FProyecto.Elemento<TRetardoMaterialPrueba>("RM", "RETARDOMAT(2, 1, 4)");
-    auto* entra = FProyecto.Flujo("ENTRA", "1", nullptr, rm);
-    auto* sale = FProyecto.Flujo<TFlujoSalidaRMPrueba>("SALE", "0", rm, nullptr);
-    (void)x, (void)entra, (void)sale;
-    FProyecto.Conectar(p, n);
-    FProyecto.Conectar(p, f);
-    FProyecto.Conectar(f, r);
-    FProyecto.Conectar(r, m);
-    FProyecto.Conectar(n, a);
-    FProyecto.Conectar(m, a);
-    FProyecto.Conectar(a, v);
+    // Read as the result windows read them.
+    ElementosDeCadaTipo(FProyecto);
     Condiciones(0, 2, 0.5, 1);
     FMotor->SetDatosProyecto(&FProyecto.Datos);
     ASSERT_TRUE(FMotor->PuedeIniciar());
@@ -699,6 +706,39 @@ TEST_F(UMotorTarvesino, UnaComponenteFueraDeLaDimensionNoSeLeeEnNingunTipo)
             ADD_FAILURE() << "read beyond the dimension";
         } catch (const TErrorProgramacion& error) {
             EXPECT_STREQ(error.what(), "Indice fuera de rango");
+        }
+    }
+    FMotor->Detener();
+}
+
+TEST_F(UMotorTarvesino, CadaTipoCopiaSusValoresComoLeidosUnoAUno)
+{
+    // What a results window keeps at each recorded point: every component, bit for bit as its
+    // reads one by one give, at the start and as the run goes on (delays filling, the material
+    // delay passing its content on, the previous value following).
+    ElementosDeCadaTipo(FProyecto);
+    Condiciones(0, 6, 0.5, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    ASSERT_TRUE(FMotor->PuedeIniciar());
+    const TCustomListaElementosEvaluacion& lista = *FMotor->ListaElementos();
+    for (int paso = 0; paso < 5; ++paso) {
+        FMotor->Paso();
+        for (int i = 0; i < lista.Count(); ++i) {
+            const TCustomElementoEvaluacion* e = lista.Get(i);
+            SCOPED_TRACE(e->Nombre() + " en el paso " + std::to_string(paso));
+            const int32_t n = e->Dimension();
+            std::vector<double> uno(static_cast<size_t>(n));
+            std::vector<double> todos(static_cast<size_t>(n) + 1, -7.0);
+            for (int32_t k = 0; k < n; ++k)
+                uno[static_cast<size_t>(k)] = e->Valor(k);
+            e->CopiarValores(todos.data(), n);
+            EXPECT_EQ(std::memcmp(uno.data(), todos.data(), uno.size() * sizeof(double)), 0);
+            EXPECT_EQ(todos.back(), -7.0) << "written past the dimension";
+            // Fewer than its dimension: those only, as read one by one.
+            std::fill(todos.begin(), todos.end(), -7.0);
+            e->CopiarValores(todos.data(), n - 1);
+            EXPECT_EQ(std::memcmp(uno.data(), todos.data(), (uno.size() - 1) * sizeof(double)), 0);
+            EXPECT_EQ(todos[static_cast<size_t>(n) - 1], -7.0) << "written past the count";
         }
     }
     FMotor->Detener();

@@ -238,7 +238,7 @@ void TDecimador::Reiniciar()
     FPuntos.clear();
     FTramos.clear();
     FAbierto = false;
-    FEnColumna = 0;
+    FCol.Cuenta = 0;
 }
 
 void TDecimador::Emitir(const TPixelChart& P)
@@ -255,20 +255,20 @@ void TDecimador::Emitir(const TPixelChart& P)
 
 void TDecimador::VaciarColumna()
 {
-    if (FEnColumna == 0)
+    if (FCol.Cuenta == 0)
         return;
     Emitir(FPrimero);
-    if (FEnColumna > 2) {
-        if (FOrdenBajo <= FOrdenAlto) {
-            Emitir(FBajo);
-            Emitir(FAlto);
+    if (FCol.Cuenta > 2) {
+        if (FCol.OrdenBajo <= FCol.OrdenAlto) {
+            Emitir(FCol.Bajo);
+            Emitir(FCol.Alto);
         } else {
-            Emitir(FAlto);
-            Emitir(FBajo);
+            Emitir(FCol.Alto);
+            Emitir(FCol.Bajo);
         }
     }
-    Emitir(FUltimo);
-    FEnColumna = 0;
+    Emitir(FCol.Ultimo);
+    FCol.Cuenta = 0;
 }
 
 void TDecimador::AgregarOtro(double X, double Y, uint32_t Color)
@@ -278,7 +278,7 @@ void TDecimador::AgregarOtro(double X, double Y, uint32_t Color)
         return;
     }
     const TPixelChart p{std::clamp(X, -kLejos, kLejos), std::clamp(Y, -kLejos, kLejos)};
-    if ((FAbierto || FEnColumna > 0) && Color != FColor) {
+    if ((FAbierto || FCol.Cuenta > 0) && Color != FColor) {
         // A new colour starts a new tramo from the last point drawn.
         VaciarColumna();
         const TPixelChart enlace = FPuntos.back();
@@ -286,12 +286,12 @@ void TDecimador::AgregarOtro(double X, double Y, uint32_t Color)
         FColor = Color;
         Emitir(enlace);
     }
-    if (!FAbierto && FEnColumna == 0)
+    if (!FAbierto && FCol.Cuenta == 0)
         FColor = Color;
     const long long columna = Columna(p.X);
-    if (FEnColumna > 0 && columna != FColumna)
+    if (FCol.Cuenta > 0 && columna != FColumna)
         VaciarColumna();
-    if (FEnColumna == 0) {
+    if (FCol.Cuenta == 0) {
         FColumna = columna;
         // The X of its points: the side columns take everything beyond them.
         constexpr double kInfinito = std::numeric_limits<double>::infinity();
@@ -299,22 +299,11 @@ void TDecimador::AgregarOtro(double X, double Y, uint32_t Color)
                                                              : static_cast<double>(columna);
         FDerecha = static_cast<double>(columna) >= FColMax ? kInfinito
                                                            : static_cast<double>(columna) + 1;
-        FPrimero = FBajo = FAlto = FUltimo = p;
-        FOrdenBajo = FOrdenAlto = FOrden = 0;
-        FEnColumna = 1;
+        FPrimero = p;
+        FCol = TColumna{1, 0, 0, 0, p, p, p};
         return;
     }
-    ++FOrden;
-    ++FEnColumna;
-    FUltimo = p;
-    if (p.Y < FBajo.Y) {
-        FBajo = p;
-        FOrdenBajo = FOrden;
-    }
-    if (p.Y > FAlto.Y) {
-        FAlto = p;
-        FOrdenAlto = FOrden;
-    }
+    FCol.Sumar(p);
 }
 
 void TDecimador::Cortar()

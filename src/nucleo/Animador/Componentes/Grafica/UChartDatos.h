@@ -185,58 +185,29 @@ public:
     {
         double izquierda = FIzquierda, derecha = FDerecha;
         uint32_t color = FColor;
-        int enColumna = FEnColumna, orden = FOrden, ordenBajo = FOrdenBajo, ordenAlto = FOrdenAlto;
-        TPixelChart ultimo = FUltimo, bajo = FBajo, alto = FAlto;
+        TColumna columna = FCol;
         for (size_t j = 0; j < N; ++j) {
             const TPixelChart p = Pixel(j);
             const uint32_t c = ColorDe(j);
-            if (enColumna > 0 && p.X >= izquierda && p.X < derecha && c == color &&
+            if (columna.Cuenta > 0 && p.X >= izquierda && p.X < derecha && c == color &&
                 std::abs(p.X) <= kLejos && std::abs(p.Y) <= kLejos) {
-                ++orden;
-                ++enColumna;
-                ultimo = p;
-                if (p.Y < bajo.Y) {
-                    bajo = p;
-                    ordenBajo = orden;
-                }
-                if (p.Y > alto.Y) {
-                    alto = p;
-                    ordenAlto = orden;
-                }
+                columna.Sumar(p);
                 continue;
             }
-            FEnColumna = enColumna;
-            FOrden = orden;
-            FOrdenBajo = ordenBajo;
-            FOrdenAlto = ordenAlto;
-            FUltimo = ultimo;
-            FBajo = bajo;
-            FAlto = alto;
+            FCol = columna;
             AgregarOtro(p.X, p.Y, c);
             izquierda = FIzquierda;
             derecha = FDerecha;
             color = FColor;
-            enColumna = FEnColumna;
-            orden = FOrden;
-            ordenBajo = FOrdenBajo;
-            ordenAlto = FOrdenAlto;
-            ultimo = FUltimo;
-            bajo = FBajo;
-            alto = FAlto;
+            columna = FCol;
         }
-        FEnColumna = enColumna;
-        FOrden = orden;
-        FOrdenBajo = ordenBajo;
-        FOrdenAlto = ordenAlto;
-        FUltimo = ultimo;
-        FBajo = bajo;
-        FAlto = alto;
+        FCol = columna;
     }
     /// Whether points whose pixels lie between these bounds (finite, and without a colour of
     /// their own) would all go into the column being gathered.
     bool CabenEnColumna(double MinimoX, double MaximoX, double MinimoY, double MaximoY) const
     {
-        return FEnColumna > 0 && FColor == 0 && MinimoX >= FIzquierda && MaximoX < FDerecha &&
+        return FCol.Cuenta > 0 && FColor == 0 && MinimoX >= FIzquierda && MaximoX < FDerecha &&
                std::abs(MinimoX) <= kLejos && std::abs(MaximoX) <= kLejos &&
                std::abs(MinimoY) <= kLejos && std::abs(MaximoY) <= kLejos;
     }
@@ -246,17 +217,17 @@ public:
     void AgregarEnColumna(size_t N, const TPixelChart& Bajo, size_t IndiceBajo,
                           const TPixelChart& Alto, size_t IndiceAlto, const TPixelChart& Ultimo)
     {
-        if (Bajo.Y < FBajo.Y) {
-            FBajo = Bajo;
-            FOrdenBajo = FOrden + static_cast<int>(IndiceBajo) + 1;
+        if (Bajo.Y < FCol.Bajo.Y) {
+            FCol.Bajo = Bajo;
+            FCol.OrdenBajo = FCol.Orden + static_cast<int>(IndiceBajo) + 1;
         }
-        if (Alto.Y > FAlto.Y) {
-            FAlto = Alto;
-            FOrdenAlto = FOrden + static_cast<int>(IndiceAlto) + 1;
+        if (Alto.Y > FCol.Alto.Y) {
+            FCol.Alto = Alto;
+            FCol.OrdenAlto = FCol.Orden + static_cast<int>(IndiceAlto) + 1;
         }
-        FOrden += static_cast<int>(N);
-        FEnColumna += static_cast<int>(N);
-        FUltimo = Ultimo;
+        FCol.Orden += static_cast<int>(N);
+        FCol.Cuenta += static_cast<int>(N);
+        FCol.Ultimo = Ultimo;
     }
     void Cortar();
     /// Ends the line; call before reading.
@@ -266,6 +237,29 @@ public:
     void Reiniciar();
 
 private:
+    /// The column being gathered, all but its first point: small enough to live in registers
+    /// while a block of points goes through it.
+    struct TColumna {
+        int Cuenta = 0; // its points; 0 while none is being gathered
+        int Orden = 0;  // of the last point, from the first one's 0
+        int OrdenBajo = 0, OrdenAlto = 0;
+        TPixelChart Ultimo, Bajo, Alto;
+        /// One more point in it.
+        void Sumar(const TPixelChart& P)
+        {
+            ++Orden;
+            ++Cuenta;
+            Ultimo = P;
+            if (P.Y < Bajo.Y) {
+                Bajo = P;
+                OrdenBajo = Orden;
+            }
+            if (P.Y > Alto.Y) {
+                Alto = P;
+                OrdenAlto = Orden;
+            }
+        }
+    };
     /// Far-away points are brought this near, so that painting never meets huge coordinates;
     /// the segments they make stay outside the view either way.
     static constexpr double kLejos = 1e7;
@@ -288,9 +282,8 @@ private:
     // The column being gathered.
     long long FColumna = 0;
     double FIzquierda = 0, FDerecha = 0; // X in [FIzquierda, FDerecha) falls in it
-    int FEnColumna = 0;
-    TPixelChart FPrimero, FUltimo, FBajo, FAlto;
-    int FOrdenBajo = 0, FOrdenAlto = 0, FOrden = 0;
+    TPixelChart FPrimero;
+    TColumna FCol;
 };
 
 /// The line of a series without depth given to D, as Agregar on each point in order, Pixel
