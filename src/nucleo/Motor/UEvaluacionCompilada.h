@@ -142,12 +142,12 @@ private:
     bool FSustitucionFallida = false;
     int32_t FDimension;
     bool FExigirObligatorios;
+    mutable bool FAlimentadoresVistos = false; // FGeneracionVista holds
     const TEvaluador& FEvaluadorCompilacion;
     uint64_t FVersionRegistro;
     TRegistroFunciones FRegistro; // keeps the user functions called loaded
     std::vector<TAlimentadorVisto> FAlimentadores;
     // The feeders were last found as seen at this list generation.
-    mutable bool FAlimentadoresVistos = false;
     mutable uint64_t FGeneracionVista = 0;
     std::vector<TLectura> FLecturas;
     // Compiled here, or taken from another engine's element (Compartida: nothing in it is
