@@ -232,6 +232,8 @@ TEST(UElementosDinamicosListas, ElNombreRepetidoTomaElPrimerNumeroLibre)
             r.push_back("Auxiliar_" + std::to_string(i));
         return r;
     };
+    // The names reserved while a case runs; a case may change them.
+    std::vector<std::string> reservados;
     struct TCaso {
         const char* Que;
         std::function<void(TLista&)> Hacer;
@@ -321,6 +323,14 @@ TEST(UElementosDinamicosListas, ElNombreRepetidoTomaElPrimerNumeroLibre)
          [&](TLista& L) { copias(L, 4); },
          {"X", "Auxiliar_1", "Auxiliar_3", "Auxiliar_4"},
          {"auxiliar_2"}},
+        {"un nombre que deja de estar reservado",
+         [&](TLista& L) {
+             copias(L, 3);
+             reservados.clear();
+             copias(L, 2);
+         },
+         {"X", "Auxiliar_1", "Auxiliar_3", "Auxiliar_2", "Auxiliar_4"},
+         {"auxiliar_2"}},
         {"cientos de copias", [&](TLista& L) { copias(L, 400); }, serie(399)},
         {"cientos de copias con huecos",
          [&](TLista& L) {
@@ -340,18 +350,19 @@ TEST(UElementosDinamicosListas, ElNombreRepetidoTomaElPrimerNumeroLibre)
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Que);
-        struct TReservados {
-            explicit TReservados(const std::vector<std::string>& Nombres)
+        reservados = caso.Reservados;
+        struct TConsulta {
+            explicit TConsulta(const std::vector<std::string>& Nombres)
             {
-                InstalarConsultaNombreReservado([Nombres](const std::string& n) {
+                InstalarConsultaNombreReservado([&Nombres](const std::string& n) {
                     for (const std::string& r : Nombres)
                         if (MismoNombre(r, n))
                             return true;
                     return false;
                 });
             }
-            ~TReservados() { InstalarConsultaNombreReservado({}); }
-        } reservados(caso.Reservados);
+            ~TConsulta() { InstalarConsultaNombreReservado({}); }
+        } consulta(reservados);
         TLista lista;
         caso.Hacer(lista);
         EXPECT_EQ(Nombres(lista), caso.Nombres);
