@@ -71,6 +71,18 @@ void ArmarDiagrama(TDatosProyectoTarvesino& Datos)
     Datos.ListaElementos()->Add(lejano);
 }
 
+/// A painter set up as a window's: it paints on Lienzo for the screen, only what lies in its
+/// clip; with Conservar it keeps its measures between paints.
+void ComoVentana(TPintor& Pintor, TLienzo& Lienzo, TDatosProyecto& Datos, bool Conservar)
+{
+    Pintor.SetLienzo(&Lienzo);
+    Pintor.SetDatosProyecto(&Datos);
+    Pintor.SetParaCliente(true);
+    Pintor.SetVerificarEnAreaCliente(true);
+    if (Conservar)
+        Pintor.SetConservarMedidas(true);
+}
+
 /// What a painter that measures everything writes on clip R at Zoom, and the counts its
 /// messages carry: what a painter that keeps its measures must match.
 struct TMedidoTodo {
@@ -83,10 +95,7 @@ TMedidoTodo MedirTodo(TDatosProyectoTarvesino& Datos, const TRectangulo& R, floa
     TLienzoGrabador lienzo;
     lienzo.EstablecerRecorte(R);
     TPintor medidor;
-    medidor.SetLienzo(&lienzo);
-    medidor.SetDatosProyecto(&Datos);
-    medidor.SetParaCliente(true);
-    medidor.SetVerificarEnAreaCliente(true);
+    ComoVentana(medidor, lienzo, Datos, false);
     medidor.SetZoom(Zoom);
     TMedidoTodo r;
     medidor.OnMensaje = [&](TMensaje& M) {
@@ -299,10 +308,7 @@ TEST(UPintor, LoMedidoFueraDeLaVistaSigueCadaCambio)
         TLienzoGrabador lienzo;
         lienzo.EstablecerRecorte({0, 0, 200, 200});
         TPintor p;
-        p.SetLienzo(&lienzo);
-        p.SetDatosProyecto(&datos);
-        p.SetParaCliente(true);
-        p.SetVerificarEnAreaCliente(true);
+        ComoVentana(p, lienzo, datos, false);
         p.DibujarDiagrama();
         cambio(*b, *c, *linea);
         p.DibujarDiagrama();
@@ -425,11 +431,7 @@ TEST(UPintor, LoConservadoPintaComoMedirCadaVez)
         manejador.SetDatosProyecto(&datos);
         TLienzoGrabador lienzo;
         TPintor conservador;
-        conservador.SetLienzo(&lienzo);
-        conservador.SetDatosProyecto(&datos);
-        conservador.SetParaCliente(true);
-        conservador.SetVerificarEnAreaCliente(true);
-        conservador.SetConservarMedidas(true);
+        ComoVentana(conservador, lienzo, datos, true);
         std::vector<int32_t> cuentas;
         conservador.OnMensaje = [&](TMensaje& M) {
             cuentas.push_back(M.Parametro1);
@@ -604,11 +606,7 @@ TEST(UPintor, UnaVentanaNuevaLeeDelDiagramaLoQueMidiendoTodoHallaria)
             TRectangulo Extension, Recorrida;
         };
         auto abrir = [&](TVentana& V, float Zoom) {
-            V.Pintor.SetLienzo(&V.Lienzo);
-            V.Pintor.SetDatosProyecto(&datos);
-            V.Pintor.SetParaCliente(true);
-            V.Pintor.SetVerificarEnAreaCliente(true);
-            V.Pintor.SetConservarMedidas(true);
+            ComoVentana(V.Pintor, V.Lienzo, datos, true);
             V.Pintor.SetZoom(Zoom);
             V.Pintor.DiferirMedidas();
             V.Pintor.OnMensaje = [&V](TMensaje& M) {
@@ -735,11 +733,7 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
         TLienzoGrabador lienzo;
         lienzo.EstablecerRecorte({0, 0, 400, 300});
         TPintor p;
-        p.SetLienzo(&lienzo);
-        p.SetDatosProyecto(&propio.Datos);
-        p.SetParaCliente(true);
-        p.SetVerificarEnAreaCliente(true);
-        p.SetConservarMedidas(true);
+        ComoVentana(p, lienzo, propio.Datos, true);
         p.DibujarDiagrama();
         ASSERT_FALSE(p.MedidasPendientes());
         caso.Cambio(propio, otro);
@@ -763,11 +757,7 @@ TEST(UPintor, SoloUnCambioDeSuDiagramaDejaMedidasPendientes)
     TLienzoGrabador lienzo;
     lienzo.EstablecerRecorte({0, 0, 400, 300});
     TPintor p;
-    p.SetLienzo(&lienzo);
-    p.SetDatosProyecto(&propio.Datos);
-    p.SetParaCliente(true);
-    p.SetVerificarEnAreaCliente(true);
-    p.SetConservarMedidas(true);
+    ComoVentana(p, lienzo, propio.Datos, true);
     p.DiferirMedidas();
     p.DibujarDiagrama();
     EXPECT_TRUE(p.MedidasPendientes());
@@ -793,11 +783,7 @@ TEST(UPintor, LoConservadoSigueAUnDiagramaQueMenguaYCrece)
     TLienzoGrabador lienzo;
     lienzo.EstablecerRecorte({0, 0, 1500, 800});
     TPintor conservador;
-    conservador.SetLienzo(&lienzo);
-    conservador.SetDatosProyecto(&datos);
-    conservador.SetParaCliente(true);
-    conservador.SetVerificarEnAreaCliente(true);
-    conservador.SetConservarMedidas(true);
+    ComoVentana(conservador, lienzo, datos, true);
     conservador.DibujarDiagrama();
     const std::pair<const char*, std::function<void()>> pasos[] = {
         {"most deleted", [&] { for (int i = 0; i < 200; ++i) datos.ListaElementos()->Delete(0); }},
