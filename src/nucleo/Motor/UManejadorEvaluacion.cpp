@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -183,6 +184,27 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
     FGeneracionVista = generacion;
     FRegistroVisto = registro;
     return *FPlan;
+}
+
+void TManejadorEvaluacion::ConstruirPlanes()
+{
+    FPlanVisto = false;
+    FPlan.reset();
+    FPlanPrimero.reset();
+    if (&ListaPrimerPunto() != &FListaElementos) {
+        (void)PlanVigente(false);
+        (void)PlanPrimeroVigente();
+        return;
+    }
+    // One list: both plans in one walk over its elements.
+    const uint64_t generacion = FListaElementos.Generacion();
+    const uint64_t registro = VersionRegistroFunciones();
+    FPlanesConstruidos += 2;
+    std::tie(FPlan, FPlanPrimero) = TPlanEvaluacion::PasosYPrimerPunto(
+        *this, FListaElementos, Evaluador, FProgramasCompartidos.get());
+    FPlanVisto = FPlan->Vigente();
+    FGeneracionVista = generacion;
+    FRegistroVisto = registro;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,8 +451,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FPlanPrimero.reset();
     if (FUsarPlan && FPlanesAlPreparar && !FVerificandoEcuaciones &&
         Evaluador.ModoEvaluacion() == meCompilado) {
-        (void)PlanVigente(false);
-        (void)PlanPrimeroVigente();
+        ConstruirPlanes();
     }
     return resultado;
 }

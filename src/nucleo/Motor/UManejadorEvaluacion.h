@@ -208,6 +208,8 @@ private:
     TPlanEvaluacion& PlanVigente(bool EnCorrida);
     /// The same for the plan of a run's first point.
     TPlanEvaluacion& PlanPrimeroVigente();
+    /// Both plans built anew, as PlanVigente(false) then PlanPrimeroVigente would build them.
+    void ConstruirPlanes();
 
     /// The elements in the order of the run's first point, from the model elements in that
     /// order; empty when it is the list's own.
