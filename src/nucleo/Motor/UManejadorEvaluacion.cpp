@@ -459,16 +459,22 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
 void TManejadorEvaluacion::AsentarValores()
 {
     using U = TElementoEvaluacion::TUsoValores;
-    size_t total = 0;
+    size_t pasos = 0;
+    size_t primerPunto = 0;
     for (int i = 0; i < FListaElementos.Count(); ++i) {
         const TElementoEvaluacion* e = FListaElementos.Get(i);
-        total += e->ValoresAsentables(U::uvPasos) + e->ValoresAsentables(U::uvPrimerPunto);
+        pasos += e->ValoresAsentables(U::uvPasos);
+        primerPunto += e->ValoresAsentables(U::uvPrimerPunto);
     }
-    const auto bloque = std::make_shared<TBloqueValores>(total);
-    // What the steps read first, densely; then what only the first point reads.
-    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
-        for (int i = 0; i < FListaElementos.Count(); ++i)
-            FListaElementos.Get(i)->AsentarValores(bloque, uso);
+    // What the steps read densely, apart from what only the first point reads; both in one
+    // walk, which at a hundred thousand elements fetches each element from memory.
+    const auto bloquePasos = std::make_shared<TBloqueValores>(pasos);
+    const auto bloquePrimerPunto = std::make_shared<TBloqueValores>(primerPunto);
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        TElementoEvaluacion* e = FListaElementos.Get(i);
+        e->AsentarValores(bloquePasos, U::uvPasos);
+        e->AsentarValores(bloquePrimerPunto, U::uvPrimerPunto);
+    }
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()

@@ -225,9 +225,9 @@ private:
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
-    /// Moves the values the run plans read into one new block, element after element in list
-    /// order, those the steps use before the others; the block it replaces goes with the last
-    /// element that leaves it.
+    /// Moves the values the run plans read into new blocks, element after element in list
+    /// order: those the steps use into one, the others into another; the blocks they replace go
+    /// with the last element that leaves them.
     void AsentarValores();
     /// Plain steps may go through the run plans: they are wanted, no check of the equations is
     /// under way, and the evaluator computes compiled with no SUMARETARDO hook.

@@ -267,8 +267,11 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     FVersiones.resize(n);
     FUnidades.reserve(n);
     // The steps take mostly an instruction an element; a first point marks each element
-    // before and after its equation's. And the last.
+    // before and after its equation's. And the last. An equation reads a few slots.
     FBorrador->Ordenes.reserve((Primero ? 4 : 1) * n + 1);
+    FDirecciones.reserve(3 * n);
+    if (Primero)
+        FBanderas.reserve(n);
 }
 
 std::pair<std::unique_ptr<TPlanEvaluacion>, std::unique_ptr<TPlanEvaluacion>>
