@@ -437,9 +437,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FEnsayoSinPlan = false;
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
-    Reiniciar();
-    if (!FVerificandoEcuaciones) {
-        AsentarValores();
+    if (FVerificandoEcuaciones) {
+        Reiniciar();
+    } else {
+        // The plans are built anew below; each element is reset where its values are laid
+        // out, rather than in a walk over the elements of its own.
+        FPlanVisto = false;
+        FPlan.reset();
+        FPlanPrimero.reset();
+        ReiniciarEvaluacion();
+        AsentarValores(true);
         // The delays are found now, on the thread that prepares, rather than by the first DT
         // check, on the thread that starts the run: an analysis starts its engines one after
         // another.
@@ -456,7 +463,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     return resultado;
 }
 
-void TManejadorEvaluacion::AsentarValores()
+void TManejadorEvaluacion::AsentarValores(bool Reiniciando)
 {
     using U = TElementoEvaluacion::TUsoValores;
     size_t pasos = 0;
@@ -472,6 +479,8 @@ void TManejadorEvaluacion::AsentarValores()
     const auto bloquePrimerPunto = std::make_shared<TBloqueValores>(primerPunto);
     for (int i = 0; i < FListaElementos.Count(); ++i) {
         TElementoEvaluacion* e = FListaElementos.Get(i);
+        if (Reiniciando)
+            e->Reiniciar();
         e->AsentarValores(bloquePasos, U::uvPasos);
         e->AsentarValores(bloquePrimerPunto, U::uvPrimerPunto);
     }
@@ -769,13 +778,7 @@ void TManejadorEvaluacion::PrepararElemento(TElementoEvaluacion* Elemento)
 
 void TManejadorEvaluacion::Reiniciar()
 {
-    if (FVerificandoEcuaciones) {
-        Evaluador.VT = ValorAleatorioPrueba();
-        Evaluador.VNI = ValorAleatorioPrueba();
-    } else {
-        Evaluador.VNI = 0;
-        Evaluador.VT = FVInicial - Evaluador.VDT;
-    }
+    ReiniciarEvaluacion();
     // Until the first point is past, no plan runs: then every element is evaluated again.
     const bool plan = FPlan && FPlan->SinCambios();
     const bool planPrimero = FPlanPrimero && FPlanPrimero->SinCambios();
@@ -785,6 +788,17 @@ void TManejadorEvaluacion::Reiniciar()
         FPlan->Revalidar();
     if (planPrimero)
         FPlanPrimero->Revalidar();
+}
+
+void TManejadorEvaluacion::ReiniciarEvaluacion()
+{
+    if (FVerificandoEcuaciones) {
+        Evaluador.VT = ValorAleatorioPrueba();
+        Evaluador.VNI = ValorAleatorioPrueba();
+    } else {
+        Evaluador.VNI = 0;
+        Evaluador.VT = FVInicial - Evaluador.VDT;
+    }
     FIniciado = false;
     FPasoPendiente = false;
 }

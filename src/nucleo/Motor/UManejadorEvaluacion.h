@@ -227,8 +227,11 @@ private:
     const TListaElementosEvaluacion& ListaIndexada();
     /// Moves the values the run plans read into new blocks, element after element in list
     /// order: those the steps use into one, the others into another; the blocks they replace go
-    /// with the last element that leaves them.
-    void AsentarValores();
+    /// with the last element that leaves them. Reiniciando: each element is reset there too, as
+    /// Reiniciar would, with no plan to keep (a preparation builds them anew).
+    void AsentarValores(bool Reiniciando);
+    /// What Reiniciar sets besides the elements and the plans.
+    void ReiniciarEvaluacion();
     /// Plain steps may go through the run plans: they are wanted, no check of the equations is
     /// under way, and the evaluator computes compiled with no SUMARETARDO hook.
     bool PlanesUsables() const
