@@ -213,11 +213,8 @@ void TManejadorEvaluacion::ConstruirPlanes()
 std::unique_ptr<TElementoEvaluacion> TManejadorEvaluacion::CrearElementoDeTipo(TElemento& Elemento)
 {
     switch (Elemento.Tipo()) {
-    case TTipoElemento::Nivel: {
-        auto nivel = std::make_unique<TElementoEvaluacionNivel>();
-        nivel->SetMetodo(FMetodo);
-        return nivel;
-    }
+    case TTipoElemento::Nivel:
+        return std::make_unique<TElementoEvaluacionNivel>();
     case TTipoElemento::RetardoMaterial:
         return std::make_unique<TElementoEvaluacionRetardoMaterial>();
     case TTipoElemento::Retardo:
@@ -258,6 +255,9 @@ TElementoEvaluacion* TManejadorEvaluacion::Agregar(std::unique_ptr<TElementoEval
 {
     TElementoEvaluacion* e = Elemento.get();
     e->SetGeneracion(&FGeneracion);
+    // Every stock of the list holds the method of the list (SetMetodo).
+    if (TElementoEvaluacionNivel* nivel = e->ComoNivel())
+        nivel->SetMetodo(FMetodo);
     FPropios.push_back(std::move(Elemento));
     FListaElementos.Add(e);
     if (FListaPrimero.Count() > 0)
@@ -460,6 +460,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         Evaluador.ModoEvaluacion() == meCompilado) {
         ConstruirPlanes();
     }
+    // Its stocks hold the method already (Agregar): the conditions given again after a
+    // preparation need not walk the list for them.
+    FMetodoDado = {FListaElementos.Version(), FGeneracion.load(std::memory_order_relaxed)};
     return resultado;
 }
 
