@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <tuple>
 #include <unordered_set>
 
 namespace {
@@ -183,6 +184,27 @@ TPlanEvaluacion& TManejadorEvaluacion::PlanVigente(bool EnCorrida)
     FGeneracionVista = generacion;
     FRegistroVisto = registro;
     return *FPlan;
+}
+
+void TManejadorEvaluacion::ConstruirPlanes()
+{
+    FPlanVisto = false;
+    FPlan.reset();
+    FPlanPrimero.reset();
+    if (&ListaPrimerPunto() != &FListaElementos) {
+        (void)PlanVigente(false);
+        (void)PlanPrimeroVigente();
+        return;
+    }
+    // One list: both plans in one walk over its elements.
+    const uint64_t generacion = FListaElementos.Generacion();
+    const uint64_t registro = VersionRegistroFunciones();
+    FPlanesConstruidos += 2;
+    std::tie(FPlan, FPlanPrimero) = TPlanEvaluacion::PasosYPrimerPunto(
+        *this, FListaElementos, Evaluador, FProgramasCompartidos.get());
+    FPlanVisto = FPlan->Vigente();
+    FGeneracionVista = generacion;
+    FRegistroVisto = registro;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,9 +437,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FEnsayoSinPlan = false;
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
-    Reiniciar();
-    if (!FVerificandoEcuaciones) {
-        AsentarValores();
+    if (FVerificandoEcuaciones) {
+        Reiniciar();
+    } else {
+        // The plans are built anew below; each element is reset where its values are laid
+        // out, rather than in a walk over the elements of its own.
+        FPlanVisto = false;
+        FPlan.reset();
+        FPlanPrimero.reset();
+        ReiniciarEvaluacion();
+        AsentarValores(true);
         // The delays are found now, on the thread that prepares, rather than by the first DT
         // check, on the thread that starts the run: an analysis starts its engines one after
         // another.
@@ -429,25 +458,32 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FPlanPrimero.reset();
     if (FUsarPlan && FPlanesAlPreparar && !FVerificandoEcuaciones &&
         Evaluador.ModoEvaluacion() == meCompilado) {
-        (void)PlanVigente(false);
-        (void)PlanPrimeroVigente();
+        ConstruirPlanes();
     }
     return resultado;
 }
 
-void TManejadorEvaluacion::AsentarValores()
+void TManejadorEvaluacion::AsentarValores(bool Reiniciando)
 {
     using U = TElementoEvaluacion::TUsoValores;
-    size_t total = 0;
+    size_t pasos = 0;
+    size_t primerPunto = 0;
     for (int i = 0; i < FListaElementos.Count(); ++i) {
         const TElementoEvaluacion* e = FListaElementos.Get(i);
-        total += e->ValoresAsentables(U::uvPasos) + e->ValoresAsentables(U::uvPrimerPunto);
+        pasos += e->ValoresAsentables(U::uvPasos);
+        primerPunto += e->ValoresAsentables(U::uvPrimerPunto);
     }
-    const auto bloque = std::make_shared<TBloqueValores>(total);
-    // What the steps read first, densely; then what only the first point reads.
-    for (const U uso : {U::uvPasos, U::uvPrimerPunto})
-        for (int i = 0; i < FListaElementos.Count(); ++i)
-            FListaElementos.Get(i)->AsentarValores(bloque, uso);
+    // What the steps read densely, apart from what only the first point reads; both in one
+    // walk, which at a hundred thousand elements fetches each element from memory.
+    const auto bloquePasos = std::make_shared<TBloqueValores>(pasos);
+    const auto bloquePrimerPunto = std::make_shared<TBloqueValores>(primerPunto);
+    for (int i = 0; i < FListaElementos.Count(); ++i) {
+        TElementoEvaluacion* e = FListaElementos.Get(i);
+        if (Reiniciando)
+            e->Reiniciar();
+        e->AsentarValores(bloquePasos, U::uvPasos);
+        e->AsentarValores(bloquePrimerPunto, U::uvPrimerPunto);
+    }
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()
@@ -742,13 +778,7 @@ void TManejadorEvaluacion::PrepararElemento(TElementoEvaluacion* Elemento)
 
 void TManejadorEvaluacion::Reiniciar()
 {
-    if (FVerificandoEcuaciones) {
-        Evaluador.VT = ValorAleatorioPrueba();
-        Evaluador.VNI = ValorAleatorioPrueba();
-    } else {
-        Evaluador.VNI = 0;
-        Evaluador.VT = FVInicial - Evaluador.VDT;
-    }
+    ReiniciarEvaluacion();
     // Until the first point is past, no plan runs: then every element is evaluated again.
     const bool plan = FPlan && FPlan->SinCambios();
     const bool planPrimero = FPlanPrimero && FPlanPrimero->SinCambios();
@@ -758,6 +788,17 @@ void TManejadorEvaluacion::Reiniciar()
         FPlan->Revalidar();
     if (planPrimero)
         FPlanPrimero->Revalidar();
+}
+
+void TManejadorEvaluacion::ReiniciarEvaluacion()
+{
+    if (FVerificandoEcuaciones) {
+        Evaluador.VT = ValorAleatorioPrueba();
+        Evaluador.VNI = ValorAleatorioPrueba();
+    } else {
+        Evaluador.VNI = 0;
+        Evaluador.VT = FVInicial - Evaluador.VDT;
+    }
     FIniciado = false;
     FPasoPendiente = false;
 }

@@ -208,6 +208,8 @@ private:
     TPlanEvaluacion& PlanVigente(bool EnCorrida);
     /// The same for the plan of a run's first point.
     TPlanEvaluacion& PlanPrimeroVigente();
+    /// Both plans built anew, as PlanVigente(false) then PlanPrimeroVigente would build them.
+    void ConstruirPlanes();
 
     /// The elements in the order of the run's first point, from the model elements in that
     /// order; empty when it is the list's own.
@@ -223,10 +225,13 @@ private:
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
-    /// Moves the values the run plans read into one new block, element after element in list
-    /// order, those the steps use before the others; the block it replaces goes with the last
-    /// element that leaves it.
-    void AsentarValores();
+    /// Moves the values the run plans read into new blocks, element after element in list
+    /// order: those the steps use into one, the others into another; the blocks they replace go
+    /// with the last element that leaves them. Reiniciando: each element is reset there too, as
+    /// Reiniciar would, with no plan to keep (a preparation builds them anew).
+    void AsentarValores(bool Reiniciando);
+    /// What Reiniciar sets besides the elements and the plans.
+    void ReiniciarEvaluacion();
     /// Plain steps may go through the run plans: they are wanted, no check of the equations is
     /// under way, and the evaluator computes compiled with no SUMARETARDO hook.
     bool PlanesUsables() const

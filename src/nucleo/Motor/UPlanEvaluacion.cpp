@@ -247,57 +247,99 @@ struct TPlanEvaluacion::TApuntes {
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
                                  const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
                                  bool EnCorrida, bool Primero, TProgramasPlan* Compartidos)
+    : TPlanEvaluacion(Manejador, Lista, Evaluador, Primero, TSinRecorrer{})
+{
+    for (int i = 0; i < Lista.Count(); ++i)
+        PlanearUnidad(i, Lista.Get(i), EnCorrida, Primero);
+    Terminar(Compartidos);
+}
+
+TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
+                                 const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
+                                 bool Primero, TSinRecorrer)
     : FManejador(Manejador), FEvaluador(Evaluador), FLista(Lista), FGeneracion(Lista.Generacion()),
       FVersionRegistro(VersionRegistroFunciones()), FBorrador(std::make_shared<TPrograma>())
 {
-    // The versions are taken in the walk below, each element's before it is planned: planning
+    // The versions are taken in the walk, each element's before it is planned: planning
     // changes no element.
     FVersionLista = Lista.Version();
-    FVersiones.resize(static_cast<size_t>(Lista.Count()));
-    FUnidades.reserve(static_cast<size_t>(Lista.Count()));
-    // Mostly an instruction an element, and the last.
-    FBorrador->Ordenes.reserve(static_cast<size_t>(Lista.Count()) + 1);
+    const auto n = static_cast<size_t>(Lista.Count());
+    FVersiones.resize(n);
+    FUnidades.reserve(n);
+    // The steps take mostly an instruction an element; a first point marks each element
+    // before and after its equation's. And the last. An equation reads a few slots.
+    FBorrador->Ordenes.reserve((Primero ? 4 : 1) * n + 1);
+    FDirecciones.reserve(3 * n);
+    if (Primero)
+        FBanderas.reserve(n);
+}
+
+std::pair<std::unique_ptr<TPlanEvaluacion>, std::unique_ptr<TPlanEvaluacion>>
+TPlanEvaluacion::PasosYPrimerPunto(TManejadorEvaluacion& Manejador,
+                                   const TListaElementosEvaluacion& Lista, TEvaluador& Evaluador,
+                                   TProgramasPlan* Compartidos)
+{
+    std::unique_ptr<TPlanEvaluacion> pasos(
+        new TPlanEvaluacion(Manejador, Lista, Evaluador, false, TSinRecorrer{}));
+    std::unique_ptr<TPlanEvaluacion> primero(
+        new TPlanEvaluacion(Manejador, Lista, Evaluador, true, TSinRecorrer{}));
     for (int i = 0; i < Lista.Count(); ++i) {
         TElementoEvaluacion* e = Lista.Get(i);
-        FVersiones[static_cast<size_t>(i)] = e->Version();
-        const size_t inicio = FBorrador->Ordenes.size();
-        const size_t virtuales = FVirtuales.size();
-        const size_t terminos = FBorrador->Terminos.size();
-        bool planeado = e->Evaluador() == &FEvaluador && e->Preparado() &&
-                        !e->VerificandoEcuaciones() && !Manejador.EvaluacionVigilada(*e);
-        if (planeado && !Primero && EnCorrida && !e->FueEvaluado()) {
-            planeado = false;
-            FProvisional = true;
-        }
-        if (planeado && Primero) {
-            planeado = PlanearPrimera(*e);
-        } else if (planeado) {
-            switch (e->FormaEnPlan()) {
-            case TElementoEvaluacion::fpFija:
-                break;
-            case TElementoEvaluacion::fpFormula:
-                planeado = PlanearFormula(*e);
-                break;
-            case TElementoEvaluacion::fpNivel:
-                planeado = PlanearNivel(static_cast<TElementoEvaluacionNivel&>(*e));
-                break;
-            default:
-                planeado = false;
-                break;
-            }
-        }
-        bool fusionada = false;
-        if (planeado) {
-            ++FPlaneados;
-            fusionada = Fusionar(inicio);
-        } else {
-            FBorrador->Ordenes.resize(inicio, TOrden{plFin});
-            FVirtuales.resize(virtuales);
-            FBorrador->Terminos.resize(terminos);
-            Emitir(plPropio).N = static_cast<uint32_t>(i);
-        }
-        FUnidades.push_back({e, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
+        pasos->PlanearUnidad(i, e, false, false);
+        primero->PlanearUnidad(i, e, false, true);
     }
+    // Offered to the shared programs in the order the plans are built one by one.
+    pasos->Terminar(Compartidos);
+    primero->Terminar(Compartidos);
+    return {std::move(pasos), std::move(primero)};
+}
+
+void TPlanEvaluacion::PlanearUnidad(int Indice, TElementoEvaluacion* E, bool EnCorrida,
+                                    bool Primero)
+{
+    const auto i = static_cast<size_t>(Indice);
+    FVersiones[i] = E->Version();
+    const size_t inicio = FBorrador->Ordenes.size();
+    const size_t virtuales = FVirtuales.size();
+    const size_t terminos = FBorrador->Terminos.size();
+    bool planeado = E->Evaluador() == &FEvaluador && E->Preparado() &&
+                    !E->VerificandoEcuaciones() && !FManejador.EvaluacionVigilada(*E);
+    if (planeado && !Primero && EnCorrida && !E->FueEvaluado()) {
+        planeado = false;
+        FProvisional = true;
+    }
+    if (planeado && Primero) {
+        planeado = PlanearPrimera(*E);
+    } else if (planeado) {
+        switch (E->FormaEnPlan()) {
+        case TElementoEvaluacion::fpFija:
+            break;
+        case TElementoEvaluacion::fpFormula:
+            planeado = PlanearFormula(*E);
+            break;
+        case TElementoEvaluacion::fpNivel:
+            planeado = PlanearNivel(static_cast<TElementoEvaluacionNivel&>(*E));
+            break;
+        default:
+            planeado = false;
+            break;
+        }
+    }
+    bool fusionada = false;
+    if (planeado) {
+        ++FPlaneados;
+        fusionada = Fusionar(inicio);
+    } else {
+        FBorrador->Ordenes.resize(inicio, TOrden{plFin});
+        FVirtuales.resize(virtuales);
+        FBorrador->Terminos.resize(terminos);
+        Emitir(plPropio).N = static_cast<uint32_t>(Indice);
+    }
+    FUnidades.push_back({E, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
+}
+
+void TPlanEvaluacion::Terminar(TProgramasPlan* Compartidos)
+{
     Emitir(plFin);
     FBorrador->Ajustar(Compartidos != nullptr);
     const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;

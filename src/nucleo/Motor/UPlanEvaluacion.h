@@ -51,6 +51,12 @@ public:
                     TProgramasPlan* Compartidos = nullptr);
     ~TPlanEvaluacion();
     TPlanEvaluacion(const TPlanEvaluacion&) = delete;
+    /// The plan of the steps (as above, not EnCorrida) and the plan of the first point of one
+    /// list, each as built alone, in one walk over the elements: a long model's elements no
+    /// longer fit in the processor's caches, and a second walk would fetch each again.
+    static std::pair<std::unique_ptr<TPlanEvaluacion>, std::unique_ptr<TPlanEvaluacion>>
+    PasosYPrimerPunto(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
+                      TEvaluador& Evaluador, TProgramasPlan* Compartidos);
     TPlanEvaluacion& operator=(const TPlanEvaluacion&) = delete;
 
     /// Nothing it was built from has changed since, and it left no element to a first
@@ -103,7 +109,15 @@ private:
     struct TOperando;
     struct TApuntes;
 
-    // Building: the program in slots, then bound to this engine's memory.
+    // Building: the program in slots, element by element, then bound to this engine's memory.
+    struct TSinRecorrer {};
+    /// Ready to plan Lista's elements, none planned yet.
+    TPlanEvaluacion(TManejadorEvaluacion& Manejador, const TListaElementosEvaluacion& Lista,
+                    TEvaluador& Evaluador, bool Primero, TSinRecorrer);
+    /// Plans element E, the list's Indice-th, after those before it.
+    void PlanearUnidad(int Indice, TElementoEvaluacion* E, bool EnCorrida, bool Primero);
+    /// Ends the program, takes an equal shared one where Compartidos holds it, and binds it.
+    void Terminar(TProgramasPlan* Compartidos);
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
     bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);

@@ -284,9 +284,17 @@ TEST(UManejadorEvaluacion, LaPruebaCorreEnElPrimerPuntoDeLaCorrida)
         p.m.Elemento("A", c.Definicion);
         p.man.SetVInicial(c.Inicio);
         EXPECT_EQ(p.Agregar(), c.Valido);
-        // Reset afterwards: the run starts from its first point again.
+        // Reset afterwards: the run starts from its first point again, where every element is
+        // due its first evaluation, and one given a value from outside starts from it.
         EXPECT_EQ(p.man.VT(), c.Inicio - 1);
         EXPECT_EQ(p.man.AEvaluador().VNI, 0);
+        ASSERT_EQ(p.man.ContadorElementos(), 1);
+        EXPECT_FALSE(p.man.GetElementos(0)->FueEvaluado());
+        if (c.Valido) {
+            p.man.GetElementos(0)->SetValorInicial(0, 42);
+            EXPECT_EQ(p.Pasos(1), "");
+            EXPECT_EQ(p.man.GetElementos(0)->Valor(0), 42);
+        }
     }
 }
 
