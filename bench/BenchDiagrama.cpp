@@ -1,8 +1,8 @@
 // The diagram editor at 300 and at 5,000 elements, at zoom 1 and 2: a repaint, one mouse step
 // while a flow is drawn, opening the stock-and-flow window, the memory the canvas holds, and
-// building the diagram through its list. A figure at 5,000 elements should stay within 1.5 times
-// its 300-element figure measured in the same run (counter "x_300" beside "objetivo_x_300"); a
-// repaint under 16 ms, the canvas under 50 MiB.
+// building the diagram through its list (also from copies pasted onto one corner). A figure at
+// 5,000 elements should stay within 1.5 times its 300-element figure measured in the same run
+// (counter "x_300" beside "objetivo_x_300"); a repaint under 16 ms, the canvas under 50 MiB.
 #include "ApoyoDiagramas.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -196,6 +196,32 @@ static void MemoriaLienzo(benchmark::State& Estado)
 }
 BENCHMARK(MemoriaLienzo)->Apply(Argumentos)->Iterations(1);
 
+namespace {
+
+/// A building's figure per element, and at 5,000 elements its ratio to the 300-element figure
+/// of the same run (Base keeps it) beside the target 1.3: linear.
+void InformarPorElemento(benchmark::State& Estado, double Ms, double& Base)
+{
+    const int elementos = int(Estado.range(0));
+    const double porElemento = Ms / elementos;
+    Estado.counters["ms"] = Ms;
+    Estado.counters["us_por_elemento"] = porElemento * 1000;
+    bool bien = true;
+    if (elementos == 300) {
+        Base = porElemento;
+    } else if (Base > 0) {
+        Estado.counters["x_300_por_elemento"] = porElemento / Base;
+        Estado.counters["objetivo_x_300_por_elemento"] = 1.3;
+        bien = porElemento / Base <= 1.3;
+    }
+    double carga[1] = {0};
+    if (getloadavg(carga, 1) == 1)
+        Estado.counters["carga_media"] = carga[0];
+    Estado.SetLabel(bien ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+}
+
+}  // namespace
+
 /// The diagram built one element and link at a time through its lists; the figure per element
 /// at 5,000 against 300 (counter "x_300_por_elemento", target 1.3: linear).
 static void ConstruirPorLista(benchmark::State& Estado)
@@ -204,25 +230,30 @@ static void ConstruirPorLista(benchmark::State& Estado)
     const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : Estado)
         benchmark::DoNotOptimize(Modelo(elementos));
-    const double ms = Ms(inicio) / double(Estado.iterations());
-    const double porElemento = ms / elementos;
-    Estado.counters["ms"] = ms;
-    Estado.counters["us_por_elemento"] = porElemento * 1000;
     static double base = 0;
-    bool bien = true;
-    if (elementos == 300) {
-        base = porElemento;
-    } else if (base > 0) {
-        Estado.counters["x_300_por_elemento"] = porElemento / base;
-        Estado.counters["objetivo_x_300_por_elemento"] = 1.3;
-        bien = porElemento / base <= 1.3;
-    }
-    double carga[1] = {0};
-    if (getloadavg(carga, 1) == 1)
-        Estado.counters["carga_media"] = carga[0];
-    Estado.SetLabel(bien ? "bajo el objetivo" : "SOBRE EL OBJETIVO");
+    InformarPorElemento(Estado, Ms(inicio) / double(Estado.iterations()), base);
 }
 BENCHMARK(ConstruirPorLista)->Args({300, 10})->Args({5000, 10})->Unit(benchmark::kMillisecond);
+
+/// Copies of one parameter pasted again and again: each comes with the same name and the same
+/// corner, so each is renamed and set aside past the earlier ones (target 1.3 as above).
+static void CopiasEnUnaEsquina(benchmark::State& Estado)
+{
+    const int elementos = int(Estado.range(0));
+    const auto inicio = std::chrono::steady_clock::now();
+    for (auto _ : Estado) {
+        auto p = apoyo_diagramas::ProyectoVacio();
+        for (int i = 0; i < elementos; ++i) {
+            auto par = CrearElementoDiagrama(TTipoElemento::Parametro, 100, 100, "Tasa");
+            par->SetDefinicion("0.01");
+            p->ListaElementos()->Add(par.release());
+        }
+        benchmark::DoNotOptimize(p);
+    }
+    static double base = 0;
+    InformarPorElemento(Estado, Ms(inicio) / double(Estado.iterations()), base);
+}
+BENCHMARK(CopiasEnUnaEsquina)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -197,8 +197,7 @@ void TListaConecciones::Compactar()
 // TElemento
 
 TElemento::TElemento(TTipoElemento ATipo, const std::string& Nombre)
-    : FTipo(ATipo), FIdentificador(Nombre), FListaSalen(std::make_unique<TListaConecciones>()),
-      FListaLlegan(std::make_unique<TListaConecciones>())
+    : FTipo(ATipo), FIdentificador(Nombre)
 {
 }
 
@@ -216,12 +215,16 @@ void TElemento::SetDimension(int32_t Valor)
 
 void TElemento::SetListaLlegan(std::unique_ptr<TListaConecciones> Lista)
 {
-    FListaLlegan = std::move(Lista);
+    FLleganDada = std::move(Lista);
+    FListaLlegan = FLleganDada.get();
+    FLleganPropia.Vaciar();  // left as a list dropped would be: holding nothing
 }
 
 void TElemento::SetListaSalen(std::unique_ptr<TListaConecciones> Lista)
 {
-    FListaSalen = std::move(Lista);
+    FSalenDada = std::move(Lista);
+    FListaSalen = FSalenDada.get();
+    FSalenPropia.Vaciar();
 }
 
 void TElemento::InsOrigLine(TLineaDinamico* Line)
@@ -259,8 +262,8 @@ void TElemento::EscribirRegistroElemento(TDatosEnMemoria& S) const
     S.EscribirCadena(FIdentificador);
     S.EscribirCadena(FDefinicion);
     S.EscribirCadena(FDescripcion);
-    EscribirConecciones(S, FListaLlegan.get());
-    EscribirConecciones(S, FListaSalen.get());
+    EscribirConecciones(S, FListaLlegan);
+    EscribirConecciones(S, FListaSalen);
     S.EscribirEntero(FDimension);
     S.EscribirCadena(FUnidades);
     S.Escribir_Blancos(16);
@@ -303,9 +306,13 @@ void TElemento::AplicarRegistroElemento(TRegistroElemento&& R)
     FDefinicion = std::move(R.Definicion);
     FDescripcion = std::move(R.Descripcion);
     FUnidades = std::move(R.Unidades);
-    // The connections come back as positions until the fix-up pass.
-    FListaLlegan = std::make_unique<TListaConecciones>();
-    FListaSalen = std::make_unique<TListaConecciones>();
+    // The connections come back as positions until the fix-up pass, in new (own) lists.
+    FLleganDada.reset();
+    FSalenDada.reset();
+    FLleganPropia.Vaciar();
+    FSalenPropia.Vaciar();
+    FListaLlegan = &FLleganPropia;
+    FListaSalen = &FSalenPropia;
     for (const int32_t i : R.Llegan)
         FListaLlegan->AgregarIndice(i);
     for (const int32_t i : R.Salen)

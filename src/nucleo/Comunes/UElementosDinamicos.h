@@ -194,6 +194,12 @@ public:
     void ArreglarIndices(const IListasProyecto& Listas);
     /// Removes empty entries and every connection held more than once, keeping its last copy.
     void Compactar();
+    /// Forgets the entries and the positions kept, as a new list.
+    void Vaciar()
+    {
+        Clear();
+        FIndices.clear();
+    }
 
 protected:
     void Cambiada() override { FConjunto.Invalidar(); }
@@ -221,8 +227,8 @@ public:
     const std::string& Definicion() const { return FDefinicion; }
     const std::string& Identificador() const { return FIdentificador; }
     const std::string& Unidades() const { return FUnidades; }
-    TListaConecciones* ListaSalen() const { return FListaSalen.get(); }
-    TListaConecciones* ListaLlegan() const { return FListaLlegan.get(); }
+    TListaConecciones* ListaSalen() const { return FListaSalen; }
+    TListaConecciones* ListaLlegan() const { return FListaLlegan; }
     TTipoElemento Tipo() const { return FTipo; }
 
     /// Below 1 stores 1; 2,147,483,647 stores 2,147,483,646.
@@ -299,8 +305,14 @@ private:
     std::string FDefinicion;
     std::string FIdentificador;
     std::string FUnidades;
-    std::unique_ptr<TListaConecciones> FListaSalen;
-    std::unique_ptr<TListaConecciones> FListaLlegan;
+    /// The element's own connection lists are part of it: two blocks fewer to make and to free
+    /// per element. One handed over by SetListaSalen/SetListaLlegan is kept in ...Dada.
+    TListaConecciones FSalenPropia;
+    TListaConecciones FLleganPropia;
+    std::unique_ptr<TListaConecciones> FSalenDada;
+    std::unique_ptr<TListaConecciones> FLleganDada;
+    TListaConecciones* FListaSalen = &FSalenPropia;
+    TListaConecciones* FListaLlegan = &FLleganPropia;
 };
 
 // ---------------------------------------------------------------------------------------------

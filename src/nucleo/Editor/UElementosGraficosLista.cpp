@@ -126,15 +126,12 @@ std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnM
 void TListaElementos::Apartar(TVariablesGraficas& V) const
 {
     // A sector keeps its corners in Rct: both move, so it never shrinks.
-    const bool sector = V.Tipo() == TTipoElemento::Sector;
-    while (FEsquinas->Tomada(V.Rct) && V.Rct.Left < kLimiteCoordenada &&
-           V.Rct.Top < kLimiteCoordenada) {
-        V.Rct.Left += 5;
-        V.Rct.Top += 5;
-        if (sector) {
-            V.Rct.Right += 5;
-            V.Rct.Bottom += 5;
-        }
+    const int32_t paso = 5 * FEsquinas->Pasos(V.Rct);
+    V.Rct.Left += paso;
+    V.Rct.Top += paso;
+    if (V.Tipo() == TTipoElemento::Sector) {
+        V.Rct.Right += paso;
+        V.Rct.Bottom += paso;
     }
 }
 

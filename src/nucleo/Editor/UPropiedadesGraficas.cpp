@@ -153,12 +153,31 @@ void TEsquinasLista::AlDia()
     FTocados.clear();
 }
 
-bool TEsquinasLista::Tomada(const TRectangulo& Rct) const
+int32_t TEsquinasLista::Pasos(const TRectangulo& Rct)
 {
     if (FCasillas.empty())
-        return false;
-    const TCasilla& c = FCasillas[Buscar(ClaveEsquina(Rct))];
-    return c.Usada && c.Items > 0;
+        return 0;
+    // A remembered Salto from a taken corner jumps over corners that are still taken (none
+    // lost an item since) and were under the limit: the same end as stepping one by one.
+    FCamino.clear();
+    int32_t pasos = 0;
+    int64_t x = Rct.Left, y = Rct.Top;
+    while (x < kLimiteCoordenada && y < kLimiteCoordenada) {
+        const size_t i = Buscar(ClaveEsquina({int32_t(x), int32_t(y), 0, 0}));
+        const TCasilla& c = FCasillas[i];
+        if (!c.Usada || c.Items <= 0)
+            break;
+        FCamino.emplace_back(i, pasos);
+        const int32_t salto = c.Vigencia == FVigencia ? c.Salto : 1;
+        pasos += salto;
+        x += 5 * int64_t(salto);
+        y += 5 * int64_t(salto);
+    }
+    for (const auto& [i, desde] : FCamino) {
+        FCasillas[i].Salto = pasos - desde;
+        FCasillas[i].Vigencia = FVigencia;
+    }
+    return pasos;
 }
 
 void TEsquinasLista::Tocado(TPropiedadesGraficas& Item)
@@ -195,10 +214,16 @@ void TEsquinasLista::Sumar(uint64_t Esquina, int32_t Cuanto)
         Crecer();
     TCasilla& c = FCasillas[Buscar(Esquina)];
     if (!c.Usada) {
-        c = {Esquina, 0, true};
+        c = {Esquina, 0, 0, 0, true};
         ++FUsadas;
     }
     c.Items += Cuanto;
+    if (Cuanto < 0 && ++FVigencia == 0) {
+        // Wrapped round: an old stamp could match again.
+        for (TCasilla& o : FCasillas)
+            o.Vigencia = 0;
+        FVigencia = 1;
+    }
 }
 
 void TEsquinasLista::Crecer()

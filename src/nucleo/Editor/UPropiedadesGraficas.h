@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TDatosEnMemoria;
@@ -65,8 +66,12 @@ public:
     bool Archivado(const TPropiedadesGraficas& Item) const;
     /// Files again the corners of the filed items handed out for writing since the last time.
     void AlDia();
-    /// Whether some filed item has its top-left corner at (Rct.Left, Rct.Top).
-    bool Tomada(const TRectangulo& Rct) const;
+    /// How many steps of 5 down and right an element dropped at (Rct.Left, Rct.Top) takes to
+    /// leave the filed corners: it steps while its corner is some filed item's and both
+    /// coordinates are under kLimiteCoordenada. Remembers, per corner walked over, how far the
+    /// walk went from there, while no corner lost an item: copies dropped on one corner cost
+    /// the same at the thousandth as at the first.
+    int32_t Pasos(const TRectangulo& Rct);
 
     /// From a filed item's state: it may have moved.
     void Tocado(TPropiedadesGraficas& Item);
@@ -77,6 +82,9 @@ private:
     struct TCasilla {
         uint64_t Esquina = 0;
         int32_t Items = 0;  // 0 once all left: the place stays taken until the table grows
+        /// The corners from here on, Salto of them, were all taken when FVigencia was Vigencia.
+        int32_t Salto = 0;
+        uint32_t Vigencia = 0;
         bool Usada = false;
     };
     void Sumar(uint64_t Esquina, int32_t Cuanto);
@@ -87,6 +95,10 @@ private:
     std::vector<TCasilla> FCasillas;
     size_t FUsadas = 0;
     uint64_t FGeneracion = 1;
+    /// Moves on whenever a corner loses an item: every remembered Salto is void then.
+    uint32_t FVigencia = 1;
+    /// The last walk's corners: the slot and how many steps from the start each was.
+    std::vector<std::pair<size_t, int32_t>> FCamino;
     /// Filed items handed out for writing since AlDia, each once; nullptr for one gone.
     std::vector<TPropiedadesGraficas*> FTocados;
 };

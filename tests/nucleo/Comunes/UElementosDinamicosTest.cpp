@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -173,6 +175,59 @@ TEST_F(UElementosDinamicosRegistro, LeerDejaPosicionesQueElArregloVuelveConexion
     EXPECT_EQ(leido.ListaLlegan()->Get(0), proyecto.FLineas->Get(0));
     EXPECT_EQ(leido.ListaSalen()->Get(0), proyecto.FLineas->Get(1));
     EXPECT_TRUE(leido.ListaLlegan()->Indices().empty());
+}
+
+// Reading a record into an element that already has connections, lists handed over, no lists
+// or positions still pending: it ends with exactly the record's positions, nothing of before.
+TEST_F(UElementosDinamicosRegistro, LeerSobreUnElementoUsadoDejaSoloLasPosicionesDelRegistro)
+{
+    TDatosEnMemoria s;
+    s.SetObjetoEspecialAdicional(&proyecto);
+    ASSERT_TRUE(e->Guardar(s));
+    struct TCaso {
+        const char* Que;
+        std::function<void(TElemento&)> Antes;
+    };
+    const TCaso casos[] = {
+        {"its own connections", [](TElemento&) {}},
+        {"lists handed over",
+         [&](TElemento& X) {
+             auto salen = std::make_unique<TListaConecciones>();
+             salen->Add(&suelta);
+             salen->AgregarIndice(7);
+             X.SetListaSalen(std::move(salen));
+             X.SetListaLlegan(std::make_unique<TListaConecciones>());
+             X.ListaLlegan()->Add(&suelta);
+         }},
+        {"no lists",
+         [](TElemento& X) {
+             X.SetListaSalen(nullptr);
+             X.SetListaLlegan(nullptr);
+         }},
+        {"positions pending from an earlier read",
+         [&](TElemento& X) {
+             s.SetPosition(0);
+             ASSERT_TRUE(X.Cargar(s));
+         }},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TAuxiliarDinamico x("X");
+        x.InsDestLine(&suelta);
+        x.InsOrigLine(&suelta);
+        c.Antes(x);
+        s.SetPosition(0);
+        ASSERT_TRUE(x.Cargar(s));
+        ASSERT_TRUE(x.ListaLlegan() && x.ListaSalen());
+        EXPECT_EQ(x.ListaLlegan()->Count() + x.ListaSalen()->Count(), 0);
+        EXPECT_EQ(x.ListaLlegan()->Indices(), (std::vector<int32_t>{0, -1}));
+        EXPECT_EQ(x.ListaSalen()->Indices(), (std::vector<int32_t>{1}));
+        ASSERT_TRUE(x.ArreglarPunteros(proyecto));
+        ASSERT_EQ(x.ListaLlegan()->Count(), 1);
+        EXPECT_EQ(x.ListaLlegan()->Get(0), proyecto.FLineas->Get(0));
+        ASSERT_EQ(x.ListaSalen()->Count(), 1);
+        EXPECT_EQ(x.ListaSalen()->Get(0), proyecto.FLineas->Get(1));
+    }
 }
 
 TEST(UElementosDinamicos, RegistrosDeVersion2YDelFormatoMasAntiguo)

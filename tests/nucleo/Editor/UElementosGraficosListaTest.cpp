@@ -12,6 +12,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -390,6 +394,104 @@ TEST(UElementosGraficosLista, ElQueLlegaSeApartaDeLasEsquinasDeAhora)
         TMensajesPrueba mensajes;
         TProyectoOrdenes F;
         EXPECT_EQ(c.Pasos(F), c.Esperado);
+    }
+}
+
+// Thousands of copies dropped on one corner must still land where stepping one corner at a time
+// down the diagonal puts them, whatever was dropped, moved, taken out or emptied before.
+TEST(UElementosGraficosLista, LasCopiasDeUnaEsquinaCaenDondeLasPoneElPasoAPaso)
+{
+    struct TPaso {
+        enum { Soltar, Mover, Quitar, Vaciar } Que;
+        int32_t X = 0, Y = 0;
+        int N = 0;  // Soltar: copies; Mover: the item moved to (X, Y); Quitar: every N-th from X
+    };
+    using P = TPaso;
+    const int32_t lim = kLimiteCoordenada;
+    struct TCaso {
+        const char* Que;
+        std::vector<TPaso> Pasos;
+    };
+    const TCaso casos[] = {
+        {"three hundred on one corner", {{P::Soltar, 100, 100, 300}}},
+        {"starts on the diagonal of another, and beside it",
+         {{P::Soltar, 100, 100, 50},
+          {P::Soltar, 150, 150, 40},
+          {P::Soltar, 100, 100, 20},
+          {P::Soltar, 105, 105, 30},
+          {P::Soltar, 103, 100, 10},
+          {P::Soltar, 600, 600, 5},
+          {P::Soltar, 95, 95, 10},
+          {P::Soltar, 100, 100, 3}}},
+        {"moved off the diagonal and onto it between drops",
+         {{P::Soltar, 100, 100, 60},
+          {P::Mover, 1000, 1000, 5},
+          {P::Mover, 2000, 2000, 30},
+          {P::Soltar, 100, 100, 3},
+          {P::Mover, 100, 100, 59},
+          {P::Mover, 402, 400, 0},
+          {P::Soltar, 100, 100, 5},
+          {P::Soltar, 300, 300, 5},
+          {P::Mover, 5000, 5000, 10},
+          {P::Soltar, 150, 150, 4}}},
+        {"some taken out, more dropped",
+         {{P::Soltar, 100, 100, 100},
+          {P::Quitar, 10, 0, 3},
+          {P::Soltar, 100, 100, 100},
+          {P::Soltar, 160, 160, 10},
+          {P::Quitar, 0, 0, 2},
+          {P::Soltar, 200, 200, 20},
+          {P::Soltar, 100, 100, 20}}},
+        {"the list emptied",
+         {{P::Soltar, 100, 100, 80}, {P::Vaciar}, {P::Soltar, 100, 100, 10}, {P::Soltar, 120, 120, 10}}},
+        {"at the coordinate limit",
+         {{P::Soltar, lim - 20, lim - 40, 8},
+          {P::Soltar, lim - 30, lim - 50, 4},
+          {P::Soltar, lim, 5, 3},
+          {P::Mover, 100, 100, 2},
+          {P::Soltar, lim - 20, lim - 40, 3}}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TListaElementos lista;
+        int nombres = 0;
+        std::string diferencias;
+        for (const TPaso& paso : c.Pasos) {
+            switch (paso.Que) {
+            case P::Soltar:
+                for (int k = 0; k < paso.N; ++k) {
+                    auto* e = new TParametro(paso.X, paso.Y, "E" + std::to_string(nombres++));
+                    // One step of 5 down and right at a time while the corner is someone's.
+                    std::set<std::pair<int32_t, int32_t>> tomadas;
+                    for (int i = 0; i < lista.Count(); ++i)
+                        tomadas.insert({Esquina(lista.Get(i)).X, Esquina(lista.Get(i)).Y});
+                    TPunto esperada = Esquina(e);
+                    while (tomadas.count({esperada.X, esperada.Y}) && esperada.X < lim &&
+                           esperada.Y < lim)
+                        esperada = {esperada.X + 5, esperada.Y + 5};
+                    lista.Add(e);
+                    if (Esquina(e) != esperada && diferencias.size() < 200)
+                        diferencias += e->Identificador() + "@" + std::to_string(Esquina(e).X) +
+                                       "," + std::to_string(Esquina(e).Y) + " ";
+                }
+                break;
+            case P::Mover: {
+                TRectangulo& r = ObtenerVariablesGraficas(lista.Get(paso.N))->Rct;
+                r.Left = paso.X;
+                r.Top = paso.Y;
+                break;
+            }
+            case P::Quitar:
+                for (int i = lista.Count() - 1; i >= paso.X; --i)
+                    if ((i - paso.X) % paso.N == 0)
+                        lista.Delete(i);
+                break;
+            case P::Vaciar:
+                lista.Clear();
+                break;
+            }
+        }
+        EXPECT_EQ(diferencias, "");
     }
 }
 
