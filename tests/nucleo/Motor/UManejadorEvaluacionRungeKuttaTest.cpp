@@ -150,9 +150,11 @@ double Final(const TModelo& Modelo, double DT, TMetodoIntegracion Metodo,
     Modelo.Construir(c.m);
     EXPECT_TRUE(c.Preparar(DT, Metodo));
     // Every stock of the list holds the method the manager was given before the preparation.
-    for (int i = 0; i < c.man.ContadorElementos(); ++i)
-        if (TElementoEvaluacionNivel* stock = c.man.GetElementos(i)->ComoNivel())
+    for (int i = 0; i < c.man.ContadorElementos(); ++i) {
+        if (TElementoEvaluacionNivel* stock = c.man.GetElementos(i)->ComoNivel()) {
             EXPECT_EQ(stock->Metodo(), Metodo) << stock->Nombre();
+        }
+    }
     const int pasos = static_cast<int>(std::lround(Modelo.Fin / DT));
     for (int k = 0; k <= pasos; ++k)
         EXPECT_EQ(c.Paso(), "");
