@@ -437,14 +437,16 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FEnsayoSinPlan = false;
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
+    // The plans are built anew below, with the equations just compiled, rather than within the
+    // run: none is kept through the reset.
+    FPlanVisto = false;
+    FPlan.reset();
+    FPlanPrimero.reset();
     if (FVerificandoEcuaciones) {
         Reiniciar();
     } else {
-        // The plans are built anew below; each element is reset where its values are laid
-        // out, rather than in a walk over the elements of its own.
-        FPlanVisto = false;
-        FPlan.reset();
-        FPlanPrimero.reset();
+        // Each element is reset where its values are laid out, rather than in a walk over the
+        // elements of its own.
         ReiniciarEvaluacion();
         AsentarValores(true);
         // The delays are found now, on the thread that prepares, rather than by the first DT
@@ -452,10 +454,6 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         // another.
         (void)DTAdecuado();
     }
-    // Built now, with the equations just compiled, rather than within the run.
-    FPlanVisto = false;
-    FPlan.reset();
-    FPlanPrimero.reset();
     if (FUsarPlan && FPlanesAlPreparar && !FVerificandoEcuaciones &&
         Evaluador.ModoEvaluacion() == meCompilado) {
         ConstruirPlanes();
