@@ -5,6 +5,7 @@
 #include "Comunes/UIndiceAbierto.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UUtilidades.h"
 #include "Motor/UHiloEvento.h"
 #include "Traductor/UError.h"
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -45,8 +47,9 @@ std::shared_mutex& CerrojoPreparacion()
     return cerrojo;
 }
 
-// Names without a node each: a model of a hundred thousand elements is checked at every
-// preparation.
+// Names as an element list compares them (letters a-z as capitals), neither copied nor given a
+// node each: a model of a hundred thousand elements is checked at every preparation. The names
+// stay in their elements, which the check only reads.
 class TNombresVistos {
 public:
     explicit TNombresVistos(size_t Cuantos)
@@ -54,32 +57,41 @@ public:
         FNombres.reserve(Cuantos);
         FIndice.Reservar(Cuantos);
     }
-    bool Contiene(const std::string& Nombre) const
+    /// Files Nombre unless it is there; true when it was there already.
+    bool Visto(std::string_view Nombre)
     {
-        return FIndice.Buscar(Hash(Nombre), [&](int32_t p) {
-            return FNombres[static_cast<size_t>(p)] == Nombre;
-        }) >= 0;
-    }
-    void Agregar(std::string Nombre)
-    {
-        if (FIndice.Insertar(Hash(Nombre), static_cast<int32_t>(FNombres.size()),
-                             [&](int32_t p) { return FNombres[static_cast<size_t>(p)] == Nombre; }))
-            FNombres.push_back(std::move(Nombre));
+        const auto nuevo = static_cast<int32_t>(FNombres.size());
+        if (!FIndice.Insertar(Hash(Nombre), nuevo, [&](int32_t p) {
+                return IgualesSinMayusculas(FNombres[static_cast<size_t>(p)], Nombre);
+            }))
+            return true;
+        FNombres.push_back(Nombre);
+        return false;
     }
 
 private:
-    static uint64_t Hash(const std::string& Nombre) { return std::hash<std::string>{}(Nombre); }
-    std::vector<std::string> FNombres;
+    // Over the bytes folded as EnMayusculaAZ folds them (a-z only), so that the names
+    // IgualesSinMayusculas takes for equal hash alike.
+    static uint64_t Hash(std::string_view Nombre)
+    {
+        uint64_t h = 14695981039346656037ULL;
+        for (const char c : Nombre) {
+            h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            h *= 1099511628211ULL;
+        }
+        return h ^ (h >> 29);
+    }
+    std::vector<std::string_view> FNombres;
     TIndiceAbierto FIndice;
 };
 
-// Every name ElementoConNombre finds in what Elemento holds, in capitals a-z.
+// Every name ElementoConNombre finds in what Elemento holds.
 void NombresInternos(const TElemento& Elemento, TNombresVistos& Nombres)
 {
     if (const TListaElementosDinamico* interna = Elemento.ListaElementos())
         for (int i = 0; i < interna->Count(); ++i) {
             NombresInternos(*interna->Get(i), Nombres);
-            Nombres.Agregar(MayusculasAZ(interna->Get(i)->Identificador()));
+            (void)Nombres.Visto(interna->Get(i)->Identificador());
         }
 }
 
@@ -114,11 +126,9 @@ bool TListaOrdenEvaluacion::Renombraria(const std::vector<TElemento*>& Orden)
     // The test of RenombrarSiRepetido against what the list would hold so far.
     TNombresVistos nombres(Orden.size());
     for (const TElemento* e : Orden) {
-        std::string nombre = MayusculasAZ(e->Identificador());
-        if (e->Tipo() != TTipoElemento::Clon && nombres.Contiene(nombre))
+        if (nombres.Visto(e->Identificador()) && e->Tipo() != TTipoElemento::Clon)
             return true;
         NombresInternos(*e, nombres);
-        nombres.Agregar(std::move(nombre));
     }
     return false;
 }

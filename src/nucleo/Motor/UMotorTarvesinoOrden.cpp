@@ -18,6 +18,7 @@
 #include "Comunes/UIndiceAbierto.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 
@@ -44,24 +45,6 @@ const TElemento* Resuelto(const TElemento* Origen)
     return Origen;
 }
 
-void Recorrer(const TListaElementosDinamico& Lista, std::vector<TElemento*>& Pendientes,
-              int Profundidad)
-{
-    if (Profundidad > kProfundidadMaxima)
-        return;
-    for (int i = 0; i < Lista.Count(); ++i) {
-        TElemento* e = Lista.Get(i);
-        if (e == nullptr || e->Tipo() == TTipoElemento::Clon)
-            continue;
-        if (e->Tipo() == TTipoElemento::Submodelo) {
-            if (const TListaElementosDinamico* interna = e->ListaElementos())
-                Recorrer(*interna, Pendientes, Profundidad + 1);
-            continue;
-        }
-        Pendientes.push_back(e);
-    }
-}
-
 std::vector<const TElemento*> ElementosDe(const TColeccion& Flujos)
 {
     std::vector<const TElemento*> r;
@@ -70,6 +53,88 @@ std::vector<const TElemento*> ElementosDe(const TColeccion& Flujos)
             r.push_back(f);
     return r;
 }
+
+// An element's address as the lists that borrow it hold it.
+const void* Direccion(const TElemento* E)
+{
+    return static_cast<const TObjeto*>(E);
+}
+
+/// Each element's place among those to order, by its address; the first place where an element
+/// is there twice. The model's elements mostly lie in the heap in the order they were made, and
+/// the needs are asked for neighbour after neighbour: where they span a range of addresses a
+/// few times their count, one slot per kGrano bytes of it (no two elements start within one)
+/// answers with one read near the one before. Elsewhere an open-addressing table.
+class TLugares {
+public:
+    void Llenar(const std::vector<TElemento*>& Elementos)
+    {
+        FElementos = &Elementos;
+        const size_t n = Elementos.size();
+        if (n == 0)
+            return;
+        uintptr_t menor = UINTPTR_MAX, mayor = 0;
+        for (const TElemento* e : Elementos) {
+            const auto a = reinterpret_cast<uintptr_t>(Direccion(e));
+            menor = std::min(menor, a);
+            mayor = std::max(mayor, a);
+        }
+        const uintptr_t ranuras = ((mayor - menor) >> kDesplazamiento) + 1;
+        if (ranuras <= kRanurasPorElemento * n + 64 && LlenarDirecta(menor, mayor, ranuras))
+            return;
+        FDirecta.clear();
+        FIndice.Reservar(n);
+        for (size_t i = 0; i < n; ++i)
+            (void)FIndice.Insertar(Hash(Direccion(Elementos[i])), static_cast<int32_t>(i),
+                                   [&](int32_t p) { return EnLugar(p) == Direccion(Elementos[i]); });
+    }
+
+    /// The place of the element whose address is P; -1 when it is not one of them.
+    int32_t Buscar(const void* P) const
+    {
+        if (!FDirecta.empty()) {
+            const auto a = reinterpret_cast<uintptr_t>(P);
+            if (a < FMenor || a > FMayor)
+                return -1;
+            const int32_t p = FDirecta[(a - FMenor) >> kDesplazamiento];
+            return p >= 0 && EnLugar(p) == P ? p : -1;
+        }
+        return FIndice.Buscar(Hash(P), [&](int32_t p) { return EnLugar(p) == P; });
+    }
+
+private:
+    // Every element is a TElemento at least: two of them start that far apart.
+    static constexpr unsigned kDesplazamiento =
+        static_cast<unsigned>(std::countr_zero(std::bit_floor(sizeof(TElemento))));
+    static constexpr size_t kRanurasPorElemento = 8;
+
+    static uint64_t Hash(const void* P) { return reinterpret_cast<uintptr_t>(P); }
+    const void* EnLugar(int32_t P) const { return Direccion((*FElementos)[static_cast<size_t>(P)]); }
+
+    // False when two elements share a slot after all (one held inside another): the table then.
+    bool LlenarDirecta(uintptr_t Menor, uintptr_t Mayor, uintptr_t Ranuras)
+    {
+        FMenor = Menor;
+        FMayor = Mayor;
+        FDirecta.assign(static_cast<size_t>(Ranuras), -1);
+        const std::vector<TElemento*>& elementos = *FElementos;
+        for (size_t i = 0; i < elementos.size(); ++i) {
+            const void* d = Direccion(elementos[i]);
+            int32_t& r = FDirecta[(reinterpret_cast<uintptr_t>(d) - Menor) >> kDesplazamiento];
+            if (r < 0)
+                r = static_cast<int32_t>(i);
+            else if (EnLugar(r) != d)
+                return false;
+        }
+        return true;
+    }
+
+    const std::vector<TElemento*>* FElementos = nullptr;
+    uintptr_t FMenor = 0;
+    uintptr_t FMayor = 0;
+    std::vector<int32_t> FDirecta; // by address: the place, or -1
+    TIndiceAbierto FIndice;        // when the addresses are too far apart for FDirecta
+};
 
 // Needs by element, each element by its place among those to order: one run of a list of
 // places per element, all the runs in one array (Inicio[i] to Inicio[i + 1]).
@@ -102,41 +167,24 @@ struct TNecesidades {
 
 class TOrdenador {
 public:
-    /// The needs of Elementos, worked out once for both orders. The passes then walk arrays
-    /// of places rather than the model's elements and their connections, scattered over the
-    /// heap, again at each pass.
+    /// The needs of Elementos, worked out once for both orders, in one walk of the model that
+    /// reads each element and its connection lists once: what they name is looked up by address
+    /// afterwards, all together. The passes then walk arrays of places rather than the model's
+    /// elements, scattered over the heap.
     explicit TOrdenador(const TListaElementosDinamico& Elementos)
     {
-        Recorrer(Elementos, FElementos, 0);
+        // Room for a model without submodels; one with them grows.
+        const auto cuenta = static_cast<size_t>(Elementos.Count());
+        FElementos.reserve(cuenta);
+        FClase.reserve(cuenta);
+        FDuras.Inicio.reserve(cuenta + 1);
+        FLeidos.reserve(2 * cuenta);
+        FDuras.Inicio.push_back(0);
+        Recorrer(Elementos, 0);
         const size_t n = FElementos.size();
-        FLugares.Reservar(n);
-        for (size_t i = 0; i < n; ++i)
-            (void)FLugares.Insertar(Hash(FElementos[i]), static_cast<int32_t>(i), [&](int32_t p) {
-                return FElementos[static_cast<size_t>(p)] == FElementos[i];
-            });
+        FLugares.Llenar(FElementos);
         FOrdenado.assign(n, 0);
-        FClase.assign(n, 0);
-        std::vector<std::pair<int32_t, int32_t>> duras;
-        duras.reserve(2 * n);
-        for (size_t i = 0; i < n; ++i) {
-            const TElemento& e = *FElementos[i];
-            uint8_t clase = EsFlujo(e) ? kFlujo : 0;
-            if (EsStock(e))
-                clase |= kStock;
-            if (const TListaConecciones* llegan = e.ListaLlegan())
-                for (int k = 0; k < llegan->Count(); ++k)
-                    if (const TLineaDinamico* l = llegan->Get(k); l && l->Origen()) {
-                        clase |= kConEntradas;
-                        // A submodel is read through its elements, and what lies outside the
-                        // model cannot be waited for.
-                        const TElemento* r = Resuelto(l->Origen());
-                        if (r != nullptr && r->Tipo() != TTipoElemento::Submodelo)
-                            if (const int32_t lugar = Lugar(r); lugar >= 0)
-                                duras.emplace_back(static_cast<int32_t>(i), lugar);
-                    }
-            FClase[i] = clase;
-        }
-        FDuras.Desde(duras, n);
+        ResolverLeidos();
         CalcularNecesidadesBlandas();
     }
 
@@ -163,13 +211,120 @@ private:
     static constexpr uint8_t kFlujo = 1;
     static constexpr uint8_t kStock = 2;
     static constexpr uint8_t kConEntradas = 4;
+    static constexpr uint8_t kValorAnterior = 8;
+    // FPrevio: a previous value that waits for no other, or for one that is never ordered.
+    static constexpr int32_t kSinPrevio = -1;
+    static constexpr int32_t kNunca = -2;
 
-    static uint64_t Hash(const TElemento* E) { return reinterpret_cast<uintptr_t>(E); }
-    /// E's place among the elements to order; -1 when it is not one of them.
-    int32_t Lugar(const TElemento* E) const
+    void Recorrer(const TListaElementosDinamico& Lista, int Profundidad)
     {
-        return FLugares.Buscar(Hash(E),
-                               [&](int32_t p) { return FElementos[static_cast<size_t>(p)] == E; });
+        if (Profundidad > kProfundidadMaxima)
+            return;
+        for (int i = 0; i < Lista.Count(); ++i) {
+            TElemento* e = Lista.Get(i);
+            if (e == nullptr || e->Tipo() == TTipoElemento::Clon)
+                continue;
+            if (e->Tipo() == TTipoElemento::Submodelo) {
+                if (const TListaElementosDinamico* interna = e->ListaElementos())
+                    Recorrer(*interna, Profundidad + 1);
+                continue;
+            }
+            Tomar(*e);
+        }
+    }
+
+    // E's kind and what it reads, as the model names them: its incoming connections' origins
+    // run by run in FLeidos (FDuras.Inicio), a level's flows in FFlujosNivel.
+    void Tomar(TElemento& E)
+    {
+        const auto lugar = static_cast<int32_t>(FElementos.size());
+        FElementos.push_back(&E);
+        uint8_t clase = EsFlujo(E) ? kFlujo : 0;
+        if (EsStock(E))
+            clase |= kStock;
+        if (E.Tipo() == TTipoElemento::Valor_Anterior)
+            clase |= kValorAnterior;
+        if (const TListaConecciones* llegan = E.ListaLlegan())
+            for (int k = 0; k < llegan->Count(); ++k)
+                if (const TLineaDinamico* l = llegan->Get(k); l && l->Origen()) {
+                    clase |= kConEntradas;
+                    FLeidos.push_back(l->Origen());
+                }
+        FDuras.Inicio.push_back(static_cast<int32_t>(FLeidos.size()));
+        if (const auto* nivel = ConvertirRapido<TNivelDinamico>(&E)) {
+            if (nivel->Tipo() == TTipoElemento::RetardoMaterial)
+                FRetardos.emplace_back(lugar, nivel);
+            for (const TColeccion* flujos : {&nivel->FlujosLlegan(), &nivel->FlujosSalen()})
+                for (int k = 0; k < flujos->Count(); ++k)
+                    FFlujosNivel.emplace_back(lugar, flujos->Get(k));
+        }
+        FClase.push_back(clase);
+    }
+
+    /// E's place among the elements to order; -1 when it is not one of them.
+    int32_t Lugar(const TElemento* E) const { return FLugares.Buscar(Direccion(E)); }
+
+    /// The place of what a connection's origin stands for; -1 when that is not to be ordered
+    /// (outside the model, or a submodel, read through its elements). Only an origin that is
+    /// not an element to order itself is read: it may be a clone.
+    int32_t LugarLeido(const TElemento* Origen) const
+    {
+        if (const int32_t p = Lugar(Origen); p >= 0)
+            return p;
+        if (Origen->Tipo() != TTipoElemento::Clon)
+            return -1;
+        const TElemento* r = Resuelto(Origen);
+        return r != nullptr && r->Tipo() != TTipoElemento::Submodelo ? Lugar(r) : -1;
+    }
+
+    /// The place of a flow a level lists; -1 when it is no element to order.
+    int32_t LugarFlujo(const TObjeto* Flujo) const
+    {
+        if (const int32_t p = FLugares.Buscar(Flujo); p >= 0)
+            return p;
+        const TElemento* f = ConvertirRapido<TElemento>(const_cast<TObjeto*>(Flujo));
+        return f != nullptr && Direccion(f) != Flujo ? Lugar(f) : -1;
+    }
+
+    // The previous value E waits for: the first element its connections name, when that is a
+    // previous value too.
+    int32_t PrevioDe(size_t E) const
+    {
+        for (int32_t k = FDuras.Inicio[E]; k < FDuras.Inicio[E + 1]; ++k) {
+            const TElemento* origen = FLeidos[static_cast<size_t>(k)];
+            if (const int32_t p = Lugar(origen); p >= 0)
+                return (FClase[static_cast<size_t>(p)] & kValorAnterior) != 0 ? p : kSinPrevio;
+            const TElemento* r = Resuelto(origen);
+            if (r == nullptr)
+                continue;
+            if (r->Tipo() != TTipoElemento::Valor_Anterior)
+                return kSinPrevio;
+            const int32_t p = Lugar(r);
+            return p >= 0 ? p : kNunca;
+        }
+        return kSinPrevio;
+    }
+
+    // The origins read become places, in the same array, leaving out what is not ordered.
+    void ResolverLeidos()
+    {
+        const size_t n = FElementos.size();
+        FPrevio.assign(n, kSinPrevio);
+        for (size_t i = 0; i < n; ++i)
+            if ((FClase[i] & kValorAnterior) != 0)
+                FPrevio[i] = PrevioDe(i);
+        FDuras.Cuales.resize(FLeidos.size());
+        int32_t escrito = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const int32_t desde = FDuras.Inicio[i];
+            FDuras.Inicio[i] = escrito;
+            for (int32_t k = desde; k < FDuras.Inicio[i + 1]; ++k)
+                if (const int32_t p = LugarLeido(FLeidos[static_cast<size_t>(k)]); p >= 0)
+                    FDuras.Cuales[static_cast<size_t>(escrito++)] = p;
+        }
+        FDuras.Inicio[n] = escrito;
+        FDuras.Cuales.resize(static_cast<size_t>(escrito));
+        FLeidos = {};
     }
 
     void Agregar(int32_t E)
@@ -187,28 +342,20 @@ private:
     void CalcularNecesidadesBlandas()
     {
         std::vector<std::pair<int32_t, int32_t>> blandas, primerPunto;
-        std::vector<std::pair<int32_t, const TNivelDinamico*>> retardos;
-        for (size_t i = 0; i < FElementos.size(); ++i)
-            if (const auto* nivel = ConvertirRapido<TNivelDinamico>(FElementos[i])) {
-                const auto lugar = static_cast<int32_t>(i);
-                if (nivel->Tipo() == TTipoElemento::RetardoMaterial)
-                    retardos.emplace_back(lugar, nivel);
-                // Flows not among the elements to order are never asked for their needs.
-                for (const TElemento* f : ElementosDe(nivel->FlujosLlegan()))
-                    if (const int32_t flujo = Lugar(f); flujo >= 0)
-                        blandas.emplace_back(flujo, lugar);
-                for (const TElemento* f : ElementosDe(nivel->FlujosSalen()))
-                    if (const int32_t flujo = Lugar(f); flujo >= 0)
-                        blandas.emplace_back(flujo, lugar);
-            }
-        if (!retardos.empty()) {
+        blandas.reserve(FFlujosNivel.size());
+        // Flows not among the elements to order are never asked for their needs.
+        for (const auto& [nivel, objeto] : FFlujosNivel)
+            if (const int32_t flujo = LugarFlujo(objeto); flujo >= 0)
+                blandas.emplace_back(flujo, nivel);
+        FFlujosNivel = {};
+        if (!FRetardos.empty()) {
             // The levels each flow fills.
             std::unordered_map<const TElemento*, std::vector<int32_t>> destinos;
             for (size_t i = 0; i < FElementos.size(); ++i)
                 if (const auto* nivel = ConvertirRapido<TNivelDinamico>(FElementos[i]))
                     for (const TElemento* f : ElementosDe(nivel->FlujosLlegan()))
                         destinos[f].push_back(static_cast<int32_t>(i));
-            for (const auto& [lugar, retardo] : retardos)
+            for (const auto& [lugar, retardo] : FRetardos)
                 for (const TElemento* f : ElementosDe(retardo->FlujosSalen()))
                     if (f->Tipo() == TTipoElemento::FlujoOutRM) {
                         // Its output flow's value is the delay's rate, computed when the delay
@@ -241,21 +388,13 @@ private:
     {
         std::vector<int32_t> previos;
         for (const int32_t e : FPendientes)
-            if (FElementos[static_cast<size_t>(e)]->Tipo() == TTipoElemento::Valor_Anterior)
+            if ((FClase[static_cast<size_t>(e)] & kValorAnterior) != 0)
                 previos.push_back(e);
         while (!previos.empty()) {
             bool alguno = false;
             for (const int32_t e : previos) {
-                const TElemento* primero = nullptr;
-                if (const TListaConecciones* llegan =
-                        FElementos[static_cast<size_t>(e)]->ListaLlegan())
-                    for (int i = 0; i < llegan->Count() && primero == nullptr; ++i)
-                        if (const TLineaDinamico* l = llegan->Get(i); l && l->Origen())
-                            primero = Resuelto(l->Origen());
-                if (primero == nullptr || primero->Tipo() != TTipoElemento::Valor_Anterior) {
-                    Agregar(e);
-                    alguno = true;
-                } else if (const int32_t lugar = Lugar(primero); lugar >= 0 && Ordenado(lugar)) {
+                const int32_t previo = FPrevio[static_cast<size_t>(e)];
+                if (previo == kSinPrevio || (previo >= 0 && Ordenado(previo))) {
                     Agregar(e);
                     alguno = true;
                 }
@@ -325,11 +464,16 @@ private:
     }
 
     std::vector<TElemento*> FElementos; // every element to order, submodels' in their place
-    TIndiceAbierto FLugares;            // each element's place in FElementos
-    std::vector<uint8_t> FClase;        // kFlujo, kStock, kConEntradas by place
+    TLugares FLugares;                  // each element's place in FElementos
+    std::vector<uint8_t> FClase;        // kFlujo, kStock, kConEntradas, kValorAnterior by place
+    std::vector<int32_t> FPrevio;       // by place: see kSinPrevio
     TNecesidades FDuras;                // the elements its connections read
     TNecesidades FBlandas;
     TNecesidades FDurasPrimerPunto;
+    // What the walk found, until it is turned into places.
+    std::vector<const TElemento*> FLeidos;
+    std::vector<std::pair<int32_t, const TObjeto*>> FFlujosNivel;
+    std::vector<std::pair<int32_t, const TNivelDinamico*>> FRetardos;
     std::vector<int32_t> FPendientes;
     std::vector<uint8_t> FOrdenado;
     std::vector<TElemento*> FOrden;

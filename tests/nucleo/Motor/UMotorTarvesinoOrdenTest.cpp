@@ -3,7 +3,9 @@
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,5 +256,151 @@ TEST(UMotorTarvesinoOrden, UnAnilloDeRetardosMaterialesCedeSegunLosNombres)
         ASSERT_EQ(orden.size(), 4u);
         EXPECT_EQ(orden[0], "A");
         EXPECT_EQ(orden[1], "B");
+    }
+}
+
+TEST(UMotorTarvesinoOrden, UnValorAnteriorEsperaAlQueLeeAunAtravesDeUnClon)
+{
+    // Each model lists previous values P2 and P1, then what P2's connections read. Previous
+    // values come out in the reverse of the order they become free in: P2 first when it waits
+    // for P1.
+    TValorAnteriorDinamico fuera("FUERA"); // outside the model
+    struct Caso {
+        const char* Que;
+        std::function<void(TModeloEvaluacion&, TElemento* P1, TElemento* P2)> Conectar;
+        bool Exito;
+        std::vector<std::string> Inicio; // the first of the order
+    };
+    const Caso casos[] = {
+        {"por su clon",
+         [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
+             m.Conectar(m.Nuevo<TClonPrueba>(p1), p2);
+         },
+         true, {"P2", "P1"}},
+        {"un clon sin original no cuenta: manda la conexion siguiente",
+         [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
+             m.Conectar(m.Nuevo<TClonPrueba>(nullptr), p2);
+             m.Conectar(p1, p2);
+         },
+         true, {"P2", "P1"}},
+        {"la primera conexion manda aunque no sea un valor anterior",
+         [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
+             m.Conectar(m.Elemento("A", "1"), p2);
+             m.Conectar(p1, p2);
+         },
+         true, {"P1", "P2"}},
+        {"a si mismo por su clon",
+         [](TModeloEvaluacion& m, TElemento*, TElemento* p2) {
+             m.Conectar(m.Nuevo<TClonPrueba>(p2), p2);
+         },
+         false, {}},
+        {"a uno fuera del modelo, que nunca se ordena",
+         [&fuera](TModeloEvaluacion& m, TElemento*, TElemento* p2) {
+             m.Conectar(m.Nuevo<TClonPrueba>(&fuera), p2);
+         },
+         false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TOrdenPrueba o;
+        auto* p2 = o.m.Elemento<TValorAnteriorDinamico>("P2", "0");
+        auto* p1 = o.m.Elemento<TValorAnteriorDinamico>("P1", "0");
+        c.Conectar(o.m, p1, p2);
+        bool exito = false;
+        const std::vector<std::string> orden = o.Orden(exito);
+        EXPECT_EQ(exito, c.Exito);
+        if (c.Exito) {
+            ASSERT_GE(orden.size(), c.Inicio.size());
+            EXPECT_EQ(std::vector<std::string>(orden.begin(), orden.begin() + c.Inicio.size()),
+                      c.Inicio);
+        }
+    }
+}
+
+TEST(UMotorTarvesinoOrden, UnElementoQueLeeMilesVaTrasTodosPorDondeSeanLeidos)
+{
+    // TOTAL reads elements directly, through clones and inside a submodel, all listed after it;
+    // a level lists a clone of a flow and a flow outside the model, which impose nothing.
+    constexpr int kCada = 1500;
+    TFlujoDinamico flujoFuera(nullptr, "FF");
+    TOrdenPrueba o;
+    auto* total = o.m.Elemento("TOTAL", "0");
+    auto* nivel = o.m.Elemento<TNivelDinamico>("N", "TOTAL");
+    o.m.Conectar(total, nivel);
+    auto* sub = o.m.Nuevo<TSubmodeloPrueba>("SUB");
+    nivel->InsDestFlow(&flujoFuera);
+    auto* f = o.m.Flujo("F", "1", nullptr, nullptr);
+    nivel->InsOrigFlow(o.m.Nuevo<TClonPrueba>(f));
+    o.m.Conectar(f, total);
+    for (int i = 0; i < kCada; ++i) {
+        const std::string n = std::to_string(i);
+        o.m.Conectar(o.m.Elemento<TParametroDinamico>("D" + n, "1"), total);
+        o.m.Conectar(o.m.Nuevo<TClonPrueba>(o.m.Elemento<TParametroDinamico>("C" + n, "1")), total);
+        auto interno = std::make_unique<TAuxiliarDinamico>("I" + n);
+        o.m.Conectar(interno.get(), total);
+        sub->FInterna->Add(interno.release());
+    }
+    bool exito = false;
+    const std::vector<std::string> orden = o.Orden(exito);
+    EXPECT_TRUE(exito);
+    ASSERT_EQ(orden.size(), 3u * kCada + 3);
+    EXPECT_EQ(orden[orden.size() - 2], "TOTAL");
+    EXPECT_EQ(orden.back(), "N");
+    EXPECT_LT(o.Posicion("F"), o.Posicion("TOTAL"));
+}
+
+TEST(UMotorTarvesinoOrden, RenombrariaComparaLosNombresComoLaLista)
+{
+    // Elements in the order given: "=X" is a clone of an element X outside the order, "S(...)"
+    // a submodel holding the names in brackets.
+    struct Caso {
+        const char* Que;
+        std::vector<std::string> Orden;
+        bool Renombra;
+    };
+    std::string muchos = "S(";
+    for (int i = 0; i < 3000; ++i)
+        muchos += (i ? "," : "") + std::string("N") + std::to_string(i);
+    muchos += ")";
+    const Caso casos[] = {
+        {"a-z en otras mayusculas", {"Nivel", "NIVEL"}, true},
+        {"una mayuscula acentuada no es su minuscula", {"\xC1rea", "\xE1rea"}, false},
+        {"tampoco la e\xF1" "e", {"A\xD1O", "a\xF1o"}, false},
+        {"lo demas se compara sin mayusculas", {"a\xF1o", "A\xF1O"}, true},
+        {"un prefijo es otro nombre", {"AB", "ABC", "A"}, false},
+        {"un clon tras un elemento de su nombre", {"X", "=X"}, false},
+        {"un elemento tras un clon de su nombre", {"=X", "x"}, true},
+        {"un nombre dentro de un submodelo", {"S(INTERNO)", "interno"}, true},
+        {"dentro de un submodelo, antes que el elemento", {"interno", "S(INTERNO)"}, false},
+        {"un submodelo que lleva su propio nombre dentro", {"S(s)"}, false},
+        {"miles de nombres internos distintos", {muchos, "N3000"}, false},
+        {"miles de nombres internos y uno repetido al final", {muchos, "n2999"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        std::vector<std::unique_ptr<TElemento>> elementos;
+        std::vector<TElemento*> orden;
+        for (const std::string& d : c.Orden) {
+            if (d[0] == '=') {
+                elementos.push_back(std::make_unique<TAuxiliarDinamico>(d.substr(1)));
+                elementos.push_back(std::make_unique<TClonPrueba>(elementos.back().get()));
+            } else if (d.size() > 2 && d[1] == '(') {
+                auto sub = std::make_unique<TSubmodeloPrueba>(d.substr(0, 1));
+                std::string nombre;
+                for (const char ch : d.substr(2)) {
+                    if (ch != ',' && ch != ')') {
+                        nombre += ch;
+                        continue;
+                    }
+                    sub->FInterna->Add(new TAuxiliarDinamico(nombre));
+                    nombre.clear();
+                }
+                elementos.push_back(std::move(sub));
+            } else {
+                elementos.push_back(std::make_unique<TAuxiliarDinamico>(d));
+            }
+            orden.push_back(elementos.back().get());
+        }
+        EXPECT_EQ(TListaOrdenEvaluacion::Renombraria(orden), c.Renombra);
     }
 }
