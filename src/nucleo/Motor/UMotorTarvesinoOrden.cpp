@@ -85,8 +85,9 @@ public:
         FDirecta.clear();
         FIndice.Reservar(n);
         for (size_t i = 0; i < n; ++i)
-            (void)FIndice.Insertar(Hash(Direccion(Elementos[i])), static_cast<int32_t>(i),
-                                   [&](int32_t p) { return EnLugar(p) == Direccion(Elementos[i]); });
+            (void)FIndice.Insertar(
+                Hash(Direccion(Elementos[i])), static_cast<int32_t>(i),
+                [&](int32_t p) { return EnLugar(p) == Direccion(Elementos[i]); });
     }
 
     /// The place of the element whose address is P; -1 when it is not one of them.
@@ -109,7 +110,10 @@ private:
     static constexpr size_t kRanurasPorElemento = 8;
 
     static uint64_t Hash(const void* P) { return reinterpret_cast<uintptr_t>(P); }
-    const void* EnLugar(int32_t P) const { return Direccion((*FElementos)[static_cast<size_t>(P)]); }
+    const void* EnLugar(int32_t P) const
+    {
+        return Direccion((*FElementos)[static_cast<size_t>(P)]);
+    }
 
     // False when two elements share a slot after all (one held inside another): the table then.
     bool LlenarDirecta(uintptr_t Menor, uintptr_t Mayor, uintptr_t Ranuras)

@@ -276,29 +276,34 @@ TEST(UMotorTarvesinoOrden, UnValorAnteriorEsperaAlQueLeeAunAtravesDeUnClon)
          [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
              m.Conectar(m.Nuevo<TClonPrueba>(p1), p2);
          },
-         true, {"P2", "P1"}},
+         true,
+         {"P2", "P1"}},
         {"un clon sin original no cuenta: manda la conexion siguiente",
          [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
              m.Conectar(m.Nuevo<TClonPrueba>(nullptr), p2);
              m.Conectar(p1, p2);
          },
-         true, {"P2", "P1"}},
+         true,
+         {"P2", "P1"}},
         {"la primera conexion manda aunque no sea un valor anterior",
          [](TModeloEvaluacion& m, TElemento* p1, TElemento* p2) {
              m.Conectar(m.Elemento("A", "1"), p2);
              m.Conectar(p1, p2);
          },
-         true, {"P1", "P2"}},
+         true,
+         {"P1", "P2"}},
         {"a si mismo por su clon",
          [](TModeloEvaluacion& m, TElemento*, TElemento* p2) {
              m.Conectar(m.Nuevo<TClonPrueba>(p2), p2);
          },
-         false, {}},
+         false,
+         {}},
         {"a uno fuera del modelo, que nunca se ordena",
          [&fuera](TModeloEvaluacion& m, TElemento*, TElemento* p2) {
              m.Conectar(m.Nuevo<TClonPrueba>(&fuera), p2);
          },
-         false, {}},
+         false,
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Que);
@@ -365,7 +370,7 @@ TEST(UMotorTarvesinoOrden, RenombrariaComparaLosNombresComoLaLista)
     const Caso casos[] = {
         {"a-z en otras mayusculas", {"Nivel", "NIVEL"}, true},
         {"una mayuscula acentuada no es su minuscula", {"\xC1rea", "\xE1rea"}, false},
-        {"tampoco la e\xF1" "e", {"A\xD1O", "a\xF1o"}, false},
+        {"tampoco la ene", {"A\xD1O", "a\xF1o"}, false},
         {"lo demas se compara sin mayusculas", {"a\xF1o", "A\xF1O"}, true},
         {"un prefijo es otro nombre", {"AB", "ABC", "A"}, false},
         {"un clon tras un elemento de su nombre", {"X", "=X"}, false},
