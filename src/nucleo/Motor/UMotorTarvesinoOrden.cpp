@@ -62,9 +62,9 @@ const void* Direccion(const TElemento* E)
 
 /// Each element's place among those to order, by its address; the first place where an element
 /// is there twice. The model's elements mostly lie in the heap in the order they were made, and
-/// the needs are asked for neighbour after neighbour: where they span a range of addresses a
-/// few times their count, one slot per kGrano bytes of it (no two elements start within one)
-/// answers with one read near the one before. Elsewhere an open-addressing table.
+/// the needs are asked for neighbour after neighbour: where they span a range of addresses up to
+/// kRanurasPorElemento times their count, one slot per 256 bytes of it (no two elements start
+/// within one) answers with one read near the one before. Elsewhere an open-addressing table.
 class TLugares {
 public:
     void Llenar(const std::vector<TElemento*>& Elementos)
@@ -107,7 +107,9 @@ private:
     // Every element is a TElemento at least: two of them start that far apart.
     static constexpr unsigned kDesplazamiento =
         static_cast<unsigned>(std::countr_zero(std::bit_floor(sizeof(TElemento))));
-    static constexpr size_t kRanurasPorElemento = 8;
+    // A model built again after a preparation lies among the blocks that preparation freed:
+    // about ten slots per element. At most 64 bytes per element, for the ordering's while.
+    static constexpr size_t kRanurasPorElemento = 16;
 
     static uint64_t Hash(const void* P) { return reinterpret_cast<uintptr_t>(P); }
     const void* EnLugar(int32_t P) const
