@@ -514,6 +514,15 @@ uint32_t TPlanEvaluacion::Bandera(bool* Direccion)
     return static_cast<uint32_t>(FBanderas.size() - 1);
 }
 
+// Asks the memory, without waiting, for the lines of Elemento that reading its value in place
+// takes (its kind, its flags, where its values are).
+void TPlanEvaluacion::TraerAlimentador(const TElementoEvaluacion* Elemento)
+{
+    __builtin_prefetch(Elemento);
+    __builtin_prefetch(&Elemento->FVerificandoEcuaciones);
+    __builtin_prefetch(&Elemento->Valores);
+}
+
 // Each component's program as three-address instructions: the stack interpreter's values are
 // followed as operands (a slot, a constant, or the intermediate result of a stack position),
 // and each arithmetic operation becomes one instruction, its result in its position's
@@ -535,9 +544,13 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         const TFormulaCompilerE* programa = Elemento.FCompilada->ProgramaDirecto(k, ranuras);
         if (programa == nullptr)
             return false;
-        for (const auto& r : ranuras)
+        for (const auto& r : ranuras) {
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
+            // In a long model the feeders lie apart, out of the caches: all are asked for
+            // before the first is read.
+            TraerAlimentador(r.Alimentador);
+        }
         FBorrador->Temporales = std::max<uint32_t>(
             FBorrador->Temporales, static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
         const size_t componente = ordenes.size();

@@ -122,6 +122,7 @@ private:
     /// Binds the program to this engine's memory; Propio, Cerrar's answer, then drops what
     /// only the binding read.
     void Atar(std::shared_ptr<TPrograma> Propio);
+    static void TraerAlimentador(const TElementoEvaluacion* Elemento);
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
     bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);
