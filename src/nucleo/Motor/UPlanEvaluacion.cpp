@@ -238,10 +238,11 @@ struct TPlanEvaluacion::TOperando {
     double K;      // Constante
 };
 
-// What PlanearFormula works in, kept from one element to the next.
+// What PlanearFormula and PlanearNivelEscalar work in, kept from one element to the next.
 struct TPlanEvaluacion::TApuntes {
     std::vector<TEvaluacionCompilada::TLecturaRanura> Ranuras;
     std::vector<TOperando> Pila;
+    std::vector<uint32_t> Terminos[2]; // a level's inflows' slots, then its outflows'
 };
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
@@ -251,7 +252,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
 {
     for (int i = 0; i < Lista.Count(); ++i)
         PlanearUnidad(i, Lista.Get(i), EnCorrida, Primero);
-    Terminar(Compartidos);
+    Atar(Cerrar(Compartidos));
 }
 
 TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
@@ -264,7 +265,7 @@ TPlanEvaluacion::TPlanEvaluacion(TManejadorEvaluacion& Manejador,
     // changes no element.
     FVersionLista = Lista.Version();
     const auto n = static_cast<size_t>(Lista.Count());
-    FVersiones.resize(n);
+    FVersiones.reserve(n);
     FUnidades.reserve(n);
     // The steps take mostly an instruction an element; a first point marks each element
     // before and after its equation's. And the last. An equation reads a few slots.
@@ -288,17 +289,21 @@ TPlanEvaluacion::PasosYPrimerPunto(TManejadorEvaluacion& Manejador,
         pasos->PlanearUnidad(i, e, false, false);
         primero->PlanearUnidad(i, e, false, true);
     }
-    // Offered to the shared programs in the order the plans are built one by one.
-    pasos->Terminar(Compartidos);
-    primero->Terminar(Compartidos);
+    // Offered to the shared programs in the order the plans are built one by one. The first
+    // point's draft, the larger, goes before the steps' code is laid out, which then takes
+    // memory the heap holds already rather than pages it has to fetch.
+    std::shared_ptr<TPrograma> propioPasos = pasos->Cerrar(Compartidos);
+    std::shared_ptr<TPrograma> propioPrimero = primero->Cerrar(Compartidos);
+    primero->Atar(std::move(propioPrimero));
+    pasos->Atar(std::move(propioPasos));
     return {std::move(pasos), std::move(primero)};
 }
 
 void TPlanEvaluacion::PlanearUnidad(int Indice, TElementoEvaluacion* E, bool EnCorrida,
                                     bool Primero)
 {
-    const auto i = static_cast<size_t>(Indice);
-    FVersiones[i] = E->Version();
+    // Units come in list order, each once.
+    FVersiones.push_back(E->Version());
     const size_t inicio = FBorrador->Ordenes.size();
     const size_t virtuales = FVirtuales.size();
     const size_t terminos = FBorrador->Terminos.size();
@@ -338,22 +343,27 @@ void TPlanEvaluacion::PlanearUnidad(int Indice, TElementoEvaluacion* E, bool EnC
     FUnidades.push_back({E, static_cast<uint32_t>(FBorrador->Ordenes.size()), fusionada});
 }
 
-void TPlanEvaluacion::Terminar(TProgramasPlan* Compartidos)
+std::shared_ptr<TPlanEvaluacion::TPrograma> TPlanEvaluacion::Cerrar(TProgramasPlan* Compartidos)
 {
     Emitir(plFin);
     FBorrador->Ajustar(Compartidos != nullptr);
-    const std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
+    std::shared_ptr<TPrograma> propio = Compartidos ? nullptr : FBorrador;
     FPrograma = Compartidos ? Compartidos->Compartir(std::move(FBorrador)) : std::move(FBorrador);
     FBorrador.reset();
     FApuntes.reset();
+    return propio;
+}
+
+void TPlanEvaluacion::Atar(std::shared_ptr<TPrograma> Propio)
+{
     uint32_t saltos = kDarSaltos;
     (void)Correr(saltos);
     Enlazar();
-    if (propio) {
+    if (Propio) {
         // Bound, a program no other plan compares with runs from its bound copy: its
         // instructions in slots and its sums' terms go.
-        propio->Ordenes = {};
-        propio->Terminos = {};
+        Propio->Ordenes = {};
+        Propio->Terminos = {};
     }
     if (FPrograma->Niveles.empty()) {
         FDirecciones.clear();
@@ -504,6 +514,15 @@ uint32_t TPlanEvaluacion::Bandera(bool* Direccion)
     return static_cast<uint32_t>(FBanderas.size() - 1);
 }
 
+// Asks the memory, without waiting, for the lines of Elemento that reading its value in place
+// takes (its kind, its flags, where its values are).
+void TPlanEvaluacion::TraerAlimentador(const TElementoEvaluacion* Elemento)
+{
+    __builtin_prefetch(Elemento);
+    __builtin_prefetch(&Elemento->FVerificandoEcuaciones);
+    __builtin_prefetch(&Elemento->Valores);
+}
+
 // Each component's program as three-address instructions: the stack interpreter's values are
 // followed as operands (a slot, a constant, or the intermediate result of a stack position),
 // and each arithmetic operation becomes one instruction, its result in its position's
@@ -525,9 +544,13 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
         const TFormulaCompilerE* programa = Elemento.FCompilada->ProgramaDirecto(k, ranuras);
         if (programa == nullptr)
             return false;
-        for (const auto& r : ranuras)
+        for (const auto& r : ranuras) {
             if (r.Alimentador == &Elemento) // it would read what it writes
                 return false;
+            // In a long model the feeders lie apart, out of the caches: all are asked for
+            // before the first is read.
+            TraerAlimentador(r.Alimentador);
+        }
         FBorrador->Temporales = std::max<uint32_t>(
             FBorrador->Temporales, static_cast<uint32_t>(programa->ProfundidadPila()) + 1);
         const size_t componente = ordenes.size();
@@ -892,7 +915,11 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
 {
     if (Nivel.Resultado.size() != 1)
         return false;
-    std::vector<uint32_t> terminos[2];
+    if (!FApuntes)
+        FApuntes = std::make_unique<TApuntes>();
+    std::vector<uint32_t>(&terminos)[2] = FApuntes->Terminos;
+    terminos[0].clear();
+    terminos[1].clear();
     for (const bool resta : {false, true}) {
         const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
         for (int f = 0; f < flujos.Count(); ++f) {

@@ -116,8 +116,13 @@ private:
                     TEvaluador& Evaluador, bool Primero, TSinRecorrer);
     /// Plans element E, the list's Indice-th, after those before it.
     void PlanearUnidad(int Indice, TElementoEvaluacion* E, bool EnCorrida, bool Primero);
-    /// Ends the program, takes an equal shared one where Compartidos holds it, and binds it.
-    void Terminar(TProgramasPlan* Compartidos);
+    /// Ends the program and takes an equal shared one where Compartidos holds it; the program
+    /// when it is this plan's alone (no Compartidos), for Atar.
+    std::shared_ptr<TPrograma> Cerrar(TProgramasPlan* Compartidos);
+    /// Binds the program to this engine's memory; Propio, Cerrar's answer, then drops what
+    /// only the binding read.
+    void Atar(std::shared_ptr<TPrograma> Propio);
+    static void TraerAlimentador(const TElementoEvaluacion* Elemento);
     bool PlanearFormula(TElementoEvaluacion& Elemento);
     bool PlanearNivel(TElementoEvaluacionNivel& Nivel);
     bool PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel);

@@ -452,6 +452,30 @@ public:
     }
 };
 
+// Scalar levels of each shape their step takes, one after another: no flow, inflows only,
+// outflows only, one of each, several of each. Inflows read the time, outflows their level.
+struct TFormaNivel {
+    int Entradas;
+    int Salidas;
+};
+
+class TProyectoNiveles : public TProyectoMotores {
+public:
+    explicit TProyectoNiveles(const std::vector<TFormaNivel>& Formas)
+    {
+        for (size_t i = 0; i < Formas.size(); ++i) {
+            const std::string n = std::to_string(i);
+            auto* nivel = Elemento<TNivelDinamico>("L" + n, std::to_string(10 * (i + 1)));
+            for (int k = 0; k < Formas[i].Entradas; ++k)
+                Flujo("E" + n + "X" + std::to_string(k),
+                      std::to_string(k + 1) + "*0.5+T/" + std::to_string(10 + i), nullptr, nivel);
+            for (int k = 0; k < Formas[i].Salidas; ++k)
+                Conectar(nivel, Flujo("S" + n + "X" + std::to_string(k),
+                                      "L" + n + "*0.0" + std::to_string(k + 1), nivel, nullptr));
+        }
+    }
+};
+
 } // namespace
 
 // Generated models, each element translated by the plan, give every point to the bit as the
@@ -519,4 +543,22 @@ TEST(UPlanEvaluacion, LaFallaSeDaEnElMismoElementoYPaso)
         if (::testing::Test::HasFatalFailure())
             return;
     }
+}
+
+// A level's step sums its own flows only, whatever the shape of the level planned before it:
+// every point to the bit as without the plan, each level and flow taken by the plan.
+TEST(UPlanEvaluacion, NivelesDeVariosFlujosIgualesSinPlan)
+{
+    const std::vector<TFormaNivel> formas = {{2, 1}, {1, 3}, {0, 0}, {1, 0}, {0, 2},
+                                             {3, 2}, {1, 1}, {0, 1}, {4, 4}};
+    int flujos = 0;
+    for (const TFormaNivel& f : formas)
+        flujos += f.Entradas + f.Salidas;
+    TProyectoNiveles sinPlan(formas), conPlan(formas);
+    const TCorrida a = Correr(sinPlan, false);
+    const TCorrida b = Correr(conPlan, true);
+    EXPECT_TRUE(a.Arranca && b.Arranca);
+    EXPECT_EQ(b.Planeados, static_cast<int>(formas.size()) + flujos);
+    ASSERT_GT(a.Puntos.size(), 200u);
+    ExpectIguales(b, a);
 }
