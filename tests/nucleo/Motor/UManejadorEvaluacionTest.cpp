@@ -562,8 +562,8 @@ TEST(UManejadorEvaluacion, CadaAlimentadorEsElPrimeroDeSuNombre)
         {"el mismo nombre en otra caja y otra clase",
          [](TModeloEvaluacion& m) {
              auto* a = m.Elemento("OTRO", "1");
-             a->SetIdentificador("a"); // past the list's renaming, as a file may hold it
              auto* p = m.Elemento<TParametroDinamico>("A", "2");
+             a->SetIdentificador("a"); // past the list's renaming, as a file may hold it
              auto* x = m.Elemento("X", "A*3");
              m.Conectar(a, x);
              m.Conectar(p, x);
@@ -572,8 +572,8 @@ TEST(UManejadorEvaluacion, CadaAlimentadorEsElPrimeroDeSuNombre)
         {"el mismo nombre en otra caja y la misma clase",
          [](TModeloEvaluacion& m) {
              auto* b = m.Elemento("OTRO", "1");
-             b->SetIdentificador("b");
              auto* otro = m.Elemento("B", "2");
+             b->SetIdentificador("b");
              auto* x = m.Elemento("X", "B*3");
              m.Conectar(b, x);
              m.Conectar(otro, x);
