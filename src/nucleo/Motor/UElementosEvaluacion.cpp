@@ -221,7 +221,7 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
 void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
                                              std::unordered_set<std::string>* Vistos)
 {
-    const std::string nombre = MayusculasAZ(Elemento.Identificador());
+    std::string nombre = MayusculasAZ(Elemento.Identificador());
     if (Vistos != nullptr) {
         if (Vistos->count(nombre) != 0)
             return;
@@ -252,7 +252,7 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
     }
     if (Vistos != nullptr)
         Vistos->insert(nombre);
-    Alimentadores.push_back({nombre, Tipo});
+    Alimentadores.emplace_back(std::move(nombre), Tipo, &Elemento);
 }
 
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)
@@ -261,8 +261,8 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
     for (const TAlimentador& a : Alimentadores)
-        if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Nombre))
-            (a.Tipo == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
+        if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Origen(), a.Nombre))
+            (a.Tipo() == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
     FPreparado = true;
     CambioParaPlanes();
     return true;

@@ -34,10 +34,28 @@ class TPlanEvaluacion;
 enum TTipoAlimentador : uint8_t { taObligatorio, taOpcional };
 
 /// An element whose name may appear in another's equation.
-struct TAlimentador {
+class TAlimentador {
+public:
+    TAlimentador(std::string ANombre, TTipoAlimentador ATipo, const TElemento* AOrigen = nullptr)
+        : Nombre(std::move(ANombre)),
+          FOrigenYTipo(reinterpret_cast<uintptr_t>(AOrigen) | static_cast<uintptr_t>(ATipo))
+    {
+    }
     std::string Nombre; // in capitals
-    TTipoAlimentador Tipo = taObligatorio;
+    TTipoAlimentador Tipo() const { return static_cast<TTipoAlimentador>(FOrigenYTipo & 1); }
+    /// The model element the name was taken from, by which a preparation finds the element
+    /// built for it (never read through: it may be gone since); nullptr when not known.
+    const TElemento* Origen() const
+    {
+        return reinterpret_cast<const TElemento*>(FOrigenYTipo & ~uintptr_t{1});
+    }
+
+private:
+    // The kind rides in the lowest bit of the origin's address (an element is aligned beyond
+    // one byte), so that a feeder stays a name and one word: a model has a few per element.
+    uintptr_t FOrigenYTipo;
 };
+static_assert(alignof(TElemento) > 1);
 
 /// One vector component: its substituted equation text and its current value.
 struct TDefinicion {
@@ -304,8 +322,9 @@ public:
     TFormaEnPlan FormaEnPlan() const override;
     TElementoEvaluacionNivel* ComoNivel() override { return this; }
 
-    const std::vector<std::string>& FlujosEntrada() const { return AlimentadoresMas; }
-    const std::vector<std::string>& FlujosSalida() const { return AlimentadoresMenos; }
+    /// The names of the inflows and outflows, each once, as Asignar took them.
+    std::vector<std::string> FlujosEntrada() const;
+    std::vector<std::string> FlujosSalida() const;
 
     /// The stock's components.
     void LeerEstado(std::vector<double>& Estado) const override
@@ -334,8 +353,8 @@ protected:
                        const std::function<void(double)>& Sumar) const;
 
     TMetodoIntegracion FMetodo = mi_Euler;
-    std::vector<std::string> AlimentadoresMas;
-    std::vector<std::string> AlimentadoresMenos;
+    std::vector<TAlimentador> AlimentadoresMas;
+    std::vector<TAlimentador> AlimentadoresMenos;
     TListaElementosEvaluacion ListaMas;
     TListaElementosEvaluacion ListaMenos;
     TValoresEvaluacion Resultado;

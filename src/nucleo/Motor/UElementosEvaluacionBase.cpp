@@ -49,6 +49,44 @@ void TCustomElementoEvaluacion::QuitarValorInicial()
 }
 
 // ---------------------------------------------------------------------------------------------
+// TElementosPorOrigen
+
+namespace {
+
+// Both halves of the address reach the slot: the low bits of aligned addresses are alike.
+uint64_t DispersionDe(const TElemento* Origen)
+{
+    return (reinterpret_cast<uintptr_t>(Origen) * 0x9E3779B97F4A7C15ull) >> 32;
+}
+
+} // namespace
+
+uint64_t TElementosPorOrigen::TRanura::Dispersion() const
+{
+    return DispersionDe(Origen);
+}
+
+void TElementosPorOrigen::Poner(const TElemento* Origen, TCustomElementoEvaluacion* Elemento)
+{
+    if (Origen == nullptr)
+        return;
+    TRanura& r = FTabla.Lugar(DispersionDe(Origen),
+                              [Origen](const TRanura& s) { return s.Origen == Origen; });
+    if (r.Libre()) {
+        r.Origen = Origen;
+        FTabla.Ocupada();
+    }
+    r.Elemento = Elemento;
+}
+
+TCustomElementoEvaluacion* TElementosPorOrigen::Buscar(const TElemento* Origen) const
+{
+    const TRanura* r = FTabla.Buscar(DispersionDe(Origen),
+                                     [Origen](const TRanura& s) { return s.Origen == Origen; });
+    return r != nullptr ? r->Elemento : nullptr; // a free slot holds nullptr
+}
+
+// ---------------------------------------------------------------------------------------------
 // TCustomListaElementosEvaluacion
 
 TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
@@ -167,6 +205,22 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Buscar(const std::st
 {
     const int i = Posicion(Nombre);
     return i < 0 ? nullptr : FElementos[static_cast<size_t>(i)];
+}
+
+TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Buscar(const TElemento* Origen,
+                                                                   const std::string& Nombre) const
+{
+    if (Origen != nullptr && FIndice && FIndice->PorOrigen != nullptr)
+        if (TCustomElementoEvaluacion* e = FIndice->PorOrigen->Buscar(Origen))
+            return e;
+    return Buscar(Nombre);
+}
+
+void TCustomListaElementosEvaluacion::SetElementosPorOrigen(const TElementosPorOrigen* Tabla)
+{
+    if (!FIndice)
+        FIndice = std::make_unique<TIndiceNombres>();
+    FIndice->PorOrigen = Tabla;
 }
 
 int32_t TCustomListaElementosEvaluacion::DimensionDe(const std::string& Elemento) const

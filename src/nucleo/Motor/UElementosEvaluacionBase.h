@@ -16,6 +16,7 @@
 #include <vector>
 
 enum class TTipoElemento : uint8_t;
+class TElemento;
 
 /// The kind of an evaluation element: the model element kinds in the same order.
 enum TTipoElementoEvaluador : uint8_t {
@@ -159,6 +160,30 @@ struct TVariablesSimulacion {
     int32_t Iteraciones = 0;
 };
 
+/// The evaluation element a preparation built for each model element, by the model element's
+/// address (never read through), in one block (open addressing), so that a feeder taken from a
+/// model element is found without its name. An element filed is the first of its list bearing
+/// the model element's name (capitals a-z) when filed; nullptr is filed where it is not, and
+/// the name is then asked.
+class TElementosPorOrigen {
+public:
+    /// Room for Cuantos model elements without growing.
+    explicit TElementosPorOrigen(size_t Cuantos) { FTabla.Reservar(Cuantos); }
+    /// Files Elemento (or nullptr) for Origen, replacing what was filed for it.
+    void Poner(const TElemento* Origen, TCustomElementoEvaluacion* Elemento);
+    /// What was filed for Origen; nullptr when nothing, or nullptr, was.
+    TCustomElementoEvaluacion* Buscar(const TElemento* Origen) const;
+
+private:
+    struct TRanura {
+        const TElemento* Origen = nullptr; // nullptr: a free slot
+        TCustomElementoEvaluacion* Elemento = nullptr;
+        bool Libre() const { return Origen == nullptr; }
+        uint64_t Dispersion() const;
+    };
+    TTablaAbierta<TRanura> FTabla;
+};
+
 /// The evaluation elements in evaluation order; an element's index is its place in that order
 /// and what views keep. The list borrows its elements (the evaluation manager owns them) and
 /// holds no null entry. Elements are added through the typed list below.
@@ -181,6 +206,14 @@ public:
     int IndiceDe(const std::string& Elemento) const;
     /// The first element named exactly Nombre (names are held in capitals); null for none.
     TCustomElementoEvaluacion* Buscar(const std::string& Nombre) const;
+    /// The same answer for a name taken from model element Origen (nullptr: not known), read
+    /// from the table of SetElementosPorOrigen where it filed Origen.
+    TCustomElementoEvaluacion* Buscar(const TElemento* Origen, const std::string& Nombre) const;
+    /// Where Buscar by model element reads (borrowed; nullptr: nowhere), until any change of the
+    /// list other than appending, which drops it. The table's answers must be Buscar's by name
+    /// for every name its model elements bear; the list keeps that true only while no entry
+    /// but an appended one changes.
+    void SetElementosPorOrigen(const TElementosPorOrigen* Tabla);
     /// Hashes the names as they are now, so that the lookups above stop walking the list: the
     /// engine looks up every feeder of every element at each preparation. Appending keeps the
     /// index (lookups walk only the entries appended since, until IndexarAgregados); any other
@@ -267,10 +300,13 @@ protected:
 private:
     /// The position of the first element named Nombre, by the index or by walking the list.
     int Posicion(const std::string& Nombre) const;
-    /// Drops the name index and tells every run plan that the lists changed.
+    /// Drops the name index and the table by model element, and tells every run plan that the
+    /// lists changed.
     void Cambiada()
     {
         FIndexada = false;
+        if (FIndice)
+            FIndice->PorOrigen = nullptr;
         AvisarCambio();
     }
 
@@ -280,6 +316,7 @@ private:
         TIndiceAbierto Posiciones; // positions in FElementos, whose names are the keys
         size_t Indexados = 0;
         std::shared_ptr<const TNombresComunes> Comunes;
+        const TElementosPorOrigen* PorOrigen = nullptr;
     };
 
     std::vector<TCustomElementoEvaluacion*> FElementos;
@@ -304,6 +341,10 @@ public:
     T* Buscar(const std::string& Nombre) const
     {
         return static_cast<T*>(TCustomListaElementosEvaluacion::Buscar(Nombre));
+    }
+    T* Buscar(const TElemento* Origen, const std::string& Nombre) const
+    {
+        return static_cast<T*>(TCustomListaElementosEvaluacion::Buscar(Origen, Nombre));
     }
     void Put(int Index, T* Elemento) { PonerElemento(Index, Elemento); }
     int Add(T* Elemento) { return AgregarElemento(Elemento); }

@@ -14,28 +14,38 @@
 
 namespace {
 
-// The names of the flows of a level's list, in capitals, each once.
-std::vector<std::string> NombresDeFlujos(const TColeccion& Flujos)
+// The flows of a level's list, by their names in capitals, each name once.
+std::vector<TAlimentador> FlujosDe(const TColeccion& Flujos)
 {
-    std::vector<std::string> nombres;
+    std::vector<TAlimentador> flujos;
     for (int i = 0; i < Flujos.Count(); ++i) {
         const auto* flujo = dynamic_cast<const TElemento*>(Flujos.Get(i));
         if (flujo == nullptr)
             continue;
         std::string nombre = MayusculasAZ(flujo->Identificador());
-        if (std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
-            nombres.push_back(std::move(nombre));
+        if (std::none_of(flujos.begin(), flujos.end(),
+                         [&nombre](const TAlimentador& f) { return f.Nombre == nombre; }))
+            flujos.emplace_back(std::move(nombre), taObligatorio, flujo);
     }
+    return flujos;
+}
+
+std::vector<std::string> NombresDe(const std::vector<TAlimentador>& Flujos)
+{
+    std::vector<std::string> nombres;
+    nombres.reserve(Flujos.size());
+    for (const TAlimentador& f : Flujos)
+        nombres.push_back(f.Nombre);
     return nombres;
 }
 
-void PrepararLista(const std::vector<std::string>& Nombres,
+void PrepararLista(const std::vector<TAlimentador>& Flujos,
                    const TListaElementosEvaluacion& ListaElementos,
                    TListaElementosEvaluacion& Lista)
 {
     Lista.Clear();
-    for (const std::string& nombre : Nombres)
-        if (TElementoEvaluacion* flujo = ListaElementos.Buscar(nombre))
+    for (const TAlimentador& f : Flujos)
+        if (TElementoEvaluacion* flujo = ListaElementos.Buscar(f.Origen(), f.Nombre))
             Lista.Add(flujo);
 }
 
@@ -147,9 +157,19 @@ bool TElementoEvaluacionNivel::Asignar(TElemento* Elemento)
     Asegurar(nivel != nullptr, "Este elemento de evaluacion no permite este elemento");
     if (!TElementoEvaluacion::Asignar(Elemento))
         return false;
-    AlimentadoresMas = NombresDeFlujos(nivel->FlujosLlegan());
-    AlimentadoresMenos = NombresDeFlujos(nivel->FlujosSalen());
+    AlimentadoresMas = FlujosDe(nivel->FlujosLlegan());
+    AlimentadoresMenos = FlujosDe(nivel->FlujosSalen());
     return true;
+}
+
+std::vector<std::string> TElementoEvaluacionNivel::FlujosEntrada() const
+{
+    return NombresDe(AlimentadoresMas);
+}
+
+std::vector<std::string> TElementoEvaluacionNivel::FlujosSalida() const
+{
+    return NombresDe(AlimentadoresMenos);
 }
 
 bool TElementoEvaluacionNivel::Preparar(const TListaElementosEvaluacion& ListaElementos)

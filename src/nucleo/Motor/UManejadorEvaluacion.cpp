@@ -290,6 +290,10 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
     }
     (void)e->Asignar(Elemento); // a table without input answers false and reads the time
     FListaElementos.IndexarAgregados(); // with the name just given
+    // The element is the first named as Elemento is: new, or found by that name. Unless its
+    // binding gave it another name, a feeder taken from Elemento is this one.
+    if (FPorOrigen != nullptr)
+        FPorOrigen->Poner(Elemento, e->Nombre() == nombre ? e : nullptr);
     e->SetEvaluador(&Evaluador);
     e->SetVerificandoEcuaciones(FVerificandoEcuaciones);
     if (DefinicionAlterna != kSinAlternativa)
@@ -380,12 +384,12 @@ void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& Orde
     for (TElemento* elemento : OrdenInicial) {
         if (elemento == nullptr || EsClonOSubmodelo(*elemento))
             continue;
-        agregar(FListaElementos.Buscar(MayusculasAZ(elemento->Identificador())));
+        agregar(FListaElementos.Buscar(elemento, MayusculasAZ(elemento->Identificador())));
         // A fuzzy system's outputs follow it, as they do in the list.
         if (const TListaElementosDinamico* salidas = elemento->ElementosDeSalida())
             for (int s = 0; s < salidas->Count(); ++s)
                 if (const TElemento* salida = salidas->Get(s))
-                    agregar(FListaElementos.Buscar(MayusculasAZ(salida->Identificador())));
+                    agregar(FListaElementos.Buscar(salida, MayusculasAZ(salida->Identificador())));
     }
     // Whatever the order did not name keeps its place in the list's order, at the end.
     for (int i = 0; i < FListaElementos.Count(); ++i)
@@ -414,6 +418,22 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FListaElementos.SetNombresComunes(FNombresCompartidos);
     FListaElementos.Reservar(previstos);
     FPropios.reserve(previstos);
+    // Every element of a list built from empty takes its feeders in this preparation, from the
+    // model elements as they are now: found by them while the trial prepares the elements.
+    std::optional<TElementosPorOrigen> porOrigen;
+    struct TSinPorOrigen {
+        TManejadorEvaluacion& M;
+        ~TSinPorOrigen()
+        {
+            M.FPorOrigen = nullptr;
+            M.FListaElementos.SetElementosPorOrigen(nullptr);
+        }
+    } sinPorOrigen{*this};
+    if (sinPreparados) {
+        porOrigen.emplace(previstos);
+        FPorOrigen = &*porOrigen;
+        FListaElementos.SetElementosPorOrigen(FPorOrigen);
+    }
     bool resultado = Construir(*AListaElementos, Escenario);
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;
@@ -435,6 +455,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         throw;
     }
     FEnsayoSinPlan = false;
+    FPorOrigen = nullptr;
+    FListaElementos.SetElementosPorOrigen(nullptr);
+    porOrigen.reset();
     FElementoFallido = ensayo ? std::string() : fallido;
     resultado = ensayo && resultado;
     // The plans are built anew below, with the equations just compiled, rather than within the

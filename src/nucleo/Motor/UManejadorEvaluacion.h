@@ -284,6 +284,10 @@ private:
     std::shared_ptr<TProgramasPlan> FProgramasCompartidos;
     std::shared_ptr<TFormasCompiladas> FFormasCompartidas; // the evaluator borrows it
     std::shared_ptr<const TListaElementosEvaluacion::TNombresComunes> FNombresCompartidos;
+    /// While AgregarElementos builds a list from empty: the element built for each model
+    /// element, which the list lends its elements' preparations (their feeders came from those
+    /// model elements), so that they need not look up names. Freed with the preparation.
+    TElementosPorOrigen* FPorOrigen = nullptr;
     /// The elements of one preparation share their forms here: a long model
     /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
     /// each again was most of its preparation's allocations. Made anew at each preparation, so

@@ -341,7 +341,7 @@ TEST(UElementosEvaluacion, AsignarTomaNombreClaseDimensionYAlimentadores)
     std::vector<TTipoAlimentador> tipos;
     for (const TAlimentador& a : ex.ListaAlimentadores()) {
         nombres.push_back(a.Nombre);
-        tipos.push_back(a.Tipo);
+        tipos.push_back(a.Tipo());
     }
     EXPECT_EQ(nombres, (std::vector<std::string>{"P", "Q", "R", "F_ALTO", "F_BAJO", "G_MEDIO"}));
     EXPECT_EQ(tipos, (std::vector<TTipoAlimentador>{taObligatorio, taOpcional, taOpcional,

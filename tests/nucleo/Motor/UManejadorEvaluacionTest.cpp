@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <bit>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -486,4 +488,149 @@ TEST(UManejadorEvaluacion, CadaTextoSeCompilaUnaVezPorPreparacion)
     construir(verificando);
     (void)verificando.Agregar();
     EXPECT_EQ(verificando.man.FormasPropias(), nullptr);
+}
+
+namespace {
+
+// Elements whose resolved feeders and flows a test can read.
+class TAuxiliarVisto : public TElementoEvaluacion {
+public:
+    using TElementoEvaluacion::ListaAsociados;
+    using TElementoEvaluacion::ListaOpcionales;
+};
+
+class TNivelVisto : public TElementoEvaluacionNivel {
+public:
+    using TElementoEvaluacionNivel::ListaAsociados;
+    using TElementoEvaluacionNivel::ListaMas;
+    using TElementoEvaluacionNivel::ListaMenos;
+    using TElementoEvaluacionNivel::ListaOpcionales;
+};
+
+class TManejadorVisto : public TManejadorEvaluacion {
+protected:
+    std::unique_ptr<TElementoEvaluacion> CrearElementoDeTipo(TElemento& Elemento) override
+    {
+        if (Elemento.Tipo() == TTipoElemento::Nivel)
+            return std::make_unique<TNivelVisto>();
+        if (Elemento.Tipo() == TTipoElemento::Auxiliar)
+            return std::make_unique<TAuxiliarVisto>();
+        return TManejadorEvaluacion::CrearElementoDeTipo(Elemento);
+    }
+};
+
+// Per element of the list, the elements each of its feeder and flow lists holds.
+using TResueltos = std::vector<std::vector<const TElementoEvaluacion*>>;
+
+TResueltos Resueltos(const TManejadorEvaluacion& Manejador)
+{
+    TResueltos r;
+    const auto poner = [&r](const TListaElementosEvaluacion& Lista) {
+        r.emplace_back();
+        for (int i = 0; i < Lista.Count(); ++i)
+            r.back().push_back(Lista.Get(i));
+    };
+    for (int i = 0; i < Manejador.ContadorElementos(); ++i) {
+        TElementoEvaluacion* e = Manejador.ListaElementos().Get(i);
+        if (const auto* nivel = dynamic_cast<const TNivelVisto*>(e)) {
+            for (const auto* lista : {&nivel->ListaAsociados, &nivel->ListaOpcionales,
+                                      &nivel->ListaMas, &nivel->ListaMenos})
+                poner(*lista);
+        } else if (const auto* aux = dynamic_cast<const TAuxiliarVisto*>(e)) {
+            poner(aux->ListaAsociados);
+            poner(aux->ListaOpcionales);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A preparation from empty finds each feeder and flow by the model element it was taken from;
+// it must find what the name finds: the first element of that name, also where the model element
+// has no element of its own (a clone), where its element was replaced by a later one of the same
+// name in another case, or where binding it gave no name.
+TEST(UManejadorEvaluacion, CadaAlimentadorEsElPrimeroDeSuNombre)
+{
+    struct TCaso {
+        const char* Descripcion;
+        std::function<void(TModeloEvaluacion&)> Construir;
+        const char* Elemento; // an element whose feeder Alimentador must be found
+        const char* Alimentador;
+    };
+    const TCaso casos[] = {
+        {"el mismo nombre en otra caja y otra clase",
+         [](TModeloEvaluacion& m) {
+             auto* a = m.Elemento("OTRO", "1");
+             auto* p = m.Elemento<TParametroDinamico>("A", "2");
+             a->SetIdentificador("a"); // past the list's renaming, as a file may hold it
+             auto* x = m.Elemento("X", "A*3");
+             m.Conectar(a, x);
+             m.Conectar(p, x);
+         },
+         "X", "A"},
+        {"el mismo nombre en otra caja y la misma clase",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("OTRO", "1");
+             auto* otro = m.Elemento("B", "2");
+             b->SetIdentificador("b");
+             auto* x = m.Elemento("X", "B*3");
+             m.Conectar(b, x);
+             m.Conectar(otro, x);
+         },
+         "X", "B"},
+        {"un clon como alimentador y como flujo de un nivel",
+         [](TModeloEvaluacion& m) {
+             auto* n = m.Elemento<TNivelDinamico>("N", "10");
+             auto* f = m.Flujo("F", "1", nullptr, n);
+             auto* n2 = m.Elemento<TNivelDinamico>("N2", "0");
+             auto* clonF = m.Nuevo<TClonPrueba>(f);
+             n2->InsDestFlow(clonF);
+             auto* x = m.Elemento("X", "N*2");
+             m.Conectar(m.Nuevo<TClonPrueba>(n), x);
+         },
+         "X", "N"},
+        {"un elemento que no se pudo asignar",
+         [](TModeloEvaluacion& m) {
+             auto* x = m.Elemento("X", "GRANDE*2"); // first: the trial prepares it
+             auto* grande = m.Elemento("GRANDE", "1");
+             grande->SetDimension(kDimensionMaximaEvaluacion + 1);
+             m.Conectar(grande, x);
+         },
+         "X", nullptr},
+        {"los elementos de un submodelo",
+         [](TModeloEvaluacion& m) {
+             auto* sub = m.Nuevo<TSubmodeloPrueba>("SUB");
+             auto interno = std::make_unique<TAuxiliarDinamico>("INTERNO");
+             interno->SetDefinicion("7");
+             sub->FInterna->Add(interno.release());
+             sub->SetElemOk(true);
+             auto* x = m.Elemento("X", "INTERNO+1");
+             m.Conectar(sub, x);
+         },
+         "X", "INTERNO"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        TModeloEvaluacion m;
+        caso.Construir(m);
+        TManejadorVisto man;
+        man.SetVDT(1);
+        (void)man.AgregarElementos(m.FProyecto.FElementos.get(), nullptr);
+        const TResueltos porOrigen = Resueltos(man);
+        man.Preparar(); // by names
+        EXPECT_EQ(porOrigen, Resueltos(man));
+        const int x = man.ListaElementos().IndiceDe(caso.Elemento);
+        ASSERT_GE(x, 0);
+        const auto* e = dynamic_cast<const TAuxiliarVisto*>(man.GetElementos(x));
+        ASSERT_NE(e, nullptr);
+        std::vector<const TElementoEvaluacion*> alimentadores;
+        for (const auto* lista : {&e->ListaAsociados, &e->ListaOpcionales})
+            for (int i = 0; i < lista->Count(); ++i)
+                alimentadores.push_back(lista->Get(i));
+        std::vector<const TElementoEvaluacion*> esperados;
+        if (caso.Alimentador != nullptr)
+            esperados.push_back(man.ListaElementos().Buscar(caso.Alimentador));
+        EXPECT_EQ(alimentadores, esperados);
+    }
 }
