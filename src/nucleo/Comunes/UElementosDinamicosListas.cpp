@@ -60,28 +60,10 @@ std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosE
 // ---------------------------------------------------------------------------------------------
 // TIndiceNombres
 
-namespace {
-
-/// FNV-1a over the name with a-z as capitals, mixed so that its low bits spread.
-uint64_t ClaveNombre(std::string_view Nombre)
-{
-    uint64_t h = 14695981039346656037ULL;
-    for (char c : Nombre) {
-        h ^= static_cast<unsigned char>(EnMayusculaAZ(c));
-        h *= 1099511628211ULL;
-    }
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-}
-
-} // namespace
-
 void TIndiceNombres::Agregar(TElemento& Elemento)
 {
     const std::string& nombre = Elemento.Identificador();
-    const uint64_t clave = ClaveNombre(nombre);
+    const uint64_t clave = ClaveSinMayusculas(nombre);
     TCasilla& c = FTabla.Lugar(clave, [&](const TCasilla& s) {
         return s.Clave == clave && IgualesSinMayusculas(s.Elemento->Identificador(), nombre);
     });
@@ -93,7 +75,7 @@ void TIndiceNombres::Agregar(TElemento& Elemento)
 
 TElemento* TIndiceNombres::Buscar(std::string_view Nombre) const
 {
-    const uint64_t clave = ClaveNombre(Nombre);
+    const uint64_t clave = ClaveSinMayusculas(Nombre);
     const TCasilla* c = FTabla.Buscar(clave, [&](const TCasilla& s) {
         return s.Clave == clave && IgualesSinMayusculas(s.Elemento->Identificador(), Nombre);
     });

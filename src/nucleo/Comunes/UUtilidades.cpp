@@ -246,6 +246,19 @@ bool IgualesSinMayusculas(std::string_view A, std::string_view B)
     return true;
 }
 
+uint64_t ClaveSinMayusculas(std::string_view Nombre)
+{
+    uint64_t h = 14695981039346656037ULL;
+    for (char c : Nombre) {
+        h ^= static_cast<unsigned char>(EnMayusculaAZ(c));
+        h *= 1099511628211ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
 std::string FormatoGeneral(double Valor, int Digitos, int ExponenteMinimo, int ExponenteMaximo)
 {
     if (std::isnan(Valor))

@@ -13,6 +13,9 @@ class TDatosEnMemoria;
 char EnMayusculaAZ(char c);
 std::string MayusculasAZ(std::string_view Texto);
 bool IgualesSinMayusculas(std::string_view A, std::string_view B);
+/// A hash of the name as IgualesSinMayusculas compares it (FNV-1a over a-z as capitals, mixed
+/// so that its low bits spread): names it takes for equal hash alike.
+uint64_t ClaveSinMayusculas(std::string_view Nombre);
 
 /// A point in diagram coordinates.
 struct TPunto {

@@ -61,7 +61,7 @@ public:
     bool Visto(std::string_view Nombre)
     {
         const auto nuevo = static_cast<int32_t>(FNombres.size());
-        if (!FIndice.Insertar(Hash(Nombre), nuevo, [&](int32_t p) {
+        if (!FIndice.Insertar(ClaveSinMayusculas(Nombre), nuevo, [&](int32_t p) {
                 return IgualesSinMayusculas(FNombres[static_cast<size_t>(p)], Nombre);
             }))
             return true;
@@ -70,17 +70,6 @@ public:
     }
 
 private:
-    // Over the bytes folded as EnMayusculaAZ folds them (a-z only), so that the names
-    // IgualesSinMayusculas takes for equal hash alike.
-    static uint64_t Hash(std::string_view Nombre)
-    {
-        uint64_t h = 14695981039346656037ULL;
-        for (const char c : Nombre) {
-            h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-            h *= 1099511628211ULL;
-        }
-        return h ^ (h >> 29);
-    }
     std::vector<std::string_view> FNombres;
     TIndiceAbierto FIndice;
 };
