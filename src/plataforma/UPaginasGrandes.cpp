@@ -5,7 +5,6 @@
 #include <string_view>
 
 #if defined(__GLIBC__)
-#include <malloc.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 #endif
@@ -63,11 +62,6 @@ bool TunablesPidenPaginasGrandes(const char* Valor)
 
 void ReejecutarConPaginasGrandes(char** Argv)
 {
-    // glibc raises its threshold this far itself, but only once a mapped block is freed: until
-    // then every vector a large model's preparation grows is a fresh mapping faulting in each
-    // page, again at each preparation, where the heap would hand back pages it already has.
-    constexpr int kUmbralMapeo = 32 * 1024 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
     // A set-id process loses its tunables at start: re-executing it would never end.
     if (getauxval(AT_SECURE) != 0)
         return;

@@ -19,9 +19,7 @@ bool TunablesPidenPaginasGrandes(const char* Valor);
 /// environment already says how the heap uses them: glibc reads its tunables only at process
 /// start. Call first thing in main, with main's argv, before anything allocates much. Returns
 /// only when the program runs on as it is: nothing to do, a build whose malloc is not glibc's
-/// (sanitizers), or the re-execution failed (the environment is then as it was). It also fixes
-/// glibc's mmap threshold at the ceiling glibc's own adjustment reaches (32 MiB), so that the
-/// large blocks of a model's preparation come from the heap's pages from the first one on.
+/// (sanitizers), or the re-execution failed (the environment is then as it was).
 void ReejecutarConPaginasGrandes(char** Argv);
 
 /// Whether this process's heap runs on huge pages: its tunables ask for them and its malloc is

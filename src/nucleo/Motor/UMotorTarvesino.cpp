@@ -90,12 +90,16 @@ void NombresInternos(const TElemento& Elemento, TNombresVistos& Nombres)
 // again page by page, each page a fault (tens of microseconds on a virtual machine): faults
 // made side-by-side preparations cost several times their processor time one after another.
 // Up to one heap's worth (64 MiB) of free top is kept instead, for the process's lifetime.
+// Likewise the vectors a large model grows past 128 KiB were each a fresh mapping, faulting in
+// every page at every preparation, until a freed one raised glibc's threshold to its ceiling
+// (32 MiB): the threshold starts there, so they come from the heap's pages.
 void ConservarMemoriaDePreparaciones()
 {
     static std::once_flag una;
     std::call_once(una, [] {
 #if defined(__GLIBC__)
         (void)mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+        (void)mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 #endif
     });
 }
