@@ -77,6 +77,10 @@ class TElementoEvaluacion : public TCustomElementoEvaluacion {
 public:
     TElementoEvaluacion();
     ~TElementoEvaluacion() override;
+    /// Every kind is placed by the storage of the preparation building it on this thread
+    /// (TAlmacenElementos), by the heap otherwise; delete frees it either way.
+    static void* operator new(size_t Tamano);
+    static void operator delete(void* P, size_t Tamano) noexcept;
 
     /// Stored in capitals (a-z); the element is no longer prepared nor evaluated.
     void SetDefinicion(const std::string& Value) override;

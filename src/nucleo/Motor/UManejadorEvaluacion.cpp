@@ -418,6 +418,9 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     FListaElementos.SetNombresComunes(FNombresCompartidos);
     FListaElementos.Reservar(previstos);
     FPropios.reserve(previstos);
+    // Levels and tables are larger: the blocks after the foreseen ones grow as they go.
+    if (sinPreparados)
+        FAlmacen.Prever(previstos * (sizeof(TElementoEvaluacion) + alignof(std::max_align_t)));
     // Every element of a list built from empty takes its feeders in this preparation, from the
     // model elements as they are now: found by them while the trial prepares the elements.
     std::optional<TElementosPorOrigen> porOrigen;
@@ -434,7 +437,13 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         FPorOrigen = &*porOrigen;
         FListaElementos.SetElementosPorOrigen(FPorOrigen);
     }
-    bool resultado = Construir(*AListaElementos, Escenario);
+    bool resultado = false;
+    {
+        // A preparation's elements in its own blocks; those built one by one elsewhere (the
+        // editor's checks) come from the heap, so that none keeps a block for a single element.
+        const TAlmacenElementos::TEnUso almacen(&FAlmacen);
+        resultado = Construir(*AListaElementos, Escenario);
+    }
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;
     if (FVerificandoEcuaciones) {

@@ -7,6 +7,7 @@
 // is a test value.
 
 #include "Formulas/UEvaluador.h"
+#include "Motor/UAlmacenElementos.h"
 #include "Motor/UElementosEvaluacion.h"
 
 #include <atomic>
@@ -249,6 +250,9 @@ private:
         uint64_t Generacion;
     };
     std::optional<TMetodoDado> FMetodoDado;
+    /// Where the elements built here are placed, in the order they are built (a preparation
+    /// builds them in list order); each of its blocks goes with the last element in it.
+    TAlmacenElementos FAlmacen;
     // The list borrows what FPropios owns.
     std::vector<std::unique_ptr<TElementoEvaluacion>> FPropios;
     TListaElementosEvaluacion FListaElementos;

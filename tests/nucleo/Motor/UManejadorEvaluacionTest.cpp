@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <bit>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -632,5 +634,126 @@ TEST(UManejadorEvaluacion, CadaAlimentadorEsElPrimeroDeSuNombre)
         if (caso.Alimentador != nullptr)
             esperados.push_back(man.ListaElementos().Buscar(caso.Alimentador));
         EXPECT_EQ(alimentadores, esperados);
+    }
+}
+
+namespace {
+
+// Levels L0..L(n-1) in a ring, each drained into the next by a flow read from an auxiliary, in
+// an order the manager evaluates as given (levels first); and an exogenous element read by
+// none, so that where its element lands in a list rebuilt changes no value.
+struct TAnilloAlmacen {
+    explicit TAnilloAlmacen(int N)
+    {
+        auto* tasa = m.Elemento<TParametroDinamico>("TASA", "0.01");
+        Exogena = m.Elemento<TExogenaDinamico>("EXO", "T/100");
+        Exogena->SetModoDefinicion(TModoDefinicion::md_Funcion);
+        std::vector<TNivelDinamico*> niveles;
+        for (int i = 0; i < N; ++i)
+            niveles.push_back(
+                m.Elemento<TNivelDinamico>("L" + std::to_string(i), i ? "0" : "1000"));
+        for (int i = 0; i < N; ++i) {
+            auto* a = m.Elemento("A" + std::to_string(i), "L" + std::to_string(i) + "*TASA");
+            m.Conectar(niveles[static_cast<size_t>(i)], a);
+            m.Conectar(tasa, a);
+            auto* f =
+                m.Flujo("F" + std::to_string(i), "A" + std::to_string(i),
+                        niveles[static_cast<size_t>(i)], niveles[static_cast<size_t>((i + 1) % N)]);
+            m.Conectar(a, f);
+        }
+    }
+    TModeloEvaluacion m;
+    TExogenaDinamico* Exogena = nullptr;
+};
+
+// Each element's values, by name, after each of Pasos steps from a fresh start.
+std::map<std::string, std::vector<double>> Corrida(TManejadorEvaluacion& Man, int Pasos)
+{
+    std::map<std::string, std::vector<double>> valores;
+    Man.Reiniciar();
+    std::string error;
+    for (int p = 0; p < Pasos; ++p) {
+        Man.Avanzar();
+        EXPECT_TRUE(Man.EvaluarTodosElementos(error)) << error;
+        for (int i = 0; i < Man.ContadorElementos(); ++i)
+            valores[Man.GetElementos(i)->Nombre()].push_back(Man.GetValoresElementos(i, 0));
+    }
+    return valores;
+}
+
+} // namespace
+
+// A preparation places its elements one after another in blocks of its own, freed with their
+// last element: every way an element leaves or is replaced must leave the others sound (the
+// address checker watches the tests) and the run as a fresh manager's.
+TEST(UManejadorEvaluacion, LosElementosDeUnaPreparacionSalenYSeReemplazanSanos)
+{
+    struct Caso {
+        const char* Nombre;
+        std::function<void(TAnilloAlmacen&, TManejadorEvaluacion&)> Hacer;
+    };
+    const auto preparar = [](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+        ASSERT_TRUE(man.AgregarElementos(a.m.FProyecto.FElementos.get(), nullptr));
+    };
+    const Caso casos[] = {
+        {"preparado otra vez desde vacío",
+         [&](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+             preparar(a, man);
+             (void)Corrida(man, 2);
+             man.BorrarListaElementos();
+             preparar(a, man);
+         }},
+        {"preparado otra vez sobre su lista",
+         [&](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+             preparar(a, man);
+             preparar(a, man);
+         }},
+        {"uno reemplazado al prepararlo otra vez",
+         [&](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+             preparar(a, man);
+             a.Exogena->SetModoDefinicion(TModoDefinicion::md_Tabla);
+             a.Exogena->SetDefinicion("INTLINEAL(2,0,25,0,5,10,20,40)");
+             preparar(a, man);
+         }},
+        {"uno quitado, luego todos",
+         [&](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+             preparar(a, man);
+             const int antes = man.ContadorElementos();
+             const std::string vecino = man.GetElementos(antes / 2 + 1)->Nombre();
+             man.EliminarElemento(man.GetElementos(antes / 2));
+             EXPECT_EQ(man.ContadorElementos(), antes - 1);
+             EXPECT_EQ(man.GetElementos(antes / 2)->Nombre(), vecino);
+             man.BorrarListaElementos();
+             preparar(a, man);
+         }},
+        {"uno construido aparte, luego preparado",
+         [&](TAnilloAlmacen& a, TManejadorEvaluacion& man) {
+             man.AgregarElemento(a.Exogena);
+             preparar(a, man);
+             man.BorrarListaElementos();
+             preparar(a, man);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TAnilloAlmacen anillo(300); // levels outgrow the first block
+        auto man = std::make_unique<TManejadorEvaluacion>();
+        man->SetVDT(1);
+        c.Hacer(anillo, *man);
+        TManejadorEvaluacion nuevo;
+        nuevo.SetVDT(1);
+        ASSERT_TRUE(nuevo.AgregarElementos(anillo.m.FProyecto.FElementos.get(), nullptr));
+        ASSERT_EQ(man->ContadorElementos(), nuevo.ContadorElementos());
+        // Laid out in list order, as the engine walks them: each right after the one before but
+        // where a block ends.
+        int saltos = 0;
+        for (int i = 1; i < nuevo.ContadorElementos(); ++i) {
+            const auto d = reinterpret_cast<uintptr_t>(nuevo.GetElementos(i)) -
+                           reinterpret_cast<uintptr_t>(nuevo.GetElementos(i - 1));
+            saltos += d == 0 || d > 2 * sizeof(TElementoEvaluacionNivel);
+        }
+        EXPECT_LE(saltos, 3);
+        EXPECT_EQ(Corrida(*man, 3), Corrida(nuevo, 3));
+        man.reset(); // its blocks go with it
     }
 }
