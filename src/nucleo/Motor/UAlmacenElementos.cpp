@@ -94,7 +94,8 @@ void* TAlmacenElementos::Tomar(size_t Tamano)
 {
     const size_t necesario = kPrefijo + Redondear(Tamano);
     if (FBloque == nullptr || FBloque->Capacidad - FUsados < necesario) {
-        size_t capacidad = FPrevistos > 0 ? FPrevistos : FTomados / 2;
+        // Past what was foreseen, a small step of what it took so far: a tail left unused is lost.
+        size_t capacidad = FPrevistos > 0 ? FPrevistos : FTomados / 8;
         capacidad = std::max(std::clamp(capacidad, kBloqueMinimo, kBloqueMaximo), necesario);
         FPrevistos = FPrevistos > capacidad ? FPrevistos - capacidad : 0;
         void* memoria = ::operator new(TBloque::kCabecera + capacidad);
