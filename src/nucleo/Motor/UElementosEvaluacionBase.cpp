@@ -145,6 +145,15 @@ void TCustomListaElementosEvaluacion::Indexar()
     IndexarAgregados();
 }
 
+bool TCustomListaElementosEvaluacion::IndexarSinRepetidos()
+{
+    Indexar();
+    // Read from the common names, the entries are those names, in their order.
+    if (const TNombresComunes* comunes = FIndice->Comunes.get())
+        return !comunes->Repetidos();
+    return FIndice->Posiciones.Count() == FElementos.size(); // a repeated name is not filed
+}
+
 void TCustomListaElementosEvaluacion::Reservar(size_t Cuantos)
 {
     FElementos.reserve(Cuantos);

@@ -173,6 +173,8 @@ public:
     void Poner(const TElemento* Origen, TCustomElementoEvaluacion* Elemento);
     /// What was filed for Origen; nullptr when nothing, or nullptr, was.
     TCustomElementoEvaluacion* Buscar(const TElemento* Origen) const;
+    /// Forgets everything filed, keeping the room.
+    void Vaciar() { FTabla.Vaciar(); }
 
 private:
     struct TRanura {
@@ -220,6 +222,8 @@ public:
     /// change of the list drops it (lookups walk again, with the same answers) until the next
     /// call; an element renamed while listed needs a new call.
     void Indexar();
+    /// Indexar; false when two entries bear one name (lookups answer the first of them).
+    [[nodiscard]] bool IndexarSinRepetidos();
     /// Adds the entries appended since the index was made, with their names as they are now.
     void IndexarAgregados();
 
@@ -232,6 +236,8 @@ public:
         TNombresComunes(const TNombresComunes&) = delete;
         TNombresComunes& operator=(const TNombresComunes&) = delete;
         int Count() const { return static_cast<int>(FNombres.size()); }
+        /// Two of the names are one.
+        bool Repetidos() const { return FPosiciones.Count() != FNombres.size(); }
 
     private:
         friend class TCustomListaElementosEvaluacion;

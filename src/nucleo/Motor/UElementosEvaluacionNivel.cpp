@@ -2,6 +2,7 @@
 
 #include "Motor/UElementosEvaluacion.h"
 
+#include "Comunes/UConversionRapida.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
 #include "Formulas/UEvaluador.h"
@@ -19,7 +20,7 @@ std::vector<TAlimentador> FlujosDe(const TColeccion& Flujos)
 {
     std::vector<TAlimentador> flujos;
     for (int i = 0; i < Flujos.Count(); ++i) {
-        const auto* flujo = dynamic_cast<const TElemento*>(Flujos.Get(i));
+        const TElemento* flujo = ConvertirRapido<TElemento>(Flujos.Get(i));
         if (flujo == nullptr)
             continue;
         std::string nombre = MayusculasAZ(flujo->Identificador());

@@ -271,12 +271,15 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
 {
     Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
     const std::string nombre = MayusculasAZ(Elemento->Identificador());
-    if (!FListaElementos.Indexada())
-        FListaElementos.Indexar(); // every element built looks up its name first
-    TElementoEvaluacion* e = FListaElementos.Buscar(nombre);
-    if (e != nullptr && NoCorresponde(*Elemento, *e)) {
-        EliminarElemento(e);
-        e = nullptr;
+    TElementoEvaluacion* e = nullptr;
+    if (!FSinBuscarNombres) {
+        if (!FListaElementos.Indexada())
+            FListaElementos.Indexar(); // every element built looks up its name first
+        e = FListaElementos.Buscar(nombre);
+        if (e != nullptr && NoCorresponde(*Elemento, *e)) {
+            EliminarElemento(e);
+            e = nullptr;
+        }
     }
     if (e == nullptr) {
         std::unique_ptr<TElementoEvaluacion> nuevo = CrearElementoDeTipo(*Elemento);
@@ -289,11 +292,15 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
         e = Agregar(std::move(nuevo));
     }
     (void)e->Asignar(Elemento); // a table without input answers false and reads the time
-    FListaElementos.IndexarAgregados(); // with the name just given
+    const bool conSuNombre = e->Nombre() == nombre;
+    if (FSinBuscarNombres)
+        FNombreCambiado = FNombreCambiado || !conSuNombre;
+    else
+        FListaElementos.IndexarAgregados(); // with the name just given
     // The element is the first named as Elemento is: new, or found by that name. Unless its
     // binding gave it another name, a feeder taken from Elemento is this one.
     if (FPorOrigen != nullptr)
-        FPorOrigen->Poner(Elemento, e->Nombre() == nombre ? e : nullptr);
+        FPorOrigen->Poner(Elemento, conSuNombre ? e : nullptr);
     e->SetEvaluador(&Evaluador);
     e->SetVerificandoEcuaciones(FVerificandoEcuaciones);
     if (DefinicionAlterna != kSinAlternativa)
@@ -333,6 +340,45 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
                     (void)CrearElementoEvaluarCon(salida, kSinAlternativa);
     }
     return sano;
+}
+
+// Into an empty list, an element's name lookup finds nothing unless two elements share a name
+// (case aside; a fuzzy output may bear a model element's), which is rare. So the elements are
+// built without it, and the list's names are then hashed all at once, which finds any name met
+// twice: a lookup per element would read a slot at random in a table of megabytes, among the
+// work of building each element, while the hashing reads the elements in the order they were
+// made. Where a name was met twice, or an element did not take its model element's name, or
+// one that could not be built bears a name the list holds (a lookup would have found another),
+// the list is built again as Construir builds it, looking every name up.
+bool TManejadorEvaluacion::ConstruirNueva(const TListaElementosDinamico& Lista,
+                                          TEscenario* Escenario)
+{
+    if (FListaElementos.Count() != 0 || FListaPrimero.Count() != 0 || !FSinConstruir.empty() ||
+        (FNombresCompartidos && FNombresCompartidos->Repetidos()))
+        return Construir(Lista, Escenario);
+    bool sano = false;
+    bool distintos = false;
+    FSinBuscarNombres = true;
+    FNombreCambiado = false;
+    try {
+        sano = Construir(Lista, Escenario);
+        FSinBuscarNombres = false;
+        distintos = !FNombreCambiado && FListaElementos.IndexarSinRepetidos() &&
+                    std::none_of(FSinConstruir.begin(), FSinConstruir.end(),
+                                 [this](const std::string& Nombre) {
+                                     return FListaElementos.Buscar(Nombre) != nullptr;
+                                 });
+    } catch (...) {
+        FSinBuscarNombres = false; // built again below, where it raises as Construir does
+    }
+    if (distintos)
+        return sano;
+    BorrarListaElementos();
+    if (FPorOrigen != nullptr) {
+        FPorOrigen->Vaciar();
+        FListaElementos.SetElementosPorOrigen(FPorOrigen); // the list dropped it
+    }
+    return Construir(Lista, Escenario);
 }
 
 namespace {
@@ -442,7 +488,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         // A preparation's elements in its own blocks; those built one by one elsewhere (the
         // editor's checks) come from the heap, so that none keeps a block for a single element.
         const TAlmacenElementos::TEnUso almacen(&FAlmacen);
-        resultado = Construir(*AListaElementos, Escenario);
+        resultado = sinPreparados ? ConstruirNueva(*AListaElementos, Escenario)
+                                  : Construir(*AListaElementos, Escenario);
     }
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;

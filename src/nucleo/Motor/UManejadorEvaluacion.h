@@ -223,6 +223,8 @@ private:
 
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
+    /// Construir into an empty list, with the same outcome.
+    bool ConstruirNueva(const TListaElementosDinamico& Lista, TEscenario* Escenario);
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
@@ -292,6 +294,10 @@ private:
     /// element, which the list lends its elements' preparations (their feeders came from those
     /// model elements), so that they need not look up names. Freed with the preparation.
     TElementosPorOrigen* FPorOrigen = nullptr;
+    /// While ConstruirNueva builds: elements are added without looking their names up first,
+    /// and FNombreCambiado tells whether one took another name than its model element's.
+    bool FSinBuscarNombres = false;
+    bool FNombreCambiado = false;
     /// The elements of one preparation share their forms here: a long model
     /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
     /// each again was most of its preparation's allocations. Made anew at each preparation, so

@@ -757,3 +757,109 @@ TEST(UManejadorEvaluacion, LosElementosDeUnaPreparacionSalenYSeReemplazanSanos)
         man.reset(); // its blocks go with it
     }
 }
+
+// A list built from empty does not look each name up as it goes; it must come out as the
+// lookups make it, one model element after another: a name met again (case aside) rebinds the
+// element of the same kind or replaces one of another kind, one whose kind has no builder takes
+// out the element of its name, an element that binding left nameless is never found by name.
+TEST(UManejadorEvaluacion, UnaListaNuevaSaleComoSiBuscaraCadaNombre)
+{
+    struct TCaso {
+        const char* Descripcion;
+        std::function<void(TModeloEvaluacion&)> Construir;
+    };
+    const TCaso casos[] = {
+        {"nombres distintos",
+         [](TModeloEvaluacion& m) {
+             auto* n = m.Elemento<TNivelDinamico>("N", "10");
+             m.Conectar(n, m.Flujo("F", "N*0.1", n, nullptr));
+             auto* a = m.Elemento("a", "N+1");
+             m.Conectar(n, a);
+             m.Nuevo<TClonPrueba>(a);
+         }},
+        {"el mismo nombre en otra caja y la misma clase",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("B", "1");
+             m.Conectar(b, m.Elemento("C", "B+1"));
+             m.Elemento("OTRO", "2")->SetIdentificador("b");
+         }},
+        {"el mismo nombre en otra caja y otra clase",
+         [](TModeloEvaluacion& m) {
+             auto* a = m.Elemento("A", "1");
+             m.Conectar(a, m.Elemento("C", "A+1"));
+             m.Elemento<TParametroDinamico>("OTRO", "2")->SetIdentificador("a");
+         }},
+        {"uno sin constructor con el nombre de uno anterior",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("S", "1");
+             m.Nuevo<TFlujoSalidaRMPrueba>(nullptr, "OTRO")->SetIdentificador("s");
+             m.Elemento("C", "2");
+         }},
+        {"uno sin constructor antes de otro de su nombre",
+         [](TModeloEvaluacion& m) {
+             m.Nuevo<TFlujoSalidaRMPrueba>(nullptr, "S");
+             m.Elemento("OTRO", "1")->SetIdentificador("s");
+         }},
+        {"uno que no se pudo asignar y otro de su nombre",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("G", "1")->SetDimension(kDimensionMaximaEvaluacion + 1);
+             m.Elemento("OTRO", "2")->SetIdentificador("g");
+             m.Elemento("C", "3");
+         }},
+        {"uno que no se pudo asignar con el nombre de uno anterior",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("G", "1");
+             auto* grande = m.Elemento("OTRO", "2");
+             grande->SetIdentificador("g");
+             grande->SetDimension(kDimensionMaximaEvaluacion + 1);
+         }},
+        {"un submodelo que repite un nombre de fuera",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("INTERNO", "1");
+             auto* sub = m.Nuevo<TSubmodeloPrueba>("SUB");
+             auto interno = std::make_unique<TAuxiliarDinamico>("INTERNO");
+             interno->SetDefinicion("7");
+             sub->FInterna->Add(interno.release());
+             sub->SetElemOk(true);
+         }},
+    };
+    const auto descripcion = [](const TManejadorEvaluacion& Man) {
+        std::vector<std::string> r;
+        for (int i = 0; i < Man.ContadorElementos(); ++i) {
+            const TElementoEvaluacion* e = Man.GetElementos(i);
+            r.push_back(e->Nombre() + "=" + e->Definicion() + " " + typeid(*e).name() + " " +
+                        std::to_string(e->Dimension()));
+        }
+        for (const std::string& n : Man.ElementosSinConstruir())
+            r.push_back("sin construir " + n);
+        return r;
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        TModeloEvaluacion m;
+        caso.Construir(m);
+        // One model element after another, each looked up by its name.
+        TManejadorVisto uno;
+        std::function<void(const TListaElementosDinamico&)> construir =
+            [&](const TListaElementosDinamico& Lista) {
+                for (int i = 0; i < Lista.Count(); ++i) {
+                    TElemento* e = Lista.Get(i);
+                    if (e->Tipo() == TTipoElemento::Submodelo)
+                        construir(*e->ListaElementos());
+                    else if (e->Tipo() != TTipoElemento::Clon)
+                        (void)uno.CrearElementoEvaluarCon(e, "|");
+                }
+            };
+        construir(*m.FProyecto.FElementos);
+        TManejadorVisto man;
+        man.SetVDT(1);
+        (void)man.AgregarElementos(m.FProyecto.FElementos.get(), nullptr);
+        EXPECT_EQ(descripcion(man), descripcion(uno));
+        for (int i = 0; i < uno.ContadorElementos(); ++i)
+            EXPECT_EQ(man.ListaElementos().IndiceDe(uno.GetElementos(i)->Nombre()),
+                      uno.ListaElementos().IndiceDe(uno.GetElementos(i)->Nombre()));
+        const TResueltos porOrigen = Resueltos(man);
+        man.Preparar(); // by names
+        EXPECT_EQ(porOrigen, Resueltos(man));
+    }
+}
