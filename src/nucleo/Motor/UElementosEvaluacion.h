@@ -184,20 +184,25 @@ protected:
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
 
-    std::vector<double> FValorInicial;
-    std::vector<TAlimentador> Alimentadores;
-    bool FPreparado = false;
+    // Read by the passes over every element (evaluation, laying out the values, the plans)
+    // and at every step: beside the base's, ahead of what only the preparation reads.
+    /// Per component: its value (kept apart, where a run plan reads and writes it in place).
+    TValoresEvaluacion Valores;
+    /// The equation compiled for the evaluator's compiled modes (UEvaluacionCompilada); built
+    /// at the first such evaluation after a preparation or a change of definition.
+    std::unique_ptr<TEvaluacionCompilada> FCompilada;
     TEvaluador* FEvaluador = nullptr;
-    TErrorMatematico FOnErrorMatematico;
+    bool FPreparado = false;
     bool YaFueEvaluado = false;
     /// False while Resolver runs, and for good in a previous value.
     bool TenerEnCuentaElementosObligatorios = true;
+    std::vector<double> FValorInicial;
+    std::vector<TAlimentador> Alimentadores;
+    TErrorMatematico FOnErrorMatematico;
     TListaElementosEvaluacion ListaAsociados;
     TListaElementosEvaluacion ListaOpcionales;
-    /// Per component: its substituted equation text, and its value (kept apart, where a run
-    /// plan reads and writes it in place).
+    /// Per component: its substituted equation text.
     std::vector<std::string> Definiciones;
-    TValoresEvaluacion Valores;
 
     /// Writes each feeder's value for component Componente into Tokens wherever it is named
     /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay), feeder after feeder;
@@ -211,9 +216,6 @@ protected:
     /// its component texts its own way answers false and always takes the textual path.
     virtual bool AdmiteRutaCompilada() const { return true; }
 
-    /// The equation compiled for the evaluator's compiled modes (UEvaluacionCompilada); built
-    /// at the first such evaluation after a preparation or a change of definition.
-    std::unique_ptr<TEvaluacionCompilada> FCompilada;
     /// Evaluarse on the compiled path. False when the textual path must do this evaluation
     /// (a text the compiled path does not take); otherwise Exito is Evaluarse's answer.
     bool EvaluarseCompilado(bool& Exito);
@@ -356,13 +358,14 @@ protected:
     void RecorrerFlujo(const TElementoEvaluacion& Flujo, int32_t i, int32_t Etapa,
                        const std::function<void(double)>& Sumar) const;
 
+    // What a pass over the elements reads first, as in the base.
     TMetodoIntegracion FMetodo = mi_Euler;
-    std::vector<TAlimentador> AlimentadoresMas;
-    std::vector<TAlimentador> AlimentadoresMenos;
-    TListaElementosEvaluacion ListaMas;
-    TListaElementosEvaluacion ListaMenos;
     TValoresEvaluacion Resultado;
     TLectorFlujo FLectorFlujo;
+    TListaElementosEvaluacion ListaMas;
+    TListaElementosEvaluacion ListaMenos;
+    std::vector<TAlimentador> AlimentadoresMas;
+    std::vector<TAlimentador> AlimentadoresMenos;
     /// The stock being integrated, kept between steps so that a step does not allocate.
     std::vector<double> FNuevo;
 };

@@ -133,16 +133,20 @@ protected:
         FGeneracion->fetch_add(1, std::memory_order_relaxed);
     }
 
+    // What every pass over a long model's elements reads lies together at the front (the
+    // derived kinds go on in the same way), so that a pass fetches few lines of each element.
     std::string FNombre;
     TTipoElementoEvaluador FTipo = teParametro;
-    std::string FDefinicion;
     bool FVerificandoEcuaciones = false;
-    /// Per component: an initial value was set from outside.
-    std::vector<bool> Tiene_valor_inicial;
+    std::string FDefinicion;
 
 private:
     uint64_t FVersion = 0;
     std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
+
+protected:
+    /// Per component: an initial value was set from outside.
+    std::vector<bool> Tiene_valor_inicial;
 };
 
 /// The run variables the engine writes into its evaluation list.

@@ -167,6 +167,7 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
       FEvaluadorCompilacion(Evaluador), FVersionRegistro(0),
       FRegistro(Evaluador.RegistroVigente(FVersionRegistro)) // sets the version beside it
 {
+    FAlimentadores.reserve(static_cast<size_t>(Obligatorios.Count() + Opcionales.Count()));
     for (const TListaElementosEvaluacion* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
             const TElementoEvaluacion* a = lista->Get(i);

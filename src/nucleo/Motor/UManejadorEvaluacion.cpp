@@ -546,24 +546,30 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
 void TManejadorEvaluacion::AsentarValores(bool Reiniciando)
 {
     using U = TElementoEvaluacion::TUsoValores;
+    const int n = FListaElementos.Count();
     size_t pasos = 0;
     size_t primerPunto = 0;
-    for (int i = 0; i < FListaElementos.Count(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const TElementoEvaluacion* e = FListaElementos.Get(i);
         pasos += e->ValoresAsentables(U::uvPasos);
         primerPunto += e->ValoresAsentables(U::uvPrimerPunto);
     }
     // What the steps read densely, apart from what only the first point reads; both in one
-    // walk, which at a hundred thousand elements fetches each element from memory.
+    // walk, which at a hundred thousand elements fetches each element from memory. The same
+    // walk finds the delays for DTAdecuado.
     const auto bloquePasos = std::make_shared<TBloqueValores>(pasos);
     const auto bloquePrimerPunto = std::make_shared<TBloqueValores>(primerPunto);
-    for (int i = 0; i < FListaElementos.Count(); ++i) {
+    FRetardos.clear();
+    for (int i = 0; i < n; ++i) {
         TElementoEvaluacion* e = FListaElementos.Get(i);
         if (Reiniciando)
             e->Reiniciar();
         e->AsentarValores(bloquePasos, U::uvPasos);
         e->AsentarValores(bloquePrimerPunto, U::uvPrimerPunto);
+        if (const TElementoEvaluacionRetardo* retardo = e->ComoRetardo())
+            FRetardos.push_back(retardo);
     }
+    FVersionRetardos = FListaElementos.Version();
 }
 
 void TManejadorEvaluacion::BorrarListaElementos()
