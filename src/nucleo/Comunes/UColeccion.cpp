@@ -8,12 +8,40 @@
 
 TColeccion::TColeccion(bool PoseeElementos) : FPoseeElementos(PoseeElementos) {}
 
+namespace {
+
+/// How many items ahead freeing asks for memory, and how much of each: the allocator's header
+/// before the item and the item itself (an element, a link and its neighbour's header).
+constexpr size_t kAdelanto = 3;
+constexpr int kBytesAnticipados = 768;
+
+void Anticipar(const TObjeto* Item)
+{
+#if defined(__GNUC__)
+    const auto p = reinterpret_cast<uintptr_t>(Item);
+    for (int b = -64; b < kBytesAnticipados; b += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(p + b), 1);
+#else
+    (void)Item;
+#endif
+}
+
+} // namespace
+
 TColeccion::~TColeccion()
 {
     std::vector<TObjeto*> items;
     items.swap(FItems);
-    for (TObjeto* item : items)
-        Liberar(item);
+    if (!FPoseeElementos)
+        return;
+    // A large model's items left the cache long before it is freed, and freeing one waits for
+    // its memory: asked for a few items ahead, those waits overlap instead of adding up.
+    const size_t cuenta = items.size();
+    for (size_t i = 0; i < cuenta; ++i) {
+        if (i + kAdelanto < cuenta)
+            Anticipar(items[i + kAdelanto]);
+        delete items[i];
+    }
 }
 
 void TColeccion::Liberar(TObjeto* Item)

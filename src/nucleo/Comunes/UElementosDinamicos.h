@@ -333,8 +333,8 @@ class TNivelDinamico : public TElemento {
 public:
     explicit TNivelDinamico(const std::string& Nombre);
 
-    TColeccion& FlujosLlegan() const { return *FFlujosLlegan; }
-    TColeccion& FlujosSalen() const { return *FFlujosSalen; }
+    TColeccion& FlujosLlegan() const { return FFlujosLlegan; }
+    TColeccion& FlujosSalen() const { return FFlujosSalen; }
     /// Append the flow unless the list holds it already: a flow counted twice would be
     /// integrated twice.
     void InsDestFlow(TElemento* Flow);
@@ -355,8 +355,9 @@ public:
     void AgregarIndiceFlujoSale(int32_t Indice) { FIndicesSalen.push_back(Indice); }
 
 private:
-    std::unique_ptr<TColeccion> FFlujosLlegan;
-    std::unique_ptr<TColeccion> FFlujosSalen;
+    // Part of the level, as its connection lists are: two blocks fewer per level.
+    mutable TColeccion FFlujosLlegan;
+    mutable TColeccion FFlujosSalen;
     std::vector<int32_t> FIndicesLlegan;
     std::vector<int32_t> FIndicesSalen;
 };
@@ -530,8 +531,8 @@ public:
 /// name changes.
 class TIndiceNombres {
 public:
-    /// Files the element's name unless an element of that name is there already.
-    void Agregar(TElemento& Elemento);
+    /// Files the element's name unless an element of that name is there already; false then.
+    bool Agregar(TElemento& Elemento);
     TElemento* Buscar(std::string_view Nombre) const;
     /// Empties it, keeping the room.
     void Vaciar() { FTabla.Vaciar(); }
@@ -610,14 +611,18 @@ private:
     bool IndiceNombresVigente();
     /// The index after Item was appended to a list whose index was valid before.
     void IndexarAgregado(TElemento& Item);
+    /// Whether the list holds Elemento, asked of a valid index: read where the element's name
+    /// is filed, which adding it reads anyway, rather than in a set of every element.
+    bool Indexado(const TElemento& Elemento) const;
 
     bool FCargando = false;
     bool FPermitirOrdenar = true;
     /// Every name ElementoConNombre finds (capitals a-z) with the first element it answers, and
-    /// every element held. Valid while FIndiceValido and no element anywhere was renamed since
-    /// FVersionNombres: building a large model element by element stays linear.
+    /// the elements held whose name an earlier one bears (clones, mostly). Valid while
+    /// FIndiceValido and no element anywhere was renamed since FVersionNombres: building a large
+    /// model element by element stays linear.
     TIndiceNombres FNombres;
-    TConjuntoPunteros FContenidos;
+    TConjuntoPunteros FDuplicados;
     bool FIndiceValido = false;
     bool FConSubmodelo = false;
     bool FConClones = false;

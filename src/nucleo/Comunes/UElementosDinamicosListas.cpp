@@ -60,17 +60,22 @@ std::unique_ptr<TLineaDinamico> TListaLineaDinamico::CargarElementoTrv20(TDatosE
 // ---------------------------------------------------------------------------------------------
 // TIndiceNombres
 
-void TIndiceNombres::Agregar(TElemento& Elemento)
+bool TIndiceNombres::Agregar(TElemento& Elemento)
 {
     const std::string& nombre = Elemento.Identificador();
     const uint64_t clave = ClaveSinMayusculas(nombre);
+    // Four times the room, not twice: a model built one element at a time files its names
+    // again a third as often, each time from a table that has left the cache.
+    if (2 * (FTabla.Usadas() + 1) > FTabla.Largo())
+        FTabla.Reservar(2 * (FTabla.Usadas() + 1));
     TCasilla& c = FTabla.Lugar(clave, [&](const TCasilla& s) {
         return s.Clave == clave && IgualesSinMayusculas(s.Elemento->Identificador(), nombre);
     });
     if (!c.Libre())
-        return;
+        return false;
     c = {clave, &Elemento};
     FTabla.Ocupada();
+    return true;
 }
 
 TElemento* TIndiceNombres::Buscar(std::string_view Nombre) const
@@ -107,12 +112,18 @@ void NombresCambiados()
 
 void TListaElementosDinamico::IndexarAgregado(TElemento& Item)
 {
-    FContenidos.Insertar(&Item);
     if (Item.Tipo() == TTipoElemento::Submodelo || Item.ListaElementos() != nullptr)
         FConSubmodelo = true;
     if (Item.Tipo() == TTipoElemento::Clon)
         FConClones = true;
-    FNombres.Agregar(Item);
+    if (!FNombres.Agregar(Item))
+        FDuplicados.Insertar(&Item);
+}
+
+bool TListaElementosDinamico::Indexado(const TElemento& Elemento) const
+{
+    return FNombres.Buscar(Elemento.Identificador()) == &Elemento ||
+           FDuplicados.Contiene(&Elemento);
 }
 
 bool TListaElementosDinamico::IndiceNombresVigente()
@@ -120,12 +131,11 @@ bool TListaElementosDinamico::IndiceNombresVigente()
     if (!FIndiceValido || FVersionNombres != VersionNombres()) {
         FVersionNombres = VersionNombres();
         FNombres.Vaciar();
-        FContenidos.Vaciar();
+        FDuplicados.Vaciar();
         FConSubmodelo = false;
         FConClones = false;
         FPrimerLibre.fill(1);
         FNombres.Reservar(static_cast<size_t>(Count()));
-        FContenidos.Reservar(static_cast<size_t>(Count()));
         for (int i = 0; i < Count(); ++i)
             IndexarAgregado(*Get(i));
         FIndiceValido = true;
@@ -138,7 +148,6 @@ void TListaElementosDinamico::Reservar(size_t Cuantos)
     TLista::Reservar(Cuantos);
     // Building the index again keeps the room.
     FNombres.Reservar(Cuantos);
-    FContenidos.Reservar(Cuantos);
 }
 
 int TListaElementosDinamico::Add(TObjeto* Item)
@@ -149,7 +158,7 @@ int TListaElementosDinamico::Add(TObjeto* Item)
     // builds no index.
     if (!FCargando) {
         (void)IndiceNombresVigente();
-        if (FContenidos.Contiene(elemento))
+        if (Indexado(*elemento))
             return IndexOf(elemento);
     }
     RenombrarSiRepetido(elemento);
@@ -171,7 +180,7 @@ void TListaElementosDinamico::RenombrarSiRepetido(TElemento* Elemento)
         return;
     const uint64_t antes = VersionNombres();
     const bool indiceAlDia =
-        FIndiceValido && FVersionNombres == antes && !FContenidos.Contiene(Elemento);
+        FIndiceValido && FVersionNombres == antes && !Indexado(*Elemento);
     RenombrarElemento(*this, nullptr, *Elemento, NuevoNombre(Elemento->Tipo()));
     // Only the element coming in changed its name (no clone of it here did, nothing else
     // anywhere meanwhile): what the index holds is still right, and pasting thousands of

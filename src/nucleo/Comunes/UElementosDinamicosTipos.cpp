@@ -43,38 +43,37 @@ TAuxiliarDinamico::TAuxiliarDinamico(const std::string& Nombre)
 // Level
 
 TNivelDinamico::TNivelDinamico(const std::string& Nombre)
-    : TElemento(TTipoElemento::Nivel, Nombre), FFlujosLlegan(std::make_unique<TColeccion>()),
-      FFlujosSalen(std::make_unique<TColeccion>())
+    : TElemento(TTipoElemento::Nivel, Nombre)
 {
 }
 
 void TNivelDinamico::InsDestFlow(TElemento* Flow)
 {
-    if (FFlujosLlegan->IndexOf(Flow) < 0)
-        FFlujosLlegan->Add(Flow);
+    if (FFlujosLlegan.IndexOf(Flow) < 0)
+        FFlujosLlegan.Add(Flow);
 }
 
 void TNivelDinamico::InsOrigFlow(TElemento* Flow)
 {
-    if (FFlujosSalen->IndexOf(Flow) < 0)
-        FFlujosSalen->Add(Flow);
+    if (FFlujosSalen.IndexOf(Flow) < 0)
+        FFlujosSalen.Add(Flow);
 }
 
 void TNivelDinamico::DelDestFlow(TElemento* Flow)
 {
-    FFlujosLlegan->Remove(Flow);
+    FFlujosLlegan.Remove(Flow);
 }
 
 void TNivelDinamico::DelOrigFlow(TElemento* Flow)
 {
-    FFlujosSalen->Remove(Flow);
+    FFlujosSalen.Remove(Flow);
 }
 
 bool TNivelDinamico::Guardar(TDatosEnMemoria& S)
 {
     EscribirRegistroElemento(S);
-    EscribirFlujos(S, *FFlujosLlegan);
-    EscribirFlujos(S, *FFlujosSalen);
+    EscribirFlujos(S, FFlujosLlegan);
+    EscribirFlujos(S, FFlujosSalen);
     S.Escribir_Blancos(16);
     return true;
 }
@@ -92,8 +91,8 @@ bool TNivelDinamico::Cargar(TDatosEnMemoria& S)
         return lectura.Fallar();
     AplicarRegistroElemento(std::move(comun));
     if (conProyecto) {
-        FFlujosLlegan = std::make_unique<TColeccion>();
-        FFlujosSalen = std::make_unique<TColeccion>();
+        FFlujosLlegan.Clear();
+        FFlujosSalen.Clear();
         FIndicesLlegan = std::move(llegan);
         FIndicesSalen = std::move(salen);
     }

@@ -32,6 +32,8 @@ public:
             Rehacer(largo);
     }
     size_t Usadas() const { return FUsadas; }
+    /// Slots in all; an entry more than half of them makes Lugar grow the table.
+    size_t Largo() const { return FRanuras.size(); }
 
     /// The slot of the entry of hash Hash for which EsLaClave(slot) holds, or else the free slot
     /// where it would go; nullptr while the table has no room at all.

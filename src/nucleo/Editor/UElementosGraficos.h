@@ -401,6 +401,9 @@ public:
     /// The model's renaming, then, unless it is held already, the element moves 5 pixels right
     /// and down until no item has its top-left corner.
     void RenombrarSiRepetido(TElemento* Elemento) override;
+    /// The model's adding (see TListaElementosDinamico::Add).
+    int Add(TObjeto* Item) override;
+    using TListaElementosDinamico::Add;
     /// One element of the older format; nullptr (the stream right after the name) for a kind
     /// the older format does not draw. Raises TErrorFis "Archivo no valido" for a record cut
     /// short, a negative count or a flow whose pipe record is not a pipe's.

@@ -149,6 +149,16 @@ void TListaElementos::RenombrarSiRepetido(TElemento* Elemento)
     Apartar(v);
 }
 
+int TListaElementos::Add(TObjeto* Item)
+{
+    // Placing the element reads its corner's place in a table as large as the diagram, after
+    // the name checks read another: asked for now, the two waits overlap.
+    if (FEsquinas && FEsquinasVigentes)
+        if (const auto* item = ConvertirRapido<IPropiedadesGraficas>(Item))
+            FEsquinas->Anticipar(item->VariablesGraficas().Rct);
+    return TListaElementosDinamico::Add(Item);
+}
+
 void TListaElementos::EsquinasAlDia()
 {
     if (!FEsquinas)

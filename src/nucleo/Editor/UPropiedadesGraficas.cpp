@@ -119,6 +119,7 @@ void TEsquinasLista::Vaciar()
     FTocados.clear();
     std::fill(FCasillas.begin(), FCasillas.end(), TCasilla{});
     FUsadas = 0;
+    FVivas = 0;
 }
 
 void TEsquinasLista::Archivar(TPropiedadesGraficas& Item, const std::shared_ptr<TEsquinasLista>& Yo)
@@ -180,6 +181,16 @@ int32_t TEsquinasLista::Pasos(const TRectangulo& Rct)
     return pasos;
 }
 
+void TEsquinasLista::Anticipar(const TRectangulo& Rct) const
+{
+#if defined(__GNUC__)
+    if (!FCasillas.empty())
+        __builtin_prefetch(&FCasillas[Mezclar(ClaveEsquina(Rct)) & (FCasillas.size() - 1)]);
+#else
+    (void)Rct;
+#endif
+}
+
 void TEsquinasLista::Tocado(TPropiedadesGraficas& Item)
 {
     // An item taken out is not followed: the list files everything again before it looks.
@@ -217,7 +228,12 @@ void TEsquinasLista::Sumar(uint64_t Esquina, int32_t Cuanto)
         c = {Esquina, 0, 0, 0, true};
         ++FUsadas;
     }
+    const bool antes = c.Items > 0;
     c.Items += Cuanto;
+    if (antes && c.Items <= 0)
+        --FVivas;
+    else if (!antes && c.Items > 0)
+        ++FVivas;
     if (Cuanto < 0 && ++FVigencia == 0) {
         // Wrapped round: an old stamp could match again.
         for (TCasilla& o : FCasillas)
@@ -230,11 +246,8 @@ void TEsquinasLista::Crecer()
 {
     std::vector<TCasilla> antes;
     antes.swap(FCasillas);
-    size_t vivas = 0;
-    for (const TCasilla& c : antes)
-        vivas += c.Usada && c.Items > 0;
     size_t largo = 16;
-    while (largo < (vivas + 1) * 4)
+    while (largo < (FVivas + 1) * 4)
         largo *= 2;
     FCasillas.assign(largo, TCasilla{});
     FUsadas = 0;

@@ -72,6 +72,8 @@ public:
     /// walk went from there, while no corner lost an item: copies dropped on one corner cost
     /// the same at the thousandth as at the first.
     int32_t Pasos(const TRectangulo& Rct);
+    /// Asks for the memory Pasos(Rct) reads first, so that waiting for it overlaps other work.
+    void Anticipar(const TRectangulo& Rct) const;
 
     /// From a filed item's state: it may have moved.
     void Tocado(TPropiedadesGraficas& Item);
@@ -94,6 +96,8 @@ private:
     /// Open addressing, a power of two long; at most half of it used.
     std::vector<TCasilla> FCasillas;
     size_t FUsadas = 0;
+    /// The used places whose corner has items.
+    size_t FVivas = 0;
     uint64_t FGeneracion = 1;
     /// Moves on whenever a corner loses an item: every remembered Salto is void then.
     uint32_t FVigencia = 1;

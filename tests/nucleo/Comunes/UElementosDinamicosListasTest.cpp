@@ -210,6 +210,58 @@ TEST(UElementosDinamicosListas, AgregarVeLosNombresComoEstanAhora)
     }
 }
 
+// Adding an element the list holds answers its place and adds nothing, also when an earlier
+// element bears its name (in any case of a-z): the list finds what it holds through the names.
+TEST(UElementosDinamicosListas, AgregarLoQueYaTieneNoLoRepite)
+{
+    struct TCaso {
+        const char* Cual;
+        std::function<TElemento*(TListaElementosDinamico&)> Tomar; // the element added again
+    };
+    const std::vector<TCaso> casos = {
+        {"el primero de su nombre", [](auto& L) { return L.Get(5); }},
+        {"un clon",
+         [](auto& L) {
+             auto* c = new TClonDinamico(L.Get(5));
+             L.Add(c);
+             return c;
+         }},
+        {"el segundo de un nombre",
+         [](auto& L) {
+             L.Insert(0, new TAuxiliarDinamico("e5"));
+             return L.Get(6);
+         }},
+        {"uno renombrado como otro",
+         [](auto& L) {
+             L.Get(7)->SetIdentificador("E5");
+             return L.Get(7);
+         }},
+        {"uno dentro de un submodelo",
+         [](auto& L) {
+             auto* s = new TSubmodeloDinamico("S");
+             L.Add(s);
+             s->ListaElementos()->Add(new TAuxiliarDinamico("E9"));
+             return L.Get(9);
+         }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Cual);
+        TListaElementosDinamico lista;
+        for (int i = 0; i < 40; ++i)
+            lista.Add(new TAuxiliarDinamico("E" + std::to_string(i)));
+        TElemento* e = caso.Tomar(lista);
+        const int donde = lista.IndexOf(e);
+        const int cuenta = lista.Count();
+        const std::string nombre = e->Identificador();
+        ASSERT_GE(donde, 0);
+        EXPECT_EQ(lista.Add(e), donde);
+        lista.Add(new TAuxiliarDinamico("Z")); // the index kept across an append
+        EXPECT_EQ(lista.Add(e), donde);
+        EXPECT_EQ(lista.Count(), cuenta + 1);
+        EXPECT_EQ(e->Identificador(), nombre);
+    }
+}
+
 // The name an added element whose name is taken gets: its kind's prefix and the smallest number
 // from 1 that no element (in any case of a-z, inside a submodel too) bears and that is not
 // reserved, whatever was added, taken out or renamed between additions.
