@@ -207,9 +207,12 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
     Alimentadores.clear();
     if (const TListaConecciones* llegan = Elemento->ListaLlegan()) {
         constexpr int kPocasConexiones = 16;
-        std::unordered_set<std::string> vistos;
-        std::unordered_set<std::string>* conjunto =
-            llegan->Count() > kPocasConexiones ? &vistos : nullptr;
+        TIndiceAbierto vistos;
+        TIndiceAbierto* conjunto = nullptr;
+        if (llegan->Count() > kPocasConexiones) {
+            vistos.Reservar(static_cast<size_t>(llegan->Count()));
+            conjunto = &vistos;
+        }
         for (int i = 0; i < llegan->Count(); ++i)
             if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
                 AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
@@ -219,11 +222,15 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
 }
 
 void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
-                                             std::unordered_set<std::string>* Vistos)
+                                             TIndiceAbierto* Vistos)
 {
     std::string nombre = MayusculasAZ(Elemento.Identificador());
+    const auto nombreEn = [this](int32_t P) -> const std::string& {
+        return Alimentadores[static_cast<size_t>(P)].Nombre;
+    };
+    const uint64_t hash = Vistos != nullptr ? std::hash<std::string_view>{}(nombre) : 0;
     if (Vistos != nullptr) {
-        if (Vistos->count(nombre) != 0)
+        if (Vistos->Buscar(hash, [&](int32_t p) { return nombreEn(p) == nombre; }) >= 0)
             return;
     } else {
         for (const TAlimentador& a : Alimentadores)
@@ -250,9 +257,12 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
                 AgregarAlimentador(*salidas->Get(i), taOpcional, Vistos);
         return;
     }
-    if (Vistos != nullptr)
-        Vistos->insert(nombre);
     Alimentadores.emplace_back(std::move(nombre), Tipo, &Elemento);
+    if (Vistos != nullptr) {
+        const std::string& puesto = Alimentadores.back().Nombre;
+        (void)Vistos->Insertar(hash, static_cast<int32_t>(Alimentadores.size() - 1),
+                               [&](int32_t p) { return nombreEn(p) == puesto; });
+    }
 }
 
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)

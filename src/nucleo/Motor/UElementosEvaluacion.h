@@ -13,6 +13,8 @@
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Motor/UElementosEvaluacionValores.h"
 
+#include "Comunes/UIndiceAbierto.h"
+
 #include "Comunes/UElementosDinamicos.h"
 #include "Formulas/UProcesos.h"
 
@@ -177,10 +179,10 @@ protected:
     {
         AgregarAlimentador(Elemento, Tipo, nullptr);
     }
-    /// The same; Vistos, when given, holds the names of Alimentadores, so that an element with
-    /// many connections does not walk them for each one.
+    /// The same; Vistos, when given, indexes Alimentadores by name (positions), so that an
+    /// element with many connections does not walk them for each one.
     void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
-                            std::unordered_set<std::string>* Vistos);
+                            TIndiceAbierto* Vistos);
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
 

@@ -357,6 +357,43 @@ TEST(UElementosEvaluacion, AsignarTomaNombreClaseDimensionYAlimentadores)
     EXPECT_EQ(ef.Tipo(), teFlujo);
 }
 
+// Past a few connections the names already taken are indexed rather than walked: the same
+// feeders, each name once (case aside), the first kept, in the order of the connections.
+TEST(UElementosEvaluacion, CadaNombreAlimentaUnaVezConPocasOMuchasConexiones)
+{
+    for (const int cuantos : {5, 40}) {
+        SCOPED_TRACE(cuantos);
+        TModeloEvaluacion m;
+        TElemento* x = m.Elemento("X", "1");
+        std::vector<TElemento*> origenes;
+        std::vector<std::string> esperados;
+        for (int i = 0; i < cuantos; ++i) {
+            origenes.push_back(m.Elemento<TParametroDinamico>("P" + std::to_string(i), "1"));
+            esperados.push_back("P" + std::to_string(i));
+        }
+        for (TElemento* o : origenes)
+            m.Conectar(o, x);
+        for (auto o = origenes.rbegin(); o != origenes.rend(); ++o)
+            m.Conectar(*o, x); // again
+        TElemento* otro = m.Elemento("OTRO", "1");
+        otro->SetIdentificador("p1"); // P1 in other case
+        m.Conectar(otro, x);
+        auto* sub = m.Nuevo<TSubmodeloPrueba>("S");
+        sub->FInterna->Add(new TParametroDinamico("P2"));
+        sub->FInterna->Add(new TAuxiliarDinamico("NUEVO"));
+        m.Conectar(sub, x);
+        esperados.push_back("NUEVO");
+
+        TElementoEvaluacion ex;
+        ASSERT_TRUE(ex.Asignar(x));
+        std::vector<std::string> nombres;
+        for (const TAlimentador& a : ex.ListaAlimentadores())
+            nombres.push_back(a.Nombre);
+        EXPECT_EQ(nombres, esperados);
+        EXPECT_EQ(ex.ListaAlimentadores().back().Tipo(), taOpcional);
+    }
+}
+
 TEST(UElementosEvaluacion, LosAlimentadoresOpcionalesSeSustituyenSinSerObligatorios)
 {
     TModeloEvaluacion m;
