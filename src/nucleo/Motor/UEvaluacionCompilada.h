@@ -112,8 +112,10 @@ private:
                    std::vector<std::string>& Tokens, int32_t Componente, int32_t Destino,
                    int32_t& Siguiente, std::vector<uint8_t>& Reemplazados);
     TForma* FormaDe(const std::string& Texto, int32_t Ranuras);
-    /// FPila deep enough for Programa.
+    /// The value stack deep enough for Programa.
     void Apilar(const TFormulaCompilerE& Programa);
+    /// The components' arguments and validity and the value stack, in one block.
+    void Reservar();
     bool Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
     bool ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion, uint8_t Clase,
                           int32_t Usuario, TBloque& Bloque, int Nivel, TForma& Forma);
@@ -133,6 +135,7 @@ private:
     bool Valido(const TBloque& Bloque) const;
     double Correr(const TBloque& Bloque);
     size_t Longitud(const TBloque& Bloque) const;
+    std::span<const double> Argumentos() const;
     double Variable(const std::string& Nombre);
     double Funcion(const std::string& Nombre, std::span<const double> X);
 
@@ -154,7 +157,11 @@ private:
     // written).
     std::vector<std::shared_ptr<TForma>> FFormas;
     std::vector<TComponente> FComponentes;
-    std::vector<double> FPila; // the value stack of the shared forms' programs
+    // What an evaluation writes, sized once: every component's arguments, then the value stack
+    // of the shared forms' programs, then every component's slot validity.
+    std::unique_ptr<double[]> FMemoria;
+    double* FPila = nullptr;
+    size_t FProfundidadPila = 0;
 
     // The evaluation under way.
     TEvaluador* FEvaluador = nullptr;
