@@ -148,15 +148,6 @@ struct TEvaluacionCompilada::TForma {
     bool Compartida = false;
 };
 
-struct TEvaluacionCompilada::TComponente {
-    TForma* Forma = nullptr;
-    double* X = nullptr;           // the arguments (Forma->Ranuras): reserved values, then slots
-    uint8_t* Valida = nullptr;     // the slot's value can be written into a text
-    std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
-    std::vector<size_t> Largo;     // where the form measures: each slot's value as text
-    bool HayInvalidas = false;
-};
-
 TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
                                            const TListaElementosEvaluacion& Obligatorios,
                                            const TListaElementosEvaluacion& Opcionales,
@@ -221,7 +212,12 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     }
     // Components of equal text share their form; a scalar, the most of a model, has one.
     std::unordered_map<std::string, TForma*> formas;
-    FComponentes.resize(dimension);
+    if (dimension == 1) {
+        FComponentes = {&FEscalar, 1};
+    } else {
+        FVarios = std::make_unique<TComponente[]>(dimension);
+        FComponentes = {FVarios.get(), dimension};
+    }
     for (size_t i = 0; i < dimension && FCompilable; ++i) {
         TForma* escalar = nullptr;
         TForma*& forma = dimension == 1 ? escalar : formas[componentes[i]];

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +94,14 @@ private:
     struct TBloque;
     struct TAccion;
     struct TForma;
-    struct TComponente;
+    struct TComponente {
+        TForma* Forma = nullptr;
+        double* X = nullptr;           // the arguments (Forma->Ranuras): reserved values, slots
+        uint8_t* Valida = nullptr;     // the slot's value can be written into a text
+        std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
+        std::vector<size_t> Largo;     // where the form measures: each slot's value as text
+        bool HayInvalidas = false;
+    };
     struct TLectura {
         const TElementoEvaluacion* Alimentador;
         int32_t Componente;   // the feeder's
@@ -156,7 +164,11 @@ private:
     // Compiled here, or taken from another engine's element (Compartida: nothing in it is
     // written).
     std::vector<std::shared_ptr<TForma>> FFormas;
-    std::vector<TComponente> FComponentes;
+    // A scalar, the most of a model, keeps its one component here; any other dimension in
+    // FVarios.
+    TComponente FEscalar;
+    std::unique_ptr<TComponente[]> FVarios;
+    std::span<TComponente> FComponentes;
     // What an evaluation writes, sized once: every component's arguments, then the value stack
     // of the shared forms' programs, then every component's slot validity.
     std::unique_ptr<double[]> FMemoria;
