@@ -148,15 +148,6 @@ struct TEvaluacionCompilada::TForma {
     bool Compartida = false;
 };
 
-struct TEvaluacionCompilada::TComponente {
-    TForma* Forma = nullptr;
-    std::vector<double> X;         // the arguments: reserved values, then slots
-    std::vector<uint8_t> Valida;   // the slot's value can be written into a text
-    std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
-    std::vector<size_t> Largo;     // where the form measures: each slot's value as text
-    bool HayInvalidas = false;
-};
-
 TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
                                            const TListaElementosEvaluacion& Obligatorios,
                                            const TListaElementosEvaluacion& Opcionales,
@@ -194,6 +185,7 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     std::vector<std::string> componentes(dimension);
     std::vector<int32_t> ranuras(dimension, kPrimeraRanura);
     std::vector<uint8_t> reemplazados;
+    FLecturas.reserve(FAlimentadores.size()); // a scalar reads each feeder once, mostly
     for (size_t i = 0; i < dimension; ++i) {
         Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
         const auto componente = static_cast<int32_t>(i);
@@ -220,7 +212,12 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     }
     // Components of equal text share their form; a scalar, the most of a model, has one.
     std::unordered_map<std::string, TForma*> formas;
-    FComponentes.resize(dimension);
+    if (dimension == 1) {
+        FComponentes = {&FEscalar, 1};
+    } else {
+        FVarios = std::make_unique<TComponente[]>(dimension);
+        FComponentes = {FVarios.get(), dimension};
+    }
     for (size_t i = 0; i < dimension && FCompilable; ++i) {
         TForma* escalar = nullptr;
         TForma*& forma = dimension == 1 ? escalar : formas[componentes[i]];
@@ -228,12 +225,33 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
             forma = FormaDe(componentes[i], ranuras[i]);
         TComponente& c = FComponentes[i];
         c.Forma = forma;
-        c.X.assign(static_cast<size_t>(forma->Ranuras), 0.0);
-        c.Valida.assign(static_cast<size_t>(forma->Ranuras), 1);
         c.Eleccion.assign(forma->NodosSi.size(), 2);
         if (forma->Medir)
             c.Largo.assign(static_cast<size_t>(forma->Ranuras), 0);
     }
+    Reservar();
+}
+
+void TEvaluacionCompilada::Reservar()
+{
+    size_t ranuras = 0;
+    for (const TComponente& c : FComponentes)
+        if (c.Forma != nullptr)
+            ranuras += static_cast<size_t>(c.Forma->Ranuras);
+    const size_t dobles = ranuras + FProfundidadPila;
+    FMemoria = std::make_unique<double[]>(dobles + (ranuras + sizeof(double) - 1) / sizeof(double));
+    double* x = FMemoria.get();
+    auto* valida = reinterpret_cast<uint8_t*>(x + dobles);
+    std::fill(valida, valida + ranuras, uint8_t{1});
+    for (TComponente& c : FComponentes)
+        if (c.Forma != nullptr) {
+            const auto n = static_cast<size_t>(c.Forma->Ranuras);
+            c.X = x;
+            c.Valida = valida;
+            x += n;
+            valida += n;
+        }
+    FPila = x;
 }
 
 TEvaluacionCompilada::~TEvaluacionCompilada() = default;
@@ -354,8 +372,7 @@ TEvaluacionCompilada::TForma* TEvaluacionCompilada::FormaDe(const std::string& T
 
 void TEvaluacionCompilada::Apilar(const TFormulaCompilerE& Programa)
 {
-    if (FPila.size() < Programa.ProfundidadPila())
-        FPila.resize(Programa.ProfundidadPila());
+    FProfundidadPila = std::max(FProfundidadPila, Programa.ProfundidadPila());
 }
 
 std::shared_ptr<const TFormasCompiladas::TForma> TFormasCompiladas::Tomar(const std::string& Clave)
@@ -749,8 +766,13 @@ bool TEvaluacionCompilada::Evaluar(const TBloque& Bloque, double& Resultado)
 double TEvaluacionCompilada::Correr(const TBloque& Bloque)
 {
     if (FActual->Forma->Compartida)
-        return Bloque.Programa->EjecutarSobre(FActual->X, FPila.data());
-    return Bloque.Programa->F(FActual->X);
+        return Bloque.Programa->EjecutarSobre(Argumentos(), FPila);
+    return Bloque.Programa->F(Argumentos());
+}
+
+std::span<const double> TEvaluacionCompilada::Argumentos() const
+{
+    return {FActual->X, static_cast<size_t>(FActual->Forma->Ranuras)};
 }
 
 // A chosen IF branch is computed where the text holds it; any other name is the evaluator's.
@@ -760,7 +782,7 @@ double TEvaluacionCompilada::Variable(const std::string& Nombre)
         size_t k = 0;
         std::from_chars(Nombre.data() + 1, Nombre.data() + Nombre.size(), k);
         const TAccion& si = *FActual->Forma->NodosSi[k];
-        return si.Bloques[FActual->Eleccion[k]].Programa->F(FActual->X);
+        return si.Bloques[FActual->Eleccion[k]].Programa->F(Argumentos());
     }
     return FEvaluador->ValorDeVariable(Nombre);
 }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +94,14 @@ private:
     struct TBloque;
     struct TAccion;
     struct TForma;
-    struct TComponente;
+    struct TComponente {
+        TForma* Forma = nullptr;
+        double* X = nullptr;           // the arguments (Forma->Ranuras): reserved values, slots
+        uint8_t* Valida = nullptr;     // the slot's value can be written into a text
+        std::vector<uint8_t> Eleccion; // per IF node: the branch chosen, 1 or 2
+        std::vector<size_t> Largo;     // where the form measures: each slot's value as text
+        bool HayInvalidas = false;
+    };
     struct TLectura {
         const TElementoEvaluacion* Alimentador;
         int32_t Componente;   // the feeder's
@@ -112,8 +120,10 @@ private:
                    std::vector<std::string>& Tokens, int32_t Componente, int32_t Destino,
                    int32_t& Siguiente, std::vector<uint8_t>& Reemplazados);
     TForma* FormaDe(const std::string& Texto, int32_t Ranuras);
-    /// FPila deep enough for Programa.
+    /// The value stack deep enough for Programa.
     void Apilar(const TFormulaCompilerE& Programa);
+    /// The components' arguments and validity and the value stack, in one block.
+    void Reservar();
     bool Expandir(std::string& Texto, TBloque& Bloque, int Nivel, TForma& Forma);
     bool ExpandirLlamadas(std::string& Texto, const TEFuncion& Funcion, uint8_t Clase,
                           int32_t Usuario, TBloque& Bloque, int Nivel, TForma& Forma);
@@ -133,6 +143,7 @@ private:
     bool Valido(const TBloque& Bloque) const;
     double Correr(const TBloque& Bloque);
     size_t Longitud(const TBloque& Bloque) const;
+    std::span<const double> Argumentos() const;
     double Variable(const std::string& Nombre);
     double Funcion(const std::string& Nombre, std::span<const double> X);
 
@@ -153,8 +164,16 @@ private:
     // Compiled here, or taken from another engine's element (Compartida: nothing in it is
     // written).
     std::vector<std::shared_ptr<TForma>> FFormas;
-    std::vector<TComponente> FComponentes;
-    std::vector<double> FPila; // the value stack of the shared forms' programs
+    // A scalar, the most of a model, keeps its one component here; any other dimension in
+    // FVarios.
+    TComponente FEscalar;
+    std::unique_ptr<TComponente[]> FVarios;
+    std::span<TComponente> FComponentes;
+    // What an evaluation writes, sized once: every component's arguments, then the value stack
+    // of the shared forms' programs, then every component's slot validity.
+    std::unique_ptr<double[]> FMemoria;
+    double* FPila = nullptr;
+    size_t FProfundidadPila = 0;
 
     // The evaluation under way.
     TEvaluador* FEvaluador = nullptr;
