@@ -210,6 +210,8 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
         std::unordered_set<std::string> vistos;
         std::unordered_set<std::string>* conjunto =
             llegan->Count() > kPocasConexiones ? &vistos : nullptr;
+        // One block for the usual feeders, one per connection, rather than one per doubling.
+        Alimentadores.reserve(static_cast<size_t>(llegan->Count()));
         for (int i = 0; i < llegan->Count(); ++i)
             if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
                 AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
@@ -260,6 +262,11 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
     FCompilada.reset();
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
+    size_t opcionales = 0;
+    for (const TAlimentador& a : Alimentadores)
+        opcionales += a.Tipo() == taOpcional;
+    ListaAsociados.ReservarEntradas(Alimentadores.size() - opcionales);
+    ListaOpcionales.ReservarEntradas(opcionales);
     for (const TAlimentador& a : Alimentadores)
         if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Origen(), a.Nombre))
             (a.Tipo() == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
