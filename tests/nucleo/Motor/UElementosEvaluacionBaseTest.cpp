@@ -41,7 +41,7 @@ public:
 
     std::vector<bool> Banderas() const
     {
-        return {Tiene_valor_inicial.begin(), Tiene_valor_inicial.end()};
+        return std::vector<bool>(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end());
     }
 
 private:

@@ -323,8 +323,9 @@ TEST(UElementosEvaluacion, LosValoresInicialesSobrevivenALosCambiosDeDimension)
             ASSERT_EQ(static_cast<size_t>(e.Dimension()), iniciales.size());
             for (int32_t i = 0; i <= e.Dimension(); ++i) {
                 const auto k = static_cast<size_t>(i);
-                if (i < e.Dimension())
+                if (i < e.Dimension()) {
                     EXPECT_EQ(e.ValorInicial(i), iniciales[k]) << i;
+                }
                 EXPECT_EQ(e.TieneValorInicialFijado(i), k < fijados.size() && fijados[k]) << i;
             }
             for (const int32_t i : {0, e.Dimension() - 1}) {
