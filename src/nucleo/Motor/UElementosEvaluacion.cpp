@@ -213,6 +213,8 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
             vistos.Reservar(static_cast<size_t>(llegan->Count()));
             conjunto = &vistos;
         }
+        // One block for the usual feeders, one per connection, rather than one per doubling.
+        Alimentadores.reserve(static_cast<size_t>(llegan->Count()));
         for (int i = 0; i < llegan->Count(); ++i)
             if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
                 AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
@@ -270,6 +272,11 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
     FCompilada.reset();
     ListaAsociados.Clear();
     ListaOpcionales.Clear();
+    size_t opcionales = 0;
+    for (const TAlimentador& a : Alimentadores)
+        opcionales += a.Tipo() == taOpcional;
+    ListaAsociados.ReservarEntradas(Alimentadores.size() - opcionales);
+    ListaOpcionales.ReservarEntradas(opcionales);
     for (const TAlimentador& a : Alimentadores)
         if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Origen(), a.Nombre))
             (a.Tipo() == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);

@@ -198,7 +198,7 @@ protected:
     bool YaFueEvaluado = false;
     /// False while Resolver runs, and for good in a previous value.
     bool TenerEnCuentaElementosObligatorios = true;
-    std::vector<double> FValorInicial;
+    TPorComponente<double> FValorInicial;
     std::vector<TAlimentador> Alimentadores;
     TErrorMatematico FOnErrorMatematico;
     TListaElementosEvaluacion ListaAsociados;

@@ -7,6 +7,7 @@
 
 #include "Comunes/UIndiceAbierto.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,58 @@ inline uint64_t GeneracionEvaluacion()
 {
     return gGeneracionEvaluacion.load(std::memory_order_relaxed);
 }
+
+/// One plain value per vector component, held inside its owner as long as they fit in a
+/// pointer's room (one double, eight flags: nearly every element has one component) and in one
+/// heap block beyond, so that a long model's elements are not each a few tiny blocks more.
+/// Neither copied nor moved: it lives in an element.
+template <class T> class TPorComponente {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(T*));
+
+public:
+    TPorComponente() noexcept : FDentro{} {}
+    ~TPorComponente()
+    {
+        if (!EnLinea())
+            delete[] FFuera;
+    }
+    TPorComponente(const TPorComponente&) = delete;
+    TPorComponente& operator=(const TPorComponente&) = delete;
+
+    size_t size() const noexcept { return FCuantos; }
+    T* begin() noexcept { return EnLinea() ? FDentro : FFuera; }
+    const T* begin() const noexcept { return EnLinea() ? FDentro : FFuera; }
+    T* end() noexcept { return begin() + FCuantos; }
+    const T* end() const noexcept { return begin() + FCuantos; }
+    T& operator[](size_t Indice) noexcept { return begin()[Indice]; }
+    const T& operator[](size_t Indice) const noexcept { return begin()[Indice]; }
+    /// As std::vector's: the components kept keep their values, new ones take Valor.
+    void resize(size_t Cuantos, T Valor)
+    {
+        if (Cuantos > FCapacidad) {
+            T* nuevos = new T[Cuantos];
+            std::copy(begin(), end(), nuevos);
+            if (!EnLinea())
+                delete[] FFuera;
+            FFuera = nuevos;
+            FCapacidad = Cuantos;
+        }
+        if (Cuantos > FCuantos)
+            std::fill(begin() + FCuantos, begin() + Cuantos, Valor);
+        FCuantos = Cuantos;
+    }
+
+private:
+    static constexpr size_t kEnLinea = sizeof(T*) / sizeof(T);
+    bool EnLinea() const noexcept { return FCapacidad == kEnLinea; }
+
+    union { // FDentro while EnLinea, FFuera once grown out: it never comes back
+        T FDentro[kEnLinea];
+        T* FFuera;
+    };
+    size_t FCuantos = 0;
+    size_t FCapacidad = kEnLinea;
+};
 
 /// The run-time object of one model element: its name, its equation, one value per vector
 /// component. Never created itself.
@@ -146,7 +199,7 @@ private:
 
 protected:
     /// Per component: an initial value was set from outside.
-    std::vector<bool> Tiene_valor_inicial;
+    TPorComponente<bool> Tiene_valor_inicial;
 };
 
 /// The run variables the engine writes into its evaluation list.
@@ -258,6 +311,9 @@ public:
     /// Room for Cuantos entries in all, in the list and in its name index, so that building a
     /// long list does not move or hash its entries again as it grows.
     void Reservar(size_t Cuantos);
+    /// Room for Cuantos entries in the list alone: for a list never looked up by name (an
+    /// element's feeders), which then takes one block instead of one per doubling.
+    void ReservarEntradas(size_t Cuantos) { FElementos.reserve(Cuantos); }
     /// The dimension of the first element whose name equals Elemento byte for byte (callers pass
     /// names as the list holds them, in capitals); 0 for none.
     int32_t DimensionDe(const std::string& Elemento) const;

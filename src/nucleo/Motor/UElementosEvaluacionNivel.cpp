@@ -19,6 +19,7 @@ namespace {
 std::vector<TAlimentador> FlujosDe(const TColeccion& Flujos)
 {
     std::vector<TAlimentador> flujos;
+    flujos.reserve(static_cast<size_t>(Flujos.Count()));
     for (int i = 0; i < Flujos.Count(); ++i) {
         const TElemento* flujo = ConvertirRapido<TElemento>(Flujos.Get(i));
         if (flujo == nullptr)
@@ -45,6 +46,7 @@ void PrepararLista(const std::vector<TAlimentador>& Flujos,
                    TListaElementosEvaluacion& Lista)
 {
     Lista.Clear();
+    Lista.ReservarEntradas(Flujos.size());
     for (const TAlimentador& f : Flujos)
         if (TElementoEvaluacion* flujo = ListaElementos.Buscar(f.Origen(), f.Nombre))
             Lista.Add(flujo);

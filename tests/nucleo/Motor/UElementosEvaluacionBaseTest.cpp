@@ -28,7 +28,7 @@ public:
     void SetValorInicial(int32_t Indice, double Value) override
     {
         FIniciales.at(Indice) = Value;
-        Tiene_valor_inicial.at(Indice) = true;
+        Tiene_valor_inicial[static_cast<size_t>(Indice)] = true; // checked by at() above
     }
     void SetDimension(int32_t Value) override
     {
@@ -39,7 +39,10 @@ public:
     void SetValor(int32_t Indice, double Value) override { FValores.at(Indice) = Value; }
     void SetNombre(const std::string& Value) override { FNombre = Value; }
 
-    const std::vector<bool>& Banderas() const { return Tiene_valor_inicial; }
+    std::vector<bool> Banderas() const
+    {
+        return std::vector<bool>(Tiene_valor_inicial.begin(), Tiene_valor_inicial.end());
+    }
 
 private:
     std::vector<double> FValores;

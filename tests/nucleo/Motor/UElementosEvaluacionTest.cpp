@@ -4,6 +4,7 @@
 #include "Comunes/UUtilidades.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -297,6 +298,49 @@ TEST(UElementosEvaluacion, LosIndicesFueraDeRangoSonErroresDeProgramacion)
         ADD_FAILURE();
     } catch (const TErrorProgramacion& e) {
         EXPECT_STREQ(e.what(), "Parametro de 'SUMARETARDO' no es valido");
+    }
+}
+
+TEST(UElementosEvaluacion, LosValoresInicialesSobrevivenALosCambiosDeDimension)
+{
+    // Across the room an element keeps inside for them (one initial value, eight flags) and
+    // back: what was set stays, a new component starts at 0 and not set from outside.
+    const std::vector<std::vector<int32_t>> kDimensiones = {
+        {1, 3}, {3, 1, 3}, {1, 0, 1}, {1, -2, 2}, {8, 9}, {9, 2, 9, 20}, {2, 100, 1, 100},
+    };
+    for (const std::vector<int32_t>& dimensiones : kDimensiones) {
+        SCOPED_TRACE(testing::PrintToString(dimensiones));
+        TElementoEvaluacion e;
+        std::vector<double> iniciales; // as vectors of the standard library would hold them
+        std::vector<bool> fijados;
+        double siguiente = 1;
+        for (const int32_t d : dimensiones) {
+            SCOPED_TRACE(d);
+            e.SetDimension(d);
+            fijados.resize(static_cast<size_t>(std::max(d, 0)), false);
+            if (d > 0)
+                iniciales.resize(static_cast<size_t>(d), 0.0);
+            ASSERT_EQ(static_cast<size_t>(e.Dimension()), iniciales.size());
+            for (int32_t i = 0; i <= e.Dimension(); ++i) {
+                const auto k = static_cast<size_t>(i);
+                if (i < e.Dimension()) {
+                    EXPECT_EQ(e.ValorInicial(i), iniciales[k]) << i;
+                }
+                EXPECT_EQ(e.TieneValorInicialFijado(i), k < fijados.size() && fijados[k]) << i;
+            }
+            for (const int32_t i : {0, e.Dimension() - 1}) {
+                const auto k = static_cast<size_t>(i);
+                e.SetValorInicial(i, siguiente);
+                iniciales[k] = siguiente++;
+                if (k < fijados.size())
+                    fijados[k] = true;
+            }
+        }
+        e.QuitarValorInicial();
+        for (int32_t i = 0; i < e.Dimension(); ++i) {
+            EXPECT_FALSE(e.TieneValorInicialFijado(i)) << i;
+            EXPECT_EQ(e.ValorInicial(i), iniciales[static_cast<size_t>(i)]) << i;
+        }
     }
 }
 
