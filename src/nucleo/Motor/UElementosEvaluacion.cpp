@@ -183,10 +183,24 @@ void TElementoEvaluacion::SetDefinicionIndice(int32_t Indice, const std::string&
     Definiciones[static_cast<size_t>(Indice)] = Value;
 }
 
+const TErrorMatematico& TElementoEvaluacion::OnErrorMatematico() const
+{
+    static const TErrorMatematico ninguno;
+    return FOnErrorMatematico ? *FOnErrorMatematico : ninguno;
+}
+
+void TElementoEvaluacion::SetOnErrorMatematico(TErrorMatematico Value)
+{
+    if (Value)
+        FOnErrorMatematico = std::make_unique<TErrorMatematico>(std::move(Value));
+    else
+        FOnErrorMatematico.reset();
+}
+
 void TElementoEvaluacion::NotificarErrorMatematico(const std::string& Mensaje)
 {
     if (FOnErrorMatematico)
-        FOnErrorMatematico(*this, Mensaje);
+        (*FOnErrorMatematico)(*this, Mensaje);
 }
 
 double TElementoEvaluacion::SumaRetardo(int32_t /*Posicion*/) const
@@ -288,7 +302,7 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
 TElementoEvaluacion* TElementoEvaluacion::BuscarAlimentador(const std::string& Nombre) const
 {
     const std::string nombre = MayusculasAZ(Nombre);
-    for (const TListaElementosEvaluacion* lista : {&ListaAsociados, &ListaOpcionales})
+    for (const TListaAlimentadores* lista : {&ListaAsociados, &ListaOpcionales})
         for (int i = 0; i < lista->Count(); ++i)
             if (lista->Get(i)->Nombre() == nombre)
                 return lista->Get(i);
@@ -465,7 +479,7 @@ bool TElementoEvaluacion::TransformarDefiniciones()
     const auto obligatorios = static_cast<size_t>(ListaAsociados.Count());
     std::vector<const TElementoEvaluacion*> alimentadores;
     alimentadores.reserve(obligatorios + static_cast<size_t>(ListaOpcionales.Count()));
-    for (const TListaElementosEvaluacion* lista : {&ListaAsociados, &ListaOpcionales})
+    for (const TListaAlimentadores* lista : {&ListaAsociados, &ListaOpcionales})
         for (int a = 0; a < lista->Count(); ++a)
             alimentadores.push_back(lista->Get(a));
     std::vector<bool> encontrado(obligatorios, false);

@@ -130,8 +130,8 @@ public:
 
     bool Preparado() const { return FPreparado; }
     TEvaluador* Evaluador() const { return FEvaluador; }
-    const TErrorMatematico& OnErrorMatematico() const { return FOnErrorMatematico; }
-    void SetOnErrorMatematico(TErrorMatematico Value) { FOnErrorMatematico = std::move(Value); }
+    const TErrorMatematico& OnErrorMatematico() const;
+    void SetOnErrorMatematico(TErrorMatematico Value);
     const std::vector<TAlimentador>& ListaAlimentadores() const { return Alimentadores; }
     bool FueEvaluado() const { return YaFueEvaluado; }
 
@@ -200,11 +200,12 @@ protected:
     bool TenerEnCuentaElementosObligatorios = true;
     TPorComponente<double> FValorInicial;
     std::vector<TAlimentador> Alimentadores;
-    TErrorMatematico FOnErrorMatematico;
-    TListaElementosEvaluacion ListaAsociados;
-    TListaElementosEvaluacion ListaOpcionales;
+    TListaAlimentadores ListaAsociados;
+    TListaAlimentadores ListaOpcionales;
     /// Per component: its substituted equation text.
     std::vector<std::string> Definiciones;
+    /// Apart (null when none): hardly ever given, and a function is four words.
+    std::unique_ptr<TErrorMatematico> FOnErrorMatematico;
 
     /// Writes each feeder's value for component Componente into Tokens wherever it is named
     /// (NAME, NAME(k), NAME[k], SUMARETARDO(NAME) of a delay), feeder after feeder;
@@ -363,9 +364,10 @@ protected:
     // What a pass over the elements reads first, as in the base.
     TMetodoIntegracion FMetodo = mi_Euler;
     TValoresEvaluacion Resultado;
-    TLectorFlujo FLectorFlujo;
-    TListaElementosEvaluacion ListaMas;
-    TListaElementosEvaluacion ListaMenos;
+    /// Apart (null when none): only a material delay's input stock has one.
+    std::unique_ptr<TLectorFlujo> FLectorFlujo;
+    TListaAlimentadores ListaMas;
+    TListaAlimentadores ListaMenos;
     std::vector<TAlimentador> AlimentadoresMas;
     std::vector<TAlimentador> AlimentadoresMenos;
     /// The stock being integrated, kept between steps so that a step does not allocate.

@@ -294,3 +294,35 @@ void TCustomListaElementosEvaluacion::InsertarElemento(int Index,
     FElementos.insert(FElementos.begin() + Index, Elemento);
     Cambiada();
 }
+
+// ---------------------------------------------------------------------------------------------
+// TListaAlimentadores
+
+void TListaAlimentadores::FueraDeLimites()
+{
+    throw TErrorProgramacion(kFueraDeLimites);
+}
+
+void TListaAlimentadores::ReservarEntradas(size_t Cuantos)
+{
+    if (Cuantos <= FCapacidad)
+        return;
+    Asegurar(Cuantos <= UINT32_MAX, "Error Programacion: demasiados alimentadores");
+    auto* bloque = new TElementoEvaluacion*[Cuantos];
+    std::copy(begin(), end(), bloque);
+    if (!EnLinea())
+        delete[] FBloque;
+    FBloque = bloque;
+    FCapacidad = static_cast<uint32_t>(Cuantos);
+}
+
+int TListaAlimentadores::Add(TElementoEvaluacion* Elemento)
+{
+    Asegurar(Elemento != nullptr, "Error Programacion: elemento de evaluacion nulo");
+    if (FCuantos == FCapacidad)
+        ReservarEntradas(2 * static_cast<size_t>(FCapacidad));
+    (EnLinea() ? &FUno : FBloque)[FCuantos] = Elemento;
+    ++FCuantos;
+    AvisarCambio();
+    return Count() - 1;
+}

@@ -421,3 +421,64 @@ class TElementoEvaluacion;
 
 /// The engine's list, typed for the evaluation element of an ordinary equation and its kinds.
 class TListaElementosEvaluacion : public TListaEvaluacionDe<TElementoEvaluacion> {};
+
+/// The few elements one element reads (its feeders, a level's flows), borrowed, in the order
+/// they were found. Every element holds such lists and none is looked up by name, so they keep
+/// their entries and what tells the run plans of a change, nothing else: a long model's
+/// elements stay small. One entry lives inside the list. A change of the entries moves Version
+/// and the generation as the engine's list does.
+class TListaAlimentadores {
+public:
+    TListaAlimentadores() noexcept : FUno(nullptr) {}
+    ~TListaAlimentadores()
+    {
+        if (!EnLinea())
+            delete[] FBloque;
+    }
+    TListaAlimentadores(const TListaAlimentadores&) = delete;
+    TListaAlimentadores& operator=(const TListaAlimentadores&) = delete;
+
+    int Count() const { return static_cast<int>(FCuantos); }
+    /// Raises TErrorProgramacion for an index outside 0..Count-1.
+    TElementoEvaluacion* Get(int Index) const
+    {
+        if (Index < 0 || static_cast<uint32_t>(Index) >= FCuantos)
+            FueraDeLimites();
+        return begin()[Index];
+    }
+    TElementoEvaluacion* const* begin() const noexcept { return EnLinea() ? &FUno : FBloque; }
+    TElementoEvaluacion* const* end() const noexcept { return begin() + FCuantos; }
+    /// Appends Elemento (TErrorProgramacion for null); its index.
+    int Add(TElementoEvaluacion* Elemento);
+    /// Empties the list (the elements are not freed), keeping its room.
+    void Clear()
+    {
+        FCuantos = 0;
+        AvisarCambio();
+    }
+    /// Room for Cuantos entries in all, so that filling the list takes one block at most.
+    void ReservarEntradas(size_t Cuantos);
+
+    /// Grows at every change of the entries.
+    uint64_t Version() const { return FVersion; }
+    /// Where the list's changes count from now on (borrowed: it outlives the list).
+    void SetGeneracion(std::atomic<uint64_t>* Generacion) { FGeneracion = Generacion; }
+
+private:
+    bool EnLinea() const noexcept { return FCapacidad == 1; }
+    void AvisarCambio()
+    {
+        ++FVersion;
+        FGeneracion->fetch_add(1, std::memory_order_relaxed);
+    }
+    [[noreturn]] static void FueraDeLimites();
+
+    union { // FUno while EnLinea, FBloque once grown out: it never comes back
+        TElementoEvaluacion* FUno;
+        TElementoEvaluacion** FBloque;
+    };
+    uint32_t FCuantos = 0;
+    uint32_t FCapacidad = 1;
+    uint64_t FVersion = 0;
+    std::atomic<uint64_t>* FGeneracion = &gGeneracionEvaluacion;
+};

@@ -42,8 +42,7 @@ std::vector<std::string> NombresDe(const std::vector<TAlimentador>& Flujos)
 }
 
 void PrepararLista(const std::vector<TAlimentador>& Flujos,
-                   const TListaElementosEvaluacion& ListaElementos,
-                   TListaElementosEvaluacion& Lista)
+                   const TListaElementosEvaluacion& ListaElementos, TListaAlimentadores& Lista)
 {
     Lista.Clear();
     Lista.ReservarEntradas(Flujos.size());
@@ -117,7 +116,10 @@ void TElementoEvaluacionNivel::SetGeneracion(std::atomic<uint64_t>* Generacion)
 
 void TElementoEvaluacionNivel::SetLectorFlujo(TLectorFlujo Lector)
 {
-    FLectorFlujo = std::move(Lector);
+    if (Lector)
+        FLectorFlujo = std::make_unique<TLectorFlujo>(std::move(Lector));
+    else
+        FLectorFlujo.reset();
     CambioParaPlanes();
 }
 
@@ -224,7 +226,7 @@ bool TElementoEvaluacionNivel::Integrar()
 double TElementoEvaluacionNivel::LeerFlujo(const TElementoEvaluacion& Flujo, int32_t Componente,
                                            int32_t Etapa) const
 {
-    return FLectorFlujo ? FLectorFlujo(Flujo, Componente, Etapa) : Flujo.GetValor(Componente);
+    return FLectorFlujo ? (*FLectorFlujo)(Flujo, Componente, Etapa) : Flujo.GetValor(Componente);
 }
 
 void TElementoEvaluacionNivel::RecorrerFlujo(const TElementoEvaluacion& Flujo, int32_t i,

@@ -149,8 +149,8 @@ struct TEvaluacionCompilada::TForma {
 };
 
 TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
-                                           const TListaElementosEvaluacion& Obligatorios,
-                                           const TListaElementosEvaluacion& Opcionales,
+                                           const TListaAlimentadores& Obligatorios,
+                                           const TListaAlimentadores& Opcionales,
                                            bool ExigirObligatorios, const TEvaluador& Evaluador)
     // Binding a program only records it in the library, whose functions stay as they are.
     : FLibreria(const_cast<TFormulaLib&>(Evaluador.FCLibreria)), FDimension(Dimension),
@@ -159,7 +159,7 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
       FRegistro(Evaluador.RegistroVigente(FVersionRegistro)) // sets the version beside it
 {
     FAlimentadores.reserve(static_cast<size_t>(Obligatorios.Count() + Opcionales.Count()));
-    for (const TListaElementosEvaluacion* lista : {&Obligatorios, &Opcionales})
+    for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
             const TElementoEvaluacion* a = lista->Get(i);
             FAlimentadores.push_back({a, a->Dimension(), a->Tipo()});

@@ -41,8 +41,8 @@ public:
     /// decides becomes part of the compiled form, and a text this path does not take leaves it
     /// not Compilable.
     TEvaluacionCompilada(const std::string& Definicion, int32_t Dimension,
-                         const TListaElementosEvaluacion& Obligatorios,
-                         const TListaElementosEvaluacion& Opcionales, bool ExigirObligatorios,
+                         const TListaAlimentadores& Obligatorios,
+                         const TListaAlimentadores& Opcionales, bool ExigirObligatorios,
                          const TEvaluador& Evaluador);
     ~TEvaluacionCompilada();
     TEvaluacionCompilada(const TEvaluacionCompilada&) = delete;

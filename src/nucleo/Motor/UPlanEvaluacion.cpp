@@ -880,7 +880,7 @@ bool TPlanEvaluacion::PlanearNivel(TElementoEvaluacionNivel& Nivel)
     for (uint32_t k = 0; k < n.Componentes; ++k) {
         const auto i = static_cast<int32_t>(k);
         for (const bool resta : {false, true}) {
-            const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
+            const TListaAlimentadores& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
             for (int f = 0; f < flujos.Count(); ++f) {
                 const TElementoEvaluacion* flujo = flujos.Get(f);
                 const int32_t dimension = flujo->Dimension();
@@ -921,7 +921,7 @@ bool TPlanEvaluacion::PlanearNivelEscalar(TElementoEvaluacionNivel& Nivel)
     terminos[0].clear();
     terminos[1].clear();
     for (const bool resta : {false, true}) {
-        const TListaElementosEvaluacion& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
+        const TListaAlimentadores& flujos = resta ? Nivel.ListaMenos : Nivel.ListaMas;
         for (int f = 0; f < flujos.Count(); ++f) {
             const TElementoEvaluacion* flujo = flujos.Get(f);
             for (int32_t c = 0; c < flujo->Dimension(); ++c) {

@@ -527,7 +527,7 @@ using TResueltos = std::vector<std::vector<const TElementoEvaluacion*>>;
 TResueltos Resueltos(const TManejadorEvaluacion& Manejador)
 {
     TResueltos r;
-    const auto poner = [&r](const TListaElementosEvaluacion& Lista) {
+    const auto poner = [&r](const TListaAlimentadores& Lista) {
         r.emplace_back();
         for (int i = 0; i < Lista.Count(); ++i)
             r.back().push_back(Lista.Get(i));
