@@ -5,6 +5,7 @@
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -298,6 +299,62 @@ TEST(UElementosEvaluacion, LosIndicesFueraDeRangoSonErroresDeProgramacion)
         ADD_FAILURE();
     } catch (const TErrorProgramacion& e) {
         EXPECT_STREQ(e.what(), "Parametro de 'SUMARETARDO' no es valido");
+    }
+}
+
+// An element's feeder list keeps one entry inside and the rest in a block: through every way
+// between the two it must hand back what was added, and every change (an empty one too) must
+// move its version and the generation it counts in, which run plans watch; room does not.
+TEST(UElementosEvaluacion, LaListaDeAlimentadoresCuentaCadaCambio)
+{
+    struct TCaso {
+        const char* Descripcion;
+        const char* Pasos; // a-f: Add of that element; '-': Clear; a digit: ReservarEntradas
+    };
+    const TCaso casos[] = {
+        {"una dentro, vaciada y otra", "a-b"},
+        {"vaciar una vacia", "--a--"},
+        {"crece desde dentro", "abcde"},
+        {"reservar y agregar hasta pasarse", "3abcd"},
+        {"reservar con una dentro", "a4bc"},
+        {"reservar menos no quita", "abc1"},
+        {"vaciada guarda el sitio", "abc-d0ef-"},
+        {"reservar nada", "0a0"},
+    };
+    TElementoEvaluacion elementos[6];
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        std::atomic<uint64_t> generacion{0};
+        TListaAlimentadores lista;
+        lista.SetGeneracion(&generacion);
+        std::vector<TElementoEvaluacion*> esperada;
+        uint64_t cambios = 0;
+        for (const char* p = caso.Pasos; *p != '\0'; ++p) {
+            SCOPED_TRACE(p);
+            if (*p == '-') {
+                lista.Clear();
+                esperada.clear();
+                ++cambios;
+            } else if (*p >= '0' && *p <= '9') {
+                lista.ReservarEntradas(static_cast<size_t>(*p - '0'));
+            } else {
+                TElementoEvaluacion* e = &elementos[*p - 'a'];
+                EXPECT_EQ(lista.Add(e), static_cast<int>(esperada.size()));
+                esperada.push_back(e);
+                ++cambios;
+            }
+            EXPECT_EQ(lista.Version(), cambios);
+            EXPECT_EQ(generacion.load(), cambios);
+            ASSERT_EQ(lista.Count(), static_cast<int>(esperada.size()));
+            for (int i = 0; i < lista.Count(); ++i)
+                EXPECT_EQ(lista.Get(i), esperada[static_cast<size_t>(i)]);
+            EXPECT_EQ(std::vector<TElementoEvaluacion*>(lista.begin(), lista.end()), esperada);
+            EXPECT_THROW((void)lista.Get(lista.Count()), TErrorProgramacion);
+            EXPECT_THROW((void)lista.Get(-1), TErrorProgramacion);
+        }
+        EXPECT_THROW((void)lista.Add(nullptr), TErrorProgramacion);
+        EXPECT_EQ(lista.Count(), static_cast<int>(esperada.size()));
+        EXPECT_EQ(lista.Version(), cambios);
     }
 }
 
