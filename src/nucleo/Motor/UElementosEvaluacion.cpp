@@ -147,7 +147,8 @@ void TElementoEvaluacion::SetDimension(int32_t Value)
         return;
     const size_t antes = Valores.size();
     Valores.resize(static_cast<size_t>(Value));
-    Definiciones.resize(static_cast<size_t>(Value));
+    if (!Definiciones.empty())
+        Definiciones.resize(static_cast<size_t>(Value));
     for (size_t i = antes; i < Valores.size(); ++i)
         Valores[i] = ValorAleatorioPrueba();
     FValorInicial.resize(static_cast<size_t>(Value), 0.0);
@@ -174,13 +175,21 @@ void TElementoEvaluacion::SetGeneracion(std::atomic<uint64_t>* Generacion)
 std::string TElementoEvaluacion::DefinicionDeIndice(int32_t Indice) const
 {
     ComprobarIndice(Indice);
-    return Definiciones[static_cast<size_t>(Indice)];
+    const auto i = static_cast<size_t>(Indice);
+    return i < Definiciones.size() ? Definiciones[i] : std::string();
 }
 
 void TElementoEvaluacion::SetDefinicionIndice(int32_t Indice, const std::string& Value)
 {
     ComprobarIndice(Indice);
-    Definiciones[static_cast<size_t>(Indice)] = Value;
+    DefinicionesPorComponente()[static_cast<size_t>(Indice)] = Value;
+}
+
+std::vector<std::string>& TElementoEvaluacion::DefinicionesPorComponente()
+{
+    if (Definiciones.size() != Valores.size())
+        Definiciones.resize(Valores.size());
+    return Definiciones;
 }
 
 const TErrorMatematico& TElementoEvaluacion::OnErrorMatematico() const
@@ -497,8 +506,9 @@ bool TElementoEvaluacion::TransformarDefiniciones()
     if (TenerEnCuentaElementosObligatorios &&
         std::find(encontrado.begin(), encontrado.end(), false) != encontrado.end())
         return false;
+    std::vector<std::string>& definiciones = DefinicionesPorComponente();
     for (size_t i = 0; i < dimension; ++i)
-        Definiciones[i] = std::move(componentes[i]);
+        definiciones[i] = std::move(componentes[i]);
     return true;
 }
 

@@ -185,6 +185,8 @@ protected:
                             TIndiceAbierto* Vistos);
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
+    /// Definiciones with one text per component, for writing them (new ones empty).
+    std::vector<std::string>& DefinicionesPorComponente();
 
     // Read by the passes over every element (evaluation, laying out the values, the plans)
     // and at every step: beside the base's, ahead of what only the preparation reads.
@@ -202,7 +204,8 @@ protected:
     std::vector<TAlimentador> Alimentadores;
     TListaAlimentadores ListaAsociados;
     TListaAlimentadores ListaOpcionales;
-    /// Per component: its substituted equation text.
+    /// Per component: its substituted equation text; empty until the first text is written
+    /// (the compiled path writes none), then one per component.
     std::vector<std::string> Definiciones;
     /// Apart (null when none): hardly ever given, and a function is four words.
     std::unique_ptr<TErrorMatematico> FOnErrorMatematico;

@@ -168,8 +168,9 @@ bool TElementoEvaluacionSalidaParaElementoConVariasSalidas::TransformarDefinicio
         return false;
     // Whatever the two dimensions, component i reads the source's component i, or its last:
     // the source's own value is always 0 and never what an output means.
+    std::vector<std::string>& definiciones = DefinicionesPorComponente();
     for (size_t i = 0; i < Valores.size(); ++i)
-        Definiciones[i] = ExtendedACadena(fuente->getSalida(FNombre, static_cast<int32_t>(i)));
+        definiciones[i] = ExtendedACadena(fuente->getSalida(FNombre, static_cast<int32_t>(i)));
     return true;
 }
 
