@@ -11,7 +11,6 @@
 #include <exception>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 
