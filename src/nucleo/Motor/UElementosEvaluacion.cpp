@@ -11,7 +11,6 @@
 #include <exception>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace {
 
@@ -326,8 +325,9 @@ bool ReemplazarReferencias(
     const std::function<bool(std::string& Token, int32_t Componente, bool SumaRetardo)>& Escribir)
 {
     std::vector<uint8_t> resultado;
+    const TReferenciaAlimentador referencia = ReferenciaDe(Alimentador);
     ReemplazarReferenciasDe(
-        {&Alimentador}, Tokens, Componente,
+        std::span(&referencia, 1), Tokens, Componente,
         [&Escribir](size_t, std::string& Token, int32_t Leido, bool SumaRetardo) {
             return Escribir(Token, Leido, SumaRetardo);
         },
@@ -335,8 +335,28 @@ bool ReemplazarReferencias(
     return resultado[0] != 0;
 }
 
+TReferenciaAlimentador ReferenciaDe(const TElementoEvaluacion& Alimentador)
+{
+    return {Alimentador.Nombre(), Alimentador.Dimension(),
+            Alimentador.Tipo() == teRetardo || Alimentador.Tipo() == teRetardoMaterial};
+}
+
 void ReemplazarReferenciasDe(
     const std::vector<const TElementoEvaluacion*>& Alimentadores, Arrayofstring& Tokens,
+    int32_t Componente,
+    const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
+                             bool SumaRetardo)>& Escribir,
+    std::vector<uint8_t>& Resultados)
+{
+    std::vector<TReferenciaAlimentador> referencias;
+    referencias.reserve(Alimentadores.size());
+    for (const TElementoEvaluacion* a : Alimentadores)
+        referencias.push_back(ReferenciaDe(*a));
+    ReemplazarReferenciasDe(referencias, Tokens, Componente, Escribir, Resultados);
+}
+
+void ReemplazarReferenciasDe(
+    std::span<const TReferenciaAlimentador> Alimentadores, Arrayofstring& Tokens,
     int32_t Componente,
     const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
                              bool SumaRetardo)>& Escribir,
@@ -351,22 +371,46 @@ void ReemplazarReferenciasDe(
     std::vector<std::pair<size_t, size_t>> apariciones;
     if (cuantos > 0)
         apariciones.reserve(n);
-    std::unordered_map<std::string_view, size_t> porNombre;
+    // Many feeders are looked up by name in one block: no node per name, and a name's bytes
+    // are compared only where the hashes agree.
     constexpr size_t kBusquedaLineal = 8;
-    if (cuantos > kBusquedaLineal) {
-        porNombre.reserve(cuantos);
-        for (size_t a = 0; a < cuantos; ++a)
-            porNombre.try_emplace(Alimentadores[a]->Nombre(), a);
+    const bool porHash = cuantos > kBusquedaLineal;
+    const auto nombreEn = [&Alimentadores](int32_t P) {
+        return Alimentadores[static_cast<size_t>(P)].Nombre;
+    };
+    TIndiceAbierto porNombre;
+    if (porHash) {
+        porNombre.Reservar(cuantos);
+        for (size_t a = 0; a < cuantos; ++a) {
+            const std::string_view nombre = Alimentadores[a].Nombre;
+            (void)porNombre.Insertar(std::hash<std::string_view>{}(nombre),
+                                     static_cast<int32_t>(a),
+                                     [&](int32_t P) { return nombreEn(P) == nombre; });
+        }
     }
+    // Token, a-z taken as capitals, is Nombre (in capitals).
+    const auto nombra = [](std::string_view Nombre, const std::string& Token) {
+        if (Nombre.size() != Token.size())
+            return false;
+        for (size_t i = 0; i < Token.size(); ++i)
+            if (Nombre[i] != EnMayusculaAZ(Token[i]))
+                return false;
+        return true;
+    };
     std::string mayusculas;
     for (size_t c = 0; c < n; ++c) {
-        mayusculas = MayusculasAZ(Tokens[c]);
-        if (cuantos > kBusquedaLineal) {
-            if (const auto it = porNombre.find(mayusculas); it != porNombre.end())
-                apariciones.emplace_back(it->second, c);
+        if (porHash) {
+            mayusculas.assign(Tokens[c]);
+            for (char& letra : mayusculas)
+                letra = EnMayusculaAZ(letra);
+            const int32_t a =
+                porNombre.Buscar(std::hash<std::string_view>{}(mayusculas),
+                                 [&](int32_t P) { return nombreEn(P) == mayusculas; });
+            if (a >= 0)
+                apariciones.emplace_back(static_cast<size_t>(a), c);
         } else {
             for (size_t a = 0; a < cuantos; ++a)
-                if (Alimentadores[a]->Nombre() == mayusculas) {
+                if (nombra(Alimentadores[a].Nombre, Tokens[c])) {
                     apariciones.emplace_back(a, c);
                     break;
                 }
@@ -399,10 +443,8 @@ void ReemplazarReferenciasDe(
         const auto desde = aparicion;
         while (aparicion != apariciones.end() && aparicion->first == a)
             ++aparicion;
-        const TElementoEvaluacion& alimentador = *Alimentadores[a];
-        const int32_t dimension = alimentador.Dimension();
-        const bool esRetardo =
-            alimentador.Tipo() == teRetardo || alimentador.Tipo() == teRetardoMaterial;
+        const int32_t dimension = Alimentadores[a].Dimension;
+        const bool esRetardo = Alimentadores[a].Retardo;
         bool reemplazado = false;
         bool fallo = false;
         for (auto p = desde; p != aparicion; ++p) {

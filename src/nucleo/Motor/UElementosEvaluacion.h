@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -270,6 +272,21 @@ bool ReemplazarReferencias(
 /// feeder k would answer. Escribir is told which feeder the token names.
 void ReemplazarReferenciasDe(
     const std::vector<const TElementoEvaluacion*>& Alimentadores, Arrayofstring& Tokens,
+    int32_t Componente,
+    const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
+                             bool SumaRetardo)>& Escribir,
+    std::vector<uint8_t>& Resultados);
+/// What the substitution reads of a feeder, taken once: a long equation then goes back to no
+/// element, wherever its name is (Nombre only has to outlive the call).
+struct TReferenciaAlimentador {
+    std::string_view Nombre; // the element's, in capitals
+    int32_t Dimension = 0;
+    bool Retardo = false; // a delay: SUMARETARDO reads it
+};
+TReferenciaAlimentador ReferenciaDe(const TElementoEvaluacion& Alimentador);
+/// ReemplazarReferenciasDe over what was taken of each feeder.
+void ReemplazarReferenciasDe(
+    std::span<const TReferenciaAlimentador> Alimentadores, Arrayofstring& Tokens,
     int32_t Componente,
     const std::function<bool(size_t Alimentador, std::string& Token, int32_t Componente,
                              bool SumaRetardo)>& Escribir,

@@ -158,12 +158,34 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
       FEvaluadorCompilacion(Evaluador), FVersionRegistro(0),
       FRegistro(Evaluador.RegistroVigente(FVersionRegistro)) // sets the version beside it
 {
-    FAlimentadores.reserve(static_cast<size_t>(Obligatorios.Count() + Opcionales.Count()));
+    // Each feeder is read here once, for all the substitution needs of it. Of many feeders the
+    // names are copied side by side: a long equation's lookups then go back to no element,
+    // which in a large model lies far from the last one read.
+    const auto cuantos = static_cast<size_t>(Obligatorios.Count() + Opcionales.Count());
+    constexpr size_t kNombresAparte = 8;
+    const bool aparte = cuantos > kNombresAparte;
+    FAlimentadores.reserve(cuantos);
+    std::vector<TReferenciaAlimentador> referencias;
+    referencias.reserve(cuantos);
+    std::string nombres;
     for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
             const TElementoEvaluacion* a = lista->Get(i);
-            FAlimentadores.push_back({a, a->Dimension(), a->Tipo()});
+            const TTipoElementoEvaluador tipo = a->Tipo();
+            const int32_t dimension = a->Dimension();
+            FAlimentadores.push_back({a, dimension, tipo});
+            referencias.push_back(
+                {a->Nombre(), dimension, tipo == teRetardo || tipo == teRetardoMaterial});
+            if (aparte)
+                nombres += a->Nombre();
         }
+    if (aparte) { // pointed into the copy once every name is in (it moves while it grows)
+        const char* nombre = nombres.data();
+        for (TReferenciaAlimentador& r : referencias) {
+            r.Nombre = {nombre, r.Nombre.size()};
+            nombre += r.Nombre.size();
+        }
+    }
     if (Definicion.find_first_of("%$") != std::string::npos) {
         FCompilable = false;
         return;
@@ -177,10 +199,6 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
         return;
     }
     const auto obligatorios = static_cast<size_t>(Obligatorios.Count());
-    std::vector<const TElementoEvaluacion*> alimentadores;
-    alimentadores.reserve(FAlimentadores.size());
-    for (const TAlimentadorVisto& a : FAlimentadores)
-        alimentadores.push_back(a.Alimentador);
     std::vector<bool> encontrado(obligatorios, false);
     std::vector<std::string> componentes(dimension);
     std::vector<int32_t> ranuras(dimension, kPrimeraRanura);
@@ -189,7 +207,7 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     for (size_t i = 0; i < dimension; ++i) {
         Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
         const auto componente = static_cast<int32_t>(i);
-        Sustituir(alimentadores, tokens, componente, componente, ranuras[i], reemplazados);
+        Sustituir(referencias, tokens, componente, componente, ranuras[i], reemplazados);
         for (size_t a = 0; a < obligatorios; ++a)
             if (reemplazados[a])
                 encontrado[a] = true;
@@ -312,7 +330,7 @@ bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios,
 // Compilation
 
 // ReemplazarValores with a slot written where the value would be, and the read recorded.
-void TEvaluacionCompilada::Sustituir(const std::vector<const TElementoEvaluacion*>& Alimentadores,
+void TEvaluacionCompilada::Sustituir(std::span<const TReferenciaAlimentador> Alimentadores,
                                      std::vector<std::string>& Tokens, int32_t Componente,
                                      int32_t Destino, int32_t& Siguiente,
                                      std::vector<uint8_t>& Reemplazados)
@@ -321,7 +339,8 @@ void TEvaluacionCompilada::Sustituir(const std::vector<const TElementoEvaluacion
         Alimentadores, Tokens, Componente,
         [&](size_t A, std::string& Token, int32_t Leido, bool SumaRetardo) {
             const int32_t ranura = Siguiente++;
-            FLecturas.push_back({Alimentadores[A], Leido, SumaRetardo, Destino, ranura});
+            FLecturas.push_back(
+                {FAlimentadores[A].Alimentador, Leido, SumaRetardo, Destino, ranura});
             Token = "(%" + Entero(ranura) + ")";
             return true;
         },

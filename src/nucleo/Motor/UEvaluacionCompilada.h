@@ -32,6 +32,7 @@
 class TElementoEvaluacion;
 class TEvaluador;
 class TListaElementosEvaluacion;
+struct TReferenciaAlimentador;
 
 class TEvaluacionCompilada {
 public:
@@ -116,7 +117,7 @@ private:
     };
 
     // Compilation
-    void Sustituir(const std::vector<const TElementoEvaluacion*>& Alimentadores,
+    void Sustituir(std::span<const TReferenciaAlimentador> Alimentadores,
                    std::vector<std::string>& Tokens, int32_t Componente, int32_t Destino,
                    int32_t& Siguiente, std::vector<uint8_t>& Reemplazados);
     TForma* FormaDe(const std::string& Texto, int32_t Ranuras);

@@ -519,8 +519,10 @@ TEST(UElementosEvaluacion, LosAlimentadoresOpcionalesSeSustituyenSinSerObligator
 
 // The one-pass substitution of every feeder against calling the single-feeder one for each
 // feeder in turn: the same tokens, answers and writes in the same order, over index forms,
-// delay sums, shorter vectors, failing indexes and writes, and names taken out by a sum. With
-// few feeders (looked up one by one) and with many (looked up by name).
+// delay sums, shorter vectors, failing indexes and writes, names taken out by a sum, names
+// that begin others and a name two feeders bear. With few feeders (looked up one by one) and
+// with many (looked up by name), from the elements and from their names copied apart, as the
+// compiled form reads them.
 TEST(UElementosEvaluacion, SustituirTodosEnUnaPasadaEsSustituirUnoTrasOtro)
 {
     TModeloEvaluacion m;
@@ -530,19 +532,24 @@ TEST(UElementosEvaluacion, SustituirTodosEnUnaPasadaEsSustituirUnoTrasOtro)
         (void)propios.back()->Asignar(Modelo);
         return propios.back().get();
     };
+    TElemento* a = m.Elemento("A", "1");
     std::vector<const TElementoEvaluacion*> pocos = {
-        alimentador(m.Elemento("A", "1")), alimentador(m.Elemento("B", "[1,2,3]", 3)),
+        alimentador(a), alimentador(m.Elemento("B", "[1,2,3]", 3)),
         alimentador(m.Elemento<TRetardoDinamico>("R", "RETARDO(A,2,1)", 2)),
         alimentador(m.Elemento("X", "1"))};
     std::vector<const TElementoEvaluacion*> muchos = pocos;
     for (int k = 1; k <= 12; ++k)
         muchos.push_back(alimentador(m.Elemento("F" + std::to_string(k), "1")));
+    const TElementoEvaluacion* otraA = alimentador(a); // the first A takes the name
+    pocos.push_back(otraA);
+    muchos.push_back(otraA);
 
     const char* const textos[] = {
         "A+B(2)*R",          "SUMARETARDO(R)+a",   "SUMARETARDO(R X)+X", "B[4]+A",
         "B(0)+A",            "A(1)+B[3]+b+B(2",    "SUMARETARDO(A)",     "R(2)+SUMARETARDO(r)",
         "A+A*A-x",           "F3*F12+F1(1)+F1[2]", "B(A)+A",             "SUMARETARDO(R(1))",
-        "sumaretardo(R)*B",  "X(1)+B(X)",          "",                   "C+D"};
+        "sumaretardo(R)*B",  "X(1)+B(X)",          "",                   "C+D",
+        "F1+F12*f1-F11(1)",  "F1F12+F2-XX+AA"};
     struct TEscrito {
         size_t Alimentador;
         std::string Token;
@@ -584,5 +591,29 @@ TEST(UElementosEvaluacion, SustituirTodosEnUnaPasadaEsSustituirUnoTrasOtro)
                 EXPECT_EQ(todos, uno);
                 EXPECT_EQ(resultadosTodos, resultadosUno);
                 EXPECT_EQ(escritosTodos, escritosUno);
+
+                std::vector<TReferenciaAlimentador> referencias;
+                std::string nombres;
+                for (const TElementoEvaluacion* e : *lista) {
+                    referencias.push_back(ReferenciaDe(*e));
+                    nombres += e->Nombre();
+                }
+                const char* nombre = nombres.data();
+                for (TReferenciaAlimentador& r : referencias) {
+                    r.Nombre = {nombre, r.Nombre.size()};
+                    nombre += r.Nombre.size();
+                }
+                Arrayofstring aparte = SepararTokens(texto);
+                std::vector<TEscrito> escritosAparte;
+                std::vector<uint8_t> resultadosAparte;
+                ReemplazarReferenciasDe(
+                    referencias, aparte, componente,
+                    [&](size_t A, std::string& Token, int32_t C, bool S) {
+                        return escribir(escritosAparte, A, Token, C, S);
+                    },
+                    resultadosAparte);
+                EXPECT_EQ(aparte, uno);
+                EXPECT_EQ(resultadosAparte, resultadosUno);
+                EXPECT_EQ(escritosAparte, escritosUno);
             }
 }

@@ -651,6 +651,38 @@ TEST(UEvaluacionCompilada, SumasLargasCompiladasComoElTexto)
     }
 }
 
+// An equation over more feeders than are looked up one by one, whose names the compiled form
+// then looks up apart from the elements: names that begin others, any case, a vector read with
+// and without an index, a delay's sum, per-component texts, and the failures of an index out of
+// range and of a feeder left out. Each as the textual path, to the bit.
+TEST(UEvaluacionCompilada, MuchosAlimentadoresComoElTexto)
+{
+    const std::vector<std::string> nombres = {"L",    "V", "D", "P",  "P1", "P12",
+                                              "P123", "P2", "Q", "QQ", "Q1Q"};
+    const std::string todos = "P+p1*P12-P123/p2+Q*qq-Q1Q+L+SUMARETARDO(D)";
+    const std::string ecuaciones[] = {
+        todos + "+V(2)+v[3]*V",
+        "[" + todos + "+V, p12*2+p1+p+p123+p2+q+qq+q1q+v(1)+d/l]",
+        todos + "+V(4)",
+        "P+P1+P12+P123+P2+Q+QQ+Q1Q+V",
+    };
+    for (const std::string& ecuacion : ecuaciones) {
+        SCOPED_TRACE(ecuacion);
+        TDescripcionModelo e = {
+            {clNivel, "L", "1", 1},
+            {clParametro, "V", "[1/3, 1.25, 3]", 3},
+            {clRetardo, "D", "RETARDO(L, 4, 2, 10)", 1, {"L"}},
+        };
+        for (size_t k = 3; k < nombres.size(); ++k)
+            e.push_back({clParametro, nombres[k], std::to_string(k) + "/7", 1});
+        e.push_back({clAuxiliar, "X", ecuacion, 2, nombres});
+        SembrarGeneradorAleatorio(5);
+        CompararModelos(e, meReproduccion, false, 3, 0, [](const TModeloDif& m) {
+            EXPECT_TRUE(m.Compilado("X")); // the compiled path was the one compared
+        });
+    }
+}
+
 // 150,000 reads of C: with C at 0 the textual path's text fits what it compiles (the compiled
 // text, with its longer slots, does not); from T = 0.5 on C is 1/3 and that text outgrows it.
 // The compiled path fails there too, in the same way, also inside an IF branch.
