@@ -23,6 +23,37 @@ bool EsToken(const std::string& Token, const char* Texto)
     return Token == Texto;
 }
 
+// Whether Nombre is among Alimentadores' names: looked up in Vistos (by Hash) when given.
+bool YaAlimenta(const std::vector<TAlimentador>& Alimentadores, std::string_view Nombre,
+                uint64_t Hash, const TIndiceAbierto* Vistos)
+{
+    if (Vistos != nullptr)
+        return Vistos->Buscar(Hash, [&](int32_t p) {
+            return Alimentadores[static_cast<size_t>(p)].Nombre == Nombre;
+        }) >= 0;
+    return std::any_of(Alimentadores.begin(), Alimentadores.end(),
+                       [Nombre](const TAlimentador& a) { return a.Nombre == Nombre; });
+}
+
+// Appends a feeder whose name is not among Alimentadores', filing it in Vistos when given.
+void PonerAlimentador(std::vector<TAlimentador>& Alimentadores, std::string&& Nombre,
+                      TTipoAlimentador Tipo, const TElemento& Origen, int32_t Posicion,
+                      uint64_t Hash, TIndiceAbierto* Vistos)
+{
+    Alimentadores.emplace_back(std::move(Nombre), Tipo, &Origen, Posicion);
+    if (Vistos != nullptr) {
+        const std::string& puesto = Alimentadores.back().Nombre;
+        (void)Vistos->Insertar(
+            Hash, static_cast<int32_t>(Alimentadores.size() - 1),
+            [&](int32_t p) { return Alimentadores[static_cast<size_t>(p)].Nombre == puesto; });
+    }
+}
+
+uint64_t HashAlimentador(std::string_view Nombre, const TIndiceAbierto* Vistos)
+{
+    return Vistos != nullptr ? std::hash<std::string_view>{}(Nombre) : 0;
+}
+
 // Kinds whose initial value, set from outside, replaces the equation at a run's first step.
 bool TomaValorInicial(TTipoElementoEvaluador Tipo)
 {
@@ -227,40 +258,58 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
     SetDefinicion(Elemento->Definicion());
     SetDimension(Elemento->Dimension());
     Alimentadores.clear();
-    if (const TListaConecciones* llegan = Elemento->ListaLlegan()) {
-        constexpr int kPocasConexiones = 16;
+    // A preparation hands over the connections as its ordering read them, in order, each origin
+    // with its position there, and the names of the elements it built so far: the model's
+    // connection lists, line objects and elements lie scattered.
+    int32_t posicion = -1;
+    const TElementosPorOrigen* construidos = nullptr;
+    const TConexionesOrden* leidas = TConexionesOrden::EnUso(Elemento, posicion, construidos);
+    const TListaConecciones* llegan = leidas == nullptr ? Elemento->ListaLlegan() : nullptr;
+    if (leidas != nullptr || llegan != nullptr) {
+        const size_t cuantas = leidas != nullptr ? leidas->Llegan(posicion).size()
+                                                 : static_cast<size_t>(llegan->Count());
+        constexpr size_t kPocasConexiones = 16;
         TIndiceAbierto vistos;
         TIndiceAbierto* conjunto = nullptr;
-        if (llegan->Count() > kPocasConexiones) {
-            vistos.Reservar(static_cast<size_t>(llegan->Count()));
+        if (cuantas > kPocasConexiones) {
+            vistos.Reservar(cuantas);
             conjunto = &vistos;
         }
         // One block for the usual feeders, one per connection, rather than one per doubling.
-        Alimentadores.reserve(static_cast<size_t>(llegan->Count()));
-        for (int i = 0; i < llegan->Count(); ++i)
-            if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
-                AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
+        Alimentadores.reserve(cuantas);
+        if (leidas != nullptr) {
+            const TConexionesOrden::TLista origenes = leidas->Llegan(posicion);
+            std::string_view visto;
+            for (size_t i = 0; i < origenes.size(); ++i) {
+                const TElemento& origen = *origenes.Elemento(i);
+                const int32_t lugar = origenes.Posicion(i);
+                // A name filed there is an element's that feeds by its own name.
+                if (construidos == nullptr || !construidos->NombreEn(lugar, visto)) {
+                    AgregarAlimentador(origen, taObligatorio, conjunto, lugar);
+                    continue;
+                }
+                const uint64_t hash = HashAlimentador(visto, conjunto);
+                if (!YaAlimenta(Alimentadores, visto, hash, conjunto))
+                    PonerAlimentador(Alimentadores, std::string(visto), taObligatorio, origen,
+                                     lugar, hash, conjunto);
+            }
+        } else {
+            for (int i = 0; i < llegan->Count(); ++i)
+                if (const TLineaDinamico* linea = llegan->Get(i); linea && linea->Origen())
+                    AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
+        }
     }
     FTipo = TipoElementoEvaluador(Elemento->Tipo());
     return true;
 }
 
 void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
-                                             TIndiceAbierto* Vistos)
+                                             TIndiceAbierto* Vistos, int32_t Posicion)
 {
     std::string nombre = MayusculasAZ(Elemento.Identificador());
-    const auto nombreEn = [this](int32_t P) -> const std::string& {
-        return Alimentadores[static_cast<size_t>(P)].Nombre;
-    };
-    const uint64_t hash = Vistos != nullptr ? std::hash<std::string_view>{}(nombre) : 0;
-    if (Vistos != nullptr) {
-        if (Vistos->Buscar(hash, [&](int32_t p) { return nombreEn(p) == nombre; }) >= 0)
-            return;
-    } else {
-        for (const TAlimentador& a : Alimentadores)
-            if (a.Nombre == nombre)
-                return;
-    }
+    const uint64_t hash = HashAlimentador(nombre, Vistos);
+    if (YaAlimenta(Alimentadores, nombre, hash, Vistos))
+        return;
     // An equation names what is inside a submodel, and the outputs of a fuzzy system, rather
     // than the element itself.
     if (Elemento.Tipo() == TTipoElemento::Submodelo) {
@@ -281,12 +330,7 @@ void TElementoEvaluacion::AgregarAlimentador(const TElemento& Elemento, TTipoAli
                 AgregarAlimentador(*salidas->Get(i), taOpcional, Vistos);
         return;
     }
-    Alimentadores.emplace_back(std::move(nombre), Tipo, &Elemento);
-    if (Vistos != nullptr) {
-        const std::string& puesto = Alimentadores.back().Nombre;
-        (void)Vistos->Insertar(hash, static_cast<int32_t>(Alimentadores.size() - 1),
-                               [&](int32_t p) { return nombreEn(p) == puesto; });
-    }
+    PonerAlimentador(Alimentadores, std::move(nombre), Tipo, Elemento, Posicion, hash, Vistos);
 }
 
 bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElementos)
@@ -300,7 +344,7 @@ bool TElementoEvaluacion::Preparar(const TListaElementosEvaluacion& ListaElement
     ListaAsociados.ReservarEntradas(Alimentadores.size() - opcionales);
     ListaOpcionales.ReservarEntradas(opcionales);
     for (const TAlimentador& a : Alimentadores)
-        if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Origen(), a.Nombre))
+        if (TElementoEvaluacion* e = ListaElementos.Buscar(a.Posicion(), a.Origen(), a.Nombre))
             (a.Tipo() == taOpcional ? ListaOpcionales : ListaAsociados).Add(e);
     FPreparado = true;
     CambioParaPlanes();

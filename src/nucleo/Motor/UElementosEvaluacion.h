@@ -45,21 +45,44 @@ public:
           FOrigenYTipo(reinterpret_cast<uintptr_t>(AOrigen) | static_cast<uintptr_t>(ATipo))
     {
     }
+    /// APosicion, where not negative, stands for AOrigen: its position in the order of the
+    /// preparation that binds the element (TConexionesOrden).
+    TAlimentador(std::string ANombre, TTipoAlimentador ATipo, const TElemento* AOrigen,
+                 int32_t APosicion)
+        : TAlimentador(std::move(ANombre), ATipo, AOrigen)
+    {
+        if (APosicion >= 0)
+            FOrigenYTipo = (static_cast<uintptr_t>(APosicion) << 2) | kEsPosicion |
+                           static_cast<uintptr_t>(ATipo);
+    }
     std::string Nombre; // in capitals
     TTipoAlimentador Tipo() const { return static_cast<TTipoAlimentador>(FOrigenYTipo & 1); }
     /// The model element the name was taken from, by which a preparation finds the element
-    /// built for it (never read through: it may be gone since); nullptr when not known.
+    /// built for it (never read through: it may be gone since); nullptr when not known or
+    /// known by its Posicion.
     const TElemento* Origen() const
     {
+        if ((FOrigenYTipo & kEsPosicion) != 0)
+            return nullptr;
         return reinterpret_cast<const TElemento*>(FOrigenYTipo & ~uintptr_t{1});
+    }
+    /// The position of that model element in the order of the preparation that bound the
+    /// element, by which that preparation finds the element built for it; -1 when not known.
+    int32_t Posicion() const
+    {
+        if ((FOrigenYTipo & kEsPosicion) == 0)
+            return -1;
+        return static_cast<int32_t>(FOrigenYTipo >> 2);
     }
 
 private:
     // The kind rides in the lowest bit of the origin's address (an element is aligned beyond
-    // one byte), so that a feeder stays a name and one word: a model has a few per element.
+    // two bytes), the next tells a position from an address, so that a feeder stays a name and
+    // one word: a model has a few per element.
+    static constexpr uintptr_t kEsPosicion = 2;
     uintptr_t FOrigenYTipo;
 };
-static_assert(alignof(TElemento) > 1);
+static_assert(alignof(TElemento) > 2);
 
 /// One vector component: its substituted equation text and its current value.
 struct TDefinicion {
@@ -182,9 +205,10 @@ protected:
         AgregarAlimentador(Elemento, Tipo, nullptr);
     }
     /// The same; Vistos, when given, indexes Alimentadores by name (positions), so that an
-    /// element with many connections does not walk them for each one.
+    /// element with many connections does not walk them for each one. Posicion: Elemento's in
+    /// the order of the preparation binding this element (TConexionesOrden), -1 when not known.
     void AgregarAlimentador(const TElemento& Elemento, TTipoAlimentador Tipo,
-                            TIndiceAbierto* Vistos);
+                            TIndiceAbierto* Vistos, int32_t Posicion = -1);
     /// Raises TErrorProgramacion for an index outside 0..Dimension-1.
     void ComprobarIndice(int32_t Indice) const;
     /// Definiciones with one text per component, for writing them (new ones empty).

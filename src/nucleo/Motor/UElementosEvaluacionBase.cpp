@@ -49,6 +49,46 @@ void TCustomElementoEvaluacion::QuitarValorInicial()
 }
 
 // ---------------------------------------------------------------------------------------------
+// TConexionesOrden
+
+namespace {
+
+struct TConexionesEnUso {
+    const TConexionesOrden* Tabla = nullptr;
+    int32_t Posicion = -1;
+    const TElemento* Elemento = nullptr;
+    const TElementosPorOrigen* Construidos = nullptr;
+};
+thread_local TConexionesEnUso tConexionesEnUso;
+
+} // namespace
+
+TConexionesOrden::TEnUso::TEnUso(const TConexionesOrden* Conexiones, int32_t Posicion,
+                                 const TElemento* Elemento, const TElementosPorOrigen* Construidos)
+    : FTabla(tConexionesEnUso.Tabla), FPosicion(tConexionesEnUso.Posicion),
+      FElemento(tConexionesEnUso.Elemento), FConstruidos(tConexionesEnUso.Construidos)
+{
+    tConexionesEnUso = {Conexiones, Posicion, Elemento, Construidos};
+}
+
+TConexionesOrden::TEnUso::~TEnUso()
+{
+    tConexionesEnUso = {FTabla, FPosicion, FElemento, FConstruidos};
+}
+
+const TConexionesOrden* TConexionesOrden::EnUso(const TElemento* Elemento, int32_t& Posicion,
+                                                const TElementosPorOrigen*& Construidos)
+{
+    const TConexionesEnUso& u = tConexionesEnUso;
+    if (u.Tabla == nullptr || u.Elemento != Elemento || u.Posicion < 0 ||
+        u.Posicion >= u.Tabla->Cuenta())
+        return nullptr;
+    Posicion = u.Posicion;
+    Construidos = u.Construidos;
+    return u.Tabla;
+}
+
+// ---------------------------------------------------------------------------------------------
 // TElementosPorOrigen
 
 namespace {
@@ -77,6 +117,13 @@ void TElementosPorOrigen::Poner(const TElemento* Origen, TCustomElementoEvaluaci
         FTabla.Ocupada();
     }
     r.Elemento = Elemento;
+}
+
+void TElementosPorOrigen::PonerNombreEn(int32_t Posicion, std::string_view Nombre)
+{
+    FNombreEn[static_cast<size_t>(Posicion)] =
+        (static_cast<uint64_t>(FNombres.size()) << 32) | static_cast<uint64_t>(Nombre.size());
+    FNombres.append(Nombre);
 }
 
 TCustomElementoEvaluacion* TElementosPorOrigen::Buscar(const TElemento* Origen) const
@@ -221,6 +268,18 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Buscar(const TElemen
 {
     if (Origen != nullptr && FIndice && FIndice->PorOrigen != nullptr)
         if (TCustomElementoEvaluacion* e = FIndice->PorOrigen->Buscar(Origen))
+            return e;
+    return Buscar(Nombre);
+}
+
+TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Buscar(int32_t Posicion,
+                                                                   const TElemento* Origen,
+                                                                   const std::string& Nombre) const
+{
+    if (Posicion < 0)
+        return Buscar(Origen, Nombre);
+    if (FIndice && FIndice->PorOrigen != nullptr)
+        if (TCustomElementoEvaluacion* e = FIndice->PorOrigen->BuscarEn(Posicion))
             return e;
     return Buscar(Nombre);
 }

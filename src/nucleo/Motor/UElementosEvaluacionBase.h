@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -217,21 +218,160 @@ struct TVariablesSimulacion {
     int32_t Iteraciones = 0;
 };
 
-/// The evaluation element a preparation built for each model element, by the model element's
-/// address (never read through), in one block (open addressing), so that a feeder taken from a
-/// model element is found without its name. An element filed is the first of its list bearing
-/// the model element's name (capitals a-z) when filed; nullptr is filed where it is not, and
-/// the name is then asked.
+class TElementosPorOrigen;
+
+/// The incoming connections of a model's elements as the ordering read them, each element by its
+/// position in the order it made (the list a preparation builds from), so that building the
+/// elements reads them from here, in order, rather than from the model's connection lists and
+/// line objects, scattered over the heap. Each connection's origin (never null) comes with the
+/// origin's own position in the order, -1 when it is not one of the elements ordered (a clone, a
+/// submodel, an element outside the model); a level's inflows and outflows likewise.
+class TConexionesOrden {
+public:
+    /// Model elements, each with its position in the order (-1: none).
+    class TLista {
+    public:
+        size_t size() const { return FCuantos; }
+        const TElemento* Elemento(size_t I) const { return FElementos[I]; }
+        int32_t Posicion(size_t I) const { return FPosiciones[I]; }
+
+    private:
+        friend class TConexionesOrden;
+        const TElemento* const* FElementos = nullptr;
+        const int32_t* FPosiciones = nullptr;
+        size_t FCuantos = 0;
+    };
+
+    /// The elements of the order.
+    int32_t Cuenta() const { return static_cast<int32_t>(F.Lugar.size()); }
+    /// The lists of the element at Posicion, which must be within 0..Cuenta-1: its incoming
+    /// connections' origins (never null), and a level's inflows and outflows (null where the
+    /// level lists what is no model element).
+    TLista Llegan(int32_t Posicion) const
+    {
+        const auto l = static_cast<size_t>(F.Lugar[static_cast<size_t>(Posicion)]);
+        return Lista(F.Llegan, F.PosicionLlegan, F.InicioLlegan[l], F.InicioLlegan[l + 1]);
+    }
+    TLista FlujosLlegan(int32_t Posicion) const { return Flujos(Posicion, 0); }
+    TLista FlujosSalen(int32_t Posicion) const { return Flujos(Posicion, 1); }
+    /// The submodels of the model's own list, in its order: their elements are in the order,
+    /// the submodels themselves are not.
+    const std::vector<const TElemento*>& Submodelos() const { return F.Submodelos; }
+
+    /// What the ordering read, as its walk of the model laid it out: each element by the place
+    /// the walk gave it, each list a run of an array.
+    struct TDatos {
+        std::vector<int32_t> Lugar;        // by position in the order
+        std::vector<int32_t> InicioLlegan; // by place: its run is InicioLlegan[l] to [l + 1]
+        std::vector<const TElemento*> Llegan;
+        std::vector<int32_t> PosicionLlegan;
+        std::vector<int32_t> InicioFlujos; // by place: inflows 2l to 2l + 1, outflows to 2l + 2
+        std::vector<const TElemento*> Flujos;
+        std::vector<int32_t> PosicionFlujos;
+        std::vector<const TElemento*> Submodelos;
+    };
+    /// Made by the ordering.
+    void Poner(TDatos Datos) { F = std::move(Datos); }
+
+    /// While one is in effect on a thread (it nests), the binding of model element Elemento
+    /// there reads its connections from Conexiones, at Posicion, and the names of the elements
+    /// of the order built so far from Construidos (nullptr: none); nullptr Conexiones: none.
+    class TEnUso {
+    public:
+        TEnUso(const TConexionesOrden* Conexiones, int32_t Posicion, const TElemento* Elemento,
+               const TElementosPorOrigen* Construidos);
+        ~TEnUso();
+        TEnUso(const TEnUso&) = delete;
+        TEnUso& operator=(const TEnUso&) = delete;
+
+    private:
+        const TConexionesOrden* FTabla;
+        int32_t FPosicion;
+        const TElemento* FElemento;
+        const TElementosPorOrigen* FConstruidos;
+    };
+    /// The connections in effect for Elemento on this thread, their Posicion and Construidos;
+    /// nullptr when none are.
+    static const TConexionesOrden* EnUso(const TElemento* Elemento, int32_t& Posicion,
+                                         const TElementosPorOrigen*& Construidos);
+
+private:
+    static TLista Lista(const std::vector<const TElemento*>& Elementos,
+                        const std::vector<int32_t>& Posiciones, int32_t Desde, int32_t Hasta)
+    {
+        TLista r;
+        r.FElementos = Elementos.data() + Desde;
+        r.FPosiciones = Posiciones.data() + Desde;
+        r.FCuantos = static_cast<size_t>(Hasta - Desde);
+        return r;
+    }
+    TLista Flujos(int32_t Posicion, size_t Cual) const
+    {
+        const size_t i = 2 * static_cast<size_t>(F.Lugar[static_cast<size_t>(Posicion)]) + Cual;
+        return Lista(F.Flujos, F.PosicionFlujos, F.InicioFlujos[i], F.InicioFlujos[i + 1]);
+    }
+
+    TDatos F;
+};
+
+/// The evaluation element a preparation built for each model element, so that a feeder taken from
+/// a model element is found without its name: by the model element's position in the order the
+/// preparation builds from, where it was built at one (a flat array), else by its address (never
+/// read through), in one block (open addressing). An element filed is the first of its list
+/// bearing the model element's name (capitals a-z) when filed; nullptr is filed where it is not,
+/// and the name is then asked.
+///
+/// By position it also keeps the names (capitals a-z) of the model elements built so far that
+/// feed by their own name (neither a fuzzy system, read through its outputs, nor a submodel or a
+/// clone), one after another, so that binding an element reads its feeders' names there rather
+/// than in the model elements, scattered over the heap.
 class TElementosPorOrigen {
 public:
-    /// Room for Cuantos model elements without growing.
-    explicit TElementosPorOrigen(size_t Cuantos) { FTabla.Reservar(Cuantos); }
+    /// Room for Cuantos model elements by address without growing, and for Posiciones by position.
+    explicit TElementosPorOrigen(size_t Cuantos, size_t Posiciones = 0)
+        : FPorPosicion(Posiciones, nullptr), FNombreEn(Posiciones, kSinNombre)
+    {
+        FTabla.Reservar(Cuantos);
+        FNombres.reserve(Posiciones * kNombreUsual);
+    }
+    /// Files the name of the model element at Posicion (below the Posiciones given).
+    void PonerNombreEn(int32_t Posicion, std::string_view Nombre);
+    /// The name filed for the model element at Posicion into Nombre (valid until the next
+    /// filing); false when none was.
+    bool NombreEn(int32_t Posicion, std::string_view& Nombre) const
+    {
+        if (static_cast<size_t>(Posicion) >= FNombreEn.size() ||
+            FNombreEn[static_cast<size_t>(Posicion)] == kSinNombre)
+            return false;
+        const uint64_t n = FNombreEn[static_cast<size_t>(Posicion)];
+        Nombre = std::string_view(FNombres).substr(static_cast<size_t>(n >> 32),
+                                                   static_cast<size_t>(n & 0xFFFFFFFFu));
+        return true;
+    }
     /// Files Elemento (or nullptr) for Origen, replacing what was filed for it.
     void Poner(const TElemento* Origen, TCustomElementoEvaluacion* Elemento);
+    /// The same for the model element at Posicion (below the Posiciones given).
+    void PonerEn(int32_t Posicion, TCustomElementoEvaluacion* Elemento)
+    {
+        FPorPosicion[static_cast<size_t>(Posicion)] = Elemento;
+    }
     /// What was filed for Origen; nullptr when nothing, or nullptr, was.
     TCustomElementoEvaluacion* Buscar(const TElemento* Origen) const;
+    /// The same by position; nullptr too for a position outside those given.
+    TCustomElementoEvaluacion* BuscarEn(int32_t Posicion) const
+    {
+        return static_cast<size_t>(Posicion) < FPorPosicion.size()
+                   ? FPorPosicion[static_cast<size_t>(Posicion)]
+                   : nullptr;
+    }
     /// Forgets everything filed, keeping the room.
-    void Vaciar() { FTabla.Vaciar(); }
+    void Vaciar()
+    {
+        FTabla.Vaciar();
+        std::fill(FPorPosicion.begin(), FPorPosicion.end(), nullptr);
+        std::fill(FNombreEn.begin(), FNombreEn.end(), kSinNombre);
+        FNombres.clear();
+    }
 
 private:
     struct TRanura {
@@ -241,6 +381,12 @@ private:
         uint64_t Dispersion() const;
     };
     TTablaAbierta<TRanura> FTabla;
+    std::vector<TCustomElementoEvaluacion*> FPorPosicion;
+    // By position, where its name starts in FNombres (high half) and its length.
+    static constexpr uint64_t kSinNombre = UINT64_MAX;
+    static constexpr size_t kNombreUsual = 12; // room foreseen per name
+    std::vector<uint64_t> FNombreEn;
+    std::string FNombres;
 };
 
 /// The evaluation elements in evaluation order; an element's index is its place in that order
@@ -268,6 +414,10 @@ public:
     /// The same answer for a name taken from model element Origen (nullptr: not known), read
     /// from the table of SetElementosPorOrigen where it filed Origen.
     TCustomElementoEvaluacion* Buscar(const TElemento* Origen, const std::string& Nombre) const;
+    /// The same for a name taken from the model element at Posicion of the order that table's
+    /// preparation builds from (-1: not known, Origen then).
+    TCustomElementoEvaluacion* Buscar(int32_t Posicion, const TElemento* Origen,
+                                      const std::string& Nombre) const;
     /// Where Buscar by model element reads (borrowed; nullptr: nowhere), until any change of the
     /// list other than appending, which drops it. The table's answers must be Buscar's by name
     /// for every name its model elements bear; the list keeps that true only while no entry
@@ -411,6 +561,10 @@ public:
     T* Buscar(const TElemento* Origen, const std::string& Nombre) const
     {
         return static_cast<T*>(TCustomListaElementosEvaluacion::Buscar(Origen, Nombre));
+    }
+    T* Buscar(int32_t Posicion, const TElemento* Origen, const std::string& Nombre) const
+    {
+        return static_cast<T*>(TCustomListaElementosEvaluacion::Buscar(Posicion, Origen, Nombre));
     }
     void Put(int Index, T* Elemento) { PonerElemento(Index, Elemento); }
     int Add(T* Elemento) { return AgregarElemento(Elemento); }

@@ -15,19 +15,46 @@
 
 namespace {
 
+// Adds the flow unless its name, in capitals, is there already.
+void AgregarFlujo(std::vector<TAlimentador>& Flujos, const TElemento& Flujo, int32_t Posicion)
+{
+    std::string nombre = MayusculasAZ(Flujo.Identificador());
+    if (std::none_of(Flujos.begin(), Flujos.end(),
+                     [&nombre](const TAlimentador& f) { return f.Nombre == nombre; }))
+        Flujos.emplace_back(std::move(nombre), taObligatorio, &Flujo, Posicion);
+}
+
 // The flows of a level's list, by their names in capitals, each name once.
 std::vector<TAlimentador> FlujosDe(const TColeccion& Flujos)
 {
     std::vector<TAlimentador> flujos;
     flujos.reserve(static_cast<size_t>(Flujos.Count()));
-    for (int i = 0; i < Flujos.Count(); ++i) {
-        const TElemento* flujo = ConvertirRapido<TElemento>(Flujos.Get(i));
+    for (int i = 0; i < Flujos.Count(); ++i)
+        if (const TElemento* flujo = ConvertirRapido<TElemento>(Flujos.Get(i)))
+            AgregarFlujo(flujos, *flujo, -1);
+    return flujos;
+}
+
+// The same from the flows as the ordering read them, with the names of the elements built so
+// far (Construidos, when given) where it has them.
+std::vector<TAlimentador> FlujosDe(const TConexionesOrden::TLista& Flujos,
+                                   const TElementosPorOrigen* Construidos)
+{
+    std::vector<TAlimentador> flujos;
+    flujos.reserve(Flujos.size());
+    std::string_view visto;
+    for (size_t i = 0; i < Flujos.size(); ++i) {
+        const TElemento* flujo = Flujos.Elemento(i);
         if (flujo == nullptr)
             continue;
-        std::string nombre = MayusculasAZ(flujo->Identificador());
+        const int32_t posicion = Flujos.Posicion(i);
+        if (Construidos == nullptr || !Construidos->NombreEn(posicion, visto)) {
+            AgregarFlujo(flujos, *flujo, posicion);
+            continue;
+        }
         if (std::none_of(flujos.begin(), flujos.end(),
-                         [&nombre](const TAlimentador& f) { return f.Nombre == nombre; }))
-            flujos.emplace_back(std::move(nombre), taObligatorio, flujo);
+                         [visto](const TAlimentador& a) { return a.Nombre == visto; }))
+            flujos.emplace_back(std::string(visto), taObligatorio, flujo, posicion);
     }
     return flujos;
 }
@@ -47,7 +74,7 @@ void PrepararLista(const std::vector<TAlimentador>& Flujos,
     Lista.Clear();
     Lista.ReservarEntradas(Flujos.size());
     for (const TAlimentador& f : Flujos)
-        if (TElementoEvaluacion* flujo = ListaElementos.Buscar(f.Origen(), f.Nombre))
+        if (TElementoEvaluacion* flujo = ListaElementos.Buscar(f.Posicion(), f.Origen(), f.Nombre))
             Lista.Add(flujo);
 }
 
@@ -162,6 +189,14 @@ bool TElementoEvaluacionNivel::Asignar(TElemento* Elemento)
     Asegurar(nivel != nullptr, "Este elemento de evaluacion no permite este elemento");
     if (!TElementoEvaluacion::Asignar(Elemento))
         return false;
+    // A preparation hands over the flows as its ordering read them (see the base's Asignar).
+    int32_t posicion = -1;
+    const TElementosPorOrigen* construidos = nullptr;
+    if (const TConexionesOrden* leidas = TConexionesOrden::EnUso(Elemento, posicion, construidos)) {
+        AlimentadoresMas = FlujosDe(leidas->FlujosLlegan(posicion), construidos);
+        AlimentadoresMenos = FlujosDe(leidas->FlujosSalen(posicion), construidos);
+        return true;
+    }
     AlimentadoresMas = FlujosDe(nivel->FlujosLlegan());
     AlimentadoresMenos = FlujosDe(nivel->FlujosSalen());
     return true;

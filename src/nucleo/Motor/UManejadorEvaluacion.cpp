@@ -271,6 +271,10 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
 {
     Asegurar(Elemento != nullptr, "Lista Elementos no puede ser nil");
     const std::string nombre = MayusculasAZ(Elemento->Identificador());
+    // An element of the order feeds by this name, which the elements bound after it read here;
+    // a fuzzy system feeds through its outputs instead.
+    if (FPorOrigen != nullptr && FPosicionConstruida >= 0 && Elemento->Tipo() != TTipoElemento::FIS)
+        FPorOrigen->PonerNombreEn(FPosicionConstruida, nombre);
     TElementoEvaluacion* e = nullptr;
     if (!FSinBuscarNombres) {
         if (!FListaElementos.Indexada())
@@ -291,7 +295,11 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
         }
         e = Agregar(std::move(nuevo));
     }
-    (void)e->Asignar(Elemento); // a table without input answers false and reads the time
+    {
+        const TConexionesOrden::TEnUso conexiones(FConexiones, FPosicionConstruida, Elemento,
+                                                  FPorOrigen);
+        (void)e->Asignar(Elemento); // a table without input answers false and reads the time
+    }
     const bool conSuNombre = e->Nombre() == nombre;
     if (FSinBuscarNombres)
         FNombreCambiado = FNombreCambiado || !conSuNombre;
@@ -299,8 +307,12 @@ TManejadorEvaluacion::CrearElementoEvaluarCon(TElemento* Elemento,
         FListaElementos.IndexarAgregados(); // with the name just given
     // The element is the first named as Elemento is: new, or found by that name. Unless its
     // binding gave it another name, a feeder taken from Elemento is this one.
-    if (FPorOrigen != nullptr)
-        FPorOrigen->Poner(Elemento, conSuNombre ? e : nullptr);
+    if (FPorOrigen != nullptr) {
+        if (FPosicionConstruida >= 0)
+            FPorOrigen->PonerEn(FPosicionConstruida, conSuNombre ? e : nullptr);
+        else
+            FPorOrigen->Poner(Elemento, conSuNombre ? e : nullptr);
+    }
     e->SetEvaluador(&Evaluador);
     e->SetVerificandoEcuaciones(FVerificandoEcuaciones);
     if (DefinicionAlterna != kSinAlternativa)
@@ -318,6 +330,7 @@ void TManejadorEvaluacion::AgregarElemento(TElemento* Elemento)
 bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario)
 {
     bool sano = true;
+    const bool conConexiones = FConexiones != nullptr && &Lista == FListaConexiones;
     for (int i = 0; i < Lista.Count(); ++i) {
         TElemento* elemento = Lista.Get(i);
         if (elemento == nullptr || elemento->Tipo() == TTipoElemento::Clon)
@@ -333,7 +346,9 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
         if (Escenario != nullptr && elemento->EstaEnEscenario())
             if (const TItemEsc* item = Escenario->GetItemEsc(elemento))
                 alterna = item->Contenido();
+        FPosicionConstruida = conConexiones ? i : -1;
         (void)CrearElementoEvaluarCon(elemento, alterna);
+        FPosicionConstruida = -1;
         if (const TListaElementosDinamico* salidas = elemento->ElementosDeSalida())
             for (int s = 0; s < salidas->Count(); ++s)
                 if (TElemento* salida = salidas->Get(s))
@@ -446,7 +461,8 @@ void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& Orde
 
 bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AListaElementos,
                                             TEscenario* Escenario,
-                                            const std::vector<TElemento*>& OrdenInicial)
+                                            const std::vector<TElemento*>& OrdenInicial,
+                                            const TConexionesOrden* Conexiones)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
     // The equations checked one by one gain nothing from forms of their own; the forms given
@@ -469,6 +485,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         FAlmacen.Prever(previstos * (sizeof(TElementoEvaluacion) + alignof(std::max_align_t)));
     // Every element of a list built from empty takes its feeders in this preparation, from the
     // model elements as they are now: found by them while the trial prepares the elements.
+    // Built from the connections as the ordering read them, the elements of the order are
+    // filed by their positions there; the others by address (a fuzzy system's outputs).
     std::optional<TElementosPorOrigen> porOrigen;
     struct TSinPorOrigen {
         TManejadorEvaluacion& M;
@@ -476,10 +494,19 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         {
             M.FPorOrigen = nullptr;
             M.FListaElementos.SetElementosPorOrigen(nullptr);
+            M.FConexiones = nullptr;
+            M.FListaConexiones = nullptr;
+            M.FPosicionConstruida = -1;
         }
     } sinPorOrigen{*this};
     if (sinPreparados) {
-        porOrigen.emplace(previstos);
+        if (Conexiones != nullptr && Conexiones->Cuenta() == AListaElementos->Count()) {
+            FConexiones = Conexiones;
+            FListaConexiones = AListaElementos;
+            porOrigen.emplace(0, static_cast<size_t>(Conexiones->Cuenta()));
+        } else {
+            porOrigen.emplace(previstos);
+        }
         FPorOrigen = &*porOrigen;
         FListaElementos.SetElementosPorOrigen(FPorOrigen);
     }
@@ -491,6 +518,8 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         resultado = sinPreparados ? ConstruirNueva(*AListaElementos, Escenario)
                                   : Construir(*AListaElementos, Escenario);
     }
+    FConexiones = nullptr; // what the model holds may change from here on
+    FListaConexiones = nullptr;
     FijarOrdenInicial(OrdenInicial);
     std::string fallido;
     if (FVerificandoEcuaciones) {

@@ -68,9 +68,12 @@ public:
     /// trial succeeded; the elements are reset afterwards either way. Raises TErrorProgramacion
     /// for a missing list. OrdenInicial, when not empty, is the order of the run's first point
     /// (the model elements of AListaElementos in another order): the first evaluation after every
-    /// reset follows it, the steps follow the list.
+    /// reset follows it, the steps follow the list. Conexiones, when given, are those of
+    /// AListaElementos' elements as the model holds them now, by their positions there
+    /// (CalcularOrdenEvaluacion); the elements are then bound from them.
     bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario,
-                          const std::vector<TElemento*>& OrdenInicial = {});
+                          const std::vector<TElemento*>& OrdenInicial = {},
+                          const TConexionesOrden* Conexiones = nullptr);
     /// The element whose equation gave no value in the last AgregarElementos' trial, by its
     /// name; empty when the trial succeeded or no one element failed.
     const std::string& ElementoFallido() const { return FElementoFallido; }
@@ -294,6 +297,12 @@ private:
     /// element, which the list lends its elements' preparations (their feeders came from those
     /// model elements), so that they need not look up names. Freed with the preparation.
     TElementosPorOrigen* FPorOrigen = nullptr;
+    /// While AgregarElementos builds from the connections of its list's elements: those, the
+    /// list they were read for, and the position in it of the model element being built (-1
+    /// for none: an element built apart, a fuzzy system's output).
+    const TConexionesOrden* FConexiones = nullptr;
+    const TListaElementosDinamico* FListaConexiones = nullptr;
+    int32_t FPosicionConstruida = -1;
     /// While ConstruirNueva builds: elements are added without looking their names up first,
     /// and FNombreCambiado tells whether one took another name than its model element's.
     bool FSinBuscarNombres = false;

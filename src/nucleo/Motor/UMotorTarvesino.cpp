@@ -212,6 +212,10 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     FOrdenEnUso.reset();
     std::vector<TElemento*> ordenInicial;
     const std::vector<TElemento*>* inicial = &ordenInicial;
+    // The connections as the ordering read them, by position in FListaOrden, for the manager to
+    // build from; an order renamed on its way into the list may not hold its positions.
+    TConexionesOrden conexiones;
+    const TConexionesOrden* conexionesOrden = nullptr;
     bool ordenado = false;
     if (const TOrdenCompartido* compartido =
             Exclusivo ? nullptr : TomarOrdenCompartido(*datos->ListaElementos())) {
@@ -220,13 +224,16 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         ordenado = compartido->FOrdenado;
     } else {
         std::vector<TElemento*> orden;
-        ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial);
+        ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial,
+                                           Exclusivo ? nullptr : &conexiones);
         if (!Exclusivo) {
             if (TListaOrdenEvaluacion::Renombraria(orden)) {
                 Renombra = true;
                 return false;
             }
             FListaOrden.Llenar(orden);
+            if (conexiones.Cuenta() == FListaOrden.Count())
+                conexionesOrden = &conexiones;
         } else {
             FListaOrden.Reservar(orden.size());
             for (TElemento* e : orden)
@@ -256,15 +263,24 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         FManejador->SetCompartidos(FOrdenEnUso->FProgramas, FOrdenEnUso->FFormas,
                                    FOrdenEnUso->FNombresEvaluacion);
     // The first point names the same elements, renamed by the order list where repeated.
-    bool resultado = FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial);
+    bool resultado =
+        FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial, conexionesOrden);
     if (resultado) {
         IteracionesEnviadas = 0;
         FContador = 0;
         SetContadorIteraciones(0);
-        for (int i = 0; i < datos->ListaElementos()->Count(); ++i)
-            if (const TElemento* e = datos->ListaElementos()->Get(i);
-                e && e->Tipo() == TTipoElemento::Submodelo && !e->ElemOk())
-                resultado = false;
+        // The ordering met the submodels of the model's list: a walk of the list would read
+        // every element again.
+        if (conexionesOrden != nullptr) {
+            for (const TElemento* e : conexionesOrden->Submodelos())
+                if (!e->ElemOk())
+                    resultado = false;
+        } else {
+            for (int i = 0; i < datos->ListaElementos()->Count(); ++i)
+                if (const TElemento* e = datos->ListaElementos()->Get(i);
+                    e && e->Tipo() == TTipoElemento::Submodelo && !e->ElemOk())
+                    resultado = false;
+        }
         AplicarCondiciones();
         FManejador->ListaElementos().VariablesSimulacion.Iteraciones = 0;
     }

@@ -34,9 +34,14 @@ class THiloEvento;
 /// what its connections name (initial values included); left empty when it is Orden itself.
 /// False as well when the first point has such a loop (a level initialised from a flow that reads
 /// the level).
+///
+/// With Conexiones: also the elements' incoming connections and levels' flows as read for the
+/// order, by the elements' positions in Orden (empty when it fails), so that a preparation
+/// builds the elements of Orden without reading the model's connection lists again.
 bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
                              std::vector<TElemento*>& Orden,
-                             std::vector<TElemento*>* OrdenInicial = nullptr);
+                             std::vector<TElemento*>* OrdenInicial = nullptr,
+                             TConexionesOrden* Conexiones = nullptr);
 
 /// The model's elements in evaluation order; it borrows them. Adding renames an element whose
 /// name is taken in the list (only elements of submodels collide).

@@ -177,7 +177,9 @@ public:
     /// reads each element and its connection lists once: what they name is looked up by address
     /// afterwards, all together. The passes then walk arrays of places rather than the model's
     /// elements, scattered over the heap.
-    explicit TOrdenador(const TListaElementosDinamico& Elementos)
+    /// ConConexiones: what the walk read is kept for Conexiones.
+    TOrdenador(const TListaElementosDinamico& Elementos, bool ConConexiones)
+        : FConConexiones(ConConexiones)
     {
         // Room for a model without submodels; one with them grows.
         const auto cuenta = static_cast<size_t>(Elementos.Count());
@@ -186,6 +188,10 @@ public:
         FDuras.Inicio.reserve(cuenta + 1);
         FLeidos.reserve(2 * cuenta);
         FDuras.Inicio.push_back(0);
+        if (FConConexiones) {
+            FLeido.InicioFlujos.reserve(2 * cuenta + 1);
+            FLeido.InicioFlujos.push_back(0);
+        }
         Recorrer(Elementos, 0);
         const size_t n = FElementos.size();
         FLugares.Llenar(FElementos);
@@ -198,7 +204,9 @@ public:
     bool Ordenar(bool Pasos, std::vector<TElemento*>& Orden)
     {
         FPasos = Pasos;
+        FOrdenLugares.reserve(FElementos.size());
         FPendientes.resize(FElementos.size());
+        FOrdenLugares.clear();
         for (size_t i = 0; i < FPendientes.size(); ++i)
             FPendientes[i] = static_cast<int32_t>(i);
         std::fill(FOrdenado.begin(), FOrdenado.end(), 0);
@@ -211,6 +219,23 @@ public:
         }
         Orden = std::move(FOrden);
         return exito;
+    }
+
+    /// Hands over what the walk read, by the positions of the last order made, which must hold
+    /// every element: each element's connections and a level's flows, where each names an
+    /// element to order, its position.
+    void Conexiones(TConexionesOrden& Conexiones)
+    {
+        std::vector<int32_t> posicion(FElementos.size(), -1);
+        for (size_t k = 0; k < FOrdenLugares.size(); ++k)
+            posicion[static_cast<size_t>(FOrdenLugares[k])] = static_cast<int32_t>(k);
+        for (auto* lugares : {&FLeido.PosicionLlegan, &FLeido.PosicionFlujos})
+            for (int32_t& l : *lugares)
+                if (l >= 0)
+                    l = posicion[static_cast<size_t>(l)];
+        FLeido.Llegan = std::move(FLeidos);
+        FLeido.Lugar = FOrdenLugares;
+        Conexiones.Poner(std::move(FLeido));
     }
 
 private:
@@ -231,6 +256,8 @@ private:
             if (e == nullptr || e->Tipo() == TTipoElemento::Clon)
                 continue;
             if (e->Tipo() == TTipoElemento::Submodelo) {
+                if (FConConexiones && Profundidad == 0)
+                    FLeido.Submodelos.push_back(e);
                 if (const TListaElementosDinamico* interna = e->ListaElementos())
                     Recorrer(*interna, Profundidad + 1);
                 continue;
@@ -260,9 +287,15 @@ private:
         if (const auto* nivel = ConvertirRapido<TNivelDinamico>(&E)) {
             if (nivel->Tipo() == TTipoElemento::RetardoMaterial)
                 FRetardos.emplace_back(lugar, nivel);
-            for (const TColeccion* flujos : {&nivel->FlujosLlegan(), &nivel->FlujosSalen()})
+            for (const TColeccion* flujos : {&nivel->FlujosLlegan(), &nivel->FlujosSalen()}) {
                 for (int k = 0; k < flujos->Count(); ++k)
                     FFlujosNivel.emplace_back(lugar, flujos->Get(k));
+                if (FConConexiones)
+                    FLeido.InicioFlujos.push_back(static_cast<int32_t>(FFlujosNivel.size()));
+            }
+        } else if (FConConexiones) {
+            FLeido.InicioFlujos.push_back(static_cast<int32_t>(FFlujosNivel.size()));
+            FLeido.InicioFlujos.push_back(static_cast<int32_t>(FFlujosNivel.size()));
         }
         FClase.push_back(clase);
     }
@@ -277,19 +310,25 @@ private:
     {
         if (const int32_t p = Lugar(Origen); p >= 0)
             return p;
+        return LugarTrasClon(Origen);
+    }
+    /// The same for an origin that is not an element to order itself.
+    int32_t LugarTrasClon(const TElemento* Origen) const
+    {
         if (Origen->Tipo() != TTipoElemento::Clon)
             return -1;
         const TElemento* r = Resuelto(Origen);
         return r != nullptr && r->Tipo() != TTipoElemento::Submodelo ? Lugar(r) : -1;
     }
 
-    /// The place of a flow a level lists; -1 when it is no element to order.
-    int32_t LugarFlujo(const TObjeto* Flujo) const
+    /// The element a level lists as a flow (nullptr when none) and its place (-1 when it is no
+    /// element to order).
+    std::pair<const TElemento*, int32_t> LugarFlujo(const TObjeto* Flujo) const
     {
         if (const int32_t p = FLugares.Buscar(Flujo); p >= 0)
-            return p;
+            return {FElementos[static_cast<size_t>(p)], p};
         const TElemento* f = ConvertirRapido<TElemento>(const_cast<TObjeto*>(Flujo));
-        return f != nullptr && Direccion(f) != Flujo ? Lugar(f) : -1;
+        return {f, f != nullptr && Direccion(f) != Flujo ? Lugar(f) : -1};
     }
 
     // The previous value E waits for: the first element its connections name, when that is a
@@ -320,22 +359,35 @@ private:
             if ((FClase[i] & kValorAnterior) != 0)
                 FPrevio[i] = PrevioDe(i);
         FDuras.Cuales.resize(FLeidos.size());
+        if (FConConexiones) {
+            FLeido.InicioLlegan = FDuras.Inicio;
+            FLeido.PosicionLlegan.resize(FLeidos.size());
+        }
         int32_t escrito = 0;
         for (size_t i = 0; i < n; ++i) {
             const int32_t desde = FDuras.Inicio[i];
             FDuras.Inicio[i] = escrito;
-            for (int32_t k = desde; k < FDuras.Inicio[i + 1]; ++k)
-                if (const int32_t p = LugarLeido(FLeidos[static_cast<size_t>(k)]); p >= 0)
+            for (int32_t k = desde; k < FDuras.Inicio[i + 1]; ++k) {
+                const TElemento* origen = FLeidos[static_cast<size_t>(k)];
+                int32_t p = Lugar(origen);
+                if (FConConexiones) // the origin itself, not what a clone stands for
+                    FLeido.PosicionLlegan[static_cast<size_t>(k)] = p;
+                if (p < 0)
+                    p = LugarTrasClon(origen);
+                if (p >= 0)
                     FDuras.Cuales[static_cast<size_t>(escrito++)] = p;
+            }
         }
         FDuras.Inicio[n] = escrito;
         FDuras.Cuales.resize(static_cast<size_t>(escrito));
-        FLeidos = {};
+        if (!FConConexiones)
+            FLeidos = {};
     }
 
     void Agregar(int32_t E)
     {
         FOrden.push_back(FElementos[static_cast<size_t>(E)]);
+        FOrdenLugares.push_back(E);
         FOrdenado[static_cast<size_t>(E)] = 1;
     }
     bool Ordenado(int32_t E) const { return FOrdenado[static_cast<size_t>(E)] != 0; }
@@ -350,9 +402,19 @@ private:
         std::vector<std::pair<int32_t, int32_t>> blandas, primerPunto;
         blandas.reserve(FFlujosNivel.size());
         // Flows not among the elements to order are never asked for their needs.
-        for (const auto& [nivel, objeto] : FFlujosNivel)
-            if (const int32_t flujo = LugarFlujo(objeto); flujo >= 0)
+        if (FConConexiones) {
+            FLeido.Flujos.reserve(FFlujosNivel.size());
+            FLeido.PosicionFlujos.reserve(FFlujosNivel.size());
+        }
+        for (const auto& [nivel, objeto] : FFlujosNivel) {
+            const auto [elemento, flujo] = LugarFlujo(objeto);
+            if (flujo >= 0)
                 blandas.emplace_back(flujo, nivel);
+            if (FConConexiones) {
+                FLeido.Flujos.push_back(elemento);
+                FLeido.PosicionFlujos.push_back(flujo);
+            }
+        }
         FFlujosNivel = {};
         if (!FRetardos.empty()) {
             // The levels each flow fills.
@@ -410,6 +472,7 @@ private:
             std::erase_if(previos, [this](int32_t e) { return Ordenado(e); });
         }
         std::reverse(FOrden.begin(), FOrden.end());
+        std::reverse(FOrdenLugares.begin(), FOrdenLugares.end());
         QuitarOrdenados();
         return true;
     }
@@ -480,19 +543,30 @@ private:
     std::vector<const TElemento*> FLeidos;
     std::vector<std::pair<int32_t, const TObjeto*>> FFlujosNivel;
     std::vector<std::pair<int32_t, const TNivelDinamico*>> FRetardos;
+    // Kept for Conexiones (FLeidos too): each origin's and flow's own place, -1 where it is no
+    // element to order, until they become positions.
+    const bool FConConexiones;
+    TConexionesOrden::TDatos FLeido;
     std::vector<int32_t> FPendientes;
     std::vector<uint8_t> FOrdenado;
     std::vector<TElemento*> FOrden;
+    std::vector<int32_t> FOrdenLugares; // FOrden's places
     bool FPasos = true;
 };
 
 } // namespace
 
 bool CalcularOrdenEvaluacion(const TListaElementosDinamico& Elementos,
-                             std::vector<TElemento*>& Orden, std::vector<TElemento*>* OrdenInicial)
+                             std::vector<TElemento*>& Orden, std::vector<TElemento*>* OrdenInicial,
+                             TConexionesOrden* Conexiones)
 {
-    TOrdenador ordenador(Elementos);
+    TOrdenador ordenador(Elementos, Conexiones != nullptr);
     const bool exito = ordenador.Ordenar(true, Orden);
+    if (Conexiones != nullptr) {
+        *Conexiones = {};
+        if (exito) // every element has its position
+            ordenador.Conexiones(*Conexiones);
+    }
     if (OrdenInicial == nullptr)
         return exito;
     OrdenInicial->clear();

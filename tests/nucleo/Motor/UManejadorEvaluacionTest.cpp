@@ -2,10 +2,13 @@
 
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
+#include "Motor/UElementosEvaluacionVariasSalidas.h"
 #include "Motor/UEvaluacionCompilada.h"
+#include "Motor/UMotorTarvesino.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -862,4 +865,256 @@ TEST(UManejadorEvaluacion, UnaListaNuevaSaleComoSiBuscaraCadaNombre)
         man.Preparar(); // by names
         EXPECT_EQ(porOrigen, Resueltos(man));
     }
+}
+
+namespace {
+
+/// A fuzzy system with output elements, whose element (installed factory) reads B and gives
+/// the output ALTO.
+class TFisConSalidas : public TElemento {
+public:
+    explicit TFisConSalidas(const std::string& Nombre) : TElemento(TTipoElemento::FIS, Nombre) {}
+    TListaElementosDinamico* ElementosDeSalida() const override { return FSalidas.get(); }
+    TElemento* Salida(const std::string& Nombre)
+    {
+        auto* salida = new TSalidaFisDinamico(Nombre, Identificador());
+        salida->SetDefinicion(Identificador());
+        FSalidas->Add(salida);
+        return salida;
+    }
+
+    std::unique_ptr<TListaElementosDinamico> FSalidas = std::make_unique<TListaElementosDinamico>();
+};
+
+class TFisEvaluacionPrueba : public TElementoEvaluacionConVariasSalidas {
+public:
+    bool Asignar(TElemento* Elemento) override
+    {
+        FNombreEntradas = {"B"};
+        return TElementoEvaluacionConVariasSalidas::Asignar(Elemento);
+    }
+    bool Evaluarse() override
+    {
+        if (!TransformarDefiniciones())
+            return false;
+        FSalidas.assign(FValoresEntradas.size(), {{"ALTO", 1.0}});
+        return true;
+    }
+};
+
+// What a preparation bound and resolved, element by element, told by names and by positions in
+// the manager's own list, so that two managers compare.
+std::vector<std::string> Enlaces(const TManejadorEvaluacion& Man)
+{
+    std::vector<std::string> r;
+    const TListaElementosEvaluacion& lista = Man.ListaElementos();
+    const auto posiciones = [&lista](const std::vector<const TElementoEvaluacion*>& Elementos) {
+        std::string s;
+        for (const TElementoEvaluacion* e : Elementos)
+            s += " " + std::to_string(lista.IndexOf(e));
+        return s;
+    };
+    for (int i = 0; i < Man.ContadorElementos(); ++i) {
+        const TElementoEvaluacion* e = Man.GetElementos(i);
+        std::string s = e->Nombre() + " " + typeid(*e).name() + ":";
+        for (const TAlimentador& a : e->ListaAlimentadores())
+            s += " " + a.Nombre + (a.Tipo() == taOpcional ? "?" : "");
+        if (const auto* nivel = dynamic_cast<const TElementoEvaluacionNivel*>(e)) {
+            for (const std::string& f : nivel->FlujosEntrada())
+                s += " +" + f;
+            for (const std::string& f : nivel->FlujosSalida())
+                s += " -" + f;
+        }
+        r.push_back(s);
+    }
+    TResueltos resueltos = Resueltos(Man);
+    for (const auto& listaResuelta : resueltos)
+        r.push_back(posiciones(listaResuelta));
+    for (const std::string& n : Man.ElementosSinConstruir())
+        r.push_back("sin construir " + n);
+    return r;
+}
+
+} // namespace
+
+// A preparation builds its elements from the connections its ordering read, by their positions
+// in the order, and finds each feeder by position: it must bind and resolve as one that reads
+// the model's connection lists and finds feeders by model element and by name, whatever the
+// table cannot tell (a submodel, a fuzzy system's outputs, clones, flows outside the model,
+// names met twice, an element left unbound, a material delay binding its input stock).
+TEST(UManejadorEvaluacion, LasConexionesDelOrdenDanLosMismosAlimentadores)
+{
+    struct TCaso {
+        const char* Descripcion;
+        std::function<void(TModeloEvaluacion&)> Construir;
+    };
+    TFlujoDinamico fuera(nullptr, "A"); // a flow outside the model, named as one in it
+    const TCaso casos[] = {
+        {"un nivel con flujos de entrada y salida, un clon y uno de fuera",
+         [&fuera](TModeloEvaluacion& m) {
+             auto* n = m.Elemento<TNivelDinamico>("N", "10");
+             auto* n2 = m.Elemento<TNivelDinamico>("N2", "0");
+             auto* a = m.Elemento("A", "N*0.1");
+             m.Conectar(n, a);
+             auto* f = m.Flujo("F", "A", n, n2);
+             m.Conectar(a, f);
+             auto* g = m.Flujo("G", "1", nullptr, n);
+             n2->InsOrigFlow(g);
+             n2->InsDestFlow(m.Nuevo<TClonPrueba>(g));
+             n2->InsDestFlow(&fuera);
+         }},
+        {"un submodelo y uno de sus elementos como alimentadores",
+         [](TModeloEvaluacion& m) {
+             auto* sub = m.Nuevo<TSubmodeloPrueba>("SUB");
+             auto* interno = new TAuxiliarDinamico("INTERNO");
+             interno->SetDefinicion("Z+7");
+             sub->FInterna->Add(interno);
+             auto* p = new TParametroDinamico("P");
+             p->SetDefinicion("2");
+             sub->FInterna->Add(p);
+             sub->SetElemOk(true);
+             auto* x = m.Elemento("X", "INTERNO+P");
+             m.Conectar(sub, x);
+             m.Conectar(interno, m.Elemento("Y", "INTERNO*2"));
+             m.Conectar(m.Elemento("Z", "1"), interno);
+         }},
+        {"las salidas de un sistema difuso, una con el nombre de otro elemento",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("B", "1");
+             auto* fis = m.Nuevo<TFisConSalidas>("F");
+             m.Conectar(b, fis);
+             TElemento* alto = fis->Salida("F_ALTO");
+             (void)fis->Salida("b"); // replaces B's element in the list
+             auto* x = m.Elemento("X", "F_ALTO+B");
+             m.Conectar(fis, x);
+             m.Conectar(m.Nuevo<TClonPrueba>(fis), m.Elemento("Y", "B"));
+             m.Conectar(alto, m.Elemento("W", "F_ALTO"));
+         }},
+        {"mas de 16 conexiones, repetidas y en otra caja",
+         [](TModeloEvaluacion& m) {
+             auto* x = m.Elemento("X", "P0");
+             std::vector<TElemento*> origenes;
+             for (int i = 0; i < 20; ++i) {
+                 origenes.push_back(m.Elemento<TParametroDinamico>("P" + std::to_string(i), "1"));
+                 x->SetDefinicion(x->Definicion() + "+P" + std::to_string(i));
+             }
+             for (TElemento* o : origenes)
+                 m.Conectar(o, x);
+             for (auto o = origenes.rbegin(); o != origenes.rend(); ++o)
+                 m.Conectar(*o, x);
+             auto* otro = m.Elemento("OTRO", "1");
+             otro->SetIdentificador("p3");
+             m.Conectar(otro, x);
+         }},
+        {"el mismo nombre en otra caja y otra clase",
+         [](TModeloEvaluacion& m) {
+             auto* a = m.Elemento("OTRO", "1");
+             a->SetIdentificador("a");
+             auto* p = m.Elemento<TParametroDinamico>("OTRO2", "2");
+             p->SetIdentificador("A"); // past the list's renaming, as a file may hold it
+             auto* x = m.Elemento("X", "A*3");
+             m.Conectar(a, x);
+             m.Conectar(p, x);
+             m.Conectar(x, m.Elemento("Y", "X"));
+         }},
+        {"clones, uno sin original, y uno que no se pudo asignar",
+         [](TModeloEvaluacion& m) {
+             auto* c = m.Elemento("C", "1");
+             m.Conectar(m.Nuevo<TClonPrueba>(c), m.Elemento("X", "C*2"));
+             auto* v = m.Elemento("V", "C+1");
+             m.Conectar(c, v);
+             auto* u = m.Elemento("U", "1");
+             m.Conectar(m.Nuevo<TClonPrueba>(nullptr), u);
+             // Left nameless, it is what the clone without original names; its element fails
+             // the trial, last, after the one reading it found it.
+             auto* grande = m.Elemento("GRANDE", "V");
+             grande->SetDimension(kDimensionMaximaEvaluacion + 1);
+             m.Conectar(v, grande);
+             m.Conectar(u, grande);
+         }},
+        {"valores anteriores, que van primero y en orden inverso",
+         [](TModeloEvaluacion& m) {
+             auto* x = m.Elemento("X", "1");
+             auto* p1 = m.Elemento<TValorAnteriorDinamico>("P1", "0");
+             m.Conectar(x, p1);
+             auto* p2 = m.Elemento<TValorAnteriorDinamico>("P2", "5");
+             m.Conectar(p1, p2);
+             auto* y = m.Elemento("Y", "P1+P2+X");
+             for (TElemento* o : {static_cast<TElemento*>(p2), static_cast<TElemento*>(p1),
+                                  static_cast<TElemento*>(x)})
+                 m.Conectar(o, y);
+         }},
+        {"un retardo material y su flujo de salida",
+         [](TModeloEvaluacion& m) {
+             auto* r = m.Elemento<TRetardoMaterialPrueba>("R", "RETARDOMAT(2, 1, 0)");
+             auto* entrada = m.Flujo("E", "K", nullptr, r);
+             auto* salida = m.Nuevo<TFlujoSalidaRMPrueba>(r, "S");
+             r->InsOrigFlow(salida);
+             auto* n = m.Elemento<TNivelDinamico>("N", "0");
+             salida->SetDestino(n);
+             n->InsDestFlow(salida);
+             m.Conectar(m.Elemento<TParametroDinamico>("K", "3"), entrada);
+         }},
+    };
+    InstalarFabricaEvaluacion(TTipoElemento::FIS,
+                              [](TElemento&) { return std::make_unique<TFisEvaluacionPrueba>(); });
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        TModeloEvaluacion m;
+        caso.Construir(m);
+        std::vector<TElemento*> orden, inicial;
+        TConexionesOrden conexiones;
+        ASSERT_TRUE(CalcularOrdenEvaluacion(*m.FProyecto.FElementos, orden, &inicial, &conexiones));
+        ASSERT_EQ(conexiones.Cuenta(), static_cast<int32_t>(orden.size()));
+        // The table holds what the model's lists hold, each origin at its position.
+        const auto posicion = [&orden](const TElemento* E) {
+            const auto i = std::find(orden.begin(), orden.end(), E);
+            return i == orden.end() ? -1 : static_cast<int32_t>(i - orden.begin());
+        };
+        for (int32_t k = 0; k < conexiones.Cuenta(); ++k) {
+            std::vector<std::pair<const TElemento*, int32_t>> esperadas, leidas;
+            const TListaConecciones* llegan = orden[static_cast<size_t>(k)]->ListaLlegan();
+            for (int i = 0; llegan && i < llegan->Count(); ++i)
+                if (const TLineaDinamico* l = llegan->Get(i); l && l->Origen())
+                    esperadas.emplace_back(l->Origen(), posicion(l->Origen()));
+            const TConexionesOrden::TLista origenes = conexiones.Llegan(k);
+            for (size_t i = 0; i < origenes.size(); ++i)
+                leidas.emplace_back(origenes.Elemento(i), origenes.Posicion(i));
+            EXPECT_EQ(leidas, esperadas) << k;
+            const auto* nivel = dynamic_cast<const TNivelDinamico*>(orden[static_cast<size_t>(k)]);
+            for (const bool entran : {true, false}) {
+                esperadas.clear();
+                leidas.clear();
+                if (nivel != nullptr) {
+                    const TColeccion& flujos = entran ? nivel->FlujosLlegan() : nivel->FlujosSalen();
+                    for (int i = 0; i < flujos.Count(); ++i)
+                        if (const auto* f = dynamic_cast<const TElemento*>(flujos.Get(i)))
+                            esperadas.emplace_back(f, posicion(f));
+                }
+                const TConexionesOrden::TLista flujos =
+                    entran ? conexiones.FlujosLlegan(k) : conexiones.FlujosSalen(k);
+                for (size_t i = 0; i < flujos.size(); ++i)
+                    if (flujos.Elemento(i) != nullptr) // a flow listed that is no model element
+                        leidas.emplace_back(flujos.Elemento(i), flujos.Posicion(i));
+                EXPECT_EQ(leidas, esperadas) << k << (entran ? " entran" : " salen");
+            }
+        }
+        TListaOrdenEvaluacion lista;
+        lista.Llenar(orden); // as the engine's, renaming nothing
+        TManejadorVisto leyendo, deLasConexiones;
+        for (TManejadorVisto* man : {&leyendo, &deLasConexiones})
+            man->SetVDT(1);
+        const bool resultado = leyendo.AgregarElementos(&lista, nullptr, inicial);
+        EXPECT_EQ(deLasConexiones.AgregarElementos(&lista, nullptr, inicial, &conexiones),
+                  resultado);
+        EXPECT_EQ(Enlaces(deLasConexiones), Enlaces(leyendo));
+        // The trial prepares the elements it reaches: all, or all but a last that fails.
+        for (int i = 0; i + 1 < deLasConexiones.ContadorElementos(); ++i)
+            EXPECT_TRUE(deLasConexiones.GetElementos(i)->Preparado())
+                << deLasConexiones.GetElementos(i)->Nombre();
+        const TResueltos porPosicion = Resueltos(deLasConexiones);
+        deLasConexiones.Preparar(); // by names
+        EXPECT_EQ(porPosicion, Resueltos(deLasConexiones));
+    }
+    InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
 }
