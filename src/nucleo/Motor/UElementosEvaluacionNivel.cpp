@@ -15,13 +15,13 @@
 
 namespace {
 
-// Adds the flow unless its name, in capitals, is there already.
-void AgregarFlujo(std::vector<TAlimentador>& Flujos, const TElemento& Flujo, int32_t Posicion)
+// Adds the flow under Nombre (in capitals) unless that name is there already.
+void AgregarFlujo(std::vector<TAlimentador>& Flujos, std::string Nombre, const TElemento& Flujo,
+                  int32_t Posicion)
 {
-    std::string nombre = MayusculasAZ(Flujo.Identificador());
     if (std::none_of(Flujos.begin(), Flujos.end(),
-                     [&nombre](const TAlimentador& f) { return f.Nombre == nombre; }))
-        Flujos.emplace_back(std::move(nombre), taObligatorio, &Flujo, Posicion);
+                     [&Nombre](const TAlimentador& f) { return f.Nombre == Nombre; }))
+        Flujos.emplace_back(std::move(Nombre), taObligatorio, &Flujo, Posicion);
 }
 
 // The flows of a level's list, by their names in capitals, each name once.
@@ -31,7 +31,7 @@ std::vector<TAlimentador> FlujosDe(const TColeccion& Flujos)
     flujos.reserve(static_cast<size_t>(Flujos.Count()));
     for (int i = 0; i < Flujos.Count(); ++i)
         if (const TElemento* flujo = ConvertirRapido<TElemento>(Flujos.Get(i)))
-            AgregarFlujo(flujos, *flujo, -1);
+            AgregarFlujo(flujos, MayusculasAZ(flujo->Identificador()), *flujo, -1);
     return flujos;
 }
 
@@ -48,13 +48,10 @@ std::vector<TAlimentador> FlujosDe(const TConexionesOrden::TLista& Flujos,
         if (flujo == nullptr)
             continue;
         const int32_t posicion = Flujos.Posicion(i);
-        if (Construidos == nullptr || !Construidos->NombreEn(posicion, visto)) {
-            AgregarFlujo(flujos, *flujo, posicion);
-            continue;
-        }
-        if (std::none_of(flujos.begin(), flujos.end(),
-                         [visto](const TAlimentador& a) { return a.Nombre == visto; }))
-            flujos.emplace_back(std::string(visto), taObligatorio, flujo, posicion);
+        const bool conocido = Construidos != nullptr && Construidos->NombreEn(posicion, visto);
+        AgregarFlujo(flujos,
+                     conocido ? std::string(visto) : MayusculasAZ(flujo->Identificador()),
+                     *flujo, posicion);
     }
     return flujos;
 }
