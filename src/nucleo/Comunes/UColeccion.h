@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TDatosEnMemoria;
@@ -28,6 +29,9 @@ public:
     bool PoseeElementos() const { return FPoseeElementos; }
     /// Raises TErrorProgramacion when Index is out of range.
     TObjeto* Get(int Index) const;
+    /// The entries as stored, for the walks of every item of a large model: valid until the
+    /// next change of the entries.
+    std::span<TObjeto* const> Items() const { return FItems; }
     void Put(int Index, TObjeto* Item);
     /// Appends; an owning list takes Item. Answers the index.
     virtual int Add(TObjeto* Item);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -251,8 +252,16 @@ private:
     {
         if (Profundidad > kProfundidadMaxima)
             return;
-        for (int i = 0; i < Lista.Count(); ++i) {
-            TElemento* e = Lista.Get(i);
+        // The elements as the list holds them, converted kAdelantoListas ahead (nullptr: not
+        // an element, which Get reports).
+        const std::span<TObjeto* const> items = Lista.Items();
+        const size_t cuenta = items.size();
+        TElemento* adelante[kAnillo] = {};
+        for (size_t i = 0; i < cuenta; ++i) {
+            Anticipar(items, adelante, i);
+            TElemento* e = adelante[i % kAnillo];
+            if (e == nullptr)
+                e = Lista.Get(static_cast<int>(i));
             if (e == nullptr || e->Tipo() == TTipoElemento::Clon)
                 continue;
             if (e->Tipo() == TTipoElemento::Submodelo) {
@@ -266,6 +275,75 @@ private:
         }
     }
 
+    // A large model's elements, their connection lists' items and the connections lie
+    // scattered over the heap, each read waiting for the one before: the walk asks for them
+    // ahead, each step where the one before has arrived (the element kAdelantoElemento ahead,
+    // the blocks its lists point to kAdelantoListas ahead, the connections those hold
+    // kAdelantoLineas ahead), so that the waits of several elements overlap.
+    static constexpr size_t kAdelantoElemento = 12;
+    static constexpr size_t kAdelantoListas = 6;
+    static constexpr size_t kAdelantoLineas = 3;
+    static constexpr size_t kAnillo = 8; // elements converted ahead, kept until their turn
+    static_assert(kAnillo > kAdelantoListas);
+    // An element's first connections asked for with it; a longer list's, this far ahead.
+    static constexpr size_t kLineasAnticipadas = 8;
+
+    static void Pedir(const void* P)
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(P);
+#else
+        (void)P;
+#endif
+    }
+    static void PedirItems(const TColeccion& Lista)
+    {
+        if (Lista.Count() > 0)
+            Pedir(Lista.Items().data());
+    }
+    // The connection's own line: its class (the cast) and its origin.
+    static void PedirLinea(const TObjeto* Linea)
+    {
+        const auto p = reinterpret_cast<uintptr_t>(Linea);
+        Pedir(Linea);
+        Pedir(reinterpret_cast<const void*>(p + sizeof(TLineaDinamico) - 1));
+    }
+
+    static void Anticipar(std::span<TObjeto* const> Items, TElemento* (&Adelante)[kAnillo],
+                          size_t I)
+    {
+        const size_t cuenta = Items.size();
+        if (I == 0) // the first ones, not asked for ahead
+            for (size_t j = 0; j < kAdelantoListas && j < cuenta; ++j)
+                Adelante[j % kAnillo] = ConvertirRapido<TElemento>(Items[j]);
+        // As far as a level's flow lists: its own and its neighbour's lines, if it is less.
+        if (I + kAdelantoElemento < cuenta)
+            if (const auto p = reinterpret_cast<uintptr_t>(Items[I + kAdelantoElemento]))
+                for (size_t b = 0; b < sizeof(TNivelDinamico); b += 64)
+                    Pedir(reinterpret_cast<const void*>(p + b));
+        if (I + kAdelantoListas < cuenta) {
+            TElemento* e = ConvertirRapido<TElemento>(Items[I + kAdelantoListas]);
+            Adelante[(I + kAdelantoListas) % kAnillo] = e;
+            if (e != nullptr) {
+                if (const TListaConecciones* llegan = e->ListaLlegan())
+                    PedirItems(*llegan);
+                if (EsStock(*e))
+                    if (const auto* nivel = ConvertirRapido<TNivelDinamico>(e)) {
+                        PedirItems(nivel->FlujosLlegan());
+                        PedirItems(nivel->FlujosSalen());
+                    }
+            }
+        }
+        if (I + kAdelantoLineas < cuenta)
+            if (const TElemento* e = Adelante[(I + kAdelantoLineas) % kAnillo])
+                if (const TListaConecciones* llegan = e->ListaLlegan()) {
+                    const std::span<TObjeto* const> lineas = llegan->Items();
+                    for (size_t k = 0; k < lineas.size() && k < kLineasAnticipadas; ++k)
+                        if (lineas[k] != nullptr)
+                            PedirLinea(lineas[k]);
+                }
+    }
+
     // E's kind and what it reads, as the model names them: its incoming connections' origins
     // run by run in FLeidos (FDuras.Inicio), a level's flows in FFlujosNivel.
     void Tomar(TElemento& E)
@@ -277,19 +355,25 @@ private:
             clase |= kStock;
         if (E.Tipo() == TTipoElemento::Valor_Anterior)
             clase |= kValorAnterior;
-        if (const TListaConecciones* llegan = E.ListaLlegan())
-            for (int k = 0; k < llegan->Count(); ++k)
-                if (const TLineaDinamico* l = llegan->Get(k); l && l->Origen()) {
+        if (const TListaConecciones* llegan = E.ListaLlegan()) {
+            // What TListaConecciones::Get answers, item by item.
+            const std::span<TObjeto* const> lineas = llegan->Items();
+            for (size_t k = 0; k < lineas.size(); ++k) {
+                if (k + kLineasAnticipadas < lineas.size() && lineas[k + kLineasAnticipadas])
+                    PedirLinea(lineas[k + kLineasAnticipadas]);
+                if (const auto* l = ConvertirRapido<TLineaDinamico>(lineas[k]); l && l->Origen()) {
                     clase |= kConEntradas;
                     FLeidos.push_back(l->Origen());
                 }
+            }
+        }
         FDuras.Inicio.push_back(static_cast<int32_t>(FLeidos.size()));
         if (const auto* nivel = ConvertirRapido<TNivelDinamico>(&E)) {
             if (nivel->Tipo() == TTipoElemento::RetardoMaterial)
                 FRetardos.emplace_back(lugar, nivel);
             for (const TColeccion* flujos : {&nivel->FlujosLlegan(), &nivel->FlujosSalen()}) {
-                for (int k = 0; k < flujos->Count(); ++k)
-                    FFlujosNivel.emplace_back(lugar, flujos->Get(k));
+                for (const TObjeto* f : flujos->Items())
+                    FFlujosNivel.emplace_back(lugar, f);
                 if (FConConexiones)
                     FLeido.InicioFlujos.push_back(static_cast<int32_t>(FFlujosNivel.size()));
             }

@@ -354,6 +354,82 @@ TEST(UMotorTarvesinoOrden, UnElementoQueLeeMilesVaTrasTodosPorDondeSeanLeidos)
     EXPECT_LT(o.Posicion("F"), o.Posicion("TOTAL"));
 }
 
+TEST(UMotorTarvesinoOrden, CadaElementoDeCadaListaSeLeeUnaVezSeaCualSeaSuLargo)
+{
+    // A chain E0 <- E1 <- ... listed last link first: only the right element read at each place
+    // of every list gives the chain back whole. Lists of several lengths, clones listed between
+    // the links (and read instead of them), the first links inside a submodel holding another,
+    // empty entries before each link's connection.
+    struct Caso {
+        const char* Que;
+        int Largo;
+        bool Clones;
+        int EnSubmodelo; // the first links, inside SUB; the first half of them inside INTERNO
+        int Vacias;      // empty entries in each link's incoming connections
+    };
+    const Caso casos[] = {
+        {"vacia", 0, false, 0, 0},
+        {"uno", 1, false, 0, 0},
+        {"dos", 2, false, 0, 0},
+        {"siete", 7, false, 0, 0},
+        {"ocho", 8, false, 0, 0},
+        {"nueve", 9, false, 0, 0},
+        {"trece", 13, false, 0, 0},
+        {"cuarenta", 40, false, 0, 0},
+        {"con clones", 13, true, 0, 0},
+        {"en submodelos", 20, false, 9, 0},
+        {"submodelos cortos con clones", 12, true, 3, 0},
+        {"todo en submodelos", 6, true, 6, 0},
+        {"conexiones vacias", 11, false, 0, 10},
+        {"todo junto", 40, true, 17, 12},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        TOrdenPrueba o;
+        std::vector<TElemento*> eslabones(static_cast<size_t>(c.Largo));
+        std::vector<TElemento*> clones(eslabones.size());
+        TSubmodeloPrueba* sub = nullptr;
+        TSubmodeloPrueba* interno = nullptr;
+        for (int k = c.Largo - 1; k >= 0; --k) {
+            TListaElementosDinamico* lista = o.m.FProyecto.FElementos.get();
+            if (k < c.EnSubmodelo) {
+                if (sub == nullptr)
+                    sub = o.m.Nuevo<TSubmodeloPrueba>("SUB");
+                lista = sub->FInterna.get();
+                if (k < c.EnSubmodelo / 2) {
+                    if (interno == nullptr) {
+                        auto i = std::make_unique<TSubmodeloPrueba>("INTERNO");
+                        interno = i.get();
+                        lista->Add(i.release());
+                    }
+                    lista = interno->FInterna.get();
+                }
+            }
+            auto e = std::make_unique<TAuxiliarDinamico>("E" + std::to_string(k));
+            const auto i = static_cast<size_t>(k);
+            eslabones[i] = e.get();
+            lista->Add(e.release());
+            if (c.Clones) {
+                auto clon = std::make_unique<TClonPrueba>(eslabones[i]);
+                clones[i] = clon.get();
+                lista->Add(clon.release());
+            }
+        }
+        std::vector<std::string> esperado;
+        for (size_t k = 0; k < eslabones.size(); ++k) {
+            esperado.push_back("E" + std::to_string(k));
+            if (k == 0)
+                continue;
+            for (int v = 0; v < c.Vacias; ++v)
+                eslabones[k]->ListaLlegan()->Add(static_cast<TObjeto*>(nullptr));
+            o.m.Conectar(c.Clones && k % 2 == 1 ? clones[k - 1] : eslabones[k - 1], eslabones[k]);
+        }
+        bool exito = false;
+        EXPECT_EQ(o.Orden(exito), esperado);
+        EXPECT_TRUE(exito);
+    }
+}
+
 TEST(UMotorTarvesinoOrden, RenombrariaComparaLosNombresComoLaLista)
 {
     // Elements in the order given: "=X" is a clone of an element X outside the order, "S(...)"
