@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <cctype>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -1193,6 +1193,15 @@ TEST(UManejadorEvaluacion, LosNombresDelOrdenDanElMismoIndice)
              (void)fis->Salida("b");
          },
          false},
+        {"un submodelo vacio antes de una salida difusa",
+         [](TModeloEvaluacion& m) {
+             m.Nuevo<TSubmodeloPrueba>("VACIO")->SetElemOk(true);
+             auto* b = m.Elemento("B", "1");
+             auto* fis = m.Nuevo<TFisConSalidas>("F");
+             m.Conectar(b, fis);
+             m.Conectar(fis->Salida("F_ALTO"), m.Elemento("W", "F_ALTO"));
+         },
+         false},
         {"uno sin constructor",
          [](TModeloEvaluacion& m) {
              m.Elemento("A", "1");
@@ -1209,27 +1218,22 @@ TEST(UManejadorEvaluacion, LosNombresDelOrdenDanElMismoIndice)
     };
     InstalarFabricaEvaluacion(TTipoElemento::FIS,
                               [](TElemento&) { return std::make_unique<TFisEvaluacionPrueba>(); });
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.Descripcion);
-        TModeloEvaluacion m;
-        caso.Construir(m);
-        std::vector<TElemento*> orden, inicial;
-        TConexionesOrden conexiones;
-        ASSERT_TRUE(CalcularOrdenEvaluacion(*m.FProyecto.FElementos, orden, &inicial, &conexiones));
+    // Whether the list built from Orden took the names' table; its lookups compared with those
+    // of a list that hashed its names again.
+    const auto comparar = [](TModeloEvaluacion& m, const std::vector<TElemento*>& Orden,
+                             const std::vector<TElemento*>& Inicial,
+                             const TConexionesOrden* Conexiones) {
         TIndiceAbierto nombres;
-        const bool renombra = TListaOrdenEvaluacion::Renombraria(orden, &nombres);
-        EXPECT_EQ(renombra, TListaOrdenEvaluacion::Renombraria(orden));
-        EXPECT_EQ(nombres.Count(), renombra ? 0u : orden.size());
+        const bool renombra = TListaOrdenEvaluacion::Renombraria(Orden, &nombres);
+        EXPECT_EQ(renombra, TListaOrdenEvaluacion::Renombraria(Orden));
         TListaOrdenEvaluacion lista;
-        lista.Llenar(orden); // as the engine's when nothing is renamed
+        lista.Llenar(Orden); // as the engine's when nothing is renamed
         TManejadorVisto hashea, toma;
         for (TManejadorVisto* man : {&hashea, &toma})
             man->SetVDT(1);
-        const bool resultado = hashea.AgregarElementos(&lista, nullptr, inicial, &conexiones);
-        EXPECT_EQ(toma.AgregarElementos(&lista, nullptr, inicial, &conexiones, &nombres),
-                  resultado);
-        // Taken, the list hands back its former index, empty in a new manager.
-        EXPECT_EQ(!renombra && nombres.Count() == 0, caso.Toma);
+        const size_t dados = nombres.Count();
+        const bool resultado = hashea.AgregarElementos(&lista, nullptr, Inicial, Conexiones);
+        EXPECT_EQ(toma.AgregarElementos(&lista, nullptr, Inicial, Conexiones, &nombres), resultado);
         EXPECT_EQ(Enlaces(toma), Enlaces(hashea));
         EXPECT_TRUE(toma.ListaElementos().Indexada());
         std::vector<std::string> preguntas = {"NINGUNO", ""};
@@ -1268,6 +1272,23 @@ TEST(UManejadorEvaluacion, LosNombresDelOrdenDanElMismoIndice)
                       enHashea.at(hashea.ListaElementos().Buscar(p)))
                 << p;
         }
+        // Taken, the list hands back its former index, empty in a new manager.
+        return dados > 0 && nombres.Count() == 0;
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        TModeloEvaluacion m;
+        caso.Construir(m);
+        std::vector<TElemento*> orden, inicial;
+        TConexionesOrden conexiones;
+        ASSERT_TRUE(CalcularOrdenEvaluacion(*m.FProyecto.FElementos, orden, &inicial, &conexiones));
+        EXPECT_EQ(comparar(m, orden, inicial, &conexiones), caso.Toma);
+        // The model's own list, clones and submodels in it, in its order.
+        std::vector<TElemento*> propia;
+        for (int i = 0; i < m.FProyecto.FElementos->Count(); ++i)
+            propia.push_back(m.FProyecto.FElementos->Get(i));
+        SCOPED_TRACE("la lista del modelo");
+        (void)comparar(m, propia, {}, nullptr);
     }
     InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
 }
