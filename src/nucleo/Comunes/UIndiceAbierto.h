@@ -57,6 +57,13 @@ public:
         return const_cast<TRanura&>(*Buscar(Hash, EsLaClave));
     }
     void Ocupada() { ++FUsadas; }
+    /// Starts reading the slot a lookup of hash Hash reads first, for a caller that knows it
+    /// some entries ahead: in a table of megabytes each lookup is otherwise a wait on memory.
+    void Anticipar(uint64_t Hash) const
+    {
+        if (!FRanuras.empty())
+            __builtin_prefetch(&FRanuras[static_cast<size_t>(Hash) & (FRanuras.size() - 1)]);
+    }
 
 private:
     // Entries are all different: each goes to the first free slot from its hash.
@@ -89,6 +96,8 @@ public:
     /// Room for Cuantos entries without growing again.
     void Reservar(size_t Cuantos) { FTabla.Reservar(Cuantos); }
     size_t Count() const { return FTabla.Usadas(); }
+    /// Starts reading where Buscar or Insertar of hash Hash will look first.
+    void Anticipar(uint64_t Hash) const { FTabla.Anticipar(Corto(Hash)); }
 
     /// The position of the key of hash Hash, the one at which EsLaClave(position) holds; -1
     /// for none.

@@ -2,6 +2,7 @@
 
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UUtilidades.h"
 
 #include <algorithm>
 #include <atomic>
@@ -144,9 +145,11 @@ TCustomElementoEvaluacion* TCustomListaElementosEvaluacion::Get(int Index) const
 
 namespace {
 
+// The order's check of names hashes them so (a-z as capitals, which list names are in): the
+// index it makes serves the list built from the order.
 uint64_t HashNombre(const std::string& Nombre)
 {
-    return std::hash<std::string_view>{}(Nombre);
+    return ClaveSinMayusculas(Nombre);
 }
 
 } // namespace
@@ -199,6 +202,19 @@ bool TCustomListaElementosEvaluacion::IndexarSinRepetidos()
     if (const TNombresComunes* comunes = FIndice->Comunes.get())
         return !comunes->Repetidos();
     return FIndice->Posiciones.Count() == FElementos.size(); // a repeated name is not filed
+}
+
+bool TCustomListaElementosEvaluacion::IndexarCon(TIndiceAbierto& Nombres)
+{
+    if (FNombresComunes || Nombres.Count() != FElementos.size())
+        return false;
+    if (!FIndice)
+        FIndice = std::make_unique<TIndiceNombres>();
+    FIndice->Comunes.reset();
+    std::swap(FIndice->Posiciones, Nombres);
+    FIndice->Indexados = FElementos.size();
+    FIndexada = true;
+    return true;
 }
 
 void TCustomListaElementosEvaluacion::Reservar(size_t Cuantos)

@@ -433,6 +433,11 @@ public:
     [[nodiscard]] bool IndexarSinRepetidos();
     /// Adds the entries appended since the index was made, with their names as they are now.
     void IndexarAgregados();
+    /// Indexar, taking Nombres for the index instead of hashing every name again: the caller
+    /// knows that each entry's name is filed there at its position, by ClaveSinMayusculas, and
+    /// that no two are one. False, and nothing taken, when the list reads common names or
+    /// Nombres does not hold as many names as the list; else Nombres gets the former index.
+    [[nodiscard]] bool IndexarCon(TIndiceAbierto& Nombres);
 
     /// The names of a list as it is going to be built, in order, for the lists of the engines
     /// that build it side by side: read by all of them (never written once made), so that each

@@ -331,7 +331,10 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
 {
     bool sano = true;
     const bool conConexiones = FConexiones != nullptr && &Lista == FListaConexiones;
+    const bool unoPorUno = &Lista == FListaUnoPorUno;
     for (int i = 0; i < Lista.Count(); ++i) {
+        if (unoPorUno && FListaElementos.Count() != i)
+            FUnoPorUno = false;
         TElemento* elemento = Lista.Get(i);
         if (elemento == nullptr || elemento->Tipo() == TTipoElemento::Clon)
             continue;
@@ -365,8 +368,12 @@ bool TManejadorEvaluacion::Construir(const TListaElementosDinamico& Lista, TEsce
 // made. Where a name was met twice, or an element did not take its model element's name, or
 // one that could not be built bears a name the list holds (a lookup would have found another),
 // the list is built again as Construir builds it, looking every name up.
+//
+// The order's check of names hashed them already, distinct, each at its model element's position
+// (NombresOrden): where each model element gave one entry at that position, bearing its name, and
+// none was left unbuilt, that is the list's index as hashing would make it.
 bool TManejadorEvaluacion::ConstruirNueva(const TListaElementosDinamico& Lista,
-                                          TEscenario* Escenario)
+                                          TEscenario* Escenario, TIndiceAbierto* NombresOrden)
 {
     if (FListaElementos.Count() != 0 || FListaPrimero.Count() != 0 || !FSinConstruir.empty() ||
         (FNombresCompartidos && FNombresCompartidos->Repetidos()))
@@ -375,10 +382,22 @@ bool TManejadorEvaluacion::ConstruirNueva(const TListaElementosDinamico& Lista,
     bool distintos = false;
     FSinBuscarNombres = true;
     FNombreCambiado = false;
+    FListaUnoPorUno = &Lista;
+    FUnoPorUno = true;
+    struct TSinUnoPorUno {
+        TManejadorEvaluacion& M;
+        ~TSinUnoPorUno() { M.FListaUnoPorUno = nullptr; }
+    } sinUnoPorUno{*this};
     try {
         sano = Construir(Lista, Escenario);
         FSinBuscarNombres = false;
-        distintos = !FNombreCambiado && FListaElementos.IndexarSinRepetidos() &&
+        FListaUnoPorUno = nullptr;
+        const bool porNombresOrden = NombresOrden != nullptr && !FNombreCambiado && FUnoPorUno &&
+                                     FListaElementos.Count() == Lista.Count() &&
+                                     FSinConstruir.empty() &&
+                                     FListaElementos.IndexarCon(*NombresOrden);
+        distintos = !FNombreCambiado &&
+                    (porNombresOrden || FListaElementos.IndexarSinRepetidos()) &&
                     std::none_of(FSinConstruir.begin(), FSinConstruir.end(),
                                  [this](const std::string& Nombre) {
                                      return FListaElementos.Buscar(Nombre) != nullptr;
@@ -462,7 +481,8 @@ void TManejadorEvaluacion::FijarOrdenInicial(const std::vector<TElemento*>& Orde
 bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AListaElementos,
                                             TEscenario* Escenario,
                                             const std::vector<TElemento*>& OrdenInicial,
-                                            const TConexionesOrden* Conexiones)
+                                            const TConexionesOrden* Conexiones,
+                                            TIndiceAbierto* NombresOrden)
 {
     Asegurar(AListaElementos != nullptr, "Lista Elementos no puede ser nil");
     // The equations checked one by one gain nothing from forms of their own; the forms given
@@ -478,7 +498,12 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
     // is prepared: a first-point plan of them would leave each to its own evaluation.
     const bool sinPreparados = FListaElementos.Count() == 0;
     FListaElementos.SetNombresComunes(FNombresCompartidos);
-    FListaElementos.Reservar(previstos);
+    // An index handed over needs no room of the list's own.
+    if (sinPreparados && NombresOrden != nullptr && !FNombresCompartidos &&
+        NombresOrden->Count() == static_cast<size_t>(AListaElementos->Count()))
+        FListaElementos.ReservarEntradas(previstos);
+    else
+        FListaElementos.Reservar(previstos);
     FPropios.reserve(previstos);
     // Levels and tables are larger: the blocks after the foreseen ones grow as they go.
     if (sinPreparados)
@@ -515,7 +540,7 @@ bool TManejadorEvaluacion::AgregarElementos(const TListaElementosDinamico* AList
         // A preparation's elements in its own blocks; those built one by one elsewhere (the
         // editor's checks) come from the heap, so that none keeps a block for a single element.
         const TAlmacenElementos::TEnUso almacen(&FAlmacen);
-        resultado = sinPreparados ? ConstruirNueva(*AListaElementos, Escenario)
+        resultado = sinPreparados ? ConstruirNueva(*AListaElementos, Escenario, NombresOrden)
                                   : Construir(*AListaElementos, Escenario);
     }
     FConexiones = nullptr; // what the model holds may change from here on

@@ -70,10 +70,15 @@ public:
     /// (the model elements of AListaElementos in another order): the first evaluation after every
     /// reset follows it, the steps follow the list. Conexiones, when given, are those of
     /// AListaElementos' elements as the model holds them now, by their positions there
-    /// (CalcularOrdenEvaluacion); the elements are then bound from them.
+    /// (CalcularOrdenEvaluacion); the elements are then bound from them. NombresOrden, when
+    /// given, holds the names of AListaElementos' elements as Renombraria files them for a list
+    /// (TListaOrdenEvaluacion::Renombraria, which found none twice): a list built from empty
+    /// with one element per model element, each bearing its name, takes it for its index
+    /// instead of hashing every name again (it may be left holding anything).
     bool AgregarElementos(const TListaElementosDinamico* AListaElementos, TEscenario* Escenario,
                           const std::vector<TElemento*>& OrdenInicial = {},
-                          const TConexionesOrden* Conexiones = nullptr);
+                          const TConexionesOrden* Conexiones = nullptr,
+                          TIndiceAbierto* NombresOrden = nullptr);
     /// The element whose equation gave no value in the last AgregarElementos' trial, by its
     /// name; empty when the trial succeeded or no one element failed.
     const std::string& ElementoFallido() const { return FElementoFallido; }
@@ -226,8 +231,9 @@ private:
 
     /// Builds the list's elements; false when a submodel met is flawed.
     bool Construir(const TListaElementosDinamico& Lista, TEscenario* Escenario);
-    /// Construir into an empty list, with the same outcome.
-    bool ConstruirNueva(const TListaElementosDinamico& Lista, TEscenario* Escenario);
+    /// Construir into an empty list, with the same outcome; NombresOrden as AgregarElementos'.
+    bool ConstruirNueva(const TListaElementosDinamico& Lista, TEscenario* Escenario,
+                        TIndiceAbierto* NombresOrden);
     TElementoEvaluacion* Agregar(std::unique_ptr<TElementoEvaluacion> Elemento);
     /// The list with its names hashed, for preparing elements: each looks up its feeders.
     const TListaElementosEvaluacion& ListaIndexada();
@@ -307,6 +313,10 @@ private:
     /// and FNombreCambiado tells whether one took another name than its model element's.
     bool FSinBuscarNombres = false;
     bool FNombreCambiado = false;
+    /// While ConstruirNueva builds FListaUnoPorUno: whether each of its model elements met so far
+    /// gave the list one entry, at its own position.
+    const TListaElementosDinamico* FListaUnoPorUno = nullptr;
+    bool FUnoPorUno = false;
     /// The elements of one preparation share their forms here: a long model
     /// repeats a few equation texts (L1*TASA, L2*TASA, ... all read "(%5)*(%6)"), and compiling
     /// each again was most of its preparation's allocations. Made anew at each preparation, so

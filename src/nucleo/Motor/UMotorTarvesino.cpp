@@ -9,6 +9,8 @@
 #include "Motor/UHiloEvento.h"
 #include "Traductor/UError.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -49,38 +51,21 @@ std::shared_mutex& CerrojoPreparacion()
 
 // Names as an element list compares them (letters a-z as capitals), neither copied nor given a
 // node each: a model of a hundred thousand elements is checked at every preparation. The names
-// stay in their elements, which the check only reads.
-class TNombresVistos {
-public:
-    explicit TNombresVistos(size_t Cuantos)
-    {
-        FNombres.reserve(Cuantos);
-        FIndice.Reservar(Cuantos);
-    }
-    /// Files Nombre unless it is there; true when it was there already.
-    bool Visto(std::string_view Nombre)
-    {
-        const auto nuevo = static_cast<int32_t>(FNombres.size());
-        if (!FIndice.Insertar(ClaveSinMayusculas(Nombre), nuevo, [&](int32_t p) {
-                return IgualesSinMayusculas(FNombres[static_cast<size_t>(p)], Nombre);
-            }))
-            return true;
-        FNombres.push_back(Nombre);
-        return false;
-    }
-
-private:
-    std::vector<std::string_view> FNombres;
-    TIndiceAbierto FIndice;
+// stay in their elements, which the check only reads, in the order Renombraria meets them.
+struct TNombreVisto {
+    std::string_view Nombre;
+    uint64_t Clave;   // ClaveSinMayusculas(Nombre)
+    bool Renombraria; // met again, it would be renamed (an element of the order, not a clone)
 };
 
 // Every name ElementoConNombre finds in what Elemento holds.
-void NombresInternos(const TElemento& Elemento, TNombresVistos& Nombres)
+void NombresInternos(const TElemento& Elemento, std::vector<TNombreVisto>& Nombres)
 {
     if (const TListaElementosDinamico* interna = Elemento.ListaElementos())
         for (int i = 0; i < interna->Count(); ++i) {
             NombresInternos(*interna->Get(i), Nombres);
-            (void)Nombres.Visto(interna->Get(i)->Identificador());
+            const std::string& nombre = interna->Get(i)->Identificador();
+            Nombres.push_back({nombre, ClaveSinMayusculas(nombre), false});
         }
 }
 
@@ -114,14 +99,49 @@ void TListaOrdenEvaluacion::Vaciar()
     }
 }
 
-bool TListaOrdenEvaluacion::Renombraria(const std::vector<TElemento*>& Orden)
+bool TListaOrdenEvaluacion::Renombraria(const std::vector<TElemento*>& Orden,
+                                        TIndiceAbierto* Nombres)
 {
-    // The test of RenombrarSiRepetido against what the list would hold so far.
-    TNombresVistos nombres(Orden.size());
-    for (const TElemento* e : Orden) {
-        if (nombres.Visto(e->Identificador()) && e->Tipo() != TTipoElemento::Clon)
+    // The test of RenombrarSiRepetido against what the list would hold so far. The names are
+    // gathered first and hashed into the table after: each filing reads a slot at random in a
+    // table of megabytes, which is asked for some names ahead so that the waits overlap.
+    std::vector<TNombreVisto> vistos;
+    vistos.reserve(Orden.size());
+    bool conClones = false;
+    // The elements lie scattered: each is asked for some places ahead as well.
+    constexpr size_t kAdelanto = 16;
+    for (size_t i = 0; i < Orden.size(); ++i) {
+        if (i + kAdelanto < Orden.size()) {
+            __builtin_prefetch(Orden[i + kAdelanto]);
+            __builtin_prefetch(&Orden[i + kAdelanto]->Identificador());
+        }
+        const TElemento* e = Orden[i];
+        const std::string& nombre = e->Identificador();
+        const bool clon = e->Tipo() == TTipoElemento::Clon;
+        conClones = conClones || clon;
+        vistos.push_back({nombre, ClaveSinMayusculas(nombre), !clon});
+        NombresInternos(*e, vistos);
+    }
+    TIndiceAbierto indice;
+    indice.Reservar(vistos.size());
+    for (size_t i = 0; i < std::min(kAdelanto, vistos.size()); ++i)
+        indice.Anticipar(vistos[i].Clave);
+    for (size_t i = 0; i < vistos.size(); ++i) {
+        if (i + kAdelanto < vistos.size())
+            indice.Anticipar(vistos[i + kAdelanto].Clave);
+        const TNombreVisto& v = vistos[i];
+        const auto mismo = [&](int32_t p) {
+            return IgualesSinMayusculas(vistos[static_cast<size_t>(p)].Nombre, v.Nombre);
+        };
+        if (!indice.Insertar(v.Clave, static_cast<int32_t>(i), mismo) && v.Renombraria)
             return true;
-        NombresInternos(*e, nombres);
+    }
+    // Each name of the order at its position, and nothing else (no clone, no inner name).
+    if (Nombres != nullptr) {
+        if (!conClones && vistos.size() == Orden.size() && indice.Count() == Orden.size())
+            *Nombres = std::move(indice);
+        else
+            *Nombres = TIndiceAbierto();
     }
     return false;
 }
@@ -216,6 +236,9 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
     // build from; an order renamed on its way into the list may not hold its positions.
     TConexionesOrden conexiones;
     const TConexionesOrden* conexionesOrden = nullptr;
+    // The names of the order as Renombraria hashed them, for the list's index.
+    TIndiceAbierto nombresOrden;
+    TIndiceAbierto* nombres = nullptr;
     bool ordenado = false;
     if (const TOrdenCompartido* compartido =
             Exclusivo ? nullptr : TomarOrdenCompartido(*datos->ListaElementos())) {
@@ -227,11 +250,12 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
         ordenado = CalcularOrdenEvaluacion(*datos->ListaElementos(), orden, &ordenInicial,
                                            Exclusivo ? nullptr : &conexiones);
         if (!Exclusivo) {
-            if (TListaOrdenEvaluacion::Renombraria(orden)) {
+            if (TListaOrdenEvaluacion::Renombraria(orden, &nombresOrden)) {
                 Renombra = true;
                 return false;
             }
             FListaOrden.Llenar(orden);
+            nombres = &nombresOrden;
             if (conexiones.Cuenta() == FListaOrden.Count())
                 conexionesOrden = &conexiones;
         } else {
@@ -264,7 +288,8 @@ bool TMotorTarvesino::PrepararConCerrojo(bool Exclusivo, bool& Renombra)
                                    FOrdenEnUso->FNombresEvaluacion);
     // The first point names the same elements, renamed by the order list where repeated.
     bool resultado =
-        FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial, conexionesOrden);
+        FManejador->AgregarElementos(FOrden, condiciones.Escenario(), *inicial, conexionesOrden,
+                                     nombres);
     if (resultado) {
         IteracionesEnviadas = 0;
         FContador = 0;

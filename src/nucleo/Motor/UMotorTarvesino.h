@@ -50,8 +50,13 @@ public:
     ~TListaOrdenEvaluacion() override { Vaciar(); }
     /// Empties the list without freeing an element.
     void Vaciar();
-    /// Whether adding Orden, in order, to the empty list would rename an element.
-    static bool Renombraria(const std::vector<TElemento*>& Orden);
+    /// Whether adding Orden, in order, to the empty list would rename an element. With Nombres,
+    /// when it would not: each name of Orden filed at its position there, by
+    /// ClaveSinMayusculas, as an evaluation list built one entry per element of Orden takes
+    /// it for its index (TCustomListaElementosEvaluacion::IndexarCon); left empty when Orden
+    /// holds a clone or the names of inner elements.
+    static bool Renombraria(const std::vector<TElemento*>& Orden,
+                            TIndiceAbierto* Nombres = nullptr);
     /// The list holds Orden, in order, and only that: Orden is one that Renombraria answers
     /// false for (no element renamed, none twice).
     void Llenar(const std::vector<TElemento*>& Orden);

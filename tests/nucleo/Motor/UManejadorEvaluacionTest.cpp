@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -1115,6 +1116,179 @@ TEST(UManejadorEvaluacion, LasConexionesDelOrdenDanLosMismosAlimentadores)
         const TResueltos porPosicion = Resueltos(deLasConexiones);
         deLasConexiones.Preparar(); // by names
         EXPECT_EQ(porPosicion, Resueltos(deLasConexiones));
+    }
+    InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
+}
+
+// The order's check of names hands its table over as the list's index where the list holds one
+// element per model element of the order, each bearing its name: lookups must answer as from
+// the names hashed again (Toma: the list took it), and where the list is not such, it must not.
+TEST(UManejadorEvaluacion, LosNombresDelOrdenDanElMismoIndice)
+{
+    struct TCaso {
+        const char* Descripcion;
+        std::function<void(TModeloEvaluacion&)> Construir;
+        bool Toma;
+    };
+    const TCaso casos[] = {
+        {"nombres distintos, uno en minusculas, y un clon",
+         [](TModeloEvaluacion& m) {
+             auto* n = m.Elemento<TNivelDinamico>("N", "10");
+             m.Conectar(n, m.Flujo("F", "N*0.1", n, nullptr));
+             auto* a = m.Elemento("a", "N+1");
+             m.Conectar(n, a);
+             m.Conectar(m.Nuevo<TClonPrueba>(a), m.Elemento("Nivel_b", "A*2"));
+         },
+         true},
+        {"miles de nombres distintos",
+         [](TModeloEvaluacion& m) {
+             auto* x = m.Elemento("X", "P0+P2999");
+             for (int i = 0; i < 3000; ++i) {
+                 auto* p = m.Elemento<TParametroDinamico>("p" + std::to_string(i), "1");
+                 if (i == 0 || i == 2999)
+                     m.Conectar(p, x);
+             }
+         },
+         true},
+        {"dos nombres que solo difieren en la caja",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("B", "1");
+             m.Conectar(b, m.Elemento("C", "B+1"));
+             m.Elemento("OTRO", "2")->SetIdentificador("b");
+         },
+         false},
+        {"un submodelo con nombres distintos",
+         [](TModeloEvaluacion& m) {
+             auto* sub = m.Nuevo<TSubmodeloPrueba>("SUB");
+             auto* interno = new TAuxiliarDinamico("INTERNO");
+             interno->SetDefinicion("7");
+             sub->FInterna->Add(interno);
+             sub->SetElemOk(true);
+             m.Conectar(interno, m.Elemento("Y", "INTERNO*2"));
+         },
+         true},
+        {"un submodelo que repite un nombre de fuera",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("INTERNO", "1");
+             auto* sub = m.Nuevo<TSubmodeloPrueba>("SUB");
+             auto* interno = new TAuxiliarDinamico("INTERNO");
+             interno->SetDefinicion("7");
+             sub->FInterna->Add(interno);
+             sub->SetElemOk(true);
+         },
+         false},
+        {"las salidas de un sistema difuso",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("B", "1");
+             auto* fis = m.Nuevo<TFisConSalidas>("F");
+             m.Conectar(b, fis);
+             m.Conectar(fis->Salida("F_ALTO"), m.Elemento("W", "F_ALTO"));
+         },
+         false},
+        {"una salida difusa con el nombre de un elemento",
+         [](TModeloEvaluacion& m) {
+             auto* b = m.Elemento("B", "1");
+             auto* fis = m.Nuevo<TFisConSalidas>("F");
+             m.Conectar(b, fis);
+             (void)fis->Salida("b");
+         },
+         false},
+        {"un submodelo vacio antes de una salida difusa",
+         [](TModeloEvaluacion& m) {
+             m.Nuevo<TSubmodeloPrueba>("VACIO")->SetElemOk(true);
+             auto* b = m.Elemento("B", "1");
+             auto* fis = m.Nuevo<TFisConSalidas>("F");
+             m.Conectar(b, fis);
+             m.Conectar(fis->Salida("F_ALTO"), m.Elemento("W", "F_ALTO"));
+         },
+         false},
+        {"uno sin constructor",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("A", "1");
+             m.Nuevo<TFlujoSalidaRMPrueba>(nullptr, "S");
+             m.Elemento("C", "2");
+         },
+         false},
+        {"uno que el enlace deja sin nombre",
+         [](TModeloEvaluacion& m) {
+             m.Elemento("G", "1")->SetDimension(kDimensionMaximaEvaluacion + 1);
+             m.Elemento("C", "3");
+         },
+         false},
+    };
+    InstalarFabricaEvaluacion(TTipoElemento::FIS,
+                              [](TElemento&) { return std::make_unique<TFisEvaluacionPrueba>(); });
+    // Whether the list built from Orden took the names' table; its lookups compared with those
+    // of a list that hashed its names again.
+    const auto comparar = [](TModeloEvaluacion& m, const std::vector<TElemento*>& Orden,
+                             const std::vector<TElemento*>& Inicial,
+                             const TConexionesOrden* Conexiones) {
+        TIndiceAbierto nombres;
+        const bool renombra = TListaOrdenEvaluacion::Renombraria(Orden, &nombres);
+        EXPECT_EQ(renombra, TListaOrdenEvaluacion::Renombraria(Orden));
+        TListaOrdenEvaluacion lista;
+        lista.Llenar(Orden); // as the engine's when nothing is renamed
+        TManejadorVisto hashea, toma;
+        for (TManejadorVisto* man : {&hashea, &toma})
+            man->SetVDT(1);
+        const size_t dados = nombres.Count();
+        const bool resultado = hashea.AgregarElementos(&lista, nullptr, Inicial, Conexiones);
+        EXPECT_EQ(toma.AgregarElementos(&lista, nullptr, Inicial, Conexiones, &nombres), resultado);
+        EXPECT_EQ(Enlaces(toma), Enlaces(hashea));
+        EXPECT_TRUE(toma.ListaElementos().Indexada());
+        std::vector<std::string> preguntas = {"NINGUNO", ""};
+        for (int i = 0; i < hashea.ContadorElementos(); ++i)
+            preguntas.push_back(hashea.GetElementos(i)->Nombre());
+        std::function<void(const TListaElementosDinamico&)> modelo =
+            [&](const TListaElementosDinamico& Lista) {
+                for (int i = 0; i < Lista.Count(); ++i) {
+                    preguntas.push_back(Lista.Get(i)->Identificador());
+                    if (const TListaElementosDinamico* interna = Lista.Get(i)->ListaElementos())
+                        modelo(*interna);
+                    if (const TListaElementosDinamico* salidas = Lista.Get(i)->ElementosDeSalida())
+                        modelo(*salidas);
+                }
+            };
+        modelo(*m.FProyecto.FElementos);
+        for (const std::string& p : std::vector<std::string>(preguntas))
+            for (const std::string& q : {MayusculasAZ(p), p + "X", p.substr(0, p.size() / 2)}) {
+                std::string minusculas = q;
+                for (char& c : minusculas)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                preguntas.push_back(q);
+                preguntas.push_back(minusculas);
+            }
+        const auto posiciones = [](const TManejadorEvaluacion& Man) {
+            std::map<const TCustomElementoEvaluacion*, int> r{{nullptr, -1}};
+            for (int i = 0; i < Man.ContadorElementos(); ++i)
+                r.emplace(Man.GetElementos(i), i);
+            return r;
+        };
+        const auto enToma = posiciones(toma);
+        const auto enHashea = posiciones(hashea);
+        for (const std::string& p : preguntas) {
+            EXPECT_EQ(toma.ListaElementos().IndiceDe(p), hashea.ListaElementos().IndiceDe(p)) << p;
+            EXPECT_EQ(enToma.at(toma.ListaElementos().Buscar(p)),
+                      enHashea.at(hashea.ListaElementos().Buscar(p)))
+                << p;
+        }
+        // Taken, the list hands back its former index, empty in a new manager.
+        return dados > 0 && nombres.Count() == 0;
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Descripcion);
+        TModeloEvaluacion m;
+        caso.Construir(m);
+        std::vector<TElemento*> orden, inicial;
+        TConexionesOrden conexiones;
+        ASSERT_TRUE(CalcularOrdenEvaluacion(*m.FProyecto.FElementos, orden, &inicial, &conexiones));
+        EXPECT_EQ(comparar(m, orden, inicial, &conexiones), caso.Toma);
+        // The model's own list, clones and submodels in it, in its order.
+        std::vector<TElemento*> propia;
+        for (int i = 0; i < m.FProyecto.FElementos->Count(); ++i)
+            propia.push_back(m.FProyecto.FElementos->Get(i));
+        SCOPED_TRACE("la lista del modelo");
+        (void)comparar(m, propia, {}, nullptr);
     }
     InstalarFabricaEvaluacion(TTipoElemento::FIS, nullptr);
 }
