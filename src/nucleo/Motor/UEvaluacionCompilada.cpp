@@ -166,6 +166,9 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
         for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
             for (const TElementoEvaluacion* a : *lista)
                 a->TraerForma();
+    FAlimentadores.reserve(cuantos);
+    std::vector<TReferenciaAlimentador> referencias;
+    referencias.reserve(cuantos);
     const bool compilable = Definicion.find_first_of("%$") == std::string::npos;
     const Arrayofstring textos =
         compilable ? ExpandirVectorEntreParentesis(Definicion) : Arrayofstring();
@@ -181,9 +184,6 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     FCambiosVistos = CambiosDeForma(); // before the feeders are read
     constexpr size_t kNombresAparte = 8;
     const bool aparte = cuantos > kNombresAparte;
-    FAlimentadores.reserve(cuantos);
-    std::vector<TReferenciaAlimentador> referencias;
-    referencias.reserve(cuantos);
     std::string nombres;
     for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
