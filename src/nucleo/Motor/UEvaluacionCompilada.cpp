@@ -221,8 +221,8 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     std::vector<uint8_t> reemplazados;
     FLecturas.reserve(FAlimentadores.size()); // a scalar reads each feeder once, mostly
     for (size_t i = 0; i < dimension; ++i) {
-        Arrayofstring tokens =
-            i == 0 ? std::move(primeros) : SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
+        Arrayofstring tokens = i == 0 ? std::move(primeros)
+                                      : SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
         const auto componente = static_cast<int32_t>(i);
         Sustituir(referencias, tokens, componente, componente, ranuras[i], reemplazados);
         for (size_t a = 0; a < obligatorios; ++a)

@@ -297,7 +297,8 @@ TEST(UPlanEvaluacion, UnAlimentadorCambiadoNoDejaPlanesViejos)
         return [D](TListaElementosEvaluacion&, TElementoEvaluacion& E) { E.SetDimension(D); };
     };
     std::vector<std::unique_ptr<TElemento>> otros; // bound to, outside the model
-    const TCambio comoAuxiliar = [&otros](TListaElementosEvaluacion& Lista, TElementoEvaluacion& E) {
+    const TCambio comoAuxiliar = [&otros](TListaElementosEvaluacion& Lista,
+                                          TElementoEvaluacion& E) {
         otros.push_back(std::make_unique<TAuxiliarDinamico>(E.Nombre()));
         otros.back()->SetDefinicion(E.Definicion());
         otros.back()->SetDimension(E.Dimension());
@@ -314,13 +315,13 @@ TEST(UPlanEvaluacion, UnAlimentadorCambiadoNoDejaPlanesViejos)
         TCambio Hacer;
     };
     const TCaso casos[] = {
-        {"M1", "dimension 2", dimension(2)},   {"P1", "dimension 2", dimension(2)},
-        {"R1", "dimension 3", dimension(3)},   {"A1", "dimension 2", dimension(2)},
+        {"M1", "dimension 2", dimension(2)},    {"P1", "dimension 2", dimension(2)},
+        {"R1", "dimension 3", dimension(3)},    {"A1", "dimension 2", dimension(2)},
         {"PESOS", "dimension 1", dimension(1)}, {"V", "dimension 1", dimension(1)},
-        {"TASA", "auxiliar", comoAuxiliar},    {"PESOS", "auxiliar", comoAuxiliar},
-        {"N1", "valores aparte", asentar},     {"A2", "valores aparte", asentar},
-        {"V", "valores aparte", asentar},      {"M2", "valores aparte", asentar},
-        {"P2", "valores aparte", asentar},     {"TASA", "valores aparte", asentar},
+        {"TASA", "auxiliar", comoAuxiliar},     {"PESOS", "auxiliar", comoAuxiliar},
+        {"N1", "valores aparte", asentar},      {"A2", "valores aparte", asentar},
+        {"V", "valores aparte", asentar},       {"M2", "valores aparte", asentar},
+        {"P2", "valores aparte", asentar},      {"TASA", "valores aparte", asentar},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(std::string(caso.Alimentador) + " " + caso.Cambio);
