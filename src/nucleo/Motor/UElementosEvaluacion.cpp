@@ -148,11 +148,6 @@ void TElementoEvaluacion::CopiarValores(double* Destino, int32_t Cuantos) const
     std::copy(Valores.begin(), Valores.end(), Destino);
 }
 
-int32_t TElementoEvaluacion::GetDimension() const
-{
-    return static_cast<int32_t>(Valores.size());
-}
-
 double TElementoEvaluacion::GetValorInicial(int32_t Indice) const
 {
     ComprobarIndice(Indice);
@@ -177,11 +172,21 @@ void TElementoEvaluacion::SetDimension(int32_t Value)
         return;
     const size_t antes = Valores.size();
     Valores.resize(static_cast<size_t>(Value));
+    if (FDimension != Value && FDimension > 0)
+        gCambiosDeForma.fetch_add(1, std::memory_order_relaxed);
+    FDimension = Value; // the size of Valores, which nothing else resizes
     if (!Definiciones.empty())
         Definiciones.resize(static_cast<size_t>(Value));
     for (size_t i = antes; i < Valores.size(); ++i)
         Valores[i] = ValorAleatorioPrueba();
     FValorInicial.resize(static_cast<size_t>(Value), 0.0);
+}
+
+void TElementoEvaluacion::PonerTipo(TTipoElementoEvaluador Tipo)
+{
+    if (Tipo != FTipo && FDimension > 0)
+        gCambiosDeForma.fetch_add(1, std::memory_order_relaxed);
+    FTipo = Tipo;
 }
 
 void TElementoEvaluacion::SetValor(int32_t Indice, double Value)
@@ -256,6 +261,7 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
         return false;
     SetNombre(Elemento->Identificador());
     SetDefinicion(Elemento->Definicion());
+    PonerTipo(TipoElementoEvaluador(Elemento->Tipo())); // a new element has no dimension yet
     SetDimension(Elemento->Dimension());
     Alimentadores.clear();
     // A preparation hands over the connections as its ordering read them, in order, each origin
@@ -299,7 +305,6 @@ bool TElementoEvaluacion::Asignar(TElemento* Elemento)
                     AgregarAlimentador(*linea->Origen(), taObligatorio, conjunto);
         }
     }
-    FTipo = TipoElementoEvaluador(Elemento->Tipo());
     return true;
 }
 

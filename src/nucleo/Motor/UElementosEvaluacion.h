@@ -117,7 +117,17 @@ public:
     /// Every component at once; the kinds below that read their values elsewhere read them
     /// one by one again, as does a count other than the dimension.
     void CopiarValores(double* Destino, int32_t Cuantos) const override;
-    int32_t GetDimension() const override;
+    int32_t GetDimension() const final { return FDimension; }
+    /// The base's, without the call: what the compiled forms and the plans read of every
+    /// feeder.
+    int32_t Dimension() const { return FDimension; }
+    /// Asks the memory, without waiting, for what an element reads of a feeder (its name, kind
+    /// and dimension), ahead of reading it.
+    void TraerForma() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&FDimension);
+    }
     double GetValorInicial(int32_t Indice) const override;
     void SetValorInicial(int32_t Indice, double Value) override;
     /// New components start with a test value and an initial value of 0; below 1 only the
@@ -213,6 +223,8 @@ protected:
     void ComprobarIndice(int32_t Indice) const;
     /// Definiciones with one text per component, for writing them (new ones empty).
     std::vector<std::string>& DefinicionesPorComponente();
+    /// Sets the kind (see gCambiosDeForma).
+    void PonerTipo(TTipoElementoEvaluador Tipo);
 
     // Read by the passes over every element (evaluation, laying out the values, the plans)
     // and at every step: beside the base's, ahead of what only the preparation reads.

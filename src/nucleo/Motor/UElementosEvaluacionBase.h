@@ -71,6 +71,17 @@ inline uint64_t GeneracionEvaluacion()
     return gGeneracionEvaluacion.load(std::memory_order_relaxed);
 }
 
+/// Grows at every change of an evaluation element's dimension or kind once it has a dimension
+/// (binding gives a new element both without counting): a compiled equation records its
+/// feeders' as it is built, and holds them as recorded, without reading the feeders again,
+/// while this stays. Preparations bind new elements, so that engines preparing side by side do
+/// not write it.
+inline std::atomic<uint64_t> gCambiosDeForma{0};
+inline uint64_t CambiosDeForma()
+{
+    return gCambiosDeForma.load(std::memory_order_relaxed);
+}
+
 /// One plain value per vector component, held inside its owner as long as they fit in a
 /// pointer's room (one double, eight flags: nearly every element has one component) and in one
 /// heap block beyond, so that a long model's elements are not each a few tiny blocks more.
@@ -192,6 +203,10 @@ protected:
     std::string FNombre;
     TTipoElementoEvaluador FTipo = teParametro;
     bool FVerificandoEcuaciones = false;
+    /// The number of components where a kind keeps it itself (the engine's elements, which keep
+    /// it in step with their values): beside the name and kind, what an element reads of each of
+    /// its feeders, so that it takes no call and no line more. 0 where a kind does not.
+    int32_t FDimension = 0;
     std::string FDefinicion;
 
 private:

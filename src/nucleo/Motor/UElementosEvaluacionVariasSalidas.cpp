@@ -105,7 +105,7 @@ bool TElementoEvaluacionFis::Asignar(TElemento* Elemento)
     Asegurar(fis != nullptr, kNoPermiteElemento);
     if (!TElementoEvaluacion::Asignar(Elemento))
         return false;
-    FTipo = teFis;
+    PonerTipo(teFis);
     FFIS = fis->ComponenteFIS();
     FNombreEntradas.clear();
     if (FFIS != nullptr)
@@ -181,7 +181,7 @@ bool TElementoEvaluacionSalidaFis::Asignar(TElemento* Elemento)
     Asegurar(Elemento->Tipo() == TTipoElemento::SalidaFis, kNoPermiteElemento);
     if (!TElementoEvaluacionSalidaParaElementoConVariasSalidas::Asignar(Elemento))
         return false;
-    FTipo = teSalidaFis;
+    PonerTipo(teSalidaFis);
     return true;
 }
 

@@ -158,24 +158,42 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
       FEvaluadorCompilacion(Evaluador), FVersionRegistro(0),
       FRegistro(Evaluador.RegistroVigente(FVersionRegistro)) // sets the version beside it
 {
-    // Each feeder is read here once, for all the substitution needs of it. Of many feeders the
-    // names are copied side by side: a long equation's lookups then go back to no element,
-    // which in a large model lies far from the last one read.
+    // In a long model the feeders lie far apart: the few of an ordinary equation are asked for
+    // first, and read once the text is split.
     const auto cuantos = static_cast<size_t>(Obligatorios.Count() + Opcionales.Count());
-    constexpr size_t kNombresAparte = 8;
-    const bool aparte = cuantos > kNombresAparte;
+    constexpr size_t kPocosAlimentadores = 16;
+    if (cuantos <= kPocosAlimentadores)
+        for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
+            for (const TElementoEvaluacion* a : *lista)
+                a->TraerForma();
     FAlimentadores.reserve(cuantos);
     std::vector<TReferenciaAlimentador> referencias;
     referencias.reserve(cuantos);
+    const bool compilable = Definicion.find_first_of("%$") == std::string::npos;
+    const Arrayofstring textos =
+        compilable ? ExpandirVectorEntreParentesis(Definicion) : Arrayofstring();
+    const auto dimension = static_cast<size_t>(std::max(Dimension, 0));
+    const bool partible = textos.size() == dimension || textos.size() == 1;
+    Arrayofstring primeros; // the first component's tokens
+    if (compilable && partible && dimension > 0)
+        primeros = SepararTokens(textos[0]);
+
+    // Each feeder is read here once, for all the substitution needs of it. Of many feeders the
+    // names are copied side by side: a long equation's lookups then go back to no element,
+    // which in a large model lies far from the last one read.
+    FCambiosVistos = CambiosDeForma(); // before the feeders are read
+    constexpr size_t kNombresAparte = 8;
+    const bool aparte = cuantos > kNombresAparte;
     std::string nombres;
     for (const TListaAlimentadores* lista : {&Obligatorios, &Opcionales})
         for (int i = 0; i < lista->Count(); ++i) {
             const TElementoEvaluacion* a = lista->Get(i);
             const TTipoElementoEvaluador tipo = a->Tipo();
-            const int32_t dimension = a->Dimension();
-            FAlimentadores.push_back({a, dimension, tipo});
+            const int32_t suya = a->Dimension();
+            FAlimentadores.push_back({a, suya, tipo});
+            FFormasContadas = FFormasContadas && suya > 0;
             referencias.push_back(
-                {a->Nombre(), dimension, tipo == teRetardo || tipo == teRetardoMaterial});
+                {a->Nombre(), suya, tipo == teRetardo || tipo == teRetardoMaterial});
             if (aparte)
                 nombres += a->Nombre();
         }
@@ -186,15 +204,13 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
             nombre += r.Nombre.size();
         }
     }
-    if (Definicion.find_first_of("%$") != std::string::npos) {
+    if (!compilable) {
         FCompilable = false;
         return;
     }
 
     // The substitution, as TransformarDefiniciones does it.
-    const Arrayofstring textos = ExpandirVectorEntreParentesis(Definicion);
-    const auto dimension = static_cast<size_t>(std::max(Dimension, 0));
-    if (textos.size() != dimension && textos.size() != 1) {
+    if (!partible) {
         FSustitucionFallida = true;
         return;
     }
@@ -205,7 +221,8 @@ TEvaluacionCompilada::TEvaluacionCompilada(const std::string& Definicion, int32_
     std::vector<uint8_t> reemplazados;
     FLecturas.reserve(FAlimentadores.size()); // a scalar reads each feeder once, mostly
     for (size_t i = 0; i < dimension; ++i) {
-        Arrayofstring tokens = SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
+        Arrayofstring tokens = i == 0 ? std::move(primeros)
+                                      : SepararTokens(textos.size() == 1 ? textos[0] : textos[i]);
         const auto componente = static_cast<int32_t>(i);
         Sustituir(referencias, tokens, componente, componente, ranuras[i], reemplazados);
         for (size_t a = 0; a < obligatorios; ++a)
@@ -307,22 +324,14 @@ bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios) c
     if (Dimension != FDimension || ExigirObligatorios != FExigirObligatorios ||
         VersionRegistroFunciones() != FVersionRegistro)
         return false;
+    // In a long model the feeders lie far apart: they are read only when one may have changed.
+    const uint64_t cambios = CambiosDeForma(); // before the feeders are read
+    if (FFormasContadas && cambios == FCambiosVistos)
+        return true;
     for (const TAlimentadorVisto& a : FAlimentadores)
         if (a.Alimentador->Dimension() != a.Dimension || a.Alimentador->Tipo() != a.Tipo)
             return false;
-    return true;
-}
-
-bool TEvaluacionCompilada::Vigente(int32_t Dimension, bool ExigirObligatorios,
-                                   uint64_t Generacion) const
-{
-    if (FAlimentadoresVistos && Generacion == FGeneracionVista)
-        return Dimension == FDimension && ExigirObligatorios == FExigirObligatorios &&
-               VersionRegistroFunciones() == FVersionRegistro;
-    if (!Vigente(Dimension, ExigirObligatorios))
-        return false;
-    FAlimentadoresVistos = true;
-    FGeneracionVista = Generacion;
+    FCambiosVistos = cambios;
     return true;
 }
 

@@ -52,12 +52,10 @@ public:
     /// False when some text is one the textual path must evaluate (see the .cpp).
     bool Compilable() const { return FCompilable; }
     /// Still the compiled form of the element: same dimension and rule on mandatory feeders,
-    /// every feeder of the same dimension and kind, the same user functions installed.
+    /// every feeder of the same dimension and kind, the same user functions installed. The
+    /// feeders are not read again while no element's dimension or kind has changed since they
+    /// last were (gCambiosDeForma).
     bool Vigente(int32_t Dimension, bool ExigirObligatorios) const;
-    /// The same, asked by a run plan of a list at the generation Generacion (read before the
-    /// question): its feeders, which count their changes there, are not asked again while that
-    /// generation stays.
-    bool Vigente(int32_t Dimension, bool ExigirObligatorios, uint64_t Generacion) const;
 
     enum TResultadoLectura : uint8_t {
         rlLeidos,             // every slot holds its value
@@ -154,13 +152,14 @@ private:
     bool FSustitucionFallida = false;
     int32_t FDimension;
     bool FExigirObligatorios;
-    mutable bool FAlimentadoresVistos = false; // FGeneracionVista holds
+    // Every feeder had a dimension when read: a change of any of them counts in
+    // gCambiosDeForma, which stood at FCambiosVistos when they were last read.
+    bool FFormasContadas = true;
+    mutable uint64_t FCambiosVistos = 0;
     const TEvaluador& FEvaluadorCompilacion;
     uint64_t FVersionRegistro;
     TRegistroFunciones FRegistro; // keeps the user functions called loaded
     std::vector<TAlimentadorVisto> FAlimentadores;
-    // The feeders were last found as seen at this list generation.
-    mutable uint64_t FGeneracionVista = 0;
     std::vector<TLectura> FLecturas;
     // Compiled here, or taken from another engine's element (Compartida: nothing in it is
     // written).

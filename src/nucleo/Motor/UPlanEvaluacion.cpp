@@ -531,8 +531,7 @@ bool TPlanEvaluacion::PlanearFormula(TElementoEvaluacion& Elemento)
 {
     if (Elemento.FDefinicion.empty() || !Elemento.AdmiteRutaCompilada() || !Elemento.FCompilada ||
         !Elemento.FCompilada->Vigente(Elemento.Dimension(),
-                                      Elemento.TenerEnCuentaElementosObligatorios,
-                                      FLista.Generacion()))
+                                      Elemento.TenerEnCuentaElementosObligatorios))
         return false;
     if (!FApuntes)
         FApuntes = std::make_unique<TApuntes>();

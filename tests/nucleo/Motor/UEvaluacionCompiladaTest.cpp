@@ -17,9 +17,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -50,6 +52,7 @@ using TDescripcionModelo = std::vector<TDef>;
 class TElementoObservado : public TElementoEvaluacion {
 public:
     bool Compilado() const { return FCompilada && FCompilada->Compilable(); }
+    const TEvaluacionCompilada* Compilada() const { return FCompilada.get(); }
 };
 
 // The model of a description, with its evaluation elements in engine order: previous values,
@@ -570,6 +573,122 @@ TEST(UEvaluacionCompilada, UnaDefinicionNuevaSeCompilaDeNuevo)
     ea->SetValor(1, 5);
     ASSERT_EQ(m.Paso(), "");
     EXPECT_EQ(ex->Valor(0), 5);
+}
+
+namespace {
+
+// How many values an element keeps for its equation: its dimension, counted apart from it.
+size_t ValoresDeEcuacion(const TElementoEvaluacion& E)
+{
+    const size_t primerPunto = E.ValoresAsentables(TElementoEvaluacion::uvPrimerPunto);
+    return primerPunto > 0 ? primerPunto : E.ValoresAsentables(TElementoEvaluacion::uvPasos);
+}
+
+} // namespace
+
+// A feeder changed after its reader compiled, the reader's equation left as it was: the compiled
+// form holds exactly while the feeder keeps its dimension and kind, through every kind's way of
+// changing them, and the next step is the textual path's to the bit. A change of another element
+// makes the form read its feeders again and still hold.
+TEST(UEvaluacionCompilada, UnAlimentadorCambiadoSeLeeDeNuevo)
+{
+    using TCambio = std::function<void(TModeloDif&, TElementoEvaluacion&)>;
+    const auto dimension = [](int32_t D) -> TCambio {
+        return [D](TModeloDif&, TElementoEvaluacion& A) { A.SetDimension(D); };
+    };
+    // Bound again to a model element of kind T, named A, of dimension 2 (outside the model),
+    // and prepared again alone.
+    std::vector<std::unique_ptr<TElemento>> otros;
+    const auto otra = [&otros](auto Tipo, std::string Definicion) -> TCambio {
+        using T = std::remove_pointer_t<decltype(Tipo)>;
+        return [&otros, Definicion](TModeloDif& M, TElementoEvaluacion& A) {
+            otros.push_back(std::make_unique<T>("A"));
+            otros.back()->SetDefinicion(Definicion);
+            otros.back()->SetDimension(2);
+            ASSERT_TRUE(A.Asignar(otros.back().get()));
+            ASSERT_TRUE(A.Preparar(M.m.FLista));
+        };
+    };
+    const TCambio otroElemento = [](TModeloDif& M, TElementoEvaluacion&) {
+        M.m.FLista.Get(M.m.FLista.IndiceDe("B"))->SetDimension(2);
+    };
+    struct TCaso {
+        const char* Nombre;
+        TDef Alimentador; // A, of dimension 2
+        TCambio Cambio;
+        bool Vigente; // the reader's compiled form after it
+    };
+    const TDef parametro{clParametro, "A", "[T+2, 5]", 2};
+    const TDef auxiliar{clAuxiliar, "A", "B*2+T", 2, {"B"}};
+    const TDef nivel{clNivel, "A", "5", 2};
+    const TDef tabla{clTabla, "A", "INTLINEAL(2,0,25,0,5,10,20,40)", 2};
+    const TDef anterior{clAnterior, "A", "7", 2, {"B"}};
+    const TDef retardo{clRetardo, "A", "RETARDO(B, 4, 2, 10)", 2, {"B"}};
+    const TCaso casos[] = {
+        {"parametro mas", parametro, dimension(3), false},
+        {"parametro menos", parametro, dimension(1), false},
+        {"parametro igual", parametro, dimension(2), true},
+        {"parametro ninguna", parametro, dimension(0), true},
+        {"parametro como auxiliar", parametro, otra((TAuxiliarDinamico*)nullptr, "[T+2, 5]"),
+         false},
+        {"parametro otra vez", parametro, otra((TParametroDinamico*)nullptr, "[T+3, 4]"), true},
+        {"parametro y otro elemento", parametro, otroElemento, true},
+        {"auxiliar mas", auxiliar, dimension(3), false},
+        {"auxiliar menos", auxiliar, dimension(1), false},
+        {"auxiliar igual", auxiliar, dimension(2), true},
+        {"auxiliar como parametro", auxiliar, otra((TParametroDinamico*)nullptr, "B*2+T"), false},
+        {"auxiliar y otro elemento", auxiliar, otroElemento, true},
+        {"nivel mas", nivel, dimension(3), false},
+        {"nivel menos", nivel, dimension(1), false},
+        {"nivel igual", nivel, dimension(2), true},
+        {"nivel como retardo material", nivel, otra((TRetardoMaterialPrueba*)nullptr, "5"), false},
+        {"nivel otra vez", nivel, otra((TNivelDinamico*)nullptr, "6"), true},
+        {"tabla mas", tabla, dimension(3), false},
+        {"tabla menos", tabla, dimension(1), false},
+        {"anterior mas", anterior, dimension(3), false},
+        {"anterior menos", anterior, dimension(1), false},
+        {"anterior como auxiliar", anterior, otra((TAuxiliarDinamico*)nullptr, "7"), false},
+        {"retardo mas", retardo, dimension(3), false},
+        {"retardo menos", retardo, dimension(1), false},
+        {"retardo igual", retardo, dimension(2), true},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        const TDescripcionModelo e = {
+            {clAuxiliar, "B", "T/4+1", 1},
+            caso.Alimentador,
+            {clAuxiliar, "X", "A(1)+A(2)*3", 1, {"A"}},
+            {clAuxiliar, "Y", "A*10", 3, {"A"}}, // its third reads A's last
+        };
+        std::vector<std::string> fallos;
+        std::vector<std::vector<double>> valores;
+        for (const TModoEvaluacion modo : {meReproduccion, meTextual}) {
+            TModeloDif m(e, modo);
+            ASSERT_EQ(m.Paso(0), "");
+            TElementoEvaluacion& a = *m.m.FLista.Get(m.m.FLista.IndiceDe("A"));
+            const auto* x =
+                dynamic_cast<const TElementoObservado*>(m.m.FLista.Get(m.m.FLista.IndiceDe("X")));
+            ASSERT_NE(x, nullptr);
+            ASSERT_EQ(x->Compilado(), modo == meReproduccion);
+            SembrarGeneradorAleatorio(9); // the same test values for new components
+            caso.Cambio(m, a);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            // The dimension read in place is the one of the values kept.
+            EXPECT_EQ(static_cast<size_t>(a.Dimension()), ValoresDeEcuacion(a));
+            EXPECT_EQ(static_cast<const TCustomElementoEvaluacion&>(a).Dimension(), a.Dimension());
+            if (modo == meReproduccion) {
+                EXPECT_EQ(x->Compilada()->Vigente(1, true), caso.Vigente);
+                EXPECT_EQ(x->Compilada()->Vigente(1, true), caso.Vigente); // asked again
+            }
+            fallos.push_back(m.Paso(1) + "," + m.Paso(2));
+            valores.push_back(m.Valores());
+        }
+        EXPECT_EQ(fallos[0], fallos[1]);
+        ASSERT_EQ(valores[0].size(), valores[1].size());
+        for (size_t i = 0; i < valores[0].size(); ++i)
+            EXPECT_EQ(Bits(valores[0][i]), Bits(valores[1][i])) << i;
+    }
 }
 
 // A user library function called through the registry, and a registry installed mid-run.

@@ -283,6 +283,64 @@ TEST(UPlanEvaluacion, UnAlimentadorDeOtraDimensionNoDejaProgramasViejos)
     }
 }
 
+// A feeder changed at a pause, its readers' equations left as they were: its dimension through
+// the kinds' own ways (a table, a previous value, a delay; vectors read by index cut short), its
+// kind (bound again to a model
+// element of another kind, same name and equation, and prepared again) and where its values
+// lie (laid out again in blocks of their own). The plans built after it take what the run
+// without them takes.
+TEST(UPlanEvaluacion, UnAlimentadorCambiadoNoDejaPlanesViejos)
+{
+    using TCambio = std::function<void(TListaElementosEvaluacion&, TElementoEvaluacion&)>;
+    using U = TElementoEvaluacion::TUsoValores;
+    const auto dimension = [](int32_t D) -> TCambio {
+        return [D](TListaElementosEvaluacion&, TElementoEvaluacion& E) { E.SetDimension(D); };
+    };
+    std::vector<std::unique_ptr<TElemento>> otros; // bound to, outside the model
+    const TCambio comoAuxiliar = [&otros](TListaElementosEvaluacion& Lista,
+                                          TElementoEvaluacion& E) {
+        otros.push_back(std::make_unique<TAuxiliarDinamico>(E.Nombre()));
+        otros.back()->SetDefinicion(E.Definicion());
+        otros.back()->SetDimension(E.Dimension());
+        ASSERT_TRUE(E.Asignar(otros.back().get()));
+        ASSERT_TRUE(E.Preparar(Lista));
+    };
+    const TCambio asentar = [](TListaElementosEvaluacion&, TElementoEvaluacion& E) {
+        for (const U uso : {TElementoEvaluacion::uvPasos, TElementoEvaluacion::uvPrimerPunto})
+            E.AsentarValores(std::make_shared<TBloqueValores>(E.ValoresAsentables(uso)), uso);
+    };
+    struct TCaso {
+        const char* Alimentador;
+        const char* Cambio;
+        TCambio Hacer;
+    };
+    const TCaso casos[] = {
+        {"M1", "dimension 2", dimension(2)},    {"P1", "dimension 2", dimension(2)},
+        {"R1", "dimension 3", dimension(3)},    {"A1", "dimension 2", dimension(2)},
+        {"PESOS", "dimension 1", dimension(1)}, {"V", "dimension 1", dimension(1)},
+        {"TASA", "auxiliar", comoAuxiliar},     {"PESOS", "auxiliar", comoAuxiliar},
+        {"N1", "valores aparte", asentar},      {"A2", "valores aparte", asentar},
+        {"V", "valores aparte", asentar},       {"M2", "valores aparte", asentar},
+        {"P2", "valores aparte", asentar},      {"TASA", "valores aparte", asentar},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.Alimentador) + " " + caso.Cambio);
+        const auto pausa = [&caso](TMotorTarvesino& Motor, int Intervalo) {
+            if (Intervalo != 4)
+                return;
+            TListaElementosEvaluacion& lista = Motor.ManejadorEvaluacion().ListaElementos();
+            caso.Hacer(lista, *lista.Get(lista.IndiceDe(caso.Alimentador)));
+        };
+        const TCorrida sinPlan = Correr(false, false, pausa);
+        const TCorrida conPlan = Correr(false, true, pausa);
+        EXPECT_TRUE(sinPlan.Arranca && conPlan.Arranca);
+        EXPECT_GT(conPlan.Planeados, 0);
+        ExpectIguales(conPlan, sinPlan);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // Another engine preparing and running the same model changes nothing this engine's plan is
 // built from: the plan stays, and the generation its steps watch does not even move (engines
 // preparing side by side do not write one counter), while a change of its own elements still
