@@ -1,5 +1,6 @@
 #include "Comunes/UColeccion.h"
 
+#include "Comunes/UAnticiparMemoria.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 
@@ -15,17 +16,6 @@ namespace {
 constexpr size_t kAdelanto = 3;
 constexpr int kBytesAnticipados = 768;
 
-void Anticipar(const TObjeto* Item)
-{
-#if defined(__GNUC__)
-    const auto p = reinterpret_cast<uintptr_t>(Item);
-    for (int b = -64; b < kBytesAnticipados; b += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(p + b), 1);
-#else
-    (void)Item;
-#endif
-}
-
 } // namespace
 
 TColeccion::~TColeccion()
@@ -39,7 +29,7 @@ TColeccion::~TColeccion()
     const size_t cuenta = items.size();
     for (size_t i = 0; i < cuenta; ++i) {
         if (i + kAdelanto < cuenta)
-            Anticipar(items[i + kAdelanto]);
+            AnticiparMemoria<1>(items[i + kAdelanto], -64, kBytesAnticipados);
         delete items[i];
     }
 }

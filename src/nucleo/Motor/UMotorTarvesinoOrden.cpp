@@ -13,6 +13,7 @@
 
 #include "Motor/UMotorTarvesino.h"
 
+#include "Comunes/UAnticiparMemoria.h"
 #include "Comunes/UConversionRapida.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UIndiceAbierto.h"
@@ -288,25 +289,17 @@ private:
     // An element's first connections asked for with it; a longer list's, this far ahead.
     static constexpr size_t kLineasAnticipadas = 8;
 
-    static void Pedir(const void* P)
-    {
-#if defined(__GNUC__)
-        __builtin_prefetch(P);
-#else
-        (void)P;
-#endif
-    }
     static void PedirItems(const TColeccion& Lista)
     {
         if (Lista.Count() > 0)
-            Pedir(Lista.Items().data());
+            AnticiparMemoria(Lista.Items().data(), 0, 1);
     }
     // The connection's own line: its class (the cast) and its origin.
     static void PedirLinea(const TObjeto* Linea)
     {
-        const auto p = reinterpret_cast<uintptr_t>(Linea);
-        Pedir(Linea);
-        Pedir(reinterpret_cast<const void*>(p + sizeof(TLineaDinamico) - 1));
+        AnticiparMemoria(Linea, 0, 1);
+        constexpr auto kBytes = static_cast<std::ptrdiff_t>(sizeof(TLineaDinamico));
+        AnticiparMemoria(Linea, kBytes - 1, kBytes);
     }
 
     static void Anticipar(std::span<TObjeto* const> Items, TElemento* (&Adelante)[kAnillo],
@@ -318,9 +311,8 @@ private:
                 Adelante[j % kAnillo] = ConvertirRapido<TElemento>(Items[j]);
         // As far as a level's flow lists: its own and its neighbour's lines, if it is less.
         if (I + kAdelantoElemento < cuenta)
-            if (const auto p = reinterpret_cast<uintptr_t>(Items[I + kAdelantoElemento]))
-                for (size_t b = 0; b < sizeof(TNivelDinamico); b += 64)
-                    Pedir(reinterpret_cast<const void*>(p + b));
+            if (const TObjeto* e = Items[I + kAdelantoElemento])
+                AnticiparMemoria(e, 0, static_cast<std::ptrdiff_t>(sizeof(TNivelDinamico)));
         if (I + kAdelantoListas < cuenta) {
             TElemento* e = ConvertirRapido<TElemento>(Items[I + kAdelantoListas]);
             Adelante[(I + kAdelantoListas) % kAnillo] = e;
