@@ -122,10 +122,28 @@ constexpr uint32_t kDarSaltos = 0xFFFFFFFFu; // Correr gives the code of each op
 constexpr size_t kAdelanto = 24;
 
 // X - X is 0 for every finite X and NaN otherwise: a check that needs no constant from memory,
-// where the run loop spends its time waiting on loads.
+// where the run loop spends its time waiting on loads. Asked as "is it NaN", it is one compare
+// and one branch (compared with 0, the compiler cannot know that no other value comes out).
 bool Finito(double X)
 {
-    return X - X == 0;
+    return !std::isnan(X - X);
+}
+
+// The terms from T up to Fin (at least one) added from the first on. Four a turn: a long sum
+// is one chain of additions, and the fewer operations each term costs, the more of what follows
+// it the processor can start while the chain runs.
+double Sumar(const double* const* T, const double* const* Fin)
+{
+    double r = **T++;
+    for (; Fin - T >= 4; T += 4) {
+        r += *T[0];
+        r += *T[1];
+        r += *T[2];
+        r += *T[3];
+    }
+    for (; T < Fin; ++T)
+        r += **T;
+    return r;
 }
 
 // The values a built-in function instruction takes from the stack; -1 for one the plan leaves
@@ -1169,8 +1187,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         DOS_FORMAS(DividirK, const double r_ = *ip->A / ip->K)
         DOS_FORMAS(DividirDeK, const double b = *ip->A; if (b == 0 || !Finito(b)) goto Fallo;
                    const double r_ = ip->K / b)
-        DOS_FORMAS(SumaN, const double* const* t = ip->T; double r_ = **t;
-                   for (++t; t < ip->Fin; ++t) r_ += **t)
+        DOS_FORMAS(SumaN, const double r_ = Sumar(ip->T, ip->Fin))
     Constante:
         *ip->D = ip->K;
         SIGUIENTE();
