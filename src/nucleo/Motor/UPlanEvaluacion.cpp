@@ -132,7 +132,7 @@ bool Finito(double X)
 // The terms from T up to Fin (at least one) added from the first on. Four a turn: a long sum
 // is one chain of additions, and the fewer operations each term costs, the more of what follows
 // it the processor can start while the chain runs.
-double Sumar(const double* const* T, const double* const* Fin)
+double SumarTerminos(const double* const* T, const double* const* Fin)
 {
     double r = **T++;
     for (; Fin - T >= 4; T += 4) {
@@ -1051,6 +1051,13 @@ void TPlanEvaluacion::Enlazar()
             break;
         }
     }
+    // Two of one operation in a row run as a pair; a run of them pairs from its first.
+    const void* const* pares = FSaltos + kOperacionesPlan;
+    for (size_t i = 0; i + 1 < FPrograma->Ordenes.size(); ++i) {
+        const uint8_t op = FPrograma->Ordenes[i].Op;
+        if (pares[op] != nullptr && FPrograma->Ordenes[i + 1].Op == op)
+            FCodigo[i++].Salto = pares[op];
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1098,16 +1105,24 @@ bool TPlanEvaluacion::PasoNivel(const TNivel& Nivel)
 PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Siguiente)
 {
     // One indirect jump per instruction, from each instruction's own end, so that the
-    // processor predicts each from where it comes.
-    static const void* const kSaltos[kOperacionesPlan] = {
-        &&NivelMasMenos, &&NivelMas,    &&NivelMenos,   &&NivelN,       &&Copiar,
-        &&Constante,     &&Sumar,       &&SumarK,       &&Restar,       &&RestarK,
-        &&RestarDeK,     &&Multiplicar, &&MultiplicarK, &&Dividir,      &&DividirK,
-        &&DividirDeK,    &&SumaN,       &&Potencia,     &&Comparar,     &&Interna,
-        &&Funcion,       &&Virtual,     &&NivelVector,  &&Primera,      &&Marcar,
-        &&Propio,        &&Fin,         &&CopiarY,      &&SumarY,       &&SumarKY,
-        &&RestarY,       &&RestarKY,    &&RestarDeKY,   &&MultiplicarY, &&MultiplicarKY,
-        &&DividirY,      &&DividirKY,   &&DividirDeKY,  &&SumaNY};
+    // processor predicts each from where it comes. Then the operations that also run as a pair
+    // (null for the others): two instructions of one operation in a row, as a model lists its
+    // levels and then its auxiliaries, take one jump.
+    static const void* const kSaltos[2 * kOperacionesPlan] = {
+        &&NivelMasMenos, &&NivelMas, &&NivelMenos, &&NivelN, &&Copiar, &&Constante, &&Sumar,
+        &&SumarK, &&Restar, &&RestarK, &&RestarDeK, &&Multiplicar, &&MultiplicarK, &&Dividir,
+        &&DividirK, &&DividirDeK, &&SumaN, &&Potencia, &&Comparar, &&Interna, &&Funcion, &&Virtual,
+        &&NivelVector, &&Primera, &&Marcar, &&Propio, &&Fin, &&CopiarY, &&SumarY, &&SumarKY,
+        &&RestarY, &&RestarKY, &&RestarDeKY, &&MultiplicarY, &&MultiplicarKY, &&DividirY,
+        &&DividirKY, &&DividirDeKY, &&SumaNY,
+        // in pairs
+        &&NivelMasMenosPar, &&NivelMasPar, &&NivelMenosPar, nullptr, &&CopiarPar, nullptr,
+        &&SumarPar, &&SumarKPar, &&RestarPar, &&RestarKPar, &&RestarDeKPar, &&MultiplicarPar,
+        &&MultiplicarKPar, &&DividirPar, &&DividirKPar, &&DividirDeKPar, &&SumaNPar, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        &&CopiarYPar, &&SumarYPar, &&SumarKYPar, &&RestarYPar, &&RestarKYPar, &&RestarDeKYPar,
+        &&MultiplicarYPar, &&MultiplicarKYPar, &&DividirYPar, &&DividirKYPar, &&DividirDeKYPar,
+        &&SumaNYPar};
 #define SIGUIENTE()                                                                                \
     do {                                                                                           \
         ++ip;                                                                                      \
@@ -1125,17 +1140,30 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         SIGUIENTE();                                                                               \
     } while (false)
 #define GUARDAR(Valor) GUARDAR_CON(Valor, (void)0)
-#define GUARDAR_Y(Valor) GUARDAR_CON(Valor, *ip->D2 = resultado_)
-#define DOS_FORMAS(Nombre, ...)                                                                    \
+// An operation that computes r_, alone and as a pair: the first of the two is checked and
+// written, and the second then runs from the next instruction, where a failure finds it.
+#define CON_PAR(Nombre, Copia, ...)                                                                \
     Nombre : {                                                                                     \
         __VA_ARGS__;                                                                               \
-        GUARDAR(r_);                                                                               \
+        GUARDAR_CON(r_, Copia);                                                                    \
     }                                                                                              \
-    Nombre##Y:                                                                                     \
+    Nombre##Par:                                                                                   \
     {                                                                                              \
+        {                                                                                          \
+            __VA_ARGS__;                                                                           \
+            if (!Finito(r_)) [[unlikely]]                                                          \
+                goto Fallo;                                                                        \
+            *ip->D = r_;                                                                           \
+            Copia;                                                                                 \
+        }                                                                                          \
+        ++ip;                                                                                      \
+        __builtin_prefetch(ip + kAdelanto);                                                        \
         __VA_ARGS__;                                                                               \
-        GUARDAR_Y(r_);                                                                             \
+        GUARDAR_CON(r_, Copia);                                                                    \
     }
+#define DOS_FORMAS(Nombre, ...)                                                                    \
+    CON_PAR(Nombre, (void)0, __VA_ARGS__)                                                          \
+    CON_PAR(Nombre##Y, *ip->D2 = r_, __VA_ARGS__)
 
     if (Pc == kDarSaltos) {
         FSaltos = kSaltos;
@@ -1145,22 +1173,9 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
     const double dt = FEvaluador.VDT;
     try {
         goto * ip->Salto;
-    NivelMasMenos : {
-        double r = *ip->D;
-        r += *ip->A * dt;
-        r -= *ip->B * dt;
-        GUARDAR(r);
-    }
-    NivelMas : {
-        double r = *ip->D;
-        r += *ip->A * dt;
-        GUARDAR(r);
-    }
-    NivelMenos : {
-        double r = *ip->D;
-        r -= *ip->A * dt;
-        GUARDAR(r);
-    }
+        CON_PAR(NivelMasMenos, (void)0, double r_ = *ip->D; r_ += *ip->A * dt; r_ -= *ip->B * dt)
+        CON_PAR(NivelMas, (void)0, double r_ = *ip->D; r_ += *ip->A * dt)
+        CON_PAR(NivelMenos, (void)0, double r_ = *ip->D; r_ -= *ip->A * dt)
     NivelN : {
         double r = *ip->D;
         const double* const* t = ip->T;
@@ -1187,7 +1202,7 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         DOS_FORMAS(DividirK, const double r_ = *ip->A / ip->K)
         DOS_FORMAS(DividirDeK, const double b = *ip->A; if (b == 0 || !Finito(b)) goto Fallo;
                    const double r_ = ip->K / b)
-        DOS_FORMAS(SumaN, const double r_ = Sumar(ip->T, ip->Fin))
+        DOS_FORMAS(SumaN, const double r_ = SumarTerminos(ip->T, ip->Fin))
     Constante:
         *ip->D = ip->K;
         SIGUIENTE();
@@ -1244,8 +1259,8 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         // the manager's evaluation meets the same failure and reports it
     }
 #undef GUARDAR
-#undef GUARDAR_Y
 #undef GUARDAR_CON
+#undef CON_PAR
 #undef DOS_FORMAS
 #undef SIGUIENTE
 Fallo:

@@ -170,8 +170,9 @@ private:
     std::vector<bool*> FBanderas;
     std::vector<TUnidad> FUnidades;
     std::vector<TLecturaVirtual> FVirtuales;
-    std::vector<TInstruccion> FCodigo;    // the program bound to those addresses
-    const void* const* FSaltos = nullptr; // where Correr runs each operation
+    std::vector<TInstruccion> FCodigo; // the program bound to those addresses
+    // Where Correr runs each operation, then each that also runs as a pair (null for the others).
+    const void* const* FSaltos = nullptr;
     std::vector<const double*> FTerminos;
     std::vector<double> FValoresTemporales;
     std::vector<double> FNuevo; // a vector level's new stock, until every component is finite

@@ -12,6 +12,7 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -534,7 +535,82 @@ public:
     }
 };
 
+// M auxiliaries X0 to X<M-1> of one shape (Forma, where # stands for the auxiliary's number), each
+// reading its own level N#, which grows by T a step; the Falla-th takes the shape FormaFalla
+// instead, which fails at T = 3 through H (1E308 from then on) or D (zero then). Copias: each X#
+// has a copy C# right after it, which the plan folds into X#'s instruction.
+class TProyectoSerie : public TProyectoMotores {
+public:
+    TProyectoSerie(const std::string& Forma, const std::string& FormaFalla, int M, int Falla,
+                   bool Copias)
+    {
+        std::vector<TElemento*> fuentes = {Elemento<TParametroDinamico>("TASA", "0.5"),
+                                           Elemento("H", "(T>=3)*1E308"), Elemento("D", "T-3")};
+        for (int i = 0; i < M; ++i) {
+            auto* nivel =
+                Elemento<TNivelDinamico>("N" + std::to_string(i), std::to_string(10 * i + 7));
+            Flujo("E" + std::to_string(i), "T", nullptr, nivel);
+            fuentes.push_back(nivel);
+        }
+        for (int i = 0; i < M; ++i) {
+            std::string definicion = i == Falla ? FormaFalla : Forma;
+            for (size_t k = definicion.find('#'); k != std::string::npos; k = definicion.find('#'))
+                definicion.replace(k, 1, std::to_string(i));
+            const std::string x = "X" + std::to_string(i);
+            auto* e = Elemento(x, definicion);
+            for (TElemento* f : fuentes) {
+                const std::string& nombre = f->Identificador();
+                for (size_t k = definicion.find(nombre); k != std::string::npos;
+                     k = definicion.find(nombre, k + 1))
+                    if (k + nombre.size() == definicion.size() ||
+                        !std::isalnum(static_cast<unsigned char>(definicion[k + nombre.size()]))) {
+                        Conectar(f, e);
+                        break;
+                    }
+            }
+            if (Copias)
+                Conectar(e, Elemento("C" + std::to_string(i), x));
+        }
+    }
+};
+
 } // namespace
+
+// Runs of one operation, as a model lists its auxiliaries, give every point to the bit as
+// without the plan, with and without a copy folded into each; a failure at any place in a run
+// ends the run at the same element and step.
+TEST(UPlanEvaluacion, SeriesDeUnaOperacionIgualesSinPlan)
+{
+    const struct {
+        const char* Forma;
+        const char* FormaFalla; // nullptr: the shape has no failing form
+    } casos[] = {
+        {"N#*TASA", "N#*H"}, {"N#/TASA", "N#/D"}, {"4/N#", "4/D"},   {"N#*0.5", nullptr},
+        {"N#+T", nullptr},   {"N#+3", nullptr},   {"N#-T", nullptr}, {"N#-3", nullptr},
+        {"3-N#", nullptr},   {"N#/4", nullptr},   {"N#", nullptr},   {"N#+TASA+T", nullptr},
+    };
+    constexpr int kLargo = 5; // two pairs and one alone
+    for (const auto& [forma, formaFalla] : casos)
+        for (const bool copias : {false, true})
+            for (const int falla : {-1, 0, 1, 2, kLargo - 1}) {
+                if (falla >= 0 && formaFalla == nullptr)
+                    continue;
+                SCOPED_TRACE(std::string(forma) + (copias ? " con copias" : "") + ", falla " +
+                             std::to_string(falla));
+                TProyectoSerie sinPlan(forma, formaFalla ? formaFalla : "", kLargo, falla, copias);
+                TProyectoSerie conPlan(forma, formaFalla ? formaFalla : "", kLargo, falla, copias);
+                const TCorrida a = Correr(sinPlan, false);
+                const TCorrida b = Correr(conPlan, true);
+                EXPECT_TRUE(a.Arranca && b.Arranca);
+                EXPECT_GE(b.Planeados, 2 + kLargo * (copias ? 3 : 2));
+                EXPECT_EQ(a.Fallido, falla >= 0 ? "X" + std::to_string(falla) : "");
+                if (falla >= 0)
+                    EXPECT_EQ(a.Tiempo, 3);
+                ExpectIguales(b, a);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+}
 
 // Generated models, each element translated by the plan, give every point to the bit as the
 // manager's own evaluation does, and stop where it stops.
@@ -607,16 +683,20 @@ TEST(UPlanEvaluacion, LaFallaSeDaEnElMismoElementoYPaso)
 // every point to the bit as without the plan, each level and flow taken by the plan.
 TEST(UPlanEvaluacion, NivelesDeVariosFlujosIgualesSinPlan)
 {
-    const std::vector<TFormaNivel> formas = {{2, 1}, {1, 3}, {0, 0}, {1, 0}, {0, 2},
-                                             {3, 2}, {1, 1}, {0, 1}, {4, 4}};
-    int flujos = 0;
-    for (const TFormaNivel& f : formas)
-        flujos += f.Entradas + f.Salidas;
-    TProyectoNiveles sinPlan(formas), conPlan(formas);
-    const TCorrida a = Correr(sinPlan, false);
-    const TCorrida b = Correr(conPlan, true);
-    EXPECT_TRUE(a.Arranca && b.Arranca);
-    EXPECT_EQ(b.Planeados, static_cast<int>(formas.size()) + flujos);
-    ASSERT_GT(a.Puntos.size(), 200u);
-    ExpectIguales(b, a);
+    const std::vector<std::vector<TFormaNivel>> modelos = {
+        {{2, 1}, {1, 3}, {0, 0}, {1, 0}, {0, 2}, {3, 2}, {1, 1}, {0, 1}, {4, 4}},
+        // runs of one shape, each odd in length, so that they step by twos and end alone
+        {{1, 1}, {1, 1}, {1, 1}, {1, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 1}, {0, 1}, {2, 2}}};
+    for (const std::vector<TFormaNivel>& formas : modelos) {
+        int flujos = 0;
+        for (const TFormaNivel& f : formas)
+            flujos += f.Entradas + f.Salidas;
+        TProyectoNiveles sinPlan(formas), conPlan(formas);
+        const TCorrida a = Correr(sinPlan, false);
+        const TCorrida b = Correr(conPlan, true);
+        EXPECT_TRUE(a.Arranca && b.Arranca);
+        EXPECT_EQ(b.Planeados, static_cast<int>(formas.size()) + flujos);
+        ASSERT_GT(a.Puntos.size(), 200u);
+        ExpectIguales(b, a);
+    }
 }
