@@ -604,8 +604,9 @@ TEST(UPlanEvaluacion, SeriesDeUnaOperacionIgualesSinPlan)
                 EXPECT_TRUE(a.Arranca && b.Arranca);
                 EXPECT_GE(b.Planeados, 2 + kLargo * (copias ? 3 : 2));
                 EXPECT_EQ(a.Fallido, falla >= 0 ? "X" + std::to_string(falla) : "");
-                if (falla >= 0)
+                if (falla >= 0) {
                     EXPECT_EQ(a.Tiempo, 3);
+                }
                 ExpectIguales(b, a);
                 if (::testing::Test::HasFatalFailure())
                     return;
