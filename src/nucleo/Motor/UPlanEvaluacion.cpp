@@ -1015,10 +1015,18 @@ void TPlanEvaluacion::Enlazar()
         FTerminos[i] = Direccion(FPrograma->Terminos[i]);
     // Room for the fetching ahead of the last.
     FCodigo.resize(FPrograma->Ordenes.size() + kAdelanto);
+    // Two of one operation in a row run as a pair; a run of them pairs from its first. Found in
+    // the same walk: a long model's program does not fit in the caches.
+    const void* const* pares = FSaltos + kOperacionesPlan;
+    bool segundo = false; // the instruction before is the second of a pair
     for (size_t i = 0; i < FPrograma->Ordenes.size(); ++i) {
         const TOrden& o = FPrograma->Ordenes[i];
         TInstruccion& ins = FCodigo[i];
         ins.Salto = FSaltos[o.Op];
+        segundo =
+            !segundo && i > 0 && pares[o.Op] != nullptr && FPrograma->Ordenes[i - 1].Op == o.Op;
+        if (segundo)
+            FCodigo[i - 1].Salto = pares[o.Op];
         if (o.Op > plFin) {
             ins.D2 = Direccion(o.D2);
         } else {
@@ -1050,13 +1058,6 @@ void TPlanEvaluacion::Enlazar()
             ins.B = Direccion(o.B);
             break;
         }
-    }
-    // Two of one operation in a row run as a pair; a run of them pairs from its first.
-    const void* const* pares = FSaltos + kOperacionesPlan;
-    for (size_t i = 0; i + 1 < FPrograma->Ordenes.size(); ++i) {
-        const uint8_t op = FPrograma->Ordenes[i].Op;
-        if (pares[op] != nullptr && FPrograma->Ordenes[i + 1].Op == op)
-            FCodigo[i++].Salto = pares[op];
     }
 }
 
