@@ -1124,20 +1124,30 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
         &&CopiarYPar, &&SumarYPar, &&SumarKYPar, &&RestarYPar, &&RestarKYPar, &&RestarDeKYPar,
         &&MultiplicarYPar, &&MultiplicarKYPar, &&DividirYPar, &&DividirKYPar, &&DividirDeKYPar,
         &&SumaNYPar};
-#define SIGUIENTE()                                                                                \
+// To the next instruction, asking for the one kAdelanto after it.
+#define AVANZAR()                                                                                  \
     do {                                                                                           \
         ++ip;                                                                                      \
         __builtin_prefetch(ip + kAdelanto);                                                        \
+    } while (false)
+#define SIGUIENTE()                                                                                \
+    do {                                                                                           \
+        AVANZAR();                                                                                 \
         goto * ip->Salto;                                                                          \
     } while (false)
 // An instruction's result, checked and written, then whatever else Copia writes of it.
-#define GUARDAR_CON(Valor, Copia)                                                                  \
+#define ESCRIBIR(Valor, Copia)                                                                     \
     do {                                                                                           \
         const double resultado_ = (Valor);                                                         \
         if (!Finito(resultado_)) [[unlikely]]                                                      \
             goto Fallo;                                                                            \
         *ip->D = resultado_;                                                                       \
         Copia;                                                                                     \
+    } while (false)
+// The same, then on to the next instruction.
+#define GUARDAR_CON(Valor, Copia)                                                                  \
+    do {                                                                                           \
+        ESCRIBIR(Valor, Copia);                                                                    \
         SIGUIENTE();                                                                               \
     } while (false)
 #define GUARDAR(Valor) GUARDAR_CON(Valor, (void)0)
@@ -1152,13 +1162,9 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
     {                                                                                              \
         {                                                                                          \
             __VA_ARGS__;                                                                           \
-            if (!Finito(r_)) [[unlikely]]                                                          \
-                goto Fallo;                                                                        \
-            *ip->D = r_;                                                                           \
-            Copia;                                                                                 \
+            ESCRIBIR(r_, Copia);                                                                   \
         }                                                                                          \
-        ++ip;                                                                                      \
-        __builtin_prefetch(ip + kAdelanto);                                                        \
+        AVANZAR();                                                                                 \
         __VA_ARGS__;                                                                               \
         GUARDAR_CON(r_, Copia);                                                                    \
     }
@@ -1261,9 +1267,11 @@ PLAN_SALTOS_PROPIOS int32_t TPlanEvaluacion::Correr(uint32_t Pc, uint32_t* Sigui
     }
 #undef GUARDAR
 #undef GUARDAR_CON
+#undef ESCRIBIR
 #undef CON_PAR
 #undef DOS_FORMAS
 #undef SIGUIENTE
+#undef AVANZAR
 Fallo:
     // The element whose instructions hold ip: the first to end after it.
     const auto posicion = static_cast<uint32_t>(ip - FCodigo.data());
