@@ -36,8 +36,25 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# On a fresh machine another package manager (an automatic update) may hold the locks for its
+# first minutes: wait for it rather than fail. apt-get install waits by itself with this option;
+# apt-get update ignores it for the package lists' lock, so it is tried again here.
+espera=600
+bloqueo=(-o "DPkg::Lock::Timeout=$espera")
 echo "== Actualizando la lista de paquetes (apt-get update)"
-"${como[@]}" apt-get update
+registro=$(mktemp)
+trap 'rm -f "$registro"' EXIT
+desde=$SECONDS
+until "${como[@]}" apt-get update "${bloqueo[@]}" 2>&1 | tee "$registro"; [ "${PIPESTATUS[0]}" -eq 0 ]; do
+    if ! grep -q -i -E 'could not get lock|unable to lock|unable to acquire' "$registro" \
+        || [ $((SECONDS - desde)) -ge "$espera" ]; then
+        exit 1
+    fi
+    [ -n "${avisado:-}" ] || echo "== Otro gestor de paquetes tiene el bloqueo; esperando a que termine (hasta $((espera / 60)) minutos)"
+    avisado=1
+    sleep 5
+done
 echo "== Descargando e instalando los paquetes (apt-get install); puede tardar varios minutos"
-"${como[@]}" apt-get install -y --no-install-recommends "${faltan[@]}"
+echo "== Si otro gestor de paquetes tiene el bloqueo, se espera a que termine (hasta $((espera / 60)) minutos)"
+"${como[@]}" apt-get install -y --no-install-recommends "${bloqueo[@]}" "${faltan[@]}"
 echo "== Paquetes instalados"
