@@ -95,7 +95,7 @@ TEST(UImagenAnimBase, ElRegistroLlevaLaImagenEnteraOSeRechaza)
 
     // A bitmap whose size field disagrees with its bytes is refused; nothing changes.
     std::vector<uint8_t> mala = con;
-    mala[mala.size() - 62 + 2] = 200;
+    mala.at(mala.size() - 62 + 2) = 200;
     std::vector<uint8_t> corta = con;
     corta.resize(corta.size() - 1);
     for (const auto* bytes : {&mala, &corta}) {
