@@ -106,6 +106,8 @@ public:
     /// read every label and link as painting leaves them; the canvas then takes its size from
     /// the placed labels. Every mouse and key event starts with it.
     void CompletarMedidas();
+    /// The diagram's extent in model pixels, as the canvas takes its size from it.
+    TRectangulo Extension() { return ExtensionVigente(); }
 
     // Commands each editor carries out its own way (the key table calls them) ------------------
     virtual void EliminarSeleccion() = 0;

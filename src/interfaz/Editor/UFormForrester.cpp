@@ -11,17 +11,22 @@
 #include "Editor/UMapaSectores.h"
 #include "Editor/UOrdenesArrastre.h"
 #include "Impresion/UImpresionDiagramaQt.h"
+#include "Animador/UManejadorResultadosProyecto.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
 #include "Influencias/UGenerarForrester.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -362,6 +367,35 @@ void TFormForrester::AplicarBloque(const TLecturaBloqueForrester& L)
         for (const std::string& c : *L.ColoresPersonalizados)
             FEditor->ColoresPersonalizadosDelFormato.append(DeWin1252(c));
     }
+    // Stored bounds come from a screen of another size: the view is measured once the child
+    // window has taken them.
+    QTimer::singleShot(0, FVentana.data(), [this] { AjustarAlDiagrama(); });
+}
+
+void TFormForrester::AjustarAlDiagrama()
+{
+    QWidget* marco = SubVentana(FVentana) ? static_cast<QWidget*>(SubVentana(FVentana))
+                                           : FVentana.data();
+    QWidget* area = marco ? marco->parentWidget() : nullptr;
+    if (!area || marco->isMaximized() || marco->isMinimized() || FTipoVista != kVistaDiagrama)
+        return;
+    const TRectangulo extension = FEditor->Extension();
+    if (extension.Right <= 0 || extension.Bottom <= 0)
+        return;
+    const float z = FEditor->ZoomValor();
+    // Room past the furthest object, so that the last label does not touch the frame.
+    constexpr int kMargen = 16;
+    const QSize vista = FEditor->viewport()->size();
+    const int faltaAncho = Escalar(extension.Right, z) + kMargen - vista.width();
+    const int faltaAlto = Escalar(extension.Bottom, z) + kMargen - vista.height();
+    if (faltaAncho <= 0 && faltaAlto <= 0)
+        return;
+    QRect g = marco->geometry();
+    g.setWidth(std::min(g.width() + std::max(faltaAncho, 0), area->width()));
+    g.setHeight(std::min(g.height() + std::max(faltaAlto, 0), area->height()));
+    g.moveLeft(std::clamp(g.left(), 0, area->width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, area->height() - g.height()));
+    marco->setGeometry(g);
 }
 
 // Commands -------------------------------------------------------------------------------------
@@ -477,7 +511,26 @@ IImpresionForrester* TFormForrester::Impresion()
 
 // The factory ----------------------------------------------------------------------------------
 
+TFabricaVentanas::TFabricaVentanas() = default;
+TFabricaVentanas::~TFabricaVentanas() = default;
+
 std::unique_ptr<IVentanaForrester> TFabricaVentanas::CrearForrester(TDatosProyectoTarvesino& Datos)
 {
     return std::make_unique<TFormForrester>(Datos);
+}
+
+std::unique_ptr<IVentanaInfluencias> TFabricaVentanas::CrearInfluencias(
+    TDatosProyectoTarvesino& Datos)
+{
+    return std::make_unique<TFormInfluencias>(dynamic_cast<TDatosProyectoInfluencia*>(&Datos));
+}
+
+std::unique_ptr<IManejadorResultados> TFabricaVentanas::CrearManejadorResultados()
+{
+    if (!FAreaResultados) {
+        if (!FAreaPropia)
+            FAreaPropia = std::make_unique<QMdiArea>();
+        FAreaResultados = FAreaPropia.get();
+    }
+    return std::make_unique<TManejadorResultadosProyecto>(*FAreaResultados);
 }

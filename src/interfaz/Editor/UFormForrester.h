@@ -5,7 +5,7 @@
 // and writes and reads its settings block in the project file.
 
 #include "Editor/UVentanaDiagrama.h"
-#include "Principal/UVentanasProvisionales.h"
+#include "Principal/UVentanasProyecto.h"
 
 #include <QPointer>
 
@@ -15,6 +15,7 @@
 #include <string>
 
 class QKeyEvent;
+class QMdiArea;
 class QWidget;
 class TDatosProyectoTarvesino;
 class TDibujoMapaSectores;
@@ -76,6 +77,9 @@ public:
     void SetOnCerrar(std::function<void()> Evento) override { FOnCerrar = std::move(Evento); }
     /// Applies what a block held, as reading it does.
     void AplicarBloque(const TLecturaBloqueForrester& Lectura);
+    /// A window in the normal state grows, within the main window's area, until the whole
+    /// diagram shows at the current zoom; it never shrinks.
+    void AjustarAlDiagrama();
 
     // Commands passed on -------------------------------------------------------------------------
     void DesHacer() override;
@@ -118,9 +122,20 @@ private:
     std::unique_ptr<TImpresionDiagrama> FImpresion;  // borrows FDibujoMapa: freed before it
 };
 
-/// The factory of the program's project windows: this stock-and-flow window, and the influence
-/// and result windows of the provisional factory.
-class TFabricaVentanas : public TFabricaVentanasProvisionales {
+/// The factory of the program's project windows: this stock-and-flow window, the influence
+/// window and the result-window manager.
+class TFabricaVentanas : public TFabricaVentanasProyecto {
 public:
+    TFabricaVentanas();
+    ~TFabricaVentanas() override;
+    /// The main window's area, where the projects' result windows live. Until one is set they
+    /// live in an area of the factory's own that is never shown.
+    void SetAreaResultados(QMdiArea* Area) { FAreaResultados = Area; }
     std::unique_ptr<IVentanaForrester> CrearForrester(TDatosProyectoTarvesino& Datos) override;
+    std::unique_ptr<IVentanaInfluencias> CrearInfluencias(TDatosProyectoTarvesino& Datos) override;
+    std::unique_ptr<IManejadorResultados> CrearManejadorResultados() override;
+
+private:
+    QMdiArea* FAreaResultados = nullptr;
+    std::unique_ptr<QMdiArea> FAreaPropia;  // no parent: the factory owns it
 };

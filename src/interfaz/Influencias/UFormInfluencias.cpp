@@ -12,7 +12,6 @@
 #include "Influencias/UImpresionInfluencias.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
-#include "Principal/UVentanasProvisionales.h"
 
 #include <QApplication>
 #include <QChildEvent>

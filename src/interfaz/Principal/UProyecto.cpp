@@ -15,6 +15,7 @@
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <system_error>
 
@@ -26,6 +27,31 @@ int TagDeVentana(const QWidget* Ventana)
 void PonerTagVentana(QWidget* Ventana, int Tag)
 {
     Ventana->setProperty(kPropiedadTag, Tag);
+}
+
+std::vector<uint8_t> BytesRestantes(const TDatosEnMemoria& Espacio)
+{
+    const auto& datos = Espacio.Datos();
+    const int64_t desde = Espacio.Position();
+    if (desde < 0 || desde >= Espacio.Size())
+        return {};
+    return std::vector<uint8_t>(datos.begin() + desde, datos.end());
+}
+
+void EscribirBytes(TDatosEnMemoria& Espacio, const std::vector<uint8_t>& Bytes)
+{
+    if (!Bytes.empty())
+        Espacio.EscribirPuntero(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+}
+
+void LiberarVentana(QWidget* Ventana)
+{
+    if (!Ventana)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(Ventana->parentWidget()))
+        delete sub;
+    else
+        delete Ventana;
 }
 
 std::unique_ptr<TDatosProyectoTarvesino> CrearDatosProyecto()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IImpresionForrester;
 class IServicioDialogos;
@@ -28,6 +29,13 @@ class TListaEscenarios;
 inline constexpr const char* kPropiedadTag = "TagVentana";
 int TagDeVentana(const QWidget* Ventana);
 void PonerTagVentana(QWidget* Ventana, int Tag);
+
+/// The bytes of Espacio from its position to its end: a block a window keeps as it was read.
+std::vector<uint8_t> BytesRestantes(const TDatosEnMemoria& Espacio);
+/// Appends Bytes to Espacio.
+void EscribirBytes(TDatosEnMemoria& Espacio, const std::vector<uint8_t>& Bytes);
+/// Frees a project window: with the child window that holds it, when it is in one.
+void LiberarVentana(QWidget* Ventana);
 
 
 /// What both diagram windows (stock-and-flow and influence) answer to. Every operation has a

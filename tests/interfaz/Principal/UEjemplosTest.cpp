@@ -14,6 +14,9 @@
 #include "Influencias/UVistasInfluenciaQt.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <cmath>
 
 namespace {
@@ -152,6 +155,32 @@ TEST_F(UEjemplos, CadaEjemploCorreSuGraficadorHastaElFinal)
             EXPECT_TRUE(std::isfinite(dibujados.back()));
             EXPECT_EQ(dibujados, g.Serie(QString::fromStdString(nombre).toUpper().toStdString()));
         }
+        Ventana->Accion("Cerrar1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    }
+}
+
+TEST_F(UEjemplos, ElDiagramaDeCadaEjemploSeVeEnteroAlAbrirlo)
+{
+    // The files hold the bounds of a smaller screen: the window grows to its diagram.
+    for (const TEjemplo& ejemplo : kEjemplos) {
+        if (ejemplo.Ventanas == 0)
+            continue;  // an empty stock-and-flow diagram
+        SCOPED_TRACE(ejemplo.Archivo);
+        AbrirEjemplo(ejemplo.Archivo);
+        if (HasFatalFailure())
+            return;
+        QApplication::processEvents();
+        const TRectangulo extension = Editor().Extension();
+        const float z = Editor().ZoomValor();
+        const QSize vista = Editor().viewport()->size();
+        EXPECT_GE(vista.width(), Escalar(extension.Right, z));
+        EXPECT_GE(vista.height(), Escalar(extension.Bottom, z));
+        // ... within the main window's area.
+        const QRect area = Ventana->AreaHijas()->viewport()->rect();
+        auto* marco = qobject_cast<QMdiSubWindow*>(Forrester().Ventana()->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        EXPECT_TRUE(area.contains(marco->geometry()));
         Ventana->Accion("Cerrar1")->trigger();
         ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
     }

@@ -12,7 +12,7 @@
 #include "Principal/UIniRegMenu.h"
 #include "Principal/UManejadorProyectos.h"
 #include "Principal/UPrincipal.h"
-#include "Principal/UVentanasProvisionales.h"
+#include "Editor/UFormForrester.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -534,9 +533,9 @@ TEST_F(UPrincipal, MosaicosHorizontalYVertical)
     EXPECT_EQ(hijas[2]->geometry().right(), area.width() - 1);
 }
 
-// The windows of the program until the real ones exist -------------------------------------------
+// The program's own project windows ---------------------------------------------------------------
 
-class UVentanasProvisionales : public ::testing::Test {
+class UFabricaVentanas : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(FCarpeta.isValid()); }
     std::filesystem::path Ruta(const char* Nombre) const
@@ -544,7 +543,7 @@ protected:
         return std::filesystem::path(FCarpeta.path().toStdString()) / Nombre;
     }
     QTemporaryDir FCarpeta;
-    TFabricaVentanasProvisionales Fabrica;
+    TFabricaVentanas Fabrica;
     TDialogosFalsos Dialogos;
     TCajasFalsas Cajas;
 };
@@ -558,7 +557,7 @@ std::string EntradaDe(const std::filesystem::path& Archivo, const char* Nombre)
     return Resto(s);
 }
 
-TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
+TEST_F(UFabricaVentanas, AbrirYGuardarNoPierdeNingunaEntrada)
 {
     // A model with two elements, and entries of other parts the program cannot read yet.
     auto datos = CrearDatosProyecto();
@@ -571,7 +570,6 @@ TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
     datos->ListaElementos()->Add(tasa.release());
     TDatosEnMemoria modelo;
     ASSERT_TRUE(datos->GuardarAEspacio(modelo));
-    const std::string bytesModelo(modelo.Datos().begin(), modelo.Datos().end());
     {
         TCompresor c(Ruta("a.trm"));
         TDatosEnMemoria v;
@@ -590,19 +588,15 @@ TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
     TAreaFalsa area;
     TProyecto p({&Fabrica, &area, &Dialogos});
     ASSERT_TRUE(p.Abrir(Ruta("a.trm")));
-    auto* tabla = p.Forrester()->Ventana()->findChild<QTableWidget*>("Elementos");
-    ASSERT_NE(tabla, nullptr);
-    ASSERT_EQ(tabla->rowCount(), 2);
-    EXPECT_EQ(tabla->item(0, 0)->text(), "Poblacion");
-    EXPECT_EQ(tabla->item(1, 2)->text(), "0.02");
+    ASSERT_EQ(p.DatosProyecto().ListaElementos()->Count(), 2);
+    EXPECT_EQ(p.DatosProyecto().ListaElementos()->Get(0)->Identificador(), "Poblacion");
+    EXPECT_EQ(p.DatosProyecto().ListaElementos()->Get(1)->Definicion(), "0.02");
 
     std::filesystem::copy_file(Ruta("a.trm"), Ruta("b.trm"));
     ASSERT_TRUE(p.GuardarComo(Ruta("b.trm")));
-    EXPECT_EQ(EntradaDe(Ruta("b.trm"), kEntradaModelo), bytesModelo);
-    // The influence window is the real one: it keeps an unreadable diagram as it came, and
-    // writes its own settings block in place of one it cannot read.
-    for (const char* e : {kEntradaPropiedades, kEntradaResultados, kEntradaInfluencias,
-                          "OtraEntrada"})
+    // Every part the windows could not read goes back as it came, but the stock-and-flow
+    // window's settings, which it writes anew from the window as it opened.
+    for (const char* e : {kEntradaResultados, kEntradaInfluencias, "OtraEntrada"})
         EXPECT_EQ(EntradaDe(Ruta("b.trm"), e), EntradaDe(Ruta("a.trm"), e)) << e;
 
     // New administration data: the header changes, the lists stay as they were.
@@ -622,7 +616,7 @@ TEST_F(UVentanasProvisionales, AbrirYGuardarNoPierdeNingunaEntrada)
     EXPECT_EQ(q.DatosProyecto().ListaElementos()->Get(0)->Definicion(), "1000");
 }
 
-TEST_F(UVentanasProvisionales, CerrarSusVentanasEnLaVentanaPrincipal)
+TEST_F(UFabricaVentanas, CerrarSusVentanasEnLaVentanaPrincipal)
 {
     TFormPrincipal ventana(Fabrica, &Dialogos, QDir(FCarpeta.path()).filePath("menus.ini"));
     ventana.show();
@@ -651,7 +645,7 @@ TEST_F(UVentanasProvisionales, CerrarSusVentanasEnLaVentanaPrincipal)
     EXPECT_EQ(ventana.TipoVentana(), 4);
 }
 
-TEST_F(UVentanasProvisionales, UnProyectoNuevoSeGuardaYSeVuelveAAbrir)
+TEST_F(UFabricaVentanas, UnProyectoNuevoSeGuardaYSeVuelveAAbrir)
 {
     TAreaFalsa area;
     TProyecto p({&Fabrica, &area, &Dialogos});
@@ -665,7 +659,7 @@ TEST_F(UVentanasProvisionales, UnProyectoNuevoSeGuardaYSeVuelveAAbrir)
     EXPECT_EQ(q.ListaEscenarios()->Count(), 1);
 }
 
-TEST_F(UVentanasProvisionales, UnModeloIlegibleNoAbreYLoDice)
+TEST_F(UFabricaVentanas, UnModeloIlegibleNoAbreYLoDice)
 {
     {
         TCompresor c(Ruta("m.trm"));
