@@ -198,12 +198,14 @@ std::string AvisoConjunto(const std::string& Tipo, const std::string& Parametros
     }
     const double lo = Universo.LimiteInferior(), hi = Universo.LimiteSuperior();
     constexpr int kPuntos = 1000;
-    bool dentro = false;
-    for (int k = 0; k <= kPuntos && !dentro; ++k)
+    // A singleton's degree is 1 wherever it is asked: only its point tells.
+    bool dentro = tipo == TTipoFuncionMembresia::Singleton && p[0] >= lo && p[0] <= hi;
+    for (int k = 0; k <= kPuntos && !dentro && tipo != TTipoFuncionMembresia::Singleton; ++k)
         dentro = c.Grado(lo + (hi - lo) * k / kPuntos) > 0;
     // A point of the set's own (a singleton's, a peak) may fall between the samples.
     for (const double x : c.getPuntosEspecialesEnX())
-        dentro = dentro || (x >= lo && x <= hi && c.Grado(x) > 0);
+        dentro = dentro || (tipo != TTipoFuncionMembresia::Singleton && x >= lo && x <= hi &&
+                            c.Grado(x) > 0);
     if (!dentro)
         return Utf8AWin1252("El conjunto ") + nombre + " " + Parametros +
                Utf8AWin1252(" queda todo fuera del universo ") + TextoUniverso(Universo) +

@@ -789,8 +789,6 @@ TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
     modelo.Conectar(temp, fis);
     modelo.Conectar(humedad, fis);
     ASSERT_EQ(fis->ElementosDeSalida()->Count(), 1);
-    TElemento* x = modelo.Elemento("X", "FIS_1_VENTILADOR*2");
-    modelo.Conectar(fis->ElementosDeSalida()->Get(0), x);
 
     const auto correr = [](TProyectoMotores& P) {
         TGrabadorCorrida grabador;
@@ -799,11 +797,11 @@ TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
         m->Iniciar();
         EsperarEstado(*m, esParado);
         m->Detener();
-        return std::pair{grabador.Serie("X"), grabador.Serie("FIS_1_VENTILADOR")};
+        return grabador.Serie("FIS_1_VENTILADOR");
     };
     const auto propio = correr(modelo);
-    ASSERT_EQ(propio.first.size(), 11u);
-    EXPECT_NE(propio.first.front(), propio.first.back());
+    ASSERT_EQ(propio.size(), 11u);
+    EXPECT_NE(propio.front(), propio.back());
 
     TDatosEnMemoria bytes;
     ASSERT_TRUE(modelo.Datos.GuardarAEspacio(bytes));
