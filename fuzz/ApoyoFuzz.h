@@ -39,20 +39,6 @@ public:
     std::optional<std::string> PedirContrasena() override { return std::string("abc"); }
 };
 
-/// An element list that also creates fuzzy-system elements, as a diagram's does.
-class TListaConFis : public TListaElementosDinamico {
-public:
-    std::unique_ptr<TObjeto> CargarElemento(int32_t Tipo, TDatosEnMemoria& S) override
-    {
-        if (Tipo != static_cast<int32_t>(TTipoElemento::FIS))
-            return TListaElementosDinamico::CargarElemento(Tipo, S);
-        auto fis = std::make_unique<TFisDinamico>("Huerfano");
-        if (!fis->Cargar(S))
-            throw TErrorFis(kErrorLeyendoArchivo);
-        return fis;
-    }
-};
-
 /// Gives project data empty lists of every kind, the elements in Elementos.
 inline void PonerListas(TDatosProyecto& P, std::unique_ptr<TListaElementosDinamico> Elementos)
 {

@@ -74,7 +74,7 @@ const fs::path& Archivo()
 std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    PonerListas(*p, std::make_unique<TListaConFis>());
+    PonerListas(*p, std::make_unique<TListaElementosDinamico>());
     return p;
 }
 

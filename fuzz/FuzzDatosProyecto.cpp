@@ -1,7 +1,6 @@
 // Opens a model stream from hostile bytes into project data that already holds a model. A
 // failed load must leave that model as it was; what loads must survive save, load, save with
-// the same bytes. The password prompt answers "abc", so that protected models load too. The
-// element list also creates fuzzy-system elements, as a diagram's does.
+// the same bytes. The password prompt answers "abc", so that protected models load too.
 #include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
@@ -21,7 +20,7 @@ using namespace apoyo_fuzz;
 std::unique_ptr<TDatosProyectoTarvesino> Proyecto()
 {
     auto p = std::make_unique<TDatosProyectoTarvesino>();
-    PonerListas(*p, std::make_unique<TListaConFis>());
+    PonerListas(*p, std::make_unique<TListaElementosDinamico>());
     p->SetPausaContrasena(std::chrono::milliseconds(0));
     return p;
 }

@@ -197,6 +197,10 @@ private:
     void EliminarVariable();
     void CambioConjuntoEditado(bool CambioTipo);
     void AgregarConjuntoClick();
+    /// Whether the set may be made as typed: a set with no sense over the variable's universe
+    /// is named, and made only when the user accepts it.
+    bool AceptarConjunto(const std::string& Tipo, const std::string& Parametros,
+                         const std::string& Nombre) const;
     void BotonDobleClick();
     void FuncionClick();
     void DifusorClick();

@@ -3,6 +3,8 @@
 
 #include "Animador/Componentes/Grafica/UChart.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UWin1252.h"
 #include "Comunes/UTextoQt.h"
 #include "Fis/UEditorFis.h"
 #include "Fis/UFIS.h"
@@ -392,9 +394,25 @@ void TFormContenedorEditorFis::CambioConjuntoEditado(bool CambioTipo)
                                                   : QStringLiteral("&Eliminar"));
 }
 
+bool TFormContenedorEditorFis::AceptarConjunto(const std::string& Tipo,
+                                              const std::string& Parametros,
+                                              const std::string& Nombre) const
+{
+    const TVariableLinguistica* v = VariableLinguisticaEnEdicion();
+    if (!v)
+        return false;
+    const std::string aviso = AvisoConjunto(Tipo, Parametros, Nombre, v->dominio());
+    return aviso.empty() ||
+           PuertoMensajes().Preguntar(aviso + Utf8AWin1252("\r\n¿Desea dejarlo así?"));
+}
+
 void TFormContenedorEditorFis::AgregarConjuntoClick()
 {
     if (!VariableLinguisticaEnEdicion())
+        return;
+    if (!AceptarConjunto(AWin1252(listaFuncionMembrecia->currentText()),
+                         AWin1252(EditparametrosConjunto->text()),
+                         AWin1252(EditNombreConjunto->text())))
         return;
     try {
         (void)AgregarConjunto(*FIS, FNombreEnEdicion, FEntradaEnEdicion,
@@ -419,6 +437,10 @@ void TFormContenedorEditorFis::BotonDobleClick()
         return;
     const std::string seleccionado = AWin1252(listaDeConjuntos->currentText());
     const bool modificar = ButtonElimininarConjunto->text() == QStringLiteral("&Modificar");
+    if (modificar && !AceptarConjunto(AWin1252(listaFuncionMembrecia->currentText()),
+                                      AWin1252(EditparametrosConjunto->text()),
+                                      AWin1252(EditNombreConjunto->text())))
+        return;
     try {
         if (modificar)
             (void)FIS->ModificarConjunto(FNombreEnEdicion, FEntradaEnEdicion, seleccionado,
@@ -464,6 +486,10 @@ void TFormContenedorEditorFis::FuncionClick()
                                               ? resultado.FuncionMembresia()->getNombre()
                                               : tipo;
         listaFuncionMembrecia->setCurrentText(DeWin1252(tipoResultado));
+        if (!AceptarConjunto(tipoResultado, resultado.Parametros(), nombre)) {
+            CargarPaginaVariable();
+            return;
+        }
         try {
             (void)FIS->ModificarConjunto(FNombreEnEdicion, FEntradaEnEdicion, nombre, tipoResultado,
                                          resultado.Parametros(), nombre);

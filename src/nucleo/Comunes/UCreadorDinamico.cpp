@@ -36,10 +36,8 @@ TObjeto* TCreadorElementosDinamicos::Crear(TTipoElemento Tipo, int32_t, int32_t,
     case TTipoElemento::Auxiliar:
     case TTipoElemento::Exogena:
     case TTipoElemento::Valor_Anterior:
-        e = ElementoDeTipo(int32_t(Tipo), NuevoNombreElemento(Tipo));
-        break;
     case TTipoElemento::FIS:
-        e = std::make_unique<TFisDinamico>(NuevoNombreElemento(Tipo));
+        e = ElementoDeTipo(int32_t(Tipo), NuevoNombreElemento(Tipo));
         break;
     case TTipoElemento::Flujo:
     case TTipoElemento::FlujoOutRM:
@@ -91,7 +89,21 @@ std::unique_ptr<TElemento> TCreadorElementosDinamicos::ElementoDeTipo(int32_t Ti
         return std::make_unique<TSubmodeloDinamico>(Nombre);
     case int32_t(TTipoElemento::Clon):
         return std::make_unique<TClonDinamico>(nullptr);
+    case int32_t(TTipoElemento::FIS):
+        return std::make_unique<TFisDinamico>(Nombre);
     default:
         return nullptr;
     }
+}
+
+TErrorFis TCreadorElementosDinamicos::ErrorTipoNoLeido(int32_t Tipo)
+{
+    std::string nombre = "tipo de elemento " + std::to_string(Tipo);
+    if (Tipo >= 0 && Tipo < kNumeroTiposElemento) {
+        std::string prefijo = PrefijoNombreElemento(TTipoElemento(Tipo));
+        if (!prefijo.empty() && prefijo.back() == '_')
+            prefijo.pop_back();
+        nombre += " (" + prefijo + ")";
+    }
+    return TErrorFis(1015, nombre);
 }

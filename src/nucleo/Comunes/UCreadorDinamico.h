@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Comunes/UElementosDinamicos.h"
+#include "Traductor/UError.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     /// (a material delay and its output flow read as a delay and a flow); nullptr for a kind
     /// the model lists do not store.
     static std::unique_ptr<TElemento> ElementoDeTipo(int32_t Tipo, const std::string& Nombre);
+    /// What a list reader raises for a stored kind it has no element for: TErrorFis 1015
+    /// naming the kind, so that the read fails rather than leave the element out.
+    static TErrorFis ErrorTipoNoLeido(int32_t Tipo);
 
 private:
     TDatosProyecto* FDatosProyecto = nullptr;

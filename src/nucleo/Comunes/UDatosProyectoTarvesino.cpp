@@ -137,7 +137,10 @@ bool TDatosProyectoTarvesino::AbrirArchivo(const std::filesystem::path& Archivo,
     if (!LeerEspacio(Archivo, espacio, Causa))
         return false;
     bool resultado = CargarDesdeEspacio(espacio, TipoErrorProducido, LiberandoContrasena);
-    if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
+    if (!resultado && !FCausaCarga.empty()) {
+        // A model, but one holding what cannot be read: no older file either.
+        Causa = FCausaCarga;
+    } else if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
         // The same bytes: the file is read once.
         espacio.SetPosition(0);
         Trv20 = CargarTrv20(espacio);
@@ -157,6 +160,7 @@ bool TDatosProyectoTarvesino::CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio,
     Asegurar(ListaElementos() && ListaLinea() && ListaEscenarios(),
              "Error Programacion: datos de proyecto sin listas");
     TipoErrorProducido = TErrorCarga::Ninguno;
+    FCausaCarga.clear();
     const TAdministracion administracionAntes = FAdministracion;
     const TProteccion internoAntes = FInternoProteccion;
     bool resultado = false;
@@ -180,8 +184,10 @@ bool TDatosProyectoTarvesino::CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio,
                     respaldo.Conservar();
             }
         }
-    } catch (const TErrorFis&) {
+    } catch (const TErrorFis& e) {
         resultado = false;
+        if (e.NumeroError() == 1015)
+            FCausaCarga = e.what();
     } catch (...) {
         FAdministracion = administracionAntes;
         FInternoProteccion = internoAntes;

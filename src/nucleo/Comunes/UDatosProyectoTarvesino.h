@@ -34,6 +34,10 @@ public:
     [[nodiscard]] bool CargarDesdeEspacio(TDatosEnMemoria& Cual_Espacio,
                                           TErrorCarga& TipoErrorProducido,
                                           bool LiberandoContrasena) override;
+    /// Why the last CargarDesdeEspacio failed when the stream was a model holding something
+    /// this system cannot read (a kind of element it has no class for), naming it; empty
+    /// after a success or any other failure.
+    const std::string& CausaCarga() const { return FCausaCarga; }
     /// Replaces the file by the model stream, never leaving it half written. False, with
     /// message 1041, when the model cannot be written; raises TErrorFis with the system's text
     /// when the file cannot.
@@ -82,6 +86,8 @@ public:
     [[nodiscard]] bool ArreglarPunteros();
 
 private:
+    std::string FCausaCarga;
+
     bool AbrirArchivo(const std::filesystem::path& Archivo, TErrorCarga& TipoErrorProducido,
                       bool LiberandoContrasena, std::string& Causa, TLecturaTrv20& Trv20);
 };

@@ -197,10 +197,13 @@ int32_t TListaElementosDinamico::TipoElemento(TObjeto* Elemento)
 
 std::unique_ptr<TObjeto> TListaElementosDinamico::CargarElemento(int32_t Tipo, TDatosEnMemoria& S)
 {
-    // The record names the element; a kind the model does not store gives nothing.
+    // The record names the element. A kind with no element here fails the read: leaving it
+    // out would lose it, and whatever points at it, at the next save.
     std::unique_ptr<TElemento> elemento =
         TCreadorElementosDinamicos::ElementoDeTipo(Tipo, "Huerfano");
-    if (elemento && !elemento->Cargar(S))
+    if (!elemento)
+        throw TCreadorElementosDinamicos::ErrorTipoNoLeido(Tipo);
+    if (!elemento->Cargar(S))
         throw TErrorFis(kErrorLeyendoArchivo);
     return elemento;
 }

@@ -1,6 +1,7 @@
 #include "Editor/UElementosGraficos.h"
 
 #include "Comunes/UConversionRapida.h"
+#include "Comunes/UCreadorDinamico.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UExtended.h"
@@ -118,7 +119,9 @@ private:
 std::unique_ptr<TObjeto> TListaElementos::CargarElemento(int32_t Tipo, TDatosEnMemoria& S)
 {
     std::unique_ptr<TElemento> elemento = CrearElementoGrafico(Tipo);
-    if (elemento && !elemento->Cargar(S))
+    if (!elemento)
+        throw TCreadorElementosDinamicos::ErrorTipoNoLeido(Tipo);
+    if (!elemento->Cargar(S))
         throw TErrorFis(kErrorLeyendoArchivo);
     return elemento;
 }

@@ -1,6 +1,7 @@
 #include "Fis/UEditorFis.h"
 
 #include "Comunes/UUtilidades.h"
+#include "Comunes/UWin1252.h"
 #include "Fis/UConjuntoBorroso.h"
 #include "Fis/UFIS.h"
 #include "Fis/UTextoFis.h"
@@ -157,9 +158,57 @@ bool AgregarConjunto(TFIS& Fis, const std::string& Variable, bool Entrada,
     if (v->getConjunto(nombre))
         return Fis.ModificarConjunto(v->nombreVariableLinguistica(), Entrada, nombre, Tipo,
                                      Parametros, nombre);
+    if (std::optional<TErrorFis> error = ErrorEnNombreVariable(nombre))
+        throw *error;
     TTipoFuncionMembresia tipo{};
     if (!TipoFuncionMembresiaDeNombre(Tipo, tipo))
         throw TErrorFis(1077);
     Fis.AgregarConjuntoBorroso(tipo, Parametros, nombre, v->nombreVariableLinguistica(), Entrada);
     return true;
+}
+
+std::string AvisoConjunto(const std::string& Tipo, const std::string& Parametros,
+                          const std::string& Nombre, const TDominio& Universo)
+{
+    TConjunto c;
+    TTipoFuncionMembresia tipo{};
+    try {
+        if (!TipoFuncionMembresiaDeNombre(Tipo, tipo) ||
+            !c.crearConjunto(tipo, Parametros, Nombre.empty() ? std::string("X") : Nombre))
+            return {};
+    } catch (const TErrorFis&) {
+        return {};
+    }
+    const std::string nombre = MayusculasFis(RecortarFis(Nombre));
+    const ArrayOfExtended p = c.getParametros();
+    if (p.empty())
+        return {};
+    const bool pi = tipo == TTipoFuncionMembresia::Tipo_Pi;
+    if (tipo != TTipoFuncionMembresia::Singleton) {
+        // Pi's first parameter is its half width; the others list points from left to right.
+        bool invertido = pi && p[0] < 0;
+        for (size_t i = 1; !pi && i < p.size(); ++i)
+            invertido = invertido || p[i - 1] > p[i];
+        if (invertido)
+            return Utf8AWin1252("Los parámetros del conjunto ") + nombre + " " + Parametros +
+                   Utf8AWin1252(" no van de menor a mayor.");
+        if (pi ? p[0] == 0 : p.front() == p.back())
+            return Utf8AWin1252("El conjunto ") + nombre + " " + Parametros +
+                   Utf8AWin1252(" no tiene ancho: empieza y acaba en el mismo punto.");
+    }
+    const double lo = Universo.LimiteInferior(), hi = Universo.LimiteSuperior();
+    constexpr int kPuntos = 1000;
+    // A singleton's degree is 1 wherever it is asked: only its point tells.
+    bool dentro = tipo == TTipoFuncionMembresia::Singleton && p[0] >= lo && p[0] <= hi;
+    for (int k = 0; k <= kPuntos && !dentro && tipo != TTipoFuncionMembresia::Singleton; ++k)
+        dentro = c.Grado(lo + (hi - lo) * k / kPuntos) > 0;
+    // A point of the set's own (a singleton's, a peak) may fall between the samples.
+    for (const double x : c.getPuntosEspecialesEnX())
+        dentro = dentro || (tipo != TTipoFuncionMembresia::Singleton && x >= lo && x <= hi &&
+                            c.Grado(x) > 0);
+    if (!dentro)
+        return Utf8AWin1252("El conjunto ") + nombre + " " + Parametros +
+               Utf8AWin1252(" queda todo fuera del universo ") + TextoUniverso(Universo) +
+               Utf8AWin1252(": ningún valor de la variable pertenece a él.");
+    return {};
 }

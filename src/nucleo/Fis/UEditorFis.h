@@ -49,8 +49,16 @@ TBotonesConjunto BotonesConjunto(const TVariableLinguistica* Variable,
 
 /// "&Agregar": a set of that kind, parameters and name over the variable's own universe; a set
 /// of that name already there is rebuilt in place, rules following. Raises what building the
-/// set raises (TErrorFis 1076 for an empty name, 1077 for an unknown kind, 1062-1065, 1074),
+/// set raises (TErrorFis 1076 for an empty name, 1085 for a name the rules cannot read, 1077
+/// for an unknown kind, 1062-1065, 1074),
 /// the variable unchanged; false when the variable is not there.
 bool AgregarConjunto(TFIS& Fis, const std::string& Variable, bool Entrada,
                      const std::string& Tipo, const std::string& Parametros,
                      const std::string& Nombre);
+
+/// What to say before a set of that kind, parameters and name is made over Universo: the set
+/// lies wholly outside the universe (no value of the variable belongs to it), has no width, or
+/// its parameters run backwards. The engine takes each of these, though no user means them.
+/// Empty when there is none of these, or when the engine refuses the set itself (it says why).
+std::string AvisoConjunto(const std::string& Tipo, const std::string& Parametros,
+                          const std::string& Nombre, const TDominio& Universo);

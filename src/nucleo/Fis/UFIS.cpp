@@ -456,13 +456,21 @@ void TFIS::AgregarRegla(const std::string& regla)
     FBaseDeReglas->AgregarRegla(regla);
 }
 
-void TFIS::QuitarReglasDe(const std::string& Patron, const TVariableLinguistica* Variable,
-                          const TConjunto* Conjunto)
+void TFIS::QuitarReglasDe(const std::function<bool(const std::string&, const TTerminoRegla&)>& Nombra,
+                          const std::string& PatronSinGramatica,
+                          const TVariableLinguistica* Variable, const TConjunto* Conjunto)
 {
-    const TExpresionRegular nombra(Patron);
+    const TExpresionRegular nombra(PatronSinGramatica);
     for (int i = FBaseDeReglas->Count() - 1; i >= 0; --i) {
         const TRegla& r = *FBaseDeReglas->getElemento(i);
-        bool quitar = nombra.Coincide(" " + r.DefinicionRegla() + " ");
+        const std::string& texto = r.DefinicionRegla();
+        bool quitar = false;
+        if (const auto terminos = TerminosDeRegla(texto, r.idioma())) {
+            for (const TTerminoRegla& t : *terminos)
+                quitar = quitar || Nombra(texto, t);
+        } else {
+            quitar = nombra.Coincide(" " + texto + " ");
+        }
         // A rule pointing into what goes must go too, whatever its text looks like.
         for (const TRegla::TConsecuente& c : r.Consecuentes())
             if (c.Conjunto == Conjunto ||
@@ -480,20 +488,35 @@ void TFIS::BorrarVariableLinguistica(const std::string& nombre)
     std::unique_ptr<TVariableLinguistica> salida = FVariablesDeSalida.eliminar(nombre);
     if (salida)
         FEsFisPreparado = false;
-    QuitarReglasDe("(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])", salida.get(), nullptr);
+    const std::string variable = MayusculasFis(RecortarFis(nombre));
+    QuitarReglasDe(
+        [&](const std::string& Texto, const TTerminoRegla& T) {
+            return (T.EnConsecuente ? salida != nullptr : entrada != nullptr) &&
+                   MayusculasFis(Texto.substr(T.Variable, T.LargoVariable)) == variable;
+        },
+        "(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])", salida.get(), nullptr);
 }
 
 bool TFIS::BorrarConjunto(const std::string& varLing, const std::string& Conjunto)
 {
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
     TVariableLinguistica* v = FVariablesDeEntrada.get(varLing);
+    const bool esEntrada = v != nullptr;
     if (!v)
         v = FVariablesDeSalida.get(varLing);
     if (!v)
         return false;
     std::unique_ptr<TConjunto> conjunto = v->ListaConjuntoBorroso().eliminarConjunto(Conjunto);
-    QuitarReglasDe(PatronTermino(v->nombreVariableLinguistica(), Conjunto, FIdiomaReglas), nullptr,
-                   conjunto.get());
+    const std::string variable = MayusculasFis(v->nombreVariableLinguistica());
+    const std::string nombreConjunto = MayusculasFis(RecortarFis(Conjunto));
+    QuitarReglasDe(
+        [&](const std::string& Texto, const TTerminoRegla& T) {
+            return T.EnConsecuente != esEntrada &&
+                   MayusculasFis(Texto.substr(T.Variable, T.LargoVariable)) == variable &&
+                   MayusculasFis(Texto.substr(T.Conjunto, T.LargoConjunto)) == nombreConjunto;
+        },
+        PatronTermino(v->nombreVariableLinguistica(), Conjunto, FIdiomaReglas), nullptr,
+        conjunto.get());
     return true;
 }
 
@@ -508,6 +531,10 @@ bool TFIS::ModificarVariableLinguistica(const std::string& varLing, bool VarEntr
     TVariableLinguistica* v = lista.get(viejo);
     if (!v)
         return false;
+    // A name the rules cannot read would break every rule that names it.
+    if (nuevo != viejo)
+        if (std::optional<TErrorFis> error = ErrorEnNombreVariable(nuevo))
+            throw *error;
     // Two variables of one name could not be told apart by the inputs or the rules.
     if (const TVariableLinguistica* otra = lista.get(nuevo); otra && otra != v)
         throw TErrorFis(1075);
@@ -521,7 +548,8 @@ bool TFIS::ModificarVariableLinguistica(const std::string& varLing, bool VarEntr
             (void)c.crearConjunto(c.FuncionMembresia()->getNombre(), c.Parametros(),
                                   c.nombreConjunto());
     }
-    for (int i = 0; i < FHechos.Count(); ++i)
+    // The facts are the inputs': an output of the same name has none.
+    for (int i = 0; VarEntrada && i < FHechos.Count(); ++i)
         if (FHechos.getElemento(i).nombreVaribleLinguistica() == viejo)
             FHechos.getElemento(i).SetNombreVaribleLinguistica(nuevo);
     if (!VarEntrada)
@@ -529,7 +557,7 @@ bool TFIS::ModificarVariableLinguistica(const std::string& varLing, bool VarEntr
     if (nuevo != viejo) {
         Preparar();
         PonerHechosDePrueba();
-        (void)FBaseDeReglas->CambioEnNombreVariable(viejo, nuevo);
+        (void)FBaseDeReglas->CambioEnNombreVariable(viejo, nuevo, VarEntrada);
     }
     return true;
 }
@@ -551,6 +579,9 @@ bool TFIS::ModificarConjunto(const std::string& varLing, bool VarEntrada,
     // Two sets of one name could not be told apart by the rules.
     if (const TConjunto* otro = v->getConjunto(NuevoNombreConjunto); otro && otro != c)
         throw TErrorFis(1076);
+    if (MayusculasFis(RecortarFis(NuevoNombreConjunto)) != MayusculasFis(c->nombreConjunto()))
+        if (std::optional<TErrorFis> error = ErrorEnNombreVariable(NuevoNombreConjunto))
+            throw *error;
     TDatosEnMemoria copia;
     (void)c->Guardar(copia);
     try {
@@ -566,7 +597,7 @@ bool TFIS::ModificarConjunto(const std::string& varLing, bool VarEntrada,
     }
     const std::string viejo = RecortarFis(ViejoConjunto);
     const std::string nuevo = RecortarFis(NuevoNombreConjunto);
-    for (int i = 0; i < FHechos.Count(); ++i) {
+    for (int i = 0; VarEntrada && i < FHechos.Count(); ++i) {
         TPertenencia& h = FHechos.getElemento(i);
         if (h.nombreVaribleLinguistica() == v->nombreVariableLinguistica() &&
             h.nombreConjunto() == viejo)
@@ -577,7 +608,8 @@ bool TFIS::ModificarConjunto(const std::string& varLing, bool VarEntrada,
     if (MayusculasFis(viejo) != MayusculasFis(nuevo)) {
         Preparar();
         PonerHechosDePrueba();
-        (void)FBaseDeReglas->CambioEnNombreConjunto(v->nombreVariableLinguistica(), viejo, nuevo);
+        (void)FBaseDeReglas->CambioEnNombreConjunto(v->nombreVariableLinguistica(), viejo, nuevo,
+                                                    VarEntrada);
     }
     return true;
 }

@@ -142,9 +142,13 @@ private:
     void PonerHechosDePrueba();
     void ActualizarOperadoresElegidos();
     void ReanalizarConOperadores();
-    /// Removes the rules that name the variable or point into its sets.
-    void QuitarReglasDe(const std::string& Patron, const TVariableLinguistica* Variable,
-                        const TConjunto* Conjunto);
+    /// Removes the rules with a term Nombra picks (or, for a text that does not follow the
+    /// rule grammar, that PatronSinGramatica matches) and those that point into Variable's
+    /// sets or at Conjunto.
+    void QuitarReglasDe(
+        const std::function<bool(const std::string&, const TTerminoRegla&)>& Nombra,
+        const std::string& PatronSinGramatica, const TVariableLinguistica* Variable,
+        const TConjunto* Conjunto);
 
     mutable std::recursive_mutex FCerrojo;
     // The evaluator is declared first: everything below borrows it and dies before it.

@@ -3,6 +3,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
+#include "Comunes/UWin1252.h"
 #include "Fis/UExpresionRegular.h"
 #include "Fis/UTextoFis.h"
 #include "Fis/UVariableLinguistica.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -44,6 +46,123 @@ std::string PatronEntonces(const char* Entonces)
 const TPalabrasClave& PalabrasClave(TipoIdioma Idioma)
 {
     return kPalabrasClave.at(static_cast<size_t>(Idioma));
+}
+
+namespace {
+
+/// A word of a rule text, or a comma; blanks and brackets only separate.
+struct TPieza {
+    size_t Inicio;
+    size_t Largo;
+    std::string Mayusculas;
+};
+
+std::vector<TPieza> PiezasDeRegla(const std::string& Texto)
+{
+    std::vector<TPieza> piezas;
+    const auto separa = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(' || c == ')';
+    };
+    size_t i = 0;
+    while (i < Texto.size()) {
+        if (separa(Texto[i])) {
+            ++i;
+            continue;
+        }
+        size_t fin = i + 1;
+        if (Texto[i] != ',')
+            while (fin < Texto.size() && !separa(Texto[fin]) && Texto[fin] != ',')
+                ++fin;
+        piezas.push_back({i, fin - i, MayusculasFis(Texto.substr(i, fin - i))});
+        i = fin;
+    }
+    return piezas;
+}
+
+} // namespace
+
+std::optional<std::vector<TTerminoRegla>> TerminosDeRegla(const std::string& Texto,
+                                                          TipoIdioma Idioma)
+{
+    const TPalabrasClave& K = PalabrasClave(Idioma);
+    const std::vector<TPieza> p = PiezasDeRegla(Texto);
+    const auto une = [&K](const std::string& w) { return w == K.Y || w == K.O || w == K.Entonces; };
+    enum class TEspera { Variable, EsONo, Es, ConjuntoONo, Conjunto, Union };
+    TEspera espera = TEspera::Variable;
+    bool consecuente = false;
+    std::vector<TTerminoRegla> terminos;
+    TTerminoRegla t;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const std::string& w = p[k].Mayusculas;
+        const bool coma = w == ",";
+        switch (espera) {
+        case TEspera::Variable:
+            if (coma)
+                return std::nullopt;
+            t = {};
+            t.Variable = p[k].Inicio;
+            t.LargoVariable = p[k].Largo;
+            t.EnConsecuente = consecuente;
+            espera = TEspera::EsONo;
+            break;
+        case TEspera::EsONo:
+            if (w == K.Es)
+                espera = TEspera::ConjuntoONo;
+            else if (w == K.No)
+                espera = TEspera::Es;
+            else
+                return std::nullopt;
+            break;
+        case TEspera::Es:
+            if (w != K.Es)
+                return std::nullopt;
+            espera = TEspera::Conjunto;
+            break;
+        case TEspera::ConjuntoONo:
+            // "ES NO SET" negates only when a name follows; a set may itself be called NO.
+            if (w == K.No && k + 1 < p.size() && p[k + 1].Mayusculas != "," &&
+                !une(p[k + 1].Mayusculas)) {
+                espera = TEspera::Conjunto;
+                break;
+            }
+            [[fallthrough]];
+        case TEspera::Conjunto:
+            if (coma)
+                return std::nullopt;
+            t.Conjunto = p[k].Inicio;
+            t.LargoConjunto = p[k].Largo;
+            terminos.push_back(t);
+            espera = TEspera::Union;
+            break;
+        case TEspera::Union:
+            if (consecuente ? !coma : (coma || !une(w)))
+                return std::nullopt;
+            if (w == K.Entonces)
+                consecuente = true;
+            espera = TEspera::Variable;
+            break;
+        }
+    }
+    if (espera != TEspera::Union || !consecuente)
+        return std::nullopt;
+    return terminos;
+}
+
+std::optional<TErrorFis> ErrorEnNombreVariable(const std::string& Nombre)
+{
+    const std::string nombre = MayusculasFis(RecortarFis(Nombre));
+    if (nombre.empty())
+        return TErrorFis(1085, Utf8AWin1252("el nombre está vacío"));
+    for (const char c : nombre)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return TErrorFis(1085, Utf8AWin1252("en las reglas un nombre solo lleva letras "
+                                                "de la A a la Z, dígitos y _"));
+    for (const TPalabrasClave& K : kPalabrasClave)
+        for (const char* palabra : {K.Y, K.O, K.Entonces, K.No, K.Es})
+            if (nombre == palabra)
+                return TErrorFis(1085, Utf8AWin1252("\"" + nombre +
+                                                    "\" es una palabra clave de las reglas"));
+    return std::nullopt;
 }
 
 double LeerPeso(const std::string& Peso)
@@ -588,52 +707,73 @@ void TBaseDeReglas::ReanalizarReglas()
 }
 
 bool TBaseDeReglas::CambioEnNombreVariable(const std::string& ViejoNombre,
-                                           const std::string& NuevoNombre)
+                                           const std::string& NuevoNombre, bool EsEntrada)
 {
-    if (RecortarFis(ViejoNombre).empty())
+    const std::string viejo = MayusculasFis(RecortarFis(ViejoNombre));
+    if (viejo.empty())
         return true;
-    // A name stands between blanks or commas (the first consequent after a comma too).
-    const TExpresionRegular nombre("(?i)(?<=[\\s,])" + EscaparPatron(RecortarFis(ViejoNombre)) +
-                                   "(?=[\\s,])");
-    std::vector<std::string> textos;
-    for (int i = 0; i < Count(); ++i)
-        textos.push_back(RecortarFis(nombre.ReemplazarTodo(
-            " " + getElemento(i)->DefinicionRegla() + " ", RecortarFis(NuevoNombre))));
-    Reanalizar(textos, std::vector<bool>(textos.size(), true));
+    RenombrarEnTerminos(RecortarFis(NuevoNombre), [&](const std::string& Texto,
+                                                     const TTerminoRegla& T, size_t& Inicio,
+                                                     size_t& Largo) {
+        if (T.EnConsecuente == EsEntrada ||
+            MayusculasFis(Texto.substr(T.Variable, T.LargoVariable)) != viejo)
+            return false;
+        Inicio = T.Variable;
+        Largo = T.LargoVariable;
+        return true;
+    });
     return true;
 }
 
 bool TBaseDeReglas::CambioEnNombreConjunto(const std::string& VariableLing,
                                            const std::string& ViejoNombreConjunto,
-                                           const std::string& NuevoNombreConjunto)
+                                           const std::string& NuevoNombreConjunto,
+                                           bool EsEntrada)
 {
-    if (RecortarFis(VariableLing).empty() || RecortarFis(ViejoNombreConjunto).empty())
+    const std::string variable = MayusculasFis(RecortarFis(VariableLing));
+    const std::string viejo = MayusculasFis(RecortarFis(ViejoNombreConjunto));
+    if (variable.empty() || viejo.empty())
         return true;
-    const TPalabrasClave& K = PalabrasClave(FIdioma);
-    // The plain term and both negated forms.
-    const TExpresionRegular termino(
-        "(?i)(?<=[\\s,])(" + EscaparPatron(RecortarFis(VariableLing)) + "\\s+(?:" + P(K.No) +
-        "\\s+" + P(K.Es) + "|" + P(K.Es) + "(?:\\s+" + P(K.No) + ")?)\\s+)" +
-        EscaparPatron(RecortarFis(ViejoNombreConjunto)) + "(?=[\\s,])");
-    const std::string nuevo = RecortarFis(NuevoNombreConjunto);
+    RenombrarEnTerminos(RecortarFis(NuevoNombreConjunto), [&](const std::string& Texto,
+                                                             const TTerminoRegla& T,
+                                                             size_t& Inicio, size_t& Largo) {
+        if (T.EnConsecuente == EsEntrada ||
+            MayusculasFis(Texto.substr(T.Variable, T.LargoVariable)) != variable ||
+            MayusculasFis(Texto.substr(T.Conjunto, T.LargoConjunto)) != viejo)
+            return false;
+        Inicio = T.Conjunto;
+        Largo = T.LargoConjunto;
+        return true;
+    });
+    return true;
+}
+
+void TBaseDeReglas::RenombrarEnTerminos(
+    const std::string& Nuevo,
+    const std::function<bool(const std::string&, const TTerminoRegla&, size_t&, size_t&)>&
+        Nombre)
+{
     std::vector<std::string> textos;
     std::vector<bool> cambiar;
     for (int i = 0; i < Count(); ++i) {
-        const std::string relleno = " " + getElemento(i)->DefinicionRegla() + " ";
+        const TRegla& r = *getElemento(i);
+        const std::string& texto = r.DefinicionRegla();
         std::string t;
         size_t desde = 0;
-        TCoincidencia m;
-        while (desde <= relleno.size() && termino.Buscar(relleno, desde, m)) {
-            t.append(relleno, desde, m.Inicio - desde);
-            t += m.Grupos.at(0) + nuevo;
-            desde = m.Fin;
-        }
-        t.append(relleno, desde, std::string::npos);
-        cambiar.push_back(t != relleno);
-        textos.push_back(RecortarFis(t));
+        if (const auto terminos = TerminosDeRegla(texto, r.idioma()))
+            for (const TTerminoRegla& termino : *terminos) {
+                size_t inicio = 0, largo = 0;
+                if (!Nombre(texto, termino, inicio, largo))
+                    continue;
+                t.append(texto, desde, inicio - desde);
+                t += Nuevo;
+                desde = inicio + largo;
+            }
+        t.append(texto, desde, std::string::npos);
+        cambiar.push_back(t != texto);
+        textos.push_back(std::move(t));
     }
     Reanalizar(textos, cambiar);
-    return true;
 }
 
 void TBaseDeReglas::ReconstruirEsNegado()

@@ -7,6 +7,7 @@
 #include "Fis/UPertenencia.h"
 #include "Traductor/UError.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,24 @@ const TPalabrasClave& PalabrasClave(TipoIdioma Idioma);
 /// The pattern that finds the antecedent and the keyword "then" of a rule, for replacing it;
 /// it matches what "(\w*\s+)*" + then + "\s+" matches, in time linear in the text.
 std::string PatronEntonces(const char* Entonces);
+
+/// Where the rule grammar puts a name: the variable and the set of one term (VAR ES SET,
+/// VAR NO ES SET or VAR ES NO SET) as byte ranges of the rule text.
+struct TTerminoRegla {
+    size_t Variable = 0;
+    size_t LargoVariable = 0;
+    size_t Conjunto = 0;
+    size_t LargoConjunto = 0;
+    bool EnConsecuente = false;  // after the keyword "then": the variable is an output
+};
+/// The terms of a rule text written in the keywords of Idioma (ignoring case), in order;
+/// std::nullopt when the text does not follow the rule grammar.
+std::optional<std::vector<TTerminoRegla>> TerminosDeRegla(const std::string& Texto,
+                                                          TipoIdioma Idioma);
+/// Why Nombre cannot stand for a linguistic variable in a rule text (TErrorFis 1085 with the
+/// reason); std::nullopt when it can: letters a-z, digits and "_", not a keyword of any
+/// language. A set's name stands in a rule the same way.
+std::optional<TErrorFis> ErrorEnNombreVariable(const std::string& Nombre);
 
 /// Rewrites a rule's antecedent into a formula of the chosen operators, the terms kept as text.
 class TTEM {
@@ -180,14 +199,17 @@ public:
     /// it was and the error passes on.
     void ModificarDefinicionRegla(const std::string& ViejaDefinicion,
                                   const std::string& NuevaDefinicion);
-    /// Renames the variable in every rule and parses them again; a rule that then fails stays,
-    /// invalid, and the first such error passes on after all were done.
-    bool CambioEnNombreVariable(const std::string& ViejoNombre, const std::string& NuevoNombre);
-    /// Renames the set in the terms VAR ES SET, VAR NO ES SET and VAR ES NO SET of every rule,
-    /// with the same handling of failures.
+    /// Renames an input (EsEntrada) or an output where the rule grammar puts that variable:
+    /// keywords, set names and the other side's variables keep theirs, and a text that does
+    /// not follow the grammar is left as it is. The rules changed are parsed again; a rule that
+    /// then fails stays, invalid, and the first such error passes on after all were done.
+    bool CambioEnNombreVariable(const std::string& ViejoNombre, const std::string& NuevoNombre,
+                                bool EsEntrada);
+    /// Renames the set of that input or output in its terms VAR ES SET, VAR NO ES SET and
+    /// VAR ES NO SET of every rule, with the same handling of failures.
     bool CambioEnNombreConjunto(const std::string& VariableLing,
                                 const std::string& ViejoNombreConjunto,
-                                const std::string& NuevoNombreConjunto);
+                                const std::string& NuevoNombreConjunto, bool EsEntrada);
     /// Parses every rule again (with the current operators); failures as above.
     void ReanalizarReglas();
 
@@ -211,6 +233,13 @@ private:
     /// Parses the rules marked in Cambiar with the new texts; a rule that fails stays with its
     /// new text, invalid, and the first failure passes on once all were done.
     void Reanalizar(const std::vector<std::string>& Textos, const std::vector<bool>& Cambiar);
+    /// Writes Nuevo in place of the name Nombre picks from each term (its range in Inicio
+    /// and Largo; false to leave the term), in the rules that follow the grammar, and parses
+    /// the rules that changed.
+    void RenombrarEnTerminos(
+        const std::string& Nuevo,
+        const std::function<bool(const std::string&, const TTerminoRegla&, size_t&, size_t&)>&
+            Nombre);
 
     int FnombreReglas = 0;
     TListaPertenencia* Fhecho;

@@ -241,6 +241,91 @@ TEST(UFormContenedorEditorFis, ConjuntosPorTextoYArrastrados)
     EXPECT_EQ(w.listaDeConjuntos->count(), 1);
 }
 
+// A name the rules cannot read is refused where it is typed, saying why; nothing changes.
+TEST(UFormContenedorEditorFis, UnNombreQueLasReglasNoLeenSeRechazaAlModificar)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    const std::vector<uint8_t> antes = Bytes(f);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    for (const QString& nombre : {QStringLiteral("A ES B"), QStringLiteral("T(1)"),
+                                  QStringLiteral("entonces")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        mensajes.Textos.clear();
+        Escribir(w.nombreVariableLinguistica, nombre);
+        ASSERT_TRUE(w.BModificarVariable->isEnabled());
+        w.BModificarVariable->click();
+        ASSERT_EQ(mensajes.Textos.size(), 1u);
+        EXPECT_TRUE(mensajes.Textos[0].contains(QStringLiteral("no es permitido")))
+            << mensajes.Textos[0].toStdString();
+        EXPECT_EQ(Bytes(f), antes);
+        EXPECT_EQ(w.nombreVariableLinguistica->text(), QStringLiteral("TEMP"));
+        EXPECT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("TEMP"));
+    }
+}
+
+// A set with no sense over its universe is named where it is made; it is made only when the
+// user accepts it.
+TEST(UFormContenedorEditorFis, UnConjuntoSinSentidoSeAvisaAntesDeHacerlo)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    const TVariableLinguistica& temp = *f.VariablesDeEntrada().get("TEMP");
+    struct Caso {
+        const char* Parametros;
+        const char* Aviso;
+    };
+    const Caso casos[] = {
+        {"[200,250,300]", "fuera del universo"},
+        {"[50,50,50]", "no tiene ancho"},
+        {"[60,50,40]", "no van de menor a mayor"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Parametros);
+        for (const bool acepta : {false, true}) {
+            mensajes.Preguntas.clear();
+            mensajes.Respuesta = acepta;
+            const std::vector<uint8_t> antes = Bytes(f);
+            Escribir(w.EditNombreConjunto, QStringLiteral("RARO"));
+            Escribir(w.EditparametrosConjunto, QString::fromLatin1(c.Parametros));
+            w.BAgregarConjunto->click();
+            ASSERT_EQ(mensajes.Preguntas.size(), 1u);
+            EXPECT_TRUE(mensajes.Preguntas[0].contains(QString::fromLatin1(c.Aviso)))
+                << mensajes.Preguntas[0].toStdString();
+            if (!acepta) {
+                EXPECT_EQ(Bytes(f), antes);
+                continue;
+            }
+            ASSERT_NE(temp.getConjunto("RARO"), nullptr);
+            EXPECT_EQ(temp.getConjunto("RARO")->Parametros(), c.Parametros);
+            ASSERT_TRUE(f.BorrarConjunto("TEMP", "RARO"));
+            w.ActualizarEditor();
+        }
+    }
+
+    // Changing a set into one is asked the same way.
+    emit w.listaDeConjuntos->activated(0);
+    ASSERT_EQ(w.EditNombreConjunto->text(), QStringLiteral("FRIA"));
+    mensajes.Preguntas.clear();
+    mensajes.Respuesta = false;
+    const std::vector<uint8_t> antes = Bytes(f);
+    Escribir(w.EditparametrosConjunto, QStringLiteral("[60,20,0]"));
+    ASSERT_EQ(w.ButtonElimininarConjunto->text(), QStringLiteral("&Modificar"));
+    w.ButtonElimininarConjunto->click();
+    EXPECT_EQ(mensajes.Preguntas.size(), 1u);
+    EXPECT_EQ(Bytes(f), antes);
+    // A set that only reaches past the universe is made without a question.
+    Escribir(w.EditparametrosConjunto, QStringLiteral("[-20,20,60]"));
+    w.ButtonElimininarConjunto->click();
+    EXPECT_EQ(mensajes.Preguntas.size(), 1u);
+    EXPECT_EQ(temp.getConjunto("FRIA")->Parametros(), "[-20,20,60]");
+}
+
 TEST(UFormContenedorEditorFis, DialogoDeFuncionDeMembresia)
 {
     TMensajesGrabados mensajes;

@@ -3,6 +3,7 @@
 #include "ApoyoProyecto.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
+#include "nucleo/Fis/ApoyoFis.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,9 @@ TEST(UCreadorDinamico, CreaCadaTipoDelModeloConSuNombreYSinDiagrama)
     TElemento* clon = crear(TTipoElemento::Clon, p);
     TElemento* rm = crear(TTipoElemento::RetardoMaterial);
     TElemento* salida = crear(TTipoElemento::FlujoOutRM, rm);
-    ASSERT_TRUE(p && n && flujo && a && sub && clon && rm && salida);
+    auto* fis = dynamic_cast<TFisDinamico*>(crear(TTipoElemento::FIS));
+    ASSERT_TRUE(p && n && flujo && a && sub && clon && rm && salida && fis);
+    EXPECT_NE(fis->ComponenteFIS(), nullptr);
     EXPECT_EQ(flujo->Canal()->Origen(), n);
     EXPECT_EQ(clon->Original(), p);
     ASSERT_NE(sub->DatosProyecto(), nullptr);
@@ -70,6 +73,7 @@ TEST(UCreadorDinamico, CreaCadaTipoDelModeloConSuNombreYSinDiagrama)
         {T::Clon, primero(T::Parametro)},
         {T::Retardo, primero(T::RetardoMaterial)},
         {T::Flujo, primero(T::FlujoOutRM)},
+        {T::FIS, primero(T::FIS)},
     };
     EXPECT_EQ(Vistos(*datos->ListaElementos()), esperado);
 
@@ -114,6 +118,65 @@ TEST(UCreadorDinamico, UnModeloGuardadoDeCadaTipoSeLeePorLaFabrica)
     ASSERT_EQ(leido->ListaLinea()->Count(), 1);
     EXPECT_EQ(leido->ListaLinea()->Get(0)->Origen(), l.Get(0));
     EXPECT_EQ(leido->ListaLinea()->Get(0)->Destino(), l.Get(4));
+}
+
+// Every kind an element list may hold, saved and read back without the diagram: what a model
+// holds comes back, the fuzzy element with its whole system; any other kind fails the read
+// with a message naming it and leaves the project as it was.
+TEST(UCreadorDinamico, CadaTipoGuardadoVuelveOFallaLaLecturaNombrandolo)
+{
+    for (int t = 0; t < kNumeroTiposElemento; ++t) {
+        const auto tipo = TTipoElemento(t);
+        SCOPED_TRACE(PrefijoNombreElemento(tipo));
+        auto datos = ProyectoVacio();
+        TCreadorElementosDinamicos f;
+        f.SetDatosProyecto(datos.get());
+        auto* origen = dynamic_cast<TElemento*>(f.Crear(TTipoElemento::Parametro, 0, 0, nullptr));
+        auto* e = dynamic_cast<TElemento*>(f.Crear(tipo, 0, 0, origen));
+        const bool delModelo = e != nullptr;
+        if (!delModelo) {
+            e = new TElemento(tipo, "RARO");
+            datos->ListaElementos()->Add(e);
+        }
+        std::vector<uint8_t> sistema;
+        if (auto* fis = dynamic_cast<TFisDinamico*>(e)) {
+            ConstruirVentilador(*fis->ComponenteFIS());
+            fis->actualizar();
+            TDatosEnMemoria s;
+            ASSERT_TRUE(fis->ComponenteFIS()->Guardar(s));
+            sistema = s.Datos();
+        }
+        TDatosEnMemoria s;
+        ASSERT_TRUE(datos->GuardarAEspacio(s));
+
+        s.SetPosition(0);
+        auto leido = ProyectoVacio();
+        auto previo = std::make_unique<TAuxiliarDinamico>("PREVIO");
+        leido->ListaElementos()->Add(previo.release());
+        TErrorCarga error;
+        const bool cargado = leido->CargarDesdeEspacio(s, error, false);
+        EXPECT_EQ(cargado, delModelo);
+        if (!delModelo) {
+            std::string nombre = PrefijoNombreElemento(tipo);
+            if (nombre.back() == '_')
+                nombre.pop_back();
+            EXPECT_NE(leido->CausaCarga().find(nombre), std::string::npos) << leido->CausaCarga();
+            EXPECT_EQ(Vistos(*leido->ListaElementos()),
+                      (std::vector<TVisto>{{TTipoElemento::Auxiliar, "PREVIO"}}));
+            continue;
+        }
+        EXPECT_EQ(leido->CausaCarga(), "");
+        EXPECT_EQ(Vistos(*leido->ListaElementos()), Vistos(*datos->ListaElementos()));
+        if (!sistema.empty()) {
+            auto* fis = dynamic_cast<TFisDinamico*>(leido->ListaElementos()->Get(1));
+            ASSERT_NE(fis, nullptr);
+            TDatosEnMemoria otra;
+            ASSERT_TRUE(fis->ComponenteFIS()->Guardar(otra));
+            EXPECT_EQ(otra.Datos(), sistema);
+            ASSERT_EQ(fis->ElementosDeSalida()->Count(), 1);
+            EXPECT_EQ(fis->ElementosDeSalida()->Get(0)->Identificador(), "FIS_1_VENTILADOR");
+        }
+    }
 }
 
 }  // namespace

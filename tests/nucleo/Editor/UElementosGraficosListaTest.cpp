@@ -614,9 +614,20 @@ TEST(UElementosGraficosLista, LaFabricaReconstruyeCadaClaseYLosMismosBytes)
     EXPECT_EQ(BytesDe(datos2), BytesDe(datos));
     EXPECT_EQ(BytesDe(indice2), BytesDe(indice));
 
+    // A kind the diagram has no element for fails the read, naming the kind, rather than
+    // leave the element out.
     TDatosEnMemoria nada;
-    EXPECT_EQ(leida.CargarElemento(int32_t(TTipoElemento::Sector), nada), nullptr);
-    EXPECT_EQ(leida.CargarElemento(200, nada), nullptr);
+    for (const int32_t tipo : {int32_t(TTipoElemento::Sector), int32_t(200)}) {
+        try {
+            (void)leida.CargarElemento(tipo, nada);
+            ADD_FAILURE() << tipo;
+        } catch (const TErrorFis& e) {
+            EXPECT_EQ(e.NumeroError(), 1015);
+            EXPECT_NE(std::string(e.what()).find("tipo de elemento " + std::to_string(tipo)),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(UElementosGraficosLista, RegistrosAntiguos)

@@ -238,4 +238,52 @@ TEST(UEditorFis, UnaReglaLargaSinEntoncesSeRechazaPronto)
     EXPECT_EQ(Reglas(f).size(), 4u);
 }
 
+// Sets the engine takes though no user means them are named before they are made; sets that
+// reach past the universe in part, as a new variable's do, are not.
+TEST(UEditorFis, AvisoDeUnConjuntoSinSentidoEnSuUniverso)
+{
+    struct Caso {
+        const char* Tipo;
+        const char* Parametros;
+        const char* Aviso;  // a piece of the warning; "" for none
+    };
+    const Caso casos[] = {
+        {"Triangular", "[25,50,75]", ""},
+        {"Trapezoidal", "[-25,0,25,50]", ""},
+        {"Trapezoidal", "[50,75,100,125]", ""},
+        {"Triangular", "[0,0,30]", ""},
+        {"Singleton", "[50]", ""},
+        {"Singleton", "[100]", ""},
+        {"Tipo_S", "[20,80]", ""},
+        {"Tipo_Pi", "[10,50]", ""},
+        {"Triangular", "[200,250,300]", "fuera del universo [0,100]"},
+        {"Triangular", "[-50,-25,0]", "fuera del universo"},
+        {"Trapezoidal", "[100,120,130,140]", "fuera del universo"},
+        {"Singleton", "[150]", "fuera del universo"},
+        {"Singleton", "[-0.5]", "fuera del universo"},
+        {"Triangular", "[50,50,50]", "no tiene ancho"},
+        {"Trapezoidal", "[10,10,10,10]", "no tiene ancho"},
+        {"Triangular", "[60,50,40]", "no van de menor a mayor"},
+        {"Trapezoidal", "[0,30,20,40]", "no van de menor a mayor"},
+        {"Tipo_S", "[80,20]", "no van de menor a mayor"},
+        {"Tipo_Pi", "[-10,50]", "no van de menor a mayor"},
+        // What the engine refuses it refuses with its own message.
+        {"Tipo_Pi", "[0,50]", ""},
+        {"Triangular", "[1,2]", ""},
+        {"Cuadrado", "[1,2]", ""},
+        {"Triangular", "1,2,3", ""},
+    };
+    const TDominio universo(0, 100);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.Tipo) + " " + c.Parametros);
+        const std::string aviso = AvisoConjunto(c.Tipo, c.Parametros, "alto", universo);
+        if (*c.Aviso == 0) {
+            EXPECT_EQ(aviso, "");
+            continue;
+        }
+        EXPECT_NE(aviso.find(c.Aviso), std::string::npos) << aviso;
+        EXPECT_NE(aviso.find(std::string("ALTO ") + c.Parametros), std::string::npos) << aviso;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "ApoyoPruebas.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Fis/UBorrosificacion.h"
+#include "Fis/UEditorFis.h"
 #include "Comunes/UInvocadorPrincipal.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
@@ -209,9 +210,190 @@ TEST(UFIS, BorrarQuitaLasReglasQueNombran)
     g.BorrarVariableLinguistica("T");
     EXPECT_EQ(g.BaseDeReglas().Count(), 4);
     EXPECT_EQ(g.VariablesDeEntrada().Count(), 2);
+    // Nor those where the name stands as a set of another variable.
+    g.AgregarVariableLinguistica("LENTO", 0, 1, true);
+    g.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,1,2]", "A", "LENTO", true);
+    g.AgregarRegla("LENTO ES A ENTONCES VENTILADOR ES MEDIO");
+    g.BorrarVariableLinguistica("LENTO");
+    EXPECT_EQ(g.BaseDeReglas().Count(), 4);
+    EXPECT_EQ(g.BaseDeReglas().getElemento(0)->DefinicionRegla(), kReglasVentilador[0]);
     g.BorrarVariableLinguistica("VENTILADOR");
     EXPECT_EQ(g.BaseDeReglas().Count(), 0);
     EXPECT_EQ(g.VariablesDeSalida().Count(), 0);
+}
+
+namespace {
+
+/// A system for the rename cases: variables with triangle sets over [0, 10], then rules.
+struct TVariableCaso {
+    const char* Nombre;
+    bool Entrada;
+    std::vector<std::pair<const char*, const char*>> Conjuntos;  // name, parameters
+};
+
+void ConstruirCaso(TFIS& F, const std::vector<TVariableCaso>& Variables,
+                   const std::vector<const char*>& Reglas)
+{
+    for (const TVariableCaso& v : Variables) {
+        F.AgregarVariableLinguistica(v.Nombre, 0, 10, v.Entrada);
+        for (const auto& [nombre, parametros] : v.Conjuntos)
+            F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, parametros, nombre,
+                                     v.Nombre, v.Entrada);
+    }
+    for (const char* r : Reglas)
+        F.AgregarRegla(r);
+    F.SetTipoDeDeborrosificador(TTipoDeBorrosificador::Media_D_Centros);
+}
+
+/// Every output at each input point; the inputs are named in Entradas.
+std::vector<double> Salidas(TFIS& F, const Arrayofstring& Entradas,
+                            const std::vector<ArrayOfExtended>& Puntos)
+{
+    std::vector<double> r;
+    for (const ArrayOfExtended& p : Puntos) {
+        TListaUnidad salida;
+        EXPECT_TRUE(F.Evaluar(Entradas, p, salida));
+        for (int k = 0; k < salida.Count(); ++k)
+            r.push_back(salida.Get(k).valor());
+    }
+    return r;
+}
+
+std::vector<std::string> TextosReglas(TFIS& F)
+{
+    std::vector<std::string> r;
+    for (int i = 0; i < F.BaseDeReglas().Count(); ++i)
+        r.push_back(F.BaseDeReglas().getElemento(i)->DefinicionRegla());
+    return r;
+}
+
+const std::vector<std::pair<const char*, const char*>> kBajoAlto = {{"BAJO", "[0,2,6]"},
+                                                                    {"ALTO", "[4,8,10]"}};
+
+} // namespace
+
+// A rename changes the variable's name only where the rule grammar puts that variable: every
+// rule keeps its meaning (the same outputs), and renaming back restores the record exactly.
+TEST(UFIS, RenombrarUnaVariableSoloCambiaSusPosicionesEnLasReglas)
+{
+    struct Caso {
+        const char* Nombre;
+        std::vector<TVariableCaso> Variables;
+        std::vector<const char*> Reglas;
+        const char* Viejo;
+        bool Entrada;
+        const char* Nuevo;
+        std::vector<std::string> Esperadas;
+        bool Volver;  // the old name can be given again
+    };
+    const Caso casos[] = {
+        {"una salida llamada como sus conjuntos, renombrada como otro",
+         {{"PRESION", true, kBajoAlto}, {"ALTO", false, kBajoAlto}},
+         {"PRESION ES ALTO ENTONCES ALTO ES ALTO", "PRESION ES BAJO ENTONCES ALTO ES BAJO"},
+         "ALTO", false, "BAJO",
+         {"PRESION ES ALTO ENTONCES BAJO ES ALTO", "PRESION ES BAJO ENTONCES BAJO ES BAJO"},
+         true},
+        {"una entrada llamada como la palabra clave que une",
+         {{"X", true, kBajoAlto}, {"Y", true, kBajoAlto}, {"S", false, kBajoAlto}},
+         {"X ES BAJO Y Y ES ALTO ENTONCES S ES ALTO", "Y ES BAJO ENTONCES S ES BAJO"},
+         "Y", true, "V",
+         {"X ES BAJO Y V ES ALTO ENTONCES S ES ALTO", "V ES BAJO ENTONCES S ES BAJO"}, false},
+        {"un nombre que es parte del otro",
+         {{"A", true, kBajoAlto}, {"AA", true, kBajoAlto}, {"S", false, kBajoAlto}},
+         {"A ES BAJO Y AA ES ALTO ENTONCES S ES ALTO", "AA NO ES BAJO ENTONCES S ES NO BAJO"},
+         "A", true, "B",
+         {"B ES BAJO Y AA ES ALTO ENTONCES S ES ALTO", "AA NO ES BAJO ENTONCES S ES NO BAJO"},
+         true},
+        {"un conjunto llamado como su variable",
+         {{"NIVEL", true, {{"NIVEL", "[0,2,6]"}, {"ALTO", "[4,8,10]"}}},
+          {"S", false, kBajoAlto}},
+         {"NIVEL ES NIVEL ENTONCES S ES BAJO", "NIVEL NO ES NIVEL O NIVEL ES ALTO ENTONCES S ES ALTO"},
+         "NIVEL", true, "ALTURA",
+         {"ALTURA ES NIVEL ENTONCES S ES BAJO",
+          "ALTURA NO ES NIVEL O ALTURA ES ALTO ENTONCES S ES ALTO"},
+         true},
+        {"una entrada y una salida del mismo nombre",
+         {{"X", true, kBajoAlto}, {"X", false, kBajoAlto}},
+         {"X ES ALTO ENTONCES X ES BAJO", "X ES BAJO ENTONCES X ES ALTO,X ES NO BAJO"},
+         "X", false, "SAL",
+         {"X ES ALTO ENTONCES SAL ES BAJO", "X ES BAJO ENTONCES SAL ES ALTO,SAL ES NO BAJO"},
+         true},
+    };
+    const std::vector<ArrayOfExtended> puntos = {{1, 9, 5}, {5, 5, 5}, {8.5, 3, 5}, {3, 7, 5}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TFIS f;
+        ConstruirCaso(f, c.Variables, c.Reglas);
+        Arrayofstring entradas;
+        for (int i = 0; i < f.VariablesDeEntrada().Count(); ++i)
+            entradas.push_back(f.VariablesDeEntrada().get(i)->nombreVariableLinguistica());
+        const auto puntosDe = [&] {
+            std::vector<ArrayOfExtended> r;
+            for (const ArrayOfExtended& p : puntos)
+                r.emplace_back(p.begin(), p.begin() + long(entradas.size()));
+            return r;
+        };
+        const std::vector<double> antes = Salidas(f, entradas, puntosDe());
+        const std::vector<uint8_t> registro = Registro(f);
+
+        ASSERT_TRUE(f.ModificarVariableLinguistica(c.Viejo, c.Entrada, c.Nuevo, "[0,10]"));
+        EXPECT_EQ(TextosReglas(f), c.Esperadas);
+        for (std::string& e : entradas)
+            if (c.Entrada && e == c.Viejo)
+                e = c.Nuevo;
+        EXPECT_EQ(Salidas(f, entradas, puntosDe()), antes);
+        if (!c.Volver)
+            continue;
+        ASSERT_TRUE(f.ModificarVariableLinguistica(c.Nuevo, c.Entrada, c.Viejo, "[0,10]"));
+        EXPECT_EQ(Registro(f), registro);
+    }
+}
+
+// A name the rule language cannot read is refused, saying why, and nothing changes.
+TEST(UFIS, UnNombreQueLasReglasNoLeenSeRechaza)
+{
+    TFIS f;
+    ConstruirVentilador(f);
+    const std::vector<uint8_t> registro = Registro(f);
+    const double valor = Evaluar(f, 45, 60);
+    struct Caso {
+        const char* Nombre;
+        const char* Porque;
+    };
+    const Caso casos[] = {
+        {"A ES B", "letras"}, {"X NO", "letras"}, {"T(1)", "letras"}, {"A-B", "letras"},
+        {"TEMP,2", "letras"}, {"\xD1U", "letras"}, {"  ", "vac"},
+        {"y", "palabra clave"}, {"ENTONCES", "palabra clave"}, {"No", "palabra clave"},
+        {"ES", "palabra clave"}, {"IS", "palabra clave"}, {"THEN", "palabra clave"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        for (const bool entrada : {true, false}) {
+            const std::string mensaje = MensajeDe([&] {
+                (void)f.ModificarVariableLinguistica(entrada ? "TEMP" : "VENTILADOR", entrada,
+                                                     c.Nombre, entrada ? "[0,100]" : "[0,10]");
+            });
+            EXPECT_NE(mensaje.find("Este nombre no es permitido"), std::string::npos) << mensaje;
+            EXPECT_NE(mensaje.find(c.Porque), std::string::npos) << mensaje;
+            EXPECT_EQ(Registro(f), registro);
+        }
+        // A set's name stands in the rules as a variable's does.
+        if (std::string(c.Porque) == "vac")
+            continue;
+        for (const std::function<void()>& hacer : std::vector<std::function<void()>>{
+                 [&] { (void)f.ModificarConjunto("TEMP", true, "FRIA", "Triangular", "[0,20,60]",
+                                                 c.Nombre); },
+                 [&] { (void)AgregarConjunto(f, "TEMP", true, "Triangular", "[0,20,60]",
+                                             c.Nombre); }}) {
+            const std::string mensaje = MensajeDe(hacer);
+            EXPECT_NE(mensaje.find(c.Porque), std::string::npos) << mensaje;
+            EXPECT_EQ(Registro(f), registro);
+        }
+    }
+    EXPECT_EQ(Evaluar(f, 45, 60), valor);
+    // A name of letters, digits and "_" is taken, in capitals.
+    ASSERT_TRUE(f.ModificarVariableLinguistica("TEMP", true, "temp_2", "[0,100]"));
+    EXPECT_NE(f.VariablesDeEntrada().get("TEMP_2"), nullptr);
 }
 
 TEST(UFIS, RegistroIdaYVueltaIgual)

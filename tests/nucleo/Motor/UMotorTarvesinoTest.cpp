@@ -11,6 +11,8 @@
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 #include "nucleo/Motor/ApoyoEvaluacion.h"
+#include "nucleo/Fis/ApoyoFis.h"
+#include "Comunes/UDatosMemoria.h"
 
 #include <atomic>
 #include <chrono>
@@ -772,4 +774,43 @@ TEST_F(UMotorTarvesino, ServiciosDeLasVentanasDeResultados)
     InstalarDialogoAcercaDe(nullptr);
     FMotor->AcercaDe();
     EXPECT_EQ(vistas, 1);
+}
+
+// A submodel's inner model is read without its diagram: its fuzzy element comes back whole and
+// the submodel runs with the values the model gives on its own.
+TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
+{
+    TProyectoMotores modelo;
+    TElemento* temp = modelo.Elemento("TEMP", "T*9");
+    TElemento* humedad = modelo.Elemento("HUMEDAD", "90-T*8");
+    auto* fis = modelo.Elemento<TFisDinamico>("FIS_1", "");
+    ConstruirVentilador(*fis->ComponenteFIS());
+    fis->actualizar();
+    modelo.Conectar(temp, fis);
+    modelo.Conectar(humedad, fis);
+    ASSERT_EQ(fis->ElementosDeSalida()->Count(), 1);
+
+    const auto correr = [](TProyectoMotores& P) {
+        TGrabadorCorrida grabador;
+        std::unique_ptr<TMotorTarvesino> m = MotorPreparado(P, 10, 0);
+        grabador.Conectar(*m);
+        m->Iniciar();
+        EsperarEstado(*m, esParado);
+        m->Detener();
+        return grabador.Serie("FIS_1_VENTILADOR");
+    };
+    const auto propio = correr(modelo);
+    ASSERT_EQ(propio.size(), 11u);
+    EXPECT_NE(propio.front(), propio.back());
+
+    TDatosEnMemoria bytes;
+    ASSERT_TRUE(modelo.Datos.GuardarAEspacio(bytes));
+    bytes.SetPosition(0);
+    TProyectoMotores conSubmodelo;
+    auto* sub = conSubmodelo.Elemento<TSubmodeloDinamico>("SUB", "");
+    TErrorCarga error;
+    ASSERT_TRUE(sub->CargarModeloInternoDeEspacio(bytes, error));
+    sub->SetElemOk(true);
+    EXPECT_EQ(correr(conSubmodelo), propio);
+    EXPECT_TRUE(FPuerto.Leer().empty());
 }
