@@ -11,6 +11,7 @@
 #include "Influencias/UFormBuscarElementoInfluencias.h"
 #include "Influencias/UFormPosicionSignoLinea.h"
 #include "Influencias/UFormPropiedadesElementoInfluencias.h"
+#include "Influencias/UFormPropiedadesLinea.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UManejadorInfluencias.h"
 #include "Influencias/UPintorInfluencias.h"
@@ -481,7 +482,12 @@ void TEditorInfluencias::DobleClicLienzo()
 {
     if (SoloLectura() || !FDatosProyecto)
         return;
-    EditarElementoSeleccionado();
+    // The press before the double click selected what lies under the pointer: a line alone
+    // when it was a line.
+    if (FManejador->LineaSeleccionada() && !ExisteUnElementoSeleccionado())
+        PropiedadesLinea();
+    else
+        EditarElementoSeleccionado();
 }
 
 void TEditorInfluencias::MenuContextual(int32_t X, int32_t Y, Qt::KeyboardModifiers Teclas)
@@ -756,6 +762,26 @@ void TEditorInfluencias::PosicionSignoLinea()
         const auto posicion = TTipoPosicionSigno(dialogo.Posicion());
         if (posicion != linea->PosicionSigno() || linea->SignoAutomatico()) {
             linea->SetPosicionSigno(posicion);
+            SetGuardado(false);
+        }
+    }
+    Redibujar();
+}
+
+void TEditorInfluencias::PropiedadesLinea()
+{
+    TLineaInfluencia* linea = FManejador->LineaSeleccionada();
+    if (SoloLectura() || !linea)
+        return;
+    TFormPropiedadesLinea dialogo(this);
+    dialogo.SetSigno(int(linea->TipoInfluencia()));
+    dialogo.SetRetardo(linea->LineaRetardo() == kLineaRetardo);
+    if (Ejecutar(dialogo) == QDialog::Accepted) {
+        const auto signo = TTipoInfluencia(dialogo.Signo());
+        const std::string retardo = dialogo.Retardo() ? kLineaRetardo : "";
+        if (signo != linea->TipoInfluencia() || retardo != linea->LineaRetardo()) {
+            linea->SetTipoInfluencia(signo);
+            linea->Cambiarretardo(retardo);
             SetGuardado(false);
         }
     }

@@ -87,6 +87,8 @@ public:
     void EditarNombreElemento();
     void DescripcionSector();
     void PosicionSignoLinea();
+    /// The sign and the delay of the selected line in one dialog.
+    void PropiedadesLinea();
     void BuscarElemento();
 
     // For the window and tests ----------------------------------------------------------------

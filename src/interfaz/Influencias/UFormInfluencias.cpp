@@ -199,6 +199,7 @@ TFormInfluencias::TFormInfluencias(TDatosProyectoInfluencia* Datos)
     FVentana = ventana;
     new TVistaPrevia(*this, ventana);
     SetTipoVista(viDiagrama);
+    ColocarPropiedades();
 }
 
 TFormInfluencias::~TFormInfluencias()

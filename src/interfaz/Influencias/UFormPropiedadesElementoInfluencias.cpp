@@ -1,6 +1,7 @@
 #include "Influencias/UFormPropiedadesElementoInfluencias.h"
 
 #include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UReglasAdministracion.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/UComboElementos.h"
 #include "Influencias/UElementosInfluencia.h"
@@ -132,7 +133,9 @@ void TFormPropiedadesElementoInfluencias::SetElementoEnEdicion(TElemento* Elemen
     FElementoEnEdicion = Elemento;
     {
         const QSignalBlocker bloqueo(MDescripcion);
-        MDescripcion->setPlainText(DeWin1252(Elemento->Descripcion()).left(kLargoDescripcion));
+        // The box ends its lines with LF; the model keeps CR LF.
+        MDescripcion->setPlainText(
+            DeWin1252(FinesDeLineaLF(Elemento->Descripcion())).left(kLargoDescripcion));
     }
     BBEstablecer->setEnabled(false);
     TVElemRel->clear();
@@ -163,7 +166,7 @@ void TFormPropiedadesElementoInfluencias::Establecer()
     if (!FElementoEnEdicion)
         return;
     QString texto = MDescripcion->toPlainText();
-    const std::string descripcion = AWin1252ConAviso(texto);
+    const std::string descripcion = FinesDeLineaCRLF(AWin1252ConAviso(texto));
     if (descripcion != FElementoEnEdicion->Descripcion()) {
         FElementoEnEdicion->SetDescripcion(descripcion);
         if (OnDescripcionCambiada)

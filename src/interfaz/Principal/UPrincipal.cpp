@@ -1335,9 +1335,11 @@ void TFormPrincipal::RecibirMensaje(TMensaje& Mensaje)
         MostrarError(static_cast<uint16_t>(Mensaje.Parametro1 & 0xFFFF), Mensaje.Texto);
         break;
     case 11: {
-        const bool simulacion = FTipoVentana == 1;
-        const bool deshacer = Mensaje.Parametro1 > 0 && !simulacion;
-        const bool rehacer = Mensaje.Parametro2 > 0 && !simulacion;
+        // The counts are the stock-and-flow diagram's: they say nothing about another window
+        // in front (a generation from the influence window sends them too).
+        const bool diagrama = FTipoVentana == 0;
+        const bool deshacer = Mensaje.Parametro1 > 0 && diagrama;
+        const bool rehacer = Mensaje.Parametro2 > 0 && diagrama;
         Accion(QStringLiteral("Deshacer1"))->setEnabled(deshacer);
         Accion(QStringLiteral("Rehacer1"))->setEnabled(rehacer);
         break;
@@ -1446,10 +1448,13 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
     for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1"})
         Accion(QString::fromLatin1(n))->setEnabled(proyecto);
-    if (!forrester && !influencias) {
-        for (const char* n : {"Deshacer1", "Rehacer1", "mnuCortar", "mnuCopiar", "mnuPegar"})
+    // The influence diagram keeps no undo history.
+    if (!forrester)
+        for (const char* n : {"Deshacer1", "Rehacer1"})
             Accion(QString::fromLatin1(n))->setEnabled(false);
-    }
+    if (!forrester && !influencias)
+        for (const char* n : {"mnuCortar", "mnuCopiar", "mnuPegar"})
+            Accion(QString::fromLatin1(n))->setEnabled(false);
     if (!proyecto)
         for (int i = 1; i <= 3; ++i)
             FPaneles[i]->clear();

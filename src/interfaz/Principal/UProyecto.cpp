@@ -129,7 +129,11 @@ bool TProyecto::SeguirConOtraVersion()
 
 bool TProyecto::CargarModelo(TDatosEnMemoria& Espacio)
 {
-    return FForrester->CargarDesdeEspacio(Espacio);
+    const bool cargado = FForrester->CargarDesdeEspacio(Espacio);
+    // The model brings the project's title, which every window of the project shows.
+    if (FInfluencias)
+        FInfluencias->ColocarPropiedades();
+    return cargado;
 }
 
 bool TProyecto::CargarPropiedades(TDatosEnMemoria& Espacio)
@@ -568,15 +572,17 @@ void TProyecto::SetTipoVistaInfluencia(uint8_t Valor)
         FInfluencias->SetTipoVista(Valor);
 }
 
+// Only the stock-and-flow diagram keeps an undo history: with any other window in front, undo
+// must not change a diagram the user cannot see.
 void TProyecto::DesHacer()
 {
-    if (FForrester)
+    if (FForrester && DiagramaEnFrente() == FForrester.get())
         FForrester->DesHacer();
 }
 
 void TProyecto::ReHacer()
 {
-    if (FForrester)
+    if (FForrester && DiagramaEnFrente() == FForrester.get())
         FForrester->ReHacer();
 }
 

@@ -1,5 +1,7 @@
 // Element names: comparison, identifier rule, the reserved names of the equation language, and
 // the token rule of renaming.
+#include "Comunes/UElementosDinamicosNombres.h"
+
 #include "Comunes/UElementosDinamicos.h"
 
 #include "Formulas/UFunciones.h"
@@ -90,6 +92,14 @@ bool EsNombreValido(const TListaElementosDinamico& Lista, const std::string& Tex
 {
     return EsIdentificadorValido(Texto) && !Lista.ElementoConNombre(Texto) &&
            !EsNombreReservado(Texto);
+}
+
+bool NombreLibrePara(const TElemento& Elemento, const TListaElementosDinamico& Lista,
+                     const std::string& Texto)
+{
+    if (MismoNombre(Elemento.Identificador(), Texto))
+        return EsIdentificadorValido(Texto) && !EsNombreReservado(Texto);
+    return EsNombreValido(Lista, Texto);
 }
 
 std::string ReemplazarNombreEnTexto(const std::string& Texto, const std::string& Viejo,

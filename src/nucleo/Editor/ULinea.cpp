@@ -1,5 +1,7 @@
 #include "Editor/ULinea.h"
 
+#include "Editor/UBordesLinea.h"
+
 #include "Comunes/UConversionRapida.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
@@ -439,7 +441,7 @@ void TLinea::CalcDraw()
     const TPunto eo = Esquina(origen);
     // An end without graphic state gives no border point: (0, 0) stays, and is reported.
     if (FBOrg == TPunto{}) {
-        const TPunto p = Mas(FPOrg, eo);
+        const TPunto p = MiraOrigen(*this);
         FBOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
     }
     if (FBOrg == TPunto{} || !GeometriaDe(origen)) {
@@ -451,7 +453,7 @@ void TLinea::CalcDraw()
     if (destino) {
         const TPunto ed = Esquina(destino);
         if (FBDest == TPunto{}) {
-            const TPunto p = Mas(FPDest, ed);
+            const TPunto p = MiraDestino(*this);
             FBDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &FPFlDest), ed);
         }
     } else {
@@ -664,14 +666,14 @@ void TLinea::CompletarBordes()
         return;
     const TPunto eo = Esquina(origen);
     if (!FYaBOrg) {
-        const TPunto p = Mas(FPOrg, eo);
+        const TPunto p = MiraOrigen(*this);
         FBOrg = Menos(CalcPtInBorde(*origen, p.X, p.Y), eo);
         FYaBOrg = true;
     }
     if (destino) {
         if (!FYaBDest) {
             const TPunto ed = Esquina(destino);
-            const TPunto p = Mas(FPDest, ed);
+            const TPunto p = MiraDestino(*this);
             FBDest = Menos(CalcPtInBorde(*destino, p.X, p.Y, &FPFlDest), ed);
             FYaBDest = true;
         }

@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
+#include "Comunes/UElementosDinamicosNombres.h"
 #include "Comunes/UEscenarios.h"
 #include "Editor/UCopiarPegar.h"
 #include "Editor/UCreadorGrafico.h"
@@ -428,7 +429,8 @@ bool TManejadorElementos::CambiarNombre(TElemento* Elemento, const std::string& 
     if (Elemento->Identificador() == NuevoNombre)
         return true;
     TListaElementosDinamico* lista = FDatosProyecto ? FDatosProyecto->ListaElementos() : nullptr;
-    if (!dynamic_cast<TSector*>(Elemento) && (!lista || !EsNombreValido(*lista, NuevoNombre))) {
+    if (!dynamic_cast<TSector*>(Elemento) &&
+        (!lista || !NombreLibrePara(*Elemento, *lista, NuevoNombre))) {
         MostrarError(1016, "\"" + NuevoNombre + "\"");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Editor/UBordesLinea.h"
 #include "Editor/UCreadorGrafico.h"
 #include "Editor/ULinea.h"
 #include "Editor/UReglasConexion.h"
@@ -69,11 +70,23 @@ void SeguirPuntero(TLinea& Linea, TElemento* Debajo, int32_t X, int32_t Y)
     } else {
         Linea.SetDestino(Debajo, {X, Y});
         TTresPnt punta = Linea.PFlDest;
-        const TPunto b = TLinea::CalcPtInBorde(*Debajo, X, Y, &punta);
+        const TPunto m = MiraDestino(Linea);
+        const TPunto b = TLinea::CalcPtInBorde(*Debajo, m.X, m.Y, &punta);
         Linea.SetPFlDest(punta);
         if (b != TPunto{}) {
             Linea.SetBDest(b);
             Linea.SetYaBDest(true);
+        }
+    }
+    // Pressed on its origin's centre, the line leaves the origin towards the pointer.
+    if (TElemento* origen = Linea.Origen(); origen && Debajo != origen) {
+        const TPunto m = MiraOrigen(Linea);
+        if (m != PuntoOrigen(Linea)) {
+            const TPunto b = TLinea::CalcPtInBorde(*origen, m.X, m.Y);
+            if (b != TPunto{}) {
+                Linea.SetBOrg(b);
+                Linea.SetYaBOrg(true);
+            }
         }
     }
     Linea.SetTanOrgCalc(false);

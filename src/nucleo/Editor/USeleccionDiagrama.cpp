@@ -1,6 +1,7 @@
 #include "Editor/USeleccionDiagrama.h"
 
 #include "Comunes/UConversionRapida.h"
+#include "Editor/UBordesLinea.h"
 #include "Editor/UPropiedadesGraficas.h"
 
 #include <algorithm>
@@ -253,7 +254,9 @@ void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
     auto bordeOrigen = [&](int32_t x, int32_t y) {
         if (!origen)
             return;
-        const TPunto p = TLinea::CalcPtInBorde(*origen, x, y);
+        // A handle dropped on the centre gives no direction: it faces the other end.
+        const TPunto a = Apuntar(*origen, {x, y}, MiraDestino(Linea));
+        const TPunto p = TLinea::CalcPtInBorde(*origen, a.X, a.Y);
         if (p.X != -1)
             Linea.SetBOrg(p);
     };
@@ -261,7 +264,8 @@ void MoverAsaLinea(TLinea& Linea, TCuadroLinea Donde, int32_t X, int32_t Y)
         if (!destino)
             return;
         TTresPnt punta = Linea.PFlDest;
-        const TPunto p = TLinea::CalcPtInBorde(*destino, x, y, &punta);
+        const TPunto a = Apuntar(*destino, {x, y}, MiraOrigen(Linea));
+        const TPunto p = TLinea::CalcPtInBorde(*destino, a.X, a.Y, &punta);
         Linea.SetPFlDest(punta);
         if (p.X != -1)
             Linea.SetBDest(p);

@@ -18,7 +18,7 @@ constexpr int32_t kMargenNube = 30; // room for the whole cloud
 TElemento* Buscar(const TListaElementosDinamico* Lista, const std::string& Nombre)
 {
     for (int i = 0; Lista && !Nombre.empty() && i < Lista->Count(); ++i)
-        if (TElemento* e = Lista->Get(i); e && e->Identificador() == Nombre)
+        if (TElemento* e = Lista->Get(i); e && MismoNombre(e->Identificador(), Nombre))
             return e;
     return nullptr;
 }
@@ -89,17 +89,23 @@ int GenerarEnForrester(TManejadorElementos& Manejador, const std::vector<TPedido
     int contador = 0;
     Manejador.IniciarGrupo();
     for (const TPedidoGenerar& p : Pedidos) {
-        if (Buscar(Manejador.DatosProyecto()->ListaElementos(), p.Nombre)) {
+        const TListaElementosDinamico* modelo = Manejador.DatosProyecto()->ListaElementos();
+        if (Buscar(modelo, p.Nombre)) {
             MostrarMensaje("El Elemento " + p.Nombre + " ya existe", false);
+            continue;
+        }
+        // Checked before anything is made: a name refused afterwards would leave the element
+        // under its default name.
+        if (!modelo || !EsNombreValido(*modelo, p.Nombre)) {
+            MostrarError(1016, "\"" + p.Nombre + "\"");
             continue;
         }
         TElemento* nuevo =
             p.Tipo == TTipoElemento::Flujo
                 ? GenerarFlujo(Manejador, p)
                 : dynamic_cast<TElemento*>(Manejador.CrearElemento(p.Tipo, p.X, p.Y));
-        if (nuevo)
-            Manejador.CambiarNombre(nuevo, p.Nombre);
-        ++contador;
+        if (nuevo && Manejador.CambiarNombre(nuevo, p.Nombre))
+            ++contador;
     }
     Manejador.TerminarGrupo();
     return contador;

@@ -1,5 +1,6 @@
 #include "Influencias/UManejadorInfluencias.h"
 
+#include "Comunes/UElementosDinamicosNombres.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/ULineaInfluencia.h"
@@ -269,7 +270,8 @@ bool TManejadorElementosInfluencias::CambiarNombreI(TElemento* Elemento,
     if (Elemento->Identificador() == NuevoNombre)
         return true;
     TListaElementosInfluencia* lista = FDatosProyecto ? FDatosProyecto->ListaElementosI() : nullptr;
-    if (!dynamic_cast<TSector*>(Elemento) && (!lista || !EsNombreValido(*lista, NuevoNombre))) {
+    if (!dynamic_cast<TSector*>(Elemento) &&
+        (!lista || !NombreLibrePara(*Elemento, *lista, NuevoNombre))) {
         MostrarError(1016, "\"" + NuevoNombre + "\"");
         return false;
     }

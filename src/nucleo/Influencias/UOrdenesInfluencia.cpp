@@ -187,12 +187,15 @@ void TOrdenArrastrarLineaInfluencia::Arrastrar(TEstadoArrastre Estado, int32_t X
     case TEstadoArrastre::eaArrastre:
         if (!FLinea)
             break;
+        if (e != FLinea->Origen())
+            FSalioDelOrigen = true;
         SeguirPuntero(*FLinea, e, X, Y);
         break;
     case TEstadoArrastre::eaDestruccion:
         if (!FLinea)
             break;
-        if (FSiEncimaCree && e && FLinea->Origen()) {
+        // A click on a node would make a line of no length into itself.
+        if (FSiEncimaCree && e && FLinea->Origen() && (e != FLinea->Origen() || FSalioDelOrigen)) {
             if (!VerificarRequisitosInfluencia(*datos->ListaElementosI(), FLinea->Origen(), e,
                                                FEsAutoinfluencia))
                 break; // refused: the line stays with the command, out of the diagram

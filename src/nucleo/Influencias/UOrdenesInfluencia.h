@@ -70,7 +70,8 @@ public:
     void SetSiEncimaCree(bool Valor) { FSiEncimaCree = Valor; }
     /// The dragged line; after a release that did not add it, nullptr (it is freed then).
     TLineaInfluencia* LineaI() const { return FLinea; }
-    /// The line added goes from a node to itself (it is selected then).
+    /// The line added goes from a node to itself (it is selected then). Released on its
+    /// origin without having left it (a click), no line is added.
     bool EsAutoinfluencia() const { return FEsAutoinfluencia; }
 
 protected:
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<TLineaInfluencia> FLineaPropia;
     bool FSiEncimaCree = false;
     bool FEsAutoinfluencia = false;
+    /// The pointer left the origin during the drag: only then may the line come back to it.
+    bool FSalioDelOrigen = false;
 };
 
 /// Deletes the selected lines, the selected nodes (an element with its clones, every node with

@@ -120,6 +120,9 @@ const char* TextoSigno(TTipoInfluencia Signo)
     }
 }
 
+/// What a matrix cell shows for a line drawn without a sign.
+static constexpr const char* kMarcaSinSigno = "sin signo";
+
 /// The element a node stands for in the matrix: a clone's original, the node itself else.
 static const TElemento* Representado(const TElemento* Nodo)
 {
@@ -160,9 +163,13 @@ TMatrizInfluencias CalcularMatrizInfluencias(const TListaElementosInfluencia* Li
             const int destino = linea ? posicion(linea->Destino()) : -1;
             if (destino < 0)
                 continue;
-            const char* signo = TextoSigno(linea->TipoInfluencia());
-            if (*signo)
-                m.Signos[size_t(origen)][size_t(destino)] = signo;
+            // A line without sign still shows; a signed one between the same elements says
+            // more and stands over it.
+            std::string& celda = m.Signos[size_t(origen)][size_t(destino)];
+            if (const char* signo = TextoSigno(linea->TipoInfluencia()); *signo)
+                celda = signo;
+            else if (celda.empty())
+                celda = kMarcaSinSigno;
         }
     }
     return m;
@@ -225,7 +232,8 @@ std::vector<TFilaGenerar> FilasGenerarForrester(const TDatosProyectoInfluencia& 
         }
         const TElemento* existente = nullptr;
         for (int k = 0; modelo && k < modelo->Count(); ++k)
-            if (const TElemento* f = modelo->Get(k); f && f->Identificador() == fila.Nombre)
+            if (const TElemento* f = modelo->Get(k);
+                f && MismoNombre(f->Identificador(), fila.Nombre))
                 existente = f;
         if (existente)
             fila.Valor = PrefijoNombreElemento(existente->Tipo());
@@ -307,7 +315,7 @@ std::vector<TPedidoGenerar> PedidosGenerar(const TDatosProyectoInfluencia* Datos
             if (f.Nombre == Nombre && TipoDeGeneracion(f.Valor) == TTipoElemento::Nivel)
                 return true;
         for (int k = 0; modelo && k < modelo->Count(); ++k)
-            if (const TElemento* e = modelo->Get(k); e && e->Identificador() == Nombre)
+            if (const TElemento* e = modelo->Get(k); e && MismoNombre(e->Identificador(), Nombre))
                 return e->Tipo() == TTipoElemento::Nivel ||
                        e->Tipo() == TTipoElemento::RetardoMaterial;
         return false;

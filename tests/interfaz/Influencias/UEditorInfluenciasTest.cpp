@@ -6,11 +6,13 @@
 #include "Influencias/UFormBuscarElementoInfluencias.h"
 #include "Influencias/UFormPosicionSignoLinea.h"
 #include "Influencias/UFormPropiedadesElementoInfluencias.h"
+#include "Influencias/UFormPropiedadesLinea.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UManejadorInfluencias.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +155,128 @@ TEST_F(UEditorInfluencias, DibujarElementosYUnaRelacionConElRaton)
     Arrastrar(Centro(Nodos().Get(0)), {300, 400});
     EXPECT_EQ(Lineas().Count(), 2);
     EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+}
+
+TEST_F(UEditorInfluencias, DosClicsConLaHerramientaDeRelacionNoDejanNada)
+{
+    TElementoInfluencia* a = Elemento(40, 40, "A");
+    TElementoInfluencia* b = Elemento(240, 40, "B");
+    for (TTipoElemento herramienta : {TTipoElemento::InformacionI, TTipoElemento::MaterialI}) {
+        Editor.SetElementoSeleccionado(herramienta);
+        Clic(Centro(a));
+        Editor.SetElementoSeleccionado(herramienta);
+        Clic(Centro(b));
+        EXPECT_EQ(Lineas().Count(), 0);
+        EXPECT_EQ(a->ListaSalen()->Count(), 0);
+        EXPECT_EQ(a->ListaLlegan()->Count(), 0);
+        EXPECT_EQ(Editor.Estado(), TEstadoRaton::erNinguno);
+    }
+    EXPECT_TRUE(Puerto.Textos.empty());
+}
+
+TEST_F(UEditorInfluencias, UnDobleClicEnLaLineaAbreSuSignoYSuRetardo)
+{
+    TElementoInfluencia* a = Elemento(40, 40, "A");
+    TElementoInfluencia* b = Elemento(240, 40, "B");
+    auto* l = new TLineaInfluencia(a, {50, 50}, "");
+    l->SetDestino(b, {250, 50});
+    Lineas().Add(l);
+    l->CalcDraw();
+    Editor.Redibujar();
+    ASSERT_TRUE(Editor.Guardado());
+    // The curve's column halfway between the nodes: the topmost point that still takes the
+    // line lies a few pixels off the stroke.
+    const int x = (Centro(a).x() + Centro(b).x()) / 2;
+    int arriba = -1, abajo = -1;
+    for (int y = 0; y < 200; ++y)
+        if (D->ListaLineaInfluencia()->InLinea(x, y) == l) {
+            if (arriba < 0)
+                arriba = y;
+            abajo = y;
+        }
+    ASSERT_GE(arriba, 0);
+    EXPECT_GE(abajo - arriba, 4);
+
+    struct Caso {
+        int Y;
+        int Respuesta;
+        TTipoInfluencia Signo;
+        const char* Retardo;
+    };
+    const Caso casos[] = {
+        {arriba, QDialog::Accepted, TTipoInfluencia::tiNegativa, kLineaRetardo},
+        {abajo, QDialog::Rejected, TTipoInfluencia::tiNegativa, kLineaRetardo},
+        {(arriba + abajo) / 2, QDialog::Accepted, TTipoInfluencia::tiPositiva, ""},
+    };
+    int veces = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Y);
+        const TTipoInfluencia antes = l->TipoInfluencia();
+        const bool retardo = l->LineaRetardo() == kLineaRetardo;
+        Editor.EjecutarDialogo = [&](QDialog& Dialogo) {
+            ++veces;
+            auto& d = dynamic_cast<TFormPropiedadesLinea&>(Dialogo);
+            EXPECT_EQ(d.Signo(), int(antes));
+            EXPECT_EQ(d.CBRetardo->isChecked(), retardo);
+            d.SetSigno(int(c.Signo));
+            d.CBRetardo->setChecked(*c.Retardo != 0);
+            return c.Respuesta;
+        };
+        const int antesVeces = veces;
+        Clic({x, c.Y});
+        QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, {x, c.Y});
+        EXPECT_EQ(veces, antesVeces + 1);
+        EXPECT_TRUE(l->Selected());
+        EXPECT_EQ(l->TipoInfluencia(), c.Signo);
+        EXPECT_EQ(l->LineaRetardo(), c.Retardo);
+    }
+    EXPECT_FALSE(Editor.Guardado());
+    // A double click on a node still opens the node's own dialog.
+    bool propiedades = false;
+    Editor.EjecutarDialogo = [&](QDialog& Dialogo) {
+        propiedades = dynamic_cast<TFormPropiedadesElementoInfluencias*>(&Dialogo) != nullptr;
+        return int(QDialog::Rejected);
+    };
+    Clic(Centro(b));
+    QTest::mouseDClick(Lienzo(), Qt::LeftButton, {}, Centro(b));
+    EXPECT_TRUE(propiedades);
+}
+
+TEST_F(UEditorInfluencias, AceptarSinCambiosConservaLosFinesDeLineaDeLaDescripcion)
+{
+    TElementoInfluencia* a = Elemento(40, 40, "A");
+    a->SetDescripcion("uno\r\ndos");
+    ObtenerVariablesGraficas(a)->IsSelected = true;
+    Editor.SetGuardado(true);
+    struct Caso {
+        const char* Escrito; // nullptr: left as shown
+        const char* Guardado;
+    };
+    const Caso casos[] = {
+        {nullptr, "uno\r\ndos"},
+        {"uno\ndos\ntres", "uno\r\ndos\r\ntres"},
+        {nullptr, "uno\r\ndos\r\ntres"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Guardado);
+        const bool guardado = Editor.Guardado();
+        Editor.EjecutarDialogo = [&](QDialog& Dialogo) {
+            auto& d = dynamic_cast<TFormPropiedadesElementoInfluencias&>(Dialogo);
+            // Shown as lines, with no stray carriage return.
+            EXPECT_FALSE(d.MDescripcion->toPlainText().contains(QLatin1Char('\r')));
+            if (c.Escrito)
+                d.MDescripcion->setPlainText(QString::fromLatin1(c.Escrito));
+            d.BBAceptar->click();
+            return d.result();
+        };
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(a->Descripcion(), c.Guardado);
+        // Nothing changed, nothing to save.
+        if (!c.Escrito) {
+            EXPECT_EQ(Editor.Guardado(), guardado);
+        }
+        Editor.SetGuardado(true);
+    }
 }
 
 TEST_F(UEditorInfluencias, UnClicEnElNombreSeleccionaMueveYAbreLaCaja)

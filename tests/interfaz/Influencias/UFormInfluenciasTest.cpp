@@ -93,7 +93,7 @@ TEST(UFormInfluencias, CadaVistaSeLlenaDelDiagramaAlMostrarse)
     ASSERT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.Celda(2, 1), "+");  // A (through its clone) -> B
     EXPECT_EQ(m.Celda(1, 2), "-");  // B -> A
-    EXPECT_EQ(m.Celda(2, 3), "");   // C -> B, no sign
+    EXPECT_EQ(m.Celda(2, 3), "sin signo");  // C -> B, drawn without a sign
     EXPECT_EQ(m.Celda(0, 3), "C");
     // A second switch shows the same matrix, and a change shows in the next one.
     f.SetTipoVista(viMatriz);
@@ -598,9 +598,9 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
     // Each line pressed and released a little off the centres, on the side it leaves and
     // enters by, as a hand draws it: the material lines straight along the row, the
     // population's influences arching below it.
+    // The signs are left for the diagram to place, clear of the nodes and their names.
     const auto unir = [&](const char* O, QPoint DesdeO, const char* D, QPoint HastaD,
-                          const std::string& Tipo, TTipoInfluencia Signo,
-                          TTipoPosicionSigno Lugar = TTipoPosicionSigno::tpAbajoIzquierda) {
+                          const std::string& Tipo, TTipoInfluencia Signo) {
         const TRectangulo& ro = ObtenerVariablesGraficas(n.at(O))->Rct;
         const TRectangulo& rd = ObtenerVariablesGraficas(n.at(D))->Rct;
         auto* l = new TLineaInfluencia(
@@ -609,20 +609,17 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
         l->SetDestino(n.at(D),
                       {rd.Left + rd.Right / 2 + HastaD.x(), rd.Top + rd.Bottom / 2 + HastaD.y()});
         l->SetTipoInfluencia(Signo);
-        l->SetPosicionSigno(Lugar);
         datos.ListaLineaInfluencia()->Add(l);
         l->CalcDraw();
     };
     const auto mas = TTipoInfluencia::tiPositiva, menos = TTipoInfluencia::tiNegativa;
     const QPoint izquierda(-5, 0), derecha(5, 0), arriba(0, -5), abajo(0, 5);
     unir("Nacimientos", derecha, "Poblacion", izquierda, kLineaMaterial, mas);
-    unir("Muertes", izquierda, "Poblacion", derecha, kLineaMaterial, menos,
-         TTipoPosicionSigno::tpArribaDerecha);
+    unir("Muertes", izquierda, "Poblacion", derecha, kLineaMaterial, menos);
     unir("Poblacion", abajo, "Nacimientos", abajo, kLineaInformacion, mas);
     unir("Poblacion", abajo, "Muertes", abajo, kLineaInformacion, mas);
     unir("TasaNatalidad", arriba, "Nacimientos", izquierda, kLineaInformacion, mas);
-    unir("VidaMedia", arriba, "Muertes", derecha, kLineaInformacion, menos,
-         TTipoPosicionSigno::tpArribaDerecha);
+    unir("VidaMedia", arriba, "Muertes", derecha, kLineaInformacion, menos);
     // A reinforcing loop through the births, a balancing one through the deaths.
     for (auto [x, signo] : {std::pair{235, mas}, std::pair{425, menos}}) {
         const std::string nombre = "Ciclo_" + std::to_string(signo == mas ? 1 : 2);
@@ -713,6 +710,54 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
     const std::vector<uint8_t> original = entrada(Ruta("poblacion_causal.trm"));
     EXPECT_GT(original.size(), 100u);
     EXPECT_EQ(entrada(Ruta("generado.trm")), original);
+}
+
+TEST_F(UGenerarForrester, ElEjemploCausalMuestraSusSignosLejosDeLosNombres)
+{
+    AbrirEjemplo("poblacion_causal.trm");
+    if (HasFatalFailure())
+        return;
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    const TListaLineaInfluencia& lineas = *datos.ListaLineaInfluencia();
+    const TListaElementosInfluencia& nodos = *datos.ListaElementosI();
+    int signos = 0;
+    for (int i = 0; i < lineas.Count(); ++i) {
+        auto* l = dynamic_cast<TLineaInfluencia*>(lineas.Linea(i));
+        ASSERT_NE(l, nullptr);
+        if (l->TipoInfluencia() == TTipoInfluencia::tiNinguna)
+            continue;
+        SCOPED_TRACE(l->Origen()->Identificador() + " -> " + l->Destino()->Identificador());
+        ++signos;
+        // Placed by the diagram itself, clear of every node's body and name.
+        EXPECT_TRUE(l->SignoAutomatico());
+        const std::optional<TPunto> c = l->CentroSignoAutomatico();
+        ASSERT_TRUE(c.has_value());
+        const TRectangulo signo = {c->X - 5, c->Y - 5, c->X + 5, c->Y + 5};
+        for (int k = 0; k < nodos.Count(); ++k) {
+            const TVariablesGraficas* v = ObtenerVariablesGraficas(nodos.Get(k));
+            const TRectangulo cuerpo = {v->Rct.Left, v->Rct.Top, v->Rct.Left + v->Rct.Right,
+                                        v->Rct.Top + v->Rct.Bottom};
+            EXPECT_FALSE(IntersectanRectangulos(signo, cuerpo)) << nodos.Get(k)->Identificador();
+            EXPECT_FALSE(IntersectanRectangulos(signo, v->RctName))
+                << nodos.Get(k)->Identificador();
+        }
+    }
+    EXPECT_EQ(signos, 6);
+}
+
+TEST_F(UGenerarForrester, UnProyectoNuevoTitulaSuDiagramaCausalComoLosDemas)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    const auto proyecto = [](const QString& Titulo) {
+        return Titulo.section(QLatin1Char('['), 0, 0);
+    };
+    const QString forrester = Forrester().Ventana()->windowTitle();
+    const QString causal = Influencias().Ventana()->windowTitle();
+    EXPECT_FALSE(proyecto(forrester).trimmed().isEmpty()) << forrester.toStdString();
+    EXPECT_EQ(proyecto(causal), proyecto(forrester)) << causal.toStdString();
+    EXPECT_TRUE(causal.endsWith(QStringLiteral("[Editor Diagramas de Influencias]")))
+        << causal.toStdString();
 }
 
 TEST_F(UGenerarForrester, AlActivarseVuelveElCursorYSeMuestranSusSectores)

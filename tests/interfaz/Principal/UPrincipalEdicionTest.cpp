@@ -12,6 +12,11 @@
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/ULinea.h"
 #include "Editor/UPintor.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UEditorInfluencias.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
+#include "Influencias/UVistasInfluenciaQt.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -422,6 +427,45 @@ TEST_F(UPrincipalEdicion, TodaLaVistaTomaClicsYElLienzoCreceHaciaLosBordes)
     const TRectangulo& r = ObtenerVariablesGraficas(Datos().ListaElementos()->Get(antes))->Rct;
     EXPECT_GE(Lienzo()->width(), (r.Left + r.Right) / 2 + vista->width() / 2);
     EXPECT_GE(Lienzo()->height(), (r.Top + r.Bottom) / 2 + vista->height() / 2);
+}
+
+TEST_F(UPrincipalEdicion, DeshacerActuaSobreLaVentanaDelFrente)
+{
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100, 100}, "A"), nullptr);
+    auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    ASSERT_NE(influencias, nullptr);
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    datos.ListaElementosI()->Add(new TElementoInfluencia(300, 200, "Generado"));
+
+    // The causal diagram in front, its canvas clicked: the keys are its. It keeps no undo, so
+    // neither the stock-and-flow step nor a generation made from it is undone behind it.
+    Ventana->Activar(influencias->Ventana());
+    QTest::mouseClick(influencias->Editor()->Lienzo(), Qt::LeftButton, {}, {20, 20});
+    ASSERT_EQ(Ventana->TipoVentana(), 3);
+    EXPECT_FALSE(Ventana->Accion("Deshacer1")->isEnabled());
+    Tecla(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(E("A"), nullptr);
+    Ventana->Accion("GenerarForrester2")->trigger();
+    ASSERT_EQ(influencias->ListaGenerar()->rowCount(), 1);
+    influencias->ListaGenerar()->Elegir(0, "Auxiliar");
+    QTest::mouseClick(influencias->BotonAceptar(), Qt::LeftButton);
+    ASSERT_NE(E("Generado"), nullptr);
+    EXPECT_FALSE(Ventana->Accion("Deshacer1")->isEnabled());
+    EXPECT_FALSE(Ventana->Accion("Rehacer1")->isEnabled());
+    Tecla(Qt::Key_Z, Qt::ControlModifier);
+    Ventana->Accion("Deshacer1")->trigger();
+    EXPECT_NE(E("Generado"), nullptr);
+    EXPECT_NE(E("A"), nullptr);
+
+    // Back in the stock-and-flow window, its own history is there to undo, newest first.
+    Ventana->Activar(Forrester().Ventana());
+    QTest::mouseClick(Lienzo(), Qt::LeftButton, {}, {600, 500});
+    ASSERT_EQ(Ventana->TipoVentana(), 0);
+    ASSERT_TRUE(Ventana->Accion("Deshacer1")->isEnabled());
+    Tecla(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(E("Generado"), nullptr);
+    EXPECT_NE(E("A"), nullptr);
+    EXPECT_TRUE(Ventana->Accion("Rehacer1")->isEnabled());
 }
 
 using UPrincipalEjecutar = TVentanaActiva;

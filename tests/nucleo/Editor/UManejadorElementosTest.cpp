@@ -1124,4 +1124,24 @@ TEST_F(ManejadorElementos, NombresRechazados)
     EXPECT_TRUE(Puerto.Textos.empty());
 }
 
+TEST_F(ManejadorElementos, SuPropioNombreEnOtrasLetrasNoChocaConsigoMismo)
+{
+    TElemento* a = Crear(TTipoElemento::Auxiliar, 100, 100, "Poblacion", "1");
+    Crear(TTipoElemento::Auxiliar, 300, 100, "Doble", "1");
+    // Only the letters change: the name is still the element's own.
+    ASSERT_TRUE(M.CambiarNombre(a, "POBLACION"));
+    EXPECT_EQ(a->Identificador(), "POBLACION");
+    EXPECT_TRUE(Puerto.Textos.empty());
+    M.DesHacer();
+    EXPECT_EQ(a->Identificador(), "Poblacion");
+    // Another element's name, in any letters, and a malformed one stay refused.
+    for (const char* malo : {"DOBLE", "doble", "Pobla cion"}) {
+        SCOPED_TRACE(malo);
+        Puerto.Textos.clear();
+        EXPECT_FALSE(M.CambiarNombre(a, malo));
+        EXPECT_EQ(Puerto.Cuantos(1016), 1);
+        EXPECT_EQ(a->Identificador(), "Poblacion");
+    }
+}
+
 } // namespace

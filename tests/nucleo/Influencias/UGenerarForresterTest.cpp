@@ -322,4 +322,57 @@ TEST(GenerarEnForrester, UnNombreTomadoSeAvisaYNoSeCuenta)
     EXPECT_EQ(d.M.ListaOrdenesDeshacer().Count(), pasos);
 }
 
+TEST(GenerarEnForrester, UnNombreTomadoEnOtrasLetrasNoSeOfreceNiDejaRastro)
+{
+    // The model's names in capitals; the causal diagram writes them otherwise.
+    TMensajesPrueba mensajes;
+    TCausal d({{"Poblacion", ""}, {"Nacimientos", "Flujo"}, {"Elemento_2", ""}, {"Tasa", ""}},
+              {{"Nacimientos", "Poblacion"}}, {"POBLACION", "ELEMENTO_2"});
+    const std::vector<std::string> antes = d.Resumen();
+    ASSERT_EQ(d.Filas.size(), 4u);
+    // A taken name shows the kind it has there and offers nothing.
+    for (size_t i : {size_t(0), size_t(2)}) {
+        SCOPED_TRACE(d.Filas[i].Nombre);
+        EXPECT_EQ(d.Filas[i].Valor, "Nivel_");
+        EXPECT_TRUE(d.Filas[i].Opciones.empty());
+    }
+
+    // Asked anyway, in any letters, or with a name the model cannot take: each is said once,
+    // none is made or counted, and no element is left under a default name.
+    struct Caso {
+        const char* Nombre;
+        std::string Mensaje;
+    };
+    const Caso casos[] = {
+        {"Elemento_2", "El Elemento Elemento_2 ya existe"},
+        {"elemento_2", "El Elemento elemento_2 ya existe"},
+        {"2 Elementos", TextoMensaje(1016) + "\r\n\"2 Elementos\""},
+        {"", TextoMensaje(1016) + "\r\n\"\""},
+    };
+    for (const Caso& c : casos)
+        for (TTipoElemento tipo : {TTipoElemento::Parametro, TTipoElemento::Flujo}) {
+            SCOPED_TRACE(std::string(c.Nombre) + " " + PrefijoNombreElemento(tipo));
+            mensajes.Textos.clear();
+            const int pasos = d.M.ListaOrdenesDeshacer().Count();
+            EXPECT_EQ(GenerarEnForrester(d.M, {TPedidoGenerar{c.Nombre, tipo, 700, 300, {}, {}}}),
+                      0);
+            EXPECT_EQ(mensajes.Textos, std::vector<std::string>{c.Mensaje});
+            EXPECT_EQ(d.Resumen(), antes);
+            EXPECT_EQ(d.M.ListaOrdenesDeshacer().Count(), pasos);
+        }
+
+    // The flow made beside them joins the level whatever its letters; the count is what was
+    // made.
+    mensajes.Textos.clear();
+    d.Filas[2].Valor = "Parametro";
+    d.Filas[3].Valor = "Parametro";
+    EXPECT_EQ(d.Generar(), 2);
+    EXPECT_EQ(mensajes.Textos,
+              (std::vector<std::string>{"El Elemento Elemento_2 ya existe",
+                                        "Se han generado 2 Elementos del Diagrama de Forrester"}));
+    EXPECT_EQ(d.Resumen(),
+              (std::vector<std::string>{"POBLACION:Nivel_", "ELEMENTO_2:Nivel_", "Tasa:Parametro_",
+                                        "Nacimientos:Flujo_ nube>POBLACION"}));
+}
+
 } // namespace

@@ -308,10 +308,11 @@ TEST(ULineaInfluencia, ElSignoPropioNoTapaAlDestinoNiASuNombre)
             << signo.Left << "," << signo.Top << " " << signo.Right << "," << signo.Bottom;
         EXPECT_FALSE(IntersectanRectangulos(signo, nombre))
             << signo.Left << "," << signo.Top << " " << signo.Right << "," << signo.Bottom;
-        // Near the arrow head: within three sign widths of the tip.
+        // Near the arrow head: within three sign widths of the tip, and a gap where a
+        // diagonal line meets a corner.
         const TPunto punta = {l->BDest.X + v->Rct.Left, l->BDest.Y + v->Rct.Top};
         const int32_t cx = (signo.Left + signo.Right) / 2, cy = (signo.Top + signo.Bottom) / 2;
-        EXPECT_LT(std::hypot(cx - punta.X, cy - punta.Y), 30);
+        EXPECT_LT(std::hypot(cx - punta.X, cy - punta.Y), 32);
     }
 }
 

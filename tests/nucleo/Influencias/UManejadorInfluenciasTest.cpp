@@ -3,12 +3,16 @@
 #include "../Comunes/ApoyoProyecto.h"
 #include "ApoyoInfluencias.h"
 #include "Comunes/UMensaje.h"
+#include "Editor/ULinea.h"
+#include "Editor/UManejadorElementos.h"
 #include "Influencias/UOrdenesInfluencia.h"
 #include "Influencias/UPintorInfluencias.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,15 @@ protected:
         M.ArrastrarLineaInfluencia(a.X, a.Y, TEstadoArrastre::eaCreacion, false);
         M.ArrastrarLineaInfluencia(b.X + 1, b.Y, TEstadoArrastre::eaArrastre, false);
         return M.ArrastrarLineaInfluencia(b.X, b.Y, TEstadoArrastre::eaDestruccion, true);
+    }
+    /// A line from O's centre out of it and back onto its centre.
+    TLineaInfluencia* ArrastrarPropia(TElemento* O)
+    {
+        const TPunto a = Centro(O);
+        M.ArrastrarLineaInfluencia(a.X, a.Y, TEstadoArrastre::eaCreacion, false);
+        M.ArrastrarLineaInfluencia(a.X, a.Y + 100, TEstadoArrastre::eaArrastre, false);
+        M.ArrastrarLineaInfluencia(a.X + 1, a.Y, TEstadoArrastre::eaArrastre, false);
+        return M.ArrastrarLineaInfluencia(a.X, a.Y, TEstadoArrastre::eaDestruccion, true);
     }
     std::vector<std::string> Nombres() const
     {
@@ -160,13 +173,53 @@ TEST_F(ManejadorInfluencias, ReglasDeConexion)
     // C -> A reached A's incoming list; B -> clone reached both the clone's and A's.
     EXPECT_EQ(a->ListaLlegan()->Count(), 2);
 
-    // A line from a node to itself is added, selected and reported as such.
-    TLineaInfluencia* propia = Arrastrar(c, c);
+    // A line from a node to itself, dragged out of it and back, is added, selected and
+    // reported as such.
+    TLineaInfluencia* propia = ArrastrarPropia(c);
     ASSERT_NE(propia, nullptr);
     EXPECT_TRUE(propia->Selected());
     EXPECT_TRUE(M.EsAutoInfluencia());
     Arrastrar(b, a); // refused: B -> A is no self-influence
     EXPECT_FALSE(M.EsAutoInfluencia());
+}
+
+TEST_F(ManejadorInfluencias, UnClicEnUnNodoNoDejaLineaYVolverASuOrigenSi)
+{
+    TElemento* a = Nodo(TTipoElemento::ElementoI, 40, 40);
+    TElemento* b = Nodo(TTipoElemento::ElementoI, 240, 40);
+    const TPunto pa = Centro(a), pb = Centro(b);
+    // The steps after the press, the last one the release.
+    struct Caso {
+        const char* Gesto;
+        std::vector<TPunto> Pasos;
+        TElemento* Destino; // nullptr: no line
+    };
+    const Caso casos[] = {
+        {"clic", {pa}, nullptr},
+        {"dentro del nodo", {{pa.X + 3, pa.Y + 2}, {pa.X - 2, pa.Y}, {pa.X - 2, pa.Y}}, nullptr},
+        {"afuera y de vuelta", {{pa.X, pa.Y + 120}, pa, pa}, a},
+        {"al otro nodo", {pb, pb}, b},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Gesto);
+        const int antes = Lineas(), ordenes = M.ListaOrdenes().Count();
+        M.ArrastrarLineaInfluencia(pa.X, pa.Y, TEstadoArrastre::eaCreacion, false);
+        for (size_t i = 0; i + 1 < c.Pasos.size(); ++i)
+            M.ArrastrarLineaInfluencia(c.Pasos[i].X, c.Pasos[i].Y, TEstadoArrastre::eaArrastre,
+                                       false);
+        TLineaInfluencia* l = M.ArrastrarLineaInfluencia(c.Pasos.back().X, c.Pasos.back().Y,
+                                                         TEstadoArrastre::eaDestruccion, true);
+        if (!c.Destino) {
+            EXPECT_EQ(l, nullptr);
+            EXPECT_EQ(Lineas(), antes);
+            EXPECT_EQ(M.ListaOrdenes().Count(), ordenes);
+            continue;
+        }
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->Destino(), c.Destino);
+        EXPECT_EQ(Lineas(), antes + 1);
+    }
+    EXPECT_TRUE(Puerto.Textos.empty());
 }
 
 TEST_F(ManejadorInfluencias, UnaLineaSoltadaSobreNadaOSinPermisoNoQueda)
@@ -197,6 +250,75 @@ TEST_F(ManejadorInfluencias, UnaLineaSoltadaSobreNadaOSinPermisoNoQueda)
     EXPECT_EQ(M.ListaOrdenes().Count(), 2); // the two elements only
 }
 
+TEST_F(ManejadorInfluencias, SoltadaEnElCentroLaLineaAcabaDondeLaCortaLaRectaDesdeSuOrigen)
+{
+    // Both kinds of line, pressed on the origin's centre and released exactly on the
+    // destination's, from eight directions: each end lies on its node's border facing the
+    // other node, as the straight line between them crosses it.
+    TManejadorElementos forrester;
+    std::unique_ptr<TDatosProyectoInfluencia> modelo = CrearDatosProyectoInfluencia();
+    forrester.SetDatosProyecto(modelo.get());
+    struct Clase {
+        const char* Nombre;
+        std::function<TElemento*(int32_t, int32_t)> Nodo;
+        std::function<TLinea*(TPunto, TEstadoArrastre, bool)> Paso;
+    };
+    const Clase clases[] = {
+        {"influencia",
+         [this](int32_t X, int32_t Y) { return Nodo(TTipoElemento::ElementoI, X, Y); },
+         [this](TPunto P, TEstadoArrastre E, bool Crear) -> TLinea* {
+             return M.ArrastrarLineaInfluencia(P.X, P.Y, E, Crear);
+         }},
+        {"enlace",
+         [&](int32_t X, int32_t Y) {
+             return dynamic_cast<TElemento*>(
+                 forrester.CrearElemento(TTipoElemento::Auxiliar, X, Y));
+         },
+         [&](TPunto P, TEstadoArrastre E, bool Crear) {
+             return forrester.ArrastrarLinea(P.X, P.Y, E, Crear);
+         }},
+    };
+    const int direcciones[][2] = {{1, 0},  {1, -1}, {0, -1}, {-1, -1},
+                                  {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+    // The cosine of the angle between the border point, seen from its node's centre, and the
+    // other node's centre.
+    const auto coseno = [](TPunto Desde, TPunto Borde, TPunto Otro) {
+        const double ax = Borde.X - Desde.X, ay = Borde.Y - Desde.Y;
+        const double bx = Otro.X - Desde.X, by = Otro.Y - Desde.Y;
+        return (ax * bx + ay * by) / std::sqrt((ax * ax + ay * ay) * (bx * bx + by * by));
+    };
+    int32_t fila = 300;
+    for (const Clase& c : clases)
+        for (const auto& d : direcciones) {
+            SCOPED_TRACE(std::string(c.Nombre) + " " + std::to_string(d[0]) + "," +
+                         std::to_string(d[1]));
+            TElemento* destino = c.Nodo(600, fila);
+            TElemento* origen = c.Nodo(600 + 250 * d[0], fila + 250 * d[1]);
+            ASSERT_TRUE(destino && origen);
+            fila += 1000;
+            const TPunto o = Centro(origen), x = Centro(destino);
+            c.Paso(o, TEstadoArrastre::eaCreacion, false);
+            c.Paso({(o.X + x.X) / 2, (o.Y + x.Y) / 2}, TEstadoArrastre::eaArrastre, false);
+            c.Paso(x, TEstadoArrastre::eaArrastre, false);
+            TLinea* l = c.Paso(x, TEstadoArrastre::eaDestruccion, true);
+            ASSERT_NE(l, nullptr);
+            ASSERT_EQ(l->Destino(), destino);
+            l->CalcDraw();
+            const TVariablesGraficas& vo = V(origen);
+            const TVariablesGraficas& vd = V(destino);
+            const TPunto bo = {l->BOrg.X + vo.Rct.Left, l->BOrg.Y + vo.Rct.Top};
+            const TPunto bd = {l->BDest.X + vd.Rct.Left, l->BDest.Y + vd.Rct.Top};
+            EXPECT_GT(coseno(x, bd, o), 0.99) << bd.X << "," << bd.Y;
+            EXPECT_GT(coseno(o, bo, x), 0.99) << bo.X << "," << bo.Y;
+            // The curve ends outside the node, at the arrow head's base.
+            EXPECT_NE(bd, x);
+            EXPECT_FALSE(
+                PuntoEnRectangulo({vd.Rct.Left + 1, vd.Rct.Top + 1, vd.Rct.Left + vd.Rct.Right - 1,
+                                   vd.Rct.Top + vd.Rct.Bottom - 1},
+                                  l->PFlDest[1].X + vd.Rct.Left, l->PFlDest[1].Y + vd.Rct.Top));
+        }
+}
+
 TEST_F(ManejadorInfluencias, BorrarUnElementoSeLlevaSusClonesYTodasSusLineas)
 {
     TElemento* a = Nodo(TTipoElemento::ElementoI, 40, 40);
@@ -208,7 +330,7 @@ TEST_F(ManejadorInfluencias, BorrarUnElementoSeLlevaSusClonesYTodasSusLineas)
     V(a2).Rct.Top = 440;
     ASSERT_NE(Arrastrar(b, a1), nullptr);
     ASSERT_NE(Arrastrar(a2, c), nullptr);
-    ASSERT_NE(Arrastrar(a, a), nullptr);
+    ASSERT_NE(ArrastrarPropia(a), nullptr);
     TLineaInfluencia* queda = Arrastrar(b, c);
     ASSERT_NE(queda, nullptr);
     M.DeSeleccionarTodoI();
@@ -367,6 +489,26 @@ TEST_F(ManejadorInfluencias, RenombrarReescribeLosLectoresYLosClones)
         EXPECT_TRUE(M.CambiarNombreI(s, nombre));
         EXPECT_EQ(s->Identificador(), nombre);
     }
+}
+
+TEST_F(ManejadorInfluencias, SuPropioNombreEnOtrasLetrasNoChocaConsigoMismo)
+{
+    TElemento* a = Nodo(TTipoElemento::ElementoI, 40, 40);
+    TElemento* b = Nodo(TTipoElemento::ElementoI, 240, 40);
+    ASSERT_TRUE(M.CambiarNombreI(a, "Poblacion"));
+    ASSERT_TRUE(M.CambiarNombreI(b, "Doble"));
+    TElemento* clon = Nodo(TTipoElemento::ClonI, Centro(a).X, Centro(a).Y);
+    ASSERT_NE(clon, nullptr);
+    Puerto.Textos.clear();
+    ASSERT_TRUE(M.CambiarNombreI(a, "POBLACION"));
+    EXPECT_EQ(a->Identificador(), "POBLACION");
+    EXPECT_EQ(clon->Identificador(), "POBLACION");
+    for (const char* malo : {"DOBLE", "doble", "Pobla cion"}) {
+        SCOPED_TRACE(malo);
+        EXPECT_FALSE(M.CambiarNombreI(a, malo));
+        EXPECT_EQ(a->Identificador(), "POBLACION");
+    }
+    EXPECT_EQ(Puerto.Cuantos(1016), 3);
 }
 
 TEST_F(ManejadorInfluencias, SeleccionPorCuadroSoloLoQueQuedaDentro)

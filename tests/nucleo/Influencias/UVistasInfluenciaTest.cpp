@@ -150,13 +150,45 @@ TEST(MatrizInfluencias, LosClonesCuentanComoSuElementoYLosCiclosNoTienenFila)
         {"", "A", "B", "C"},
         {"A", "", "+", ""},
         {"B", "-", "", ""},
-        {"C", "", "", ""},
+        {"C", "sin signo", "", ""},
     };
     for (int fila = 0; fila < 4; ++fila)
         for (int columna = 0; columna < 4; ++columna)
             EXPECT_EQ(m.Celda(columna, fila), esperado[size_t(fila)][size_t(columna)])
                 << columna << "," << fila;
     EXPECT_EQ(m.Celda(4, 1), "");
+}
+
+TEST(MatrizInfluencias, UnaLineaSinSignoSeMarcaYUnSignoLaTapa)
+{
+    // Lines from A (or its clone) to B, in the order drawn: a sign stands over "no sign"
+    // whichever came first; signs between themselves keep the last one written.
+    struct Caso {
+        std::vector<std::pair<bool, TTipoInfluencia>> Lineas; // from the clone?, sign
+        const char* Celda;
+    };
+    const auto ninguna = TTipoInfluencia::tiNinguna, mas = TTipoInfluencia::tiPositiva,
+               menos = TTipoInfluencia::tiNegativa;
+    const Caso casos[] = {
+        {{{false, ninguna}}, "sin signo"},      {{{false, ninguna}, {true, ninguna}}, "sin signo"},
+        {{{false, ninguna}, {true, mas}}, "+"}, {{{false, menos}, {true, ninguna}}, "-"},
+        {{{false, mas}, {true, menos}}, "-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Celda);
+        TDiagrama d;
+        d.Datos = CrearDatosProyectoInfluencia();
+        auto* a = new TElementoInfluencia(10, 10, "A");
+        auto* b = new TElementoInfluencia(200, 10, "B");
+        auto* clon = new TClonInfluencia(10, 200, a);
+        for (TElemento* e : std::initializer_list<TElemento*>{a, b, clon})
+            d.Datos->ListaElementosI()->Add(e);
+        for (const auto& [desdeClon, signo] : c.Lineas)
+            d.Unir(desdeClon ? static_cast<TElemento*>(clon) : a, b)->SetTipoInfluencia(signo);
+        const TMatrizInfluencias m = CalcularMatrizInfluencias(d.Datos->ListaElementosI());
+        EXPECT_EQ(m.Celda(2, 1), c.Celda);
+        EXPECT_EQ(m.Celda(1, 2), "");
+    }
 }
 
 TEST(MatrizInfluencias, SinElementosConNombreQuedaVacia)
