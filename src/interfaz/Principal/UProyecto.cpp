@@ -111,9 +111,9 @@ bool TProyecto::CargarPropiedades(TDatosEnMemoria& Espacio)
     return FForrester->CargarPropiedadesForrester(Espacio);
 }
 
-void TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
+bool TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
 {
-    (void)FManejadorResultados->CargarDesdeEspacio(Espacio);
+    return FManejadorResultados->CargarDesdeEspacio(Espacio);
 }
 
 bool TProyecto::CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades)
@@ -143,8 +143,16 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     }
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
-    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, FInfluencias != nullptr)) {
+    bool incompleto = false;
+    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, incompleto,
+                         FInfluencias != nullptr)) {
     case TLecturaProyecto::Abierto:
+        // Every part now holds what the file holds, whichever entries it had.
+        FIncompleto = incompleto || (FInfluencias && FInfluencias->DiagramaConservado());
+        FForrester->MarcarGuardado();
+        FManejadorResultados->MarcarGuardado();
+        if (FInfluencias)
+            FInfluencias->MarcarGuardado();
         return true;
     case TLecturaProyecto::NoAbierto:
         return false;
@@ -220,6 +228,7 @@ bool TProyecto::Guardar()
         MostrarError(1029, extra);
         return false;
     }
+    FIncompleto = false;
     FForrester->MarcarGuardado();
     FManejadorResultados->MarcarGuardado();
     if (FInfluencias)
@@ -281,7 +290,7 @@ bool TProyecto::Guardado() const
 {
     if (!FForrester)
         return true;
-    return FForrester->Guardado() && (!FInfluencias || FInfluencias->Guardado()) &&
+    return !FIncompleto && FForrester->Guardado() && (!FInfluencias || FInfluencias->Guardado()) &&
            (!FManejadorResultados || FManejadorResultados->Guardado());
 }
 
