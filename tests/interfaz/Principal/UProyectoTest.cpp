@@ -173,8 +173,9 @@ TEST_F(UProyecto, UnaEntradaLateralDanadaNoImpideAbrirElModelo)
             EXPECT_EQ(Fabrica.Influencias->Diagrama, "I" + largo);
             EXPECT_EQ(Fabrica.Influencias->Propiedades, "");
         }
-        // Whichever part was lost, the project is not its file.
-        EXPECT_FALSE(p.Guardado());
+        // Whichever part was lost, the project is not its file; the version record is the
+        // running program's at every save anyway.
+        EXPECT_EQ(p.Guardado(), std::string(c.Entrada) == kEntradaVersion);
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(UProyecto, UnModeloIlegibleDiceLaCausaYNoVaAlLectorAntiguo)
     EscribirArchivo(Ruta("b.trm"), b.substr(0, b.size() - 30));
     const std::pair<const char*, std::string> casos[] = {
         {"a.trm", std::string(kEntradaModelo) + ": "},
-        {"b.trm", TextoCausa(TCausaContenedor::NoEsProyecto)}};
+        {"b.trm", "b.trm: el archivo de proyecto est\xe1 da\xf1" "ado o incompleto"}};
     for (const auto& [archivo, causa] : casos) {
         SCOPED_TRACE(archivo);
         Cajas.Textos.clear();
