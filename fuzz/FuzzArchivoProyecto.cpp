@@ -2,8 +2,9 @@
 // container, the version record, the model loaded into project data that already holds one,
 // the window block, the result windows and the influence entries, and, failing the container,
 // the file as an older model, then as a submodel loads it. An intact model always opens and a
-// failed load leaves it as it was; results that do not load are written back as they came;
-// what loads survives save, load, save with the same bytes.
+// failed load leaves it as it was; results that do not load are written back as they came; a
+// diagram entry that can be taken out reaches the influence side whatever its window block,
+// and is kept as it came; what loads survives save, load, save with the same bytes.
 #include "Animador/UManejadorResultados.h"
 #include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
@@ -16,6 +17,9 @@
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Editor/UBloqueForrester.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UVistasInfluencia.h"
 #include "Principal/UCompresor.h"
 #include "Principal/ULecturaProyecto.h"
 #include "Traductor/UControlIdiomasTRV.h"
@@ -28,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -118,19 +123,33 @@ public:
     {
         return LeerBloqueForrester(S).CabeceraValida;
     }
-    void CargarResultados(TDatosEnMemoria& S) override
+    bool CargarResultados(TDatosEnMemoria& S) override
     {
         BytesResultados = S.Datos();
         ResultadosLeidos = Resultados->CargarDesdeEspacio(S);
+        return ResultadosLeidos;
     }
-    bool CargarInfluencias(TDatosEnMemoria&, TDatosEnMemoria&) override { return true; }
-    void CerrarInfluencias() override {}
+    /// As the influence window does: the diagram into the project's influence lists, the
+    /// window block read field by field; a diagram that is refused is kept, not closed.
+    bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) override
+    {
+        BytesDiagrama = Diagrama.Datos();
+        if (!BytesDiagrama.empty())
+            DiagramaLeido = Influencias->CargarDesdeEspacioSoloInfluencias(Diagrama);
+        (void)LeerBloqueInfluencias(Propiedades);
+        return true;
+    }
+    void CerrarInfluencias() override { InfluenciasCerradas = true; }
 
     bool ModeloDado = false;
     bool ModeloCargado = false;
     TErrorCarga Error = TErrorCarga::Ninguno;
     std::vector<uint8_t> BytesResultados;
     bool ResultadosLeidos = true;
+    std::unique_ptr<TDatosProyectoInfluencia> Influencias = CrearDatosProyectoInfluencia(true);
+    std::vector<uint8_t> BytesDiagrama;
+    bool DiagramaLeido = false;
+    bool InfluenciasCerradas = false;
 
 private:
     TDatosProyectoTarvesino& FDatos;
@@ -169,6 +188,24 @@ bool ModeloLegibleSolo()
     }
 }
 
+/// The diagram entry as it is taken out alone: nothing when it cannot be.
+std::optional<std::vector<uint8_t>> DiagramaSolo()
+{
+    try {
+        TCompresor c(Archivo());
+        TDatosEnMemoria diagrama;
+        c.SacarEspacio(diagrama, kEntradaInfluencias);
+        return diagrama.Datos();
+    } catch (const TErrorFis&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<uint8_t> GuardadoInfluencias(TDatosProyectoInfluencia& P)
+{
+    return BytesGuardados([&](TDatosEnMemoria& S) { return P.GuardarAEspacioSoloInfluencias(S); });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
@@ -185,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     const std::vector<uint8_t> antes = Guardado(*p);
     TPartes partes(*p);
     TEntradasConservadas conservadas;
-    const TLecturaProyecto lectura = LeerProyecto(Archivo(), partes, conservadas);
+    bool incompleto = false;
+    const TLecturaProyecto lectura = LeerProyecto(Archivo(), partes, conservadas, incompleto);
     TErrorCarga error = partes.Error;
     bool cargado = partes.ModeloCargado;
     if (lectura == TLecturaProyecto::NoEsContenedor) {
@@ -222,6 +260,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
             [&](TDatosEnMemoria& S) { return partes.Resultados->GuardarEnEspacio(S); });
         if (vuelta != partes.BytesResultados && !SinListas(partes.BytesResultados))
             __builtin_trap();
+    }
+
+    // A diagram entry that can be taken out is never lost to its window block: it reaches the
+    // influence side and goes back into the file as it came. One that is read survives save,
+    // load, save; one that is refused leaves the diagram empty.
+    if (lectura == TLecturaProyecto::Abierto) {
+        const std::optional<std::vector<uint8_t>> diagrama = DiagramaSolo();
+        if (diagrama && !diagrama->empty()) {
+            bool conservado = false;
+            for (const auto& [nombre, bytes] : conservadas)
+                conservado = conservado || (nombre == kEntradaInfluencias && bytes == *diagrama);
+            if (partes.InfluenciasCerradas || partes.BytesDiagrama != *diagrama || !conservado)
+                __builtin_trap();
+            if (partes.DiagramaLeido) {
+                const std::vector<uint8_t> guardado = GuardadoInfluencias(*partes.Influencias);
+                auto q = CrearDatosProyectoInfluencia(true);
+                TDatosEnMemoria s = Espacio(guardado);
+                if (!q->CargarDesdeEspacioSoloInfluencias(s) ||
+                    GuardadoInfluencias(*q) != guardado)
+                    __builtin_trap();
+            } else if (partes.Influencias->ListaElementosI()->Count() != 0) {
+                __builtin_trap();
+            }
+        }
     }
 
     // The same file as a submodel loads it: one message at most.

@@ -26,7 +26,9 @@ void TManejadorResultadosProyecto::SetDatos(TDatosProyectoTarvesino* Datos)
 
 bool TManejadorResultadosProyecto::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
-    return Manejador().CargarDesdeEspacio(Espacio);
+    // A stream without lists is refused but holds nothing: only what was kept unread counts.
+    (void)Manejador().CargarDesdeEspacio(Espacio);
+    return !Manejador().ConservaIlegibles();
 }
 
 bool TManejadorResultadosProyecto::GuardarEnEspacio(TDatosEnMemoria& Espacio)

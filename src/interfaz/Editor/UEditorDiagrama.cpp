@@ -157,7 +157,7 @@ TEditorDiagrama::~TEditorDiagrama()
 bool TEditorDiagrama::SoloLectura() const
 {
     const TDatosProyecto* proyecto = ProyectoDiagrama();
-    return proyecto && proyecto->SoloLectura();
+    return FBloqueado || (proyecto && proyecto->SoloLectura());
 }
 
 bool TEditorDiagrama::Guardado() const

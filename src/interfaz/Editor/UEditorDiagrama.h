@@ -40,6 +40,8 @@ public:
     /// True when saved; always true on a read-only project. A new value reports 5.
     bool Guardado() const;
     void SetGuardado(bool Valor);
+    /// A diagram that could not be read: shown, never changed, as on a read-only project.
+    void SetBloqueado(bool Valor) { FBloqueado = Valor; }
 
     // The tool ------------------------------------------------------------------------------
     TTipoElemento ElementoSeleccionado() const { return FElementoSeleccionado; }
@@ -206,6 +208,7 @@ protected:
     bool FMantenerTipoElemento = false;
     bool FPermitirTecla = true;
     bool FGuardado = true;
+    bool FBloqueado = false;
     bool PintarElementos = true;
     /// The diagram's extension as last asked, while FExtensionAlDia.
     TRectangulo FExtension;

@@ -3,6 +3,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
+#include "Comunes/UWin1252.h"
 #include "Editor/UBloqueForrester.h"
 #include "Editor/UMapaSectores.h"
 #include "Impresion/UImpresionDiagramaQt.h"
@@ -12,6 +13,7 @@
 #include "Influencias/UImpresionInfluencias.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
+#include "Principal/ULecturaProyecto.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -224,19 +226,25 @@ bool TFormInfluencias::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
 {
     FDiagrama = BytesRestantes(Espacio);
     FCambiado = false;
-    if (!FDatos || FDiagrama.empty())
-        return true;
+    bool legible = true;
+    if (FDatos && !FDiagrama.empty()) {
+        TDatosEnMemoria copia;
+        EscribirBytes(copia, FDiagrama);
+        copia.SetPosition(0);
+        legible = FEditor->CargarDesdeEspacio(copia);
+    }
     // A diagram that cannot be read is refused but kept: nothing can be drawn over it, and
     // the entry is written back as it came.
-    TDatosEnMemoria copia;
-    EscribirBytes(copia, FDiagrama);
-    copia.SetPosition(0);
-    if (!FEditor->CargarDesdeEspacio(copia)) {
-        FEditor->setEnabled(false);
-        MostrarError(1053, "");
-        return true;
-    }
-    FEditor->setEnabled(true);
+    FConservado = !legible;
+    FEditor->SetBloqueado(FConservado);
+    FEditor->setEnabled(legible);
+    FMapa->SetSoloLectura(FConservado || (FDatos && FDatos->SoloLectura()));
+    FBotonAceptar->setEnabled(legible);
+    if (FConservado)
+        MostrarError(1042, std::string(kEntradaInfluencias) + ": " +
+                               Utf8AWin1252("el diagrama causal no se puede leer; se conserva "
+                                            "en el archivo tal como está y no se puede "
+                                            "modificar"));
     return true;
 }
 
@@ -248,7 +256,7 @@ bool TFormInfluencias::GuardarEnEspacio(TDatosEnMemoria& Espacio)
         FMapa->Activarse();
         FCambiado = true;
     }
-    if (FCambiado && FDatos)
+    if (FCambiado && FDatos && !FConservado)
         return FDatos->GuardarAEspacioSoloInfluencias(Espacio);
     EscribirBytes(Espacio, FDiagrama);
     return true;
@@ -359,6 +367,8 @@ void TFormInfluencias::SetTipoVista(uint8_t Valor)
 
 void TFormInfluencias::GenerarForresterClick()
 {
+    if (FConservado)
+        return;
     const bool hayElementos = FDatos && FDatos->ListaElementosI() &&
                               FDatos->ListaElementosI()->Count() > 0;
     GenerarForrester(FDatos, hayElementos ? FListaGenerar->Filas() : std::vector<TFilaGenerar>{},

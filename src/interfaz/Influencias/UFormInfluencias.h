@@ -38,10 +38,13 @@ public:
     void SetGenerarForrester(TGenerarElementos Generar) override { FGenerar = std::move(Generar); }
     void MarcarGuardado() override;
 
-    /// The diagram is read into the project's influence lists (1053 when it cannot be: the
-    /// editor is then disabled and the entry kept). Until the diagram changes, its entry is
+    /// The diagram is read into the project's influence lists. One that cannot be read is
+    /// said (1042 naming its entry) and kept: the window then shows it empty and nothing may
+    /// change it (no edit, paste, generation or map move) until a diagram is read again, and
+    /// every save writes its entry back as it came. Until the diagram changes, its entry is
     /// written back exactly as it was read.
     bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
+    bool DiagramaConservado() const override { return FConservado; }
     bool CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
     bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
@@ -132,6 +135,7 @@ private:
     uint8_t FTipoVista = viDiagrama;
     std::vector<uint8_t> FDiagrama;  // the entry as read
     bool FCambiado = false;          // the lists, not the bytes read, are the diagram now
+    bool FConservado = false;        // the bytes read could not be read: they are the diagram
     TEventoMensaje FOnMensaje;
     TGenerarElementos FGenerar;
     int FRuedaPendiente = 0;  // a part of a notch turned by a fine wheel

@@ -344,6 +344,12 @@ bool TManejadorProyectos::ExisteAlgunElementoSeleccionadoInfluencias() const
     return p && p->ExisteAlgunElementoSeleccionadoInfluencias();
 }
 
+bool TManejadorProyectos::InfluenciasModificables() const
+{
+    TProyecto* p = ProyectoActivo();
+    return p && p->Influencias() && !p->Influencias()->DiagramaConservado();
+}
+
 void TManejadorProyectos::ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro)
 {
     if (TProyecto* p = ProyectoActivo())

@@ -96,6 +96,8 @@ public:
     bool ExisteAlgunElementoSeleccionado() const;
     bool ExisteElementoSeleccionado() const;
     bool ExisteAlgunElementoSeleccionadoInfluencias() const;
+    /// Whether the active project's causal diagram may be changed (it was read, or is new).
+    bool InfluenciasModificables() const;
     void ExportarModeloGrafico(const std::filesystem::path& En_donde, int Filtro);
     void ExportarModeloTexto(const std::filesystem::path& En_donde, int Filtro);
     void ExportarModeloGraficoInfluencias(const std::filesystem::path& En_donde, int Filtro);

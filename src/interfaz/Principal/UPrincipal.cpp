@@ -1402,7 +1402,10 @@ void TFormPrincipal::ActualizarMenuEdicionInfluencias()
     const bool seleccion = FTarvesino->ExisteAlgunElementoSeleccionadoInfluencias();
     for (const char* n : {"mnuCortar", "mnuCopiar", "Eliminar1"})
         Accion(QString::fromLatin1(n))->setEnabled(seleccion);
-    Accion(QStringLiteral("mnuPegar"))->setEnabled(PuertoPortapapeles().HayDatos(kFormatoTRV35I));
+    // A causal diagram that could not be read takes nothing.
+    Accion(QStringLiteral("mnuPegar"))
+        ->setEnabled(FTarvesino->InfluenciasModificables() &&
+                     PuertoPortapapeles().HayDatos(kFormatoTRV35I));
 }
 
 void TFormPrincipal::CambiarTipoVentana(int Tipo)

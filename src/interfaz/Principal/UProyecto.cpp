@@ -141,9 +141,9 @@ bool TProyecto::CargarPropiedades(TDatosEnMemoria& Espacio)
     return FForrester->CargarPropiedadesForrester(Espacio);
 }
 
-void TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
+bool TProyecto::CargarResultados(TDatosEnMemoria& Espacio)
 {
-    (void)FManejadorResultados->CargarDesdeEspacio(Espacio);
+    return FManejadorResultados->CargarDesdeEspacio(Espacio);
 }
 
 bool TProyecto::CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades)
@@ -173,8 +173,16 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     }
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
-    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, FInfluencias != nullptr)) {
+    bool incompleto = false;
+    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, incompleto,
+                         FInfluencias != nullptr)) {
     case TLecturaProyecto::Abierto:
+        // Every part now holds what the file holds, whichever entries it had.
+        FIncompleto = incompleto || (FInfluencias && FInfluencias->DiagramaConservado());
+        FForrester->MarcarGuardado();
+        FManejadorResultados->MarcarGuardado();
+        if (FInfluencias)
+            FInfluencias->MarcarGuardado();
         return true;
     case TLecturaProyecto::NoAbierto:
         return false;
@@ -250,6 +258,7 @@ bool TProyecto::Guardar()
         MostrarError(1029, extra);
         return false;
     }
+    FIncompleto = false;
     FForrester->MarcarGuardado();
     FManejadorResultados->MarcarGuardado();
     if (FInfluencias)
@@ -311,7 +320,7 @@ bool TProyecto::Guardado() const
 {
     if (!FForrester)
         return true;
-    return FForrester->Guardado() && (!FInfluencias || FInfluencias->Guardado()) &&
+    return !FIncompleto && FForrester->Guardado() && (!FInfluencias || FInfluencias->Guardado()) &&
            (!FManejadorResultados || FManejadorResultados->Guardado());
 }
 

@@ -42,7 +42,8 @@ public:
     /// when neither the container nor the older reader gives a project (1042 with the cause,
     /// or the older reader's messages for a file that is no zip archive). Any other entry that
     /// cannot be read gets its own message naming it (1053 for the results) and the model
-    /// opens without it.
+    /// opens without it. A project opened whole is saved; one that lost anything of its file,
+    /// or keeps a part only as its bytes, is not, whichever part it was.
     bool Abrir(const std::filesystem::path& Archivo);
     /// Writes the six entries into the file (asking a name first when there is none, or when
     /// the file was opened from a temporary copy). The file changes only when everything was
@@ -162,7 +163,7 @@ private:
     bool SeguirConOtraVersion() override;
     bool CargarModelo(TDatosEnMemoria& Espacio) override;
     bool CargarPropiedades(TDatosEnMemoria& Espacio) override;
-    void CargarResultados(TDatosEnMemoria& Espacio) override;
+    bool CargarResultados(TDatosEnMemoria& Espacio) override;
     bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) override;
     void CerrarInfluencias() override;
 
@@ -179,6 +180,9 @@ private:
     /// save: the influence entries when no influence window gives a diagram, and any entry
     /// that is none of the six.
     TEntradasConservadas FEntradasConservadas;
+    /// Something of the file opened was lost or is kept only as its bytes: the project is not
+    /// its file until it is saved.
+    bool FIncompleto = false;
     TEventoMensaje FOnMensaje;
     std::function<void()> FOnCerrarPedido;
 };

@@ -136,6 +136,8 @@ public:
     /// entries of the file as they are.
     virtual bool GuardarEnEspacio(TDatosEnMemoria& Espacio) = 0;
     virtual bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) = 0;
+    /// The diagram read could not be: it is kept as its bytes, shown empty and not changed.
+    virtual bool DiagramaConservado() const { return false; }
     virtual bool ExisteAlgunElementoSeleccionado() const override { return false; }
     virtual void EditarElemento() {}
     virtual void EditarFormatoElemento() {}
@@ -163,8 +165,8 @@ public:
     /// The project data; set again after the administration changed (every result window
     /// then prepares its model anew).
     virtual void SetDatos(TDatosProyectoTarvesino* Datos) = 0;
-    /// Reads the whole set of result windows at the stream's position; the project does not
-    /// look at the answer.
+    /// Reads the whole set of result windows at the stream's position; false when some of it
+    /// could not be read (kept as its bytes or lost).
     virtual bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) = 0;
     /// Appends the whole set; false when it cannot be written.
     virtual bool GuardarEnEspacio(TDatosEnMemoria& Espacio) = 0;

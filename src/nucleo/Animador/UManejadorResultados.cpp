@@ -569,12 +569,14 @@ bool TManejadorResultados::LeerVentanas(TDatosEnMemoria& Indice, TDatosEnMemoria
         Ventanas.push_back(
             LeerVentana(tipo, std::vector<uint8_t>(inicio, inicio + largo), mostroError));
     }
+    FRegistrosIlegibles = mostroError;
     return true;
 }
 
 bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
 {
     const int64_t inicio = S.Position();
+    FRegistrosIlegibles = false;
     std::vector<uint8_t> entrada;
     if (S.BytesRestantes() > 0)
         entrada.assign(S.Datos().begin() + inicio, S.Datos().end());

@@ -104,6 +104,9 @@ public:
     /// change; a window whose record cannot be read shows 1053 (once per load) and is kept as
     /// its bytes. A packed stream without lists changes nothing. False for both.
     [[nodiscard]] bool CargarDesdeEspacio(TDatosEnMemoria& S);
+    /// Whether the last load kept the entry, or a window's record, as its bytes because it
+    /// could not be read.
+    bool ConservaIlegibles() const { return FEntradaIlegible.has_value() || FRegistrosIlegibles; }
     /// Appends the entry; message 5 (1, 0) on success.
     [[nodiscard]] bool GuardarEnEspacio(TDatosEnMemoria& S);
     /// The set was saved or loaded since its last change.
@@ -210,5 +213,6 @@ private:
     bool FGuardadoAlEscribir = true;
     IVentanaResultado* FFormAnimadorActivo = nullptr;
     std::optional<std::vector<uint8_t>> FEntradaIlegible;
+    bool FRegistrosIlegibles = false;  // a window's record of the last load was not read
     std::vector<std::unique_ptr<IVentanaResultado>> FVentanas;
 };

@@ -105,12 +105,14 @@ bool TDatosProyectoTarvesino::Abrir(const std::filesystem::path& Archivo,
     TLecturaTrv20 trv20 = TLecturaTrv20::NoIntentada;
     const bool resultado =
         AbrirArchivo(Archivo, TipoErrorProducido, LiberandoContrasena, causa, trv20);
+    // One message, naming the file and the cause.
+    const std::string nombre = Utf8AWin1252(Archivo.filename().string()) + ": ";
     if (!resultado && TipoErrorProducido == TErrorCarga::NoSeAbre) {
-        MostrarError(1006, causa);
+        MostrarError(1006, nombre + causa);
     } else if (!resultado && TipoErrorProducido != TErrorCarga::SinContrasena) {
         if (trv20 == TLecturaTrv20::VersionIncorrecta)
-            MostrarError(1037, "");
-        MostrarError(1042, causa);
+            causa += " (" + TextoMensaje(1037) + ")";
+        MostrarError(1042, nombre + causa);
     } else if (resultado && trv20 == TLecturaTrv20::Leida) {
         AvisarVersionAnterior();
     }

@@ -16,10 +16,11 @@ public:
     /// The header block: three texts, the 13-byte protection record, 100 zero bytes.
     static constexpr int kBytesReservadosCabecera = 100;
 
-    /// Reads the file's model stream (or the older 2.0 file). Messages: 1006 with the system's
-    /// text when the file cannot be read; 1042 with "Formato de archivo no valido" when it is
-    /// no model, after 1037 when it is no 2.0 file either; none when the password was not
-    /// given; the notice 1058 when a 2.0 file was read.
+    /// Reads the file's model stream (or the older 2.0 file). One message naming the file:
+    /// 1006 with the system's text when the file cannot be read; 1042 with "Formato de archivo
+    /// no valido" when it is no model (and 1037's text when it is a 2.0 file of another
+    /// version); none when the password was not given; the notice 1058 when a 2.0 file was
+    /// read.
     [[nodiscard]] bool Abrir(const std::filesystem::path& Archivo, TErrorCarga& TipoErrorProducido,
                              bool LiberandoContrasena) override;
     /// Abrir without its messages, for a caller that shows one of its own: Causa gets the

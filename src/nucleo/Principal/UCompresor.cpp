@@ -21,7 +21,9 @@ std::string TextoCausa(TCausaContenedor Causa)
     switch (Causa) {
     case TCausaContenedor::NoSeLee: return "No se puede leer el archivo";
     case TCausaContenedor::NoEsProyecto: return "No es un archivo de proyecto";
-    case TCausaContenedor::Contrasena: return Utf8AWin1252("Contraseña de archivo incorrecta");
+    // The archive password is the program's, never the user's: an entry it does not open has
+    // a damaged encryption header, or was written by something else.
+    case TCausaContenedor::Contrasena: return Utf8AWin1252("Entrada dañada: su cifrado no se abre");
     case TCausaContenedor::EntradaDanada: return Utf8AWin1252("Entrada dañada");
     case TCausaContenedor::Otra: break;
     }

@@ -4,6 +4,7 @@
 #include "Comunes/UMensaje.h"
 #include "Comunes/UUtilidades.h"
 #include "Comunes/UVersiones.h"
+#include "Comunes/UWin1252.h"
 #include "Principal/UCompresor.h"
 #include "Traductor/UError.h"
 
@@ -11,6 +12,9 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -39,23 +43,31 @@ bool SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Es
     }
 }
 
+/// The influence entries. The window block costs only itself: without it the diagram opens
+/// in a default window. A diagram whose entry cannot be taken out closes the influence side.
 void LeerInfluencias(TCompresor& Compresor, IPartesProyecto& Partes,
-                     TEntradasConservadas& Conservadas)
+                     TEntradasConservadas& Conservadas, bool& Incompleto)
 {
     TDatosEnMemoria influencias, propiedadesI;
-    if (!SacarEntrada(Compresor, kEntradaInfluencias, influencias, 1042) ||
-        !SacarEntrada(Compresor, kEntradaPropiedadesI, propiedadesI, 1042)) {
+    if (!SacarEntrada(Compresor, kEntradaInfluencias, influencias, 1042)) {
+        Incompleto = true;
         Partes.CerrarInfluencias();
         return;
     }
+    // Left empty when it cannot be read.
+    if (!SacarEntrada(Compresor, kEntradaPropiedadesI, propiedadesI, 1042))
+        Incompleto = true;
     // What the influence side does not show, or gives back empty, goes back into the file as
     // it came, under its own names, whichever file the next save writes.
     if (influencias.Size() > 0) {
         Conservadas.push_back({kEntradaInfluencias, influencias.Datos()});
-        Conservadas.push_back({kEntradaPropiedadesI, propiedadesI.Datos()});
+        if (propiedadesI.Size() > 0)
+            Conservadas.push_back({kEntradaPropiedadesI, propiedadesI.Datos()});
     }
-    if (!Partes.CargarInfluencias(influencias, propiedadesI))
+    if (!Partes.CargarInfluencias(influencias, propiedadesI)) {
+        Incompleto = true;
         Partes.CerrarInfluencias();
+    }
 }
 
 /// Whether a stored name is one of the project's six entries (as the container finds them).
@@ -71,7 +83,8 @@ bool EsEntradaPropia(const std::string& Nombre)
 }
 
 /// Entries of another program part or build are kept as they came, under their names.
-void ConservarAjenas(TCompresor& Compresor, TEntradasConservadas& Conservadas)
+void ConservarAjenas(TCompresor& Compresor, TEntradasConservadas& Conservadas,
+                     bool& Incompleto)
 {
     for (int i = 0; i < Compresor.CuantosArchivosCompresos(); ++i) {
         const std::string nombre = Compresor.GetListaArchivos(i).Nombre;
@@ -80,12 +93,77 @@ void ConservarAjenas(TCompresor& Compresor, TEntradasConservadas& Conservadas)
         TDatosEnMemoria espacio;
         if (SacarEntrada(Compresor, nombre.c_str(), espacio, 1042))
             Conservadas.push_back({nombre, espacio.Datos()});
+        else
+            Incompleto = true;
     }
 }
 
-TLecturaProyecto LeerEntradas(TCompresor& Compresor, IPartesProyecto& Partes,
-                              TEntradasConservadas& Conservadas, bool Influencias)
+/// The file's name as a message shows it.
+std::string NombreEnMensaje(const std::filesystem::path& Archivo)
 {
+    return Utf8AWin1252(Archivo.filename().string()) + ": ";
+}
+
+/// The names in a message: each between quotes, separated by commas.
+std::string ListaDeNombres(const std::vector<std::string>& Nombres)
+{
+    std::string lista;
+    for (const std::string& n : Nombres)
+        lista += (lista.empty() ? "\"" : ", \"") + n + "\"";
+    return lista;
+}
+
+/// A damaged name in the archive's directory hides an entry under a name nobody asks for: an
+/// expected entry that is missing while an unknown one is present is said, naming both, in one
+/// message. A file with no model says so (naming the unknown entries too) and does not open.
+/// False when the project cannot open.
+bool RevisarDirectorio(TCompresor& Compresor, const std::filesystem::path& Archivo,
+                       bool Influencias, bool& Incompleto)
+{
+    std::vector<std::string> faltan, desconocidas;
+    const std::vector<const char*> propias =
+        Influencias ? std::vector<const char*>{kEntradaVersion, kEntradaModelo,
+                                               kEntradaPropiedades, kEntradaResultados,
+                                               kEntradaInfluencias, kEntradaPropiedadesI}
+                    : std::vector<const char*>{kEntradaVersion, kEntradaModelo,
+                                               kEntradaPropiedades, kEntradaResultados};
+    for (const char* propia : propias)
+        if (!Compresor.TieneEntrada(propia))
+            faltan.push_back(propia);
+    for (int i = 0; i < Compresor.CuantosArchivosCompresos(); ++i) {
+        const std::string nombre = Compresor.GetListaArchivos(i).Nombre;
+        if (!nombre.empty() && !EsEntradaPropia(nombre))
+            desconocidas.push_back(nombre);
+    }
+    const bool sinModelo = !Compresor.TieneEntrada(kEntradaModelo);
+    const std::string ajenas =
+        desconocidas.empty()
+            ? std::string()
+            : Utf8AWin1252("; el archivo tiene en su lugar entradas desconocidas, quizá de "
+                           "nombre dañado: ") +
+                  ListaDeNombres(desconocidas);
+    if (sinModelo) {
+        MostrarError(1042, NombreEnMensaje(Archivo) +
+                               Utf8AWin1252("no tiene modelo (falta la entrada \"") +
+                               kEntradaModelo + "\")" + ajenas);
+        return false;
+    }
+    if (!faltan.empty() && !desconocidas.empty()) {
+        Incompleto = true;
+        MostrarError(1042, NombreEnMensaje(Archivo) +
+                               (faltan.size() == 1 ? "falta la entrada " : "faltan las entradas ") +
+                               ListaDeNombres(faltan) + ajenas +
+                               Utf8AWin1252(". Se conservan tal como están."));
+    }
+    return true;
+}
+
+TLecturaProyecto LeerEntradas(TCompresor& Compresor, const std::filesystem::path& Archivo,
+                              IPartesProyecto& Partes, TEntradasConservadas& Conservadas,
+                              bool& Incompleto, bool Influencias)
+{
+    if (!RevisarDirectorio(Compresor, Archivo, Influencias, Incompleto))
+        return TLecturaProyecto::NoAbierto;
     {
         TDatosEnMemoria version;
         (void)SacarEntrada(Compresor, kEntradaVersion, version, 1042);
@@ -100,19 +178,23 @@ TLecturaProyecto LeerEntradas(TCompresor& Compresor, IPartesProyecto& Partes,
     }
     {
         TDatosEnMemoria propiedades;
-        if (SacarEntrada(Compresor, kEntradaPropiedades, propiedades, 1042) &&
-            !Partes.CargarPropiedades(propiedades))
+        if (!SacarEntrada(Compresor, kEntradaPropiedades, propiedades, 1042)) {
+            Incompleto = true;
+        } else if (!Partes.CargarPropiedades(propiedades)) {
+            Incompleto = true;
             MostrarError(1042, kEntradaPropiedades);
+        }
     }
     // A project saved before any results window existed has no entry: nothing to warn of.
     if (Compresor.TieneEntrada(kEntradaResultados)) {
         TDatosEnMemoria resultados;
-        if (SacarEntrada(Compresor, kEntradaResultados, resultados, 1053))
-            Partes.CargarResultados(resultados);
+        if (!SacarEntrada(Compresor, kEntradaResultados, resultados, 1053) ||
+            !Partes.CargarResultados(resultados))
+            Incompleto = true;
     }
     if (Influencias)
-        LeerInfluencias(Compresor, Partes, Conservadas);
-    ConservarAjenas(Compresor, Conservadas);
+        LeerInfluencias(Compresor, Partes, Conservadas, Incompleto);
+    ConservarAjenas(Compresor, Conservadas, Incompleto);
     return TLecturaProyecto::Abierto;
 }
 
@@ -130,22 +212,40 @@ bool VersionDiferente(TDatosEnMemoria& Espacio)
 }
 
 TLecturaProyecto LeerProyecto(const std::filesystem::path& Archivo, IPartesProyecto& Partes,
-                              TEntradasConservadas& Conservadas, bool Influencias)
+                              TEntradasConservadas& Conservadas, bool& Incompleto,
+                              bool Influencias)
 {
     Conservadas.clear();
+    Incompleto = false;
+    std::error_code error;
+    // An empty file would open as a new archive with nothing in it.
+    if (std::filesystem::file_size(Archivo, error) == 0 && !error) {
+        MostrarError(1042, NombreEnMensaje(Archivo) + Utf8AWin1252("el archivo está vacío"));
+        return TLecturaProyecto::NoAbierto;
+    }
     std::unique_ptr<TCompresor> compresor;
     try {
         compresor = std::make_unique<TCompresor>(Archivo);
     } catch (const TErrorContenedor& e) {
-        if (e.Causa() == TCausaContenedor::NoEsProyecto && !PareceContenedor(Archivo))
+        if (e.Causa() != TCausaContenedor::NoEsProyecto) {
+            MostrarError(1042, NombreEnMensaje(Archivo) + e.what());
+            return TLecturaProyecto::NoAbierto;
+        }
+        if (!PareceContenedor(Archivo))
             return TLecturaProyecto::NoEsContenedor;
-        MostrarError(1042, e.what());
+        // It starts as a project file does: cut short or damaged, not something else.
+        std::string detalle = e.what();
+        const std::string causa = TextoCausa(TCausaContenedor::NoEsProyecto) + ": ";
+        detalle = detalle.rfind(causa, 0) == 0 ? " (" + detalle.substr(causa.size()) + ")" : "";
+        MostrarError(1042, NombreEnMensaje(Archivo) +
+                               Utf8AWin1252("el archivo de proyecto está dañado o incompleto") +
+                               detalle);
         return TLecturaProyecto::NoAbierto;
     }
     try {
-        return LeerEntradas(*compresor, Partes, Conservadas, Influencias);
+        return LeerEntradas(*compresor, Archivo, Partes, Conservadas, Incompleto, Influencias);
     } catch (const std::exception& e) {
-        MostrarError(1042, e.what());
+        MostrarError(1042, NombreEnMensaje(Archivo) + e.what());
         return TLecturaProyecto::NoAbierto;
     }
 }

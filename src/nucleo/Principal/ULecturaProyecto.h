@@ -34,9 +34,12 @@ public:
     virtual bool CargarModelo(TDatosEnMemoria& Espacio) = 0;
     /// False when the block cannot be read: the project opens without it.
     virtual bool CargarPropiedades(TDatosEnMemoria& Espacio) = 0;
-    /// Only for a file that has the entry.
-    virtual void CargarResultados(TDatosEnMemoria& Espacio) = 0;
-    /// False when they do not load; the influence side is then closed.
+    /// Only for a file that has the entry. False when some of it could not be read (kept as
+    /// its bytes or lost).
+    virtual bool CargarResultados(TDatosEnMemoria& Espacio) = 0;
+    /// The diagram and the window block, the block empty when it could not be read (the
+    /// window then keeps its defaults). False when they do not load; the influence side is
+    /// then closed.
     virtual bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) = 0;
     virtual void CerrarInfluencias() = 0;
 };
@@ -50,11 +53,16 @@ enum class TLecturaProyecto : uint8_t {
 /// Whether the version record in Espacio is missing, unreadable or not the running program's.
 bool VersionDiferente(TDatosEnMemoria& Espacio);
 
-/// Reads the project file Archivo into Partes. Messages: 1042 with the cause for a file that
-/// cannot be read or a zip archive too damaged to list, 1042 naming the entry for the model,
-/// the version, the window block or an influence entry that cannot be read, 1053 naming it for
-/// the results entry. Conservadas gets the influence entries as read (none when absent) and
-/// every entry that is none of the six. With Influencias false the influence entries are
-/// neither read nor handed over.
+/// Reads the project file Archivo into Partes. Messages: 1042 naming the file and the cause
+/// for a file that cannot be read, is empty, is a zip archive too damaged to list or holds no
+/// model; 1042 naming the entry for the model, the version, a window block or an influence
+/// entry that cannot be read, 1053 naming it for the results entry; 1042 naming both when an
+/// expected entry is missing while an unknown one is present (a damaged name). Each refusal
+/// is one message. Conservadas gets the influence entries that were read (none when absent)
+/// and every entry that is none of the six. With Influencias false the influence entries are
+/// neither read nor handed over. Incompleto tells whether anything of the file was lost or
+/// is kept only as its bytes, by the reader or by a part, so that the project is not taken
+/// for its file.
 TLecturaProyecto LeerProyecto(const std::filesystem::path& Archivo, IPartesProyecto& Partes,
-                              TEntradasConservadas& Conservadas, bool Influencias = true);
+                              TEntradasConservadas& Conservadas, bool& Incompleto,
+                              bool Influencias = true);

@@ -196,7 +196,10 @@ TEST(UFormInfluencias, UnDiagramaIlegibleSeAvisaSeConservaYNoSeDejaDibujar)
         entrada.EscribirPuntero(bytes.data(), int64_t(bytes.size()));
         entrada.SetPosition(0);
         ASSERT_TRUE(f.CargarDesdeEspacio(entrada));
-        EXPECT_EQ(cajas.Cuantos(1053), 1);
+        // Said as what it is: the causal diagram, not result windows.
+        EXPECT_EQ(cajas.Cuantos(1042), 1);
+        EXPECT_NE(cajas.Textos[0].find("diagrama causal"), std::string::npos);
+        EXPECT_TRUE(f.DiagramaConservado());
         EXPECT_EQ(datos->ListaElementosI()->Count(), 0);
         EXPECT_FALSE(f.Editor()->isEnabled());
         TDatosEnMemoria salida;
@@ -210,7 +213,8 @@ TEST(UFormInfluencias, UnDiagramaIlegibleSeAvisaSeConservaYNoSeDejaDibujar)
     TDatosEnMemoria salida;
     ASSERT_TRUE(f.GuardarEnEspacio(salida));
     EXPECT_TRUE(salida.Datos().empty());
-    EXPECT_EQ(cajas.Cuantos(1053), 1);
+    EXPECT_FALSE(f.DiagramaConservado());
+    EXPECT_EQ(cajas.Cuantos(1042), 1);
 }
 
 TEST(UFormInfluencias, LoDibujadoConLasHerramientasDeLaVentanaSeGuarda)

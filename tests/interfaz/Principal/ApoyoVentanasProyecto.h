@@ -154,7 +154,7 @@ public:
     bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override
     {
         Presentacion = Resto(Espacio);
-        return false;  // the project does not look
+        return true;
     }
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override
     {

@@ -1,3 +1,4 @@
+#include "ApoyoArchivosDanados.h"
 #include "ApoyoVentanasProyecto.h"
 
 #include "Comunes/UDatosMemoria.h"
@@ -14,27 +15,6 @@
 #include <utility>
 
 namespace {
-
-std::string LeerArchivo(const std::filesystem::path& Ruta)
-{
-    std::ifstream f(Ruta, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void EscribirArchivo(const std::filesystem::path& Ruta, const std::string& Bytes)
-{
-    std::ofstream(Ruta, std::ios::binary) << Bytes;
-}
-
-/// The content of one entry of a project file ("" when missing).
-std::string Entrada(const std::filesystem::path& Archivo, const char* Nombre)
-{
-    TCompresor c(Archivo);
-    TDatosEnMemoria s;
-    c.SacarEspacio(s, Nombre);
-    s.SetPosition(0);
-    return Resto(s);
-}
 
 /// A project file holding the given entries (the running version unless told otherwise).
 void EscribirProyecto(const std::filesystem::path& Archivo,
@@ -53,29 +33,6 @@ void EscribirProyecto(const std::filesystem::path& Archivo,
         c.AgregarEspacio(s, nombre);
     }
     c.Cerrar();
-}
-
-/// Flips a byte in the middle of the stored bytes of the entry Nombre: the entry no longer
-/// inflates or fails its checksum, while the archive still lists it.
-void DanarEntrada(const std::filesystem::path& Archivo, const std::string& Nombre)
-{
-    std::string bytes = LeerArchivo(Archivo);
-    const auto u16 = [&](size_t i) {
-        return size_t(uint8_t(bytes[i])) | size_t(uint8_t(bytes[i + 1])) << 8;
-    };
-    for (size_t i = bytes.find("PK\x03\x04"); i != std::string::npos;
-         i = bytes.find("PK\x03\x04", i + 4)) {
-        if (i + 30 > bytes.size() || bytes.compare(i + 30, u16(i + 26), Nombre) != 0 ||
-            u16(i + 26) != Nombre.size())
-            continue;
-        const size_t datos = i + 30 + u16(i + 26) + u16(i + 28);
-        const size_t tamano = u16(i + 18) | u16(i + 20) << 16;
-        ASSERT_GT(tamano, 12u + 2u) << Nombre;
-        bytes[datos + 12 + (tamano - 12) / 2] ^= 0x55;
-        EscribirArchivo(Archivo, bytes);
-        return;
-    }
-    FAIL() << "sin entrada " << Nombre;
 }
 
 class UProyecto : public ::testing::Test {
@@ -209,10 +166,16 @@ TEST_F(UProyecto, UnaEntradaLateralDanadaNoImpideAbrirElModelo)
         if (std::string(c.Entrada) != kEntradaResultados) {
             EXPECT_EQ(Fabrica.Resultados->Presentacion, "R" + largo);
         }
-        const bool influencias =
-            std::string(c.Entrada) == kEntradaInfluencias ||
-            std::string(c.Entrada) == kEntradaPropiedadesI;
-        EXPECT_EQ(p.Influencias() == nullptr, influencias);
+        // Only a diagram that cannot be taken out closes its window; a lost window block
+        // leaves the diagram in a default window.
+        EXPECT_EQ(p.Influencias() == nullptr, std::string(c.Entrada) == kEntradaInfluencias);
+        if (std::string(c.Entrada) == kEntradaPropiedadesI) {
+            EXPECT_EQ(Fabrica.Influencias->Diagrama, "I" + largo);
+            EXPECT_EQ(Fabrica.Influencias->Propiedades, "");
+        }
+        // Whichever part was lost, the project is not its file; the version record is the
+        // running program's at every save anyway.
+        EXPECT_EQ(p.Guardado(), std::string(c.Entrada) == kEntradaVersion);
     }
 }
 
@@ -226,7 +189,7 @@ TEST_F(UProyecto, UnModeloIlegibleDiceLaCausaYNoVaAlLectorAntiguo)
     EscribirArchivo(Ruta("b.trm"), b.substr(0, b.size() - 30));
     const std::pair<const char*, std::string> casos[] = {
         {"a.trm", std::string(kEntradaModelo) + ": "},
-        {"b.trm", TextoCausa(TCausaContenedor::NoEsProyecto)}};
+        {"b.trm", "b.trm: el archivo de proyecto est\xe1 da\xf1" "ado o incompleto"}};
     for (const auto& [archivo, causa] : casos) {
         SCOPED_TRACE(archivo);
         Cajas.Textos.clear();

@@ -550,14 +550,16 @@ TEST_F(UArchivoTrv20aArchivos, AbrirRecurreAlArchivoViejoConSusMensajes)
     EXPECT_NE(mensajes.Textos.back().find("Formato de archivo no valido"), std::string::npos);
     EXPECT_EQ(Guardado(*q), antes);
 
-    // Neither a model nor a 2.0 file: 1037, then 1042.
+    // Neither a model nor a 2.0 file of this version: one box, 1042 naming the file and
+    // telling the version.
     ArchivoViejo v3 = Modelo();
     v3.Version[0] = 3;
     mensajes.Textos.clear();
     EXPECT_FALSE(q->Abrir(Escribir("v3.pry", Bytes(v3)), error, false));
-    ASSERT_EQ(mensajes.Textos.size(), 2u);
-    EXPECT_EQ(mensajes.Cuantos(1037), 1);
+    ASSERT_EQ(mensajes.Textos.size(), 1u);
     EXPECT_EQ(mensajes.Textos.back().rfind(TextoMensaje(1042), 0), 0u);
+    EXPECT_NE(mensajes.Textos.back().find("v3.pry: "), std::string::npos);
+    EXPECT_NE(mensajes.Textos.back().find(TextoMensaje(1037)), std::string::npos);
     EXPECT_EQ(Guardado(*q), antes);
 
     // Without messages (a submodel's file), nothing is shown either way.

@@ -349,7 +349,7 @@ TEST_F(UElementosDinamicosSubmodeloArchivos, UnProyectoDanadoDaUnMensajeConSuCau
     };
     const Caso casos[] = {
         {"no_es_proyecto.trm", "No es un archivo de proyecto"},
-        {"otra_contrasena.trm", "Contraseña de archivo incorrecta"},
+        {"otra_contrasena.trm", "Entrada dañada: su cifrado no se abre"},
         {"entrada_danada.trm", "Entrada dañada"},
         {"modelo_danado.trm", "Formato de archivo no valido"},
     };

@@ -1,0 +1,215 @@
+// Damaged copies of the causal example opened and saved through the real main window: whatever
+// part of the file is lost or kept as its bytes is said, the project is not taken for its file,
+// nothing can be drawn over a diagram that could not be read, and the next save writes back
+// what was kept. Files that are no project are refused in one message naming the file.
+#include "ApoyoArchivosDanados.h"
+#include "ApoyoPrimeraHora.h"
+
+#include "Comunes/UWin1252.h"
+#include "Influencias/UDatosProyectoInfluencia.h"
+#include "Influencias/UEditorInfluencias.h"
+#include "Influencias/UElementosInfluencia.h"
+#include "Influencias/UFormInfluencias.h"
+#include "Principal/ULecturaProyecto.h"
+
+#include <QPushButton>
+
+namespace {
+
+const char* const kEjemplo = "poblacion_causal.trm";
+
+class UArchivosDanados : public TPrimeraHoraBase {
+protected:
+    /// A copy of the causal example in the test folder under Nombre.
+    std::filesystem::path Copia(const char* Nombre)
+    {
+        const std::filesystem::path copia = Ruta(Nombre);
+        std::filesystem::copy_file(RutaDatos(std::string("../../ejemplos/") + kEjemplo), copia,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return copia;
+    }
+    /// Replaces the entry Nombre of Archivo by Bytes, the rest as it was.
+    static void Reemplazar(const std::filesystem::path& Archivo, const char* Nombre,
+                           const std::string& Bytes)
+    {
+        TCompresor c(Archivo);
+        TDatosEnMemoria s;
+        s.EscribirPuntero(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+        c.AgregarEspacio(s, Nombre);
+        c.Cerrar();
+    }
+    TFormInfluencias* Influencias()
+    {
+        return dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    }
+    int Nodos() { return dynamic_cast<TDatosProyectoInfluencia&>(Datos()).ListaElementosI()->Count(); }
+    QString Dichos() const { return Mensajes.Textos.join(" | "); }
+};
+
+// Each kind of damage the modeller may meet in the causal example: what opens, what is said,
+// and what the next save writes. Whichever part was lost or kept, the project opens unsaved;
+// an intact file opens saved.
+TEST_F(UArchivosDanados, LoQueNoSeLeeSeDiceYElGuardadoSiguienteNoLoPierde)
+{
+    const std::filesystem::path original = Copia("original.trm");
+    const std::string diagrama = Entrada(original, kEntradaInfluencias);
+    ASSERT_GT(diagrama.size(), 1000u);
+
+    struct Caso {
+        const char* Nombre;
+        std::function<void(const std::filesystem::path&)> Danar;
+        int NodosAbiertos;                 // in the influence window; -1: no window
+        std::vector<QString> Dicho;        // all in one message; none said when empty
+        const char* EntradaConservada;     // written back as it came by the save
+        std::string BytesConservados;
+    };
+    const std::string renombrada = "ArchivoInfluenci\xd4s";
+    const Caso casos[] = {
+        {"intacto.trm", [](const auto&) {}, 7, {}, kEntradaInfluencias, diagrama},
+        // One byte of the window block costs the block alone.
+        {"bloque.trm", [](const auto& A) { DanarEntrada(A, kEntradaPropiedadesI); }, 7,
+         {QString::fromLatin1(kEntradaPropiedadesI)}, kEntradaInfluencias, diagrama},
+        {"bloque_forrester.trm", [](const auto& A) { DanarEntrada(A, kEntradaPropiedades); }, 7,
+         {QString::fromLatin1(kEntradaPropiedades)}, kEntradaInfluencias, diagrama},
+        // A diagram that cannot be read is kept as its bytes.
+        {"diagrama.trm",
+         [&](const auto& A) {
+             Reemplazar(A, kEntradaInfluencias, diagrama.substr(0, diagrama.size() / 2));
+         },
+         0, {QString::fromLatin1(kEntradaInfluencias), QStringLiteral("diagrama causal")},
+         kEntradaInfluencias, diagrama.substr(0, diagrama.size() / 2)},
+        // A damaged name in the directory: both names are said, the entry kept.
+        {"nombre.trm", [&](const auto& A) { RenombrarEntrada(A, kEntradaInfluencias, renombrada); },
+         0, {QString::fromLatin1(kEntradaInfluencias), DeWin1252(renombrada)},
+         renombrada.c_str(), diagrama},
+        {"nombre_resultados.trm",
+         [](const auto& A) {
+             RenombrarEntrada(A, kEntradaResultados, "PresentaclonResultados");
+         },
+         7, {QStringLiteral("PresentacionResultados"), QStringLiteral("PresentaclonResultados")},
+         "PresentaclonResultados", Entrada(original, kEntradaResultados)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        const std::filesystem::path archivo = Copia(c.Nombre);
+        c.Danar(archivo);
+        if (HasFatalFailure())
+            return;
+        Mensajes.Textos.clear();
+        Ventana->AbrirArchivo(archivo);
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+        if (c.Dicho.empty()) {
+            EXPECT_TRUE(Mensajes.Textos.empty()) << Dichos().toStdString();
+        } else {
+            ASSERT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+            for (const QString& d : c.Dicho)
+                EXPECT_TRUE(Mensajes.Textos[0].contains(d)) << Dichos().toStdString();
+        }
+        ASSERT_NE(Influencias(), nullptr);
+        EXPECT_EQ(Nodos(), c.NodosAbiertos);
+        EXPECT_EQ(Proyecto().Guardado(), c.Dicho.empty());
+        EXPECT_EQ(Ventana->Accion("Guardarproyecto1")->isEnabled(), !c.Dicho.empty());
+
+        Ventana->Accion("Guardarproyecto1")->trigger();
+        EXPECT_TRUE(Proyecto().Guardado());
+        EXPECT_EQ(Entrada(archivo, c.EntradaConservada), c.BytesConservados);
+        Ventana->Accion("Cerrar1")->trigger();
+        ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// While the causal diagram could not be read, nothing changes it: the paste of the menu, the
+// generation of stock-and-flow elements, the tools and the keys; its bytes go back as they came.
+TEST_F(UArchivosDanados, UnDiagramaCausalIlegibleNoSeModifica)
+{
+    // Nodes of the intact example on the clipboard, copied as the modeller copies them.
+    Ventana->AbrirArchivo(Copia("original.trm"));
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_NE(Influencias(), nullptr);
+    const std::string diagrama = Entrada(Ruta("original.trm"), kEntradaInfluencias);
+    Ventana->Activar(Influencias()->Ventana());
+    Ventana->Accion("SeleccionarTodo1")->trigger();
+    Ventana->Accion("mnuCopiar")->trigger();
+    ASSERT_TRUE(PuertoPortapapeles().HayDatos(kFormatoTRV35I));
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const std::filesystem::path archivo = Copia("ilegible.trm");
+    const std::string ilegible = diagrama.substr(0, diagrama.size() / 2);
+    Reemplazar(archivo, kEntradaInfluencias, ilegible);
+    Mensajes.Textos.clear();
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_EQ(Mensajes.Textos.size(), 1);
+    EXPECT_TRUE(Mensajes.Textos[0].contains(QStringLiteral("diagrama causal")));
+    EXPECT_FALSE(Mensajes.Textos[0].contains(QStringLiteral("presentadores")));
+    TFormInfluencias& f = *Influencias();
+    EXPECT_FALSE(f.Editor()->isEnabled());
+    Ventana->Activar(f.Ventana());
+    const int elementos = Datos().ListaElementos()->Count();
+
+    EXPECT_FALSE(Ventana->Accion("mnuPegar")->isEnabled());
+    Proyecto().Pegar();  // as the command reaches the window, enabled or not
+    EXPECT_EQ(Nodos(), 0);
+    Ventana->Accion("TBnElementoI")->trigger();
+    QTest::mouseClick(f.Editor()->Lienzo(), Qt::LeftButton, {}, {100, 100});
+    EXPECT_EQ(Nodos(), 0);
+    QTest::keyClick(f.Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Nodos(), 0);
+    Ventana->Accion("GenerarForrester2")->trigger();
+    EXPECT_FALSE(f.BotonAceptar()->isEnabled());
+    f.GenerarForresterClick();
+    EXPECT_EQ(Datos().ListaElementos()->Count(), elementos);
+    EXPECT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_EQ(Entrada(archivo, kEntradaInfluencias), ilegible);
+    EXPECT_TRUE(Proyecto().Guardado());
+}
+
+// Files that are no project, or a damaged one, are refused in one box that names the file and
+// says what is wrong with it; no question comes first.
+TEST_F(UArchivosDanados, UnArchivoRechazadoSeDiceUnaVezConSuNombreYSuCausa)
+{
+    const std::string ejemplo = LeerArchivo(Copia("original.trm"));
+    struct Caso {
+        const char* Nombre;
+        std::string Bytes;             // the whole file; empty: the example, damaged below
+        std::vector<QString> Dicho;
+        const char* NoDicho;
+    };
+    const Caso casos[] = {
+        {"vacio.trm", "", {QStringLiteral("vacio.trm"), QStringLiteral("vacío")}, nullptr},
+        {"cortado.trm", ejemplo.substr(0, ejemplo.size() / 2),
+         {QStringLiteral("cortado.trm"), QStringLiteral("dañado o incompleto")},
+         "No es un archivo de proyecto"},
+        {"texto.trm", "Esto no es un proyecto",
+         {QStringLiteral("texto.trm"), QStringLiteral("Formato de archivo no valido")}, nullptr},
+        {"cifrado.trm", ejemplo,
+         {QString::fromLatin1(kEntradaModelo), QStringLiteral("Entrada dañada")},
+         "Contraseña"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        EscribirArchivo(Ruta(c.Nombre), c.Bytes);
+        if (std::string(c.Nombre) == "cifrado.trm")
+            DanarEntrada(Ruta(c.Nombre), kEntradaModelo, 11);  // the header's check byte
+        Mensajes.Textos.clear();
+        Dialogos.Preguntas.clear();
+        Ventana->AbrirArchivo(Ruta(c.Nombre));
+        EXPECT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+        EXPECT_TRUE(Dialogos.Preguntas.empty());
+        ASSERT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+        EXPECT_TRUE(Mensajes.Textos[0].startsWith(DeWin1252(TextoMensaje(1042))))
+            << Dichos().toStdString();
+        for (const QString& d : c.Dicho)
+            EXPECT_TRUE(Mensajes.Textos[0].contains(d)) << Dichos().toStdString();
+        if (c.NoDicho) {
+            EXPECT_FALSE(Mensajes.Textos[0].contains(QString::fromUtf8(c.NoDicho)));
+        }
+    }
+}
+
+} // namespace
