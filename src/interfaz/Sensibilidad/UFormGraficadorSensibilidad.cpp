@@ -50,6 +50,8 @@ TAnimadorSensibilidad& TFormGraficadorSensibilidad::AnimadorSensibilidad() const
 
 QSize TFormGraficadorSensibilidad::TamanoAlAbrir() const
 {
+    // Styled and measured for the font in use first: the grid sizes its columns then.
+    ensurePolished();
     const QFontMetrics fm(font());
     const QStyle* estilo = style();
     // The title bar holds an icon and three buttons beside the caption.

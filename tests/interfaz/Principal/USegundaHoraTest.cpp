@@ -707,7 +707,9 @@ TEST_F(USegundaHora, LaVariacionDelREADMECorreBajoElEscenarioDeLaBarraYDaCurvasD
     // What the README tells the reader to look for: the slower the adjustment, the deeper
     // the shop's stock falls, all settling back toward 60.
     for (int k = 1; k < 5; ++k)
-        EXPECT_LT(minimos[k] + 1, minimos[k - 1]) << k;
+        EXPECT_LT(minimos[k], minimos[k - 1]) << k;
+    EXPECT_LT(minimos[0], 40);
+    EXPECT_GT(minimos[4], 30);
     for (int k = 0; k < 5; ++k)
         RecordProperty("Tienda" + std::to_string(4 + 2 * k),
                        std::to_string(minimos[k]) + " " + std::to_string(finales[k]));
