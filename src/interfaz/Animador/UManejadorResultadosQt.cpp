@@ -21,11 +21,29 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
 // A new result window's frame, before the user sizes it.
 const QSize kTamanoInicial(420, 320);
+
+/// A new window's frame: a sensitivity window's contents ask for their size, within the area;
+/// the others open at the fixed size.
+QSize TamanoAlAbrir(const QMdiArea& Area, const QMdiSubWindow& Marco, const QWidget& Ventana,
+                    int Paso)
+{
+    const auto* sensibilidad = dynamic_cast<const TFormGraficadorSensibilidad*>(&Ventana);
+    if (!sensibilidad)
+        return kTamanoInicial;
+    // The frame around the contents: its border and its title bar.
+    const QStyle* estilo = Marco.style();
+    const int borde = estilo->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &Marco);
+    const int titulo = estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Marco);
+    return (sensibilidad->TamanoAlAbrir() + QSize(2 * borde, titulo + 2 * borde))
+        .expandedTo(kTamanoInicial)
+        .boundedTo((Area.viewport()->size() - QSize(Paso, Paso)).expandedTo(kTamanoInicial));
+}
 
 } // namespace
 
@@ -60,9 +78,9 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     QMdiSubWindow* marco = FArea.addSubWindow(w);
     marco->setAttribute(Qt::WA_DeleteOnClose, false);
     marco->installEventFilter(this);
-    marco->resize(kTamanoInicial);
     // Cascaded inside the area rather than beside the windows already there.
     const int paso = 24 * static_cast<int>((FArea.subWindowList().size() - 1) % 8);
+    marco->resize(TamanoAlAbrir(FArea, *marco, *w, paso));
     marco->move(paso, paso);
     if (auto* v = dynamic_cast<TFormAnimador*>(w))
         v->SetLugar(v->LugarGuardado());

@@ -720,10 +720,16 @@ void TProyecto::ModificarVariables()
         FManejadorResultados->ModificarVariables();
 }
 
-/// The description every classic result window starts with.
+/// The description a new result window starts with: the classic graph window's, or the
+/// analysis a sensitivity window makes (the status bar shows it).
 static std::string DescripcionGraficador()
 {
     return Utf8AWin1252("ventana clasica de graficación");
+}
+
+static std::string DescripcionSensibilidad(const char* Clase)
+{
+    return Utf8AWin1252(std::string("análisis de sensibilidad por ") + Clase);
 }
 
 void TProyecto::CrearGraficador()
@@ -744,7 +750,7 @@ void TProyecto::CrearGraficadorEscenarios()
     if (FManejadorResultados)
         FManejadorResultados->CrearVentana(TTipoVentanaResultados::SensibilidadEscenarios,
                                            "Sensibilidad_Escenarios",
-                                           DescripcionGraficador(), false);
+                                           DescripcionSensibilidad("escenarios"), false);
 }
 
 void TProyecto::CrearGraficadorParametros()
@@ -752,7 +758,7 @@ void TProyecto::CrearGraficadorParametros()
     if (FManejadorResultados)
         FManejadorResultados->CrearVentana(TTipoVentanaResultados::SensibilidadParametros,
                                            "Sensibilidad_Parametros",
-                                           DescripcionGraficador(), false);
+                                           DescripcionSensibilidad("parámetros"), false);
 }
 
 void TProyecto::EliminarFormPresentacionResultados()

@@ -5,8 +5,15 @@
 #include "Sensibilidad/UAnimadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +46,33 @@ TFormGraficadorSensibilidad::TFormGraficadorSensibilidad(
 TAnimadorSensibilidad& TFormGraficadorSensibilidad::AnimadorSensibilidad() const
 {
     return static_cast<TAnimadorSensibilidad&>(TVentanaAnimador::Animador());
+}
+
+QSize TFormGraficadorSensibilidad::TamanoAlAbrir() const
+{
+    // Styled and measured for the font in use first: the grid sizes its columns then.
+    ensurePolished();
+    const QFontMetrics fm(font());
+    const QStyle* estilo = style();
+    // The title bar holds an icon and three buttons beside the caption.
+    int ancho = fm.horizontalAdvance(windowTitle()) +
+                4 * estilo->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    ancho = std::max(ancho, FGraficador->Barra().sizeHint().width());
+    // The page's frame around the grid, and the grid's own.
+    const int marcos = 2 * estilo->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 8;
+    if (FGraficador->NumVistas() > 0)
+        if (const auto* v = dynamic_cast<const TVistaSensibilidadQt*>(FGraficador->Vista(0))) {
+            const TTablaDatos& t = v->TablaDatosQt();
+            const int cabecera =
+                t.verticalHeader()->isHidden() ? 0 : t.verticalHeader()->sizeHint().width();
+            ancho = std::max(ancho, t.horizontalHeader()->length() + cabecera + 2 * t.frameWidth() +
+                                        marcos);
+        }
+    ancho = std::max(ancho, 600);
+    const int alto = FGraficador->Barra().sizeHint().height() +
+                     FGraficador->Libro().tabBar()->sizeHint().height() + marcos +
+                     std::max(ancho / 2, 20 * fm.height());
+    return {ancho, alto};
 }
 
 void TFormGraficadorSensibilidad::keyPressEvent(QKeyEvent* Evento)

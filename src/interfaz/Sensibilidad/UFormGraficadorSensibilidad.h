@@ -19,6 +19,9 @@ public:
     TAnimadorSensibilidad& AnimadorSensibilidad() const;
     TGraficador& Graficador() const override { return *FGraficador; }
     std::string CadenaTitulo() const override { return kCadenaSensibilidad; }
+    /// The whole caption, the book's tool bar, every column of the statistics grid as it first
+    /// shows, and a graph that reads, at the font in use.
+    QSize TamanoAlAbrir() const;
 
 protected:
     /// Takes the animator, whose book is a TGraficador; with its first view unless a stored

@@ -604,7 +604,8 @@ bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
     FEntradaIlegible.reset();
     FVentanas = std::move(leidas);
     // A window whose record keeps no conditions runs as the nearest one before it that does
-    // (else the first after it), not with its kind's defaults.
+    // (else the first after it), not with its kind's defaults; under its scenario too, as the
+    // record names none.
     for (size_t i = 0; i < FVentanas.size(); ++i) {
         IVentanaResultado& v = *FVentanas[i];
         if (!v.Visible() || v.GuardaCondiciones() || !v.Condiciones())
@@ -619,8 +620,10 @@ bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
         for (size_t j = i + 1; j < FVentanas.size() && !fuente; ++j)
             if (guarda(FVentanas[j]))
                 fuente = FVentanas[j].get();
-        if (fuente)
+        if (fuente) {
             CopiarCondiciones(*fuente, v);
+            v.SetEscenario(fuente->Escenario());
+        }
     }
     for (const auto& v : FVentanas) {
         if (!v->Visible())

@@ -6,6 +6,23 @@
 
 #include <cstring>
 
+namespace {
+
+/// What the status bar says of a window: its description, except that a sensitivity window
+/// that still bears the classic graph window's (as they were once made) names its kind.
+std::string TextoEstadoVentana(int32_t Tipo, const std::string& Descripcion)
+{
+    if (Descripcion != "ventana clasica de graficaci\xF3n")
+        return Descripcion;
+    if (Tipo == tvGraficadorEscenarios)
+        return "an\xE1lisis de sensibilidad por escenarios";
+    if (Tipo == tvGraficadorParametros)
+        return "an\xE1lisis de sensibilidad por par\xE1metros";
+    return Descripcion;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The animator window
 
@@ -54,7 +71,7 @@ void TVentanaAnimador::AlActivarse()
     TMensaje activa = CrearMensaje(2, 1, 0, this);
     EnviarMensaje(activa);
     TMensaje estado = CrearMensaje(8, 0, 2, this);
-    estado.Texto = FAnimador->Descripcion();
+    estado.Texto = TextoEstadoVentana(TipoVentana(), FAnimador->Descripcion());
     EnviarMensaje(estado);
 }
 

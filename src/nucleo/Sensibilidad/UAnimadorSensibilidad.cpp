@@ -38,6 +38,11 @@ TAnimadorSensibilidad::TAnimadorSensibilidad(TClaseSensibilidad Clase,
     FGraficador->SetOnMensaje([this](TMensaje& M) { EnviarMensaje(M); });
     FGraficador->SetUtilizarBarra(true);
     FGraficador->SetVerBarra(true);
+    // A view added later (its "Nueva Vista") lists the project's scenarios as the first does.
+    FGraficador->SetAlCrearVista([this](TVistaGraficadorBase& Vista) {
+        if (auto* v = dynamic_cast<TVistaSensibilidad*>(&Vista))
+            v->SetDatos(Datos());
+    });
     AgregarControl(FGraficador.get());
 }
 
@@ -478,6 +483,19 @@ TAnimadorParametros::TAnimadorParametros(std::unique_ptr<TGraficadorBase> Grafic
     : TAnimadorSensibilidad(TClaseSensibilidad::Parametros, std::move(Graficador),
                             Pool<TMotorParametros>(kMotores))
 {
+}
+
+void TAnimadorParametros::SetEscenario(TEscenario* Value)
+{
+    if (Value == nullptr)
+        return;
+    for (const auto& m : Motores())
+        m->CondicionesIniciales().SetEscenario(Value);
+    // Prepared again at once, as a plain window is, so that what is asked of the model before
+    // the next start (can it start, its variables) is asked of this scenario. Runs under way
+    // keep theirs; the next start prepares for the new one.
+    if (Datos() && EstadoSimulacion() == 3)
+        SetDatos(Datos());
 }
 
 int TAnimadorParametros::PrepararCorridas(TVistaSensibilidad& Vista)

@@ -40,7 +40,7 @@ public:
     /// run), so that runs that finished never hide the ones still paused.
     uint8_t EstadoSimulacion() const override;
     TEscenario* Escenario() const override;
-    /// The runs choose their own scenarios.
+    /// The scenario runs choose their own scenarios.
     void SetEscenario(TEscenario*) override {}
     /// The animation part kept; the simulation part into every engine.
     void SetCondiciones(const TCondicionesAnimador& Value) override;
@@ -151,6 +151,8 @@ public:
 
     /// The settings of the last start or step.
     const TDatosDeParametros& DatosDeParametros() const { return FDatosDeParametros; }
+    /// Every run uses Value, with its own parameter value on top; nullptr is ignored.
+    void SetEscenario(TEscenario* Value) override;
 
 protected:
     int PrepararCorridas(TVistaSensibilidad& Vista) override;

@@ -115,6 +115,21 @@ bool TPropiedadesSerieEscenarios::Cargar(TDatosEnMemoria& S)
     return true;
 }
 
+int IndiceVariableDeSerie(const std::vector<std::string>& Nombres, const std::string& Variable)
+{
+    const auto buscar = [&Nombres](const std::string& Buscado, size_t Largo) {
+        for (size_t k = 0; k < Nombres.size(); ++k)
+            if (MayusculasAZ(std::string_view(Nombres[k]).substr(0, Largo)) == Buscado)
+                return static_cast<int>(k);
+        return -1;
+    };
+    const int entero = buscar(MayusculasAZ(Variable), std::string::npos);
+    if (entero >= 0 || Variable.size() < TPropiedadesSerieEscenarios::kMaxNombre)
+        return entero;
+    constexpr size_t corte = TPropiedadesSerieEscenarios::kMaxNombre;
+    return buscar(MayusculasAZ(std::string_view(Variable).substr(0, corte)), corte);
+}
+
 std::unique_ptr<TListaPropiedadesSerie>
 ExpandirSeries(const TListaPropiedadesSerie& Series, const TCustomListaElementosEvaluacion* Lista)
 {
@@ -141,12 +156,11 @@ ExpandirSeries(const TListaPropiedadesSerie& Series, const TCustomListaElementos
         }
         int32_t dimension = 0;
         if (Lista) {
-            const std::string buscado = MayusculasAZ(p.NombreVariable());
+            std::vector<std::string> nombres;
             for (int k = 0; k < Lista->Count(); ++k)
-                if (MayusculasAZ(Lista->Get(k)->Nombre()) == buscado) {
-                    dimension = Lista->Get(k)->Dimension();
-                    break;
-                }
+                nombres.push_back(Lista->Get(k)->Nombre());
+            if (const int k = IndiceVariableDeSerie(nombres, p.NombreVariable()); k >= 0)
+                dimension = Lista->Get(k)->Dimension();
         }
         for (int32_t c = 1; c <= dimension; ++c) {
             std::unique_ptr<TPropiedadesSerieEscenarios> copia = base->Copia();

@@ -57,6 +57,10 @@ private:
 /// The parameter views store the same record.
 using TPropiedadesSerieParametros = TPropiedadesSerieEscenarios;
 
+/// The first of Nombres that a record watching Variable means: the same name ignoring case,
+/// else, as a stored record keeps only 20 characters, the same first 20; -1 when none.
+int IndiceVariableDeSerie(const std::vector<std::string>& Nombres, const std::string& Variable);
+
 /// The records as the chart and the table draw them: a record of one position (Casilla 1 or
 /// more) as it is; a record of every position once per position of its variable (titled
 /// "[c]", coloured by the palette), none when the list lacks the variable. Nullptr when every

@@ -16,22 +16,22 @@ bool ValorCelda(const TCeldasTabla& Celdas, int Columna, int Fila, double& Valor
     return EsNumeroReal(Celdas.Texto(Columna, Fila), Valor);
 }
 
-/// The five figures of Valores (at least one value).
+/// The five figures of Valores (at least one value), worked in extended precision.
 void Figuras(const std::vector<double>& Valores, TEstadisticas& E, int j)
 {
-    const double n = static_cast<double>(Valores.size());
-    double suma = 0;
-    double maximo = Valores.front(), minimo = Valores.front();
-    for (const double v : Valores) {
+    const long double n = static_cast<long double>(Valores.size());
+    long double suma = 0;
+    long double maximo = Valores.front(), minimo = Valores.front();
+    for (const long double v : Valores) {
         suma += v;
         if (v > maximo)
             maximo = v;
         if (v < minimo)
             minimo = v;
     }
-    const double media = suma / n;
-    double cuadrados = 0;
-    for (const double v : Valores)
+    const long double media = suma / n;
+    long double cuadrados = 0;
+    for (const long double v : Valores)
         cuadrados += (v - media) * (v - media);
     E.Media[j] = media;
     E.Varianza[j] = cuadrados / n;
@@ -44,11 +44,11 @@ TEstadisticas Ceros(int Columnas)
 {
     TEstadisticas e;
     const size_t n = static_cast<size_t>(std::max(Columnas, 0));
-    e.Media.assign(n, 0.0);
-    e.Desviacion.assign(n, 0.0);
-    e.Varianza.assign(n, 0.0);
-    e.Maximo.assign(n, 0.0);
-    e.Minimo.assign(n, 0.0);
+    e.Media.assign(n, 0.0L);
+    e.Desviacion.assign(n, 0.0L);
+    e.Varianza.assign(n, 0.0L);
+    e.Maximo.assign(n, 0.0L);
+    e.Minimo.assign(n, 0.0L);
     return e;
 }
 
@@ -119,11 +119,11 @@ void TTablaDatosBase::Mostrar(const TEstadisticas& Datos, const std::vector<std:
         const size_t j = static_cast<size_t>(c - 1);
         if (j < Titulos.size())
             FCeldas.PonerTexto(c, 0, Titulos[j]);
-        FCeldas.PonerNumero(c, 1, Datos.Media[j]);
-        FCeldas.PonerNumero(c, 2, Datos.Desviacion[j]);
-        FCeldas.PonerNumero(c, 3, Datos.Varianza[j]);
-        FCeldas.PonerNumero(c, 4, Datos.Maximo[j]);
-        FCeldas.PonerNumero(c, 5, Datos.Minimo[j]);
+        FCeldas.PonerNumero(c, 1, static_cast<double>(Datos.Media[j]));
+        FCeldas.PonerNumero(c, 2, static_cast<double>(Datos.Desviacion[j]));
+        FCeldas.PonerNumero(c, 3, static_cast<double>(Datos.Varianza[j]));
+        FCeldas.PonerNumero(c, 4, static_cast<double>(Datos.Maximo[j]));
+        FCeldas.PonerNumero(c, 5, static_cast<double>(Datos.Minimo[j]));
     }
     CeldasReorganizadas();
 }

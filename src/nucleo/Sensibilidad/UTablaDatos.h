@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-/// One entry per data column of a table (its columns 2 onward), in column order.
+/// One entry per data column of a table (its columns 2 onward), in column order. The figures
+/// are extended reals: summed in 64-bit mantissas, a column of one repeated value has mean that
+/// value and deviation 0, where doubles would leave a residue such as 7.1E-15.
 struct TEstadisticas {
-    std::vector<double> Media, Desviacion, Varianza, Maximo, Minimo;
+    std::vector<long double> Media, Desviacion, Varianza, Maximo, Minimo;
     int Columnas() const { return static_cast<int>(Media.size()); }
     bool operator==(const TEstadisticas&) const = default;
 };

@@ -634,6 +634,103 @@ TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
     EXPECT_LT(vista.Grafica().PuntoChart(0, 40).Y, vista.Grafica().PuntoChart(9, 40).Y);
 }
 
+TEST_F(USegundaHora, LaVariacionDelREADMECorreBajoElEscenarioDeLaBarraYDaCurvasDistintas)
+{
+    AbrirEjemplo("cadena_suministro.trm");
+    if (HasFatalFailure())
+        return;
+    const QString alta = QStringLiteral("Demanda Alta");
+    Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+    Ventana->Accion("VariaciondeParmetros1")->trigger();
+    ASSERT_EQ(Manejador().NumVentanas(), 2);
+    auto* forma = dynamic_cast<TFormGraficadorParametros*>(Manejador().Ventana(1));
+    ASSERT_NE(forma, nullptr);
+    // The status bar names what the window is.
+    EXPECT_EQ(Ventana->PanelEstado(2)->text(),
+              QString::fromUtf8("análisis de sensibilidad por parámetros"));
+
+    // As the README says: the run's scenario in the Simulación bar, then the adjustment time
+    // from its own 4 up by 2 a run, five runs, the shop watched.
+    auto* corrida = Ventana->findChild<QComboBox*>("CBEscenario");
+    ASSERT_NE(corrida, nullptr);
+    corrida->setCurrentIndex(corrida->findText(alta));
+    ASSERT_NE(forma->Escenario(), nullptr);
+    EXPECT_EQ(forma->Escenario()->Nombre(), alta.toStdString());
+    TGraficador& libro = forma->Graficador();
+    TGuion guion({[](QDialog& D) {
+        auto elegir = [&D](const char* Lista, const char* Texto) {
+            auto* c = Hijo<QComboBox>(D, Lista);
+            c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
+            EXPECT_GE(c->currentIndex(), 0) << Lista;
+        };
+        elegir("CBParametros", "TiempoAjuste");
+        elegir("CBParamVarSelec", "Tienda");
+        Hijo<QLineEdit>(D, "Variacion")->setText(QStringLiteral("2"));
+        Hijo<QRadioButton>(D, "RBIteraciones")->click();
+        Hijo<QSpinBox>(D, "SEIteraciones")->setValue(4);
+        Hijo<QPushButton>(D, "BBAceptar")->click();
+    }});
+    Herramienta(libro, QStringLiteral("Trayectorias"))->trigger();
+    ASSERT_EQ(guion.Hechos(), 1u);
+    Ventana->Activar(forma);
+    Ventana->Accion("Ejecutar1")->trigger();
+    EsperarFin(*forma);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+
+    // Each curve is the plain run of "Demanda Alta" with its adjustment time.
+    TVistaGraficadorBase& vista = *libro.Vista(0);
+    ASSERT_EQ(vista.Grafica().NumSeriesChart(), 5);
+    TEscenario* escenario = Datos().ListaEscenarios()->IsIn(alta.toStdString());
+    ASSERT_NE(escenario, nullptr);
+    TItemEsc* tiempo = escenario->GetItemEsc(E("TiempoAjuste"));
+    const std::string propio = tiempo ? tiempo->Contenido() : E("TiempoAjuste")->Definicion();
+    ASSERT_EQ(propio, "4");
+    std::vector<double> minimos, finales;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        const std::string valor = std::to_string(4 + 2 * k);
+        if (tiempo)
+            tiempo->SetContenido(valor);
+        else
+            E("TiempoAjuste")->SetDefinicion(valor);
+        const std::vector<double> simple =
+            Correr(Datos(), {"Tienda"}, 40, alta.toStdString()).at("Tienda");
+        ASSERT_EQ(simple.size(), 41u);
+        EXPECT_EQ(Serie(vista.Grafica(), k), simple);
+        minimos.push_back(*std::min_element(simple.begin(), simple.end()));
+        finales.push_back(simple.back());
+    }
+    if (tiempo)
+        tiempo->SetContenido(propio);
+    else
+        E("TiempoAjuste")->SetDefinicion(propio);
+    // What the README tells the reader to look for: the slower the adjustment, the deeper
+    // the shop's stock falls, all settling back toward 60.
+    for (int k = 1; k < 5; ++k)
+        EXPECT_LT(minimos[k], minimos[k - 1]) << k;
+    EXPECT_LT(minimos[0], 40);
+    EXPECT_GT(minimos[4], 30);
+    for (int k = 0; k < 5; ++k)
+        RecordProperty("Tienda" + std::to_string(4 + 2 * k),
+                       std::to_string(minimos[k]) + " " + std::to_string(finales[k]));
+
+    // Read back from the file, a parameter window (whose record names no scenario) runs under
+    // the scenario of the window before it, as it takes that window's conditions.
+    Ventana->Activar(dynamic_cast<QWidget*>(Manejador().Ventana(0)));
+    corrida->setCurrentIndex(corrida->findText(alta));
+    Ventana->Activar(forma);
+    corrida->setCurrentIndex(corrida->findText(QString::fromLatin1(kNombreEscenarioPorDefecto)));
+    EXPECT_EQ(forma->Escenario()->Nombre(), kNombreEscenarioPorDefecto);
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    CerrarYReabrir();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Manejador().NumVentanas(), 2);
+    ASSERT_NE(Manejador().Ventana(1)->Escenario(), nullptr);
+    EXPECT_EQ(Manejador().Ventana(1)->Escenario()->Nombre(), alta.toStdString());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
 TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
 {
     AbrirEjemplo("control_difuso.trm");

@@ -13,13 +13,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -186,4 +193,154 @@ TEST(FormGraficadorEscenarios, NadaSeCortaConLetraGrande)
     EsperarCortados<TFormTrayectoriasEscenenarios>();
     EsperarCortados<TFormVectorSensibilidad>();
     EsperarCortados<TFormTrayectoriasParamametros>();
+}
+
+TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLaGrilla)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(1600, 1200);
+    area.show();
+    for (const int puntos : {0, 16}) { // 0: the default font
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        for (IVentanaResultado* v :
+             {m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""),
+              m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, "")}) {
+            auto* forma = dynamic_cast<TFormGraficadorSensibilidad*>(v);
+            ASSERT_NE(forma, nullptr);
+            SCOPED_TRACE(testing::Message()
+                         << forma->objectName().toStdString() << " at " << puntos << " points");
+            QWidget* marco = forma->parentWidget();
+            ASSERT_NE(marco, nullptr);
+            QApplication::processEvents();
+            // The caption whole in the title bar (an icon and three buttons beside it).
+            const QFontMetrics fm(marco->font());
+            EXPECT_GE(marco->width(), fm.horizontalAdvance(forma->windowTitle()) + 4 * fm.height());
+            TGraficador& libro = forma->Graficador();
+            EXPECT_GE(libro.Barra().width(), libro.Barra().sizeHint().width());
+            auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));
+            EXPECT_GE(vista.GraficaQt().height(), 12 * fm.height());
+            libro.AccionVerDatos()->trigger();
+            QApplication::processEvents();
+            const TTablaDatos& grilla = vista.TablaDatosQt();
+            ASSERT_TRUE(grilla.isVisible());
+            // At the default font every column of the grid as it first shows.
+            if (puntos == 0) {
+                EXPECT_GE(grilla.viewport()->width(), grilla.horizontalHeader()->length());
+            }
+            EXPECT_GE(grilla.viewport()->height(), grilla.verticalHeader()->length());
+            // Inside the area.
+            EXPECT_TRUE(area.viewport()->rect().contains(marco->geometry()));
+        }
+    }
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+TEST(FormGraficadorEscenarios, UnaVistaNuevaOfreceLosEscenariosDelProyecto)
+{
+    TMensajesGrabados mensajes;
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    std::vector<uint8_t> archivo;
+    // Opens the trajectories dialog of a view added with "Nueva Vista" and says what it lists.
+    auto listados = [](TGraficador& Libro) {
+        Libro.AlNuevaVista();
+        int escenarios = -1;
+        TGuion guion({[&escenarios](QDialog& D) {
+            escenarios = Hijo<QListWidget>(D, "LBEscModelo")->count();
+            Hijo<QPushButton>(D, "BBCancelar")->click();
+        }});
+        Libro.AlTrayectorias();
+        EXPECT_EQ(guion.Hechos(), 1u);
+        return escenarios;
+    };
+    {
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        auto* forma = dynamic_cast<TFormGraficadorEscenarios*>(
+            m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""));
+        ASSERT_NE(forma, nullptr);
+        EXPECT_EQ(listados(forma->Graficador()), 4);
+        TDatosEnMemoria s;
+        ASSERT_TRUE(m.GuardarEnEspacio(s));
+        archivo = s.Datos();
+    }
+    {
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        TDatosEnMemoria s;
+        s.EscribirPuntero(archivo.data(), static_cast<int64_t>(archivo.size()));
+        s.SetPosition(0);
+        ASSERT_TRUE(m.CargarDesdeEspacio(s));
+        auto* forma = dynamic_cast<TFormGraficadorEscenarios*>(m.Ventana(0));
+        ASSERT_NE(forma, nullptr);
+        EXPECT_EQ(listados(forma->Graficador()), 4);
+    }
+    EXPECT_TRUE(mensajes.Textos.empty());
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+TEST(FormGraficadorParametros, TrayectoriasAbreConLoElegidoYEnMedioDeLaPantalla)
+{
+    TMensajesGrabados mensajes;
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    TManejadorResultadosQt qt(area);
+    TManejadorResultados& m = qt.Manejador();
+    m.SetDatos(&proyecto.Datos);
+    auto* forma = dynamic_cast<TFormGraficadorParametros*>(
+        m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, ""));
+    ASSERT_NE(forma, nullptr);
+    // The window far from the screen's corner, as a user may have moved it.
+    forma->parentWidget()->move(300, 200);
+    auto centrado = [](QDialog& D) {
+        const QScreen* pantalla = D.screen();
+        ASSERT_NE(pantalla, nullptr);
+        const QRect libre = pantalla->availableGeometry();
+        EXPECT_TRUE(libre.contains(D.frameGeometry()))
+            << D.frameGeometry().x() << "," << D.frameGeometry().y();
+        EXPECT_LE((D.frameGeometry().center() - libre.center()).manhattanLength(), 2);
+    };
+    TGuion guion({[&](QDialog& D) {
+                      centrado(D);
+                      EXPECT_EQ(Hijo<QLineEdit>(D, "Variacion")->text(), "");
+                      auto* variable = Hijo<QComboBox>(D, "CBParamVarSelec");
+                      variable->setCurrentIndex(variable->findText("F"));
+                      Hijo<QLineEdit>(D, "Variacion")->setText("0.5");
+                      Hijo<QRadioButton>(D, "RBValorDeseado")->click();
+                      Hijo<QLineEdit>(D, "EValorDeseado")->setText("80");
+                      Hijo<QSpinBox>(D, "SEMaximoInt")->setValue(3);
+                      Hijo<QPushButton>(D, "BBAceptar")->click();
+                  },
+                  [&](QDialog& D) {
+                      centrado(D);
+                      EXPECT_EQ(Hijo<QComboBox>(D, "CBParametros")->currentText(), "P");
+                      EXPECT_EQ(Hijo<QComboBox>(D, "CBParamVarSelec")->currentText(), "F");
+                      EXPECT_EQ(Hijo<QLineEdit>(D, "Variacion")->text(), "0.5");
+                      EXPECT_TRUE(Hijo<QRadioButton>(D, "RBValorDeseado")->isChecked());
+                      EXPECT_FALSE(Hijo<QRadioButton>(D, "RBIteraciones")->isChecked());
+                      EXPECT_EQ(Hijo<QLineEdit>(D, "EValorDeseado")->text(), "80");
+                      EXPECT_TRUE(Hijo<QLineEdit>(D, "EValorDeseado")->isEnabled());
+                      EXPECT_EQ(Hijo<QSpinBox>(D, "SEMaximoInt")->value(), 3);
+                      Hijo<QPushButton>(D, "BBCancelar")->click();
+                  }});
+    forma->Graficador().AlTrayectorias();
+    forma->Graficador().AlTrayectorias();
+    EXPECT_EQ(guion.Hechos(), 2u);
+    EXPECT_TRUE(mensajes.Textos.empty());
+    InvocadorPrincipal().AtenderPendientes();
 }

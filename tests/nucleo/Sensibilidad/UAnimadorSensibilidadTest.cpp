@@ -1,8 +1,9 @@
 #include "Sensibilidad/UAnimadorSensibilidad.h"
 
 #include "Comunes/UDatosMemoria.h"
-#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Comunes/UReglasSpinEdit.h"
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
+#include "Sensibilidad/Escenarios/UTrayectoriasEscenarios.h"
 #include "Sensibilidad/Parametros/UTrayectoriasParametros.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
@@ -589,4 +590,200 @@ TEST_F(UAnimadorSensibilidad, CadaCorridaDeParametrosEsUnaCorridaSimpleConEseVal
     a->IniciarAnimacion();
     EXPECT_EQ(FPuerto.Textos(), std::vector<std::string>{TAnimadorParametros::kTextoMaximo});
     EXPECT_EQ(a->EstadoSimulacion(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the windows keep between uses
+
+namespace {
+
+/// A parameter window over the fixture's model: P from its own value up by Variacion, for
+/// Iteraciones + 1 runs watching N, accepted as its dialog accepts.
+std::unique_ptr<TAnimadorParametros>
+AnimadorParametros(TDatosProyecto& Datos, const std::string& Variacion, int32_t Iteraciones)
+{
+    auto a = std::make_unique<TAnimadorParametros>();
+    TCondiciones c = a->MotorDeCorrida(0).CondicionesIniciales();
+    c.SetTiempoFinal(10);
+    c.SetPaso(0.25);
+    c.SetPasoGrabacion(1);
+    a->CambiarCondicionDeMotores(c);
+    a->SetDatos(&Datos);
+    a->CrearVistaGraficador();
+    auto& vista = dynamic_cast<TVistaSensibilidad&>(*a->Graficador().VistaActiva());
+    TTrayectoriasParametros logica;
+    logica.Cargar(a->MotorDeCorrida(0).ListaElementos(), "T", "T", false);
+    TEntradaParametros e;
+    for (size_t k = 0; k < logica.Variables().size(); ++k)
+        if (logica.Variables()[k].Texto == "N")
+            e.Variable = static_cast<int>(k);
+    e.Variacion = Variacion;
+    e.Iteraciones = Iteraciones;
+    EXPECT_FALSE(logica.Aceptar(e, 1));
+    vista.TomarTrayectorias(logica.TomarSeries(), "T", "T", false);
+    vista.SetDatosDeParametros(logica.DatosDeParametros());
+    return a;
+}
+
+} // namespace
+
+TEST_F(UAnimadorSensibilidad, LasCorridasDeParametrosUsanElEscenarioElegidoParaLaVentana)
+{
+    auto a = AnimadorParametros(FProyecto.Datos, "0.5", 2);
+    TEscenario* elegido = FEscenarios[2]; // P = 3 where the model says 5
+    a->SetEscenario(elegido);
+    EXPECT_EQ(a->Escenario(), elegido);
+    for (int i = 0; i < a->NumMotores(); ++i)
+        EXPECT_EQ(a->MotorDeCorrida(i).CondicionesIniciales().Escenario(), elegido) << i;
+    a->SetEscenario(nullptr);
+    EXPECT_EQ(a->Escenario(), elegido);
+
+    a->IniciarAnimacion();
+    EsperarFin(*a);
+    EXPECT_TRUE(FPuerto.Textos().empty());
+    TVistaSensibilidadMemoria& v = Vista(*a);
+    const TCeldasTabla& celdas = v.Tabla().Celdas();
+    ASSERT_EQ(celdas.Columnas(), 5);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        // The plain run of the chosen scenario with the run's value of P.
+        TEscenario* valor =
+            FProyecto.Escenario("V" + std::to_string(k), {{FP, NumeroSpinEditATexto(3 + 0.5 * k)}});
+        const std::vector<double> simple = CorridaSimple(valor);
+        EXPECT_EQ(YDeSerie(v.Grafica(), k), simple);
+        EXPECT_EQ(Columna(celdas, k + 2), Textos(simple));
+    }
+}
+
+TEST_F(UAnimadorSensibilidad, CadaVistaNuevaRecibeLosDatosDelProyecto)
+{
+    auto escenarios = Animador(2);
+    auto parametros = AnimadorParametros(FProyecto.Datos, "1", 1);
+    TDatosEnMemoria s;
+    ASSERT_TRUE(escenarios->Guardar(s));
+    s.SetPosition(0);
+    TAnimadorEscenarios leido;
+    ASSERT_TRUE(leido.Cargar(s));
+    leido.SetDatos(&FProyecto.Datos);
+    struct Caso {
+        const char* Nombre;
+        TAnimadorSensibilidad& A;
+    };
+    for (const Caso& c : {Caso{"escenarios", *escenarios}, Caso{"parametros", *parametros},
+                          Caso{"escenarios leidos", leido}}) {
+        SCOPED_TRACE(c.Nombre);
+        // The book's own command, as its tool bar's "Nueva Vista".
+        c.A.Graficador().AlNuevaVista();
+        ASSERT_EQ(c.A.Graficador().NumVistas(), 2);
+        const auto& nueva = dynamic_cast<TVistaSensibilidad&>(*c.A.Graficador().VistaActiva());
+        EXPECT_EQ(nueva.Datos(), &FProyecto.Datos);
+    }
+}
+
+TEST(UTrayectoriasSensibilidad, UnNombreGuardadoDeVeinteLetrasEligeSuVariable)
+{
+    TProyectoMotores proyecto;
+    auto* p = proyecto.Elemento<TParametroDinamico>("P", "1");
+    // Two names alike in their first 20 letters, and a vector one.
+    const std::string primera = "INVENTARIO_REGIONAL_NORTE";
+    const std::string segunda = "INVENTARIO_REGIONAL_SUR";
+    const std::string vector = "DEMANDA_POR_REGION_ANUAL";
+    auto* n = proyecto.Elemento<TNivelDinamico>("N", "P");
+    proyecto.Conectar(p, n);
+    for (TElemento* e : {proyecto.Elemento("A", "N"), proyecto.Elemento(primera, "N"),
+                         proyecto.Elemento(segunda, "2*N"),
+                         proyecto.Elemento(vector, "[N, 2*N, 3*N]", 3)})
+        proyecto.Conectar(n, e);
+    TMotorTarvesino motor;
+    motor.SetDatosProyecto(&proyecto.Datos);
+    ASSERT_TRUE(motor.PuedeIniciar());
+    const TCustomListaElementosEvaluacion* lista = motor.ListaElementos();
+
+    // A record watching Variable, as a file gives it back (the name cut to 20 letters).
+    auto leido = [](const std::string& Variable, int32_t Casilla) {
+        TPropiedadesSerieEscenarios p;
+        p.SetNombreVariable(Variable);
+        p.SetCasilla(Casilla);
+        auto l = std::make_unique<TPropiedadesSerieEscenarios>();
+        l->TomarBytes(p.Bytes());
+        return l;
+    };
+    struct Caso {
+        std::string Variable;
+        bool Guardado;
+        std::string Elegida;
+    };
+    const Caso casos[] = {
+        {"a", true, "A"},
+        {segunda, false, segunda}, // whole in memory: the exact name, not the first alike
+        {segunda, true, primera},  // cut: both are alike, the first is taken
+        {vector, true, vector},
+        {"OTRA_VARIABLE_QUE_NO_ESTA", true, ""}, // none: each list's first item
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Variable + (c.Guardado ? " leida" : ""));
+        TListaPropiedadesSerie series;
+        if (c.Guardado) {
+            series.Add(leido(c.Variable, 1));
+        } else {
+            auto r = std::make_unique<TPropiedadesSerieEscenarios>();
+            r->SetNombreVariable(c.Variable);
+            series.Add(std::move(r));
+        }
+        TTrayectoriasEscenarios escenarios;
+        escenarios.Cargar(&series, lista, "T", "T", false, nullptr, {});
+        TTrayectoriasParametros parametros;
+        parametros.Cargar(lista, "T", "T", false, &series);
+        const auto elegida = [&c](const std::vector<TItemTrayectoria>& Items, int i) {
+            ASSERT_GE(i, 0);
+            EXPECT_EQ(Items[static_cast<size_t>(i)].Texto,
+                      c.Elegida.empty() ? Items.front().Texto : c.Elegida);
+        };
+        elegida(escenarios.Variables(), escenarios.IndiceVariable());
+        elegida(parametros.Variables(), parametros.Inicial().Variable);
+    }
+    // A stored record of every position finds its vector by the cut name too.
+    TListaPropiedadesSerie todas;
+    todas.Add(leido(vector, 0));
+    const auto expandidas = ExpandirSeries(todas, lista);
+    ASSERT_NE(expandidas, nullptr);
+    EXPECT_EQ(expandidas->Count(), 3);
+}
+
+TEST_F(UTrayectoriasParametros, ElDialogoVuelveAAbrirConLoQueSeAcepto)
+{
+    TEntradaParametros deseado = Entrada("Q", "0.25", 1, "V");
+    deseado.Criterio = TCriterioParametros::ValorDeseado;
+    deseado.ValorDeseado = "40.5";
+    deseado.MaximoIteraciones = 6;
+    deseado.Iteraciones = 1; // the untouched spin edit
+    TEntradaParametros iteraciones = Entrada("R", "-2", 7);
+    iteraciones.EjeX = Item(FLogica.ItemsEjes(), "N");
+    for (const TEntradaParametros& e : {deseado, iteraciones, Entrada("P", "1", 19)}) {
+        SCOPED_TRACE(FLogica.Parametros()[e.Parametro].Texto);
+        ASSERT_FALSE(FLogica.Aceptar(e, 1));
+        TTrayectoriasParametros otra;
+        otra.Cargar(FMotor.ListaElementos(), FLogica.EjeX(), FLogica.EjeZ(), FLogica.V3D(),
+                    FLogica.Series(), FLogica.DatosDeParametros());
+        const TEntradaParametros& i = otra.Inicial();
+        EXPECT_EQ(i.Parametro, e.Parametro);
+        EXPECT_EQ(i.Variacion, e.Variacion);
+        EXPECT_EQ(i.Variable, e.Variable);
+        EXPECT_EQ(i.Criterio, e.Criterio);
+        EXPECT_EQ(i.Iteraciones, e.Iteraciones);
+        EXPECT_EQ(i.ValorDeseado, e.ValorDeseado);
+        EXPECT_EQ(i.MaximoIteraciones, e.MaximoIteraciones);
+        EXPECT_EQ(i.EjeX, e.EjeX);
+        // Accepted as it opens, it gives the same settings.
+        TTrayectoriasParametros igual;
+        igual.Cargar(FMotor.ListaElementos(), "T", "T", false);
+        ASSERT_FALSE(igual.Aceptar(i, 1));
+        EXPECT_EQ(igual.DatosDeParametros(), FLogica.DatosDeParametros());
+    }
+    // Never accepted (or read from a file): the first of each list, no step, no criterion.
+    TTrayectoriasParametros nueva;
+    nueva.Cargar(FMotor.ListaElementos(), "T", "T", false, nullptr, {});
+    EXPECT_EQ(nueva.Inicial().Parametro, 0);
+    EXPECT_EQ(nueva.Inicial().Variacion, "");
+    EXPECT_EQ(nueva.Inicial().Criterio, TCriterioParametros::Ninguno);
 }

@@ -67,6 +67,31 @@ TEST(UTablaDatos, LasCifrasSalenDeLosTextosQueLaTablaMuestra)
     EXPECT_EQ(e.Varianza[0], 0.0);
 }
 
+TEST(UTablaDatos, UnaColumnaConstanteTieneDesviacionYVarianzaCero)
+{
+    // Values whose sum in doubles drifts from n times the value (37.3 eleven times gives a
+    // deviation of 7.1E-15 there).
+    struct Caso {
+        double Valor;
+        int Filas;
+    };
+    const Caso casos[] = {{37.3, 11}, {60.7, 41}, {123.456, 241}, {0.1, 801}, {1.1, 2000}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.Valor << " x " << c.Filas);
+        const TCeldasTabla t =
+            Tabla({std::vector<double>(static_cast<size_t>(c.Filas), c.Valor)}, c.Filas + 1);
+        const std::string valor = t.Texto(2, 1);
+        for (const auto analizar : {&AnalizarColumnasCompletas, &AnalizarColumnasHastaVacia}) {
+            TEstadisticas e;
+            ASSERT_TRUE(analizar(t, e));
+            TTablaDatosBase grilla;
+            grilla.Mostrar(e, {"A"});
+            EXPECT_EQ(Columna(grilla, 1),
+                      (std::vector<std::string>{"A", valor, "0", "0", valor, valor}));
+        }
+    }
+}
+
 TEST(UTablaDatos, UnaCeldaVaciaDetieneElAnalisisDeEscenariosYNadaCambia)
 {
     TEstadisticas e;

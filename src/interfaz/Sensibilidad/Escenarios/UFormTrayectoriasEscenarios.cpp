@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -268,4 +270,21 @@ bool EditarTrayectoriasEscenarios(TVistaSensibilidad& Vista, QWidget* Padre)
                             f.Logica().V3D());
     Vista.SetEscenariosSeleccionados(f.Logica().Escenarios());
     return true;
+}
+
+void TFormTrayectoriasEscenenarios::showEvent(QShowEvent* Evento)
+{
+    TFormBaseCerrar::showEvent(Evento);
+    CentrarEnPantalla(*this);
+}
+
+void CentrarEnPantalla(QWidget& Dialogo)
+{
+    const QScreen* pantalla =
+        Dialogo.screen() ? Dialogo.screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    QRect marco = Dialogo.frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    Dialogo.move(marco.topLeft());
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QShowEvent;
 class QWidget;
 class TVistaSensibilidad;
 
@@ -33,6 +34,9 @@ public:
 /// The position of a vector of Dimension to watch: 1 for a scalar, else the one "Vector de
 /// Variables" shows when it closes (by either button).
 int32_t PreguntarPosicionSensibilidad(QWidget* Padre, int32_t Dimension);
+/// Centres a trajectories dialog on its screen's free area once shown: its parent lies in a
+/// page of a child window, whose place would otherwise decide where it opens.
+void CentrarEnPantalla(QWidget& Dialogo);
 
 class TFormTrayectoriasEscenenarios : public TFormBaseCerrar {
     Q_OBJECT
@@ -72,6 +76,10 @@ public:
     QPushButton* BBAyuda;
     QPushButton* BBGrafica;
     QPushButton* BBVariable;
+
+protected:
+    /// Opens centred on the screen, whatever window its parent lies in.
+    void showEvent(QShowEvent* Evento) override;
 
 private:
     void BBAceptarClick();

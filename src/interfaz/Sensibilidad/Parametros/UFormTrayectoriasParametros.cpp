@@ -156,22 +156,33 @@ TFormTrayectoriasParamametros::TFormTrayectoriasParamametros(QWidget* Padre)
 
 void TFormTrayectoriasParamametros::Cargar(const TCustomListaElementosEvaluacion* Lista,
                                            const std::string& AEjeX, const std::string& AEjeZ,
-                                           bool AV3D)
+                                           bool AV3D, const TListaPropiedadesSerie* Series,
+                                           const TDatosDeParametros& Actuales)
 {
-    FLogica.Cargar(Lista, AEjeX, AEjeZ, AV3D);
-    CB3D->setChecked(AV3D);
-    auto llenar = [Lista](QComboBox* C, const std::vector<TItemTrayectoria>& Items) {
+    FLogica.Cargar(Lista, AEjeX, AEjeZ, AV3D, Series, Actuales);
+    const TEntradaParametros& e = FLogica.Inicial();
+    CB3D->setChecked(e.V3D);
+    auto llenar = [Lista](QComboBox* C, const std::vector<TItemTrayectoria>& Items, int Elegido) {
         C->clear();
         for (const TItemTrayectoria& it : Items)
             C->addItem(IconoElemento(Lista, it.Elemento), DeWin1252(it.Texto));
-        C->setCurrentIndex(Items.empty() ? -1 : 0);
+        C->setCurrentIndex(Items.empty() ? -1 : Elegido);
     };
-    llenar(CBParametros, FLogica.Parametros());
-    llenar(CBParamVarSelec, FLogica.Variables());
-    llenar(CBEjeX, FLogica.ItemsEjes());
-    llenar(CBEjeZ, FLogica.ItemsEjes());
-    CBEjeX->setCurrentIndex(FLogica.IndiceEjeX());
-    CBEjeZ->setCurrentIndex(FLogica.IndiceEjeZ());
+    llenar(CBParametros, FLogica.Parametros(), e.Parametro);
+    llenar(CBParamVarSelec, FLogica.Variables(), e.Variable);
+    llenar(CBEjeX, FLogica.ItemsEjes(), e.EjeX);
+    llenar(CBEjeZ, FLogica.ItemsEjes(), e.EjeZ);
+    Variacion->setText(DeWin1252(e.Variacion));
+    // Unticking both needs exclusivity off for a moment.
+    RBIteraciones->setAutoExclusive(false);
+    RBValorDeseado->setAutoExclusive(false);
+    RBIteraciones->setChecked(e.Criterio == TCriterioParametros::Iteraciones);
+    RBValorDeseado->setChecked(e.Criterio == TCriterioParametros::ValorDeseado);
+    RBIteraciones->setAutoExclusive(true);
+    RBValorDeseado->setAutoExclusive(true);
+    SEIteraciones->setValue(e.Iteraciones);
+    EValorDeseado->setText(DeWin1252(e.ValorDeseado));
+    SEMaximoInt->setValue(e.MaximoIteraciones);
 }
 
 TEntradaParametros TFormTrayectoriasParamametros::Entrada() const
@@ -210,7 +221,8 @@ void TFormTrayectoriasParamametros::BBAceptarClick()
 bool EditarTrayectoriasParametros(TVistaSensibilidad& Vista, QWidget* Padre)
 {
     TFormTrayectoriasParamametros f(Padre);
-    f.Cargar(Vista.ListaElementos(), Vista.EjeX(), Vista.EjeZ(), Vista.Vista3D());
+    f.Cargar(Vista.ListaElementos(), Vista.EjeX(), Vista.EjeZ(), Vista.Vista3D(),
+             &Vista.PropiedadesSeries(), Vista.DatosDeParametros());
     f.SetEditarGrafica([&Vista] { Vista.EditarPropGrafica(); });
     if (f.exec() != QDialog::Accepted)
         return false;
@@ -218,4 +230,10 @@ bool EditarTrayectoriasParametros(TVistaSensibilidad& Vista, QWidget* Padre)
                             f.Logica().V3D());
     Vista.SetDatosDeParametros(f.Logica().DatosDeParametros());
     return true;
+}
+
+void TFormTrayectoriasParamametros::showEvent(QShowEvent* Evento)
+{
+    TFormBaseCerrar::showEvent(Evento);
+    CentrarEnPantalla(*this);
 }

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QShowEvent;
 class QWidget;
 class TVistaSensibilidad;
 
@@ -25,8 +26,10 @@ class TFormTrayectoriasParamametros : public TFormBaseCerrar {
 public:
     explicit TFormTrayectoriasParamametros(QWidget* Padre = nullptr);
 
+    /// The lists, and the controls as Actuales (the view's settings) and Series left them.
     void Cargar(const TCustomListaElementosEvaluacion* Lista, const std::string& AEjeX,
-                const std::string& AEjeZ, bool AV3D);
+                const std::string& AEjeZ, bool AV3D, const TListaPropiedadesSerie* Series = nullptr,
+                const TDatosDeParametros& Actuales = {});
     TTrayectoriasParametros& Logica() { return FLogica; }
     /// What the controls hold now.
     TEntradaParametros Entrada() const;
@@ -60,6 +63,10 @@ public:
     QPushButton* BBCancelar;
     QPushButton* BBAyuda;
     QPushButton* BBGrafica;
+
+protected:
+    /// Opens centred on the screen, whatever window its parent lies in.
+    void showEvent(QShowEvent* Evento) override;
 
 private:
     void BBAceptarClick();

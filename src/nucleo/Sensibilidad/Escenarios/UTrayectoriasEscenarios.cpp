@@ -23,6 +23,20 @@ std::vector<TItemTrayectoria> ItemsEjesSensibilidad(const TCustomListaElementosE
     return items;
 }
 
+int IndiceVariableDeSeries(const std::vector<TItemTrayectoria>& Variables,
+                           const TListaPropiedadesSerie* Series)
+{
+    if (!Series)
+        return -1;
+    std::vector<std::string> nombres;
+    for (const TItemTrayectoria& v : Variables)
+        nombres.push_back(v.Texto);
+    for (int i = 0; i < Series->Count(); ++i)
+        if (const int k = IndiceVariableDeSerie(nombres, Series->Get(i)->NombreVariable()); k >= 0)
+            return k;
+    return -1;
+}
+
 int IndiceItem(const std::vector<TItemTrayectoria>& Items, const std::string& Texto)
 {
     for (size_t k = 0; k < Items.size(); ++k)
@@ -50,18 +64,7 @@ void TTrayectoriasEscenarios::Cargar(const TListaPropiedadesSerie* Series,
     FIndiceEjeX = IndiceItem(FItemsEjes, AEjeX);
 
     // The variable of the first series the model still holds.
-    FIndiceVariable = 0;
-    if (Series && Lista)
-        for (int i = 0; i < Series->Count(); ++i) {
-            const std::string buscado = MayusculasAZ(Series->Get(i)->NombreVariable());
-            const auto v = std::find_if(FVariables.begin(), FVariables.end(), [&](const auto& It) {
-                return MayusculasAZ(It.Texto) == buscado;
-            });
-            if (v == FVariables.end())
-                continue;
-            FIndiceVariable = static_cast<int>(v - FVariables.begin());
-            break;
-        }
+    FIndiceVariable = std::max(IndiceVariableDeSeries(FVariables, Series), 0);
 
     FEscModelo.clear();
     FEscSeleccionados.clear();

@@ -18,6 +18,10 @@ class TListaEscenarios;
 std::vector<TItemTrayectoria> VariablesObservables(const TCustomListaElementosEvaluacion& Lista);
 /// "T" (time, element -1) and every element, for the axis lists.
 std::vector<TItemTrayectoria> ItemsEjesSensibilidad(const TCustomListaElementosEvaluacion& Lista);
+/// The variable item that the first series naming one of them watches (a stored name is cut to
+/// 20 characters); -1 when none does.
+int IndiceVariableDeSeries(const std::vector<TItemTrayectoria>& Variables,
+                           const TListaPropiedadesSerie* Series);
 /// The item whose text is Texto exactly; 0 ("T") when none.
 int IndiceItem(const std::vector<TItemTrayectoria>& Items, const std::string& Texto);
 

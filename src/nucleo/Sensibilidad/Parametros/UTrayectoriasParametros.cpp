@@ -26,8 +26,9 @@ std::string TituloCorridaParametro(const std::string& Parametro, int32_t Posicio
 }
 
 void TTrayectoriasParametros::Cargar(const TCustomListaElementosEvaluacion* Lista,
-                                     const std::string& AEjeX, const std::string& AEjeZ,
-                                     bool AV3D)
+                                     const std::string& AEjeX, const std::string& AEjeZ, bool AV3D,
+                                     const TListaPropiedadesSerie* Series,
+                                     const TDatosDeParametros& Actuales)
 {
     FLista = Lista;
     FV3DInicial = AV3D;
@@ -46,6 +47,42 @@ void TTrayectoriasParametros::Cargar(const TCustomListaElementosEvaluacion* List
     }
     FIndiceEjeZ = IndiceItem(FItemsEjes, AEjeZ);
     FIndiceEjeX = IndiceItem(FItemsEjes, AEjeX);
+    FInicial = EntradaDe(Actuales, Series);
+}
+
+TEntradaParametros TTrayectoriasParametros::EntradaDe(const TDatosDeParametros& D,
+                                                      const TListaPropiedadesSerie* Series) const
+{
+    TEntradaParametros e;
+    e.EjeX = FIndiceEjeX;
+    e.EjeZ = FIndiceEjeZ;
+    e.V3D = FV3DInicial;
+    for (size_t k = 0; k < FParametros.size(); ++k)
+        if (IgualesSinMayusculas(FParametros[k].Texto, D.ParametrosAnalizados)) {
+            e.Parametro = static_cast<int>(k);
+            break;
+        }
+    std::vector<std::string> nombres;
+    for (const TItemTrayectoria& v : FVariables)
+        nombres.push_back(v.Texto);
+    int variable =
+        D.VariableAnalizada.empty() ? -1 : IndiceVariableDeSerie(nombres, D.VariableAnalizada);
+    if (variable < 0)
+        variable = IndiceVariableDeSeries(FVariables, Series);
+    e.Variable = std::max(variable, 0);
+    if (D.NumeroIteraciones <= 0)
+        return e; // never accepted: the first of each list, no step
+    e.Variacion = NumeroSpinEditATexto(D.VariacionPorParametro);
+    const int32_t otras = std::clamp(D.NumeroIteraciones - 1, 1, kCorridasMaximas - 1);
+    if (D.TipoCriterio == kCriterioValorDeseado) {
+        e.Criterio = TCriterioParametros::ValorDeseado;
+        e.ValorDeseado = NumeroSpinEditATexto(D.ValorDeseado);
+        e.MaximoIteraciones = otras;
+    } else {
+        e.Criterio = TCriterioParametros::Iteraciones;
+        e.Iteraciones = otras;
+    }
+    return e;
 }
 
 int32_t TTrayectoriasParametros::DimensionVariable(int i) const

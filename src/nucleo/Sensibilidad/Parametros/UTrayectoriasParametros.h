@@ -42,9 +42,14 @@ public:
     static constexpr int32_t kCorridasMaximas = 20;
 
     /// The parameters and the watchable variables of the list (neither parameters nor elements
-    /// with several outputs), the axis items picked by AEjeX and AEjeZ.
+    /// with several outputs), the axis items picked by AEjeX and AEjeZ. What the controls first
+    /// hold comes from Actuales, the settings the view runs with; the watched variable, when
+    /// they name none (a view read from a file), from the first of Series the list holds.
     void Cargar(const TCustomListaElementosEvaluacion* Lista, const std::string& AEjeX,
-                const std::string& AEjeZ, bool AV3D);
+                const std::string& AEjeZ, bool AV3D, const TListaPropiedadesSerie* Series = nullptr,
+                const TDatosDeParametros& Actuales = {});
+    /// The controls as the dialog opens.
+    const TEntradaParametros& Inicial() const { return FInicial; }
 
     const std::vector<TItemTrayectoria>& Parametros() const { return FParametros; }
     const std::vector<TItemTrayectoria>& Variables() const { return FVariables; }
@@ -73,6 +78,9 @@ public:
     std::optional<double> ValorParametro(int Parametro, int32_t Posicion) const;
 
 private:
+    TEntradaParametros EntradaDe(const TDatosDeParametros& D,
+                                 const TListaPropiedadesSerie* Series) const;
+
     const TCustomListaElementosEvaluacion* FLista = nullptr;
     std::vector<TItemTrayectoria> FParametros;
     std::vector<TItemTrayectoria> FVariables;
@@ -80,6 +88,7 @@ private:
     int FIndiceEjeX = 0;
     int FIndiceEjeZ = 0;
     bool FV3DInicial = false;
+    TEntradaParametros FInicial;
     std::unique_ptr<TListaPropiedadesSerie> FSeries = std::make_unique<TListaPropiedadesSerie>();
     TDatosDeParametros FDatos;
     std::string FEjeX = "T";

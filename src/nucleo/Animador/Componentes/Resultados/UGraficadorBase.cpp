@@ -227,6 +227,8 @@ TVistaGraficadorBase* TGraficadorBase::CrearVista()
     v->SetPermitirEdicionDirecta(FPermitirEdicionDirecta);
     if (FSpanTiempo)
         v->Grafica().SetSpanTiempo(FSpanTiempo->first, FSpanTiempo->second);
+    if (FAlCrearVista)
+        FAlCrearVista(*v);
     ActivarVista(NumVistas() - 1);
     return v;
 }

@@ -139,6 +139,11 @@ public:
     /// tenth into); unset: plain result views.
     using TFabricaVista = std::function<std::unique_ptr<TVistaGraficadorBase>()>;
     void SetFabricaVistas(TFabricaVista Value) { FFabrica = std::move(Value); }
+    /// Told of every view made, once it is in the book (the book holds no project data).
+    void SetAlCrearVista(std::function<void(TVistaGraficadorBase&)> Value)
+    {
+        FAlCrearVista = std::move(Value);
+    }
     /// The statistics command (views with a statistics grid).
     bool ConVistaDatos() const { return FConVistaDatos; }
     void SetConVistaDatos(bool Value) { FConVistaDatos = Value; }
@@ -212,6 +217,7 @@ private:
     int FActiva = -1;
     std::vector<std::unique_ptr<TVistaGraficadorBase>> FVistasMemoria;
     TFabricaVista FFabrica;
+    std::function<void(TVistaGraficadorBase&)> FAlCrearVista;
     std::optional<std::pair<double, double>> FSpanTiempo;
     bool FConVistaDatos = false;
     bool FEnCorrida = false;
