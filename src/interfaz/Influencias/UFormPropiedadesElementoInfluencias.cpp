@@ -1,6 +1,6 @@
 #include "Influencias/UFormPropiedadesElementoInfluencias.h"
 
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/UComboElementos.h"
 #include "Influencias/UElementosInfluencia.h"
@@ -93,7 +93,7 @@ TFormPropiedadesElementoInfluencias::TFormPropiedadesElementoInfluencias(QWidget
         accept();
     });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
     connect(CBElemento, &QComboBox::activated, this, [this](int i) {
         if (!FListaElementos || i < 0)
             return;

@@ -1,11 +1,10 @@
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 
 #include "Animador/Componentes/Resultados/UGraficador.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Sensibilidad/UAnimadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +26,7 @@ TFormGraficadorSensibilidad::TFormGraficadorSensibilidad(
 {
     // Read once the window is whole: the animator is reached through it.
     FGraficador = static_cast<TGraficador*>(&AnimadorSensibilidad().Graficador());
+    FijarContextoAyuda(this, kContextoAyuda);
     auto* capas = new QVBoxLayout(Panel());
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(FGraficador);
@@ -41,14 +41,6 @@ TAnimadorSensibilidad& TFormGraficadorSensibilidad::AnimadorSensibilidad() const
     return static_cast<TAnimadorSensibilidad&>(TVentanaAnimador::Animador());
 }
 
-void TFormGraficadorSensibilidad::keyPressEvent(QKeyEvent* Evento)
-{
-    if (Evento->key() == Qt::Key_F1 && (Evento->modifiers() & Qt::ControlModifier)) {
-        MostrarAyuda(kContextoAyuda);
-        return;
-    }
-    TFormAnimador::keyPressEvent(Evento);
-}
 
 TFormGraficadorEscenarios::TFormGraficadorEscenarios(QWidget* Padre, bool PrimeraVista)
     : TFormGraficadorSensibilidad(NuevoAnimador<TAnimadorEscenarios>(TClaseSensibilidad::Escenarios),
