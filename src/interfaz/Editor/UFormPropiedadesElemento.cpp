@@ -1,7 +1,8 @@
 #include "Editor/UFormPropiedadesElemento.h"
 
-#include "Comunes/UMensaje.h"
 #include "Comunes/UAyudaContextual.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UWin1252.h"
