@@ -8,6 +8,7 @@ paquetes=(
     cmake ninja-build g++ clang ccache pkg-config
     qt6-base-dev libgl-dev
     qt6-tools-dev qt6-tools-dev-tools
+    qt6-translations-l10n
     libzip-dev zlib1g-dev libpcre2-dev unzip zip
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,8 @@
+#include "Comunes/UTraduccionesQt.h"
 #include "Principal/UArranque.h"
 #include "Principal/UPrincipal.h"
 #include "Editor/UFormForrester.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "UPaginasGrandes.h"
 
 #include <QByteArray>
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
     int resultado = 0;
     {
         TFormPrincipal ventana(fabrica);
+        // The window has read the chosen language; Qt's own dialogs follow it from here on.
+        CargarTraduccionesQt(ControlIdiomas().idiomaActual() == TIdiomas::IEspanol);
         fabrica.SetAreaResultados(ventana.AreaHijas());
         // Maximized; without a window manager the screen's size stands in for it.
         if (const QScreen* pantalla = QGuiApplication::primaryScreen())

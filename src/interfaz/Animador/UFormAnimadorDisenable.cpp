@@ -6,7 +6,7 @@
 #include "Comunes/Tracker.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UMAS.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -16,6 +16,7 @@ TFormAnimadorDisenable::TFormAnimadorDisenable(QWidget* Padre)
       FManejadorComponentes(std::make_unique<TManejadorComponentesQt>(Panel()))
 {
     setObjectName(QStringLiteral("FormAnimadorDisenable"));
+    FijarContextoAyuda(this, kContextoAyuda);
     // The tool bar floats over the main window once the window is placed in it.
     FDisenador = new TDisenadorForm(Panel(), nullptr, this);
     for (uint8_t b = BtImagen; b <= BtDial; ++b)
@@ -96,14 +97,6 @@ void TFormAnimadorDisenable::showEvent(QShowEvent* Evento)
     }
 }
 
-void TFormAnimadorDisenable::keyPressEvent(QKeyEvent* Evento)
-{
-    if (Evento->key() == Qt::Key_F1 && (Evento->modifiers() & Qt::ControlModifier)) {
-        MostrarAyuda(kContextoAyuda);
-        return;
-    }
-    TFormAnimador::keyPressEvent(Evento);
-}
 
 void TFormAnimadorDisenable::keyReleaseEvent(QKeyEvent* Evento)
 {

@@ -34,7 +34,6 @@ public:
     QWidget* CrearControl(TTipoControl Tipo, const TRectangulo& Cuadro);
 
 protected:
-    void keyPressEvent(QKeyEvent* Evento) override;
     void keyReleaseEvent(QKeyEvent* Evento) override;
     void showEvent(QShowEvent* Evento) override;
 

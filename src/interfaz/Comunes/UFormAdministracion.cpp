@@ -3,7 +3,7 @@
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UFormEstadisticas.h"
 #include "Comunes/UFormProteger.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UReglasAdministracion.h"
 #include "Comunes/UTextoQt.h"
 
@@ -129,7 +129,7 @@ TFormAdministracion::TFormAdministracion(QWidget* Padre) : TFormBaseCerrar(Padre
     BBPassword = Boton(this, "BBPassword", QStringLiteral("Con&traseña"), QRect(404, 120, 84, 26));
     connect(BBPassword, &QPushButton::clicked, this, &TFormAdministracion::BBPasswordClick);
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"), QRect(404, 182, 84, 26));
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
 
     ETitulo->setFocus();
     AjustarAlTexto();

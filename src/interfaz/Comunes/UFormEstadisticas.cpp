@@ -1,7 +1,7 @@
 #include "Comunes/UFormEstadisticas.h"
 
 #include "Comunes/UElementosDinamicos.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UReglasAdministracion.h"
 
 #include <QFrame>
@@ -100,7 +100,7 @@ TFormEstadisticas::TFormEstadisticas(QWidget* Padre) : TFormBaseCerrar(Padre)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(429, 164, 80, 26);
     BitBtn2->setAutoDefault(false);
-    connect(BitBtn2, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BitBtn2);
     AjustarAlTexto();
 }
 

@@ -1,5 +1,6 @@
 #include "Comunes/UFormMensaje.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UVersiones.h"
 
@@ -83,6 +84,8 @@ TFormMensaje::TFormMensaje(QWidget* Padre) : QDialog(Padre)
     BAyuda->setMinimumWidth(
         qMax(80, BAyuda->sizeHint().width() + 2 * medidas.averageCharWidth()));
     BAyuda->setAutoDefault(false);
+    // The topic of the window the message speaks about: the one in use when it was raised.
+    FijarContextoAyuda(this, ContextoAyudaActual(), BAyuda);
 
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BAceptar->setObjectName(QStringLiteral("BAceptar"));

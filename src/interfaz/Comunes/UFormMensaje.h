@@ -9,7 +9,8 @@ class QPushButton;
 
 /// The system's message window: a dialog with an error or an information picture, a label and
 /// a read-only text, in the application's font and palette; its size is fixed once built, larger
-/// only when the font needs it. "&Aceptar" closes it with the result 1.
+/// only when the font needs it. "&Aceptar" closes it with the result 1; "A&yuda" (and F1) opens
+/// the help topic of the window that was in use when the message was raised.
 class TFormMensaje : public QDialog {
     Q_OBJECT
 

@@ -192,21 +192,33 @@ TTEnvio::TTEnvio(TConfiguracionCorreo Configuracion, QWidget* Padre)
     Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     caja->addWidget(Button1);
-    Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    // Shown only while a mail is on its way: there is nothing to cancel otherwise.
+    Cancelar = new QPushButton(QStringLiteral("Cancelar envío"), this);
     Cancelar->setObjectName(QStringLiteral("Cancelar"));
     Cancelar->setEnabled(false);
+    Cancelar->setVisible(false);
     caja->addWidget(Cancelar);
     connect(Cancelar, &QPushButton::clicked, this, [this] {
         FCancelado = true;
         Cancelar->setEnabled(false);
     });
+    Cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+    Cerrar->setObjectName(QStringLiteral("Cerrar"));
+    caja->addWidget(Cerrar);
+    connect(Cerrar, &QPushButton::clicked, this, &TTEnvio::reject);
     if (FConfiguracion.Configurada()) {
         Button1->setText(QStringLiteral("Enviar"));
+        Button1->setDefault(true);
     } else {
         // Nothing is built in: without a server in the settings there is nowhere to send to.
         Button1->setText(QStringLiteral("Enviar (no hay servidor de correo en la sección "
                                         "[Correo] de Tarvesino.ini)"));
+        Button1->setToolTip(QStringLiteral(
+            "Escriba en la sección [Correo] de Tarvesino.ini el servidor, el puerto y las "
+            "direcciones del envío; mientras tanto, guarde el reporte con \"Reportar y Guardar "
+            "error\" y envíelo usted mismo."));
         Button1->setEnabled(false);
+        Cerrar->setDefault(true);
     }
     connect(Button1, &QPushButton::clicked, this, &TTEnvio::Enviar);
     FSelector = [](QWidget* P, const QString& Nota) {
@@ -259,6 +271,7 @@ void TTEnvio::Enviar()
     // The server may take up to a minute: the window keeps answering meanwhile.
     Button1->setEnabled(false);
     Cancelar->setEnabled(true);
+    Cancelar->setVisible(true);
     Progreso->setRange(0, 0);
     Progreso->setVisible(true);
     FCancelado = false;
@@ -296,6 +309,7 @@ void TTEnvio::Terminado(bool Exito, const std::string& Error)
         FHilo.join();
     Progreso->setVisible(false);
     Cancelar->setEnabled(false);
+    Cancelar->setVisible(false);
     Button1->setEnabled(true);
     if (Exito)
         Envio->appendPlainText(QStringLiteral("Envio exitoso"));

@@ -58,7 +58,9 @@ private:
 
 /// "Envio de Errores": asks for the trace file and the picture of the error and mails them,
 /// writing the progress into its memo. The mail goes out on a thread of its own, with a
-/// progress bar and a cancel button; closing the window cancels it.
+/// progress bar and a cancel button shown while it goes; "Cerrar" (or closing the window)
+/// cancels it and closes. Without a mail server in the settings "Enviar" is disabled and says
+/// why.
 class TTEnvio : public QDialog {
 public:
     /// Answers the chosen file, or an empty text when cancelled.
@@ -80,6 +82,7 @@ public:
     QPushButton* Button1 = nullptr;
     QProgressBar* Progreso = nullptr;
     QPushButton* Cancelar = nullptr;
+    QPushButton* Cerrar = nullptr;
 
 private:
     void MostrarProgreso(int64_t Enviados, int64_t Total);

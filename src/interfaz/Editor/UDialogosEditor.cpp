@@ -1,6 +1,6 @@
 #include "Editor/UDialogosEditor.h"
 
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -27,7 +27,7 @@ QHBoxLayout* FilaAyudaAceptarCancelar(QDialog* Dialogo, int32_t Ayuda, QPushButt
     BBCancelar = new QPushButton(QStringLiteral("&Cancelar"), Dialogo);
     BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
     BBCancelar->setAutoDefault(false);
-    QObject::connect(FlatButton1, &QPushButton::clicked, Dialogo, [Ayuda] { MostrarAyuda(Ayuda); });
+    FijarContextoAyuda(Dialogo, Ayuda, FlatButton1);
     QObject::connect(BBAceptar, &QPushButton::clicked, Dialogo, &QDialog::accept);
     QObject::connect(BBCancelar, &QPushButton::clicked, Dialogo, &QDialog::reject);
 

@@ -1,5 +1,6 @@
 #include "Editor/UEditor.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UTextoQt.h"
@@ -41,6 +42,13 @@ TEditor::TEditor(QWidget* Padre)
     FPintor->OnMensaje = [this](TMensaje& M) { RecibirMensaje(M); };
     // Every change stamps what it touched: the painter measures again only that.
     FPintor->SetConservarMedidas(true);
+    // Help about what is selected: the kind most represented, the diagram when nothing is.
+    FijarContextoAyuda(this, [this] {
+        if (!FDatosProyecto)
+            return ContextoAyudaSeleccion(nullptr, nullptr, nullptr);
+        return ContextoAyudaSeleccion(FDatosProyecto->ListaElementos(),
+                                      FDatosProyecto->ListaLinea(), FDatosProyecto->ListaSector());
+    });
 
     FMenuEmergente = new QMenu(this);
     FMenuEmergente->setObjectName(QStringLiteral("MenuEmergente"));

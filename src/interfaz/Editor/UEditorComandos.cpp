@@ -6,6 +6,7 @@
 #include "Comunes/UArchivoSeguro.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/UElementosGraficos.h"
@@ -229,9 +230,7 @@ void TEditor::keyPressEvent(QKeyEvent* Evento)
 
 void TEditor::AyudaDeLaSeleccion()
 {
-    MostrarAyuda(ContextoAyudaSeleccion(FDatosProyecto->ListaElementos(),
-                                        FDatosProyecto->ListaLinea(),
-                                        FDatosProyecto->ListaSector()));
+    MostrarAyuda(ContextoAyudaDe(this));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "Animador/Componentes/Grafica/UChart.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UMensaje.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UUtilidades.h"
 #include "Editor/UTablaCtl.h"
@@ -130,7 +130,7 @@ TFormEditarTabla::TFormEditarTabla(QWidget* Padre) : TFormBaseCerrar(Padre)
     BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"));
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
 
     // Laid out rather than placed, so that captions and the grid's headers read in full at any
     // font; the dialog takes the size its contents ask for.

@@ -1,5 +1,6 @@
 #include "Editor/UFormForrester.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
@@ -30,6 +31,9 @@
 #include <cmath>
 
 namespace {
+
+/// The manual's page of the stock-and-flow diagram.
+constexpr int32_t kContextoDiagrama = 1044;
 
 /// The caption's fixed part, also the caption before a project title is known.
 const char* const kTituloVentana = "[Editor de Diagramas de Flujo Nivel]";
@@ -112,6 +116,7 @@ TFormForrester::TFormForrester(TDatosProyectoTarvesino& Datos) : FDatos(Datos)
     pila->setContentsMargins(0, 0, 0, 0);
     FEditor = new TEditor(ventana);
     FEditor->setObjectName(QStringLiteral("Editor"));
+    FijarContextoAyuda(ventana, kContextoDiagrama);
     FEditor->OnMensaje = [this](TMensaje& m) { RecibirMensaje(m); };
     FLBEcuaciones = new TListBoxEcuaciones(ventana);
     FLBEcuaciones->setObjectName(QStringLiteral("LBEcuaciones"));

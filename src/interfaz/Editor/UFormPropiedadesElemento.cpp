@@ -1,5 +1,6 @@
 #include "Editor/UFormPropiedadesElemento.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UPuertoMensajes.h"
@@ -257,7 +258,7 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     connect(BBTabla, &QPushButton::clicked, this, [this] { BBTablaClick(); });
     connect(BBSubModelo, &QPushButton::clicked, this, [this] { BBSubModeloClick(); });
     connect(BBFis, &QPushButton::clicked, this, [this] { BBFisClick(); });
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
 
     BBEstablecer->setEnabled(true);
     adjustSize();

@@ -1,7 +1,7 @@
 #include "Fis/UFormContenedorEditorFis.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UMensaje.h"
-#include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
 #include "Fis/UBorrosificacion.h"
 #include "Fis/UEditorFis.h"
@@ -125,7 +125,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
 
     connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [this] { Ayuda(); });
+    FijarContextoAyuda(this, [this] { return ContextoAyudaPagina(); }, BBAyuda);
     // Sets added on the variable page reach the builder's lists when the rules are shown.
     connect(General, &QTabWidget::currentChanged, this, [this](int Pagina) {
         PararGrafica();
@@ -385,9 +385,10 @@ void TFormContenedorEditorFis::NuevaVariable(bool Entrada)
     }
 }
 
-void TFormContenedorEditorFis::Ayuda()
+int32_t TFormContenedorEditorFis::ContextoAyudaPagina() const
 {
     const int pagina = General->currentIndex();
     if (pagina >= 0 && pagina < static_cast<int>(std::size(kContextosAyuda)))
-        ::MostrarAyuda(kContextosAyuda[pagina]);
+        return kContextosAyuda[pagina];
+    return kContextosAyuda[0];
 }

@@ -185,7 +185,8 @@ private:
     void ArbolDobleClic(QTreeWidgetItem* Item, bool Entradas);
     void RelacionadoDobleClic(QTreeWidgetItem* Item);
     void NuevaVariable(bool Entrada);
-    void Ayuda();
+    /// The help topic of the page shown.
+    int32_t ContextoAyudaPagina() const;
 
     // The variable page (UFormContenedorEditorFisVariables.cpp)
     void LlenarComboVariables();

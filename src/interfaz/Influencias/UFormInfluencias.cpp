@@ -1,5 +1,6 @@
 #include "Influencias/UFormInfluencias.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
@@ -57,6 +58,8 @@ QWidget* Marco(QWidget* Ventana)
 
 /// A notch of the wheel moves the diagram this far.
 constexpr int kPasoRueda = 15;
+/// The manual's page on drawing influence diagrams.
+constexpr int32_t kContextoInfluencias = 1107;
 
 } // namespace
 
@@ -133,6 +136,7 @@ TFormInfluencias::TFormInfluencias(TDatosProyectoInfluencia* Datos)
     auto* ventana = new TVentanaInfluencias;
     ventana->setObjectName(QStringLiteral("Influencias"));
     ventana->setWindowTitle(QStringLiteral("Diagrama de Influencias"));
+    FijarContextoAyuda(ventana, kContextoInfluencias);
     auto* caja = new QVBoxLayout(ventana);
     caja->setContentsMargins(0, 0, 0, 0);
     FVistas = new QStackedWidget(ventana);

@@ -1,5 +1,6 @@
 #include "Influencias/UFormPropiedadesElementoInfluencias.h"
 
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UReglasAdministracion.h"
 #include "Comunes/UTextoQt.h"
@@ -94,7 +95,7 @@ TFormPropiedadesElementoInfluencias::TFormPropiedadesElementoInfluencias(QWidget
         accept();
     });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
     connect(CBElemento, &QComboBox::activated, this, [this](int i) {
         if (!FListaElementos || i < 0)
             return;

@@ -2,7 +2,7 @@
 
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UMensaje.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UReglasSpinEdit.h"
 #include "Traductor/UControlIdiomasTRV.h"
@@ -119,7 +119,7 @@ TFCondiciones::TFCondiciones(QWidget* Padre) : TFormBaseCerrar(Padre)
     BBCancelar = Boton(this, "BBCancelar", QStringLiteral("&Cancelar"), QRect(272, 186, 80, 26));
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"), QRect(360, 186, 80, 26));
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
 
     QWidget* orden[] = {SEPaso,     CBMetodo, SETiempoInicial,   SETiempoFinal,   SinPQ,
                         ConPQ,      PQen,     ESTiempoGrabacion, ESPasoGrabacion, BBAceptar,

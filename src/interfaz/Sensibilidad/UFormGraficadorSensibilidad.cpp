@@ -1,12 +1,11 @@
 #include "Sensibilidad/UFormGraficadorSensibilidad.h"
 
 #include "Animador/Componentes/Resultados/UGraficador.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Sensibilidad/UAnimadorSensibilidad.h"
 #include "Sensibilidad/UVistasSensibilidadQt.h"
 
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -34,6 +33,7 @@ TFormGraficadorSensibilidad::TFormGraficadorSensibilidad(
 {
     // Read once the window is whole: the animator is reached through it.
     FGraficador = static_cast<TGraficador*>(&AnimadorSensibilidad().Graficador());
+    FijarContextoAyuda(this, kContextoAyuda);
     auto* capas = new QVBoxLayout(Panel());
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(FGraficador);
@@ -73,15 +73,6 @@ QSize TFormGraficadorSensibilidad::TamanoAlAbrir() const
                      FGraficador->Libro().tabBar()->sizeHint().height() + marcos +
                      std::max(ancho / 2, 20 * fm.height());
     return {ancho, alto};
-}
-
-void TFormGraficadorSensibilidad::keyPressEvent(QKeyEvent* Evento)
-{
-    if (Evento->key() == Qt::Key_F1 && (Evento->modifiers() & Qt::ControlModifier)) {
-        MostrarAyuda(kContextoAyuda);
-        return;
-    }
-    TFormAnimador::keyPressEvent(Evento);
 }
 
 TFormGraficadorEscenarios::TFormGraficadorEscenarios(QWidget* Padre, bool PrimeraVista)

@@ -28,7 +28,6 @@ protected:
     /// record will bring the views.
     TFormGraficadorSensibilidad(std::unique_ptr<TAnimadorSensibilidad> Animador, int32_t Tipo,
                                 QWidget* Padre, bool PrimeraVista);
-    void keyPressEvent(QKeyEvent* Evento) override;
 
 private:
     TGraficador* FGraficador = nullptr;

@@ -5,10 +5,12 @@
 #include "Comunes/UReporteError.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QScreen>
 #include <QSplitter>
@@ -22,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -338,4 +342,55 @@ TEST(UAyudaQt, ConLetraGrandeNingunaPalabraSeParteAlFinDeLinea)
         }
     }
     EXPECT_GT(lineas, 10); // the page does wrap
+}
+
+TEST(UAyudaQt, SobreUnDialogoModalLaAyudaSeUsaYQuedaAbiertaAlCerrarlo)
+{
+    TPuertoAyudaQt puerto(kColeccion);
+    QMainWindow principal;
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    TFormAyuda* ventana = nullptr;
+    {
+        QDialog dialogo(&principal);
+        QDialog encima(&dialogo);
+        bool probado = false;
+        QTimer::singleShot(0, &dialogo, [&] {
+            QTimer::singleShot(0, &encima, [&] {
+                puerto.MostrarAyuda("AyudaTarvesino.chm", 1046);
+                ventana = puerto.Ventana();
+                ASSERT_NE(ventana, nullptr);
+                EXPECT_TRUE(ventana->isVisible());
+                // Kept above the dialog on top, and its tabs answer the mouse while it is open.
+                ASSERT_NE(ventana->windowHandle(), nullptr);
+                EXPECT_EQ(ventana->windowHandle()->transientParent(), encima.windowHandle());
+                auto* pestanas = ventana->findChild<QTabWidget*>(QStringLiteral("PestanasAyuda"));
+                ASSERT_NE(pestanas, nullptr);
+                ASSERT_EQ(pestanas->currentIndex(), 0);
+                const QRect indice = pestanas->tabBar()->tabRect(1);
+                const QPoint punto =
+                    pestanas->tabBar()->mapTo(ventana, indice.center());
+                QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {}, punto);
+                EXPECT_EQ(pestanas->currentIndex(), 1);
+                probado = true;
+                encima.done(0);
+            });
+            encima.exec();
+            // The dialog below takes the window once the one above it closed.
+            QTest::qWait(20);
+            if (ventana) {
+                EXPECT_TRUE(ventana->isVisible());
+                EXPECT_EQ(ventana->windowHandle()->transientParent(), dialogo.windowHandle());
+            }
+            dialogo.done(0);
+        });
+        dialogo.exec();
+        EXPECT_TRUE(probado);
+    }
+    // Both dialogs are gone; the window is still there, open, in front of the main window.
+    ASSERT_EQ(puerto.Ventana(), ventana);
+    ASSERT_NE(ventana, nullptr);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(ventana->parentWidget(), &principal);
+    EXPECT_EQ(Pagina(*ventana), "elementos.html#parametro");
 }

@@ -210,4 +210,39 @@ TEST(UFormReporteError, SinServidorElBotonLoDice)
     EXPECT_TRUE(envio.Button1->text().contains("[Correo]"));
 }
 
+TEST(UFormReporteError, LaVentanaDeEnvioSeCierraYCadaBotonQueNoActuaDiceLaCausa)
+{
+    struct Caso {
+        const char* Nombre;
+        TConfiguracionCorreo Configuracion;
+    };
+    const Caso casos[] = {
+        {"sin servidor", TConfiguracionCorreo{}},
+        {"con servidor", Local(25)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TTEnvio envio(c.Configuracion);
+        envio.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&envio));
+        int activos = 0;
+        for (QPushButton* b : envio.findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString() + " " + b->text().toStdString());
+            if (b->isEnabled())
+                ++activos;
+            else
+                EXPECT_FALSE(b->toolTip().isEmpty());  // a disabled button says why
+        }
+        EXPECT_GE(activos, 1);
+        auto* cerrar = envio.findChild<QPushButton*>(QStringLiteral("Cerrar"));
+        ASSERT_NE(cerrar, nullptr);
+        ASSERT_TRUE(cerrar->isVisible() && cerrar->isEnabled());
+        cerrar->click();
+        EXPECT_FALSE(envio.isVisible());
+        EXPECT_EQ(envio.result(), QDialog::Rejected);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Comunes/UFormAyuda.h"
 #include "Comunes/UMapaAyuda.h"
 #include "Fis/UFormContenedorEditorFis.h"
+#include "Influencias/UEditorInfluencias.h"
+#include "Influencias/UFormInfluencias.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -144,4 +146,24 @@ TEST(UAyudaFis, ElEditorDifusoAbreSusTemasYDevuelveLosDelPrograma)
     EXPECT_EQ(ayuda.Pedidos[1].first.filename(), "Tarvesino.hlp");
     EXPECT_EQ(PaginaAyuda(ayuda.Pedidos[1].first, 1098), "dialogo-elemento.html");
     FijarArchivoAyuda("AyudaTarvesino.chm");
+}
+
+TEST_F(UAyudaPrincipal, CtrlF1EnElDiagramaDeInfluenciasAbreSuPagina)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    ASSERT_NE(influencias, nullptr);
+    Ventana->Activar(influencias->Ventana());
+    influencias->Ventana()->showMaximized();
+    Activar();
+    influencias->Editor()->Lienzo()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), influencias->Editor()->Lienzo());
+    Teclear(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(PaginaAyuda(), "influencias.html#dibujar");
+    // Plain F1 there stays the main window's contents.
+    Activar();
+    influencias->Editor()->Lienzo()->setFocus();
+    Teclear(Qt::Key_F1);
+    EXPECT_EQ(PaginaAyuda(), "ventana-principal.html");
 }

@@ -2,7 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UDatosProyecto.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Sensibilidad/UVistasSensibilidad.h"
@@ -194,7 +194,7 @@ TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
     });
     connect(BBAceptar, &QPushButton::clicked, this, [this] { BBAceptarClick(); });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
     connect(BBGrafica, &QPushButton::clicked, this, [this] {
         if (FEditarGrafica)
             FEditarGrafica();

@@ -2,7 +2,7 @@
 
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UMensaje.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Sensibilidad/Escenarios/UFormTrayectoriasEscenarios.h"
 #include "Sensibilidad/UVistasSensibilidad.h"
@@ -142,7 +142,7 @@ TFormTrayectoriasParamametros::TFormTrayectoriasParamametros(QWidget* Padre)
     });
     connect(BBAceptar, &QPushButton::clicked, this, [this] { BBAceptarClick(); });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
     connect(BBGrafica, &QPushButton::clicked, this, [this] {
         if (FEditarGrafica)
             FEditarGrafica();

@@ -3,7 +3,7 @@
 #include "Animador/UDatosUsuarioMovimiento.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UErrorProgramacion.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UUtilidades.h"
@@ -354,7 +354,7 @@ TFormPropiedades::TFormPropiedades(QWidget* Padre) : TFormBaseCerrar(Padre)
             MostrarError(1054, "");
     });
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BAyuda);
 
     auto* ejes = new QHBoxLayout;
     ejes->addWidget(ejeX);

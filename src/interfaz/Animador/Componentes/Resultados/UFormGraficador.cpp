@@ -1,9 +1,8 @@
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
 
 #include "Animador/Componentes/Resultados/UGraficador.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +21,7 @@ TFormGraficador::TFormGraficador(QWidget* Padre, bool PrimeraVista)
     // Read once the window is whole: the animator is reached through it.
     FGraficador = static_cast<TGraficador*>(&AnimadorGraficador().Graficador());
     setObjectName(QStringLiteral("FormGraficador"));
+    FijarContextoAyuda(this, kContextoAyuda);
     auto* capas = new QVBoxLayout(Panel());
     capas->setContentsMargins(0, 0, 0, 0);
     capas->addWidget(FGraficador);
@@ -35,11 +35,3 @@ TAnimadorGraficador& TFormGraficador::AnimadorGraficador() const
     return static_cast<TAnimadorGraficador&>(TVentanaAnimador::Animador());
 }
 
-void TFormGraficador::keyPressEvent(QKeyEvent* Evento)
-{
-    if (Evento->key() == Qt::Key_F1 && (Evento->modifiers() & Qt::ControlModifier)) {
-        MostrarAyuda(kContextoAyuda);
-        return;
-    }
-    TFormAnimador::keyPressEvent(Evento);
-}

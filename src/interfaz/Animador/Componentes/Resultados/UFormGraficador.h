@@ -27,9 +27,6 @@ public:
     TAnimadorGraficador& AnimadorGraficador() const;
     TGraficador& Graficador() const override { return *FGraficador; }
 
-protected:
-    void keyPressEvent(QKeyEvent* Evento) override;
-
 private:
     TGraficador* FGraficador = nullptr;
 };

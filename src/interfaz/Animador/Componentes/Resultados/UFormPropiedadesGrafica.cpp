@@ -3,6 +3,7 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
 #include "Principal/UCombos.h"
@@ -385,6 +386,7 @@ TFormPropiedadesGrafica::TFormPropiedadesGrafica(QWidget* Padre) : TFormBaseCerr
         MostrarAyuda(kContextoAyudaGrafica);
         accept();
     });
+    FijarContextoAyuda(this, kContextoAyudaGrafica);
     SetPropiedades(TPropiedadesGrafica::Nueva());
     adjustSize();
 }

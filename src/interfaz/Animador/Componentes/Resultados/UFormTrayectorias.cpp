@@ -1,7 +1,7 @@
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 
 #include "Animador/Componentes/Resultados/UGrafica.h"
-#include "Comunes/UPuertoAyuda.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Principal/UFrameUtilidades.h"
 
@@ -182,7 +182,7 @@ TFormTrayectoriasBase::TFormTrayectoriasBase(QWidget* Padre) : TFormBaseCerrar(P
 
     connect(BBAceptar, &QPushButton::clicked, this, [this] { BBAceptarClick(); });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BBAyuda, &QPushButton::clicked, this, [] { MostrarAyuda(kContextoAyuda); });
+    FijarContextoAyuda(this, kContextoAyuda, BBAyuda);
     connect(BBAgregar, &QPushButton::clicked, this, [this] { AlAgregar(); });
     connect(BBAgregartodo, &QPushButton::clicked, this, [this] { AlAgregarTodo(); });
     connect(BBEliminar, &QPushButton::clicked, this, [this] { AlEliminar(); });
