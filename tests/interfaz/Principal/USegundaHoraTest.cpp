@@ -1360,3 +1360,48 @@ TEST_F(USegundaHoraConFoco, ElTableroSeLeeAntesDuranteYDespuesDeCorrer)
     EXPECT_TRUE(ComoLaTabla(track->Etiqueta()->text())) << track->Etiqueta()->text().toStdString();
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
+
+TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLosClics)
+{
+    AbrirEjemplo("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
+    // Twice in one session: the dashboard run, then a new animator from the menu.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Ventana->Activar(tablero);
+        Tecla(Qt::Key_F9);
+        EsperarFin(*tablero);
+        const int antes = Manejador().NumVentanas();
+        Ventana->Accion("NuevoAnimador1")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
+        auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+        ASSERT_NE(nuevo, nullptr);
+        EXPECT_EQ(nuevo->Estado(), ecDiseno);
+        TFrameBarHerram* barra = nuevo->Disenador().BarraHerram();
+        ASSERT_NE(barra, nullptr);
+        EXPECT_TRUE(barra->isVisible());
+        EXPECT_EQ(barra->parentWidget(), Ventana.get());
+        EXPECT_FALSE(tablero->Disenador().BarraHerram()->isVisible());
+        // A click in the middle of the new window lands in it, not in the one behind.
+        const QPoint medio = nuevo->Panel()->mapToGlobal(nuevo->Panel()->rect().center());
+        QWidget* bajo = QApplication::widgetAt(medio);
+        ASSERT_NE(bajo, nullptr);
+        EXPECT_TRUE(bajo == nuevo->Panel() || nuevo->Panel()->isAncestorOf(bajo))
+            << bajo->objectName().toStdString();
+        // "Diseñar Animador" brings the bar back, whatever hid it.
+        barra->hide();
+        DesdeLaLista(nuevo->Nombre(), "TBDisenar");
+        EXPECT_TRUE(barra->isVisible());
+        Banda(*nuevo, BtEtiqueta, {20, 20}, {120, 50});
+        EXPECT_EQ(nuevo->AnimadorDisenable().NumControles(), 1);
+    }
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
