@@ -36,15 +36,22 @@ void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar)
         Control.setGeometry(Control.parentWidget()->rect());
 }
 
+bool NombreTomadoEnPanel(const QWidget& Panel, const QString& Nombre, const QObject* Salvo)
+{
+    for (const QObject* o : Panel.children())
+        if (o != Salvo && o->objectName().compare(Nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre)
 {
     if (!TNombreControl::NombreValido(Nombre) || Nombre.empty())
         return false;
     const QString nombre = DeWin1252(Nombre);
-    if (QWidget* padre = Control.parentWidget())
-        for (QObject* o : padre->children())
-            if (o != &Control && o->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
-                return false;
+    if (const QWidget* padre = Control.parentWidget();
+        padre && NombreTomadoEnPanel(*padre, nombre, &Control))
+        return false;
     Control.setObjectName(nombre);
     Control.setToolTip(nombre);
     return true;

@@ -16,6 +16,9 @@ TDimensionesControl LugarEnPanel(const QWidget& Control);
 /// Keeps the alignment and takes the bounds; a control aligned to the whole client area fills
 /// the panel.
 void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar);
+/// A child of Panel other than Salvo bears Nombre, ignoring case: the one rule for new names,
+/// renames and names read back.
+bool NombreTomadoEnPanel(const QWidget& Panel, const QString& Nombre, const QObject* Salvo);
 /// Names a designed control (and its hint) when the name is valid, not empty, and no other
 /// control of its panel bears it, ignoring case.
 bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre);

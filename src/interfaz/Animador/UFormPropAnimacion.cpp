@@ -3,11 +3,14 @@
 #include "Animador/UDatosVariableAnimada.h"
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UErrorProgramacion.h"
+#include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
 #include "Motor/UElementosEvaluacionBase.h"
+#include "Motor/UModificadorVariables.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,6 +42,14 @@ TFormPropAnimacion::TFormPropAnimacion(QWidget* Padre) : TFormBaseCerrar(Padre)
             accept();
     });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFormPropAnimacion::Rehusar(uint16_t Codigo, const QString& Campo, QWidget* Control)
+{
+    MostrarError(Codigo, AWin1252(Campo));
+    if (Control)
+        Control->setFocus();
+    return false;
 }
 
 int TFormPropAnimacion::exec()
@@ -83,6 +94,23 @@ void AjustarPosicionVector(TTRVSpinEdit& Posicion, const QComboBox& Variables,
     Posicion.SetMaxValue(std::max(1, dimension));
     Posicion.SetValue(1);
     Posicion.setEnabled(dimension >= 2);
+}
+
+void MostrarNotaRecalculada(QLabel& Nota, const QComboBox& Variables,
+                            const TDatosVariableAnimada* Datos)
+{
+    const TCustomListaElementosEvaluacion* lista = Datos ? Datos->ListaVariables() : nullptr;
+    const int i = lista && Variables.currentIndex() >= 0
+                      ? lista->IndiceDe(AWin1252(Variables.currentText()))
+                      : -1;
+    const bool recalculada = i >= 0 && !EsModificable(lista->Get(i)->Tipo());
+    Nota.setText(recalculada ? QStringLiteral("%1 se recalcula en cada paso: el control muestra su "
+                                              "valor, pero lo que se elija en él no lo cambia. "
+                                              "Para cambiar el modelo, elija un parámetro o un "
+                                              "nivel.")
+                                   .arg(Variables.currentText())
+                             : QString());
+    Nota.setVisible(recalculada);
 }
 
 bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,

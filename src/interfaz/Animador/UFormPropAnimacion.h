@@ -2,11 +2,13 @@
 
 // The base of the animation-property dialogs (track, dial, button): "&Aceptar" closes only
 // when the derived dialog takes its controls' values into its data, and stays open otherwise,
-// with no message; the data are shown in the controls before the dialog appears.
+// after saying which field it refused; the data are shown in the controls before the dialog
+// appears.
 
 #include "Principal/UFormBaseCerrar.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class TDatosVariableAnimada;
@@ -31,6 +33,9 @@ public:
 protected:
     /// Where a derived dialog lays out its controls, above the buttons.
     QVBoxLayout* Cuerpo() const { return FCuerpo; }
+    /// Shows message Codigo naming the field Campo, puts the focus in Control and answers false,
+    /// so that the dialog stays open.
+    bool Rehusar(uint16_t Codigo, const QString& Campo, QWidget* Control);
 
 private:
     QVBoxLayout* FCuerpo;
@@ -47,6 +52,11 @@ void MostrarVariables(QComboBox& Variables, const TDatosVariableAnimada& Datos);
 /// or without Datos' list), back at 1, enabled only for a vector.
 void AjustarPosicionVector(TTRVSpinEdit& Posicion, const QComboBox& Variables,
                            const TDatosVariableAnimada* Datos);
+/// A note under the variable when the one chosen in Variables is recomputed at every step
+/// (a formula, a flow...): the control shows it, but a value the user sets there changes
+/// nothing. Hidden otherwise.
+void MostrarNotaRecalculada(QLabel& Nota, const QComboBox& Variables,
+                            const TDatosVariableAnimada* Datos);
 /// Takes the chosen variable, then the position, into Datos; false at the first refusal.
 bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,
                    const TTRVSpinEdit& Posicion);

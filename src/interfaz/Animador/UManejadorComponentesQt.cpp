@@ -7,12 +7,15 @@
 #include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
+#include "Animador/Componentes/track/UDCTrackBar.h"
 #include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UFormAnimador.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UTextoQt.h"
 
 #include <QFrame>
+
+#include <algorithm>
 
 TManejadorComponentesQt::TManejadorComponentesQt(QWidget* Contenedor)
 {
@@ -77,9 +80,18 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
         w = imagen;
         break;
     }
-    case tcTrack:
-        w = new TTrackAnim();
+    case tcTrack: {
+        // Line ticks in the caption colour, a blue track, red for negatives.
+        auto* t = new TTrackAnim();
+        TDCTrackBarBase& barra = t->Track()->Logica();
+        barra.SetTickColor(clActiveCaption);
+        barra.SetTickSize(6);
+        barra.SetTickStyle(tiLine);
+        barra.SetTrackColor(clBlue);
+        t->SetColorNegativo(clRed);
+        w = t;
         break;
+    }
     case tcBoton:
         w = new TButtonAnim();
         break;
@@ -93,6 +105,11 @@ QWidget* TManejadorComponentesQt::CrearWidget(TTipoControl Tipo, int32_t PosX, i
     }
     default:
         return nullptr;
+    }
+    if (Tipo == tcDial) {
+        // A smaller band would make a dial with no face: an invisible control.
+        Ancho = std::max(Ancho, kLadoMinimoDial);
+        Alto = std::max(Alto, kLadoMinimoDial);
     }
     PrepararControl(*w, Tipo, PosX, PosY, Ancho, Alto);
     if (auto* e = dynamic_cast<TEtiquetaAnim*>(w)) {
@@ -119,9 +136,8 @@ void TManejadorComponentesQt::PrepararControl(QWidget& Control, TTipoControl Tip
         if (qobject_cast<QWidget*>(o))
             ++hijos;
     const std::string nombre =
-        NombreNuevoControl(Tipo, hijos, [this](const std::string& n) {
-            return FContenedor->findChild<QObject*>(DeWin1252(n), Qt::FindDirectChildrenOnly) !=
-                   nullptr;
+        NombreNuevoControl(Tipo, hijos, [this, &Control](const std::string& n) {
+            return NombreTomadoEnPanel(*FContenedor, DeWin1252(n), &Control);
         });
     Control.setObjectName(DeWin1252(nombre));
     MarcarControlDisenado(Control);

@@ -243,6 +243,9 @@ void TTrackerManager::mouseMoveEvent(QMouseEvent* Evento)
 
 void TTrackerManager::mouseReleaseEvent(QMouseEvent* Evento)
 {
+    // What lies beyond the panel's edge is out of sight until the window grows.
+    if (FAnfitrion)
+        FBase.SetMarco({0, 0, FAnfitrion->width(), FAnfitrion->height()});
     FBase.MouseUp(Punto(Evento->position()), Boton(Evento->button()));
     update();
 }

@@ -2,19 +2,19 @@
 
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyecto.h"
+#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UEscenarios.h"
-#include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UUtilidades.h"
 #include "Comunes/UWin1252.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Motor/UMotorTarvesino.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -65,11 +65,36 @@ std::string FechaCortaTexto(double Fecha)
     return std::string(texto.data(), n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-std::string TextoTiempoSimulacion(double Tiempo)
+// The decimals of Valor as the user typed it (0.1 has 1, 0.25 has 2); -1 when it has none
+// up to the ninth (a third).
+static int DecimalesDe(double Valor)
 {
-    std::array<char, 64> texto{};
-    const auto r = std::to_chars(texto.data(), texto.data() + texto.size(), Tiempo);
-    return "T = " + std::string(texto.data(), r.ptr);
+    double escalado = std::fabs(Valor);
+    for (int d = 0; d <= 9; ++d, escalado *= 10)
+        if (std::fabs(escalado - std::nearbyint(escalado)) <= 1e-9 * std::max(1.0, escalado))
+            return d;
+    return -1;
+}
+
+std::string TextoTiempoSimulacion(double Tiempo, double Paso, double Inicio)
+{
+    const int dPaso = std::isfinite(Paso) && Paso > 0 ? DecimalesDe(Paso) : -1;
+    const int dInicio = std::isfinite(Inicio) ? DecimalesDe(Inicio) : -1;
+    if (dPaso < 0 || dInicio < 0 || !std::isfinite(Tiempo))
+        return "T = " + FormatoGeneral(Tiempo, 10, -5, 14);
+    std::array<char, 512> texto{};
+    // Adding 0.0 turns a negative zero into a zero.
+    const int n =
+        std::snprintf(texto.data(), texto.size(), "%.*f", std::max(dPaso, dInicio), Tiempo + 0.0);
+    std::string t(texto.data(), n > 0 ? static_cast<size_t>(n) : 0);
+    if (t.find('.') != std::string::npos) {
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.')
+            t.pop_back();
+    }
+    if (t == "-0")
+        t = "0";
+    return "T = " + t;
 }
 
 TAnimador::TAnimador() : TAnimador(SinMotor{})
@@ -233,6 +258,12 @@ void TAnimador::RestaurarControles()
 void TAnimador::PrepararMotor(TMotor&, bool& HuboError)
 {
     HuboError = !ArrancarControles();
+}
+
+std::string TAnimador::TextoTiempo(double Tiempo) const
+{
+    const TCondiciones& c = FCondiciones.CondicionesSimulacion();
+    return TextoTiempoSimulacion(Tiempo, c.Paso(), c.TiempoInicial());
 }
 
 bool TAnimador::ArrancarControles()
@@ -402,7 +433,7 @@ void TAnimador::Entregar()
     }
     if (FControlesEnCorrida) {
         TMensaje m = CrearMensaje(8, 0, 1, this);
-        m.Texto = TextoTiempoSimulacion(lote.Tiempos.back());
+        m.Texto = TextoTiempo(lote.Tiempos.back());
         EnviarMensaje(m);
     }
     // The room is kept for the next points when none came meanwhile.
@@ -464,8 +495,7 @@ void TAnimador::PublicarTiempo(double Tiempo)
         TAnimador& animador = **a;
         animador.FTiempoPendiente.store(false, std::memory_order_release);
         TMensaje m = CrearMensaje(8, 0, 1, &animador);
-        m.Texto =
-            TextoTiempoSimulacion(animador.FTiempoPunto.load(std::memory_order_relaxed));
+        m.Texto = animador.TextoTiempo(animador.FTiempoPunto.load(std::memory_order_relaxed));
         animador.EnviarMensaje(m);
     });
 }

@@ -50,8 +50,11 @@ public:
 double FechaHoraActual();
 /// The stored date as short date text, "dd/mm/yyyy".
 std::string FechaCortaTexto(double Fecha);
-/// "T = " and the time in the shortest text that reads back as the same number.
-std::string TextoTiempoSimulacion(double Tiempo);
+/// "T = " and the time with as many decimals as the run's times can have (those of the step
+/// and of the start time, trailing zeros dropped): the sums of a step in binary drift in the
+/// last digits ("2.4000000000000004"). Without a usable step, the shortest text that reads
+/// back as the same number.
+std::string TextoTiempoSimulacion(double Tiempo, double Paso, double Inicio);
 
 class TAnimador : public TObjeto, public IElementoAlmacenable, public IAnimador {
 public:
@@ -162,6 +165,8 @@ protected:
 
     /// On the main thread: the controls start for a run; false when one refused.
     bool ArrancarControles();
+    /// The status bar's text of a recorded time.
+    std::string TextoTiempo(double Tiempo) const;
     /// On the main thread: once per run, the controls stop (and go back to their first look
     /// when the conditions say so).
     void FinDeCorrida();

@@ -75,6 +75,19 @@ void TAnimadorDisenable::PrepararMotor(TMotor& Sender, bool& HuboError)
     TAnimador::PrepararMotor(Sender, HuboError);
 }
 
+bool TAnimadorDisenable::IniciarControles()
+{
+    std::string rehusaron;
+    ParaCadaControl([&rehusaron](ICustomAnim& c) {
+        if (!c.Iniciar())
+            rehusaron += (rehusaron.empty() ? "" : ", ") + c.Nombre();
+    });
+    if (rehusaron.empty())
+        return true;
+    MostrarError(1013, rehusaron);
+    return false;
+}
+
 void TAnimadorDisenable::IniciarAnimacion()
 {
     SetEstado(ecEjecucion);

@@ -49,6 +49,9 @@ protected:
     bool CargarControles(TDatosEnMemoria& S) override;
     bool GuardarControles(TDatosEnMemoria& S) override;
     void PrepararMotor(TMotor& Sender, bool& HuboError) override;
+    /// A control that refuses (a graph with no variables chosen) refuses the run, and the user
+    /// is told which (1013 with their names).
+    bool IniciarControles() override;
 
 private:
     void DarListaAControles();

@@ -10,6 +10,14 @@ void TControlEnlazadoBase::AplicarRango(double Minimo, double Maximo)
         [this](double v) { SetMaximoRango(v); });
 }
 
+void TControlEnlazadoBase::MostrarValorDelModelo()
+{
+    // The stored range is the user's: outside a run it does not widen.
+    double v = 0.0;
+    if (FEnlace.ValorDelModelo(v) && v >= MinimoRango() && v <= MaximoRango())
+        MostrarValor(v);
+}
+
 void TControlEnlazadoBase::CargarPropiedadesAnimacion(TDatosInterfazPropAnimacionTrack& Datos) const
 {
     CargarDatosTrack(Datos, FEnlace, MinimoRango(), MaximoRango(), PasosRango());
@@ -24,6 +32,7 @@ void TControlEnlazadoBase::DescargarPropiedadesAnimacion(
     FEnlace.SetPosVector(Datos.PosicionVector());
     AplicarRango(Datos.Minimo(), Datos.Maximo());
     SetPasosRango(Datos.NumPasos());
+    MostrarValorDelModelo();
 }
 
 void TControlEnlazadoBase::GuardarRangoEnlazado(TDatosEnMemoria& S) const

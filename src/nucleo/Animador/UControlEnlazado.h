@@ -22,9 +22,11 @@ public:
     {
         return FEnlace.ListaVariables();
     }
+    /// Outside a run the control shows at once the value the model holds.
     void SetListaVariables(TCustomListaElementosEvaluacion* Value) override
     {
         FEnlace.SetListaVariables(Value);
+        MostrarValorDelModelo();
     }
 
     TEnlaceVariable& Enlace() { return FEnlace; }
@@ -40,8 +42,13 @@ public:
     void DescargarPropiedadesAnimacion(const TDatosInterfazPropAnimacionTrack& Datos);
     /// The real range as a stored record or the dialog gives it.
     void AplicarRango(double Minimo, double Maximo);
+    /// Outside a run, shows the bound component's value as the model holds it, when it lies in
+    /// the control's range: a control reads what the model starts from before the first run.
+    void MostrarValorDelModelo();
 
 protected:
+    /// Shows Valor as a run shows it (the range widens to take it).
+    virtual void MostrarValor(double Valor) = 0;
     /// The range and steps the control holds.
     virtual double MinimoRango() const = 0;
     virtual double MaximoRango() const = 0;

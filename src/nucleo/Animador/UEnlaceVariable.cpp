@@ -4,6 +4,8 @@
 #include "Comunes/UUtilidades.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
+#include <cmath>
+
 void TEnlaceVariable::Iniciar()
 {
     FVariable = -1;
@@ -15,6 +17,22 @@ void TEnlaceVariable::Iniciar()
             }
     FAnimando = FVariable >= 0;
     FCambiandoValor = false;
+}
+
+bool TEnlaceVariable::ValorDelModelo(double& Valor) const
+{
+    if (FAnimando || FCambiandoValor || !FListaVariables || FNomVariable.empty() || FPosVector < 0)
+        return false;
+    for (int i = 0; i < FListaVariables->Count(); ++i) {
+        const TCustomElementoEvaluacion* e = FListaVariables->Get(i);
+        if (!IgualesSinMayusculas(e->Nombre(), FNomVariable))
+            continue;
+        if (FPosVector >= e->Dimension())
+            return false;
+        Valor = e->Valor(FPosVector);
+        return std::isfinite(Valor);
+    }
+    return false;
 }
 
 bool TEnlaceVariable::ValorActual(double& Valor) const

@@ -41,6 +41,9 @@ public:
     /// the control does not follow one (not bound, held by the user, or a position the variable
     /// does not have).
     bool ValorActual(double& Valor) const;
+    /// Outside a run, the value the model holds now for the bound component (found as Iniciar
+    /// finds it); false when not bound, during a run, or without such a component.
+    bool ValorDelModelo(double& Valor) const;
     /// Runs Funcion with the kept point Punto shown.
     template <class F> void MostrandoPunto(const TPuntoGuardado& Punto, F&& Funcion)
     {

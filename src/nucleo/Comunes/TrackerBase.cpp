@@ -68,6 +68,23 @@ TRectangulo RectanguloManija(const TRectangulo& Limites, TTracking Modo)
     return NormalizarRect(r);
 }
 
+TRectangulo AlAlcanceEnMarco(const TRectangulo& R, const TRectangulo& Marco)
+{
+    if (Marco.Right <= Marco.Left || Marco.Bottom <= Marco.Top)
+        return R;
+    // The shift that brings [Desde, Hasta) to overlap [Inicio, Fin) by a handle's width.
+    const auto desplazamiento = [](int32_t Desde, int32_t Hasta, int32_t Inicio, int32_t Fin) {
+        if (Hasta < Inicio + kLadoManija)
+            return Inicio + kLadoManija - Hasta;
+        if (Desde > Fin - kLadoManija)
+            return Fin - kLadoManija - Desde;
+        return 0;
+    };
+    const int32_t dx = desplazamiento(R.Left, R.Right, Marco.Left, Marco.Right);
+    const int32_t dy = desplazamiento(R.Top, R.Bottom, Marco.Top, Marco.Bottom);
+    return TRectangulo{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
+}
+
 void AplicarDesplazamiento(TRectangulo& R, TTracking Modo, int32_t Dx, int32_t Dy)
 {
     switch (Modo) {
@@ -276,7 +293,7 @@ void TTrackerManagerBase::MouseUp(TPunto P, TBotonRaton Boton)
         for (TTracker& t : FTrackers) {
             if (!t.Selected)
                 continue;
-            t.rcTrack = NormalizarRect(t.rcTrack);
+            t.rcTrack = AlAlcanceEnMarco(NormalizarRect(t.rcTrack), FMarco);
             if (!t.Control)
                 continue;
             soltados.push_back(t.Control);

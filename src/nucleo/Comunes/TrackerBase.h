@@ -41,6 +41,9 @@ TRectangulo RectanguloManija(const TRectangulo& Limites, TTracking Modo);
 /// The pointer moved by (Dx, Dy) pulls what Modo names.
 void AplicarDesplazamiento(TRectangulo& R, TTracking Modo, int32_t Dx, int32_t Dy);
 TCursorTracker CursorDeManija(TTracking Modo);
+/// R moved (not resized) just enough to keep a handle's width of it inside Marco on each axis,
+/// where the user can still take it.
+TRectangulo AlAlcanceEnMarco(const TRectangulo& R, const TRectangulo& Marco);
 
 /// Two red strokes through a moving control's reference point: each runs 10 pixels toward its
 /// axis's positive direction and 5 the other way (5 each way when the scale is 0).
@@ -100,8 +103,11 @@ public:
     void MouseDown(TPunto P, TBotonRaton Boton, bool Ctrl);
     /// During a drag every selected tracker follows the pointer; otherwise the cursor.
     void MouseMove(TPunto P);
-    /// Ends a drag: the controls take their normalized trackers' bounds.
+    /// Ends a drag: the controls take their normalized trackers' bounds, kept within reach of
+    /// the frame when one is set.
     void MouseUp(TPunto P, TBotonRaton Boton);
+    /// The panel's visible area, in the controls' coordinates; an empty one leaves them free.
+    void SetMarco(const TRectangulo& Value) { FMarco = Value; }
     /// The Delete key frees every selected control, last tracker first.
     void SePresionoTecla(uint16_t Key);
     void DeseleccionarTodo();
@@ -116,4 +122,5 @@ private:
     bool FTracking = false;
     TPunto FPtStart;
     TPunto FPtMove;
+    TRectangulo FMarco{};
 };

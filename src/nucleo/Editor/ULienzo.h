@@ -27,6 +27,7 @@ inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clSistema = 0xFF000000;
+inline constexpr TColor clActiveCaption = clSistema | 2;
 inline constexpr TColor clBtnFace = clSistema | 15;
 inline constexpr TColor clWindow = clSistema | 5;
 inline constexpr TColor clWindowText = clSistema | 8;

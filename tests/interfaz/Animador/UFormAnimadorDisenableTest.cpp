@@ -1,7 +1,14 @@
 #include "Animador/UFormAnimadorDisenable.h"
 
+#include "Animador/Componentes/Boton/UButtonAnim.h"
+#include "Animador/Componentes/Dial/UDialAnim.h"
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
+#include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Animador/Componentes/Resultados/UGrafica.h"
+#include "Animador/Componentes/Resultados/UGraficador.h"
 #include "Animador/Componentes/Resultados/UTabla.h"
+#include "Animador/Componentes/track/UDCTrackBar.h"
+#include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
 #include "Animador/UDisenador.h"
 #include "Animador/UManejadorComponentesQt.h"
@@ -203,6 +210,137 @@ TEST_F(UFormAnimadorDisenable, ElRegistroReconstruyeLosControlesConSusNombresYLu
     ASSERT_TRUE(otro.Guardar(otraVez));
     EXPECT_EQ(otraVez.Datos(), s.Datos());
     EXPECT_TRUE(FMensajesGrabados.Textos.empty());
+}
+
+TEST_F(UFormAnimadorDisenable, UnControlArrastradoFueraDelMarcoQuedaAlAlcanceDeLaMano)
+{
+    // Dropped wholly beyond each edge of the panel, the table keeps a handle's width inside
+    // it, its size unchanged.
+    const int w = FForm->Panel()->width();
+    const int h = FForm->Panel()->height();
+    ASSERT_GT(w, 200);
+    ASSERT_GT(h, 200);
+    struct TCaso {
+        QPoint Hasta;
+        QRect Queda;
+    };
+    const TCaso casos[] = {
+        {{-300, 40}, QRect(5 - 60, 30, 60, 40)},
+        {{w + 400, 40}, QRect(w - 5, 30, 60, 40)},
+        {{40, -300}, QRect(30, 5 - 40, 60, 40)},
+        {{40, h + 400}, QRect(30, h - 5, 60, 40)},
+        {{-300, -300}, QRect(5 - 60, 5 - 40, 60, 40)},
+        {{100, 100}, QRect(90, 90, 60, 40)}, // within the panel: where it was dropped
+    };
+    Banda(BtTabla, {30, 30}, {90, 70});
+    ASSERT_EQ(Controles().size(), 1u);
+    QWidget* tabla = Controles()[0];
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Hasta.x());
+        SCOPED_TRACE(c.Hasta.y());
+        tabla->setGeometry(30, 30, 60, 40);
+        Movedor().SetAnfitrion(FForm->Panel());
+        const QPoint desde(40, 40);
+        QTest::mouseClick(&Movedor(), Qt::LeftButton, {}, desde);
+        QTest::mouseMove(&Movedor(), desde);
+        QTest::mousePress(&Movedor(), Qt::LeftButton, {}, desde);
+        QTest::mouseMove(&Movedor(), (desde + c.Hasta) / 2);
+        QTest::mouseMove(&Movedor(), c.Hasta);
+        QTest::mouseRelease(&Movedor(), Qt::LeftButton, {}, c.Hasta);
+        EXPECT_EQ(tabla->geometry(), c.Queda);
+    }
+}
+
+TEST_F(UFormAnimadorDisenable, UnTrackNuevoTraeSusAjustesYUnDialDeBandaPequenaSeVe)
+{
+    Banda(BtTrack, {20, 20}, {220, 60});
+    auto* track = FForm->Panel()->findChild<TTrackAnim*>();
+    ASSERT_NE(track, nullptr);
+    const TDCTrackBarBase& barra = track->Track()->Logica();
+    EXPECT_EQ(barra.TickStyle(), tiLine);
+    EXPECT_EQ(barra.TickColor(), clActiveCaption);
+    EXPECT_EQ(barra.TickSize(), 6);
+    EXPECT_EQ(barra.TrackColor(), clBlue);
+    EXPECT_EQ(track->ColorNegativo(), clRed);
+
+    // A 7 x 7 band, the smallest the designer takes, gives a dial with a face to draw.
+    Banda(BtDial, {300, 20}, {307, 27});
+    auto* dial = FForm->Panel()->findChild<TDialAnim*>();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->geometry(), QRect(300, 20, kLadoMinimoDial, kLadoMinimoDial));
+    EXPECT_GT(dial->Radius(), 0);
+}
+
+TEST_F(UFormAnimadorDisenable, UnNombreEsDeUnSoloControlSinMirarMayusculasAlCrearRenombrarYReabrir)
+{
+    // One control of every kind; the label renamed to what the next new control would be
+    // called, in other letters' case.
+    const uint8_t herramientas[] = {BtEtiqueta, BtImagen,     BtGrafica, BtTabla,
+                                    BtBoton,    BtGraficador, BtTrack,   BtDial};
+    int y = 10;
+    for (const uint8_t h : herramientas) {
+        Banda(h, {10, y}, {90, y + 40});
+        y += 45;
+    }
+    const std::vector<QWidget*> c = Controles();
+    ASSERT_EQ(c.size(), 8u);
+    auto* etiqueta = dynamic_cast<ICustomAnim*>(c[0]);
+    etiqueta->SetNombre("etiqueta10");
+    EXPECT_EQ(c[0]->objectName(), "etiqueta10");
+    FMensajesGrabados.Textos.clear();
+    Banda(BtEtiqueta, {200, 10}, {280, 50});
+    ASSERT_EQ(Controles().size(), 9u);
+    EXPECT_EQ(Controles()[8]->objectName(), "Etiqueta10_1");
+
+    // Every kind refuses a name another control bears, whatever its case (1016), and keeps its
+    // own.
+    for (QWidget* w : Controles()) {
+        if (w == c[0])
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QString antes = w->objectName();
+        FMensajesGrabados.Textos.clear();
+        dynamic_cast<ICustomAnim*>(w)->SetNombre("ETIQUETA10");
+        EXPECT_EQ(w->objectName(), antes);
+        ASSERT_EQ(FMensajesGrabados.Textos.size(), 1);
+        EXPECT_TRUE(FMensajesGrabados.Textos[0].startsWith("Nombre inv"))
+            << FMensajesGrabados.Textos[0].toStdString();
+    }
+
+    // Saved and read back, every control keeps its name without a word.
+    FMensajesGrabados.Textos.clear();
+    TDatosEnMemoria s;
+    ASSERT_TRUE(FForm->Guardar(s));
+    s.SetPosition(0);
+    TFormAnimadorDisenable otro;
+    otro.SetDatos(&FProyecto.Datos);
+    ASSERT_TRUE(otro.Cargar(s));
+    QStringList antes, despues;
+    for (QWidget* w : Controles())
+        antes << w->objectName();
+    for (QObject* o : otro.Panel()->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !TTrackerManager::EsCapa(w))
+            despues << w->objectName();
+    EXPECT_EQ(despues, antes);
+    EXPECT_TRUE(FMensajesGrabados.Textos.empty())
+        << FMensajesGrabados.Textos.join("|").toStdString();
+}
+
+TEST_F(UFormAnimadorDisenable, UnaGraficaSinVariablesDiceQueImpideLaCorrida)
+{
+    Banda(BtTabla, {20, 20}, {80, 60});
+    Banda(BtGrafica, {100, 20}, {200, 120});
+    Banda(BtGraficador, {20, 150}, {300, 350});
+    FMensajesGrabados.Textos.clear();
+    FForm->Iniciar();
+    EXPECT_EQ(FForm->EstadoSimulacion(), 3);
+    ASSERT_EQ(FMensajesGrabados.Textos.size(), 1);
+    const QString texto = FMensajesGrabados.Textos[0];
+    EXPECT_TRUE(texto.startsWith("Antes de graficar datos debe definir trayectorias"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Grafica3")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Graficador4")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Tabla2")) << texto.toStdString();
 }
 
 TEST(UFormAnimadorDisenableBarra, LaBarraQuedaEnteraEnLaPantallaConLetraGrandeOPequena)

@@ -5,8 +5,6 @@
 // button and a dial) and a graph window.
 #include "ApoyoPrimeraHora.h"
 
-#include "Fis/UFIS.h"
-#include "Fis/UFormContenedorEditorFis.h"
 #include "Animador/Componentes/Boton/UButtonAnim.h"
 #include "Animador/Componentes/Dial/UDialAnim.h"
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
@@ -16,6 +14,9 @@
 #include "Animador/UDisenador.h"
 #include "Animador/UFormAnimadorDisenable.h"
 #include "Comunes/UMAS.h"
+#include "Comunes/UUtilidades.h"
+#include "Fis/UFIS.h"
+#include "Fis/UFormContenedorEditorFis.h"
 #include "Motor/UCondicionesAnimador.h"
 
 #include <QLineEdit>
@@ -203,10 +204,8 @@ TEST_F(UControlDifuso, ConstruidoEnElEditorCorreComoElSistemaDirectoTambienReabi
     ASSERT_NE(tablero->Animador().Motor(), nullptr);
     EsperarEstado(*tablero->Animador().Motor(), esParado);
     InvocadorPrincipal().AtenderPendientes();
-    const QStringList partes = etiquetas[1]->text().split(QStringLiteral(" = "));
-    ASSERT_EQ(partes.size(), 2) << etiquetas[1]->text().toStdString();
-    EXPECT_EQ(partes[0], QStringLiteral("CONTROL_VALVULA"));
-    EXPECT_NEAR(partes[1].toDouble(), conBase.at("Control_VALVULA").back(), 1e-9);
+    EXPECT_EQ(etiquetas[1]->text().toStdString(),
+              "Valvula = " + FormatoGeneral7(conBase.at("Control_VALVULA").back()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnim.h"
 #include "Animador/Componentes/Imagen/UFormPropiedades.h"
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
+#include "Animador/Componentes/Resultados/UGrafica.h"
 #include "Animador/Componentes/track/UDCTrackBar.h"
 #include "Animador/Componentes/track/UTrackAnim.h"
 #include "Animador/UAnimadorDisenable.h"
@@ -20,6 +21,7 @@
 #include "Animador/UFormProyectosAnim.h"
 #include "Comunes/Tracker.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UUtilidades.h"
 #include "Editor/ULienzo.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormContenedorEditorFis.h"
@@ -757,14 +759,14 @@ TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEdit
     EsperarFin(*tablero);
     const auto simple = Correr(Datos(), {"Control_VALVULA"}, 10);
     ASSERT_EQ(simple.at("Control_VALVULA").size(), 11u);
+    // Its label keeps its caption and shows the value as the result table does.
     bool valvula = false;
-    for (TEtiquetaAnim* e : tablero->Panel()->findChildren<TEtiquetaAnim*>()) {
-        const QStringList partes = e->text().split(QStringLiteral(" = "));
-        if (partes.size() == 2 && partes[0] == QStringLiteral("CONTROL_VALVULA")) {
+    for (TEtiquetaAnim* e : tablero->Panel()->findChildren<TEtiquetaAnim*>())
+        if (e->text().startsWith(QStringLiteral("Valvula = "))) {
             valvula = true;
-            EXPECT_NEAR(partes[1].toDouble(), simple.at("Control_VALVULA").back(), 1e-9);
+            EXPECT_EQ(e->text().toStdString(),
+                      "Valvula = " + FormatoGeneral7(simple.at("Control_VALVULA").back()));
         }
-    }
     EXPECT_TRUE(valvula);
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 
@@ -879,7 +881,7 @@ TEST_F(USegundaHora, UnTrackMovidoEnLaPausaDelBotonCambiaLaCorridaDesdeEsePaso)
         EXPECT_DOUBLE_EQ(puntos[k].at("TEMP"), base + 8 * puntos[k].at("T")) << k;
     }
     // The dial shows the last temperature.
-    EXPECT_EQ(dial->TextoEtiqueta(), ExtendedACadena(puntos.back().at("TEMP")));
+    EXPECT_EQ(dial->TextoEtiqueta(), FormatoGeneral7(puntos.back().at("TEMP")));
     // Warmer, the valve is open wider than in the plain run from the change on.
     const std::vector<double> simple = Correr(Datos(), {"Control_VALVULA"}, 10).at("Control_VALVULA");
     ASSERT_EQ(simple.size(), puntos.size());
@@ -1312,4 +1314,191 @@ TEST_F(USegundaHora, ElDiagramaCausalCreceConLasHerramientasSeLeeEnLaMatrizYGene
     // The causal diagram itself is as drawn.
     EXPECT_EQ(datos.ListaElementosI()->Count(), 11);
     EXPECT_EQ(datos.ListaLineaInfluencia()->Count(), 9);
+}
+
+namespace {
+
+/// The window active as the window system makes it, and a key delivered to whatever has the
+/// focus, shortcuts first.
+class USegundaHoraConFoco : public USegundaHora {
+protected:
+    void SetUp() override
+    {
+        USegundaHora::SetUp();
+        Ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ventana.get()));
+    }
+    void Tecla(Qt::Key K) { QTest::keyClick(Ventana->windowHandle(), K); }
+};
+
+/// Text is FormatoGeneral7 of the number it shows: the digits the result table shows.
+bool ComoLaTabla(const QString& Texto)
+{
+    bool ok = false;
+    const double v = Texto.toDouble(&ok);
+    return ok && Texto.toStdString() == FormatoGeneral7(v);
+}
+
+} // namespace
+
+TEST_F(USegundaHoraConFoco, UnaGraficaSinVariablesEnElTableroDiceQuienImpideCorrerConF9)
+{
+    AbrirEjemplo("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    DesdeLaLista(tablero->Nombre(), "TBDisenar");
+    ASSERT_EQ(tablero->AnimadorDisenable().Estado(), ecDiseno);
+    // A graph drawn clear of the other controls, no variable chosen for it.
+    Banda(*tablero, BtGrafica, {20, 340}, {300, 440});
+    auto* grafica = tablero->Panel()->findChild<TGrafica*>();
+    ASSERT_NE(grafica, nullptr);
+    Ventana->Activar(tablero);
+    Mensajes.Textos.clear();
+    Tecla(Qt::Key_F9);
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_EQ(tablero->EstadoSimulacion(), 3);
+    ASSERT_EQ(Mensajes.Textos.size(), 1) << Mensajes.Textos.join(" | ").toStdString();
+    EXPECT_TRUE(Mensajes.Textos[0].startsWith("Antes de graficar datos debe definir trayectorias"))
+        << Mensajes.Textos[0].toStdString();
+    EXPECT_TRUE(Mensajes.Textos[0].endsWith(grafica->objectName()))
+        << Mensajes.Textos[0].toStdString();
+
+    // Without it the dashboard runs at once.
+    DesdeLaLista(tablero->Nombre(), "TBDisenar");
+    TTrackerManager& movedor = *tablero->Disenador().MAS()->Movedor();
+    QTest::mouseClick(&movedor, Qt::LeftButton, {}, grafica->geometry().center());
+    QTest::keyClick(&movedor, Qt::Key_Delete);
+    ASSERT_EQ(tablero->Panel()->findChild<TGrafica*>(), nullptr);
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
+    Ventana->Activar(tablero);
+    Mensajes.Textos.clear();
+    Tecla(Qt::Key_F9);
+    EsperarFin(*tablero);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+    EXPECT_EQ(Ventana->PanelEstado(1)->text(), QStringLiteral("T = 10"));
+}
+
+TEST_F(USegundaHoraConFoco, ElTableroSeLeeAntesDuranteYDespuesDeCorrer)
+{
+    AbrirEjemplo("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    auto* track = tablero->Panel()->findChild<TTrackAnim*>();
+    auto* dial = tablero->Panel()->findChild<TDialAnim*>();
+    ASSERT_TRUE(track && dial);
+    QList<TEtiquetaAnim*> etiquetas = tablero->Panel()->findChildren<TEtiquetaAnim*>();
+    ASSERT_EQ(etiquetas.size(), 2);
+    if (etiquetas[0]->y() > etiquetas[1]->y())
+        std::swap(etiquetas[0], etiquetas[1]);
+
+    // Before any run: the labels' captions, the track on the base temperature the model has.
+    EXPECT_EQ(etiquetas[0]->text(), QStringLiteral("Temperatura"));
+    EXPECT_EQ(etiquetas[1]->text(), QStringLiteral("Valvula"));
+    EXPECT_EQ(track->Track()->Float().PositionReal(), 10);
+    EXPECT_EQ(track->Etiqueta()->text(), QStringLiteral("10"));
+    EXPECT_EQ(dial->EtiquetaV()->text(), QStringLiteral("TEMP ="));
+
+    // During the run (a point every 0.1 at full speed), read as the user reads it.
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
+    Ventana->Activar(tablero);
+    Tecla(Qt::Key_F9);
+    QStringList tiempos, captiones;
+    using namespace std::chrono_literals;
+    while (!InvocadorPrincipal().EsperarAtendiendo(
+        [&] {
+            const QString t = Ventana->PanelEstado(1)->text();
+            if (!t.isEmpty() && (tiempos.isEmpty() || tiempos.back() != t))
+                tiempos << t;
+            for (TEtiquetaAnim* e : etiquetas)
+                if (!captiones.contains(e->text()))
+                    captiones << e->text();
+            return tablero->EstadoSimulacion() == 3;
+        },
+        1ms)) {
+    }
+    InvocadorPrincipal().AtenderPendientes();
+    ASSERT_FALSE(tiempos.isEmpty());
+    for (const QString& t : tiempos) {
+        // The step is 0.1: one decimal at most.
+        const QStringList partes = t.split(QStringLiteral(" = "));
+        ASSERT_EQ(partes.size(), 2) << t.toStdString();
+        EXPECT_EQ(partes[0], QStringLiteral("T"));
+        EXPECT_LE(partes[1].section('.', 1).size(), 1) << t.toStdString();
+    }
+    EXPECT_EQ(Ventana->PanelEstado(1)->text(), QStringLiteral("T = 10"));
+    for (const QString& c : captiones) {
+        if (c == QStringLiteral("Temperatura") || c == QStringLiteral("Valvula"))
+            continue;
+        const QStringList partes = c.split(QStringLiteral(" = "));
+        ASSERT_EQ(partes.size(), 2) << c.toStdString();
+        EXPECT_TRUE(partes[0] == QStringLiteral("Temperatura") ||
+                    partes[0] == QStringLiteral("Valvula"))
+            << c.toStdString();
+        EXPECT_TRUE(ComoLaTabla(partes[1])) << c.toStdString();
+    }
+
+    // After it: the last values, as the table shows them.
+    const auto simple = Correr(Datos(), {"Temp", "Control_VALVULA"}, 10);
+    EXPECT_EQ(etiquetas[0]->text().toStdString(),
+              "Temperatura = " + FormatoGeneral7(simple.at("Temp").back()));
+    EXPECT_EQ(etiquetas[1]->text().toStdString(),
+              "Valvula = " + FormatoGeneral7(simple.at("Control_VALVULA").back()));
+    EXPECT_EQ(dial->Etiqueta()->text().toStdString(), FormatoGeneral7(simple.at("Temp").back()));
+    EXPECT_TRUE(ComoLaTabla(track->Etiqueta()->text())) << track->Etiqueta()->text().toStdString();
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
+TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLosClics)
+{
+    AbrirEjemplo("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    TCondicionesAnimador rapido;
+    rapido.Asignar(*tablero->Condiciones());
+    rapido.CondicionesAnimacion().SetVelocidad(10);
+    tablero->SetCondiciones(rapido);
+    // Twice in one session: the dashboard run, then a new animator from the menu.
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Ventana->Activar(tablero);
+        Tecla(Qt::Key_F9);
+        EsperarFin(*tablero);
+        const int antes = Manejador().NumVentanas();
+        Ventana->Accion("NuevoAnimador1")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
+        auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+        ASSERT_NE(nuevo, nullptr);
+        EXPECT_EQ(nuevo->Estado(), ecDiseno);
+        TFrameBarHerram* barra = nuevo->Disenador().BarraHerram();
+        ASSERT_NE(barra, nullptr);
+        EXPECT_TRUE(barra->isVisible());
+        EXPECT_EQ(barra->parentWidget(), Ventana.get());
+        EXPECT_FALSE(tablero->Disenador().BarraHerram()->isVisible());
+        // A click in the middle of the new window lands in it, not in the one behind.
+        const QPoint medio = nuevo->Panel()->mapToGlobal(nuevo->Panel()->rect().center());
+        QWidget* bajo = QApplication::widgetAt(medio);
+        ASSERT_NE(bajo, nullptr);
+        EXPECT_TRUE(bajo == nuevo->Panel() || nuevo->Panel()->isAncestorOf(bajo))
+            << bajo->objectName().toStdString();
+        // "Diseñar Animador" brings the bar back, whatever hid it.
+        barra->hide();
+        DesdeLaLista(nuevo->Nombre(), "TBDisenar");
+        EXPECT_TRUE(barra->isVisible());
+        Banda(*nuevo, BtEtiqueta, {20, 20}, {120, 50});
+        EXPECT_EQ(nuevo->AnimadorDisenable().NumControles(), 1);
+    }
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }

@@ -323,3 +323,33 @@ TEST_F(UAnimador, DiezMilPuntosConPausaPasoYParadaDesdeElHiloPrincipal)
     EXPECT_LT(FControl.Cuantas('A'), 10000);
     EXPECT_TRUE(FControl.SoloEnPrincipal);
 }
+
+TEST(TextoTiempoSimulacion, MuestraElTiempoConLosDecimalesDelPasoYDelInicio)
+{
+    struct TCaso {
+        double Tiempo, Paso, Inicio;
+        const char* Texto;
+    };
+    // Times summed step by step in binary, as the run makes them.
+    double sumado = 0;
+    for (int i = 0; i < 24; ++i)
+        sumado += 0.1;
+    double cuartos = 0.05;
+    for (int i = 0; i < 7; ++i)
+        cuartos += 0.25;
+    const TCaso casos[] = {
+        {sumado, 0.1, 0, "T = 2.4"},
+        {2.4000000000000004, 0.1, 0, "T = 2.4"},
+        {3.0000000000000004, 0.1, 0, "T = 3"},
+        {cuartos, 0.25, 0.05, "T = 1.8"},
+        {1.8000000000000003, 0.25, 0.05, "T = 1.8"},
+        {12, 1, 0, "T = 12"},
+        {-0.0000000000000001, 0.5, -2, "T = 0"},
+        {0.125, 0.125, 0, "T = 0.125"},
+        // A step with no end of decimals (a third) keeps ten digits.
+        {1.0 / 3.0 * 7, 1.0 / 3.0, 0, "T = 2.333333333"},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(TextoTiempoSimulacion(c.Tiempo, c.Paso, c.Inicio), c.Texto)
+            << c.Tiempo << " paso " << c.Paso << " inicio " << c.Inicio;
+}

@@ -105,6 +105,11 @@ TFormPropAnimacionBoton::TFormPropAnimacionBoton(QWidget* Padre) : TFormPropAnim
     rejilla->addWidget(SEPosVector, 0, 3);
     rejilla->addWidget(new QLabel(QStringLiteral("Valor"), FVariables), 1, 0);
     rejilla->addWidget(EditValor, 1, 1);
+    LNota = new QLabel(FVariables);
+    LNota->setObjectName(QStringLiteral("LNota"));
+    LNota->setWordWrap(true);
+    LNota->hide();
+    rejilla->addWidget(LNota, 2, 0, 1, 4);
     Cuerpo()->addWidget(RGAccion);
     Cuerpo()->addWidget(FVariables);
     FVariables->hide();
@@ -131,6 +136,8 @@ void TFormPropAnimacionBoton::AccionClick()
 void TFormPropAnimacionBoton::CBVariableChange()
 {
     AjustarPosicionVector(*SEPosVector, *CBVariable, FDatos);
+    MostrarNotaRecalculada(*LNota, *CBVariable, FDatos);
+    adjustSize();
 }
 
 void TFormPropAnimacionBoton::MostrarDatos()
@@ -153,8 +160,11 @@ bool TFormPropAnimacionBoton::TomarDatos()
     FDatos->SetAccion(AccionElegida());
     if (FDatos->Accion() != abCambiarValor)
         return true;
-    return TomarVariable(*FDatos, *CBVariable, *SEPosVector) &&
-           FDatos->ColocarValor(AWin1252(EditValor->text()));
+    if (!TomarVariable(*FDatos, *CBVariable, *SEPosVector))
+        return Rehusar(1054, QStringLiteral("Variable"), CBVariable);
+    if (!FDatos->ColocarValor(AWin1252(EditValor->text())))
+        return Rehusar(1024, QStringLiteral("Valor"), EditValor);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

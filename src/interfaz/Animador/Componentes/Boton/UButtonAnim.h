@@ -57,7 +57,7 @@ public:
     /// Raises TErrorProgramacion without data or without their list.
     void MostrarDatos() override;
     /// The action; for a change of value also variable, position and value, stopping at the
-    /// first refusal.
+    /// first refusal, which names its field.
     bool TomarDatos() override;
 
     QGroupBox* RGAccion;
@@ -65,6 +65,8 @@ public:
     QComboBox* CBVariable;
     TTRVSpinEdit* SEPosVector;
     QLineEdit* EditValor;
+    /// Shown when the chosen variable is recomputed at every step.
+    QLabel* LNota;
 
 private:
     TAccionBoton AccionElegida() const;

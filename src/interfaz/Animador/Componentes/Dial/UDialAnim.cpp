@@ -55,13 +55,16 @@ IAnimador* TDialAnim::Animador() const
 
 void TDialAnim::MostrarEtiqueta()
 {
-    // "=" 10 high in the corner and the value 15 high beside it, or as large as a larger font
-    // needs, so that neither is cut.
+    // The bound variable's name and "=" in the corner, 10 high, and the value 15 high beside
+    // it, or as large as a larger font needs, so that neither is cut.
+    FEtiquetaV->setText(NomVariable().empty() ? QStringLiteral("=")
+                                              : DeWin1252(NomVariable()) + QStringLiteral(" ="));
     const QSize igual = FEtiquetaV->sizeHint().expandedTo({10, 10});
     FEtiquetaV->setGeometry(0, 0, igual.width(), igual.height());
     FEtiqueta->setText(DeWin1252(TextoEtiqueta()));
     const QSize valor = FEtiqueta->sizeHint().expandedTo({0, 15});
-    FEtiqueta->setGeometry(std::max(10, igual.width()), 0, valor.width(), valor.height());
+    const int hueco = NomVariable().empty() ? 0 : FEtiqueta->fontMetrics().horizontalAdvance(' ');
+    FEtiqueta->setGeometry(std::max(10, igual.width() + hueco), 0, valor.width(), valor.height());
 }
 
 void TDialAnim::changeEvent(QEvent* Evento)
@@ -105,5 +108,6 @@ void TDialAnim::MostrarPropiedadesAnimacion()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     DescargarPropiedadesAnimacion(datos);
+    MostrarEtiqueta();
     ImplICustomAnim().Cambiar();
 }

@@ -39,16 +39,7 @@ std::string TImagenAnim::NombreComponente() const
 
 bool TImagenAnim::PonerNombreComponente(const std::string& Nombre)
 {
-    if (!TNombreControl::NombreValido(Nombre) || Nombre.empty())
-        return false;
-    const QString nombre = DeWin1252(Nombre);
-    if (QWidget* padre = parentWidget())
-        for (QObject* o : padre->children())
-            if (o != this && o->objectName().compare(nombre, Qt::CaseInsensitive) == 0)
-                return false;
-    setObjectName(nombre);
-    setToolTip(nombre);
-    return true;
+    return PonerNombreEnPanel(*this, Nombre);
 }
 
 TDimensionesControl TImagenAnim::Lugar() const

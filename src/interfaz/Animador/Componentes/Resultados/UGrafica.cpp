@@ -141,6 +141,9 @@ std::string TGrafica::NombreComponente() const
 
 bool TGrafica::PonerNombreComponente(const std::string& Nombre)
 {
+    // On a designed panel the names of all its controls differ, ignoring case.
+    if (EsControlDisenado(*this))
+        return PonerNombreEnPanel(*this, Nombre);
     if (!TNombreControl::NombreValido(Nombre))
         return false;
     setObjectName(DeWin1252(Nombre));

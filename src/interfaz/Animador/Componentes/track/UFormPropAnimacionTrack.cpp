@@ -25,6 +25,10 @@ TFormPropAnimacionTrack::TFormPropAnimacionTrack(QWidget* Padre) : TFormPropAnim
     EditValorMax->setObjectName(QStringLiteral("EditValorMax"));
     EditPasos = new QLineEdit(this);
     EditPasos->setObjectName(QStringLiteral("EditPasos"));
+    LNota = new QLabel(this);
+    LNota->setObjectName(QStringLiteral("LNota"));
+    LNota->setWordWrap(true);
+    LNota->hide();
 
     auto* rejilla = new QGridLayout;
     rejilla->addWidget(new QLabel(QStringLiteral("Variable : "), this), 0, 0);
@@ -38,6 +42,7 @@ TFormPropAnimacionTrack::TFormPropAnimacionTrack(QWidget* Padre) : TFormPropAnim
     rejilla->addWidget(new QLabel(QStringLiteral("# de pasos  : "), this), 3, 0);
     rejilla->addWidget(EditPasos, 3, 1);
     Cuerpo()->addLayout(rejilla);
+    Cuerpo()->addWidget(LNota);
 
     connect(CBVariable, &QComboBox::currentIndexChanged, this, [this] { CBVariableChange(); });
 }
@@ -59,6 +64,7 @@ void TFormPropAnimacionTrack::MostrarDatos()
 void TFormPropAnimacionTrack::CBVariableChange()
 {
     AjustarPosicionVector(*SEPosicionVec, *CBVariable, FDatos);
+    MostrarNotaRecalculada(*LNota, *CBVariable, FDatos);
 }
 
 bool TFormPropAnimacionTrack::TomarDatos()
@@ -66,8 +72,14 @@ bool TFormPropAnimacionTrack::TomarDatos()
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
     if (CBVariable->currentText().isEmpty())
         return true;
-    return FDatos->ColocarMinimo(AWin1252(EditValorMin->text())) &&
-           FDatos->ColocarMaximo(AWin1252(EditValorMax->text())) &&
-           FDatos->ColocarNumPasos(AWin1252(EditPasos->text())) &&
-           TomarVariable(*FDatos, *CBVariable, *SEPosicionVec);
+    if (!FDatos->ColocarMinimo(AWin1252(EditValorMin->text())))
+        return Rehusar(1024, QStringLiteral("Valor Mínimo"), EditValorMin);
+    if (!FDatos->ColocarMaximo(AWin1252(EditValorMax->text())))
+        return Rehusar(1024, QStringLiteral("Valor Máximo"), EditValorMax);
+    // A range upside down would be taken half (the guarded setters keep one end).
+    if (!(FDatos->Minimo() < FDatos->Maximo()))
+        return Rehusar(1059, QStringLiteral("Valor Mínimo, Valor Máximo"), EditValorMin);
+    if (!FDatos->ColocarNumPasos(AWin1252(EditPasos->text())))
+        return Rehusar(1054, QStringLiteral("# de pasos"), EditPasos);
+    return TomarVariable(*FDatos, *CBVariable, *SEPosicionVec);
 }

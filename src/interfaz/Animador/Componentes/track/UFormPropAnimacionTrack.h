@@ -8,6 +8,7 @@
 #include "Animador/UFormPropAnimacion.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class TTRVSpinEdit;
 
@@ -24,7 +25,9 @@ public:
     /// Raises TErrorProgramacion without data or without their list.
     void MostrarDatos() override;
     /// With no variable chosen: true, nothing taken. Otherwise minimum, maximum, steps,
-    /// variable and position, stopping at the first refusal (what came before stays taken).
+    /// variable and position, stopping at the first refusal, which names its field: a value
+    /// that is not a number (1024), a minimum not below the maximum (1059), fewer than one step
+    /// (1054). What came before stays in the copy; the control takes nothing until all pass.
     bool TomarDatos() override;
 
     QComboBox* CBVariable;
@@ -32,6 +35,8 @@ public:
     QLineEdit* EditValorMin;
     QLineEdit* EditValorMax;
     QLineEdit* EditPasos;
+    /// Shown when the chosen variable is recomputed at every step.
+    QLabel* LNota;
 
 private:
     void CBVariableChange();

@@ -321,7 +321,7 @@ void TDCDial::CalculateRadius()
         FDialSpread += 180;
     FUsableDegrees = 360 - FDialSpread;
     const int32_t anterior = FRadius;
-    if (FWidth <= 10 || FHeight <= 10) {
+    if (FWidth < kLadoMinimoDial || FHeight < kLadoMinimoDial) {
         // Too small for a face: nothing is drawn until the control grows.
         FMaxRadius = 0;
         FRadius = 0;

@@ -187,6 +187,9 @@ using TDCTickSetList = TListaConjuntosDial<TTickSet>;
 /// round otherwise); with Inner, the button highlight and shadow one pixel in.
 void DrawBevelRect(TLienzo& Lienzo, const TRectangulo& R, bool Raised, bool Inner);
 
+/// The smallest width and height with a face to draw.
+inline constexpr int32_t kLadoMinimoDial = 11;
+
 /// The keys a dial answers to.
 enum class TTeclaDial : uint8_t { tdPageUp, tdPageDown, tdLeft, tdUp, tdRight, tdDown };
 

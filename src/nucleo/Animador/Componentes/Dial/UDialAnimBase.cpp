@@ -2,7 +2,7 @@
 
 #include "Animador/Componentes/track/UDatosPropAnimacionTrack.h"
 #include "Comunes/UDatosMemoria.h"
-#include "Formulas/UProcesos.h"
+#include "Comunes/UUtilidades.h"
 
 namespace {
 
@@ -33,27 +33,31 @@ bool TDialAnimBase::Iniciar()
 void TDialAnimBase::Animar()
 {
     double v = 0.0;
-    if (!Enlace().ValorActual(v))
-        return;
-    if (v > MaxValue())
-        SetMaxValue(v);
-    else if (v < MinValue())
-        SetMinValue(v);
-    SetPosition(v);
-    PonerEtiqueta(ExtendedACadena(v));
+    if (Enlace().ValorActual(v))
+        MostrarValor(v);
+}
+
+void TDialAnimBase::MostrarValor(double Valor)
+{
+    if (Valor > MaxValue())
+        SetMaxValue(Valor);
+    else if (Valor < MinValue())
+        SetMinValue(Valor);
+    SetPosition(Valor);
+    PonerEtiqueta(FormatoGeneral7(Valor));
 }
 
 void TDialAnimBase::Change()
 {
     if (Enlace().CambiandoValor())
-        PonerEtiqueta(ExtendedACadena(Position()));
+        PonerEtiqueta(FormatoGeneral7(Position()));
     TDCDialFloat::Change();
 }
 
 void TDialAnimBase::Tomado()
 {
     if (Enlace().Tomar(Animador()))
-        PonerEtiqueta(ExtendedACadena(Position()));
+        PonerEtiqueta(FormatoGeneral7(Position()));
 }
 
 void TDialAnimBase::Soltado()
@@ -109,6 +113,7 @@ bool TDialAnimBase::Cargar(TDatosEnMemoria& S)
         SetMarkerColor(colorPuntero);
         SetDialColor(colorDial);
         SetBorderStyle(TBorderStyle(borde));
+        MostrarEtiqueta(); // the variable's name beside the value
         return leido;
     } catch (...) {
         return false;

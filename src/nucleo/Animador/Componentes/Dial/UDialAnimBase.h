@@ -64,6 +64,7 @@ protected:
     /// While the user holds the pointer, the label follows it.
     void Change() override;
 
+    void MostrarValor(double Valor) override;
     double MinimoRango() const override { return MinValue(); }
     double MaximoRango() const override { return MaxValue(); }
     void SetMinimoRango(double Value) override { SetMinValue(Value); }

@@ -9,10 +9,19 @@ namespace {
 
 constexpr int32_t kReservados = 64;
 
-// The shortest text of a value as the modeller reads it, "." as the separator.
-std::string TextoValor(double Valor)
+// Every "^n", in either case, replaced by Nombre.
+std::string ConNombre(const std::string& Texto, const std::string& Nombre)
 {
-    return FormatoGeneral(Valor, 15, -5, 14);
+    std::string r;
+    for (size_t i = 0; i < Texto.size(); ++i)
+        if (Texto[i] == '^' && i + 1 < Texto.size() &&
+            (Texto[i + 1] == 'n' || Texto[i + 1] == 'N')) {
+            r += Nombre;
+            ++i;
+        } else {
+            r += Texto[i];
+        }
+    return r;
 }
 
 bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
@@ -86,10 +95,12 @@ void TEtiquetaAnimBase::Animar()
         double v = 0;
         if (!LeerValorCorrida(FListaVariables, FPunto, FVariable, FPosVector, v))
             return;
-        valor = TextoValor(v);
+        valor = FormatoGeneral7(v);
     }
+    // Both: the label's own text names the value ("^n" stands for the variable's name); a
+    // label without text shows the variable's name.
     if (FVerValor && FVerNombre)
-        FCaption = e->Nombre() + " = " + valor;
+        FCaption = (FTexto.empty() ? e->Nombre() : ConNombre(FTexto, e->Nombre())) + " = " + valor;
     else if (FVerValor)
         FCaption = valor;
     else if (FVerNombre)

@@ -2,7 +2,7 @@
 
 #include "Animador/Componentes/track/UDatosPropAnimacionTrack.h"
 #include "Comunes/UDatosMemoria.h"
-#include "Formulas/UProcesos.h"
+#include "Comunes/UUtilidades.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ TTrackAnimBase::TTrackAnimBase(IControlNombrado* Nombrador)
     : TControlEnlazadoBase(Nombrador, {0, 1, 1, 600, 400})
 {
     FTrackPropio.OnChange = [this] { PosicionCambiada(); };
-    FTextoEtiqueta = ExtendedACadena(FTrack->PositionReal());
+    FTextoEtiqueta = FormatoGeneral7(FTrack->PositionReal());
 }
 
 TTrackAnimBase::~TTrackAnimBase() = default;
@@ -25,7 +25,7 @@ void TTrackAnimBase::UsarTrack(TDCTrackFloatBase& Track)
 {
     FTrack = &Track;
     FTrack->OnChange = [this] { PosicionCambiada(); };
-    PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+    PonerEtiqueta(FormatoGeneral7(FTrack->PositionReal()));
 }
 
 void TTrackAnimBase::PonerEtiqueta(const std::string& Texto)
@@ -53,13 +53,18 @@ void TTrackAnimBase::Animar()
     double v = 0.0;
     if (!Enlace().ValorActual(v))
         return;
-    if (v > FTrack->MaxReal())
-        FTrack->SetMaxReal(v);
-    else if (v < FTrack->MinReal())
-        FTrack->SetMinReal(v);
-    FTrack->SetPositionReal(v);
-    PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+    MostrarValor(v);
     PonerHint(false);
+}
+
+void TTrackAnimBase::MostrarValor(double Valor)
+{
+    if (Valor > FTrack->MaxReal())
+        FTrack->SetMaxReal(Valor);
+    else if (Valor < FTrack->MinReal())
+        FTrack->SetMinReal(Valor);
+    FTrack->SetPositionReal(Valor);
+    PonerEtiqueta(FormatoGeneral7(FTrack->PositionReal()));
 }
 
 void TTrackAnimBase::Detener()
@@ -85,7 +90,7 @@ void TTrackAnimBase::Soltado()
 void TTrackAnimBase::PosicionCambiada()
 {
     if (Enlace().CambiandoValor())
-        PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+        PonerEtiqueta(FormatoGeneral7(FTrack->PositionReal()));
 }
 
 bool TTrackAnimBase::Guardar(TDatosEnMemoria& S)
@@ -113,7 +118,7 @@ bool TTrackAnimBase::Cargar(TDatosEnMemoria& S)
 
         const bool leido = AplicarCabecera(S, cabecera);
         AplicarRangoEnlazado(rango);
-        PonerEtiqueta(ExtendedACadena(FTrack->PositionReal()));
+        PonerEtiqueta(FormatoGeneral7(FTrack->PositionReal()));
         return leido;
     } catch (...) {
         return false;

@@ -72,6 +72,7 @@ protected:
     virtual void MostrarEtiqueta() {}
     virtual void MostrarHint() {}
 
+    void MostrarValor(double Valor) override;
     double MinimoRango() const override { return FTrack->MinReal(); }
     double MaximoRango() const override { return FTrack->MaxReal(); }
     void SetMinimoRango(double Value) override { FTrack->SetMinReal(Value); }

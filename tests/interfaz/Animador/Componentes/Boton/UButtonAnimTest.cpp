@@ -95,16 +95,24 @@ TEST_F(UButtonAnim, UnBotonNuevoIniciaLaSimulacionYSusDialogosLoCambian)
             f.BtnFuente->click();
             f.BtnAceptar->click();
         },
-        [](QDialog& d) {
+        [this](QDialog& d) {
             auto& f = dynamic_cast<TFormPropAnimacionBoton&>(d);
             EXPECT_EQ(f.windowTitle(), "Propiedades del Botón (animación)");
             EXPECT_TRUE(f.RBAcciones[abIniciar]->isChecked());
             EXPECT_FALSE(f.CBVariable->isVisible());
             f.RBAcciones[abCambiarValor]->click();
             EXPECT_TRUE(f.CBVariable->isVisible());
-            f.BtnAceptar->click(); // "Cambiar Valor" with no variable: stays open
+            f.BtnAceptar->click(); // "Cambiar Valor" with no variable: stays open, and says why
             EXPECT_TRUE(f.isVisible());
+            ASSERT_EQ(FMensajes.Textos.size(), 1);
+            EXPECT_TRUE(FMensajes.Textos[0].startsWith(QString::fromUtf8("Valor no válido")));
+            EXPECT_TRUE(FMensajes.Textos[0].endsWith("Variable"));
+            FMensajes.Textos.clear();
+            // A flow is recomputed at every step: the dialog says so.
+            f.CBVariable->setCurrentText("F");
+            EXPECT_FALSE(f.LNota->isHidden());
             f.CBVariable->setCurrentText("P");
+            EXPECT_TRUE(f.LNota->isHidden());
             EXPECT_FALSE(f.SEPosVector->isEnabled());
             EXPECT_EQ(f.SEPosVector->Value(), 1);
             f.CBVariable->setCurrentText("V");
@@ -114,6 +122,10 @@ TEST_F(UButtonAnim, UnBotonNuevoIniciaLaSimulacionYSusDialogosLoCambian)
             f.EditValor->setText("letras");
             f.BtnAceptar->click();
             EXPECT_TRUE(f.isVisible());
+            ASSERT_EQ(FMensajes.Textos.size(), 1);
+            EXPECT_TRUE(FMensajes.Textos[0].startsWith(QString::fromUtf8("Número inválido")));
+            EXPECT_TRUE(FMensajes.Textos[0].endsWith("Valor"));
+            FMensajes.Textos.clear();
             f.EditValor->setText("1.5e3");
             f.BtnAceptar->click();
         },

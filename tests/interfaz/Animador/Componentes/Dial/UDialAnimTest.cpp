@@ -235,9 +235,12 @@ TEST(UDialAnimCorrida, UnDialGuardadoYReabiertoSigueLaVariableEnLaCorrida)
     InvocadorPrincipal().AtenderPendientes();
     EXPECT_TRUE(mensajes.Textos.empty()) << mensajes.Textos.join("|").toStdString();
     EXPECT_EQ(d->DialSpread(), 180);
-    // N grows past the stored range: the range follows it, the label shows the value itself.
+    // N grows past the stored range: the range follows it, the label shows the value itself,
+    // with the table's digits, after the variable's name.
     const double n = d->MaxValue();
     EXPECT_GT(n, 2.0);
-    EXPECT_EQ(d->Etiqueta()->text().toStdString(), ExtendedACadena(n));
+    EXPECT_EQ(d->Etiqueta()->text().toStdString(), FormatoGeneral7(n));
+    EXPECT_EQ(d->EtiquetaV()->text(), "n =");
+    EXPECT_GE(d->Etiqueta()->x(), d->EtiquetaV()->geometry().right());
     EXPECT_EQ(d->TDCDial::Position(), 20);
 }

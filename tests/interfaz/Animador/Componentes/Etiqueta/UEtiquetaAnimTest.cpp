@@ -257,7 +257,7 @@ TEST(UEtiquetaAnimCorrida, UnAnimadorGuardadoYReabiertoMuestraLosValoresDeLaCorr
         EXPECT_EQ(g->PuntoChart(0, k).Y, puntos[k].at("N")[0]) << fila;
     }
     // The label kept the last recorded value of V[2].
-    EXPECT_EQ(e->text().toStdString(), FormatoGeneral(puntos.back().at("V")[1], 15, -5, 14));
+    EXPECT_EQ(e->text().toStdString(), FormatoGeneral7(puntos.back().at("V")[1]));
 }
 
 TEST(UEtiquetaAnimLetra, UnaEtiquetaCreceHastaSuTextoYGuardaElTamanoQueSeLeDio)

@@ -4,6 +4,7 @@
 #include "Comunes/TRVSpinEdit.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Motor/UElementosEvaluacionBase.h"
+#include "interfaz/Comunes/ApoyoDialogos.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -160,6 +161,7 @@ TEST(UDCTrackBar, ColoresYBiselesVienenDeLaPaletaDelControl)
 
 TEST(UFormPropAnimacionTrack, AceptarSoloCierraConValoresValidos)
 {
+    TMensajesGrabados mensajes;
     TElementoPrueba nivel("NIVEL", 1);
     TElementoPrueba vec("VEC", 5);
     TListaEvaluacionDe<TElementoPrueba> lista;
@@ -190,7 +192,9 @@ TEST(UFormPropAnimacionTrack, AceptarSoloCierraConValoresValidos)
     f.EditValorMin->setText("1.5e3");
     f.EditValorMax->setText("2000");
     f.BtnAceptar->click();
-    EXPECT_TRUE(f.isVisible()); // 0 steps: stays open, no message
+    EXPECT_TRUE(f.isVisible()); // 0 steps: stays open, saying which field
+    ASSERT_EQ(mensajes.Textos.size(), 1);
+    EXPECT_TRUE(mensajes.Textos[0].endsWith("# de pasos")) << mensajes.Textos[0].toStdString();
     EXPECT_EQ(d.Minimo(), 1500); // what came before the refusal stays taken
     EXPECT_EQ(d.NombreVariable(), "");
     f.EditPasos->setText("8");

@@ -181,6 +181,76 @@ TEST_F(UTrackAnim, UnTrackNuevoDesdeLaBarraConSusDosDialogos)
     EXPECT_EQ(t->Track()->Logica().Orientation(), toVertical);
 }
 
+TEST_F(UTrackAnim, ElDialogoDiceQueCampoRehusaYQueVariableSeRecalcula)
+{
+    TTrackAnim* t = NuevoTrack();
+    ASSERT_NE(t, nullptr);
+    struct TRehusado {
+        const char *Minimo, *Maximo, *Pasos;
+        const char* Mensaje; // the start of the message, then the field it names
+        const char* Campo;
+    };
+    const TRehusado rehusados[] = {
+        {"50", "10", "20", "El valor del l\u00edmite superior",
+         "Valor M\u00ednimo, Valor M\u00e1ximo"},
+        {"10", "10", "20", "El valor del l\u00edmite superior",
+         "Valor M\u00ednimo, Valor M\u00e1ximo"},
+        {"x", "10", "20", "N\u00famero inv\u00e1lido", "Valor M\u00ednimo"},
+        {"0", "1,5", "20", "N\u00famero inv\u00e1lido", "Valor M\u00e1ximo"},
+        {"0", "10", "0", "Valor no v\u00e1lido", "# de pasos"},
+    };
+    TGuion guion({
+        [&](QDialog& d) {
+            auto& f = dynamic_cast<TFormPropAnimacionTrack&>(d);
+            // A formula and a flow are recomputed at every step: the dialog says so.
+            for (const char* v : {"A", "F"}) {
+                f.CBVariable->setCurrentText(v);
+                EXPECT_FALSE(f.LNota->isHidden()) << v;
+                EXPECT_TRUE(f.LNota->text().startsWith(QString::fromLatin1(v) + " se recalcula"))
+                    << f.LNota->text().toStdString();
+            }
+            for (const char* v : {"P", "N"}) {
+                f.CBVariable->setCurrentText(v);
+                EXPECT_TRUE(f.LNota->isHidden()) << v;
+            }
+            for (const TRehusado& r : rehusados) {
+                SCOPED_TRACE(std::string(r.Minimo) + " " + r.Maximo + " " + r.Pasos);
+                f.EditValorMin->setText(r.Minimo);
+                f.EditValorMax->setText(r.Maximo);
+                f.EditPasos->setText(r.Pasos);
+                FMensajes.Textos.clear();
+                f.BtnAceptar->click();
+                EXPECT_TRUE(f.isVisible());
+                ASSERT_EQ(FMensajes.Textos.size(), 1);
+                const QString texto = FMensajes.Textos[0];
+                EXPECT_TRUE(texto.startsWith(QString::fromUtf8(r.Mensaje))) << texto.toStdString();
+                EXPECT_TRUE(texto.endsWith(QString::fromUtf8(r.Campo))) << texto.toStdString();
+            }
+            f.BtnCancelar->click();
+        },
+        [](QDialog& d) {
+            auto& f = dynamic_cast<TFormPropAnimacionTrack&>(d);
+            f.CBVariable->setCurrentText("P");
+            f.EditValorMin->setText("0");
+            f.EditValorMax->setText("20");
+            f.EditPasos->setText("40");
+            f.BtnAceptar->click();
+        },
+    });
+    t->EjecutarItemMenu(1);
+    // Nothing refused was taken, not even half of a range.
+    EXPECT_EQ(t->NomVariable(), "");
+    EXPECT_EQ(t->Track()->Float().MinReal(), 0);
+    EXPECT_EQ(t->Track()->Float().MaxReal(), 100);
+    t->EjecutarItemMenu(1);
+    EXPECT_EQ(guion.Hechos(), 2u);
+    EXPECT_EQ(t->NomVariable(), "P");
+    EXPECT_EQ(t->Track()->Float().MaxReal(), 20);
+    // Before any run the track shows what P starts from.
+    EXPECT_EQ(t->Track()->Float().PositionReal(), 1);
+    EXPECT_EQ(t->Etiqueta()->text(), "1");
+}
+
 TEST_F(UTrackAnim, SoloLasSeisTeclasPausanYEscriben)
 {
     TTrackAnim* t = TrackEnCorrida();

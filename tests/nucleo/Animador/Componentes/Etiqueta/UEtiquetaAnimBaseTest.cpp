@@ -35,19 +35,26 @@ TEST(UEtiquetaAnimBase, LaEtiquetaMuestraElValorOElNombreEnCadaPunto)
         int32_t Posicion;
         bool VerNombre, VerValor;
         std::string Antes, Despues; // the caption at the first and at the second point
+        std::string Texto = "texto";
     };
     const Caso casos[] = {
         {"Nivel_1", 0, true, false, "NIVEL_1", "NIVEL_1"},
         {"vec", 3, false, true, "40.125", "-7"},
-        {"NIVEL_1", 0, true, true, "NIVEL_1 = 2.5", "NIVEL_1 = 1E20"},
+        // Name and value: the label's own text names the value, "^n" the variable.
+        {"NIVEL_1", 0, true, true, "texto = 2.5", "texto = 1E20"},
+        {"NIVEL_1", 0, true, true, "Nivel NIVEL_1 = 2.5", "Nivel NIVEL_1 = 1E20", "Nivel ^N"},
+        {"NIVEL_1", 0, true, true, "NIVEL_1 = 2.5", "NIVEL_1 = 1E20", ""},
+        // A value with many digits reads as the result table shows it.
+        {"vec", 1, false, true, "35.03869", "35.03869"},
         {"NIVEL_1", 0, false, false, "texto", "texto"},
         {"Otra", 0, false, true, "texto", "texto"}, // not in the list: the label stays still
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.Variable);
+        SCOPED_TRACE(c.Variable + (" " + c.Texto));
         TModelo m;
+        m.Vec.FValores[1] = 35.0386869871043;
         TEtiquetaAnimBase e;
-        e.SetTexto("texto");
+        e.SetTexto(c.Texto);
         e.SetListaVariables(&m.Lista);
         e.SetNomVariable(c.Variable);
         e.SetPosVector(c.Posicion);
@@ -65,7 +72,7 @@ TEST(UEtiquetaAnimBase, LaEtiquetaMuestraElValorOElNombreEnCadaPunto)
         m.Vec.FValores[3] = 99;
         e.Animar();
         EXPECT_EQ(e.Caption(), c.Despues);
-        EXPECT_EQ(e.Texto(), "texto");
+        EXPECT_EQ(e.Texto(), c.Texto);
     }
 }
 
