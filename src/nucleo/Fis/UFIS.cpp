@@ -483,12 +483,29 @@ void TFIS::BorrarVariableLinguistica(const std::string& nombre)
     QuitarReglasDe("(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])", salida.get(), nullptr);
 }
 
+void TFIS::BorrarVariableLinguistica(const std::string& nombre, bool Entrada)
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    std::unique_ptr<TVariableLinguistica> v =
+        (Entrada ? FVariablesDeEntrada : FVariablesDeSalida).eliminar(nombre);
+    if (!v)
+        return;
+    if (!Entrada)
+        FEsFisPreparado = false;
+    QuitarReglasDe("(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])",
+                   Entrada ? nullptr : v.get(), nullptr);
+}
+
 bool TFIS::BorrarConjunto(const std::string& varLing, const std::string& Conjunto)
 {
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
-    TVariableLinguistica* v = FVariablesDeEntrada.get(varLing);
-    if (!v)
-        v = FVariablesDeSalida.get(varLing);
+    return BorrarConjunto(varLing, FVariablesDeEntrada.get(varLing) != nullptr, Conjunto);
+}
+
+bool TFIS::BorrarConjunto(const std::string& varLing, bool VarEntrada, const std::string& Conjunto)
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    TVariableLinguistica* v = (VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida).get(varLing);
     if (!v)
         return false;
     std::unique_ptr<TConjunto> conjunto = v->ListaConjuntoBorroso().eliminarConjunto(Conjunto);
