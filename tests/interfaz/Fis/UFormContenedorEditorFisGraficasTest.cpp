@@ -190,8 +190,9 @@ TEST(UFormContenedorEditorFisGraficas, LaPaginaDibujaAlMostrarse)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
         v.Plot3D1->EsperarDibujo();
         QApplication::processEvents();
-        if (c.Evaluadas >= 0)
+        if (c.Evaluadas >= 0) {
             EXPECT_EQ(v.Plot3D1->Ultima().Evaluadas, c.Evaluadas);
+        }
         EXPECT_TRUE(v.HojaGraficaButton3D->isEnabled());
         EXPECT_TRUE(mensajes.Textos.isEmpty()) << mensajes.Textos.join(" | ").toStdString();
     }
