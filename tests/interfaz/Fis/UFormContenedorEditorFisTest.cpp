@@ -474,13 +474,13 @@ TEST(UFormContenedorEditorFis, AceptarDiceLoQueFaltaYDejaConservarlo)
     abrir(w);
     w.BNuevaEntrada->click();
     w.BNuevaSalida->click();
-    f.VariablesDeSalida().get("NUEVA_SALIDA_1")->ListaConjuntoBorroso().Clear();
+    f.VariablesDeSalida().get("NUEVA_SALIDA_2")->ListaConjuntoBorroso().Clear();
     const std::vector<uint8_t> antes = Bytes(f);
     w.BBAceptar->click();
     ASSERT_EQ(mensajes.Preguntas.size(), 1);
     const QString pregunta = mensajes.Preguntas[0];
     EXPECT_TRUE(pregunta.contains(QStringLiteral("NUEVA_ENTRADA_2"))) << pregunta.toStdString();
-    EXPECT_TRUE(pregunta.contains(QStringLiteral("NUEVA_SALIDA_1"))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("NUEVA_SALIDA_2"))) << pregunta.toStdString();
     EXPECT_FALSE(pregunta.contains(QStringLiteral(" TEMP"))) << pregunta.toStdString();
     EXPECT_TRUE(pregunta.endsWith(DeWin1252(PreguntaConservarFis())));
     // "No": the window stays open on the system as it was.
