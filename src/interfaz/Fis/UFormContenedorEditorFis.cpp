@@ -401,8 +401,9 @@ void TFormContenedorEditorFis::AceptarClick()
     PararGrafica();
     if (FIS) {
         const std::string faltas = TextoFaltasFis(FaltasFis(*FIS, NombresRelacionados()));
-        if (!faltas.empty() && !PuertoMensajes().Preguntar(faltas + "\n\n" + PreguntaConservarFis()))
-            return;
+        const std::string pregunta = faltas + "\n\n" + PreguntaConservarFis();
+        if (!faltas.empty() && !PuertoMensajes().Preguntar(pregunta))
+            return;  // stays open on the system as it is
     }
     accept();
 }
