@@ -261,7 +261,7 @@ void TFormContenedorEditorFis::ActualizarEditor()
     BEliminarVariable->setEnabled(hay);
     ButtonElimininarConjunto->setEnabled(hay && ButtonElimininarConjunto->isEnabled());
     BAgregarConjunto->setEnabled(hay && BAgregarConjunto->isEnabled());
-    Jugar();
+    Jugar(false);
 }
 
 void TFormContenedorEditorFis::LlenarOperadores()

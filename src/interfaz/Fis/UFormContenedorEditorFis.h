@@ -168,8 +168,9 @@ public:
     const TListaUnidad& ListaHechos() const { return FlistaHechos; }
     /// The last run of the step-by-step page.
     const TPasoFis& UltimoPaso() const { return FPaso; }
-    /// "Jugar": runs the system on the step-by-step inputs and shows every stage.
-    void Jugar();
+    /// "Jugar": runs the system on the step-by-step inputs and shows every stage. Decir: a
+    /// failure is shown; the refresh's own run says nothing of a system still being built.
+    void Jugar(bool Decir = true);
 
 protected:
     void showEvent(QShowEvent* Evento) override;

@@ -72,6 +72,7 @@ protected:
             const QList<QTreeWidgetItem*> hallados = A->findItems(Texto, Qt::MatchExactly);
             ASSERT_EQ(hallados.size(), 1) << Texto.toStdString();
             const QRect r = A->visualItemRect(hallados[0]);
+            QTest::mouseClick(A->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(A->viewport(), Qt::LeftButton, {}, r.center());
         };
         doble(W.FTVElemRel, QStringLiteral("Temp"));
