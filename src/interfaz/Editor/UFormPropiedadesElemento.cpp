@@ -157,6 +157,11 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     SpinVector->setValue(1);
     LabelVector = Etiqueta(this, QStringLiteral("Vector"), SpinVector);
     LabelVector->setObjectName(QStringLiteral("LabelVector"));
+    LFaltaFis = new QLabel(this);
+    LFaltaFis->setObjectName(QStringLiteral("LFaltaFis"));
+    LFaltaFis->setWordWrap(true);
+    LFaltaFis->setTextFormat(Qt::PlainText);
+    LFaltaFis->setVisible(false);
 
     TVElemRel = new QTreeWidget(this);
     TVElemRel->setObjectName(QStringLiteral("TVElemRel"));
@@ -192,6 +197,7 @@ TFormPropiedadesElemento::TFormPropiedadesElemento(QWidget* Padre)
     izquierda->addWidget(CBElemento);
     izquierda->addWidget(Etiqueta(this, QString::fromUtf8("&Definición"), MDefinicion));
     izquierda->addWidget(MDefinicion, 3);
+    izquierda->addWidget(LFaltaFis);
     izquierda->addWidget(Etiqueta(this, QStringLiteral("&Unidades"), MUnidades));
     izquierda->addWidget(MUnidades, 1);
     izquierda->addWidget(Etiqueta(this, QString::fromUtf8("Descri&pción"), MDescripcion));
@@ -318,6 +324,14 @@ void TFormPropiedadesElemento::SetElementoEnEdicion(TElemento* Elemento)
     LlenarArbolRelacionados();
     if (Elemento->Tipo() == TTipoElemento::Submodelo)
         AMemo(MDefinicion, Elemento->Definicion());
+    MostrarFaltaFis(Elemento->ElemOk());
+}
+
+void TFormPropiedadesElemento::MostrarFaltaFis(bool Valido)
+{
+    const std::string motivo = FElemento && !Valido ? MotivoFisInvalido(*FElemento) : std::string();
+    LFaltaFis->setText(DeWin1252(motivo));
+    LFaltaFis->setVisible(!motivo.empty());
 }
 
 static void AgregarNodos(const std::vector<TNodoRelacionado>& Nodos, QTreeWidgetItem* Padre,
@@ -447,6 +461,7 @@ void TFormPropiedadesElemento::BBEstablecerClick()
                           modo, correcta, DeMemo(MUnidades));
     const bool submodelo = FElemento->Tipo() == TTipoElemento::Submodelo;
     BBEstablecer->setEnabled(!correcta && !submodelo);
+    MostrarFaltaFis(correcta);
     if (!correcta && !definicion.empty() && !submodelo) {
         const TDiagnosticoEcuacion motivo = DiagnosticarEcuacion(*FElemento, definicion, FLista);
         MarcarFalta(motivo);

@@ -72,6 +72,8 @@ public:
     QPlainTextEdit* MUnidades;
     QPlainTextEdit* MDescripcion;
     QLabel* LabelVector;
+    /// Why a fuzzy element is not valid; hidden for a valid one and for other kinds.
+    QLabel* LFaltaFis;
     QSpinBox* SpinVector;
     QTreeWidget* TVElemRel;
     QListWidget* LBFunciones;
@@ -105,6 +107,7 @@ private:
     /// when there were any.
     bool ReemplazarCaracteresAjenos();
     void InsertarEnDefinicion(const QString& Texto);
+    void MostrarFaltaFis(bool Valido);
 
     TElemento* FElemento = nullptr;
     TListaElementosDinamico* FLista = nullptr;

@@ -2,9 +2,11 @@
 
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UMensaje.h"
+#include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UTextoQt.h"
 #include "Fis/UBorrosificacion.h"
 #include "Fis/UEditorFis.h"
+#include "Fis/UFaltasFis.h"
 #include "Fis/UFIS.h"
 #include "Fis/UFormCrearFuncionMembrecia.h"
 #include "Fis/UGraficasFis.h"
@@ -123,7 +125,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
 
     resize(sizeHint().expandedTo(QSize(960, 600)));
 
-    connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BBAceptar, &QPushButton::clicked, this, [this] { AceptarClick(); });
     connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
     FijarContextoAyuda(this, [this] { return ContextoAyudaPagina(); }, BBAyuda);
     // Sets added on the variable page reach the builder's lists when the rules are shown.
@@ -133,6 +135,7 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
             LlenarGenerador();
             LlenarListaReglas();
         }
+        DibujarAlMostrar();
     });
 }
 
@@ -194,8 +197,10 @@ QWidget* TFormContenedorEditorFis::CrearPaginaGeneral()
 void TFormContenedorEditorFis::showEvent(QShowEvent* Evento)
 {
     TFormBaseCerrar::showEvent(Evento);
-    if (FIS && !Evento->spontaneous())
+    if (FIS && !Evento->spontaneous()) {
         ActualizarEditor();
+        DibujarAlMostrar();
+    }
 }
 
 void TFormContenedorEditorFis::keyPressEvent(QKeyEvent* Evento)
@@ -256,7 +261,7 @@ void TFormContenedorEditorFis::ActualizarEditor()
     BEliminarVariable->setEnabled(hay);
     ButtonElimininarConjunto->setEnabled(hay && ButtonElimininarConjunto->isEnabled());
     BAgregarConjunto->setEnabled(hay && BAgregarConjunto->isEnabled());
-    Jugar();
+    Jugar(false);
 }
 
 void TFormContenedorEditorFis::LlenarOperadores()
@@ -323,8 +328,15 @@ void TFormContenedorEditorFis::LlenarArboles()
         bool esta = false;
         for (int j = 0; j < EntradasFis->topLevelItemCount() && !esta; ++j)
             esta = EntradasFis->topLevelItem(j)->text(0).toUpper() == r->text(0).toUpper();
-        if (!esta)
-            new QTreeWidgetItem(EntradasFis, QStringList(r->text(0)));
+        if (esta)
+            continue;
+        // Not an input yet: set apart, and a double click makes it one.
+        auto* nodo = new QTreeWidgetItem(EntradasFis, QStringList(r->text(0)));
+        QFont letra = nodo->font(0);
+        letra.setItalic(true);
+        nodo->setFont(0, letra);
+        nodo->setToolTip(0, QString::fromUtf8("Elemento relacionado: doble clic para hacerlo "
+                                              "una entrada"));
     }
     EntradasFis->expandAll();
     SalidasFis->expandAll();
@@ -336,6 +348,10 @@ void TFormContenedorEditorFis::ArbolDobleClic(QTreeWidgetItem* Item, bool Entrad
         return;
     if (Item->parent())
         Item = Item->parent();  // a set stands for its variable
+    if (Entradas && FIS && !FIS->VariablesDeEntrada().get(AWin1252(Item->text(0)))) {
+        HacerEntrada(Item->text(0));  // a related element offered as an input
+        return;
+    }
     if (RBEntrada->isChecked() != Entradas) {
         (Entradas ? RBEntrada : RBSalida)->setChecked(true);
         FNombreEnEdicion.clear();
@@ -351,37 +367,70 @@ void TFormContenedorEditorFis::ArbolDobleClic(QTreeWidgetItem* Item, bool Entrad
 
 void TFormContenedorEditorFis::RelacionadoDobleClic(QTreeWidgetItem* Item)
 {
-    if (!Item || !FIS || Item->childCount() > 0)
+    if (Item && Item->childCount() == 0)
+        HacerEntrada(Item->text(0));
+}
+
+void TFormContenedorEditorFis::HacerEntrada(const QString& Nombre)
+{
+    if (!FIS)
         return;
-    const std::string nombre = MayusculasFis(AWin1252(Item->text(0)));
-    if (!FIS->VariablesDeEntrada().get(nombre)) {
-        auto v = std::make_unique<TVariableLinguistica>();
-        v->SetNombreVariableLinguistica(nombre);
-        const auto cerrojo = FIS->Cerrojo();
-        (void)FIS->VariablesDeEntrada().Add(std::move(v));
+    // Named as the element, with the sets and fuzzifier of a new input: it can run at once.
+    const std::string nombre = MayusculasFis(RecortarFis(AWin1252(Nombre)));
+    if (!FIS->VariablesDeEntrada().get(nombre))
+        (void)AgregarVariableNueva(*FIS, true, nombre);
+    MostrarVariable(nombre, true);
+}
+
+std::vector<std::string> TFormContenedorEditorFis::NombresRelacionados() const
+{
+    // An element's own name, or the names it holds (a submodel's elements, a system's outputs).
+    std::vector<std::string> r;
+    for (int i = 0; i < FTVElemRel->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* nodo = FTVElemRel->topLevelItem(i);
+        if (nodo->childCount() == 0)
+            r.push_back(AWin1252(nodo->text(0)));
+        for (int j = 0; j < nodo->childCount(); ++j)
+            r.push_back(AWin1252(nodo->child(j)->text(0)));
     }
-    FNombreEnEdicion = nombre;
-    FEntradaEnEdicion = true;
-    LlenarArboles();
+    return r;
+}
+
+void TFormContenedorEditorFis::AceptarClick()
+{
+    PararGrafica();
+    if (FIS) {
+        const std::string faltas = TextoFaltasFis(FaltasFis(*FIS, NombresRelacionados()));
+        const std::string pregunta = faltas + "\n\n" + PreguntaConservarFis();
+        if (!faltas.empty() && !PuertoMensajes().Preguntar(pregunta))
+            return;  // stays open on the system as it is
+    }
+    accept();
 }
 
 void TFormContenedorEditorFis::NuevaVariable(bool Entrada)
 {
     if (!FIS)
         return;
-    const std::string nombre = AgregarVariableNueva(*FIS, Entrada);
-    if (!nombre.empty()) {
-        FNombreEnEdicion = nombre;
+    MostrarVariable(AgregarVariableNueva(*FIS, Entrada), Entrada);
+}
+
+void TFormContenedorEditorFis::MostrarVariable(const std::string& Nombre, bool Entrada)
+{
+    if (!Nombre.empty()) {
+        FNombreEnEdicion = Nombre;
         FEntradaEnEdicion = Entrada;
     }
     // The general page's buttons too show the kind they added.
     (Entrada ? RBEntrada : RBSalida)->setChecked(true);
     ActualizarEditor();
     General->setCurrentIndex(pgVariables);
-    if (ListanombreVariableLinguistica->count() > 0) {
-        const int ultima = ListanombreVariableLinguistica->count() - 1;
-        ListanombreVariableLinguistica->setCurrentIndex(ultima);
-        CargarEntradaCombo(ultima);
+    int i = ListanombreVariableLinguistica->findText(DeWin1252(Nombre));
+    if (i < 0)
+        i = ListanombreVariableLinguistica->count() - 1;
+    if (i >= 0) {
+        ListanombreVariableLinguistica->setCurrentIndex(i);
+        CargarEntradaCombo(i);
     }
 }
 

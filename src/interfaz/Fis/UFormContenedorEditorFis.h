@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -167,8 +168,9 @@ public:
     const TListaUnidad& ListaHechos() const { return FlistaHechos; }
     /// The last run of the step-by-step page.
     const TPasoFis& UltimoPaso() const { return FPaso; }
-    /// "Jugar": runs the system on the step-by-step inputs and shows every stage.
-    void Jugar();
+    /// "Jugar": runs the system on the step-by-step inputs and shows every stage. Decir: a
+    /// failure is shown; the refresh's own run says nothing of a system still being built.
+    void Jugar(bool Decir = true);
 
 protected:
     void showEvent(QShowEvent* Evento) override;
@@ -184,9 +186,18 @@ private:
     void LlenarArboles();
     void ArbolDobleClic(QTreeWidgetItem* Item, bool Entradas);
     void RelacionadoDobleClic(QTreeWidgetItem* Item);
+    /// The input named as a related element, added with the defaults of a new input when it
+    /// is not there yet, shown on the variable page.
+    void HacerEntrada(const QString& Nombre);
     void NuevaVariable(bool Entrada);
     /// The help topic of the page shown.
     int32_t ContextoAyudaPagina() const;
+    /// Makes that variable the one in edit and shows it on the variable page after a refresh.
+    void MostrarVariable(const std::string& Nombre, bool Entrada);
+    /// The names the related elements offer as inputs.
+    std::vector<std::string> NombresRelacionados() const;
+    /// "&Aceptar": what the system lacks to run in the model is said, and the user may keep it.
+    void AceptarClick();
 
     // The variable page (UFormContenedorEditorFisVariables.cpp)
     void LlenarComboVariables();
@@ -239,6 +250,9 @@ private:
     void LlenarEjes();
     void VerContornoClick();
     void Grafica3DClick();
+    /// The graphs page draws what its combos choose as soon as it shows, saying nothing when
+    /// the system cannot be drawn yet.
+    void DibujarAlMostrar();
     void DibujarCorte(const std::string& X, const std::string& Y, const std::string& S,
                       const std::string& Quietas);
     void DibujarSuperficie(const std::string& X, const std::string& Y, const std::string& S,
@@ -259,7 +273,8 @@ private:
     bool FLlenando = false;
     std::unique_ptr<TFormCrearFuncionMembrecia> FformCrearFuncion;
     TListaUnidad FlistaHechos;
-    bool FHechosDados = false;  // the inputs were typed or given in the dialog
+    bool FHechosDados = false;
+    bool FDibujoCallado = false;  // the drawing under way was started by showing the page  // the inputs were typed or given in the dialog
     std::string PPValoresEntrada;
     TPasoFis FPaso;
 };

@@ -189,7 +189,10 @@ QWidget* TFormContenedorEditorFis::CrearPaginaGraficas()
     Plot3D1->SetOnCambioGrafica3D([this](TMensaje& M) { ProgresoSuperficie(M); });
     Plot3D1->SetOnTerminado([this](const TSuperficieFis& S) { SuperficieTerminada(S); });
     connect(CBVerContorno, &QCheckBox::toggled, this, [this] { VerContornoClick(); });
-    connect(HojaGraficaButton3D, &QPushButton::clicked, this, [this] { Grafica3DClick(); });
+    connect(HojaGraficaButton3D, &QPushButton::clicked, this, [this] {
+        FDibujoCallado = false;
+        Grafica3DClick();
+    });
     connect(BParar, &QPushButton::clicked, this, [this] { PararGrafica(); });
     connect(HojaGraficaScrollBarCambiarTamagno, &QScrollBar::valueChanged, this,
             [this](int Valor) { Plot3D1->SetAumento(Valor / 100.0); });
@@ -224,6 +227,20 @@ void TFormContenedorEditorFis::VerContornoClick()
         HojaGraficaLabelEJEY->setText(QStringLiteral("EJE Y"));
 }
 
+void TFormContenedorEditorFis::DibujarAlMostrar()
+{
+    if (!FIS || !isVisible() || General->currentIndex() != pgGraficas ||
+        !HojaGraficaButton3D->isEnabled())
+        return;
+    {
+        const auto cerrojo = FIS->Cerrojo();
+        if (FIS->VariablesDeEntrada().Count() == 0 || FIS->VariablesDeSalida().Count() == 0)
+            return;
+    }
+    FDibujoCallado = true;
+    Grafica3DClick();
+}
+
 void TFormContenedorEditorFis::Grafica3DClick()
 {
     if (!FIS)
@@ -246,7 +263,8 @@ void TFormContenedorEditorFis::DibujarCorte(const std::string& X, const std::str
     double valor = 0;
     const std::string texto = RecortarFis(AWin1252(HojaGraficaEditValor->text()));
     if (!texto.empty() && !EsNumeroReal(texto, valor)) {
-        ::MostrarMensaje(TextoMensaje(1084), true);
+        if (!FDibujoCallado)
+            ::MostrarMensaje(TextoMensaje(1084), true);
         return;
     }
     FgraficaContorno->setVisible(true);
@@ -256,7 +274,8 @@ void TFormContenedorEditorFis::DibujarCorte(const std::string& X, const std::str
                                           valor);
     } catch (const std::exception& e) {
         PararGrafica();
-        MostrarError(e);
+        if (!FDibujoCallado)
+            MostrarError(e);
     }
 }
 
@@ -269,10 +288,12 @@ void TFormContenedorEditorFis::DibujarSuperficie(const std::string& X, const std
     Plot3D1->Vaciar();
     try {
         HojaGraficaEditValoresVariables->setText(DeWin1252(getValoresQuietas(*FIS, X, Y, Quietas)));
-        Plot3D1->dibujar3D(*FIS, X, Y, S, Quietas);
+        // With one input the surface runs over it on both axes until another is chosen.
+        Plot3D1->dibujar3D(*FIS, X, Y.empty() && FDibujoCallado ? X : Y, S, Quietas);
     } catch (const std::exception& e) {
         PararGrafica();
-        MostrarError(e);
+        if (!FDibujoCallado)
+            MostrarError(e);
         return;
     }
     Colorear(HojaGraficaLabelEJEX, Plot3D1->Colores().EjeX);
@@ -291,7 +312,7 @@ void TFormContenedorEditorFis::ProgresoSuperficie(const TMensaje& M)
 void TFormContenedorEditorFis::SuperficieTerminada(const TSuperficieFis& S)
 {
     PararGrafica();
-    if (!S.Error.empty())
+    if (!S.Error.empty() && !FDibujoCallado)
         ::MostrarMensaje(S.Error, true);
 }
 

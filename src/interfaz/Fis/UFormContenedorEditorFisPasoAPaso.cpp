@@ -210,7 +210,7 @@ void TFormContenedorEditorFis::LlenarListaHechos()
     PPEditValoresEntrada->setText(DeWin1252(PPValoresEntrada));
 }
 
-void TFormContenedorEditorFis::Jugar()
+void TFormContenedorEditorFis::Jugar(bool Decir)
 {
     if (!FIS)
         return;
@@ -226,7 +226,8 @@ void TFormContenedorEditorFis::Jugar()
     try {
         FPaso = EjecutarPaso(*FIS, FlistaHechos);
     } catch (const std::exception& e) {
-        MostrarError(e);
+        if (Decir)
+            MostrarError(e);
     }
     for (const TPertenenciasEntradaFis& p : FPaso.Pertenencias) {
         auto* nodo = new QTreeWidgetItem(TvWlistaPertenencia, QStringList(DeWin1252(p.Entrada)));

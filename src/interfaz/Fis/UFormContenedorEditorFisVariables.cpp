@@ -241,9 +241,11 @@ void TFormContenedorEditorFis::CargarEntradaCombo(int Indice)
 {
     FNombreEnEdicion.clear();
     if (FIS && Indice >= 0) {
+        // The combo lists the kind the radio buttons show; an input and an output may share a
+        // name.
         const std::string nombre = AWin1252(ListanombreVariableLinguistica->itemText(Indice));
-        FEntradaEnEdicion = FIS->VariablesDeEntrada().get(nombre) != nullptr;
-        if (FEntradaEnEdicion || FIS->VariablesDeSalida().get(nombre))
+        FEntradaEnEdicion = RBEntrada->isChecked();
+        if ((FEntradaEnEdicion ? FIS->VariablesDeEntrada() : FIS->VariablesDeSalida()).get(nombre))
             FNombreEnEdicion = nombre;
     }
     const TVariableLinguistica* v = VariableLinguisticaEnEdicion();
@@ -360,7 +362,7 @@ void TFormContenedorEditorFis::EliminarVariable()
 {
     TFormEliminarVariableLinguistica confirmar(this);
     if (confirmar.exec() == QDialog::Accepted && VariableLinguisticaEnEdicion()) {
-        FIS->BorrarVariableLinguistica(FNombreEnEdicion);
+        FIS->BorrarVariableLinguistica(FNombreEnEdicion, FEntradaEnEdicion);
         FNombreEnEdicion.clear();
     }
     ActualizarEditor();
@@ -448,7 +450,7 @@ void TFormContenedorEditorFis::BotonDobleClick()
                                          AWin1252(EditparametrosConjunto->text()),
                                          AWin1252(EditNombreConjunto->text()));
         else
-            (void)FIS->BorrarConjunto(FNombreEnEdicion, seleccionado);
+            (void)FIS->BorrarConjunto(FNombreEnEdicion, FEntradaEnEdicion, seleccionado);
     } catch (const std::exception& e) {
         MostrarError(e);
     }

@@ -1,6 +1,7 @@
 #include "Editor/UReglasPropiedadesElemento.h"
 
 #include "Comunes/UWin1252.h"
+#include "Fis/UFaltasFis.h"
 #include "Formulas/UFunciones.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
@@ -137,6 +138,27 @@ std::string RecortarDefinicion(const std::string& Texto)
 std::string PreguntaSalvarCambios(const TElemento& Elemento)
 {
     return TextoMensaje(1002) + Elemento.Identificador();
+}
+
+std::string MotivoFisInvalido(const TElemento& Elemento)
+{
+    auto* fis = dynamic_cast<const TFisDinamico*>(&Elemento);
+    if (!fis || !fis->ComponenteFIS())
+        return {};
+    std::vector<std::string> nombres;
+    for (const TNodoRelacionado& n : ElementosRelacionados(Elemento)) {
+        if (n.Hijos.empty())
+            nombres.push_back(n.Nombre);
+        for (const TNodoRelacionado& h : n.Hijos)
+            nombres.push_back(h.Nombre);
+    }
+    const std::string faltas = TextoFaltasFis(FaltasFis(*fis->ComponenteFIS(), nombres));
+    if (!faltas.empty())
+        return faltas;
+    if (ControlIdiomas().idiomaActual() == TIdiomas::IIngles)
+        return "The fuzzy system lacks nothing: check that the elements linked into it are valid.";
+    return Utf8AWin1252("Al sistema difuso no le falta nada: revise que los elementos enlazados "
+                        "a él sean válidos.");
 }
 
 std::string AvisoCaracteresReemplazados()

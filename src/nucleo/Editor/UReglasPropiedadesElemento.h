@@ -70,3 +70,8 @@ std::string PreguntaSalvarCambios(const TElemento& Elemento);
 /// The note shown when text typed into a dialog held characters that model text cannot hold,
 /// in the current language.
 std::string AvisoCaracteresReemplazados();
+
+/// Why a fuzzy element that did not check is not valid, in the current language: what its
+/// system lacks given the elements linked into it, or, lacking nothing, that the linked
+/// elements must be valid. "" for any other kind.
+std::string MotivoFisInvalido(const TElemento& Elemento);

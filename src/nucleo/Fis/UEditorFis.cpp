@@ -65,11 +65,14 @@ std::string TextoUniverso(const TDominio& Universo)
     return Lista({Universo.LimiteInferior(), Universo.LimiteSuperior()});
 }
 
-std::string AgregarVariableNueva(TFIS& Fis, bool Entrada)
+std::string AgregarVariableNueva(TFIS& Fis, bool Entrada, const std::string& Nombre)
 {
     TListaVariableLinguistica& lista = Entrada ? Fis.VariablesDeEntrada() : Fis.VariablesDeSalida();
+    const std::string dado = MayusculasFis(RecortarFis(Nombre));
     const std::string nombre =
-        (Entrada ? "NUEVA_ENTRADA_" : "NUEVA_SALIDA_") + std::to_string(lista.Count() + 1);
+        !dado.empty() ? dado
+                      : (Entrada ? "NUEVA_ENTRADA_" : "NUEVA_SALIDA_") +
+                            std::to_string(lista.Count() + 1);
     if (lista.get(nombre))
         return {};
     auto v = std::make_unique<TVariableLinguistica>();

@@ -22,10 +22,11 @@ std::string ParametrosPorDefecto(const std::string& Tipo, const TDominio* Univer
 /// "[lower,upper]".
 std::string TextoUniverso(const TDominio& Universo);
 
-/// Adds "NUEVA_ENTRADA_n" or "NUEVA_SALIDA_n" (n the count before, plus 1) over [0, 100] with
-/// three sets and, for an input, a one-point singleton fuzzifier at 0. Answers the name, or ""
-/// when the list already holds that name (nothing is added then).
-std::string AgregarVariableNueva(TFIS& Fis, bool Entrada);
+/// Adds a variable named Nombre (in capitals), or "NUEVA_ENTRADA_n" / "NUEVA_SALIDA_n" (n the
+/// count before, plus 1) when Nombre is empty, over [0, 100] with three sets and, for an input,
+/// a one-point singleton fuzzifier at 0. Answers the name, or "" when the list already holds
+/// that name (nothing is added then).
+std::string AgregarVariableNueva(TFIS& Fis, bool Entrada, const std::string& Nombre = {});
 
 /// Whether "Modificar Variable" acts for these edits: the universe text is two numbers and a
 /// bound differs, or the bounds are the same and the name differs.

@@ -497,13 +497,36 @@ void TFIS::BorrarVariableLinguistica(const std::string& nombre)
         "(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])", salida.get(), nullptr);
 }
 
+void TFIS::BorrarVariableLinguistica(const std::string& nombre, bool Entrada)
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    std::unique_ptr<TVariableLinguistica> v =
+        (Entrada ? FVariablesDeEntrada : FVariablesDeSalida).eliminar(nombre);
+    if (!v)
+        return;
+    if (!Entrada)
+        FEsFisPreparado = false;
+    const std::string variable = MayusculasFis(RecortarFis(nombre));
+    QuitarReglasDe(
+        [&](const std::string& Texto, const TTerminoRegla& T) {
+            return T.EnConsecuente != Entrada &&
+                   MayusculasFis(Texto.substr(T.Variable, T.LargoVariable)) == variable;
+        },
+        "(?<=[\\s,])" + EscaparPatron(nombre) + "(?=[\\s,])", Entrada ? nullptr : v.get(),
+        nullptr);
+}
+
 bool TFIS::BorrarConjunto(const std::string& varLing, const std::string& Conjunto)
 {
     std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
-    TVariableLinguistica* v = FVariablesDeEntrada.get(varLing);
-    const bool esEntrada = v != nullptr;
-    if (!v)
-        v = FVariablesDeSalida.get(varLing);
+    return BorrarConjunto(varLing, FVariablesDeEntrada.get(varLing) != nullptr, Conjunto);
+}
+
+bool TFIS::BorrarConjunto(const std::string& varLing, bool VarEntrada, const std::string& Conjunto)
+{
+    std::lock_guard<std::recursive_mutex> cerrojo(FCerrojo);
+    TVariableLinguistica* v = (VarEntrada ? FVariablesDeEntrada : FVariablesDeSalida).get(varLing);
+    const bool esEntrada = VarEntrada;
     if (!v)
         return false;
     std::unique_ptr<TConjunto> conjunto = v->ListaConjuntoBorroso().eliminarConjunto(Conjunto);

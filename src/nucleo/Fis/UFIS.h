@@ -104,6 +104,10 @@ public:
     void BorrarVariableLinguistica(const std::string& nombre);
     /// Removes and frees the set and every rule that names it, plain or negated.
     bool BorrarConjunto(const std::string& varLing, const std::string& Conjunto);
+    /// As above, in the inputs (Entrada) or the outputs only: an input and an output may share
+    /// a name.
+    void BorrarVariableLinguistica(const std::string& nombre, bool Entrada);
+    bool BorrarConjunto(const std::string& varLing, bool VarEntrada, const std::string& Conjunto);
     /// Renames the variable and sets its universe (text of two numbers); its sets are built
     /// again over their full domain, and the rules follow the new name. False when the variable
     /// is absent; raises TErrorFis, changing nothing, 1075 for an empty name or one that another

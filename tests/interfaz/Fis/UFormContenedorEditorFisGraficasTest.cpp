@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +46,13 @@ struct TEditorGraficas {
         W.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
         W.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+        EsperarDibujo();
+    }
+    /// The end of the drawing under way, with what it sent on the way.
+    void EsperarDibujo()
+    {
+        W.Plot3D1->EsperarDibujo();
+        QApplication::processEvents();
     }
     /// "Grafica 3D" and the wait for its end.
     void Superficie()
@@ -103,6 +111,91 @@ TEST(UFormContenedorEditorFisGraficas, SuperficieCompletaConSuIndicador)
     TAyudaGrabada ayuda;
     w.BBAyuda->click();
     EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{2019});
+}
+
+TEST(UFormContenedorEditorFisGraficas, LaPaginaDibujaAlMostrarse)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    TFormContenedorEditorFis w;
+    w.SetComponenteFis(&f);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto esperar = [&w] {
+        w.Plot3D1->EsperarDibujo();
+        QApplication::processEvents();
+    };
+    // Shown from another page: the surface of the first output over the first two inputs.
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+    esperar();
+    const TSuperficieFis& s = w.Plot3D1->Ultima();
+    ASSERT_EQ(s.Evaluadas, 900);
+    EXPECT_EQ(w.FlatGauge1->value(), 900);
+    TListaUnidad salida;
+    ASSERT_TRUE(f.Evaluar({"TEMP", "HUMEDAD"}, {s.X(3), s.Y(11)}, salida));
+    EXPECT_EQ(s.Celda(3, 11), salida.Get(0).valor());
+    EXPECT_TRUE(w.HojaGraficaButton3D->isEnabled());
+    EXPECT_FALSE(w.BParar->isEnabled());
+
+    // With "Ver contorno", the cut is drawn instead, even when its value is no number.
+    w.CBVerContorno->click();
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgReglas);
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+    EXPECT_TRUE(w.FgraficaContorno->isVisible());
+    EXPECT_EQ(PuntosDe(*w.FgraficaContorno),
+              CurvaCorte(f, "TEMP", "HUMEDAD", "VENTILADOR", "[]", 0).Puntos);
+    w.HojaGraficaEditValor->setText(QStringLiteral("veinte"));
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+    w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+    EXPECT_TRUE(mensajes.Textos.isEmpty()) << mensajes.Textos.join(" | ").toStdString();
+
+    // Opened on the page, and a system that cannot be drawn yet: nothing said.
+    struct Caso {
+        const char* Nombre;
+        std::function<void(TFIS&)> Construir;
+        int Evaluadas;
+    };
+    const Caso casos[] = {
+        {"ventilador", ConstruirVentilador, 900},
+        {"una entrada",
+         [](TFIS& F) {
+             F.AgregarVariableLinguistica("TEMP", 0, 100, true);
+             F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,50,100]", "MEDIA",
+                                      "TEMP", true);
+             F.AgregarVariableLinguistica("VENTILADOR", 0, 10, false);
+             F.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,5,10]", "MEDIO",
+                                      "VENTILADOR", false);
+             F.AgregarRegla("TEMP ES MEDIA ENTONCES VENTILADOR ES MEDIO");
+         },
+         900},
+        {"sin salidas",
+         [](TFIS& F) { F.AgregarVariableLinguistica("TEMP", 0, 100, true); }, 0},
+        {"vacio", [](TFIS&) {}, 0},
+        {"sin reglas",
+         [](TFIS& F) {
+             ConstruirVentilador(F);
+             F.BaseDeReglas().Clear();
+         },
+         -1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TFIS g;
+        c.Construir(g);
+        TFormContenedorEditorFis v;
+        v.SetComponenteFis(&g);
+        v.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
+        v.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        v.Plot3D1->EsperarDibujo();
+        QApplication::processEvents();
+        if (c.Evaluadas >= 0) {
+            EXPECT_EQ(v.Plot3D1->Ultima().Evaluadas, c.Evaluadas);
+        }
+        EXPECT_TRUE(v.HojaGraficaButton3D->isEnabled());
+        EXPECT_TRUE(mensajes.Textos.isEmpty()) << mensajes.Textos.join(" | ").toStdString();
+    }
 }
 
 TEST(UFormContenedorEditorFisGraficas, PararAlCambiarDePaginaYAlCerrar)

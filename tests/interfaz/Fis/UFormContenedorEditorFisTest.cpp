@@ -5,6 +5,7 @@
 #include "Comunes/UTextoQt.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Fis/UFIS.h"
+#include "Fis/UFaltasFis.h"
 #include "Fis/UFormCrearFuncionMembrecia.h"
 #include "Fis/UFrameGeneradorDeReglas.h"
 #include "Fis/UGraficasFis.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
+#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -180,6 +182,50 @@ TEST(UFormContenedorEditorFis, VariablesNuevasRenombrarYBorrar)
     ASSERT_NE(f.VariablesDeSalida().get("CAUDAL"), nullptr);
     EXPECT_EQ(f.VariablesDeSalida().get("CAUDAL")->dominio().LimiteSuperior(), 5);
     EXPECT_EQ(Nodos(*w.SalidasFis), QStringList{"CAUDAL"});
+}
+
+TEST(UFormContenedorEditorFis, UnaEntradaYUnaSalidaDeUnMismoNombre)
+{
+    // The level read and the level wanted: with the output chosen, every variable button acts
+    // on the output, the input stays as it was.
+    TMensajesGrabados mensajes;
+    TFIS f;
+    f.AgregarVariableLinguistica("NIVEL", 0, 100, true);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,50,100]", "MEDIO", "NIVEL",
+                             true);
+    f.AgregarVariableLinguistica("NIVEL", 0, 10, false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[0,2,5]", "BAJO", "NIVEL", false);
+    f.AgregarConjuntoBorroso(TTipoFuncionMembresia::Triangular, "[5,8,10]", "ALTO", "NIVEL", false);
+    const TVariableLinguistica& entrada = *f.VariablesDeEntrada().get("NIVEL");
+    TEditor e(f);
+    TFormContenedorEditorFis& w = e.W;
+    w.RBSalida->click();
+    ASSERT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("NIVEL"));
+    EXPECT_EQ(w.TipoVarLingu->text(), QStringLiteral("Salida"));
+    EXPECT_EQ(w.dominioVariableLinguistica->text(), QStringLiteral("[0,10]"));
+    EXPECT_EQ(Textos(*w.listaDeConjuntos), (QStringList{"BAJO", "ALTO"}));
+    ASSERT_EQ(w.VariableLinguisticaEnEdicion(), f.VariablesDeSalida().get("NIVEL"));
+
+    Escribir(w.dominioVariableLinguistica, QStringLiteral("[0,20]"));
+    w.BModificarVariable->click();
+    EXPECT_EQ(f.VariablesDeSalida().get("NIVEL")->dominio().LimiteSuperior(), 20);
+    EXPECT_EQ(entrada.dominio().LimiteSuperior(), 100);
+    EXPECT_EQ(w.TipoVarLingu->text(), QStringLiteral("Salida"));
+
+    // The set "&Eliminar" and "Eliminar Variable" too.
+    w.listaDeConjuntos->setCurrentIndex(1);
+    emit w.listaDeConjuntos->activated(1);
+    ASSERT_EQ(w.ButtonElimininarConjunto->text(), QStringLiteral("&Eliminar"));
+    w.ButtonElimininarConjunto->click();
+    EXPECT_EQ(f.VariablesDeSalida().get("NIVEL")->ListaConjuntoBorroso().Count(), 1);
+    EXPECT_EQ(entrada.ListaConjuntoBorroso().Count(), 1);
+    TGuion confirmar({[](QDialog& D) { D.accept(); }});
+    w.BEliminarVariable->click();
+    EXPECT_EQ(confirmar.Hechos(), 1u);
+    EXPECT_EQ(f.VariablesDeSalida().Count(), 0);
+    ASSERT_EQ(f.VariablesDeEntrada().Count(), 1);
+    EXPECT_EQ(f.VariablesDeEntrada().get(0), &entrada);
+    EXPECT_TRUE(mensajes.Textos.isEmpty()) << mensajes.Textos.join(" | ").toStdString();
 }
 
 TEST(UFormContenedorEditorFis, ConjuntosPorTextoYArrastrados)
@@ -413,7 +459,9 @@ TEST(UFormContenedorEditorFis, DesdeElBotonFisDelDialogoDelElemento)
     EXPECT_EQ(aplicaciones, 0);
     EXPECT_TRUE(mensajes.Textos.isEmpty());
 
-    // OK: the outputs follow the output variables and the change is applied.
+    // OK: the outputs follow the output variables and the change is applied, once the user
+    // chose to keep a system whose inputs no linked element feeds.
+    mensajes.Respuesta = true;
     TGuion aceptar({[](QDialog& D) {
         auto& w = dynamic_cast<TFormContenedorEditorFis&>(D);
         w.BNuevaSalida->click();
@@ -425,6 +473,8 @@ TEST(UFormContenedorEditorFis, DesdeElBotonFisDelDialogoDelElemento)
     EXPECT_EQ(fz.ComponenteFIS()->VariablesDeSalida().Count(), 2);
     ASSERT_NE(fz.ElementosDeSalida(), nullptr);
     EXPECT_EQ(fz.ElementosDeSalida()->Count(), 2);
+    ASSERT_EQ(mensajes.Preguntas.size(), 1);
+    EXPECT_TRUE(mensajes.Preguntas[0].contains(QStringLiteral("TEMP")));
 }
 
 TEST(UFormContenedorEditorFis, ElementosRelacionadosComoEntradas)
@@ -443,11 +493,90 @@ TEST(UFormContenedorEditorFis, ElementosRelacionadosComoEntradas)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // "Temp" is the input TEMP already; "Sub" has children.
     EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "Presion"}));
-    QTreeWidgetItem* presion = w.FTVElemRel->topLevelItem(1);
-    emit w.FTVElemRel->itemDoubleClicked(presion, 0);
-    ASSERT_NE(f.VariablesDeEntrada().get("PRESION"), nullptr);
-    EXPECT_EQ(f.VariablesDeEntrada().get("PRESION")->difusor(), nullptr);
-    EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "PRESION"}));
+    EXPECT_TRUE(w.EntradasFis->topLevelItem(1)->font(0).italic());
+    EXPECT_FALSE(w.EntradasFis->topLevelItem(0)->font(0).italic());
+    // A double click in either tree makes an input ready to edit and to take part in rules:
+    // the sets and fuzzifier of a new input, shown on the variable page and in the builder.
+    struct Caso {
+        const char* Nombre;
+        std::function<void()> DobleClic;
+    };
+    const Caso casos[] = {
+        {"en la lista de relacionados",
+         [&] { emit w.FTVElemRel->itemDoubleClicked(w.FTVElemRel->topLevelItem(1), 0); }},
+        {"en el arbol de entradas",
+         [&] { emit w.EntradasFis->itemDoubleClicked(w.EntradasFis->topLevelItem(1), 0); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TFIS g;
+        ConstruirVentilador(g);
+        w.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
+        w.SetComponenteFis(&g);
+        w.ActualizarEditor();
+        c.DobleClic();
+        const TVariableLinguistica* presion = g.VariablesDeEntrada().get("PRESION");
+        ASSERT_NE(presion, nullptr);
+        EXPECT_EQ(presion->ListaConjuntoBorroso().Count(), 3);
+        EXPECT_NE(presion->difusor(), nullptr);
+        EXPECT_EQ(Nodos(*w.EntradasFis), (QStringList{"TEMP", "PRESION"}));
+        EXPECT_EQ(w.EntradasFis->topLevelItem(1)->childCount(), 3);
+        EXPECT_EQ(w.General->currentIndex(), TFormContenedorEditorFis::pgVariables);
+        EXPECT_TRUE(w.RBEntrada->isChecked());
+        EXPECT_EQ(w.ListanombreVariableLinguistica->currentText(), QStringLiteral("PRESION"));
+        EXPECT_EQ(w.dominioVariableLinguistica->text(), QStringLiteral("[0,100]"));
+        EXPECT_EQ(w.listaDeConjuntos->count(), 3);
+        EXPECT_EQ(w.GeneradorDeReglas->Entradas->Cuenta(), 2);
+        // A second double click shows it again and adds nothing.
+        emit w.FTVElemRel->itemDoubleClicked(w.FTVElemRel->topLevelItem(1), 0);
+        EXPECT_EQ(g.VariablesDeEntrada().Count(), 2);
+    }
+    w.SetComponenteFis(&f);
+}
+
+TEST(UFormContenedorEditorFis, AceptarDiceLoQueFaltaYDejaConservarlo)
+{
+    TMensajesGrabados mensajes;
+    TFIS f;
+    ConstruirVentilador(f);
+    QTreeWidget relacionados;
+    new QTreeWidgetItem(&relacionados, QStringList("Temp"));
+    const auto abrir = [&](TFormContenedorEditorFis& W) {
+        W.SetComponenteFis(&f);
+        W.SetTVElemRel(&relacionados);
+        W.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
+    };
+    {
+        // Nothing lacking: no question.
+        TFormContenedorEditorFis w;
+        abrir(w);
+        w.BBAceptar->click();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_TRUE(mensajes.Preguntas.isEmpty());
+    }
+    TFormContenedorEditorFis w;
+    abrir(w);
+    w.BNuevaEntrada->click();
+    w.BNuevaSalida->click();
+    f.VariablesDeSalida().get("NUEVA_SALIDA_2")->ListaConjuntoBorroso().Clear();
+    const std::vector<uint8_t> antes = Bytes(f);
+    w.BBAceptar->click();
+    ASSERT_EQ(mensajes.Preguntas.size(), 1);
+    const QString pregunta = mensajes.Preguntas[0];
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("NUEVA_ENTRADA_2"))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("NUEVA_SALIDA_2"))) << pregunta.toStdString();
+    EXPECT_FALSE(pregunta.contains(QStringLiteral(" TEMP"))) << pregunta.toStdString();
+    EXPECT_TRUE(pregunta.endsWith(DeWin1252(PreguntaConservarFis())));
+    // "No": the window stays open on the system as it was.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Bytes(f), antes);
+    // "Yes": the unfinished system is kept.
+    mensajes.Respuesta = true;
+    w.BBAceptar->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(Bytes(f), antes);
 }
 
 TEST(UFormContenedorEditorFis, PaginaDeReglas)

@@ -204,6 +204,12 @@ struct TSistemaDosEntradas {
             QTest::mouseClick(boton, Qt::LeftButton);
             renombrar(nombre);
         }
+        ConstruirReglasEnElEditor(W);
+    }
+    /// The defuzzifier and the nine rules, with the editor's lists, on variables already there;
+    /// the editor stays open on the rule page.
+    void ConstruirReglasEnElEditor(TFormContenedorEditorFis& W) const
+    {
         W.General->setCurrentIndex(TFormContenedorEditorFis::pgGeneral);
         const int centro = W.listaDeborrosificador->findText(QStringLiteral("Centro_Masa"));
         W.listaDeborrosificador->setCurrentIndex(centro);

@@ -93,6 +93,24 @@ TEST(UEditorFis, VariablesNuevas)
     EXPECT_TRUE(f.Evaluar({"NUEVA_ENTRADA_1"}, {50}, salida));
 }
 
+TEST(UEditorFis, UnaVariableConElNombreDado)
+{
+    // An element linked into the fuzzy element becomes an input ready to edit and to run.
+    TFIS f;
+    EXPECT_EQ(AgregarVariableNueva(f, true, " Presion "), "PRESION");
+    EXPECT_EQ(AgregarVariableNueva(f, true, "presion"), "");
+    EXPECT_EQ(AgregarVariableNueva(f, false, "Alarma"), "ALARMA");
+    EXPECT_EQ(AgregarVariableNueva(f, true), "NUEVA_ENTRADA_2");
+    const TVariableLinguistica& v = *f.VariablesDeEntrada().get("PRESION");
+    EXPECT_EQ(TextoUniverso(v.dominio()), "[0,100]");
+    EXPECT_EQ(v.ListaConjuntoBorroso().Count(), 3);
+    ASSERT_NE(v.difusor(), nullptr);
+    f.AgregarRegla("PRESION ES CONJUNTO_3 ENTONCES ALARMA ES CONJUNTO_3");
+    TListaUnidad salida;
+    ASSERT_TRUE(f.Evaluar({"PRESION", "NUEVA_ENTRADA_2"}, {90, 0}, salida));
+    EXPECT_GT(salida.Get(0).valor(), 50);
+}
+
 TEST(UEditorFis, BotonesDeVariableYDeConjunto)
 {
     TFIS f;
