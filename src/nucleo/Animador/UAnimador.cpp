@@ -268,6 +268,8 @@ std::string TAnimador::TextoTiempo(double Tiempo) const
 
 bool TAnimador::ArrancarControles()
 {
+    FinDeCorrida();
+    FArranques.fetch_add(1, std::memory_order_acq_rel);
     FControlesEnCorrida = IniciarControles();
     PrepararLotes();
     return FControlesEnCorrida;
@@ -509,28 +511,33 @@ void TAnimador::CambioEstadoMotor(TMotor&)
             const std::lock_guard<std::mutex> cerrojo(FCerrojoLote);
             FEntregarCadaPunto = EstadoSimulacion() == 2;
         }
-        Entregar();
-        TMensaje m = CrearMensaje(4, 0, 0, this);
-        EnviarMensaje(m);
-        if (EstadoSimulacion() == 3)
-            FinDeCorrida();
+        AtenderCambioEstado();
         return;
     }
     // Never waits for the main thread here: a main-thread reader of the engine's state waits
     // for this handler. A breakpoint's points were shown before the pause (PasoMotor).
-    // A run that ends by itself: its thread tells the main thread and goes on ending.
+    // A run that ends by itself: its thread tells the main thread and goes on ending. The
+    // notice may be served after another start began (a start waits for old threads serving
+    // the queue): the state it would read then is that start's, which this notice must not end.
     std::weak_ptr<TAnimador*> vivo = FVivo;
-    InvocadorPrincipal().Invocar([vivo] {
+    const uint64_t arranque = FArranques.load(std::memory_order_acquire);
+    InvocadorPrincipal().Invocar([vivo, arranque] {
         const std::shared_ptr<TAnimador*> a = vivo.lock();
         if (!a)
             return;
         TAnimador& animador = **a;
-        animador.Entregar();
-        TMensaje m = CrearMensaje(4, 0, 0, &animador);
-        animador.EnviarMensaje(m);
-        if (animador.EstadoSimulacion() == 3)
-            animador.FinDeCorrida();
+        if (animador.FArranques.load(std::memory_order_acquire) == arranque)
+            animador.AtenderCambioEstado();
     });
+}
+
+void TAnimador::AtenderCambioEstado()
+{
+    Entregar();
+    TMensaje m = CrearMensaje(4, 0, 0, this);
+    EnviarMensaje(m);
+    if (EstadoSimulacion() == 3)
+        FinDeCorrida();
 }
 
 void TAnimador::FinDeCorrida()
@@ -553,20 +560,27 @@ bool TAnimador::PuedeIniciarAnim()
     return FMotor && FMotor->PuedeIniciar();
 }
 
-std::string TAnimador::TextoNoIniciar() const
+std::string TextoElementoFallido(TMotorTarvesino& Motor, TDatosProyecto* Datos)
 {
-    const std::string& nombre = FMotor->ManejadorEvaluacion().ElementoFallido();
-    TElemento* e = nombre.empty() || !FDatos || !FDatos->ListaElementos()
+    const std::string& nombre = Motor.ManejadorEvaluacion().ElementoFallido();
+    TElemento* e = nombre.empty() || !Datos || !Datos->ListaElementos()
                        ? nullptr
-                       : FDatos->ListaElementos()->ElementoConNombre(nombre);
+                       : Datos->ListaElementos()->ElementoConNombre(nombre);
     if (!e)
-        return kTextoNoIniciar;
+        return std::string();
     // The diagram shows it as badly defined, as the user is told.
     e->SetElemOk(false);
-    return std::string(kTextoNoIniciar) + "\r\n" + Utf8AWin1252("La ecuación de ") +
-           e->Identificador() + " = " + e->Definicion() +
+    return Utf8AWin1252("La ecuación de ") + e->Identificador() + " = " + e->Definicion() +
            Utf8AWin1252(" no da un valor numérico al comenzar (una división entre cero, la raíz o "
                         "el logaritmo de un negativo...)");
+}
+
+std::string TAnimador::TextoNoIniciar() const
+{
+    const std::string motivo = TextoElementoFallido(*FMotor, FDatos);
+    if (motivo.empty())
+        return kTextoNoIniciar;
+    return std::string(kTextoNoIniciar) + "\r\n" + motivo;
 }
 
 void TAnimador::IniciarAnimacion()
@@ -606,6 +620,21 @@ void TAnimador::PausaAnimacion()
 {
     if (FMotor)
         FMotor->Pausa();
+}
+
+void TAnimador::PausarAnimacion()
+{
+    if (FMotor)
+        FMotor->Pausar();
+}
+
+void TAnimador::ReanudarAnimacion()
+{
+    if (!FMotor)
+        return;
+    FMotor->Reanudar();
+    TMensaje cambio = CrearMensaje(5, 2, 0, this);
+    EnviarMensaje(cambio);
 }
 
 void TAnimador::CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion)

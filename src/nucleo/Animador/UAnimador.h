@@ -37,6 +37,19 @@ public:
     virtual void PararAnimacion() = 0;
     virtual void PasoAnimacion() = 0;
     virtual void PausaAnimacion() = 0;
+    /// Pauses what runs and nothing else: a run that ends or pauses by itself meanwhile keeps
+    /// its state (never a read of the state and then a toggle).
+    virtual void PausarAnimacion()
+    {
+        if (EstaCorriendo())
+            PausaAnimacion();
+    }
+    /// Resumes what is paused and nothing else: a run that ended meanwhile is not started again.
+    virtual void ReanudarAnimacion()
+    {
+        if (EstaPausado())
+            IniciarAnimacion();
+    }
     /// Writes NuevoValor at Posicion (from 0) of the named variable; an unknown name changes
     /// nothing. A paused run is written once it has parked; a running one takes the value at
     /// its next step.
@@ -55,6 +68,11 @@ std::string FechaCortaTexto(double Fecha);
 /// last digits ("2.4000000000000004"). Without a usable step, the shortest text that reads
 /// back as the same number.
 std::string TextoTiempoSimulacion(double Tiempo, double Paso, double Inicio);
+
+/// Why Motor's model cannot start, when its evaluation knows the element whose equation
+/// stopped it: that equation, and the element marked not valid in Datos' diagram, as the user
+/// is told. Empty when the element is not known.
+std::string TextoElementoFallido(TMotorTarvesino& Motor, TDatosProyecto* Datos);
 
 class TAnimador : public TObjeto, public IElementoAlmacenable, public IAnimador {
 public:
@@ -125,6 +143,8 @@ public:
     void PararAnimacion() override;
     void PasoAnimacion() override;
     void PausaAnimacion() override;
+    void PausarAnimacion() override;
+    void ReanudarAnimacion() override;
     void CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion) override;
     bool EstaCorriendo() const override { return EstadoSimulacion() == 1; }
     bool EstaParado() const override { return EstadoSimulacion() == 3; }
@@ -160,10 +180,16 @@ protected:
 
     /// The engine's handlers.
     virtual void CambioEstadoMotor(TMotor& Sender);
+    /// On the main thread, for a change of state of the current start (a notice of an earlier
+    /// start never gets here): the kept points, message 4, and the end of the run once it
+    /// stopped.
+    virtual void AtenderCambioEstado();
     virtual void PasoMotor(TMotor& Sender);
     virtual void PrepararMotor(TMotor& Sender, bool& HuboError);
 
-    /// On the main thread: the controls start for a run; false when one refused.
+    /// On the main thread: the controls start for a run; false when one refused. A start
+    /// whose end was not told yet ends first; from here on, notices of the runs started before
+    /// are let go.
     bool ArrancarControles();
     /// The status bar's text of a recorded time.
     std::string TextoTiempo(double Tiempo) const;
@@ -208,6 +234,9 @@ private:
     std::vector<ICustomAnim*> FControles;
     /// The controls were started and not yet stopped (main thread only).
     bool FControlesEnCorrida = false;
+    /// The starts of the controls so far; a run thread's notice carries the number of the
+    /// start it belongs to, read when it is sent (a run thread exists only after its start).
+    std::atomic<uint64_t> FArranques{0};
     std::atomic<double> FTiempoPunto{0.0};
     std::atomic<bool> FTiempoPendiente{false};
     /// Points kept by the run thread for the main thread: times, and per point the values of

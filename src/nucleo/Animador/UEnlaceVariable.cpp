@@ -55,7 +55,7 @@ bool TEnlaceVariable::Tomar(IAnimador* Animador)
     if (Animador) {
         FEstabaPausado = Animador->EstaPausado();
         if (!FEstabaPausado)
-            Animador->PausaAnimacion();
+            Animador->PausarAnimacion();
     }
     return true;
 }
@@ -77,7 +77,7 @@ bool TEnlaceVariable::Soltar(IAnimador* Animador, double Valor)
         Animador->CambiarValorDe(e->Nombre(), Valor, FPosVector);
     FCambiandoValor = false;
     // A run that ended while the control was held is not started again.
-    if (escribe && Animador && !FEstabaPausado && Animador->EstaPausado())
-        Animador->IniciarAnimacion();
+    if (escribe && Animador && !FEstabaPausado)
+        Animador->ReanudarAnimacion();
     return escribe;
 }

@@ -53,10 +53,11 @@ bool TModificadorVariables::SetListaMotores(const std::vector<TMotor*>& Motores,
 
 bool TModificadorVariables::Detener()
 {
-    // All are asked first, so that they come to rest together.
+    // All are asked first, so that they come to rest together. Pausar, not a read and then a
+    // toggle: a run that pauses or ends by itself in between keeps its state.
     for (const TMotorTomado& t : FMotores)
-        if (t.Motor && t.Motor->EstadoSimulacion() == esReproduccion)
-            t.Motor->Pausa();
+        if (t.Motor)
+            t.Motor->Pausar();
     bool estacionados = true;
     for (const TMotorTomado& t : FMotores)
         if (t.Motor && !t.Motor->EsperarEstacionado())
@@ -119,6 +120,6 @@ bool TModificadorVariables::Aceptar()
 void TModificadorVariables::Cancelar()
 {
     for (const TMotorTomado& t : FMotores)
-        if (t.Motor && t.EstadoAnterior == esReproduccion && t.Motor->EstadoSimulacion() == esPausa)
-            t.Motor->Iniciar();
+        if (t.Motor && t.EstadoAnterior == esReproduccion)
+            t.Motor->Reanudar(); // a run that ended meanwhile is not started again
 }

@@ -80,6 +80,22 @@ void TMotor::SetEstadoSimulacion(TEstadoSimulacion Value)
 {
     if (FEstadoSimulacion.exchange(Value, std::memory_order_acq_rel) == Value)
         return;
+    AvisarCambioEstado(Value);
+}
+
+bool TMotor::CambiarEstadoDesde(TEstadoSimulacion Desde, TEstadoSimulacion Value)
+{
+    if (Desde == Value)
+        return EstadoInterno() == Desde;
+    TEstadoSimulacion esperado = Desde;
+    if (!FEstadoSimulacion.compare_exchange_strong(esperado, Value, std::memory_order_acq_rel))
+        return false;
+    AvisarCambioEstado(Value);
+    return true;
+}
+
+void TMotor::AvisarCambioEstado(TEstadoSimulacion Value)
+{
     const bool enHilo = !InvocadorPrincipal().EsHiloPrincipal();
     if (enHilo)
         FAvisosEnHilo.fetch_add(1, std::memory_order_acq_rel);
@@ -115,10 +131,20 @@ void TMotor::Detener()
 void TMotor::Pausa()
 {
     switch (EstadoInterno()) {
-    case esReproduccion: SetEstadoSimulacion(esPausa); break;
-    case esPausa: SetEstadoSimulacion(esReproduccion); break;
+    case esReproduccion: Pausar(); break;
+    case esPausa: Reanudar(); break;
     default: break;
     }
+}
+
+void TMotor::Pausar()
+{
+    (void)CambiarEstadoDesde(esReproduccion, esPausa);
+}
+
+void TMotor::Reanudar()
+{
+    (void)CambiarEstadoDesde(esPausa, esReproduccion);
 }
 
 void TMotor::Paso()

@@ -124,8 +124,14 @@ public:
     virtual void Iniciar();
     /// Here: stopped.
     virtual void Detener();
-    /// Here: running becomes paused, paused becomes running, any other state stays.
+    /// Running becomes paused, paused becomes running (Pausar or Reanudar on the state read
+    /// once), any other state stays.
     virtual void Pausa();
+    /// Running becomes paused; any other state stays. The change is one step: a run that ends
+    /// or pauses by itself meanwhile keeps the state it set.
+    virtual void Pausar();
+    /// Paused becomes running; any other state stays, in one step as Pausar.
+    virtual void Reanudar();
     /// One recording interval; here: paused.
     virtual void Paso();
     /// After a pause: waits until the run thread, if any, has parked (or ended), so that the
@@ -145,6 +151,10 @@ protected:
     /// Stores Value and, when it differs from the state held, raises OnCambioEstado with this
     /// engine; what the handler raises is swallowed, the state stays changed.
     void SetEstadoSimulacion(TEstadoSimulacion Value);
+    /// Value in place of Desde, in one step, raising OnCambioEstado as SetEstadoSimulacion;
+    /// false, with nothing changed, when the state is not Desde (the run thread may have set
+    /// another meanwhile).
+    bool CambiarEstadoDesde(TEstadoSimulacion Desde, TEstadoSimulacion Value);
     /// Stores Value without an event (a veto's esNinguno, the stop of an engine being freed).
     void PonerEstadoSinAviso(TEstadoSimulacion Value)
     {
@@ -174,6 +184,9 @@ protected:
     bool TieneOnPreparar() const { return static_cast<bool>(FOnPreparar); }
 
 private:
+    /// OnCambioEstado for a change to Value just made.
+    void AvisarCambioEstado(TEstadoSimulacion Value);
+
     TCondiciones FCondicionesIniciales;
     TEventoMensaje FOnMensaje;
     TEventoMotor FOnPaso;

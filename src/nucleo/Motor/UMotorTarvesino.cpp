@@ -483,11 +483,15 @@ void TMotorTarvesino::Iniciar()
 {
     const TEstadoSimulacion estado = EstadoInterno();
     if (estado == esPausa && Hilo) {
-        Pausa();
+        Reanudar();
         return;
     }
     if (estado != esParado)
         return;
+    // The last run's thread is joined before anything of the new run: its end still writes
+    // "stopped" and tells it to the main thread, and the wait serves the main thread's queue
+    // with that notice. Joined first, neither can land on the new run (its state, its
+    // controls started by OnPreparar).
     LiberarHilo();
     EntregarDatosPendientes();
     if (!Preparar())
@@ -503,24 +507,23 @@ void TMotorTarvesino::Iniciar()
     Hilo->Reanudar();
 }
 
-void TMotorTarvesino::Pausa()
+void TMotorTarvesino::Pausar()
 {
-    switch (EstadoInterno()) {
-    case esReproduccion:
-        // The gate closes first, so that the thread parks at the end of this interval.
-        if (Hilo)
-            Hilo->Suspender();
-        SetEstadoSimulacion(esPausa);
-        break;
-    case esPausa:
-        if (Hilo) {
-            SetEstadoSimulacion(esReproduccion);
-            Hilo->Reanudar();
-        }
-        break;
-    default:
-        break;
-    }
+    if (EstadoInterno() != esReproduccion)
+        return;
+    // The gate closes first, so that the thread parks at the end of this interval. The state
+    // changes only from running: a run thread that ended meanwhile set "stopped", and a pause
+    // written over it would leave a run that never ends (a closed gate on an ended thread holds
+    // nothing).
+    if (Hilo)
+        Hilo->Suspender();
+    (void)CambiarEstadoDesde(esReproduccion, esPausa);
+}
+
+void TMotorTarvesino::Reanudar()
+{
+    if (Hilo && CambiarEstadoDesde(esPausa, esReproduccion))
+        Hilo->Reanudar();
 }
 
 void TMotorTarvesino::Paso()
@@ -528,10 +531,11 @@ void TMotorTarvesino::Paso()
     switch (EstadoInterno()) {
     case esReproduccion:
         // The run thread evaluates: it pauses at the end of its interval instead.
-        Pausa();
+        Pausar();
         return;
     case esParado:
     case esNinguno:
+        // Joined first, as at Iniciar.
         LiberarHilo();
         EntregarDatosPendientes();
         if (!Preparar())
@@ -547,6 +551,9 @@ void TMotorTarvesino::Paso()
     case esPausa:
         // The thread must be parked before this thread works on what it works on.
         if (Hilo && !Hilo->EsperarEstacionado())
+            return;
+        // A thread that ended instead of parking left the run stopped.
+        if (EstadoInterno() != esPausa)
             return;
         break;
     }
@@ -765,8 +772,8 @@ void TMotorTarvesino::HacerIteracion(THiloEvento& Sender)
             if (r != TResultadoIntervalo::Exito)
                 break;
             // Paused once the interval is done: whoever sees the pause may read the values.
-            if (quiebre && EstadoInterno() == esReproduccion)
-                Pausa();
+            if (quiebre)
+                Pausar();
             if (EstadoInterno() == esPausa)
                 Sender.Estacionar();
             if (Sender.Terminated() || Destruyendo.load(std::memory_order_acquire))

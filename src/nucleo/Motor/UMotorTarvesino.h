@@ -129,8 +129,11 @@ public:
     /// Stops and waits for the run thread: up to about 2.1 s on the main thread (serving the
     /// invoker), without limit on another; on the run thread itself it does not wait.
     void Detener() override;
-    /// Running: pauses at the end of the current recording interval. Paused: resumes.
-    void Pausa() override;
+    /// Running: pauses at the end of the current recording interval (a run that ends
+    /// meanwhile stays stopped).
+    void Pausar() override;
+    /// Paused: resumes (a run that ended meanwhile stays stopped).
+    void Reanudar() override;
     /// One recording interval on the caller's thread, then paused. A stopped engine that cannot
     /// start stays stopped; a running one is paused instead. Reaching the end time stops it.
     void Paso() override;

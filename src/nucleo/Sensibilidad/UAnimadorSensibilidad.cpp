@@ -4,10 +4,13 @@
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Comunes/UWin1252.h"
 #include "Motor/UCondiciones.h"
 #include "Motor/UElementosEvaluacionBase.h"
 #include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Sensibilidad/Parametros/UMotorParametros.h"
+
+#include "Traductor/UControlIdiomasTRV.h"
 
 #include <exception>
 
@@ -65,9 +68,19 @@ std::vector<TMotorSensibilidad*> TAnimadorSensibilidad::DeCorrida() const
     return motores;
 }
 
-void TAnimadorSensibilidad::NoSePuedeIniciar()
+void TAnimadorSensibilidad::NoSePuedeIniciar(const std::string& Motivo)
 {
-    MostrarError(1015, kTextoNoIniciar);
+    MostrarError(1015, Motivo.empty() ? std::string(kTextoNoIniciar)
+                                      : std::string(kTextoNoIniciar) + "\r\n" + Motivo);
+}
+
+std::string TAnimadorSensibilidad::NombreCorrida(const TVistaSensibilidad& Vista, int Corrida)
+{
+    std::string nombre = "Corrida " + std::to_string(Corrida + 1);
+    const TListaPropiedadesSerie& series = Vista.PropiedadesSeries();
+    if (Corrida >= 0 && Corrida < series.Count() && !series.Get(Corrida)->Titulo().empty())
+        nombre += " (" + series.Get(Corrida)->Titulo() + ")";
+    return nombre;
 }
 
 void TAnimadorSensibilidad::SetDatos(TDatosProyecto* Value)
@@ -140,6 +153,9 @@ bool TAnimadorSensibilidad::CorridaEnCurso() const
 
 int TAnimadorSensibilidad::EmpezarCorridas()
 {
+    // A start whose end is still queued ends first, its points shown, before this one takes
+    // the views.
+    FinDeCorrida();
     auto* vista = dynamic_cast<TVistaSensibilidad*>(FGraficador->VistaActiva());
     if (vista == nullptr) {
         NoSePuedeIniciar();
@@ -147,13 +163,8 @@ int TAnimadorSensibilidad::EmpezarCorridas()
     }
     vista->SetDatos(Datos());
     const int n = PrepararCorridas(*vista);
-    if (n <= 0)
+    if (n <= 0 || !RevisarCorridas(*vista, n))
         return 0;
-    for (int i = 0; i < n; ++i)
-        if (!FMotores[static_cast<size_t>(i)]->PuedeIniciar()) {
-            NoSePuedeIniciar();
-            return 0;
-        }
     FCorridas = n;
     FVistaEnCorrida = vista;
     {
@@ -168,14 +179,58 @@ int TAnimadorSensibilidad::EmpezarCorridas()
     return n;
 }
 
+bool TAnimadorSensibilidad::RevisarCorridas(const TVistaSensibilidad& Vista, int Corridas)
+{
+    std::vector<TMotorSensibilidad*> motores;
+    for (int i = 0; i < Corridas; ++i) {
+        TMotorSensibilidad* m = FMotores[static_cast<size_t>(i)].get();
+        // An engine whose last preparation failed let the project go: given it again, it
+        // prepares with this run's settings.
+        if (Datos() != nullptr && m->DatosProyecto() != Datos()) {
+            try {
+                m->SetDatosProyecto(Datos());
+            } catch (const std::exception&) {
+                // told below: it cannot start
+            }
+        }
+        motores.push_back(m);
+    }
+    try {
+        FPreparacion = PrepararJuntos(motores);
+    } catch (const std::exception& e) {
+        MostrarExcepcion(&e);
+        return false;
+    }
+    std::string motivos;
+    for (int i = 0; i < Corridas; ++i) {
+        TMotorSensibilidad& m = *motores[static_cast<size_t>(i)];
+        std::string motivo;
+        if (m.DatosProyecto() == nullptr || !m.PuedeIniciar()) {
+            motivo = TextoElementoFallido(m, Datos());
+            if (motivo.empty())
+                motivo = Utf8AWin1252("el modelo no se puede preparar con sus valores");
+        } else {
+            TManejadorEvaluacion& manejador = m.ManejadorEvaluacion();
+            manejador.SetVDT(m.CondicionesIniciales().Paso());
+            if (!manejador.DTAdecuado())
+                motivo = TextoMensaje(1017);
+        }
+        if (!motivo.empty())
+            motivos += "\r\n" + NombreCorrida(Vista, i) + ": " + motivo;
+    }
+    if (motivos.empty())
+        return true;
+    MostrarError(1015, std::string(kTextoNoIniciar) + motivos);
+    return false;
+}
+
 void TAnimadorSensibilidad::IniciarAnimacion()
 {
     if (CorridaEnCurso()) {
         for (TMotorSensibilidad* m : DeCorrida())
-            if (m->EstadoSimulacion() == esPausa)
-                m->Iniciar();
+            m->Reanudar(); // only the paused ones; one that ended stays ended
     } else if (EmpezarCorridas() > 0) {
-        Arrancar([this] { IniciarJuntos(DeCorrida()); });
+        Arrancar([this] { IniciarJuntos(DeCorrida(), FPreparacion); });
     }
     TMensaje cambio = CrearMensaje(5, 2, 0, this);
     EnviarMensaje(cambio);
@@ -222,10 +277,26 @@ void TAnimadorSensibilidad::EstadoTrasArrancar()
 
 void TAnimadorSensibilidad::PausaAnimacion()
 {
-    const bool corriendo = EstadoSimulacion() == 1;
+    // Pausar and Reanudar change only the runs still in the state read: a run that ends or
+    // pauses by itself meanwhile keeps its own.
+    if (EstadoSimulacion() == 1)
+        PausarAnimacion();
+    else
+        ReanudarAnimacion();
+}
+
+void TAnimadorSensibilidad::PausarAnimacion()
+{
     for (TMotorSensibilidad* m : DeCorrida())
-        if (m->EstadoSimulacion() == (corriendo ? esReproduccion : esPausa))
-            m->Pausa();
+        m->Pausar();
+}
+
+void TAnimadorSensibilidad::ReanudarAnimacion()
+{
+    for (TMotorSensibilidad* m : DeCorrida())
+        m->Reanudar();
+    TMensaje cambio = CrearMensaje(5, 2, 0, this);
+    EnviarMensaje(cambio);
 }
 
 void TAnimadorSensibilidad::PararAnimacion()
@@ -339,13 +410,13 @@ void TAnimadorSensibilidad::PrepararMotor(TMotor&, bool& HuboError)
     HuboError = false;
 }
 
-void TAnimadorSensibilidad::CambioEstadoMotor(TMotor& Sender)
+void TAnimadorSensibilidad::AtenderCambioEstado()
 {
-    // While the runs start one after another, the state is asked once all have (the flag is
-    // the main thread's: a run's thread never reads it).
-    if (InvocadorPrincipal().EsHiloPrincipal() && FArrancando)
+    // Main thread only, as the flag: a start waits for the runs' old threads serving the
+    // queue, and a run of this start that already ended is told there.
+    if (FArrancando)
         return;
-    TAnimador::CambioEstadoMotor(Sender);
+    TAnimador::AtenderCambioEstado();
 }
 
 bool TAnimadorSensibilidad::CargarControles(TDatosEnMemoria& S)
@@ -410,18 +481,22 @@ int TAnimadorEscenarios::PrepararCorridas(TVistaSensibilidad& Vista)
     const std::vector<TEscenario*>& escenarios = Vista.EscenariosSeleccionados();
     const int n = static_cast<int>(escenarios.size());
     if (n == 0) {
-        NoSePuedeIniciar();
+        NoSePuedeIniciar(Utf8AWin1252(
+            "No hay escenarios elegidos para las corridas: elíjalos con \"Trayectorias\"."));
         return -1;
     }
     if (n > kCorridasMaximas) {
         MostrarMensaje(kTextoMaximo, false);
         return -1;
     }
-    // A scenario removed from the project since the dialog chose it runs nothing.
+    // A scenario removed from the project since the dialog chose it runs nothing. Only its
+    // curve's title names it: the scenario itself is gone.
     const TListaEscenarios* proyecto = Datos() ? Datos()->ListaEscenarios() : nullptr;
-    for (TEscenario* e : escenarios)
-        if (proyecto == nullptr || proyecto->IndexOf(e) < 0) {
-            NoSePuedeIniciar();
+    for (int i = 0; i < n; ++i)
+        if (proyecto == nullptr || proyecto->IndexOf(escenarios[static_cast<size_t>(i)]) < 0) {
+            NoSePuedeIniciar(NombreCorrida(Vista, i) +
+                             Utf8AWin1252(": su escenario ya no está en el proyecto; elija los "
+                                          "escenarios de nuevo con \"Trayectorias\"."));
             return -1;
         }
     for (int i = 0; i < n; ++i) {
@@ -502,8 +577,9 @@ int TAnimadorParametros::PrepararCorridas(TVistaSensibilidad& Vista)
 {
     const TDatosDeParametros& datos = Vista.DatosDeParametros();
     const int n = datos.NumeroIteraciones;
-    if (n <= 0) {
-        NoSePuedeIniciar();
+    if (n <= 0 || datos.ParametrosAnalizados.empty()) {
+        NoSePuedeIniciar(Utf8AWin1252("No hay un parámetro definido para las corridas: "
+                                      "defínalo con \"Trayectorias\"."));
         return -1;
     }
     if (n > kCorridasMaximas) {

@@ -6,6 +6,7 @@
 // points in batches, at the pace its event loop allows, so that no run waits for the drawing.
 
 #include "Animador/UAnimador.h"
+#include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Sensibilidad/UVistasSensibilidad.h"
 
 #include <array>
@@ -57,6 +58,8 @@ public:
     void PasoAnimacion() override;
     /// With a run running: the running ones pause. Otherwise the paused ones go on.
     void PausaAnimacion() override;
+    void PausarAnimacion() override;
+    void ReanudarAnimacion() override;
     void CambiarValorDe(const std::string& Variable, double NuevoValor, int Posicion) override;
 
     /// The points waiting for the main thread go to the view (main thread).
@@ -70,6 +73,8 @@ protected:
     /// The runs the view asks for, each engine set up for its run; -1, after telling the user
     /// why, when nothing may run.
     virtual int PrepararCorridas(TVistaSensibilidad& Vista) = 0;
+    /// Run Corrida's name for the user: its number and the title of its curve.
+    static std::string NombreCorrida(const TVistaSensibilidad& Vista, int Corrida);
 
     /// Only the view of the runs starts (the others keep what they show); the book's commands
     /// that would change its series wait for the runs to stop.
@@ -77,19 +82,26 @@ protected:
     void DetenerControles() override;
     bool CargarControles(TDatosEnMemoria& S) override;
     bool GuardarControles(TDatosEnMemoria& S) override;
-    void CambioEstadoMotor(TMotor& Sender) override;
+    /// Not while the runs of a start are being set going: those not started yet still read
+    /// stopped. The state is asked once all have (EstadoTrasArrancar).
+    void AtenderCambioEstado() override;
     void PasoMotor(TMotor& Sender) override;
     void PrepararMotor(TMotor& Sender, bool& HuboError) override;
 
     const std::vector<std::unique_ptr<TMotorSensibilidad>>& Motores() const { return FMotores; }
-    /// Shows message 1015 with the text of a start that cannot be made.
-    static void NoSePuedeIniciar();
+    /// Shows message 1015 with the text of a start that cannot be made, then Motivo (what is
+    /// missing) on a line of its own when given.
+    static void NoSePuedeIniciar(const std::string& Motivo = std::string());
 
 private:
     /// Some run of the last start or step has not stopped.
     bool CorridaEnCurso() const;
     /// The active view's runs, their views ready; 0 when nothing was started.
     int EmpezarCorridas();
+    /// The first Corridas engines, set up for their runs, prepare side by side; true when every
+    /// run can start. Otherwise message 1015 names each run that cannot and why, and nothing
+    /// starts.
+    bool RevisarCorridas(const TVistaSensibilidad& Vista, int Corridas);
     std::vector<TMotorSensibilidad*> DeCorrida() const;
     /// Sets the runs going through Poner, then reports the window's state once.
     void Arrancar(const std::function<void()>& Poner);
@@ -101,6 +113,8 @@ private:
     int FCorridas = 0;
     TVistaSensibilidad* FVistaEnCorrida = nullptr;
     bool FArrancando = false;
+    /// What the check of the runs worked out for their start.
+    TPreparacionJunta FPreparacion;
     std::mutex FCerrojo; // guards what follows
     std::shared_ptr<const TLecturaCorridas> FLectura;
     std::vector<TPuntoCorrida> FPuntos;

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -86,6 +88,7 @@ TEST(FormGraficadorEscenarios, LosEscenariosElegidosCorrenJuntosYLaVentanaVuelve
         par.CondicionesSimulacion().SetTiempoFinal(10);
         par.CondicionesSimulacion().SetPaso(0.25);
         par.CondicionesSimulacion().SetPasoGrabacion(1);
+        par.CondicionesAnimacion().SetVelocidad(9); // a wait after every point
         forma->SetCondiciones(par);
         forma->SetDatos(&proyecto.Datos);
 
@@ -104,8 +107,22 @@ TEST(FormGraficadorEscenarios, LosEscenariosElegidosCorrenJuntosYLaVentanaVuelve
         libro.AlTrayectorias();
         ASSERT_EQ(guion.Hechos(), 1u);
 
+        // The runs wait after their first point until the bar was seen hidden: a start whose
+        // runs all end before it returns shows the bar again at once.
+        std::mutex cerrojo;
+        std::condition_variable soltadas;
+        bool soltar = false;
+        forma->Animador().SetDormir([&](std::chrono::milliseconds) {
+            std::unique_lock<std::mutex> l(cerrojo);
+            soltadas.wait(l, [&] { return soltar; });
+        });
         forma->Iniciar();
         EXPECT_FALSE(libro.Barra().isVisible());
+        {
+            std::lock_guard<std::mutex> l(cerrojo);
+            soltar = true;
+        }
+        soltadas.notify_all();
         EsperarFin(*forma);
         EXPECT_TRUE(libro.Barra().isVisible());
         auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));

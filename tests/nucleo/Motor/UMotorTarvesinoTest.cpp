@@ -814,3 +814,44 @@ TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
     EXPECT_EQ(correr(conSubmodelo), propio);
     EXPECT_TRUE(FPuerto.Leer().empty());
 }
+
+TEST_F(UMotorTarvesino, UnaPausaQueCoincideConElFinDeLaCorridaNoLaDejaCorriendo)
+{
+    // A pause asked just as the run thread ends: the run is then either stopped, or paused with
+    // its thread parked, so that resuming ends it. Never "paused" over the thread's "stopped",
+    // which resuming would turn into a run that never ends. The pause lands at every moment
+    // around the end, try after try.
+    FProyecto.Elemento("A", "T*2");
+    Condiciones(0, 4, 1, 1);
+    FMotor->SetDatosProyecto(&FProyecto.Datos);
+    ASSERT_TRUE(FMotor->PuedeIniciar());
+    std::atomic<bool> ultimo{false};
+    FMotor->SetOnPasoSimulacion([&ultimo](TMotor& m) {
+        if (m.ListaElementos()->VariablesSimulacion.Tiempo >= 4)
+            ultimo.store(true, std::memory_order_release);
+    });
+    int pausadas = 0;
+    for (int intento = 0; intento < 3000; ++intento) {
+        ultimo.store(false, std::memory_order_relaxed);
+        FMotor->Iniciar();
+        while (!ultimo.load(std::memory_order_acquire) &&
+               FMotor->EstadoSimulacion() == esReproduccion) {
+        }
+        for (int k = (intento * 37) % 3000; k > 0; --k)
+            std::atomic_signal_fence(std::memory_order_seq_cst); // a wait the compiler keeps
+        FMotor->Pausa();
+        if (FMotor->EstadoSimulacion() == esPausa) {
+            ++pausadas;
+            FMotor->Pausa(); // resumed
+        }
+        const bool termino = InvocadorPrincipal().EsperarAtendiendo(
+            [this] { return FMotor->EstadoSimulacion() == esParado; }, 2s);
+        if (!termino) {
+            ADD_FAILURE() << "intento " << intento << ": sigue corriendo";
+            FMotor->Detener();
+            break;
+        }
+    }
+    InvocadorPrincipal().AtenderPendientes();
+    RecordProperty("pausadas", pausadas);
+}

@@ -64,6 +64,13 @@ TEST(UMotor, CadaOperacionMueveElEstadoYAvisaSoloSiCambia)
         {esPausa, "Pausa", [](TMotor& m) { m.Pausa(); }, esReproduccion},
         {esParado, "Pausa", [](TMotor& m) { m.Pausa(); }, esParado},
         {esNinguno, "Pausa", [](TMotor& m) { m.Pausa(); }, esNinguno},
+        // Pausar only pauses and Reanudar only resumes: neither toggles a state it did not expect.
+        {esReproduccion, "Pausar", [](TMotor& m) { m.Pausar(); }, esPausa},
+        {esPausa, "Pausar", [](TMotor& m) { m.Pausar(); }, esPausa},
+        {esParado, "Pausar", [](TMotor& m) { m.Pausar(); }, esParado},
+        {esPausa, "Reanudar", [](TMotor& m) { m.Reanudar(); }, esReproduccion},
+        {esReproduccion, "Reanudar", [](TMotor& m) { m.Reanudar(); }, esReproduccion},
+        {esParado, "Reanudar", [](TMotor& m) { m.Reanudar(); }, esParado},
         {esParado, "Paso", [](TMotor& m) { m.Paso(); }, esPausa},
         {esPausa, "Paso", [](TMotor& m) { m.Paso(); }, esPausa},
         {esPausa, "Detener", [](TMotor& m) { m.Detener(); }, esParado},

@@ -4,13 +4,18 @@
 #include "Comunes/UReglasSpinEdit.h"
 #include "Sensibilidad/Escenarios/UMotorEscenarios.h"
 #include "Sensibilidad/Escenarios/UTrayectoriasEscenarios.h"
+#include "Comunes/UWin1252.h"
 #include "Sensibilidad/Parametros/UTrayectoriasParametros.h"
+#include "Traductor/UControlIdiomasTRV.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -786,4 +791,325 @@ TEST_F(UTrayectoriasParametros, ElDialogoVuelveAAbrirConLoQueSeAcepto)
     EXPECT_EQ(nueva.Inicial().Parametro, 0);
     EXPECT_EQ(nueva.Inicial().Variacion, "");
     EXPECT_EQ(nueva.Inicial().Criterio, TCriterioParametros::Ninguno);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting a window again
+
+namespace {
+
+/// The five figures of the grid as a modeller would work them out from a plain run's cells.
+std::vector<long double> FigurasDe(const std::vector<std::string>& Celdas)
+{
+    std::vector<long double> v;
+    for (const std::string& t : Celdas)
+        v.push_back(std::stold(t));
+    long double suma = 0, maximo = v.front(), minimo = v.front();
+    for (const long double x : v) {
+        suma += x;
+        maximo = std::max(maximo, x);
+        minimo = std::min(minimo, x);
+    }
+    const long double media = suma / static_cast<long double>(v.size());
+    long double cuadrados = 0;
+    for (const long double x : v)
+        cuadrados += (x - media) * (x - media);
+    const long double varianza = cuadrados / static_cast<long double>(v.size());
+    return {media, std::sqrt(varianza), varianza, maximo, minimo};
+}
+
+/// Both kinds of window over the fixture's model: ten runs of P, by scenario (P = 1 ... 10) or
+/// by parameter (P = 5, 5.5, ... 9.5), watching a variable.
+class TVentanaDeCorridas {
+public:
+    static constexpr int kCorridas = 10;
+
+    TVentanaDeCorridas(bool Parametros, TProyectoMotores& Proyecto, TParametroDinamico* P,
+                       const std::vector<TEscenario*>& Escenarios, double Fin)
+        : FParametros(Parametros), FProyecto(Proyecto), FFin(Fin)
+    {
+        if (Parametros)
+            FAnimador = std::make_unique<TAnimadorParametros>();
+        else
+            FAnimador = std::make_unique<TAnimadorEscenarios>();
+        TCondiciones c = FAnimador->MotorDeCorrida(0).CondicionesIniciales();
+        c.SetTiempoInicial(0);
+        c.SetTiempoFinal(Fin);
+        c.SetPaso(0.25);
+        c.SetPasoGrabacion(1);
+        c.SetTiempoInicialGrabacion(0);
+        FAnimador->CambiarCondicionDeMotores(c);
+        FAnimador->SetDatos(&Proyecto.Datos);
+        FAnimador->CrearVistaGraficador();
+        // The value each run gives P, as a scenario for its plain run.
+        static int ventanas = 0;
+        ++ventanas;
+        for (int k = 0; k < kCorridas; ++k)
+            FValores.push_back(
+                Parametros ? Proyecto.Escenario("VALOR" + std::to_string(ventanas) + "_" +
+                                                    std::to_string(k),
+                                                {{P, NumeroSpinEditATexto(5 + 0.5 * k)}})
+                           : Escenarios[static_cast<size_t>(k)]);
+        FEscenarios.assign(Escenarios.begin(), Escenarios.begin() + kCorridas);
+        Vigilar("N");
+    }
+
+    TAnimadorSensibilidad& Animador() { return *FAnimador; }
+    TVistaSensibilidadMemoria& Vista()
+    {
+        return dynamic_cast<TVistaSensibilidadMemoria&>(*FAnimador->Graficador().VistaActiva());
+    }
+
+    /// What the trajectories dialog hands the view: one curve per run, watching Variable.
+    void Vigilar(const std::string& Variable)
+    {
+        FVariable = Variable;
+        auto series = std::make_unique<TListaPropiedadesSerie>();
+        for (int k = 0; k < kCorridas; ++k) {
+            auto p = std::make_unique<TPropiedadesSerieEscenarios>();
+            p->SetNombreVariable(Variable);
+            p->SetTitulo(FParametros ? "P = " + NumeroSpinEditATexto(5 + 0.5 * k)
+                                     : FEscenarios[static_cast<size_t>(k)]->Nombre());
+            p->SetColor(TListaPropiedadesSerie::ColorPaleta(k));
+            p->SetCasilla(1);
+            p->SetIndice(0);
+            if (!FParametros)
+                p->SetEscenario(FEscenarios[static_cast<size_t>(k)]);
+            series->Add(std::move(p));
+        }
+        Vista().TomarTrayectorias(std::move(series), "T", "T", false);
+        if (FParametros) {
+            TDatosDeParametros d;
+            d.NumeroIteraciones = kCorridas;
+            d.PosicionVector = 1;
+            d.VariacionPorParametro = 0.5;
+            d.ParametrosAnalizados = "P";
+            d.VariableAnalizada = Variable;
+            d.TipoCriterio = kCriterioIteraciones;
+            Vista().SetDatosDeParametros(d);
+        } else {
+            Vista().SetEscenariosSeleccionados(FEscenarios);
+        }
+    }
+
+    /// Waits for the end, then every run against a plain run of its value: the curve and the
+    /// table column point by point, the grid's five figures against the same figures of the
+    /// plain run's cells.
+    void ComprobarCorridas(const std::string& Paso)
+    {
+        SCOPED_TRACE(Paso);
+        EsperarFin(*FAnimador);
+        ASSERT_EQ(FAnimador->VistaEnCorrida(), nullptr);
+        TVistaSensibilidadMemoria& v = Vista();
+        const TCeldasTabla& celdas = v.Tabla().Celdas();
+        const TCeldasTabla& grid = v.TablaDatos().Celdas();
+        ASSERT_EQ(celdas.Columnas(), kCorridas + 2);
+        ASSERT_EQ(grid.Columnas(), kCorridas + 1);
+        for (int k = 0; k < kCorridas; ++k) {
+            SCOPED_TRACE("corrida " + std::to_string(k));
+            const std::vector<double>& simple = Simple(k);
+            EXPECT_EQ(YDeSerie(v.Grafica(), k), simple);
+            const std::vector<std::string> columna = Columna(celdas, k + 2);
+            ASSERT_EQ(columna, Textos(simple));
+            const std::vector<long double> figuras = FigurasDe(columna);
+            for (int f = 0; f < 5; ++f) {
+                double leida = 0;
+                ASSERT_TRUE(grid.Numero(k + 1, f + 1, leida)) << "fila " << f + 1;
+                const long double esperada = figuras[static_cast<size_t>(f)];
+                EXPECT_NEAR(leida, static_cast<double>(esperada),
+                            1e-9 * std::max<double>(1, std::fabs(static_cast<double>(esperada))))
+                    << "fila " << f + 1;
+            }
+        }
+    }
+
+private:
+    /// The watched variable at every recorded point of a plain run of run K's value.
+    const std::vector<double>& Simple(int K)
+    {
+        const std::string clave = FVariable + "/" + std::to_string(K);
+        auto hecha = FSimples.find(clave);
+        if (hecha != FSimples.end())
+            return hecha->second;
+        TMotorTarvesino m;
+        PonerCondiciones(m, 0, FFin, 0.25, 1);
+        m.CondicionesIniciales().SetEscenario(FValores[static_cast<size_t>(K)]);
+        m.SetDatosProyecto(&FProyecto.Datos);
+        TGrabadorCorrida g;
+        g.Conectar(m);
+        m.Iniciar();
+        EsperarEstado(m, esParado);
+        return FSimples[clave] = g.Serie(FVariable);
+    }
+
+    bool FParametros;
+    TProyectoMotores& FProyecto;
+    double FFin;
+    std::unique_ptr<TAnimadorSensibilidad> FAnimador;
+    std::vector<TEscenario*> FValores;
+    std::vector<TEscenario*> FEscenarios;
+    std::string FVariable;
+    std::map<std::string, std::vector<double>> FSimples;
+};
+
+} // namespace
+
+TEST_F(UAnimadorSensibilidad, CadaArranqueDeUnaVentanaDaTodasSusCorridasComoCorridasSimples)
+{
+    struct Caso {
+        const char* Nombre;
+        bool Parametros;
+        double Fin;
+    };
+    const Caso casos[] = {
+        {"escenarios, modelo corto", false, 10},
+        {"escenarios, modelo largo", false, 240},
+        {"parametros, modelo corto", true, 10},
+        {"parametros, modelo largo", true, 240},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        TVentanaDeCorridas w(caso.Parametros, FProyecto, FP, FEscenarios, caso.Fin);
+        TAnimadorSensibilidad& a = w.Animador();
+        for (int i = 1; i <= 3; ++i) {
+            a.IniciarAnimacion();
+            w.ComprobarCorridas("arranque " + std::to_string(i));
+        }
+        w.Vigilar("F");
+        a.IniciarAnimacion();
+        w.ComprobarCorridas("otra variable vigilada");
+
+        // Stopped at once, then started again.
+        a.IniciarAnimacion();
+        a.PararAnimacion();
+        ASSERT_EQ(a.EstadoSimulacion(), 3);
+        a.IniciarAnimacion();
+        w.ComprobarCorridas("tras un paro");
+
+        // Paused (the runs that are still going), then resumed.
+        a.IniciarAnimacion();
+        a.PausaAnimacion();
+        InvocadorPrincipal().AtenderPendientes();
+        a.IniciarAnimacion();
+        w.ComprobarCorridas("tras una pausa");
+
+        // Two single steps, then the runs go on.
+        a.PasoAnimacion();
+        a.PasoAnimacion();
+        a.IniciarAnimacion();
+        w.ComprobarCorridas("tras dos pasos");
+
+        a.IniciarAnimacion();
+        w.ComprobarCorridas("de nuevo");
+    }
+}
+
+TEST_F(UAnimadorSensibilidad, LoQueFaltaParaArrancarSeDiceConElCodigo1015)
+{
+    const std::string modelo = TextoMensaje(1015);
+    struct Caso {
+        const char* Nombre;
+        bool Parametros;
+        std::function<void(TVentanaDeCorridas&, TProyectoMotores&)> Quitar;
+        std::string Falta;
+    };
+    const Caso casos[] = {
+        {"ningun escenario elegido", false,
+         [](TVentanaDeCorridas& W, TProyectoMotores&) {
+             W.Vista().SetEscenariosSeleccionados({});
+         },
+         Utf8AWin1252("No hay escenarios elegidos")},
+        {"un escenario elegido se borro", false,
+         [](TVentanaDeCorridas&, TProyectoMotores& P) {
+             TListaEscenarios& l = *P.Datos.ListaEscenarios();
+             (void)l.Delete(l.IndexOf(l.IsIn("E3")));
+         },
+         Utf8AWin1252("Corrida 3 (E3): su escenario ya no está en el proyecto")},
+        {"ningun parametro definido", true,
+         [](TVentanaDeCorridas& W, TProyectoMotores&) {
+             W.Vista().SetDatosDeParametros(TDatosDeParametros());
+         },
+         Utf8AWin1252("No hay un parámetro definido")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        TProyectoMotores proyecto;
+        auto* p = proyecto.Elemento<TParametroDinamico>("P", "5");
+        auto* n = proyecto.Elemento<TNivelDinamico>("N", "P");
+        proyecto.Conectar(p, n);
+        std::vector<TEscenario*> escenarios;
+        for (int k = 1; k <= TVentanaDeCorridas::kCorridas; ++k)
+            escenarios.push_back(proyecto.Escenario("E" + std::to_string(k),
+                                                    {{p, std::to_string(k)}}));
+        TVentanaDeCorridas w(caso.Parametros, proyecto, p, escenarios, 10);
+        caso.Quitar(w, proyecto);
+        const size_t antes = FPuerto.Textos().size();
+        for (const bool paso : {false, true}) {
+            if (paso)
+                w.Animador().PasoAnimacion();
+            else
+                w.Animador().IniciarAnimacion();
+            const std::vector<std::string> textos = FPuerto.Textos();
+            ASSERT_EQ(textos.size(), antes + (paso ? 2 : 1));
+            EXPECT_EQ(textos.back().rfind(modelo, 0), 0u) << textos.back();
+            EXPECT_NE(textos.back().find(caso.Falta), std::string::npos) << textos.back();
+            EXPECT_EQ(w.Animador().EstadoSimulacion(), 3);
+            EXPECT_EQ(w.Animador().VistaEnCorrida(), nullptr);
+        }
+    }
+}
+
+TEST_F(UAnimadorSensibilidad, LasCorridasQueNoPuedenArrancarSeNombranYNadaArranca)
+{
+    // R divides by P - 6: the run whose P is 6 cannot start, as its plain run cannot.
+    struct Caso {
+        const char* Nombre;
+        bool Parametros;
+        std::string Corrida;
+    };
+    const Caso casos[] = {
+        {"escenarios", false, "Corrida 6 (E6)"},
+        {"parametros", true, "Corrida 3 (P = 6)"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        TProyectoMotores proyecto;
+        auto* p = proyecto.Elemento<TParametroDinamico>("P", "5");
+        auto* n = proyecto.Elemento<TNivelDinamico>("N", "P");
+        auto* r = proyecto.Elemento("R", "1/(P-6)");
+        proyecto.Conectar(p, n);
+        proyecto.Conectar(p, r);
+        std::vector<TEscenario*> escenarios;
+        for (int k = 1; k <= TVentanaDeCorridas::kCorridas; ++k)
+            escenarios.push_back(proyecto.Escenario("E" + std::to_string(k),
+                                                    {{p, std::to_string(k)}}));
+        TVentanaDeCorridas w(caso.Parametros, proyecto, p, escenarios, 10);
+        const size_t antes = FPuerto.Textos().size();
+        // The first start, a second one and a single step all say the same.
+        for (int vez = 0; vez < 3; ++vez) {
+            SCOPED_TRACE(vez);
+            if (vez == 2)
+                w.Animador().PasoAnimacion();
+            else
+                w.Animador().IniciarAnimacion();
+            InvocadorPrincipal().AtenderPendientes();
+            const std::vector<std::string> textos = FPuerto.Textos();
+            ASSERT_EQ(textos.size(), antes + static_cast<size_t>(vez) + 1);
+            const std::string& texto = textos.back();
+            EXPECT_NE(texto.find(TAnimador::kTextoNoIniciar), std::string::npos) << texto;
+            EXPECT_NE(texto.find(caso.Corrida + ": " + Utf8AWin1252("La ecuación de R = 1/(P-6)")),
+                      std::string::npos)
+                << texto;
+            // Only that run is named.
+            EXPECT_EQ(texto.find("Corrida "), texto.rfind("Corrida ")) << texto;
+            for (int i = 0; i < w.Animador().NumMotores(); ++i)
+                EXPECT_EQ(w.Animador().MotorDeCorrida(i).EstadoSimulacion(), esParado) << i;
+            // No figures for runs that did not run.
+            const TCeldasTabla& grid = w.Vista().TablaDatos().Celdas();
+            for (int c = 1; c < grid.Columnas(); ++c)
+                for (int f = 1; f < grid.Filas(); ++f)
+                    EXPECT_TRUE(grid.Vacia(c, f)) << c << "," << f;
+            EXPECT_EQ(w.Vista().Grafica().NumSeriesChart(), 0);
+        }
+    }
 }

@@ -558,7 +558,7 @@ void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatos
         JuntosEnHilos(Motores, std::nullopt, entregar, [Datos] { return RevisionModelo(*Datos); });
 }
 
-void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
+TPreparacionJunta PrepararJuntos(const std::vector<TMotorSensibilidad*>& Motores)
 {
     TDatosProyecto* datos = nullptr;
     for (TMotorSensibilidad* m : Motores)
@@ -585,11 +585,21 @@ void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
     if (!parados.empty())
         JuntosEnHilos(parados, revision,
                       [](TMotorSensibilidad& M) { (void)M.PrepararParaArrancar(); });
+    return {datos, revision};
+}
+
+void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores, const TPreparacionJunta& Hecha)
+{
     for (TMotorSensibilidad* m : Motores)
         if (m != nullptr) {
-            const TRevisionDadaMientras dada(*m, datos, revision);
+            const TRevisionDadaMientras dada(*m, Hecha.Datos, Hecha.Revision);
             m->Iniciar();
         }
+}
+
+void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores)
+{
+    IniciarJuntos(Motores, PrepararJuntos(Motores));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -132,10 +132,22 @@ private:
 /// engine ends as its own SetDatosProyecto leaves it, with no shared order set; what one raises
 /// (TErrorFis 1015) is raised here once all are done, the first engine's in the list first.
 void EntregarDatosJuntos(const std::vector<TMotorSensibilidad*>& Motores, TDatosProyecto* Datos);
-/// Iniciar on every engine, in order; first the stopped ones whose model moved prepare side by
-/// side on threads of their own taking one evaluation order, made for the model as it is now.
-/// Their run plans that come out equal run one program, and their equal equation texts one
-/// compiled form, each over its own engine's values.
+/// What PrepararJuntos worked out for the start that follows it.
+struct TPreparacionJunta {
+    TDatosProyecto* Datos = nullptr;
+    /// The model's revision, worked out once for the whole start.
+    std::optional<uint64_t> Revision;
+};
+/// The stopped engines of Motores whose model moved prepare side by side on threads of their
+/// own taking one evaluation order, made for the model as it is now; each then tells by
+/// PuedeIniciar whether its run can start. Their run plans that come out equal run one
+/// program, and their equal equation texts one compiled form, each over its own engine's
+/// values. What one raises (TErrorFis 1015) is raised here once all are done.
+TPreparacionJunta PrepararJuntos(const std::vector<TMotorSensibilidad*>& Motores);
+/// Iniciar on every engine, in order, after PrepararJuntos of the same engines, with nothing
+/// changed in between: their starts find their preparation made.
+void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores, const TPreparacionJunta& Hecha);
+/// PrepararJuntos, then Iniciar on every engine, in order.
 void IniciarJuntos(const std::vector<TMotorSensibilidad*>& Motores);
 
 /// One run of a scenario analysis: its conditions name the scenario it runs.
