@@ -121,7 +121,18 @@ void TClon::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     const TVariablesGraficas& v = VariablesGraficas();
     const bool vector = original->Dimension() > 1;
     const bool seleccionado = v.IsSelected && !Canvas.SinSeleccion;
-    auto nombre = [&] { DibujarNombre(*this, Canvas, Borrando, ColorFondo, Zoom); };
+    // The handles go under the name, so that they never cover its text; what a kind draws
+    // after its name keeps the pen and brush of the body.
+    auto nombre = [&] {
+        if (seleccionado) {
+            const TPluma pluma = Canvas.Pen;
+            const TPincel pincel = Canvas.Brush;
+            DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
+            Canvas.Pen = pluma;
+            Canvas.Brush = pincel;
+        }
+        DibujarNombre(*this, Canvas, Borrando, ColorFondo, Zoom);
+    };
     switch (original->Tipo()) {
     case TTipoElemento::Parametro:
         DibujarCuerpoParametro(Canvas, v, Zoom, vector);
@@ -174,8 +185,6 @@ void TClon::Pintar(TLienzo& Canvas, float Zoom, bool, bool Borrando)
     default:
         return;
     }
-    if (seleccionado)
-        DibujarMarcasSeleccion(*this, Canvas, Borrando, ColorFondo, Zoom);
 }
 
 std::optional<TRegion> TClon::ObtenerRegion() const

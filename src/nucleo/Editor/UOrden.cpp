@@ -6,6 +6,9 @@
 #include "Editor/UElementosGraficos.h"
 #include "Editor/ULinea.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 int TListaOrdenes::Add(std::unique_ptr<TOrden> Orden)
 {
     FOrdenes.push_back(std::move(Orden));
@@ -46,6 +49,7 @@ TObjetosSacados& TObjetosSacados::operator=(TObjetosSacados&&) noexcept = defaul
 void TObjetosSacados::Clear()
 {
     ItemsEscenario.clear();
+    FormasTuberias.clear();
     // Links before the elements they name, the last taken out first.
     while (!Objetos.empty())
         Objetos.pop_back();
@@ -115,6 +119,101 @@ void SacarItemsEscenario(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSac
     }
 }
 
+/// Remembers the whole shape of a pipe, to give it back exactly.
+std::function<void()> RecordarForma(TFlujo& Flujo)
+{
+    TNube& canal = Flujo.Canal();
+    const TNube::TGeometria geometria{canal.RSEsquina, canal.FRDest, canal.FROrig, canal.Horizontal,
+                                      canal.Arriba, canal.Derecha, canal.POrig, canal.PDest,
+                                      canal.PosClickOrig, canal.PosClickDest, canal.RSOrig,
+                                      canal.RSDest, canal.RLineOrig, canal.RLineDest};
+    const TRectangulo valvula = Flujo.VariablesGraficas().Rct;
+    return [&Flujo, geometria, valvula] {
+        Flujo.Canal().EditarGeometria() = geometria;
+        Flujo.GetVariablesGraficas().Rct = valvula;
+    };
+}
+
+bool SeCruzan(const TRectangulo& A, const TRectangulo& B)
+{
+    return A.Left < B.Left + B.Right && B.Left < A.Left + A.Right && A.Top < B.Top + B.Bottom &&
+           B.Top < A.Top + A.Bottom;
+}
+
+/// Pulls a freed end back along the pipe's segment at that end, just far enough that its cloud
+/// no longer covers Otra; a segment too short to give that length stays as it is.
+void RetirarExtremo(TNube& Canal, bool EsDestino, const TRectangulo& Otra)
+{
+    const TNube::TGeometria& g = Canal.EditarGeometria();
+    const bool recto = Canal.Recto();
+    // The segment at the origin runs the pipe's main way; at the destination, a bent pipe turns.
+    const bool enX = EsDestino && !recto ? !g.Horizontal : g.Horizontal;
+    const TRectangulo& nube = EsDestino ? g.FRDest : g.FROrig;
+    const bool avanza = enX ? g.Derecha : !g.Arriba;
+    // Which way is back along the segment: towards the other end at the destination, onwards
+    // at the origin.
+    const int32_t sentido = (EsDestino ? -1 : 1) * (avanza ? 1 : -1);
+    const int64_t a0 = enX ? nube.Left : nube.Top, a1 = a0 + (enX ? nube.Right : nube.Bottom);
+    const int64_t b0 = enX ? Otra.Left : Otra.Top, b1 = b0 + (enX ? Otra.Right : Otra.Bottom);
+    const int64_t cuanto = sentido > 0 ? b1 - a0 : a1 - b0;
+    const TPunto desde = EsDestino ? (recto ? g.POrig : TPunto{enX ? g.POrig.X : g.PDest.X, enX ? g.PDest.Y : g.POrig.Y})
+                                   : (recto ? g.PDest : TPunto{enX ? g.PDest.X : g.POrig.X, enX ? g.POrig.Y : g.PDest.Y});
+    const TPunto punto = EsDestino ? g.PDest : g.POrig;
+    const int64_t tramo = enX ? std::abs(int64_t(punto.X) - desde.X) : std::abs(int64_t(punto.Y) - desde.Y);
+    if (cuanto <= 0 || tramo <= cuanto + (enX ? nube.Right : nube.Bottom))
+        return;
+    const int32_t paso = sentido * int32_t(cuanto);
+    const int32_t dx = enX ? paso : 0, dy = enX ? 0 : paso;
+    if (EsDestino) {
+        Canal.MoverDestino(dx, dy);
+        Canal.MoverClickDestino(dx, dy);
+    } else {
+        Canal.MoverOrigen(dx, dy);
+        Canal.MoverClickOrigen(dx, dy);
+    }
+}
+
+/// Frees the ends a level held: each flow's cloud lies where the level's edge was; a cloud
+/// that would cover one freed before it is pulled back along its pipe until it does not.
+void SoltarFlujosDeNivel(TNivelDinamico& Nivel, TObjetosSacados& Sacados, bool SepararNubes)
+{
+    struct TSuelto {
+        TFlujoDinamico* Flujo;
+        bool EsDestino;
+    };
+    std::vector<TSuelto> sueltos;
+    for (int i = Nivel.FlujosLlegan().Count() - 1; i >= 0; --i)
+        if (auto* f = dynamic_cast<TFlujoDinamico*>(Nivel.FlujosLlegan().Get(i)))
+            sueltos.push_back({f, true});
+    for (int i = Nivel.FlujosSalen().Count() - 1; i >= 0; --i)
+        if (auto* f = dynamic_cast<TFlujoDinamico*>(Nivel.FlujosSalen().Get(i)))
+            sueltos.push_back({f, false});
+    for (const TSuelto& s : sueltos)
+        if (auto* f = dynamic_cast<TFlujo*>(s.Flujo))
+            Sacados.FormasTuberias.push_back(RecordarForma(*f));
+    std::vector<TRectangulo> nubes;
+    for (const TSuelto& s : sueltos) {
+        if (s.EsDestino)
+            SoltarDestino(*s.Flujo);
+        else
+            SoltarOrigen(*s.Flujo);
+        auto* f = dynamic_cast<TFlujo*>(s.Flujo);
+        if (!f || !SepararNubes)
+            continue;
+        TNube& c = f->Canal();
+        c.HacerCalculosInternos(true);
+        const TRectangulo& nube = s.EsDestino ? c.FRDest : c.FROrig;
+        const auto tapada = std::find_if(nubes.begin(), nubes.end(),
+                                         [&](const TRectangulo& r) { return SeCruzan(r, nube); });
+        if (tapada != nubes.end()) {
+            RetirarExtremo(c, s.EsDestino, *tapada);
+            c.HacerCalculosInternos(true);
+        }
+        f->Centrar();
+        nubes.push_back(s.EsDestino ? c.FRDest : c.FROrig);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TLineaDinamico> SacarLinea(TLineaDinamico* Linea, TDatosProyecto& Datos)
@@ -133,7 +232,8 @@ std::unique_ptr<TLineaDinamico> SacarLinea(TLineaDinamico* Linea, TDatosProyecto
     return std::unique_ptr<TLineaDinamico>(static_cast<TLineaDinamico*>(objeto.release()));
 }
 
-void SacarElemento(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSacados& Sacados)
+void SacarElemento(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSacados& Sacados,
+                   bool SepararNubes)
 {
     TListaElementosDinamico* elementos = Datos.ListaElementos();
     if (!elementos || !Elemento || elementos->IndexOf(Elemento) < 0)
@@ -142,17 +242,11 @@ void SacarElemento(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSacados& 
         Elemento->Tipo() != TTipoElemento::Submodelo)
         for (int i = elementos->Count() - 1; i >= 0; --i)
             if (i < elementos->Count() && elementos->Get(i)->Original() == Elemento)
-                SacarElemento(elementos->Get(i), Datos, Sacados);
+                SacarElemento(elementos->Get(i), Datos, Sacados, SepararNubes);
     if (TElemento* salida = Elemento->FlujoSalidaRetardo())
-        SacarElemento(salida, Datos, Sacados);
-    if (auto* nivel = dynamic_cast<TNivelDinamico*>(Elemento)) {
-        for (int i = nivel->FlujosSalen().Count() - 1; i >= 0; --i)
-            if (auto* f = dynamic_cast<TFlujoDinamico*>(nivel->FlujosSalen().Get(i)))
-                SoltarOrigen(*f);
-        for (int i = nivel->FlujosLlegan().Count() - 1; i >= 0; --i)
-            if (auto* f = dynamic_cast<TFlujoDinamico*>(nivel->FlujosLlegan().Get(i)))
-                SoltarDestino(*f);
-    }
+        SacarElemento(salida, Datos, Sacados, SepararNubes);
+    if (auto* nivel = dynamic_cast<TNivelDinamico*>(Elemento))
+        SoltarFlujosDeNivel(*nivel, Sacados, SepararNubes);
     if (auto* flujo = dynamic_cast<TFlujoDinamico*>(Elemento)) {
         if (TNubeDinamico* canal = flujo->Canal()) {
             if (auto* o = dynamic_cast<TNivelDinamico*>(canal->Origen()))
@@ -222,6 +316,9 @@ void Reponer(TObjetosSacados& Sacados, TDatosProyecto& Datos)
     for (auto& objeto : objetos)
         if (auto* clon = dynamic_cast<TElemento*>(objeto.get()); clon && clon->Original())
             Datos.ListaElementos()->Add(objeto.release());
+    for (auto it = Sacados.FormasTuberias.rbegin(); it != Sacados.FormasTuberias.rend(); ++it)
+        (*it)();
+    Sacados.FormasTuberias.clear();
     // A link that could not go back (an end missing) stays with nobody: free it.
     objetos.clear();
     TListaEscenarios* escenarios = Datos.ListaEscenarios();

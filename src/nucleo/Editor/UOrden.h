@@ -2,6 +2,7 @@
 
 #include "Comunes/UObjeto.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ struct TObjetosSacados {
 
     std::vector<std::unique_ptr<TObjeto>> Objetos;
     std::vector<TItemEscenarioSacado> ItemsEscenario;
+    /// Put back, last first, the exact shape of the pipes that stayed while their level left.
+    std::vector<std::function<void()>> FormasTuberias;
     bool Vacio() const { return Objetos.empty() && ItemsEscenario.empty(); }
     void Clear();
 };
@@ -104,9 +107,11 @@ std::unique_ptr<TLineaDinamico> SacarLinea(TLineaDinamico* Linea, TDatosProyecto
 /// its clones (unless it is a clone or a submodel), a material delay's output flow, its
 /// connections (incoming, then outgoing, each from the last) and itself; its scenario items go
 /// to Sacados.ItemsEscenario. A level's flows stay in the diagram with free clouds where the
-/// level was, and in the level's own lists so that Reponer can attach them again; a flow leaves
-/// its levels. Nothing happens unless the element list holds the element.
-void SacarElemento(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSacados& Sacados);
+/// level was (a freed cloud that would cover another one freed there is pulled back along its
+/// pipe until it does not, when SepararNubes), and in the level's own lists so that Reponer can attach them
+/// again, each in exactly the shape it had; a flow leaves its levels. Nothing happens unless the element list holds the element.
+void SacarElemento(TElemento* Elemento, TDatosProyecto& Datos, TObjetosSacados& Sacados,
+                   bool SepararNubes = false);
 
 /// Puts back what SacarElemento and SacarLinea took out, emptying Sacados: first every link,
 /// registered at both ends once, then the other objects in order (sectors to the sector list,

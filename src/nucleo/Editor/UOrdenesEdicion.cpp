@@ -168,7 +168,7 @@ void TOrdenEliminar::EjecutarOrden()
             if (TElemento* e = l->Get(i); Seleccionado(e) && e->Tipo() != TTipoElemento::FlujoOutRM)
                 elementos.push_back(e);
     for (TElemento* e : elementos)
-        SacarElemento(e, datos, FSacados);
+        SacarElemento(e, datos, FSacados, true);
 
     if (TLista* sectores = datos.ListaSector()) {
         std::vector<TObjeto*> elegidos;

@@ -279,3 +279,45 @@ TEST(UElementosGraficosClon, DISABLED_GenerarSemillas)
     salida.ArregloVisual();
     escribir("salida_retardo_material", 5, salida);
 }
+
+TEST(UElementosGraficosClon, LasAsasDeSeleccionQuedanBajoElNombre)
+{
+    Medidas medidas;
+    std::unique_ptr<TElemento> originales[] = {
+        std::make_unique<TNivel>(300, 300, "Nivel_con_nombre_largo"),
+        std::make_unique<TParametro>(300, 300, "Parametro_con_nombre_largo"),
+        std::make_unique<TAuxiliar>(300, 300, "Auxiliar_con_nombre_largo"),
+        std::make_unique<TRetardo>(300, 300, "Retardo_con_nombre_largo"),
+        std::make_unique<TMultiplicador>(300, 300, "Multiplicador_con_nombre_largo"),
+        std::make_unique<TExogena>(300, 300, "Exogena_con_nombre_largo"),
+        std::make_unique<TValorAnterior>(300, 300, "Anterior_con_nombre_largo"),
+        std::make_unique<TFisTrv>(300, 300, "Difuso_con_nombre_largo"),
+        std::make_unique<TFlujo>(300, 300, nullptr, "Flujo_con_nombre_largo"),
+        std::make_unique<TRetardoMaterial>(300, 300, "Material_con_nombre_largo"),
+    };
+    for (auto& original : originales) {
+        SCOPED_TRACE(original->Identificador());
+        TClon clon(10, 20, original.get());
+        for (TElemento* e : {static_cast<TElemento*>(&clon), original.get()}) {
+            if (dynamic_cast<TFlujo*>(e))
+                continue; // a pipe's handles are its ends, away from the valve's name
+            ObtenerVariablesGraficas(e)->IsSelected = true;
+            TLienzoGrabador lienzo;
+            dynamic_cast<IObjetoPintable*>(e)->Pintar(lienzo, 1, false, false);
+            const TRectangulo& r = ObtenerVariablesGraficas(e)->Rct;
+            const int32_t m = TamanoMarcaSeleccion / 2;
+            const std::string asa = "Rectangle(" + std::to_string(r.Left - m) + "," +
+                                    std::to_string(r.Top - m) + "," + std::to_string(r.Left + m) +
+                                    "," + std::to_string(r.Top + m) + ")";
+            const std::vector<std::string> t = lienzo.Textos();
+            const auto esAsa = std::find(t.begin(), t.end(), asa);
+            const auto nombre = std::find_if(t.begin(), t.end(), [](const std::string& s) {
+                return s.rfind("StretchDraw", 0) == 0;
+            });
+            ASSERT_NE(esAsa, t.end());
+            ASSERT_NE(nombre, t.end());
+            // The name is written over the handles, never covered by them.
+            EXPECT_LT(esAsa - t.begin(), nombre - t.begin());
+        }
+    }
+}

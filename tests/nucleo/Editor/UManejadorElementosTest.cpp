@@ -1145,3 +1145,97 @@ TEST_F(ManejadorElementos, SuPropioNombreEnOtrasLetrasNoChocaConsigoMismo)
 }
 
 } // namespace
+
+/// Everything that places a pipe: its ends, clouds, bends and valve.
+struct TFormaTuberia {
+    TNube::TGeometria Canal;
+    TRectangulo Valvula;
+    TElemento* Origen;
+    TElemento* Destino;
+    bool operator==(const TFormaTuberia& O) const
+    {
+        const auto& a = Canal;
+        const auto& b = O.Canal;
+        return a.FROrig == b.FROrig && a.FRDest == b.FRDest && a.RSEsquina == b.RSEsquina &&
+               a.Horizontal == b.Horizontal && a.Arriba == b.Arriba && a.Derecha == b.Derecha &&
+               a.POrig == b.POrig && a.PDest == b.PDest && a.PosClickOrig == b.PosClickOrig &&
+               a.PosClickDest == b.PosClickDest && a.RSOrig == b.RSOrig && a.RSDest == b.RSDest &&
+               a.RLineOrig == b.RLineOrig && a.RLineDest == b.RLineDest &&
+               Valvula == O.Valvula && Origen == O.Origen && Destino == O.Destino;
+    }
+};
+
+TFormaTuberia Forma(TFlujo* Flujo)
+{
+    const TNube& c = Flujo->Canal();
+    TNube::TGeometria g{c.RSEsquina, c.FRDest, c.FROrig, c.Horizontal, c.Arriba, c.Derecha,
+                        c.POrig, c.PDest, c.PosClickOrig, c.PosClickDest, c.RSOrig, c.RSDest,
+                        c.RLineOrig, c.RLineDest};
+    return {g, Flujo->VariablesGraficas().Rct, c.Origen(), c.Destino()};
+}
+
+bool SeCruzan(const TRectangulo& A, const TRectangulo& B)
+{
+    return A.Left < B.Left + B.Right && B.Left < A.Left + A.Right && A.Top < B.Top + B.Bottom &&
+           B.Top < A.Top + A.Bottom;
+}
+
+TEST_F(ManejadorElementos, BorrarUnNivelDejaNubesSueltasQueNoSeTapanYDeshacerLoRepone)
+{
+    // A pipe in and a pipe out of a small level, across it or along it.
+    struct TCaso {
+        const char* Nombre;
+        TPunto DesdeEntra, HastaSale;
+    };
+    const TCaso casos[] = {
+        {"horizontal", {100, 0}, {600, 0}},
+        {"vertical", {0, -250}, {0, 400}},
+        {"en esquina", {100, 0}, {0, 400}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        auto* nivel = dynamic_cast<TNivel*>(M.CrearElemento(TTipoElemento::Nivel, 300, 300));
+        ASSERT_NE(nivel, nullptr);
+        const TPunto c = Centro(nivel);
+        const TPunto desde{caso.DesdeEntra.X ? caso.DesdeEntra.X : c.X, c.Y + caso.DesdeEntra.Y};
+        const TPunto hasta{caso.HastaSale.X ? caso.HastaSale.X : c.X, caso.HastaSale.Y ? caso.HastaSale.Y : c.Y};
+        M.ArrastrarFlujo(desde.X, desde.Y, TEstadoArrastre::eaCreacion);
+        M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaArrastre);
+        TFlujo* entra = M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaDestruccion);
+        M.ArrastrarFlujo(c.X, c.Y, TEstadoArrastre::eaCreacion);
+        M.ArrastrarFlujo(hasta.X, hasta.Y, TEstadoArrastre::eaArrastre);
+        TFlujo* sale = M.ArrastrarFlujo(hasta.X, hasta.Y, TEstadoArrastre::eaDestruccion);
+        ASSERT_TRUE(entra && sale);
+        ASSERT_EQ(entra->Canal().Destino(), nivel);
+        ASSERT_EQ(sale->Canal().Origen(), nivel);
+        const TFormaTuberia entraAntes = Forma(entra), saleAntes = Forma(sale);
+
+        M.DeSeleccionarTodo();
+        nivel->GetVariablesGraficas().IsSelected = true;
+        M.EliminarSeleccion();
+        ASSERT_EQ(D.ListaElementos()->IndexOf(nivel), -1);
+        EXPECT_EQ(entra->Canal().Destino(), nullptr);
+        EXPECT_EQ(sale->Canal().Origen(), nullptr);
+        EXPECT_FALSE(SeCruzan(entra->Canal().FRDest, sale->Canal().FROrig));
+        // Each freed cloud still sits at its own pipe's end.
+        EXPECT_EQ(entra->Canal().POrig, entraAntes.Canal.POrig);
+        EXPECT_EQ(sale->Canal().PDest, saleAntes.Canal.PDest);
+        const TFormaTuberia entraSuelta = Forma(entra), saleSuelta = Forma(sale);
+
+        M.DesHacer();
+        EXPECT_GE(D.ListaElementos()->IndexOf(nivel), 0);
+        EXPECT_TRUE(Forma(entra) == entraAntes);
+        EXPECT_TRUE(Forma(sale) == saleAntes);
+        M.ReHacer();
+        EXPECT_TRUE(Forma(entra) == entraSuelta);
+        EXPECT_TRUE(Forma(sale) == saleSuelta);
+        M.DesHacer();
+        EXPECT_TRUE(Forma(entra) == entraAntes);
+        EXPECT_TRUE(Forma(sale) == saleAntes);
+
+        // Clear the canvas for the next case.
+        M.SeleccionarTodo();
+        M.EliminarSeleccion();
+        ASSERT_EQ(D.ListaElementos()->Count(), 0);
+    }
+}
