@@ -430,20 +430,24 @@ TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
         TDatosEnMemoria s;
         LlenarCon(s, TBytes().Comun(TTipoElemento::Parametro, "Leido").Ceros(200));
         s.SetObjetoEspecialAdicional(&p);
-        std::unique_ptr<TObjeto> o = p.FElementos->CargarElemento(tipo, s);
-        auto* e = dynamic_cast<TElemento*>(o.get());
         const std::map<int32_t, TTipoElemento> modelo = {
             {0, TTipoElemento::Parametro},     {1, TTipoElemento::Nivel},
             {2, TTipoElemento::Flujo},         {3, TTipoElemento::Retardo},
             {4, TTipoElemento::Multiplicador}, {5, TTipoElemento::Auxiliar},
             {6, TTipoElemento::Exogena},       {7, TTipoElemento::Valor_Anterior},
             {8, TTipoElemento::Submodelo},     {9, TTipoElemento::Clon},
-            {22, TTipoElemento::Retardo},      {23, TTipoElemento::Flujo}};
+            {20, TTipoElemento::FIS},          {22, TTipoElemento::Retardo},
+            {23, TTipoElemento::Flujo}};
         const auto it = modelo.find(tipo);
         if (it == modelo.end()) {
-            EXPECT_EQ(o, nullptr);
+            // A kind the model has no element for fails the read: skipping it would lose it.
+            EXPECT_THROW((void)p.FElementos->CargarElemento(tipo, s), TErrorFis);
             continue;
         }
+        if (tipo == 20)
+            continue;  // a fuzzy element's record is its own; read back whole elsewhere
+        std::unique_ptr<TObjeto> o = p.FElementos->CargarElemento(tipo, s);
+        auto* e = dynamic_cast<TElemento*>(o.get());
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->Tipo(), it->second);
         EXPECT_EQ(e->Identificador(), "Leido");
@@ -453,28 +457,34 @@ TEST(UElementosDinamicosListas, LaFabricaCreaCadaTipoDelModelo)
     }
 }
 
-TEST(UElementosDinamicosListas, UnTipoSinClaseSeSaltaYUnRegistroDanadoFallaEntero)
+TEST(UElementosDinamicosListas, UnTipoSinClaseOUnRegistroDanadoFallanEnteros)
 {
-    // Parameter, fuzzy-system record (20), fuzzy-system output (21), parameter.
+    // Parameter, fuzzy-system output (21: owned by its system, never an item of the list),
+    // parameter.
     const std::vector<uint8_t> p = TBytes().Comun(TTipoElemento::Parametro, "P");
-    const std::vector<uint8_t> fis = TBytes().Comun(TTipoElemento::FIS, "Riesgo").Ceros(30);
     const std::vector<uint8_t> salida = TBytes().Comun(TTipoElemento::SalidaFis, "Riesgo_y");
     const std::vector<uint8_t> q = TBytes().Comun(TTipoElemento::Parametro, "Q");
     TDatosEnMemoria datos, indice;
-    LlenarCon(datos, TBytes().Mas(p).Mas(fis).Mas(salida).Mas(q));
+    LlenarCon(datos, TBytes().Mas(p).Mas(salida).Mas(q));
     Indexar(indice, {{0, int32_t(p.size())},
-                     {20, int32_t(fis.size())},
                      {21, int32_t(salida.size())},
                      {0, int32_t(q.size())}});
     TListaElementosDinamico lista;
+    lista.Add(std::make_unique<TParametroDinamico>("Antes"));
     int32_t n = 0;
-    ASSERT_TRUE(lista.Cargar(datos, indice, n));
-    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"P", "Q"}));
+    try {
+        (void)lista.Cargar(datos, indice, n);
+        ADD_FAILURE() << "a kind with no element was read";
+    } catch (const TErrorFis& e) {
+        EXPECT_NE(std::string(e.what()).find("SalidaFis"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(lista.Cargando());
+    EXPECT_EQ(Nombres(lista), (std::vector<std::string>{"Antes"}));
 
     // The last record cut short: nothing joins the list, which is left as it was.
+    Indexar(indice, {{0, int32_t(p.size())}, {0, int32_t(q.size())}});
     TDatosEnMemoria corto;
-    LlenarCon(corto, TBytes().Mas(p).Mas(fis).Mas(salida).Mas(
-                         std::vector<uint8_t>(q.begin(), q.end() - 1)));
+    LlenarCon(corto, TBytes().Mas(p).Mas(std::vector<uint8_t>(q.begin(), q.end() - 1)));
     TListaElementosDinamico otra;
     otra.Add(std::make_unique<TParametroDinamico>("Antes"));
     EXPECT_THROW((void)otra.Cargar(corto, indice, n), TErrorFis);
