@@ -3,6 +3,7 @@
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Fis/UReglas.h"
 #include "Comunes/UTextoQt.h"
 #include "Fis/UBorrosificacion.h"
 #include "Fis/UEditorFis.h"
@@ -377,8 +378,14 @@ void TFormContenedorEditorFis::HacerEntrada(const QString& Nombre)
         return;
     // Named as the element, with the sets and fuzzifier of a new input: it can run at once.
     const std::string nombre = MayusculasFis(RecortarFis(AWin1252(Nombre)));
-    if (!FIS->VariablesDeEntrada().get(nombre))
+    if (!FIS->VariablesDeEntrada().get(nombre)) {
+        // An element named like a word of the rules would make an input no rule can read.
+        if (std::optional<TErrorFis> error = ErrorEnNombreVariable(nombre)) {
+            MostrarError(*error);
+            return;
+        }
         (void)AgregarVariableNueva(*FIS, true, nombre);
+    }
     MostrarVariable(nombre, true);
 }
 

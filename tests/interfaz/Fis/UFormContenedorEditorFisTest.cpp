@@ -531,6 +531,21 @@ TEST(UFormContenedorEditorFis, ElementosRelacionadosComoEntradas)
         emit w.FTVElemRel->itemDoubleClicked(w.FTVElemRel->topLevelItem(1), 0);
         EXPECT_EQ(g.VariablesDeEntrada().Count(), 2);
     }
+    // An element named like a word of the rules is not made an input: the rules could not read
+    // it. The user is told why and the system stays as it was.
+    {
+        TMensajesGrabados mensajes;
+        auto* palabra = new QTreeWidgetItem(&relacionados, QStringList("Y"));
+        TFIS g;
+        ConstruirVentilador(g);
+        w.SetComponenteFis(&g);
+        w.ActualizarEditor();
+        emit w.FTVElemRel->itemDoubleClicked(palabra, 0);
+        EXPECT_EQ(g.VariablesDeEntrada().Count(), 1);
+        ASSERT_EQ(mensajes.Textos.size(), 1);
+        EXPECT_TRUE(mensajes.Errores.front());
+        delete palabra;
+    }
     w.SetComponenteFis(&f);
 }
 
