@@ -1,5 +1,7 @@
 #include "Comunes/UFormAyuda.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -286,6 +288,8 @@ void TFormAyuda::showEvent(QShowEvent* Evento)
     if (const QScreen* pantalla = screen())
         tamano = tamano.boundedTo(pantalla->availableGeometry().size() * 9 / 10);
     resize(tamano);
+    // Never at the screen's corner, where a window manager puts the title bar out of reach.
+    CentrarEnPantalla(*this);
     AjustarPanel();
 }
 

@@ -1,5 +1,7 @@
 #include "Comunes/UFormEstadisticas.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UReglasAdministracion.h"
@@ -130,6 +132,5 @@ void TFormEstadisticas::SetListaLineas(const TListaLineaDinamico* Lista)
 void TFormEstadisticas::showEvent(QShowEvent* Evento)
 {
     TFormBaseCerrar::showEvent(Evento);
-    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    CentrarEnPantalla(*this);
 }

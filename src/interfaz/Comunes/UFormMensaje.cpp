@@ -1,5 +1,7 @@
 #include "Comunes/UFormMensaje.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UVersiones.h"
@@ -123,6 +125,5 @@ void TFormMensaje::Preparar(const std::string& Texto, bool EsError)
 void TFormMensaje::showEvent(QShowEvent* Evento)
 {
     QDialog::showEvent(Evento);
-    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    CentrarEnPantalla(*this);
 }

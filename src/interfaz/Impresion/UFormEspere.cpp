@@ -1,5 +1,7 @@
 #include "Impresion/UFormEspere.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFrame>
@@ -45,8 +47,7 @@ void TFormEspere::Activese_y_Espere()
 {
     Numero_Puntos = 0;
     AnimarPuntos();
-    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    CentrarEnPantalla(*this);
     show();
     raise();
     FReloj->start();

@@ -1,5 +1,7 @@
 #include "Influencias/UFormPosicionSignoLinea.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,18 +70,7 @@ TFormPosicionSignoLinea::TFormPosicionSignoLinea(QWidget* Padre) : TFormBaseCerr
     capaGrupo->addSpacing(16);
     capaGrupo->addLayout(cuadro);
 
-    BBAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
-    BBAceptar->setDefault(true);
-    BBCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
-    connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
+    QHBoxLayout* botones = FilaAceptarCancelar(*this, BBAceptar, BBCancelar);
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(grupo);

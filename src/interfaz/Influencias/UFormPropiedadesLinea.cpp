@@ -1,5 +1,7 @@
 #include "Influencias/UFormPropiedadesLinea.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Influencias/UElementosInfluencia.h"
 
 #include <QCheckBox>
@@ -31,18 +33,7 @@ TFormPropiedadesLinea::TFormPropiedadesLinea(QWidget* Padre) : TFormBaseCerrar(P
     CBRetardo = new QCheckBox(QStringLiteral("&Retardo"), this);
     CBRetardo->setObjectName(QStringLiteral("CBRetardo"));
 
-    BBAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    BBAceptar->setObjectName(QStringLiteral("BBAceptar"));
-    BBAceptar->setDefault(true);
-    BBCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    BBCancelar->setObjectName(QStringLiteral("BBCancelar"));
-    BBCancelar->setAutoDefault(false);
-    connect(BBAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BBCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(BBAceptar);
-    botones->addWidget(BBCancelar);
+    QHBoxLayout* botones = FilaAceptarCancelar(*this, BBAceptar, BBCancelar);
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(grupo);

@@ -1,5 +1,7 @@
 #include "Principal/UAcercade.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Comunes/UPuertoAyuda.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UVersiones.h"
@@ -189,8 +191,7 @@ TFAcercade::TFAcercade(QWidget* Padre) : TFormBaseCerrar(Padre)
 void TFAcercade::showEvent(QShowEvent* Evento)
 {
     TFormBaseCerrar::showEvent(Evento);
-    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    CentrarEnPantalla(*this);
 }
 
 void TFAcercade::Timer1Timer()
@@ -240,8 +241,7 @@ void TFAcercade::MostrarImagenOculta()
     Image2->setGeometry(QRect(QPoint(0, 0), natural));
     Image2->installEventFilter(this);
     Image2->show();
-    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen())
-        dialogo.move(pantalla->availableGeometry().center() - dialogo.rect().center());
+    CentrarEnPantalla(dialogo);
     dialogo.exec();
     Image2->removeEventFilter(this);
     Image2->hide();

@@ -1,5 +1,7 @@
 #include "Sensibilidad/Escenarios/UFormTrayectoriasEscenarios.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UDatosProyecto.h"
 #include "Comunes/UAyudaContextual.h"
@@ -278,13 +280,3 @@ void TFormTrayectoriasEscenenarios::showEvent(QShowEvent* Evento)
     CentrarEnPantalla(*this);
 }
 
-void CentrarEnPantalla(QWidget& Dialogo)
-{
-    const QScreen* pantalla =
-        Dialogo.screen() ? Dialogo.screen() : QGuiApplication::primaryScreen();
-    if (!pantalla)
-        return;
-    QRect marco = Dialogo.frameGeometry();
-    marco.moveCenter(pantalla->availableGeometry().center());
-    Dialogo.move(marco.topLeft());
-}

@@ -34,9 +34,6 @@ public:
 /// The position of a vector of Dimension to watch: 1 for a scalar, else the one "Vector de
 /// Variables" shows when it closes (by either button).
 int32_t PreguntarPosicionSensibilidad(QWidget* Padre, int32_t Dimension);
-/// Centres a trajectories dialog on its screen's free area once shown: its parent lies in a
-/// page of a child window, whose place would otherwise decide where it opens.
-void CentrarEnPantalla(QWidget& Dialogo);
 
 class TFormTrayectoriasEscenenarios : public TFormBaseCerrar {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "Sensibilidad/Parametros/UFormTrayectoriasParametros.h"
 
+#include "Comunes/UDialogosQt.h"
+
 #include "Animador/Componentes/Resultados/UFormTrayectorias.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UAyudaContextual.h"
