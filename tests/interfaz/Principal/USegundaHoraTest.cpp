@@ -483,6 +483,24 @@ double Media(const std::vector<double>& V)
     return std::accumulate(V.begin(), V.end(), 0.0) / double(V.size());
 }
 
+/// "Análisis por Parámetros" filled as a user does: the parameter, the watched variable, the
+/// variation and a number of further runs, then Aceptar.
+void AceptarVariacion(QDialog& D, const char* Parametro, const char* Variable,
+                      const char* Variacion, int Iteraciones)
+{
+    const auto elegir = [&D](const char* Lista, const char* Texto) {
+        auto* c = Hijo<QComboBox>(D, Lista);
+        c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
+        EXPECT_GE(c->currentIndex(), 0) << Lista;
+    };
+    elegir("CBParametros", Parametro);
+    elegir("CBParamVarSelec", Variable);
+    Hijo<QLineEdit>(D, "Variacion")->setText(QString::fromLatin1(Variacion));
+    Hijo<QRadioButton>(D, "RBIteraciones")->click();
+    Hijo<QSpinBox>(D, "SEIteraciones")->setValue(Iteraciones);
+    Hijo<QPushButton>(D, "BBAceptar")->click();
+}
+
 TEST_F(USegundaHora, UnAnalisisDeTresEscenariosDesdeElMenuCorrePausaSigueYDaLasCorridasSimples)
 {
     AbrirEjemplo("cadena_suministro.trm");
@@ -593,19 +611,7 @@ TEST_F(USegundaHora, UnaVariacionDeDiezCorridasDesdeElMenuDaLasCorridasSimples)
     TGraficador& libro = forma->Graficador();
     QAction* trayectorias = Herramienta(libro, QStringLiteral("Trayectorias"));
     ASSERT_NE(trayectorias, nullptr);
-    TGuion guion({[](QDialog& D) {
-        auto elegir = [&D](const char* Lista, const char* Texto) {
-            auto* c = Hijo<QComboBox>(D, Lista);
-            c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
-            EXPECT_GE(c->currentIndex(), 0) << Lista;
-        };
-        elegir("CBParametros", "TasaProduccion");
-        elegir("CBParamVarSelec", "Fabrica");
-        Hijo<QLineEdit>(D, "Variacion")->setText(QStringLiteral("1"));
-        Hijo<QRadioButton>(D, "RBIteraciones")->click();
-        Hijo<QSpinBox>(D, "SEIteraciones")->setValue(9);
-        Hijo<QPushButton>(D, "BBAceptar")->click();
-    }});
+    TGuion guion({[](QDialog& D) { AceptarVariacion(D, "TasaProduccion", "Fabrica", "1", 9); }});
     trayectorias->trigger();
     ASSERT_EQ(guion.Hechos(), 1u);
 
@@ -659,19 +665,7 @@ TEST_F(USegundaHora, LaVariacionDelREADMECorreBajoElEscenarioDeLaBarraYDaCurvasD
     ASSERT_NE(forma->Escenario(), nullptr);
     EXPECT_EQ(forma->Escenario()->Nombre(), alta.toStdString());
     TGraficador& libro = forma->Graficador();
-    TGuion guion({[](QDialog& D) {
-        auto elegir = [&D](const char* Lista, const char* Texto) {
-            auto* c = Hijo<QComboBox>(D, Lista);
-            c->setCurrentIndex(c->findText(QString::fromLatin1(Texto), Qt::MatchFixedString));
-            EXPECT_GE(c->currentIndex(), 0) << Lista;
-        };
-        elegir("CBParametros", "TiempoAjuste");
-        elegir("CBParamVarSelec", "Tienda");
-        Hijo<QLineEdit>(D, "Variacion")->setText(QStringLiteral("2"));
-        Hijo<QRadioButton>(D, "RBIteraciones")->click();
-        Hijo<QSpinBox>(D, "SEIteraciones")->setValue(4);
-        Hijo<QPushButton>(D, "BBAceptar")->click();
-    }});
+    TGuion guion({[](QDialog& D) { AceptarVariacion(D, "TiempoAjuste", "Tienda", "2", 4); }});
     Herramienta(libro, QStringLiteral("Trayectorias"))->trigger();
     ASSERT_EQ(guion.Hechos(), 1u);
     Ventana->Activar(forma);
