@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -52,9 +54,26 @@ std::optional<int32_t> Buscar(const QWidget* W)
     return std::nullopt;
 }
 
-/// What F1 or Ctrl+F1 on Receptor opens, if anything. In the main window and its diagram and
-/// result windows F1 is the manual's contents (its own command) and Ctrl+F1 the window's topic;
-/// in a dialog or any other window both open its topic.
+/// Where help about W is asked from. In a main window whose area shows a window in front, W
+/// outside that window (a tool bar, the frame around it) asks about it: it is what the user
+/// is looking at.
+const QWidget* OrigenDeAyuda(const QWidget* W)
+{
+    const auto* principal = qobject_cast<const QMainWindow*>(W->window());
+    const auto* area = principal ? qobject_cast<const QMdiArea*>(principal->centralWidget())
+                                 : nullptr;
+    const QMdiSubWindow* frente = area ? area->currentSubWindow() : nullptr;
+    const QWidget* hija = frente ? frente->widget() : nullptr;
+    if (!hija || hija == W || hija->isAncestorOf(W))
+        return W;
+    // Inside it, what last had the keys there: a diagram's topic follows its selection.
+    const QWidget* ultimo = hija->focusWidget();
+    return ultimo && hija->isAncestorOf(ultimo) ? ultimo : hija;
+}
+
+/// What F1 or Ctrl+F1 on Receptor opens, if anything: the topic around it, in a dialog, in a
+/// window of its own and in the window in front of the main window alike; the manual's main
+/// page when none names one (the main window with no window open).
 std::optional<int32_t> ContextoDeTecla(QObject* Receptor, const QKeyEvent& Evento)
 {
     const Qt::KeyboardModifiers teclas = Evento.modifiers() & ~Qt::KeypadModifier;
@@ -64,9 +83,7 @@ std::optional<int32_t> ContextoDeTecla(QObject* Receptor, const QKeyEvent& Event
     auto* w = qobject_cast<QWidget*>(Receptor);
     if (!w || qobject_cast<TFormAyuda*>(w->window()))
         return std::nullopt;
-    if (teclas == Qt::NoModifier && qobject_cast<QMainWindow*>(w->window()))
-        return std::nullopt;
-    return Buscar(w).value_or(kContextoPrincipal);
+    return Buscar(OrigenDeAyuda(w)).value_or(kContextoPrincipal);
 }
 
 }  // namespace
@@ -99,7 +116,8 @@ int32_t ContextoAyudaActual()
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && !(foco && modal->isAncestorOf(foco)))
         return ContextoAyudaDe(modal);
-    return ContextoAyudaDe(foco ? foco : QApplication::activeWindow());
+    const QWidget* origen = foco ? foco : QApplication::activeWindow();
+    return ContextoAyudaDe(origen ? OrigenDeAyuda(origen) : nullptr);
 }
 
 void TFiltroAyuda::Instalar()

@@ -1,6 +1,6 @@
 #pragma once
-// Context help: each window says which help topic is its own, and its help button, F1 in a
-// dialog and Ctrl+F1 anywhere open the topic of the nearest window around the focus.
+// Context help: each window says which help topic is its own, and its help button, F1 and
+// Ctrl+F1 open the topic of the nearest window around the focus.
 
 #include <QObject>
 #include <cstdint>
@@ -23,12 +23,12 @@ void FijarContextoAyuda(QWidget* Ventana, int32_t Contexto, QAbstractButton* Bot
 int32_t ContextoAyudaDe(const QWidget* W);
 
 /// The topic of the window the user is working in now (the modal dialog on top, otherwise the
-/// focused widget of the active window).
+/// focused widget of the active window, or the window in front of the main window's area).
 int32_t ContextoAyudaActual();
 
-/// Watches the application's keys: in a dialog or a window of its own F1 and Ctrl+F1 open the
-/// topic around the focused widget; in the main window and the windows inside it F1 stays the
-/// manual's contents and Ctrl+F1 opens the topic. Installed by the first FijarContextoAyuda.
+/// Watches the application's keys: F1 and Ctrl+F1 open the topic around the focused widget, in
+/// a dialog, a window of its own or the window in front of the main window; in the main window
+/// with no window open, the manual's main page. Installed by the first FijarContextoAyuda.
 class TFiltroAyuda : public QObject {
 public:
     using QObject::QObject;

@@ -2,6 +2,7 @@
 
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
 #include "Comunes/UArchivoIni.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UFormReporteError.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
@@ -227,6 +228,9 @@ std::optional<int> TServicioDialogosQt::PedirZoom(int Porcentaje)
 
 namespace {
 
+/// The help context of the manual's contents (its page of the main window).
+constexpr int32_t kContextoContenido = 1000;
+
 struct THerramienta {
     const char* Boton;
     const char* Texto;
@@ -442,6 +446,8 @@ TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
     CrearMenus();
     CrearBarras();
     CrearBarraEstado();
+    // The manual's contents, for F1 with no window open; the windows inside name their own.
+    FijarContextoAyuda(this, kContextoContenido);
 
     TListaMenus menus;
     for (int i = 1; i <= 5; ++i)
@@ -730,9 +736,11 @@ void TFormPrincipal::CrearAcciones()
        [this] { FArea->activatePreviousSubWindow(); });
 
     // Help and language
-    a = NuevaAccion("Contenido1", "Contenido ...", QKeySequence("F1"));
+    // F1 opens the page of the window in front (the contents only when none is open), so the
+    // item that always opens the contents shows no key.
+    a = NuevaAccion("Contenido1", "Contenido ...");
     a->setIcon(IconoEstandar(QStyle::SP_DialogHelpButton));
-    al(a, [] { MostrarAyuda(1000); });
+    al(a, [] { MostrarAyuda(kContextoContenido); });
     al(NuevaAccion("mnuReporteErrores", "Reporte de errores ..."), [this] {
         TArchivoIni ini;
         if (!RutaConfiguracion().empty())

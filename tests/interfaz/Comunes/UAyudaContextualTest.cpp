@@ -94,7 +94,7 @@ TEST(UAyudaContextual, UnaVentanaSinTemaPropioTomaElDeSuDuenoOElDelPrincipal)
     TAyudaGrabada ayuda;
     int32_t seleccion = 1046;
 
-    // A window of the main window's kind keeps plain F1 for its own command.
+    // A window of the main window's kind: F1 and Ctrl+F1 alike.
     QMainWindow principal;
     auto* zona = new QWidget(&principal);
     principal.setCentralWidget(zona);
@@ -132,11 +132,10 @@ TEST(UAyudaContextual, UnaVentanaSinTemaPropioTomaElDeSuDuenoOElDelPrincipal)
     Activar(principal);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_F1);
-    EXPECT_TRUE(ayuda.Contextos.empty());
     QTest::keyClick(editor, Qt::Key_F1, Qt::ControlModifier);
     seleccion = 1045;  // the topic is asked for when help is
-    QTest::keyClick(editor, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_EQ(ayuda.Contextos, (std::vector<int32_t>{1046, 1045}));
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(ayuda.Contextos, (std::vector<int32_t>{1046, 1046, 1045}));
 }
 
 TEST(UAyudaContextual, LaAyudaDeUnMensajeAbreElTemaDeLaVentanaSobreLaQueSale)

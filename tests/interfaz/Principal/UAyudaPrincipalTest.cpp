@@ -2,6 +2,7 @@
 // dialog's help button each open the help window at their page.
 #include "ApoyoPrimeraHora.h"
 
+#include "Animador/Componentes/Resultados/UFormGraficador.h"
 #include "Comunes/UAyudaQt.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UFormAyuda.h"
@@ -69,12 +70,12 @@ TEST_F(UAyudaPrincipal, F1YCtrlF1AbrenLaPaginaDeLaVentanaYDeLaSeleccion)
     ASSERT_NE(Dibujar(TTipoElemento::Nivel, {320, 120}, "Poblacion"), nullptr);
     Clic({600, 400});  // nothing selected
 
-    // F1 from the diagram's canvas: the main window's page.
+    // F1 from the diagram's canvas: the diagram's page.
     Lienzo()->setFocus();
     Teclear(Qt::Key_F1);
     ASSERT_NE(FAyuda.Ventana(), nullptr);
     EXPECT_TRUE(FAyuda.Ventana()->isVisible());
-    EXPECT_EQ(PaginaAyuda(), "ventana-principal.html");
+    EXPECT_EQ(PaginaAyuda(), "diagrama.html");
 
     // Ctrl+F1 with nothing selected: the diagram; with the parameter clicked: parameters.
     Activar();
@@ -161,9 +162,73 @@ TEST_F(UAyudaPrincipal, CtrlF1EnElDiagramaDeInfluenciasAbreSuPagina)
     ASSERT_EQ(QApplication::focusWidget(), influencias->Editor()->Lienzo());
     Teclear(Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(PaginaAyuda(), "influencias.html#dibujar");
-    // Plain F1 there stays the main window's contents.
+    // Plain F1 there opens the same page; the menu item opens the contents.
+    Ventana->Accion("Contenido1")->trigger();
+    EXPECT_EQ(PaginaAyuda(), "ventana-principal.html");
     Activar();
     influencias->Editor()->Lienzo()->setFocus();
     Teclear(Qt::Key_F1);
-    EXPECT_EQ(PaginaAyuda(), "ventana-principal.html");
+    EXPECT_EQ(PaginaAyuda(), "influencias.html#dibujar");
+}
+
+TEST_F(UAyudaPrincipal, F1AbreLaPaginaDeLaVentanaDelFrenteYSinVentanasElContenido)
+{
+    TAyudaGrabada ayuda;
+    Activar();
+    // A key as the window system delivers it: to whatever has the focus, shortcuts first.
+    const auto f1 = [&] { QTest::keyClick(Ventana->windowHandle(), Qt::Key_F1); };
+    const auto ultimo = [&] { return ayuda.Contextos.empty() ? 0 : ayuda.Contextos.back(); };
+
+    // No window open: the contents.
+    f1();
+    EXPECT_EQ(ultimo(), 1000);
+
+    // The diagram clicked: its page, or that of the kind selected (as Ctrl+F1).
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->Activar(Forrester().Ventana());
+    TElemento* tasa = Dibujar(TTipoElemento::Parametro, {120, 120}, "Tasa");
+    ASSERT_NE(tasa, nullptr);
+    QTest::mouseClick(Lienzo(), Qt::LeftButton, {}, {600, 400});
+    ASSERT_TRUE(Editor().isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == &Editor());
+    f1();
+    EXPECT_EQ(ultimo(), 1044);
+    QTest::mouseClick(Lienzo(), Qt::LeftButton, {}, Centro(tasa));
+    f1();
+    EXPECT_EQ(ultimo(), 1046);
+    // From the scenario list of the diagram's tool bar: still the diagram in front.
+    ComboEscenario()->setFocus();
+    ASSERT_TRUE(ComboEscenario()->hasFocus());
+    f1();
+    EXPECT_EQ(ultimo(), 1046);
+
+    // A graph window clicked: the page of result windows; its frame clicked, the same.
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    auto* grafica = dynamic_cast<QWidget*>(Resultados()->Manejador().Ventana(0));
+    ASSERT_NE(grafica, nullptr);
+    QWidget* dentro = grafica->childAt(grafica->rect().center());
+    QTest::mouseClick(dentro ? dentro : grafica, Qt::LeftButton, {},
+                      (dentro ? dentro : grafica)->rect().center());
+    ASSERT_EQ(Ventana->TipoVentana(), 1);
+    f1();
+    EXPECT_EQ(ultimo(), TFormGraficador::kContextoAyuda);
+    grafica->parentWidget()->setFocus();
+    f1();
+    EXPECT_EQ(ultimo(), TFormGraficador::kContextoAyuda);
+
+    // The causal diagram clicked: its page.
+    auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    ASSERT_NE(influencias, nullptr);
+    Ventana->Activar(influencias->Ventana());
+    QTest::mouseClick(influencias->Editor()->Lienzo(), Qt::LeftButton, {}, {20, 20});
+    ASSERT_EQ(Ventana->TipoVentana(), 3);
+    f1();
+    EXPECT_EQ(ultimo(), 1107);
+
+    // The menu item is the contents whatever is in front, and shows no key that does else.
+    Ventana->Accion("Contenido1")->trigger();
+    EXPECT_EQ(ultimo(), 1000);
+    EXPECT_TRUE(Ventana->Accion("Contenido1")->shortcut().isEmpty());
 }
