@@ -283,8 +283,13 @@ const char* const kSimulacion[] = {"Ejecutar1", "Pausar1", "Parar1", "Paso1",
 // no command accepts a name or a choice and then does nothing.
 const char* const kConProyecto[] = {
     "Guardarcomo1", "NuevaVentana1", "NuevoAnimador1", "VariaciondeParmetros1",
-    "VariaciondeEscenarios1", "Propiedadesdelapresentacin1", "EliminarVentana1", "TBnCirculo",
-    "TBnRectBorde", "TBnCuadrado", "TBnColor", "ToolButton1"};
+    "VariaciondeEscenarios1"};
+// What acts on the diagram in front, of either kind: with a result window in front the
+// diagram is hidden, and a command must not change what the user cannot see.
+const char* const kConDiagrama[] = {"mnuBuscarElemento", "SeleccionarTodo1", "TBnCirculo",
+                                    "TBnRectBorde", "TBnCuadrado", "TBnColor", "ToolButton1"};
+// What acts on the result window in front.
+const char* const kConResultados[] = {"Propiedadesdelapresentacin1", "EliminarVentana1"};
 
 QIcon IconoEstandar(QStyle::StandardPixmap Cual)
 {
@@ -1457,8 +1462,13 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     Accion(QStringLiteral("Animadores1"))->setEnabled(forrester || resultados);
     Accion(QStringLiteral("Editarelemento1"))->setEnabled(forrester);
     Accion(QStringLiteral("EditarFormato1"))->setEnabled(forrester);
-    for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1"})
-        Accion(QString::fromLatin1(n))->setEnabled(proyecto);
+    for (const char* n : kConDiagrama)
+        Accion(QString::fromLatin1(n))->setEnabled(forrester || influencias);
+    // The pen combos of the sector bar, too.
+    BarraHerramientas(QStringLiteral("TBSector"))->setEnabled(forrester || influencias);
+    for (const char* n : kConResultados)
+        Accion(QString::fromLatin1(n))->setEnabled(resultados);
+    Accion(QStringLiteral("Eliminar1"))->setEnabled(forrester || influencias);
     // The influence diagram keeps no undo history.
     if (!forrester)
         for (const char* n : {"Deshacer1", "Rehacer1"})

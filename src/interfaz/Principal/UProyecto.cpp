@@ -331,16 +331,6 @@ TListaEscenarios* TProyecto::ListaEscenarios() const
 
 // Routing ----------------------------------------------------------------------------------------
 
-IVentanaDiagrama* TProyecto::DiagramaActivo() const
-{
-    const int tag = TagDeVentana(FContexto.Area->VentanaActiva());
-    if (FForrester && FContexto.Area->VentanaActiva() && tag == 0)
-        return FForrester.get();
-    if (FInfluencias && tag == 1)
-        return FInfluencias.get();
-    return nullptr;
-}
-
 IVentanaDiagrama* TProyecto::DiagramaEnFrente() const
 {
     QWidget* activa = FContexto.Area->VentanaActiva();
@@ -360,13 +350,13 @@ float TProyecto::ZoomValor() const
 
 void TProyecto::SetZoomValor(float Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetZoom(Valor);
 }
 
 uint8_t TProyecto::ElementoSeleccionado() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d ? d->ElementoSeleccionado() : static_cast<uint8_t>(TTipoElemento::Flecha);
 }
 
@@ -387,103 +377,103 @@ void TProyecto::SetElementoSeleccionado(uint8_t Tipo)
 
 bool TProyecto::MantenerTipoElemento() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d && d->MantenerTipoElemento();
 }
 
 void TProyecto::SetMantenerTipoElemento(bool Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetMantenerTipoElemento(Valor);
 }
 
 TEstiloPluma TProyecto::TipoPlumaSector() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d ? d->TipoPlumaSector() : TEstiloPluma::psSolid;
 }
 
 void TProyecto::SetTipoPlumaSector(TEstiloPluma Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetTipoPlumaSector(Valor);
 }
 
 int TProyecto::AnchoPlumaSector() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d ? d->AnchoPlumaSector() : 0;
 }
 
 void TProyecto::SetAnchoPlumaSector(int Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetAnchoPlumaSector(Valor);
 }
 
 TDrawingTool TProyecto::FormaSectorSector() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d ? d->FormaSectorSector() : TDrawingTool::dtRoundRect;
 }
 
 void TProyecto::SetFormaSectorSector(TDrawingTool Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetFormaSectorSector(Valor);
 }
 
 uint32_t TProyecto::ColorSector() const
 {
-    const IVentanaDiagrama* d = DiagramaActivo();
+    const IVentanaDiagrama* d = DiagramaEnFrente();
     return d ? d->ColorSector() : 0;
 }
 
 void TProyecto::SetColorSector(uint32_t Valor)
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->SetColorSector(Valor);
 }
 
 void TProyecto::Copiar()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->Copiar();
 }
 
 void TProyecto::Cortar()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->Cortar();
 }
 
 void TProyecto::Pegar()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->Pegar();
 }
 
 void TProyecto::BuscarElemento()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->BuscarElemento();
 }
 
 void TProyecto::DescripcionSector()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->DescripcionSector();
 }
 
 void TProyecto::ZoomMas()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->ZoomMas();
 }
 
 void TProyecto::ZoomMenos()
 {
-    if (IVentanaDiagrama* d = DiagramaActivo())
+    if (IVentanaDiagrama* d = DiagramaEnFrente())
         d->ZoomMenos();
 }
 

@@ -153,7 +153,8 @@ public:
     void VerListaDeAnimadores();
 
 private:
-    IVentanaDiagrama* DiagramaActivo() const;
+    /// The diagram whose window is the one in front; null with any other window in front, so
+    /// that no command reaches a diagram the user cannot see.
     IVentanaDiagrama* DiagramaEnFrente() const;
     void RecibirMensaje(TMensaje& Mensaje);
     void Enviar(TMensaje Mensaje);

@@ -70,6 +70,13 @@ public:
         Registro.Llamadas.push_back(FNombre + ".Herramienta" + std::to_string(Tipo));
     }
     void SetColorSector(uint32_t) override { Registro.Llamadas.push_back(FNombre + ".Color"); }
+    void SetFormaSectorSector(TDrawingTool) override
+    {
+        Registro.Llamadas.push_back(FNombre + ".Forma");
+    }
+    void BuscarElemento() override { Registro.Llamadas.push_back(FNombre + ".Buscar"); }
+    void DescripcionSector() override { Registro.Llamadas.push_back(FNombre + ".Descripcion"); }
+    void ZoomMas() override { Registro.Llamadas.push_back(FNombre + ".ZoomMas"); }
     int AnchoPlumaSector() const override { return Ancho; }
     void SetAnchoPlumaSector(int Valor) override { Ancho = Valor; }
     TEstiloPluma TipoPlumaSector() const override { return Estilo; }

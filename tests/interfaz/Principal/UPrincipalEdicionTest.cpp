@@ -8,6 +8,7 @@
 #include "Animador/Componentes/Resultados/UGraficador.h"
 #include "ApoyoPruebas.h"
 #include "Comunes/UInvocadorPrincipal.h"
+#include "Editor/UFormBuscarElemento.h"
 #include "Editor/UFormFormatoElemento.h"
 #include "Editor/UFormPropiedadesElemento.h"
 #include "Editor/ULinea.h"
@@ -22,6 +23,7 @@
 #include <QMdiArea>
 #include <fstream>
 #include <QMenu>
+#include <QToolBar>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -466,6 +468,64 @@ TEST_F(UPrincipalEdicion, DeshacerActuaSobreLaVentanaDelFrente)
     EXPECT_EQ(E("Generado"), nullptr);
     EXPECT_NE(E("A"), nullptr);
     EXPECT_TRUE(Ventana->Accion("Rehacer1")->isEnabled());
+}
+
+TEST_F(UPrincipalEdicion, LasOrdenesDeDiagramaNoAlcanzanElDiagramaOculto)
+{
+    ASSERT_NE(Dibujar(TTipoElemento::Parametro, {100, 100}, "A"), nullptr);
+    Editor().SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    ASSERT_EQ(Datos().ListaSector()->Count(), 1);
+    auto* sector = dynamic_cast<TSector*>(Datos().ListaSector()->Get(0));
+    ASSERT_NE(sector, nullptr);
+    Editor().ManejadorElementos()->DeSeleccionarTodo();
+    sector->SetSelected(true);
+    const TDrawingTool forma = sector->FormaSector;
+    ASSERT_NE(forma, TDrawingTool::dtEllipse);
+    const int seleccionados = Seleccionados();
+    int busquedas = 0;
+    ResponderModal<TFormBuscarElemento>([&](TFormBuscarElemento& d) {
+        ++busquedas;
+        d.reject();
+    });
+    QToolBar* barraSector = Ventana->BarraHerramientas(QStringLiteral("TBSector"));
+    auto boton = [&](const char* Nombre) {
+        return barraSector->widgetForAction(Ventana->Accion(QString::fromLatin1(Nombre)));
+    };
+    const char* const deDiagrama[] = {"mnuBuscarElemento", "SeleccionarTodo1", "Eliminar1",
+                                      "TBnCirculo", "TBnRectBorde", "TBnCuadrado", "TBnColor",
+                                      "ToolButton1"};
+
+    // A graph window in front, clicked: no command reaches the diagram behind it.
+    Ventana->Accion("NuevaVentana1")->trigger();
+    auto* grafica = dynamic_cast<QWidget*>(Resultados()->Manejador().Ventana(0));
+    ASSERT_NE(grafica, nullptr);
+    QTest::mouseClick(grafica, Qt::LeftButton, {}, grafica->rect().center());
+    ASSERT_EQ(Ventana->TipoVentana(), 1);
+    for (const char* n : deDiagrama)
+        EXPECT_FALSE(Ventana->Accion(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_FALSE(Ventana->findChild<QWidget*>(QStringLiteral("PWcSector"))->isEnabled());
+    EXPECT_TRUE(Ventana->Accion("Propiedadesdelapresentacin1")->isEnabled());
+    EXPECT_TRUE(Ventana->Accion("EliminarVentana1")->isEnabled());
+    QTest::mouseClick(boton("TBnCirculo"), Qt::LeftButton);
+    Tecla(Qt::Key_B, Qt::ControlModifier);
+    Tecla(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(sector->FormaSector, forma);
+    EXPECT_EQ(busquedas, 0);
+    EXPECT_EQ(Seleccionados(), seleccionados);
+
+    // The diagram in front again: they act on it, and the result window's commands do not.
+    Ventana->Activar(Forrester().Ventana());
+    ASSERT_EQ(Ventana->TipoVentana(), 0);
+    for (const char* n : {"mnuBuscarElemento", "SeleccionarTodo1", "TBnCirculo", "ToolButton1"})
+        EXPECT_TRUE(Ventana->Accion(QString::fromLatin1(n))->isEnabled()) << n;
+    EXPECT_FALSE(Ventana->Accion("Propiedadesdelapresentacin1")->isEnabled());
+    EXPECT_FALSE(Ventana->Accion("EliminarVentana1")->isEnabled());
+    QTest::mouseClick(boton("TBnCirculo"), Qt::LeftButton);
+    EXPECT_EQ(sector->FormaSector, TDrawingTool::dtEllipse);
+    Lienzo()->setFocus();
+    Tecla(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(busquedas, 1);
 }
 
 using UPrincipalEjecutar = TVentanaActiva;

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <utility>
@@ -404,22 +405,39 @@ TEST_F(UProyecto, LasOrdenesVanAlDiagramaDeLaVentanaActiva)
     TProyecto p(Contexto());
     p.CrearForrester();
     p.CrearDInfluencias();
+    struct Orden {
+        const char* Nombre;
+        std::function<void()> Dar;
+    };
+    const Orden ordenes[] = {
+        {"Copiar", [&] { p.Copiar(); }},
+        {"Buscar", [&] { p.BuscarElemento(); }},
+        {"Descripcion", [&] { p.DescripcionSector(); }},
+        {"Forma", [&] { p.SetFormaSectorSector(TDrawingTool::dtEllipse); }},
+        {"Color", [&] { p.SetColorSector(0x0000FF); }},
+        {"ZoomMas", [&] { p.ZoomMas(); }},
+    };
     struct Caso {
         QWidget* Activa;
-        const char* Destino;
+        const char* Destino;  // null: no diagram is in front and none may change
     };
     const Caso casos[] = {
-        {Fabrica.Forrester->Ventana(), "Forrester.Copiar"},
-        {Fabrica.Influencias->Ventana(), "Influencias.Copiar"},
-        // A result window carries the tag 0: diagram commands act on the stock-and-flow window.
-        {Fabrica.Resultados->Ventana.get(), "Forrester.Copiar"},
+        {Fabrica.Forrester->Ventana(), "Forrester"},
+        {Fabrica.Influencias->Ventana(), "Influencias"},
+        {Fabrica.Resultados->Ventana.get(), nullptr},
     };
-    for (const Caso& c : casos) {
-        Area.Activa = c.Activa;
-        Fabrica.Registro.Llamadas.clear();
-        p.Copiar();
-        EXPECT_EQ(Fabrica.Registro.Llamadas, std::vector<std::string>{c.Destino});
-    }
+    for (const Orden& o : ordenes)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(o.Nombre);
+            SCOPED_TRACE(c.Destino ? c.Destino : "resultados");
+            Area.Activa = c.Activa;
+            Fabrica.Registro.Llamadas.clear();
+            o.Dar();
+            std::vector<std::string> esperadas;
+            if (c.Destino)
+                esperadas.push_back(std::string(c.Destino) + "." + o.Nombre);
+            EXPECT_EQ(Fabrica.Registro.Llamadas, esperadas);
+        }
     Area.Activa = nullptr;
     Fabrica.Registro.Llamadas.clear();
     p.Copiar();
