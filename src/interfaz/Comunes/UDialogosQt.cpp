@@ -5,6 +5,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 QHBoxLayout* FilaAceptarCancelar(QDialog& Dialogo, QPushButton*& Aceptar, QPushButton*& Cancelar)
 {
@@ -31,4 +35,54 @@ void CentrarEnPantalla(QWidget& Ventana)
     QRect marco = Ventana.frameGeometry();
     marco.moveCenter(pantalla->availableGeometry().center());
     Ventana.move(marco.topLeft());
+}
+
+void AcomodarEnPantalla(QWidget& Ventana)
+{
+    const QScreen* pantalla = Ventana.screen() ? Ventana.screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect disponible = pantalla->availableGeometry();
+    // The frame, guessed until the window manager has drawn it.
+    const QSize medido = Ventana.frameGeometry().size() - Ventana.size();
+    const QSize marco(std::max(medido.width(), 16), std::max(medido.height(), 40));
+    const QSize tamano = Ventana.size()
+                             .boundedTo(disponible.size() - marco)
+                             .expandedTo(Ventana.minimumSizeHint());
+    Ventana.resize(tamano);
+    const QRect ocupado(Ventana.pos(), tamano + marco);
+    if (disponible.contains(ocupado))
+        return;
+    QRect centrado(QPoint(0, 0), tamano + marco);
+    centrado.moveCenter(disponible.center());
+    Ventana.move(std::max(centrado.left(), disponible.left()),
+                 std::max(centrado.top(), disponible.top()));
+}
+
+namespace {
+
+/// Asks for its page's whole size: the window it is in opens as large as the page needs when
+/// the screen has room.
+class TAreaPagina : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(f, f);
+    }
+};
+
+} // namespace
+
+QScrollArea* PaginaDesplazable(QWidget* Pagina)
+{
+    auto* area = new TAreaPagina;
+    area->setObjectName(Pagina->objectName() + QStringLiteral("Desplazable"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(Pagina);
+    return area;
 }

@@ -1,6 +1,7 @@
 #include "Fis/UFormContenedorEditorFis.h"
 
 #include "Comunes/UAyudaContextual.h"
+#include "Comunes/UDialogosQt.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Fis/UReglas.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -105,11 +107,14 @@ TFormContenedorEditorFis::TFormContenedorEditorFis(QWidget* Padre) : TFormBaseCe
     setWindowTitle(QStringLiteral("ESTABLECER FIS"));
     General = new QTabWidget(this);
     General->setObjectName(QStringLiteral("General"));
-    General->addTab(CrearPaginaGeneral(), QStringLiteral("General"));
-    General->addTab(CrearPaginaVariables(), QString::fromUtf8("Editor de Variables Lingüisticas"));
-    General->addTab(CrearPaginaReglas(), QStringLiteral("Editor de Reglas"));
-    General->addTab(CrearPaginaPasoAPaso(), QStringLiteral("Ejecucion Paso a Paso"));
-    General->addTab(CrearPaginaGraficas(), QStringLiteral("Ver Graficas"));
+    // Each page scrolls where the window is smaller than it (a small screen, a large font).
+    General->addTab(PaginaDesplazable(CrearPaginaGeneral()), QStringLiteral("General"));
+    General->addTab(PaginaDesplazable(CrearPaginaVariables()),
+                    QString::fromUtf8("Editor de Variables Lingüisticas"));
+    General->addTab(PaginaDesplazable(CrearPaginaReglas()), QStringLiteral("Editor de Reglas"));
+    General->addTab(PaginaDesplazable(CrearPaginaPasoAPaso()),
+                    QStringLiteral("Ejecucion Paso a Paso"));
+    General->addTab(PaginaDesplazable(CrearPaginaGraficas()), QStringLiteral("Ver Graficas"));
 
     BBAyuda = Boton(this, "BBAyuda", QStringLiteral("Ay&uda"));
     BBAceptar = Boton(this, "BBAceptar", QStringLiteral("&Aceptar"));
@@ -198,6 +203,8 @@ QWidget* TFormContenedorEditorFis::CrearPaginaGeneral()
 void TFormContenedorEditorFis::showEvent(QShowEvent* Evento)
 {
     TFormBaseCerrar::showEvent(Evento);
+    if (!Evento->spontaneous())
+        AcomodarEnPantalla(*this);
     if (FIS && !Evento->spontaneous()) {
         ActualizarEditor();
         DibujarAlMostrar();

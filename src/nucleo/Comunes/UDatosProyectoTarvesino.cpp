@@ -16,7 +16,6 @@
 #include <vector>
 
 static const char* const kErrorCargandoStream = "Error Cargando el stream";
-static const char* const kFormatoNoValido = "Formato de archivo no valido";
 
 /// The items of a project's lists, taken out while a model is loaded into the same lists, so
 /// that a failed load puts back exactly what was there.
@@ -150,7 +149,7 @@ bool TDatosProyectoTarvesino::AbrirArchivo(const std::filesystem::path& Archivo,
         if (resultado)
             TipoErrorProducido = TErrorCarga::Ninguno;
         else
-            Causa = kFormatoNoValido;
+            Causa = kTextoFormatoNoValido;
     }
     return resultado;
 }

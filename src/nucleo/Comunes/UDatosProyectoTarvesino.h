@@ -9,6 +9,9 @@
 class TDatosEnMemoria;
 class TEmpaquetadorDeListas;
 
+/// The cause shown for bytes that are no model this system reads.
+inline constexpr const char* kTextoFormatoNoValido = "Formato de archivo no valido";
+
 /// The project data that reads and writes the model stream: the administration header block
 /// and the element, connection, scenario and sector lists in that order.
 class TDatosProyectoTarvesino : public TDatosProyecto {

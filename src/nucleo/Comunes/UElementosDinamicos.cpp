@@ -119,9 +119,34 @@ TLineaDinamico::TLineaDinamico(TElemento* Origen, TElemento* Destino)
 {
 }
 
+/// Where a connection from Origen is written from. An output of a fuzzy element is in no list:
+/// its connection is written as its fuzzy element's, which feeds the destination through its
+/// outputs (one replaced since is found by the element it names).
+static int32_t IndiceOrigenGuardado(const TDatosEnMemoria& S, const TElemento* Origen)
+{
+    const int32_t indice = IndiceElemento(S, Origen);
+    const auto* salida = dynamic_cast<const TSalidaFisDinamico*>(Origen);
+    const IListasProyecto* listas = ListasProyecto(S);
+    const TListaElementosDinamico* lista = listas ? listas->ListaElementos() : nullptr;
+    if (indice >= 0 || !salida || !lista)
+        return indice;
+    int32_t porNombre = -1;
+    for (int i = 0; i < lista->Count(); ++i) {
+        const TElemento* e = lista->Get(i);
+        const TListaElementosDinamico* salidas = e->ElementosDeSalida();
+        if (!salidas)
+            continue;
+        if (salidas->IndexOf(salida) >= 0)
+            return listas->PosicionElemento(e);
+        if (porNombre < 0 && MismoNombre(e->Identificador(), salida->FisDinamico()))
+            porNombre = listas->PosicionElemento(e);
+    }
+    return porNombre;
+}
+
 bool TLineaDinamico::Guardar(TDatosEnMemoria& S)
 {
-    S.EscribirEntero(IndiceElemento(S, FOrigen));
+    S.EscribirEntero(IndiceOrigenGuardado(S, FOrigen));
     S.EscribirEntero(IndiceElemento(S, FDestino));
     S.Escribir_Blancos(16);
     return true;

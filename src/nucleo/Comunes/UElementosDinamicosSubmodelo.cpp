@@ -206,14 +206,21 @@ bool TSubmodeloDinamico::Cargar(TDatosEnMemoria& S)
 void TSubmodeloDinamico::CargarModeloEmbebido(std::vector<uint8_t> Bytes)
 {
     bool cargado = false;
-    if (FDatosProyecto && gProfundidadCarga < kProfundidadMaxima) {
+    TErrorCarga error = TErrorCarga::NoEsModelo;
+    std::string causa = kTextoFormatoNoValido;
+    if (!FDatosProyecto) {
+        causa.clear();
+    } else if (gProfundidadCarga >= kProfundidadMaxima) {
+        causa = "Submodelos anidados a mas de " + std::to_string(kProfundidadMaxima) + " niveles";
+    } else {
         TNivelCarga nivel;
         TDatosEnMemoria espacio;
         espacio.EscribirPuntero(Bytes.data(), static_cast<int64_t>(Bytes.size()));
         espacio.SetPosition(0);
         // Without lifting the protection: a model that may not be viewed asks its password.
-        TErrorCarga error{};
         cargado = FDatosProyecto->CargarDesdeEspacio(espacio, error, false);
+        if (!FDatosProyecto->CausaCarga().empty())
+            causa = FDatosProyecto->CausaCarga();
     }
     if (cargado) {
         FModeloNoCargado.reset();
@@ -224,6 +231,9 @@ void TSubmodeloDinamico::CargarModeloEmbebido(std::vector<uint8_t> Bytes)
             FDatosProyecto->DescargarInformacion();
         FModeloNoCargado = std::make_unique<std::vector<uint8_t>>(std::move(Bytes));
         FCargado = false;
+        // A password not given was answered by its prompt; anything else is said here.
+        if (error != TErrorCarga::SinContrasena && !causa.empty())
+            MostrarError(1042, "Submodelo " + Identificador() + "\r\n" + causa);
     }
     ActualizarDefinicion();
 }

@@ -23,6 +23,8 @@
 #include <functional>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -80,6 +82,13 @@ struct TEditor {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&W));
     }
 };
+
+/// The page shown, inside the area that scrolls it.
+const QWidget& PaginaActual(const TFormContenedorEditorFis& W)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(W.General->currentWidget());
+    return area && area->widget() ? *area->widget() : *W.General->currentWidget();
+}
 
 void Escribir(QLineEdit* E, const QString& Texto)
 {
@@ -687,7 +696,41 @@ TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
         for (int p = 0; p < w.General->count(); ++p) {
             w.General->setCurrentIndex(p);
             QApplication::processEvents();
-            EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
+            EXPECT_EQ(TextosCortados(PaginaActual(w)).join(',').toStdString(), "");
+        }
+    }
+}
+
+// However large the font, the window opens inside the screen's free area with Aceptar and
+// Cancelar in reach; pages larger than the window scroll.
+TEST(UFormContenedorEditorFis, AbreDentroDeLaPantallaConSusBotonesAlAlcance)
+{
+    for (const int puntos : {0, 14}) {
+        SCOPED_TRACE(puntos);
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        TFIS f;
+        ConstruirVentilador(f);
+        TFormContenedorEditorFis w;
+        w.SetComponenteFis(&f);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().width() << "x"
+                                                      << w.frameGeometry().height();
+        for (const QPushButton* b : {w.BBAceptar, w.BBCancelar}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+        }
+        for (int p = 0; p < w.General->count(); ++p) {
+            w.General->setCurrentIndex(p);
+            QApplication::processEvents();
+            EXPECT_TRUE(w.rect().contains(
+                QRect(w.General->currentWidget()->mapTo(&w, QPoint(0, 0)),
+                      w.General->currentWidget()->size())))
+                << p;
         }
     }
 }
@@ -713,7 +756,7 @@ TEST(UFormContenedorEditorFis, UnaHojaDeEstiloDeLetraGrandeNoCortaLosNombres)
         }
     w.General->setCurrentIndex(TFormContenedorEditorFis::pgGraficas);
     QApplication::processEvents();
-    EXPECT_EQ(TextosCortados(*w.General->currentWidget()).join(',').toStdString(), "");
+    EXPECT_EQ(TextosCortados(PaginaActual(w)).join(',').toStdString(), "");
 }
 
 } // namespace

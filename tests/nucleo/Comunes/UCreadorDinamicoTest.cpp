@@ -180,3 +180,68 @@ TEST(UCreadorDinamico, CadaTipoGuardadoVuelveOFallaLaLecturaNombrandolo)
 }
 
 }  // namespace
+
+namespace {
+
+/// The element's incoming connections as "origin>destination" names.
+std::vector<std::string> Llegan(const TElemento& E)
+{
+    std::vector<std::string> r;
+    const TListaConecciones* llegan = E.ListaLlegan();
+    for (int i = 0; llegan && i < llegan->Count(); ++i)
+        r.push_back(llegan->Get(i)->Origen()->Identificador() + ">" +
+                    llegan->Get(i)->Destino()->Identificador());
+    return r;
+}
+
+// An element fed by a fuzzy element's output is linked from that output, which is in no list.
+// Written as the link from the fuzzy element, which feeds it through its outputs, the model
+// reads back without its diagram; so does a link from an output the system has since replaced.
+TEST(UCreadorDinamico, UnEnlaceDesdeLaSalidaDeUnSistemaDifusoVuelveDesdeElSistema)
+{
+    for (const bool salidaRetirada : {false, true}) {
+        SCOPED_TRACE(salidaRetirada ? "salida retirada" : "salida actual");
+        auto datos = ProyectoVacio();
+        TCreadorElementosDinamicos f;
+        f.SetDatosProyecto(datos.get());
+        auto crear = [&f](TTipoElemento Tipo, const std::string& Nombre, const char* Definicion) {
+            auto* e = dynamic_cast<TElemento*>(f.Crear(Tipo, 0, 0, nullptr));
+            e->SetIdentificador(Nombre);
+            e->SetDefinicion(Definicion);
+            return e;
+        };
+        auto enlazar = [&datos](TElemento* Origen, TElemento* Destino) {
+            auto l = std::make_unique<TLineaDinamico>(Origen, Destino);
+            ASSERT_GE(datos->ListaLinea()->Add(l.get()), 0);
+            (void)l.release();
+        };
+        TElemento* temp = crear(TTipoElemento::Auxiliar, "TEMP", "T*9");
+        TElemento* humedad = crear(TTipoElemento::Auxiliar, "HUMEDAD", "90-T*8");
+        auto* fis = dynamic_cast<TFisDinamico*>(crear(TTipoElemento::FIS, "FIS_1", ""));
+        ASSERT_NE(fis, nullptr);
+        ConstruirVentilador(*fis->ComponenteFIS());
+        fis->actualizar();
+        enlazar(temp, fis);
+        enlazar(humedad, fis);
+        TElemento* salida = fis->ElementosDeSalida()->Get(0);
+        if (salidaRetirada)
+            fis->actualizar();
+        TElemento* x = crear(TTipoElemento::Auxiliar, "X", "FIS_1_VENTILADOR*2");
+        enlazar(salida, x);
+        const std::vector<uint8_t> guardado = Guardado(*datos);
+
+        auto leido = ProyectoVacio();
+        TErrorCarga error;
+        ASSERT_TRUE(Cargar(*leido, guardado, error)) << leido->CausaCarga();
+        const TListaElementosDinamico& l = *leido->ListaElementos();
+        ASSERT_EQ(Vistos(l), Vistos(*datos->ListaElementos()));
+        EXPECT_EQ(Llegan(*l.Get(3)), std::vector<std::string>{"FIS_1>X"});
+        EXPECT_EQ(Llegan(*l.Get(2)), (std::vector<std::string>{"TEMP>FIS_1", "HUMEDAD>FIS_1"}));
+        const TListaElementosDinamico& salidas = *l.Get(2)->ElementosDeSalida();
+        ASSERT_EQ(salidas.Count(), 1);
+        EXPECT_EQ(Llegan(*salidas.Get(0)), std::vector<std::string>{"FIS_1>FIS_1_VENTILADOR"});
+        EXPECT_EQ(Guardado(*leido), guardado);
+    }
+}
+
+}  // namespace

@@ -145,20 +145,27 @@ TEST_F(UElementosDinamicosSubmodelo, UnModeloInternoQueNoCargaGuardaSusBytes)
 {
     const std::vector<uint8_t> sano = Guardado(*ModeloInterno("Interior"));
     const std::vector<uint8_t> protegido = Guardado(*ModeloInterno("Interior", "clave"));
+    auto conRaro = ModeloInterno("Interior");
+    conRaro->ListaElementos()->Add(new TElemento(TTipoElemento::SalidaFis, "RARO"));
+    const std::vector<uint8_t> tipoRaro = Guardado(*conRaro);
+    constexpr const char* kFormato = "Formato de archivo no valido";
     struct Caso {
         const char* Nombre;
         std::vector<uint8_t> Modelo;
         std::vector<std::optional<std::string>> Respuestas;
+        const char* Causa; // of the one message 1042; none when the password was not given
     };
     const Caso casos[] = {
-        {"vacío", {}, {}},
-        {"basura", {'n', 'o', ' ', 'e', 's'}, {}},
-        {"cortado por un byte", std::vector<uint8_t>(sano.begin(), sano.end() - 1), {}},
-        {"contraseña cancelada", protegido, {}},
-        {"contraseña incorrecta tres veces", protegido, {"a", "b", "c"}},
+        {"vacío", {}, {}, kFormato},
+        {"basura", {'n', 'o', ' ', 'e', 's'}, {}, kFormato},
+        {"cortado por un byte", std::vector<uint8_t>(sano.begin(), sano.end() - 1), {}, kFormato},
+        {"un tipo que no se lee", tipoRaro, {}, "tipo de elemento 21 (SalidaFis)"},
+        {"contraseña cancelada", protegido, {}, nullptr},
+        {"contraseña incorrecta tres veces", protegido, {"a", "b", "c"}, nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nombre);
+        FMensajes.Textos.clear();
         const std::vector<uint8_t> registro = TBytes()
                                                   .Comun(TTipoElemento::Submodelo, "S")
                                                   .E(static_cast<int32_t>(c.Modelo.size()))
@@ -172,6 +179,13 @@ TEST_F(UElementosDinamicosSubmodelo, UnModeloInternoQueNoCargaGuardaSusBytes)
         EXPECT_EQ(leido.Identificador(), "S");
         EXPECT_FALSE(leido.Cargado());
         EXPECT_EQ(leido.ListaElementos()->Count(), 0);
+        // Said once, naming the submodel and why; a password refused was said by its prompt.
+        EXPECT_EQ(FMensajes.Cuantos(1042), c.Causa ? 1 : 0);
+        if (c.Causa && !FMensajes.Textos.empty()) {
+            const std::string& texto = FMensajes.Textos.back();
+            EXPECT_NE(texto.find("Submodelo S\r\n"), std::string::npos) << texto;
+            EXPECT_NE(texto.find(c.Causa), std::string::npos) << texto;
+        }
         ASSERT_NE(leido.ModeloNoCargado(), nullptr);
         EXPECT_EQ(*leido.ModeloNoCargado(), c.Modelo);
         EXPECT_EQ(GuardadoElemento(leido), registro);
@@ -254,6 +268,11 @@ TEST_F(UElementosDinamicosSubmodelo, ElAnidamientoTieneUnLimite)
     EXPECT_EQ(honda->ListaElementos()->Count(), 0);
     ASSERT_NE(honda->ModeloNoCargado(), nullptr);
     EXPECT_EQ(*honda->ModeloNoCargado(), bytesHondos);
+    ASSERT_EQ(FMensajes.Cuantos(1042), 1);
+    ASSERT_EQ(FMensajes.Textos.size(), 1u);
+    EXPECT_NE(FMensajes.Textos[0].find("Submodelo S" + std::to_string(kHonda) + "\r\n"),
+              std::string::npos)
+        << FMensajes.Textos[0];
 
     const std::vector<uint8_t> segundo = Guardado(*q);
     auto r = ProyectoVacio();

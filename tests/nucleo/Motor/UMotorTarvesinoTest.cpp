@@ -789,6 +789,9 @@ TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
     modelo.Conectar(temp, fis);
     modelo.Conectar(humedad, fis);
     ASSERT_EQ(fis->ElementosDeSalida()->Count(), 1);
+    // An element that reads the output, linked from it.
+    TElemento* x = modelo.Elemento("X", "FIS_1_VENTILADOR*2");
+    modelo.Conectar(fis->ElementosDeSalida()->Get(0), x);
 
     const auto correr = [](TProyectoMotores& P) {
         TGrabadorCorrida grabador;
@@ -797,11 +800,13 @@ TEST_F(UMotorTarvesino, UnSubmodeloConSistemaDifusoCorreComoElModelo)
         m->Iniciar();
         EsperarEstado(*m, esParado);
         m->Detener();
-        return grabador.Serie("FIS_1_VENTILADOR");
+        return std::pair{grabador.Serie("FIS_1_VENTILADOR"), grabador.Serie("X")};
     };
     const auto propio = correr(modelo);
-    ASSERT_EQ(propio.size(), 11u);
-    EXPECT_NE(propio.front(), propio.back());
+    ASSERT_EQ(propio.first.size(), 11u);
+    EXPECT_NE(propio.first.front(), propio.first.back());
+    ASSERT_EQ(propio.second.size(), 11u);
+    EXPECT_EQ(propio.second.back(), 2 * propio.first.back());
 
     TDatosEnMemoria bytes;
     ASSERT_TRUE(modelo.Datos.GuardarAEspacio(bytes));
