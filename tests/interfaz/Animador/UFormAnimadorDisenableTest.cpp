@@ -271,6 +271,48 @@ TEST_F(UFormAnimadorDisenable, UnTrackNuevoTraeSusAjustesYUnDialDeBandaPequenaSe
     EXPECT_GT(dial->Radius(), 0);
 }
 
+TEST_F(UFormAnimadorDisenable, UnControlAchicadoConSuManijaSigueDibujandose)
+{
+    // Each kind drawn 80 x 50, its bottom-right handle then dragged onto its top-left corner:
+    // it stops at the smallest size it draws at.
+    int i = 0;
+    for (uint8_t b = BtImagen; b <= BtDial; ++b) {
+        if (!Barra().Boton(b)->isEnabled())
+            continue;
+        SCOPED_TRACE(static_cast<int>(b));
+        const QPoint origen(10 + 110 * (i % 4), 20 + 100 * (i / 4));
+        ++i;
+        const int antes = static_cast<int>(Controles().size());
+        Banda(b, origen, origen + QPoint(80, 50));
+        ASSERT_EQ(static_cast<int>(Controles().size()), antes + 1);
+        QWidget* c = Controles().back();
+        c->setGeometry(QRect(origen, QSize(80, 50)));
+        Movedor().SetAnfitrion(FForm->Panel());
+        Movedor().SeleccionarSolo(c);
+        // A kind may keep a larger least size of its own.
+        const QPoint esquina = c->geometry().bottomRight() - QPoint(1, 1);
+        QTest::mouseMove(&Movedor(), esquina);
+        QTest::mousePress(&Movedor(), Qt::LeftButton, {}, esquina);
+        QTest::mouseMove(&Movedor(), origen + QPoint(40, 20));
+        QTest::mouseMove(&Movedor(), origen + QPoint(2, 2));
+        QTest::mouseRelease(&Movedor(), Qt::LeftButton, {}, origen + QPoint(2, 2));
+        EXPECT_EQ(c->pos(), origen);
+        EXPECT_GE(c->width(), kLadoMinimoControl);
+        EXPECT_GE(c->height(), kLadoMinimoControl);
+        if (auto* d = dynamic_cast<TDialAnim*>(c)) {
+            EXPECT_GT(d->Radius(), 0);
+        }
+        // Something of it shows on the panel: a colour other than the panel's.
+        const QImage imagen = c->grab().toImage();
+        const QRgb fondo = FForm->Panel()->palette().color(QPalette::Window).rgb();
+        bool seVe = false;
+        for (int y = 0; y < imagen.height() && !seVe; ++y)
+            for (int x = 0; x < imagen.width() && !seVe; ++x)
+                seVe = imagen.pixel(x, y) != fondo;
+        EXPECT_TRUE(seVe) << c->objectName().toStdString();
+    }
+}
+
 TEST_F(UFormAnimadorDisenable, UnNombreEsDeUnSoloControlSinMirarMayusculasAlCrearRenombrarYReabrir)
 {
     // One control of every kind; the label renamed to what the next new control would be
