@@ -161,7 +161,7 @@ bool TFormPropAnimacionBoton::TomarDatos()
     if (FDatos->Accion() != abCambiarValor)
         return true;
     if (!TomarVariable(*FDatos, *CBVariable, *SEPosVector))
-        return Rehusar(1054, QStringLiteral("Variable"), CBVariable);
+        return false;
     if (!FDatos->ColocarValor(AWin1252(EditValor->text())))
         return Rehusar(1024, QStringLiteral("Valor"), EditValor);
     return true;
