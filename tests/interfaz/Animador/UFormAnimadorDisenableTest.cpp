@@ -19,6 +19,8 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -310,6 +312,40 @@ TEST_F(UFormAnimadorDisenable, UnControlAchicadoConSuManijaSigueDibujandose)
             for (int x = 0; x < imagen.width() && !seVe; ++x)
                 seVe = imagen.pixel(x, y) != fondo;
         EXPECT_TRUE(seVe) << c->objectName().toStdString();
+    }
+}
+
+TEST_F(UFormAnimadorDisenable, UnNombreTomadoDejaAbiertoElDialogoDelControlYLoDice)
+{
+    Banda(BtTabla, {10, 300}, {70, 340}); // Tabla2
+    int i = 0;
+    for (uint8_t b : {BtBoton, BtDial, BtTrack}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        const QPoint origen(10 + 110 * i++, 20);
+        Banda(b, origen, origen + QPoint(80, 50));
+        QWidget* c = Controles().back();
+        const QString antes = c->objectName();
+        FMensajesGrabados.Textos.clear();
+        TGuion guion({[this](QDialog& d) {
+            auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("EditNombre"));
+            auto* aceptar = d.findChild<QPushButton*>(QStringLiteral("BtnAceptar"));
+            ASSERT_TRUE(nombre && aceptar);
+            for (const char* malo : {"tabla2", "", "2x"}) {
+                nombre->setText(QString::fromLatin1(malo));
+                aceptar->click();
+                EXPECT_TRUE(d.isVisible()) << malo;
+            }
+            EXPECT_EQ(FMensajesGrabados.Textos.size(), 3);
+            for (const QString& t : FMensajesGrabados.Textos)
+                EXPECT_TRUE(t.contains("Nombre inv")) << t.toStdString();
+            nombre->setText(QStringLiteral("Propio"));
+            aceptar->click();
+        }});
+        dynamic_cast<IMenuContextual*>(c)->EjecutarItemMenu(0);
+        EXPECT_EQ(guion.Hechos(), 1u);
+        EXPECT_EQ(c->objectName(), "Propio");
+        EXPECT_EQ(FMensajesGrabados.Textos.size(), 3);
+        c->setObjectName(antes);
     }
 }
 

@@ -222,6 +222,7 @@ void TButtonAnim::MostrarPropiedadesControl()
     dialogo.EditNombre->setText(DeWin1252(Nombre()));
     dialogo.EditTexto->setText(DeWin1252(Caption()));
     dialogo.SetFuente(font());
+    AceptarConNombreValido(dialogo, *dialogo.BtnAceptar, *dialogo.EditNombre, *this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     SetNombre(AWin1252(dialogo.EditNombre->text()));

@@ -33,13 +33,20 @@ bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
 
 } // namespace
 
-TRechazoEtiqueta RechazoPropiedadesEtiqueta(const std::string& Nombre, bool NombreLibre,
-                                            const std::string& Texto, double PuntosFuente)
+TRechazoEtiqueta RechazoNombreControl(const std::string& Nombre, bool NombreLibre)
 {
     if (Nombre.empty() || !TNombreControl::NombreValido(Nombre))
         return {1016, "Nombre: " + Nombre};
     if (!NombreLibre)
         return {1016, "Nombre: " + Nombre + " ya es de otro control"};
+    return {};
+}
+
+TRechazoEtiqueta RechazoPropiedadesEtiqueta(const std::string& Nombre, bool NombreLibre,
+                                            const std::string& Texto, double PuntosFuente)
+{
+    if (TRechazoEtiqueta r = RechazoNombreControl(Nombre, NombreLibre); r.Codigo != 0)
+        return r;
     if (Texto.size() > static_cast<size_t>(TDatosEnMemoria::kLargoMaximoCadena))
         return {1054, "Texto: " + std::to_string(TDatosEnMemoria::kLargoMaximoCadena) +
                           Utf8AWin1252(" caracteres como máximo")};

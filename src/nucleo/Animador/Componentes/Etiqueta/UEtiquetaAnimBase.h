@@ -42,6 +42,9 @@ struct TRechazoEtiqueta {
     uint16_t Codigo = 0; // 0: every field passes
     std::string Campo;
 };
+/// A designed control's new name refused: empty, not a control's name, or borne by another
+/// control (NombreLibre false) gives 1016 naming it.
+TRechazoEtiqueta RechazoNombreControl(const std::string& Nombre, bool NombreLibre);
 /// The first field refused: a name empty, not a control's name or borne by another control
 /// (NombreLibre false) gives 1016; a text longer than a record keeps, or a font size outside
 /// 1-kPuntosMaximosEtiqueta points (PuntosFuente 0: the default size), gives 1054.
