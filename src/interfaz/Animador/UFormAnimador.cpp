@@ -1,8 +1,13 @@
 #include "Animador/UFormAnimador.h"
 
 #include "Animador/Componentes/Resultados/UControlResultado.h"
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
+#include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -42,6 +47,23 @@ bool NombreTomadoEnPanel(const QWidget& Panel, const QString& Nombre, const QObj
         if (o != Salvo && o->objectName().compare(Nombre, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+void AceptarConNombreValido(QDialog& Dialogo, QPushButton& Aceptar, QLineEdit& Nombre,
+                            const QWidget& Control)
+{
+    QObject::disconnect(&Aceptar, &QPushButton::clicked, &Dialogo, &QDialog::accept);
+    QObject::connect(&Aceptar, &QPushButton::clicked, &Dialogo, [&Dialogo, &Nombre, &Control] {
+        const QWidget* panel = Control.parentWidget();
+        const bool libre = !panel || !NombreTomadoEnPanel(*panel, Nombre.text(), &Control);
+        const TRechazoEtiqueta r = RechazoNombreControl(AWin1252(Nombre.text()), libre);
+        if (r.Codigo == 0) {
+            Dialogo.accept();
+            return;
+        }
+        MostrarError(r.Codigo, r.Campo);
+        Nombre.setFocus();
+    });
 }
 
 bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre)

@@ -3,6 +3,9 @@
 #include "Animador/UVentanaResultado.h"
 
 #include <QWidget>
+class QDialog;
+class QLineEdit;
+class QPushButton;
 #include <memory>
 #include <string>
 
@@ -19,6 +22,11 @@ void AplicarLugarEnPanel(QWidget& Control, const TDimensionesControl& Lugar);
 /// A child of Panel other than Salvo bears Nombre, ignoring case: the one rule for new names,
 /// renames and names read back.
 bool NombreTomadoEnPanel(const QWidget& Panel, const QString& Nombre, const QObject* Salvo);
+/// Makes Aceptar close Dialogo only when Nombre holds a name Control can take (valid, borne by
+/// no other control of its panel); otherwise message 1016 names it, Nombre gets the focus and
+/// the dialog stays open, so that nothing is applied.
+void AceptarConNombreValido(QDialog& Dialogo, QPushButton& Aceptar, QLineEdit& Nombre,
+                            const QWidget& Control);
 /// Names a designed control (and its hint) when the name is valid, not empty, and no other
 /// control of its panel bears it, ignoring case.
 bool PonerNombreEnPanel(QWidget& Control, const std::string& Nombre);

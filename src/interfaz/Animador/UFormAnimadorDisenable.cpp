@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 TFormAnimadorDisenable::TFormAnimadorDisenable(QWidget* Padre)
     : TFormAnimador(std::make_unique<TAnimadorDisenable>(), tvAnimadorDisenable, Padre),
@@ -61,7 +63,9 @@ void TFormAnimadorDisenable::SetEnDiseno(bool Value)
 
 void TFormAnimadorDisenable::MostrarBarraHerramientas()
 {
-    FDisenador->MostrarBarra();
+    // A window shrunk to its title has nothing to design on.
+    if (isVisible())
+        FDisenador->MostrarBarra();
 }
 
 void TFormAnimadorDisenable::OcultarBarraHerramientas()
@@ -95,6 +99,18 @@ void TFormAnimadorDisenable::showEvent(QShowEvent* Evento)
         barra->setParent(window(), barra->windowFlags());
         barra->setVisible(visible);
     }
+    // Restored while it stayed the window in front: no activation brings the bar back.
+    const auto* marco = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (!Evento->spontaneous() && marco && marco->mdiArea() &&
+        marco->mdiArea()->activeSubWindow() == marco)
+        FDisenador->MostrarBarra();
+}
+
+void TFormAnimadorDisenable::hideEvent(QHideEvent* Evento)
+{
+    TFormAnimador::hideEvent(Evento);
+    if (!Evento->spontaneous())
+        FDisenador->OcultarBarra();
 }
 
 

@@ -35,7 +35,10 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent* Evento) override;
+    /// The tool bar goes and comes back with the window (a closed window is only shrunk to its
+    /// title), and floats only over the window in front.
     void showEvent(QShowEvent* Evento) override;
+    void hideEvent(QHideEvent* Evento) override;
 
 private:
     std::unique_ptr<TManejadorComponentesQt> FManejadorComponentes;

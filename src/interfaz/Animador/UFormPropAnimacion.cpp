@@ -46,6 +46,11 @@ TFormPropAnimacion::TFormPropAnimacion(QWidget* Padre) : TFormBaseCerrar(Padre)
 
 bool TFormPropAnimacion::Rehusar(uint16_t Codigo, const QString& Campo, QWidget* Control)
 {
+    return RehusarCampo(Codigo, Campo, Control);
+}
+
+bool RehusarCampo(uint16_t Codigo, const QString& Campo, QWidget* Control)
+{
     MostrarError(Codigo, AWin1252(Campo));
     if (Control)
         Control->setFocus();
@@ -113,9 +118,12 @@ void MostrarNotaRecalculada(QLabel& Nota, const QComboBox& Variables,
     Nota.setVisible(recalculada);
 }
 
-bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,
-                   const TTRVSpinEdit& Posicion)
+bool TomarVariable(TDatosVariableAnimada& Datos, QComboBox& Variables,
+                   TTRVSpinEdit& Posicion)
 {
-    return Datos.ColocarNombreVariable(AWin1252(Variables.currentText())) &&
-           Datos.ColocarPosicionVector(static_cast<int32_t>(std::nearbyint(Posicion.Value() - 1)));
+    if (!Datos.ColocarNombreVariable(AWin1252(Variables.currentText())))
+        return RehusarCampo(1054, QStringLiteral("Variable"), &Variables);
+    if (!Datos.ColocarPosicionVector(static_cast<int32_t>(std::nearbyint(Posicion.Value() - 1))))
+        return RehusarCampo(1054, QStringLiteral("Pos Vector"), &Posicion);
+    return true;
 }

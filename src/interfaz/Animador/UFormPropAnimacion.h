@@ -57,6 +57,10 @@ void AjustarPosicionVector(TTRVSpinEdit& Posicion, const QComboBox& Variables,
 /// nothing. Hidden otherwise.
 void MostrarNotaRecalculada(QLabel& Nota, const QComboBox& Variables,
                             const TDatosVariableAnimada* Datos);
-/// Takes the chosen variable, then the position, into Datos; false at the first refusal.
-bool TomarVariable(TDatosVariableAnimada& Datos, const QComboBox& Variables,
-                   const TTRVSpinEdit& Posicion);
+/// Shows message Codigo naming the field Campo, puts the focus in Control (when given) and
+/// answers false, so that the dialog stays open.
+bool RehusarCampo(uint16_t Codigo, const QString& Campo, QWidget* Control);
+/// Takes the chosen variable, then the position, into Datos; at the first refusal false, after
+/// message 1054 naming the field ("Variable" or "Pos Vector").
+bool TomarVariable(TDatosVariableAnimada& Datos, QComboBox& Variables,
+                   TTRVSpinEdit& Posicion);

@@ -125,6 +125,33 @@ void AplicarDesplazamiento(TRectangulo& R, TTracking Modo, int32_t Dx, int32_t D
     }
 }
 
+TRectangulo ConTamanoMinimo(const TRectangulo& R, TTracking Modo, TPunto Minimo)
+{
+    const bool izquierda = Modo == tmLeft || Modo == tmTopLeft || Modo == tmBottomLeft;
+    const bool derecha = Modo == tmRight || Modo == tmTopRight || Modo == tmBottomRight;
+    const bool arriba = Modo == tmTop || Modo == tmTopLeft || Modo == tmTopRight;
+    const bool abajo = Modo == tmBottom || Modo == tmBottomLeft || Modo == tmBottomRight;
+    // The pulled edge Movil against the edge that stays, Fijo; Haber is the side it should lie on.
+    const auto sostener = [](int32_t& Movil, int32_t Fijo, int32_t Haber, int32_t Lado) {
+        const int32_t lado = Movil - Fijo;
+        if (lado >= Lado || lado <= -Lado)
+            return;
+        // Where the drag turned it over, it stays turned over.
+        const int32_t signo = lado == 0 ? Haber : (lado > 0 ? 1 : -1);
+        Movil = Fijo + signo * Lado;
+    };
+    TRectangulo r = R;
+    if (izquierda)
+        sostener(r.Left, r.Right, -1, Minimo.X);
+    else if (derecha)
+        sostener(r.Right, r.Left, 1, Minimo.X);
+    if (arriba)
+        sostener(r.Top, r.Bottom, -1, Minimo.Y);
+    else if (abajo)
+        sostener(r.Bottom, r.Top, 1, Minimo.Y);
+    return r;
+}
+
 TCursorTracker CursorDeManija(TTracking Modo)
 {
     switch (Modo) {
@@ -266,7 +293,8 @@ void TTrackerManagerBase::MouseDown(TPunto P, TBotonRaton Boton, bool Ctrl)
         return;
     }
     FTracking = true;
-    FPtMove = FPtStart;
+    for (TTracker& s : FTrackers)
+        s.rcInicio = s.rcTrack;
 }
 
 void TTrackerManagerBase::MouseMove(TPunto P)
@@ -275,12 +303,16 @@ void TTrackerManagerBase::MouseMove(TPunto P)
         ActualizarCursor(P);
         return;
     }
-    const int32_t dx = P.X - FPtMove.X;
-    const int32_t dy = P.Y - FPtMove.Y;
-    for (TTracker& t : FTrackers)
-        if (t.Selected)
-            AplicarDesplazamiento(t.rcTrack, FTrackingMode, dx, dy);
-    FPtMove = P;
+    const int32_t dx = P.X - FPtStart.X;
+    const int32_t dy = P.Y - FPtStart.Y;
+    for (TTracker& t : FTrackers) {
+        if (!t.Selected)
+            continue;
+        t.rcTrack = t.rcInicio;
+        AplicarDesplazamiento(t.rcTrack, FTrackingMode, dx, dy);
+        if (t.Control)
+            t.rcTrack = ConTamanoMinimo(t.rcTrack, FTrackingMode, t.Control->TamanoMinimo());
+    }
 }
 
 void TTrackerManagerBase::MouseUp(TPunto P, TBotonRaton Boton)

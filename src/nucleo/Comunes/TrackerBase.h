@@ -33,6 +33,9 @@ enum class TCursorTracker : uint8_t { Panel, Cruz, Horizontal, Vertical, Diagona
 enum class TBotonRaton : uint8_t { Izquierdo, Derecho, Medio };
 
 inline constexpr int32_t kLadoManija = 5;
+/// The smallest side a drag leaves a control: each of its handles can still be taken apart,
+/// and every control kind (a dial's face too) has room to draw.
+inline constexpr int32_t kLadoMinimoControl = 2 * kLadoManija + 1;
 
 /// A rectangle (L, T, R, B) holds the points L <= x < R, T <= y < B.
 bool PuntoEnRect(const TRectangulo& R, TPunto P);
@@ -40,6 +43,10 @@ bool PuntoEnRect(const TRectangulo& R, TPunto P);
 TRectangulo RectanguloManija(const TRectangulo& Limites, TTracking Modo);
 /// The pointer moved by (Dx, Dy) pulls what Modo names.
 void AplicarDesplazamiento(TRectangulo& R, TTracking Modo, int32_t Dx, int32_t Dy);
+/// R after an edge or corner drag (Modo) that left it narrower or lower than Minimo: each
+/// pulled edge held at Minimo from the edge that stays, on the side the drag left it (past it
+/// when the drag turned the rectangle over). Not normalized; tmMove leaves R as it is.
+TRectangulo ConTamanoMinimo(const TRectangulo& R, TTracking Modo, TPunto Minimo);
 TCursorTracker CursorDeManija(TTracking Modo);
 /// R moved (not resized) just enough to keep a handle's width of it inside Marco on each axis,
 /// where the user can still take it.
@@ -62,6 +69,8 @@ public:
     virtual void SetLimites(const TRectangulo& Value) = 0;
     /// The control's movement when it is moved by two variables; nullptr otherwise.
     virtual IMovimiento* Movimiento() const { return nullptr; }
+    /// The smallest width and height a resize may leave it: smaller, it would draw nothing.
+    virtual TPunto TamanoMinimo() const { return {kLadoMinimoControl, kLadoMinimoControl}; }
 };
 
 struct TTracker {
@@ -70,6 +79,8 @@ struct TTracker {
     TRectangulo rcTrack;
     /// Not owned.
     IControlRastreado* Control = nullptr;
+    /// The bounds when the drag started: the pointer's whole way is applied to them.
+    TRectangulo rcInicio{};
 };
 
 class TTrackerManagerBase {
@@ -121,6 +132,5 @@ private:
     TTracking FTrackingMode = tmMove;
     bool FTracking = false;
     TPunto FPtStart;
-    TPunto FPtMove;
     TRectangulo FMarco{};
 };

@@ -19,6 +19,8 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
@@ -269,6 +271,82 @@ TEST_F(UFormAnimadorDisenable, UnTrackNuevoTraeSusAjustesYUnDialDeBandaPequenaSe
     ASSERT_NE(dial, nullptr);
     EXPECT_EQ(dial->geometry(), QRect(300, 20, kLadoMinimoDial, kLadoMinimoDial));
     EXPECT_GT(dial->Radius(), 0);
+}
+
+TEST_F(UFormAnimadorDisenable, UnControlAchicadoConSuManijaSigueDibujandose)
+{
+    // Each kind drawn 80 x 50, its bottom-right handle then dragged onto its top-left corner:
+    // it stops at the smallest size it draws at.
+    int i = 0;
+    for (uint8_t b = BtImagen; b <= BtDial; ++b) {
+        if (!Barra().Boton(b)->isEnabled())
+            continue;
+        SCOPED_TRACE(static_cast<int>(b));
+        const QPoint origen(10 + 110 * (i % 4), 20 + 100 * (i / 4));
+        ++i;
+        const int antes = static_cast<int>(Controles().size());
+        Banda(b, origen, origen + QPoint(80, 50));
+        ASSERT_EQ(static_cast<int>(Controles().size()), antes + 1);
+        QWidget* c = Controles().back();
+        c->setGeometry(QRect(origen, QSize(80, 50)));
+        Movedor().SetAnfitrion(FForm->Panel());
+        Movedor().SeleccionarSolo(c);
+        // A kind may keep a larger least size of its own.
+        const QPoint esquina = c->geometry().bottomRight() - QPoint(1, 1);
+        QTest::mouseMove(&Movedor(), esquina);
+        QTest::mousePress(&Movedor(), Qt::LeftButton, {}, esquina);
+        QTest::mouseMove(&Movedor(), origen + QPoint(40, 20));
+        QTest::mouseMove(&Movedor(), origen + QPoint(2, 2));
+        QTest::mouseRelease(&Movedor(), Qt::LeftButton, {}, origen + QPoint(2, 2));
+        EXPECT_EQ(c->pos(), origen);
+        EXPECT_GE(c->width(), kLadoMinimoControl);
+        EXPECT_GE(c->height(), kLadoMinimoControl);
+        if (auto* d = dynamic_cast<TDialAnim*>(c)) {
+            EXPECT_GT(d->Radius(), 0);
+        }
+        // Something of it shows on the panel: a colour other than the panel's.
+        const QImage imagen = c->grab().toImage();
+        const QRgb fondo = FForm->Panel()->palette().color(QPalette::Window).rgb();
+        bool seVe = false;
+        for (int y = 0; y < imagen.height() && !seVe; ++y)
+            for (int x = 0; x < imagen.width() && !seVe; ++x)
+                seVe = imagen.pixel(x, y) != fondo;
+        EXPECT_TRUE(seVe) << c->objectName().toStdString();
+    }
+}
+
+TEST_F(UFormAnimadorDisenable, UnNombreTomadoDejaAbiertoElDialogoDelControlYLoDice)
+{
+    Banda(BtTabla, {10, 300}, {70, 340}); // Tabla2
+    int i = 0;
+    for (uint8_t b : {BtBoton, BtDial, BtTrack}) {
+        SCOPED_TRACE(static_cast<int>(b));
+        const QPoint origen(10 + 110 * i++, 20);
+        Banda(b, origen, origen + QPoint(80, 50));
+        QWidget* c = Controles().back();
+        const QString antes = c->objectName();
+        FMensajesGrabados.Textos.clear();
+        TGuion guion({[this](QDialog& d) {
+            auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("EditNombre"));
+            auto* aceptar = d.findChild<QPushButton*>(QStringLiteral("BtnAceptar"));
+            ASSERT_TRUE(nombre && aceptar);
+            for (const char* malo : {"tabla2", "", "2x"}) {
+                nombre->setText(QString::fromLatin1(malo));
+                aceptar->click();
+                EXPECT_TRUE(d.isVisible()) << malo;
+            }
+            EXPECT_EQ(FMensajesGrabados.Textos.size(), 3);
+            for (const QString& t : FMensajesGrabados.Textos)
+                EXPECT_TRUE(t.contains("Nombre inv")) << t.toStdString();
+            nombre->setText(QStringLiteral("Propio"));
+            aceptar->click();
+        }});
+        dynamic_cast<IMenuContextual*>(c)->EjecutarItemMenu(0);
+        EXPECT_EQ(guion.Hechos(), 1u);
+        EXPECT_EQ(c->objectName(), "Propio");
+        EXPECT_EQ(FMensajesGrabados.Textos.size(), 3);
+        c->setObjectName(antes);
+    }
 }
 
 TEST_F(UFormAnimadorDisenable, UnNombreEsDeUnSoloControlSinMirarMayusculasAlCrearRenombrarYReabrir)

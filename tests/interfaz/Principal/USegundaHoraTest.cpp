@@ -1496,3 +1496,41 @@ TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLo
     }
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
+
+TEST_F(USegundaHoraConFoco, LaBarraDeUnAnimadorCerradoSeVaConElYVuelveConEl)
+{
+    AbrirEjemplo("control_difuso.trm");
+    if (HasFatalFailure())
+        return;
+    TFormAnimadorDisenable* tablero = Tablero();
+    ASSERT_NE(tablero, nullptr);
+    const int antes = Manejador().NumVentanas();
+    Ventana->Accion("NuevoAnimador1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
+    auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+    ASSERT_NE(nuevo, nullptr);
+    TFrameBarHerram* barra = nuevo->Disenador().BarraHerram();
+    ASSERT_TRUE(barra->isVisible());
+    // Closed, the window only shrinks to its title: its tools must not float over the others.
+    Ventana->Accion("mnuCerrarVentana")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(nuevo->parentWidget()->isMinimized());
+    EXPECT_FALSE(barra->isVisible());
+    // Put in front while still shrunk, it shows no tools either; restored, it has them again.
+    Ventana->Activar(tablero);
+    Ventana->Activar(nuevo);
+    QApplication::processEvents();
+    EXPECT_FALSE(barra->isVisible());
+    nuevo->parentWidget()->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(nuevo->isVisible());
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_FALSE(tablero->Disenador().BarraHerram()->isVisible());
+    // Closed again while another window is in front, and that one shown: still no bar.
+    Ventana->Accion("mnuCerrarVentana")->trigger();
+    Ventana->Activar(tablero);
+    QApplication::processEvents();
+    EXPECT_FALSE(barra->isVisible());
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}

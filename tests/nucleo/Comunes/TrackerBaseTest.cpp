@@ -285,3 +285,41 @@ TEST(Tracker, ElCuadroPunteadoSeNormalizaYSinBandaEsVacio)
     EXPECT_EQ(cuadro.SoltoMouse(), (TRectangulo{10, 5, 40, 30}));
     EXPECT_FALSE(cuadro.Undido());
 }
+
+TEST_F(TrackerManager, UnaManijaNoDejaElControlMasChicoQueSuLadoMinimo)
+{
+    // A is 40 x 20 at (10, 10); the pointer goes through every point given, then lets go.
+    struct TCaso {
+        const char* Que;
+        std::vector<TPunto> Camino;
+        TRectangulo Queda;
+    };
+    const TCaso casos[] = {
+        {"derecha casi hasta la izquierda", {{47, 19}, {17, 19}}, {10, 10, 21, 30}},
+        {"derecha sobre la izquierda", {{47, 19}, {8, 19}}, {10, 10, 21, 30}},
+        {"derecha volteada por poco", {{47, 19}, {0, 19}}, {-1, 10, 10, 30}},
+        {"derecha volteada de sobra", {{47, 19}, {-20, 19}}, {-17, 10, 10, 30}},
+        {"abajo casi hasta arriba", {{29, 27}, {29, 12}}, {10, 10, 50, 21}},
+        {"esquina sobre la opuesta", {{12, 12}, {48, 28}}, {39, 19, 50, 30}},
+        {"ida bajo el minimo y vuelta", {{47, 19}, {12, 19}, {70, 19}}, {10, 10, 73, 30}},
+        {"sin llegar al minimo", {{47, 19}, {30, 19}}, {10, 10, 33, 30}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Que);
+        A.SetLimites({10, 10, 50, 30});
+        M.EmptyTrackerList();
+        M.Track(A);
+        Clic({20, 20});
+        M.MouseMove(c.Camino.front());
+        M.MouseDown(c.Camino.front(), TBotonRaton::Izquierdo, false);
+        for (size_t i = 1; i < c.Camino.size(); ++i) {
+            M.MouseMove(c.Camino[i]);
+            const TRectangulo r = NormalizarRect(M.Tracker(0).rcTrack);
+            // Never drawn smaller on the way either.
+            EXPECT_GE(r.Right - r.Left, kLadoMinimoControl);
+            EXPECT_GE(r.Bottom - r.Top, kLadoMinimoControl);
+        }
+        M.MouseUp(c.Camino.back(), TBotonRaton::Izquierdo);
+        EXPECT_EQ(A.Limites(), c.Queda);
+    }
+}

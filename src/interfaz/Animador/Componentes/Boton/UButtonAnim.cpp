@@ -161,7 +161,7 @@ bool TFormPropAnimacionBoton::TomarDatos()
     if (FDatos->Accion() != abCambiarValor)
         return true;
     if (!TomarVariable(*FDatos, *CBVariable, *SEPosVector))
-        return Rehusar(1054, QStringLiteral("Variable"), CBVariable);
+        return false;
     if (!FDatos->ColocarValor(AWin1252(EditValor->text())))
         return Rehusar(1024, QStringLiteral("Valor"), EditValor);
     return true;
@@ -222,6 +222,7 @@ void TButtonAnim::MostrarPropiedadesControl()
     dialogo.EditNombre->setText(DeWin1252(Nombre()));
     dialogo.EditTexto->setText(DeWin1252(Caption()));
     dialogo.SetFuente(font());
+    AceptarConNombreValido(dialogo, *dialogo.BtnAceptar, *dialogo.EditNombre, *this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     SetNombre(AWin1252(dialogo.EditNombre->text()));

@@ -83,6 +83,7 @@ void TDialAnim::MostrarPropiedadesControl()
     dialogo.CBEstilo->setCurrentIndex(int(Style()) - 1);
     dialogo.CBEstiloBorde->setCurrentIndex(int(BorderStyle()) - 1);
     dialogo.EditRadioRelativo->setText(DeWin1252(std::to_string(RelativeRadius())));
+    AceptarConNombreValido(dialogo, *dialogo.BtnAceptar, *dialogo.EditNombre, *this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     SetNombre(AWin1252(dialogo.EditNombre->text()));

@@ -26,7 +26,7 @@ QFont FuenteQt(const TFuenteEtiqueta& Fuente)
     QFont f(DeWin1252(Fuente.Name));
     const int alto = std::abs(Fuente.Height);
     if (alto > 0)
-        f.setPointSizeF(std::clamp(alto * kPuntosPorPixel, 1.0, 500.0));
+        f.setPointSizeF(std::clamp(alto * kPuntosPorPixel, 1.0, kPuntosMaximosEtiqueta));
     f.setBold(Fuente.Style & kNegrita);
     f.setItalic(Fuente.Style & kCursiva);
     f.setUnderline(Fuente.Style & kSubrayada);
@@ -142,6 +142,9 @@ void TEtiquetaAnim::MostrarPropiedadesControl()
     dialogo.EditNombre->setText(DeWin1252(Nombre()));
     dialogo.EditTexto->setText(DeWin1252(Texto()));
     dialogo.SetFuente(FuenteQt(Aspecto().Fuente));
+    dialogo.NombreLibre = [this](const QString& Nombre) {
+        return !parentWidget() || !NombreTomadoEnPanel(*parentWidget(), Nombre, this);
+    };
     if (dialogo.exec() != QDialog::Accepted)
         return;
     TAspectoEtiqueta a = Aspecto();

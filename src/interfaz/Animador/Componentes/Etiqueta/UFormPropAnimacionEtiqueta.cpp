@@ -98,6 +98,7 @@ bool TFormPropAnimacionEtiqueta::TomarDatos()
     Asegurar(FDatos != nullptr, "Antes debe asignar FDatos");
     if (!CBVariable->isChecked())
         return true; // the label keeps its binding
+    // The two show flags take any value.
     return TomarVariable(*FDatos, *CBVariables, *SEPosVector) &&
            FDatos->ColocarVerNombre(CBVerNombre->isChecked()) &&
            FDatos->ColocarVerValor(CBVerValor->isChecked());

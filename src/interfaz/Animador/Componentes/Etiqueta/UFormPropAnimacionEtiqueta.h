@@ -19,7 +19,8 @@ public:
 
     /// Borrowed; its list must be set (TErrorProgramacion otherwise). Fills the controls.
     void SetDatos(TDatosInterfazPropAnimacionEtiqueta* Datos);
-    /// Puts the choices into the copy; false, with the dialog left open, when one is refused.
+    /// Puts the choices into the copy; false, with the dialog left open, after a message naming
+    /// the field refused.
     bool TomarDatos();
 
     QCheckBox* CBVariable;

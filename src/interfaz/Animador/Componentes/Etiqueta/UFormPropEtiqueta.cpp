@@ -1,5 +1,8 @@
 #include "Animador/Componentes/Etiqueta/UFormPropEtiqueta.h"
 
+#include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
+#include "Comunes/UMensaje.h"
+#include "Comunes/UTextoQt.h"
 #include "Editor/ULienzoQt.h"
 
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 TFormPropEtiqueta::TFormPropEtiqueta(QWidget* Padre) : TFormBaseCerrar(Padre)
 {
@@ -37,6 +41,8 @@ TFormPropEtiqueta::TFormPropEtiqueta(QWidget* Padre) : TFormBaseCerrar(Padre)
     EditNombre->setObjectName(QStringLiteral("EditNombre"));
     EditTexto = new QLineEdit(this);
     EditTexto->setObjectName(QStringLiteral("EditTexto"));
+    // A text too long to keep is refused with a word, not cut while it is typed or pasted.
+    EditTexto->setMaxLength(std::numeric_limits<int>::max());
     BFuente = new QPushButton(QStringLiteral("&Fuente..."), this);
     BFuente->setObjectName(QStringLiteral("BFuente"));
     BAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
@@ -90,7 +96,10 @@ TFormPropEtiqueta::TFormPropEtiqueta(QWidget* Padre) : TFormBaseCerrar(Padre)
         if (const auto f = SelectorFuente ? SelectorFuente(FFuente) : std::nullopt)
             FFuente = *f;
     });
-    connect(BAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BAceptar, &QPushButton::clicked, this, [this] {
+        if (Validar())
+            accept();
+    });
     connect(BCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -100,4 +109,23 @@ void TFormPropEtiqueta::SetColor(TColor Value)
     QPalette p = PColor->palette();
     p.setColor(QPalette::Window, ColorQt(Value, EsquemaPantalla()));
     PColor->setPalette(p);
+}
+
+bool TFormPropEtiqueta::Validar()
+{
+    const QString nombre = EditNombre->text();
+    const double puntos = FFuente.pointSizeF() > 0 ? FFuente.pointSizeF()
+                          : FFuente.pixelSize() > 0 ? FFuente.pixelSize() * 72.0 / 96.0
+                                                    : 0;
+    const TRechazoEtiqueta r =
+        RechazoPropiedadesEtiqueta(AWin1252(nombre), !NombreLibre || NombreLibre(nombre),
+                                   AWin1252(EditTexto->text()), puntos);
+    if (r.Codigo == 0)
+        return true;
+    MostrarError(r.Codigo, r.Campo);
+    QWidget* campo = r.Codigo == 1016 ? static_cast<QWidget*>(EditNombre)
+                     : r.Campo.starts_with("Texto") ? static_cast<QWidget*>(EditTexto)
+                                                     : static_cast<QWidget*>(BFuente);
+    campo->setFocus();
+    return false;
 }

@@ -31,6 +31,12 @@ public:
     /// its own. No answer: nothing changes.
     std::function<std::optional<TColor>(TColor)> SelectorColor;
     std::function<std::optional<QFont>(const QFont&)> SelectorFuente;
+    /// Whether no other control bears the name; any name is free when unset.
+    std::function<bool(const QString&)> NombreLibre;
+
+    /// Checks every field: the first refused is named in its message, gets the focus and the
+    /// dialog stays open (false); nothing is taken before all pass.
+    bool Validar();
 
     QCheckBox* CBAutoAjustar;
     QCheckBox* CBTransparente;

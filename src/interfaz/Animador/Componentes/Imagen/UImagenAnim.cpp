@@ -150,6 +150,7 @@ void TImagenAnim::MostrarPropiedadesControl()
     dialogo.CBEstirar->setChecked(Stretch());
     dialogo.CBTransparente->setChecked(Transparent());
     dialogo.EditNombre->setText(DeWin1252(Nombre()));
+    AceptarConNombreValido(dialogo, *dialogo.BtnAceptar, *dialogo.EditNombre, *this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     SetAspecto(dialogo.CBAutoAjustar->isChecked(), dialogo.CBCentrar->isChecked(),

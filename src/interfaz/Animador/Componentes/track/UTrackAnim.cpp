@@ -148,6 +148,7 @@ void TTrackAnim::MostrarPropiedadesControl()
 {
     TFormPropTrack dialogo(FTrack);
     dialogo.EditNombre->setText(DeWin1252(Nombre()));
+    AceptarConNombreValido(dialogo, *dialogo.BtnAceptar, *dialogo.EditNombre, *this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     SetNombre(AWin1252(dialogo.EditNombre->text()));

@@ -1,8 +1,10 @@
 #include "Animador/Componentes/Etiqueta/UEtiquetaAnimBase.h"
 
+#include "Animador/Componentes/Resultados/UControlResultado.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UErrorProgramacion.h"
 #include "Comunes/UUtilidades.h"
+#include "Comunes/UWin1252.h"
 #include "Motor/UElementosEvaluacionBase.h"
 
 namespace {
@@ -30,6 +32,29 @@ bool LeerByte(TDatosEnMemoria& S, uint8_t& B)
 }
 
 } // namespace
+
+TRechazoEtiqueta RechazoNombreControl(const std::string& Nombre, bool NombreLibre)
+{
+    if (Nombre.empty() || !TNombreControl::NombreValido(Nombre))
+        return {1016, "Nombre: " + Nombre};
+    if (!NombreLibre)
+        return {1016, "Nombre: " + Nombre + " ya es de otro control"};
+    return {};
+}
+
+TRechazoEtiqueta RechazoPropiedadesEtiqueta(const std::string& Nombre, bool NombreLibre,
+                                            const std::string& Texto, double PuntosFuente)
+{
+    if (TRechazoEtiqueta r = RechazoNombreControl(Nombre, NombreLibre); r.Codigo != 0)
+        return r;
+    if (Texto.size() > static_cast<size_t>(TDatosEnMemoria::kLargoMaximoCadena))
+        return {1054, "Texto: " + std::to_string(TDatosEnMemoria::kLargoMaximoCadena) +
+                          Utf8AWin1252(" caracteres como máximo")};
+    if (PuntosFuente != 0 && !(PuntosFuente >= 1 && PuntosFuente <= kPuntosMaximosEtiqueta))
+        return {1054, "Fuente: de 1 a " + std::to_string(static_cast<int>(kPuntosMaximosEtiqueta)) +
+                          " puntos"};
+    return {};
+}
 
 // ---------------------------------------------------------------------------------------------
 // The animation dialog's data

@@ -34,6 +34,23 @@ struct TAspectoEtiqueta {
     bool operator==(const TAspectoEtiqueta&) const = default;
 };
 
+/// The largest font a label draws, in points.
+inline constexpr double kPuntosMaximosEtiqueta = 500;
+
+/// A field the look dialog refuses: the message code and the words naming the field.
+struct TRechazoEtiqueta {
+    uint16_t Codigo = 0; // 0: every field passes
+    std::string Campo;
+};
+/// A designed control's new name refused: empty, not a control's name, or borne by another
+/// control (NombreLibre false) gives 1016 naming it.
+TRechazoEtiqueta RechazoNombreControl(const std::string& Nombre, bool NombreLibre);
+/// The first field refused: a name empty, not a control's name or borne by another control
+/// (NombreLibre false) gives 1016; a text longer than a record keeps, or a font size outside
+/// 1-kPuntosMaximosEtiqueta points (PuntosFuente 0: the default size), gives 1054.
+TRechazoEtiqueta RechazoPropiedadesEtiqueta(const std::string& Nombre, bool NombreLibre,
+                                            const std::string& Texto, double PuntosFuente);
+
 /// The copy the animation dialog edits; its setters answer whether they took the value.
 class TDatosInterfazPropAnimacionEtiqueta : public TDatosVariableAnimada {
 public:

@@ -113,13 +113,13 @@ TEST_F(UDialAnim, UnDialNuevoEsUnTacometroConSusDosDialogos)
     EXPECT_EQ(d->Pasos(), 10);
 }
 
-TEST_F(UDialAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
+TEST_F(UDialAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016SinCerrar)
 {
     TDialAnim* d = NuevoDial();
     ASSERT_NE(d, nullptr);
     FForm->CrearControl(tcTabla, {300, 200, 360, 260}); // Tabla3
     TGuion guion({
-        [](QDialog& dlg) {
+        [this, d](QDialog& dlg) {
             auto& f = dynamic_cast<TFormPropDial&>(dlg);
             EXPECT_EQ(f.windowTitle(), "Propiedades del Dial");
             EXPECT_EQ(f.EditNombre->text(), "Dial2");
@@ -135,6 +135,14 @@ TEST_F(UDialAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
             f.CBEstiloBorde->setCurrentIndex(2);
             f.EditRadioRelativo->setText("-90");
             f.EditNombre->setText("tabla3"); // another control bears it
+            f.BtnAceptar->click();
+            // Refused with its word, the dialog open and the dial as it was.
+            EXPECT_TRUE(f.isVisible());
+            ASSERT_EQ(FMensajes.Textos.size(), 1);
+            EXPECT_TRUE(FMensajes.Textos[0].contains("Nombre inv"))
+                << FMensajes.Textos[0].toStdString();
+            EXPECT_EQ(d->MarkerColor(), clRed);
+            f.EditNombre->setText("Aguja");
             f.BtnAceptar->click();
         },
         [](QDialog& dlg) {
@@ -158,9 +166,8 @@ TEST_F(UDialAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
         },
     });
     d->EjecutarItemMenu(0);
-    ASSERT_EQ(FMensajes.Textos.size(), 1);
-    EXPECT_TRUE(FMensajes.Textos[0].contains("Nombre inv")) << FMensajes.Textos[0].toStdString();
-    EXPECT_EQ(d->objectName(), "Dial2");
+    EXPECT_EQ(FMensajes.Textos.size(), 1);
+    EXPECT_EQ(d->objectName(), "Aguja");
     EXPECT_EQ(d->MarkerColor(), 0x00FF00u);
     EXPECT_EQ(d->DialColor(), clBtnFace);
     EXPECT_EQ(d->BorderStyle(), TBorderStyle::bsLowered);

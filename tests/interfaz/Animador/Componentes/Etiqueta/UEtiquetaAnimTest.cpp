@@ -113,12 +113,12 @@ TEST_F(UEtiquetaAnim, UnaEtiquetaNuevaMuestraSuNombreYOfreceSusDosDialogos)
     EXPECT_EQ(e->NomItemMenu(1), "Prop. Animaci\xF3n");
 }
 
-TEST_F(UEtiquetaAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
+TEST_F(UEtiquetaAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016SinCerrar)
 {
     TEtiquetaAnim* e = NuevaEtiqueta();
     FForm->Disenador().BarraHerram()->Boton(BtTabla)->trigger();
     FForm->CrearControl(tcTabla, {200, 200, 260, 260}); // Tabla3
-    TGuion guion({[](QDialog& d) {
+    TGuion guion({[this, e](QDialog& d) {
         auto& f = dynamic_cast<TFormPropEtiqueta&>(d);
         EXPECT_EQ(f.windowTitle(), "Propiedades de la Etiqueta");
         EXPECT_TRUE(f.CBAutoAjustar->isChecked());
@@ -135,12 +135,21 @@ TEST_F(UEtiquetaAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
         f.EditNombre->setText("tabla3"); // another control bears it
         f.EditTexto->setText("Nivel");
         f.BAceptar->click();
+        // Refused with its word, the dialog open and the label as it was.
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(FMensajes.Textos.size(), 1);
+        EXPECT_TRUE(FMensajes.Textos[0].contains("Nombre inv")) << FMensajes.Textos[0].toStdString();
+        EXPECT_TRUE(FMensajes.Textos[0].contains("tabla3")) << FMensajes.Textos[0].toStdString();
+        EXPECT_EQ(f.focusWidget(), f.EditNombre);
+        EXPECT_TRUE(e->Aspecto().AutoSize);
+        EXPECT_EQ(e->text(), "Etiqueta2");
+        f.EditNombre->setText("Rotulo");
+        f.BAceptar->click();
     }});
     e->EjecutarItemMenu(0);
     EXPECT_EQ(guion.Hechos(), 1u);
-    ASSERT_EQ(FMensajes.Textos.size(), 1);
-    EXPECT_TRUE(FMensajes.Textos[0].contains("Nombre inv")) << FMensajes.Textos[0].toStdString();
-    EXPECT_EQ(e->objectName(), "Etiqueta2");
+    EXPECT_EQ(FMensajes.Textos.size(), 1);
+    EXPECT_EQ(e->objectName(), "Rotulo");
     EXPECT_EQ(e->text(), "Nivel");
     EXPECT_FALSE(e->Aspecto().AutoSize);
     EXPECT_TRUE(e->Aspecto().Transparent);
@@ -148,6 +157,71 @@ TEST_F(UEtiquetaAnim, ElDialogoDeAspectoAplicaTodoYUnNombreTomadoMuestra1016)
     EXPECT_EQ(e->Aspecto().Color, 0x0000FFu);
     EXPECT_EQ(e->Aspecto().Fuente.Style & 1, 1);
     EXPECT_TRUE(e->font().bold());
+}
+
+TEST_F(UEtiquetaAnim, ElDialogoDeAspectoDiceQueCampoRehusaYNoAplicaNada)
+{
+    TEtiquetaAnim* e = NuevaEtiqueta();
+    const TAspectoEtiqueta antes = e->Aspecto();
+    struct TCaso {
+        const char* Nombre;
+        QString Texto;
+        double Puntos;
+        const char* Dice; // words the message holds
+    };
+    const TCaso casos[] = {
+        {"", "Nivel", 12, "Nombre inv"},
+        {"1Nivel", "Nivel", 12, "Nombre inv"},
+        {"Mi Nivel", "Nivel", 12, "Nombre inv"},
+        {"Rotulo", QString(40000, 'x'), 12, "Texto"},
+        {"Rotulo", "Nivel", 600, "Fuente"},
+        {"Rotulo", "Nivel", 0.5, "Fuente"},
+    };
+    std::vector<TGuion::TPaso> pasos;
+    for (const TCaso& c : casos)
+        pasos.push_back([this, c](QDialog& d) {
+            SCOPED_TRACE(c.Dice);
+            auto& f = dynamic_cast<TFormPropEtiqueta&>(d);
+            FMensajes.Textos.clear();
+            f.CBTransparente->setChecked(true);
+            f.EditNombre->setText(QString::fromLatin1(c.Nombre));
+            f.EditTexto->setText(c.Texto);
+            QFont letra = f.Fuente();
+            letra.setPointSizeF(c.Puntos);
+            f.SelectorFuente = [letra](const QFont&) { return std::optional<QFont>(letra); };
+            f.BFuente->click();
+            f.BAceptar->click();
+            EXPECT_TRUE(f.isVisible());
+            ASSERT_EQ(FMensajes.Textos.size(), 1);
+            EXPECT_TRUE(FMensajes.Textos[0].contains(QString::fromLatin1(c.Dice)))
+                << FMensajes.Textos[0].left(200).toStdString();
+            f.BCancelar->click();
+        });
+    TGuion guion(pasos);
+    for (size_t i = 0; i < std::size(casos); ++i)
+        e->EjecutarItemMenu(0);
+    EXPECT_EQ(guion.Hechos(), std::size(casos));
+    EXPECT_EQ(e->objectName(), "Etiqueta2");
+    EXPECT_EQ(e->Texto(), "Etiqueta2");
+    EXPECT_TRUE(e->Aspecto() == antes);
+}
+
+TEST_F(UEtiquetaAnim, ElDialogoDeAnimacionConVariableSinElegirDiceCual)
+{
+    TEtiquetaAnim* e = NuevaEtiqueta();
+    TGuion guion({[this](QDialog& d) {
+        auto& f = dynamic_cast<TFormPropAnimacionEtiqueta&>(d);
+        f.CBVariable->click();
+        f.CBVariables->setCurrentIndex(-1);
+        f.BAceptar->click();
+        EXPECT_TRUE(f.isVisible());
+        ASSERT_EQ(FMensajes.Textos.size(), 1);
+        EXPECT_TRUE(FMensajes.Textos[0].contains("Variable")) << FMensajes.Textos[0].toStdString();
+        f.BCancelar->click();
+    }});
+    e->EjecutarItemMenu(1);
+    EXPECT_EQ(guion.Hechos(), 1u);
+    EXPECT_EQ(e->NomVariable(), "");
 }
 
 TEST_F(UEtiquetaAnim, ElDialogoDeAnimacionSinVariableDejaLaEtiquetaSinEnlazar)
