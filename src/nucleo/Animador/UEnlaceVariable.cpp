@@ -16,12 +16,14 @@ void TEnlaceVariable::Iniciar()
                 break;
             }
     FAnimando = FVariable >= 0;
+    FCorrioEnlazado = FCorrioEnlazado || FAnimando;
     FCambiandoValor = false;
 }
 
 bool TEnlaceVariable::ValorDelModelo(double& Valor) const
 {
-    if (FAnimando || FCambiandoValor || !FListaVariables || FNomVariable.empty() || FPosVector < 0)
+    if (FAnimando || FCorrioEnlazado || FCambiandoValor || !FListaVariables ||
+        FNomVariable.empty() || FPosVector < 0)
         return false;
     for (int i = 0; i < FListaVariables->Count(); ++i) {
         const TCustomElementoEvaluacion* e = FListaVariables->Get(i);

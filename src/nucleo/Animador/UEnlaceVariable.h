@@ -17,7 +17,12 @@ class TCustomListaElementosEvaluacion;
 class TEnlaceVariable {
 public:
     const std::string& NomVariable() const { return FNomVariable; }
-    void SetNomVariable(const std::string& Value) { FNomVariable = Value; }
+    void SetNomVariable(const std::string& Value)
+    {
+        if (Value != FNomVariable)
+            FCorrioEnlazado = false;
+        FNomVariable = Value;
+    }
     /// Counted from 0.
     int32_t PosVector() const { return FPosVector; }
     void SetPosVector(int32_t Value) { FPosVector = Value; }
@@ -42,7 +47,8 @@ public:
     /// does not have).
     bool ValorActual(double& Valor) const;
     /// Outside a run, the value the model holds now for the bound component (found as Iniciar
-    /// finds it); false when not bound, during a run, or without such a component.
+    /// finds it); false when not bound, during a run, without such a component, or once a run
+    /// has shown this binding (the control then keeps the run's last value, as labels do).
     bool ValorDelModelo(double& Valor) const;
     /// Runs Funcion with the kept point Punto shown.
     template <class F> void MostrandoPunto(const TPuntoGuardado& Punto, F&& Funcion)
@@ -67,5 +73,6 @@ private:
     bool FAnimando = false;
     bool FCambiandoValor = false;
     bool FEstabaPausado = false;
+    bool FCorrioEnlazado = false;
     const TPuntoGuardado* FPunto = nullptr;
 };

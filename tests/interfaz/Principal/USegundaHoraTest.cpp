@@ -1449,6 +1449,18 @@ TEST_F(USegundaHoraConFoco, ElTableroSeLeeAntesDuranteYDespuesDeCorrer)
               "Valvula = " + FormatoGeneral7(simple.at("Control_VALVULA").back()));
     EXPECT_EQ(dial->Etiqueta()->text().toStdString(), FormatoGeneral7(simple.at("Temp").back()));
     EXPECT_TRUE(ComoLaTabla(track->Etiqueta()->text())) << track->Etiqueta()->text().toStdString();
+
+    // Brought back to the front, the dashboard still reads as the run left it: the dial and the
+    // track do not fall back to the model's start while the labels keep the run's end.
+    const QString trackAlFinal = track->Etiqueta()->text();
+    Ventana->Activar(Forrester().Ventana());
+    InvocadorPrincipal().AtenderPendientes();
+    Ventana->Activar(tablero);
+    InvocadorPrincipal().AtenderPendientes();
+    EXPECT_EQ(dial->Etiqueta()->text().toStdString(), FormatoGeneral7(simple.at("Temp").back()));
+    EXPECT_EQ(track->Etiqueta()->text(), trackAlFinal);
+    EXPECT_EQ(etiquetas[0]->text().toStdString(),
+              "Temperatura = " + FormatoGeneral7(simple.at("Temp").back()));
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
