@@ -251,6 +251,32 @@ TEST_F(UArchivosDanados, UnaEntradaQueNoSeDescomprimeSeConservaAlGuardar)
     }
 }
 
+// Result windows made after the results entry could not be read are what the user has now: the
+// save writes them in its place, and the file then opens whole.
+TEST_F(UArchivosDanados, VentanasDeResultadosNuevasReemplazanLaEntradaConservada)
+{
+    const std::filesystem::path archivo = Copia("resultados.trm");
+    DanarEntrada(archivo, kEntradaResultados);
+    const std::optional<TAlmacenada> danada = Almacenada(archivo, kEntradaResultados);
+    ASSERT_TRUE(danada.has_value());
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_NE(Almacenada(archivo, kEntradaResultados), danada);
+    Ventana->Accion("Cerrar1")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Mensajes.Textos.clear();
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Dichos().toStdString();
+    EXPECT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    EXPECT_TRUE(Proyecto().Guardado());
+}
+
 // Files that are no project, or a damaged one, are refused in one box that names the file and
 // says what is wrong with it; no question comes first.
 TEST_F(UArchivosDanados, UnArchivoRechazadoSeDiceUnaVezConSuNombreYSuCausa)
