@@ -295,6 +295,9 @@ TEST_F(UCompresor, LosNombresNoDistinguenMayusculasNiCarpetas)
     EXPECT_EQ(Sacar(f, "ArchivoMODELO"), "A");
     EXPECT_EQ(Sacar(f, "OTRA"), "C");
     EXPECT_EQ(Sacar(f, "carpeta"), "");
+    // Asked as the archive lists it, with its folder: an entry of another build kept by name.
+    EXPECT_EQ(Sacar(f, "carpeta/ArchivoModelo"), "A");
+    EXPECT_EQ(Sacar(f, "otra/Otra"), "C");
 }
 
 TEST_F(UCompresor, AgregarReemplazaCadaEntradaDelMismoNombre)
