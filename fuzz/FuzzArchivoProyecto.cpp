@@ -4,18 +4,20 @@
 // the file as an older model, then as a submodel loads it. An intact model always opens and a
 // failed load leaves it as it was; results that do not load are written back as they came; a
 // diagram entry that can be taken out reaches the influence side whatever its window block,
-// and is kept as it came; what loads survives save, load, save with the same bytes.
+// and is kept as it came; an entry that cannot be read is kept as it is stored and survives a
+// save byte for byte; what loads survives save, load, save with the same bytes.
 #include "Animador/UManejadorResultados.h"
 #include "ApoyoFuzz.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementoAlmacenar.h"
-#include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UElementosDinamicos.h"
+#include "Comunes/UEmpaquetadorDeListas.h"
 #include "Comunes/UEscenarios.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UPuertoContrasena.h"
 #include "Comunes/UPuertoMensajes.h"
+#include "Comunes/UUtilidades.h"
 #include "Editor/UBloqueForrester.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UElementosInfluencia.h"
@@ -25,6 +27,7 @@
 #include "Traductor/UControlIdiomasTRV.h"
 #include "Traductor/UError.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -139,6 +142,11 @@ public:
         (void)LeerBloqueInfluencias(Propiedades);
         return true;
     }
+    void ConservarInfluencias(TDatosEnMemoria& Propiedades) override
+    {
+        DiagramaConservado = true;
+        (void)LeerBloqueInfluencias(Propiedades);
+    }
     void CerrarInfluencias() override { InfluenciasCerradas = true; }
 
     bool ModeloDado = false;
@@ -149,6 +157,7 @@ public:
     std::unique_ptr<TDatosProyectoInfluencia> Influencias = CrearDatosProyectoInfluencia(true);
     std::vector<uint8_t> BytesDiagrama;
     bool DiagramaLeido = false;
+    bool DiagramaConservado = false;
     bool InfluenciasCerradas = false;
 
 private:
@@ -201,6 +210,48 @@ std::optional<std::vector<uint8_t>> DiagramaSolo()
     }
 }
 
+/// Whether two stored names find the same entry.
+bool MismaEntrada(const std::string& A, const std::string& B)
+{
+    const auto sinCarpeta = [](const std::string& N) {
+        const size_t barra = N.find_last_of("/\\");
+        return barra == std::string::npos ? N : N.substr(barra + 1);
+    };
+    return IgualesSinMayusculas(sinCarpeta(A), sinCarpeta(B));
+}
+
+/// Entries kept as stored go into a new file beside the ones kept as read, as a save writes
+/// them, and come out of it byte for byte; the file is whole.
+void ComprobarCrudas(const TEntradasConservadas& Conservadas, const TEntradasCrudas& Crudas)
+{
+    const fs::path otro = fs::path(Archivo()).concat(".otro");
+    try {
+        TCompresor c(otro, TCompresor::TApertura::Reemplazar);
+        for (const auto& [nombre, bytes] : Conservadas)
+            c.AgregarEspacio(Espacio(bytes), nombre);
+        for (const TEntradaCruda& cruda : Crudas)
+            c.AgregarCruda(cruda);
+        c.Cerrar();
+    } catch (const TErrorFis&) {
+        __builtin_trap(); // what was read is always written
+    }
+    TCompresor c(otro);
+    for (size_t i = 0; i < Crudas.size(); ++i) {
+        bool reemplazada = false; // by a later entry of the same name
+        for (size_t j = i + 1; j < Crudas.size(); ++j)
+            reemplazada = reemplazada || MismaEntrada(Crudas[i].Nombre, Crudas[j].Nombre);
+        if (reemplazada)
+            continue;
+        const std::optional<TEntradaCruda> vuelta = c.SacarCruda(Crudas[i].Nombre);
+        if (!vuelta || vuelta->Datos != Crudas[i].Datos || vuelta->Crc != Crudas[i].Crc ||
+            vuelta->Tamano != Crudas[i].Tamano || vuelta->Metodo != Crudas[i].Metodo ||
+            vuelta->Cifrado != Crudas[i].Cifrado)
+            __builtin_trap();
+    }
+    std::error_code ec;
+    fs::remove(otro, ec);
+}
+
 std::vector<uint8_t> GuardadoInfluencias(TDatosProyectoInfluencia& P)
 {
     return BytesGuardados([&](TDatosEnMemoria& S) { return P.GuardarAEspacioSoloInfluencias(S); });
@@ -222,8 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
     const std::vector<uint8_t> antes = Guardado(*p);
     TPartes partes(*p);
     TEntradasConservadas conservadas;
+    TEntradasCrudas crudas;
     bool incompleto = false;
-    const TLecturaProyecto lectura = LeerProyecto(Archivo(), partes, conservadas, incompleto);
+    const TLecturaProyecto lectura =
+        LeerProyecto(Archivo(), partes, conservadas, crudas, incompleto);
     TErrorCarga error = partes.Error;
     bool cargado = partes.ModeloCargado;
     if (lectura == TLecturaProyecto::NoEsContenedor) {
@@ -260,6 +313,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano)
             [&](TDatosEnMemoria& S) { return partes.Resultados->GuardarEnEspacio(S); });
         if (vuelta != partes.BytesResultados && !SinListas(partes.BytesResultados))
             __builtin_trap();
+    }
+
+    if (lectura == TLecturaProyecto::Abierto) {
+        // Whatever could not be read is kept, and then it is what the project is not.
+        if (!crudas.empty() && !incompleto)
+            __builtin_trap();
+        if (partes.DiagramaConservado &&
+            std::none_of(crudas.begin(), crudas.end(), [](const TEntradaCruda& c) {
+                return MismaEntrada(c.Nombre, kEntradaInfluencias);
+            }))
+            __builtin_trap();
+        ComprobarCrudas(conservadas, crudas);
     }
 
     // A diagram entry that can be taken out is never lost to its window block: it reaches the

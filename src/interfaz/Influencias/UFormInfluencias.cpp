@@ -237,19 +237,28 @@ bool TFormInfluencias::CargarDesdeEspacio(TDatosEnMemoria& Espacio)
         copia.SetPosition(0);
         legible = FEditor->CargarDesdeEspacio(copia);
     }
-    // A diagram that cannot be read is refused but kept: nothing can be drawn over it, and
-    // the entry is written back as it came.
-    FConservado = !legible;
-    FEditor->SetBloqueado(FConservado);
-    FEditor->setEnabled(legible);
-    FMapa->SetSoloLectura(FConservado || (FDatos && FDatos->SoloLectura()));
-    FBotonAceptar->setEnabled(legible);
+    PonerConservado(!legible);
     if (FConservado)
-        MostrarError(1042, std::string(kEntradaInfluencias) + ": " +
-                               Utf8AWin1252("el diagrama causal no se puede leer; se conserva "
-                                            "en el archivo tal como está y no se puede "
-                                            "modificar"));
+        MostrarError(1042, std::string(kEntradaInfluencias) + ": " + TextoDiagramaConservado());
     return true;
+}
+
+void TFormInfluencias::ConservarIlegible()
+{
+    FDiagrama.clear();
+    FCambiado = false;
+    PonerConservado(true);
+}
+
+// A diagram that cannot be read is refused but kept: nothing can be drawn over it, and the
+// entry is written back as it came.
+void TFormInfluencias::PonerConservado(bool Conservado)
+{
+    FConservado = Conservado;
+    FEditor->SetBloqueado(FConservado);
+    FEditor->setEnabled(!FConservado);
+    FMapa->SetSoloLectura(FConservado || (FDatos && FDatos->SoloLectura()));
+    FBotonAceptar->setEnabled(!FConservado);
 }
 
 bool TFormInfluencias::GuardarEnEspacio(TDatosEnMemoria& Espacio)

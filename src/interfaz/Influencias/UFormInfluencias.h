@@ -45,6 +45,7 @@ public:
     /// written back exactly as it was read.
     bool CargarDesdeEspacio(TDatosEnMemoria& Espacio) override;
     bool DiagramaConservado() const override { return FConservado; }
+    void ConservarIlegible() override;
     bool CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
     bool GuardarEnEspacio(TDatosEnMemoria& Espacio) override;
     bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) override;
@@ -123,6 +124,9 @@ public:
 
 private:
     class TVistaPrevia;
+
+    /// Locks the diagram, or frees it, as one kept unread or not.
+    void PonerConservado(bool Conservado);
 
     TDatosProyectoInfluencia* FDatos;
     QStackedWidget* FVistas = nullptr;

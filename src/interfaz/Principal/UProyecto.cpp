@@ -7,6 +7,7 @@
 #include "Comunes/UDatosProyectoTarvesino.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UEscenarios.h"
+#include "Comunes/UUtilidades.h"
 #include "Comunes/UVersiones.h"
 #include "Comunes/UWin1252.h"
 #include "Impresion/UFormImpresionProyecto.h"
@@ -152,6 +153,12 @@ bool TProyecto::CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Pr
            FInfluencias->CargarPropiedadesInfluencia(Propiedades);
 }
 
+void TProyecto::ConservarInfluencias(TDatosEnMemoria& Propiedades)
+{
+    FInfluencias->ConservarIlegible();
+    (void)FInfluencias->CargarPropiedadesInfluencia(Propiedades);
+}
+
 void TProyecto::CerrarInfluencias()
 {
     (void)CerrarI(false);
@@ -174,7 +181,7 @@ bool TProyecto::Abrir(const std::filesystem::path& Archivo)
     FArchivoCargadoEnArchivosTemporales = enTemporales;
     FNombreUsuario = Archivo;
     bool incompleto = false;
-    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, incompleto,
+    switch (LeerProyecto(FNombreArchivo, *this, FEntradasConservadas, FEntradasCrudas, incompleto,
                          FInfluencias != nullptr)) {
     case TLecturaProyecto::Abierto:
         // Every part now holds what the file holds, whichever entries it had.
@@ -208,6 +215,13 @@ bool TProyecto::Escribir()
                            !FInfluencias->GuardarPropiedadesInfluencia(propiedadesI)))
         return false;
 
+    // Result windows the user changed are what the results entry holds now.
+    TEntradasCrudas crudas = FEntradasCrudas;
+    if (!FManejadorResultados->Guardado())
+        std::erase_if(crudas, [](const TEntradaCruda& c) {
+            return IgualesSinMayusculas(c.Nombre, kEntradaResultados);
+        });
+
     // Every entry goes in through one opening of the container, so that the file is either
     // the old one or the whole new one; nothing of the old file is carried over, as the project
     // holds all it keeps.
@@ -229,7 +243,11 @@ bool TProyecto::Escribir()
         espacio.EscribirPuntero(bytes.data(), static_cast<int64_t>(bytes.size()));
         compresor->AgregarEspacio(espacio, nombre);
     }
+    // Last, so that each replaces what its part wrote under its name.
+    for (const TEntradaCruda& cruda : crudas)
+        compresor->AgregarCruda(cruda);
     compresor->Cerrar();
+    FEntradasCrudas = std::move(crudas);
     return true;
 }
 

@@ -166,6 +166,7 @@ private:
     bool CargarPropiedades(TDatosEnMemoria& Espacio) override;
     bool CargarResultados(TDatosEnMemoria& Espacio) override;
     bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) override;
+    void ConservarInfluencias(TDatosEnMemoria& Propiedades) override;
     void CerrarInfluencias() override;
 
     TContextoProyecto FContexto;
@@ -181,6 +182,10 @@ private:
     /// save: the influence entries when no influence window gives a diagram, and any entry
     /// that is none of the six.
     TEntradasConservadas FEntradasConservadas;
+    /// Entries of the file opened that could not be read, as they are stored: every save writes
+    /// them back byte for byte in place of what their parts hold, but the results entry only
+    /// until the result windows change (then the windows the user made are written).
+    TEntradasCrudas FEntradasCrudas;
     /// Something of the file opened was lost or is kept only as its bytes: the project is not
     /// its file until it is saved.
     bool FIncompleto = false;

@@ -138,6 +138,10 @@ public:
     virtual bool GuardarPropiedadesInfluencia(TDatosEnMemoria& Espacio) = 0;
     /// The diagram read could not be: it is kept as its bytes, shown empty and not changed.
     virtual bool DiagramaConservado() const { return false; }
+    /// The diagram's entry could not even be taken out of the file, which keeps it as it is
+    /// stored: the window shows it could not be read, as above, with no message of its own
+    /// and nothing of it to write.
+    virtual void ConservarIlegible() {}
     virtual bool ExisteAlgunElementoSeleccionado() const override { return false; }
     virtual void EditarElemento() {}
     virtual void EditarFormatoElemento() {}

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <zip.h>
 
 namespace fs = std::filesystem;
@@ -118,6 +119,7 @@ TCompresor::TCompresor(const fs::path& AArchivo, int64_t TamanoMaximo, const fs:
             FallarApertura(TCausaContenedor::NoSeLee, e.what());
         }
         tamano = bytes.size();
+        FTamanoLeido = static_cast<int64_t>(tamano);
         if (tamano > 0) {
             copia = std::malloc(tamano);
             if (!copia)
@@ -188,9 +190,11 @@ int TCompresor::CuantosArchivosCompresos() const
 
 std::vector<uint64_t> TCompresor::Buscar(const std::string& ConNombre) const
 {
+    // A name asked with its folder, as the archive lists it, finds its entry too.
+    const std::string nombre = SinCarpeta(ConNombre.c_str());
     std::vector<uint64_t> encontradas;
     for (const uint64_t i : Entradas())
-        if (MismoNombre(SinCarpeta(zip_get_name(Zip(), i, ZIP_FL_ENC_RAW)), ConNombre))
+        if (MismoNombre(SinCarpeta(zip_get_name(Zip(), i, ZIP_FL_ENC_RAW)), nombre))
             encontradas.push_back(i);
     return encontradas;
 }
@@ -217,15 +221,10 @@ TArchivoCompreso TCompresor::GetListaArchivos(int Indice) const
     return a;
 }
 
-void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre)
+uint64_t TCompresor::AgregarFuente(zip_source* Fuente, const std::string& ConNombre)
 {
     zip* z = Zip();
     const std::vector<uint64_t> anteriores = Buscar(ConNombre);
-    // The bytes live in the container until the archive is written or dropped.
-    FAgregados.push_back(std::make_unique<std::vector<uint8_t>>(std::move(Bytes)));
-    FEntradasAgregadas.reserve(FEntradasAgregadas.size() + 1);
-    const std::vector<uint8_t>& contenido = *FAgregados.back();
-
     // Any failure puts back what was taken out, so the archive is as it was.
     std::vector<uint64_t> borradas;
     const auto deshacer = [&] {
@@ -234,29 +233,149 @@ void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& Con
     };
     for (const uint64_t i : anteriores) {
         if (zip_delete(z, i) < 0) {
+            zip_source_free(Fuente);
             deshacer();
             FallarZip(zip_get_error(z));
         }
         borradas.push_back(i);
     }
-    zip_source* fuente = zip_source_buffer(z, contenido.data(), contenido.size(), 0);
-    const zip_int64_t nueva = fuente ? zip_file_add(z, ConNombre.c_str(), fuente, 0) : -1;
+    const zip_int64_t nueva = Fuente ? zip_file_add(z, ConNombre.c_str(), Fuente, 0) : -1;
     if (nueva < 0) {
         const std::string texto = zip_error_strerror(zip_get_error(z));
-        zip_source_free(fuente);
+        zip_source_free(Fuente);
         deshacer();
         FallarOperacion(TCausaContenedor::Otra, texto);
     }
-    const auto indice = static_cast<zip_uint64_t>(nueva);
+    // An entry added as stored under that name is gone with the others.
+    std::erase_if(FCrudasVigentes,
+                  [&](const TEntradaCruda* c) { return MismoNombre(c->Nombre, ConNombre); });
+    return static_cast<uint64_t>(nueva);
+}
+
+void TCompresor::AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre)
+{
+    zip* z = Zip();
+    // The bytes live in the container until the archive is written or dropped.
+    FAgregados.push_back(std::make_unique<std::vector<uint8_t>>(std::move(Bytes)));
+    FEntradasAgregadas.reserve(FEntradasAgregadas.size() + 1);
+    const std::vector<uint8_t>& contenido = *FAgregados.back();
+    const std::vector<uint64_t> anteriores = Buscar(ConNombre);
+    const std::vector<const TEntradaCruda*> vigentes = FCrudasVigentes;
+    const uint64_t indice =
+        AgregarFuente(zip_source_buffer(z, contenido.data(), contenido.size(), 0), ConNombre);
     const uint16_t metodo = FContrasena.empty() ? ZIP_EM_NONE : ZIP_EM_TRAD_PKWARE;
     if (zip_file_set_encryption(z, indice, metodo,
                                 FContrasena.empty() ? nullptr : FContrasena.c_str()) < 0) {
         const std::string texto = zip_error_strerror(zip_get_error(z));
         zip_delete(z, indice);
-        deshacer();
+        for (const uint64_t i : anteriores)
+            zip_unchange(z, i);
+        FCrudasVigentes = vigentes;
         FallarOperacion(TCausaContenedor::Otra, texto);
     }
     FEntradasAgregadas.emplace_back(indice, &contenido);
+    FModificado = true;
+}
+
+namespace {
+
+/// What the archive reads an entry added as stored from: its bytes as they are, and the header
+/// fields that say they are already compressed and encrypted, so that none is done again.
+struct TFuenteCruda {
+    const TEntradaCruda* Entrada = nullptr;
+    uint64_t Posicion = 0;
+    zip_error_t Error{};
+};
+
+zip_int64_t LeerFuenteCruda(void* Estado, void* Datos, zip_uint64_t Largo, zip_source_cmd_t Orden)
+{
+    auto* f = static_cast<TFuenteCruda*>(Estado);
+    const TEntradaCruda& e = *f->Entrada;
+    switch (Orden) {
+    case ZIP_SOURCE_OPEN:
+        f->Posicion = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const uint64_t n = std::min<uint64_t>(Largo, e.Datos.size() - f->Posicion);
+        if (n > 0)
+            std::memcpy(Datos, e.Datos.data() + f->Posicion, n);
+        f->Posicion += n;
+        return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (Largo < sizeof(zip_stat_t)) {
+            zip_error_set(&f->Error, ZIP_ER_INVAL, 0);
+            return -1;
+        }
+        auto* st = static_cast<zip_stat_t*>(Datos);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+        st->size = e.Tamano;
+        st->comp_size = e.Datos.size();
+        st->comp_method = e.Metodo;
+        st->encryption_method = e.Cifrado;
+        st->crc = e.Crc;
+        st->mtime = static_cast<time_t>(e.Fecha);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->Error, Datos, Largo);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&f->Error);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    default:
+        zip_error_set(&f->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+void TCompresor::AgregarCruda(const TEntradaCruda& Entrada)
+{
+    zip* z = Zip();
+    FCrudas.push_back(std::make_unique<TEntradaCruda>(Entrada));
+    const TEntradaCruda& guardada = *FCrudas.back();
+    auto* estado = new TFuenteCruda{&guardada, 0, {}};
+    zip_error_init(&estado->Error);
+    zip_source* fuente = zip_source_function(z, LeerFuenteCruda, estado);
+    if (!fuente) {
+        zip_error_fini(&estado->Error);
+        delete estado;
+        FCrudas.pop_back();
+        FallarZip(zip_get_error(z));
+    }
+    const std::vector<uint64_t> anteriores = Buscar(Entrada.Nombre);
+    const std::vector<const TEntradaCruda*> vigentes = FCrudasVigentes;
+    uint64_t indice = 0;
+    try {
+        indice = AgregarFuente(fuente, Entrada.Nombre);
+    } catch (...) {
+        FCrudas.pop_back();
+        throw;
+    }
+    // The entry's own method and encryption, so that the archive takes its bytes as they are
+    // (no password: nothing is encrypted again).
+    if (zip_set_file_compression(z, indice, Entrada.Metodo, 0) < 0 ||
+        zip_file_set_encryption(z, indice, Entrada.Cifrado, nullptr) < 0) {
+        const std::string texto = zip_error_strerror(zip_get_error(z));
+        zip_delete(z, indice);
+        for (const uint64_t i : anteriores)
+            zip_unchange(z, i);
+        FCrudasVigentes = vigentes;
+        FCrudas.pop_back();
+        FallarOperacion(TCausaContenedor::Otra, texto);
+    }
+    FCrudasVigentes.push_back(&guardada);
+    FIndicesCrudos.push_back(indice);
     FModificado = true;
 }
 
@@ -380,6 +499,73 @@ bool TCompresor::AbreConLaContrasena(uint64_t Indice) const
     return codigo != ZIP_ER_WRONGPASSWD && codigo != ZIP_ER_NOPASSWD;
 }
 
+std::optional<TEntradaCruda> TCompresor::SacarCruda(const std::string& ConNombre) const
+{
+    const std::vector<uint64_t> encontradas = Buscar(ConNombre);
+    if (encontradas.empty())
+        return std::nullopt;
+    const uint64_t indice = encontradas.front();
+    zip* z = Zip();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, indice, ZIP_FL_ENC_RAW, &st) < 0)
+        FallarZip(zip_get_error(z), TCausaContenedor::EntradaDanada);
+    constexpr zip_uint64_t kCampos = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE |
+                                     ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD |
+                                     ZIP_STAT_CRC | ZIP_STAT_MTIME;
+    if ((st.valid & kCampos) != kCampos)
+        FallarOperacion(TCausaContenedor::EntradaDanada, "Faltan campos de la entrada");
+    // Only what the archive can write back as it came: a method or an encryption it does not
+    // know could not be stored again.
+    if (!zip_compression_method_supported(st.comp_method, 1) ||
+        (st.encryption_method != ZIP_EM_NONE &&
+         !zip_encryption_method_supported(st.encryption_method, 1)))
+        FallarOperacion(TCausaContenedor::EntradaDanada,
+                        "La entrada usa un metodo que no se puede conservar");
+    // Its stored bytes lie inside the file read: no more than it holds.
+    if (st.comp_size > static_cast<zip_uint64_t>(FTamanoLeido))
+        FallarOperacion(TCausaContenedor::EntradaDanada,
+                        "La entrada declara " + std::to_string(st.comp_size) + " bytes guardados");
+
+    struct TCerrarEntrada {
+        void operator()(zip_file_t* F) const { zip_fclose(F); }
+    };
+    // As stored: neither decrypted nor inflated, so no password and no checksum is asked.
+    const std::unique_ptr<zip_file_t, TCerrarEntrada> entrada(
+        zip_fopen_index(z, indice, ZIP_FL_ENCRYPTED | ZIP_FL_COMPRESSED));
+    if (!entrada)
+        FallarZip(zip_get_error(z), TCausaContenedor::EntradaDanada);
+    TEntradaCruda cruda;
+    cruda.Nombre = st.name;
+    cruda.Metodo = st.comp_method;
+    cruda.Cifrado = st.encryption_method;
+    cruda.Crc = st.crc;
+    cruda.Tamano = st.size;
+    cruda.Fecha = static_cast<int64_t>(st.mtime);
+    const auto declarado = static_cast<int64_t>(st.comp_size);
+    cruda.Datos.resize(static_cast<size_t>(declarado) + 1);
+    int64_t leidos = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(entrada.get(), cruda.Datos.data() + leidos,
+                                        static_cast<zip_uint64_t>(declarado + 1 - leidos));
+        // The archive checks the checksum of an entry stored uncompressed even as stored: a
+        // failed one has given all its bytes all the same.
+        if (n < 0 && leidos == declarado &&
+            zip_error_code_zip(zip_file_get_error(entrada.get())) == ZIP_ER_CRC)
+            break;
+        if (n < 0)
+            FallarZip(zip_file_get_error(entrada.get()), TCausaContenedor::EntradaDanada);
+        leidos += n;
+        if (n == 0 || leidos > declarado)
+            break;
+    }
+    if (leidos != declarado)
+        FallarOperacion(TCausaContenedor::EntradaDanada,
+                        "Los bytes guardados de la entrada no son los que declara");
+    cruda.Datos.resize(static_cast<size_t>(declarado));
+    return cruda;
+}
+
 void TCompresor::SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre)
 {
     const std::vector<uint64_t> encontradas = Buscar(ConNombre);
@@ -414,7 +600,8 @@ void TCompresor::Cerrar()
         for (const uint64_t i : Entradas()) {
             const bool agregada =
                 std::any_of(FEntradasAgregadas.begin(), FEntradasAgregadas.end(),
-                            [i](const auto& a) { return a.first == i; });
+                            [i](const auto& a) { return a.first == i; }) ||
+                std::find(FIndicesCrudos.begin(), FIndicesCrudos.end(), i) != FIndicesCrudos.end();
             if (!agregada && !AbreConLaContrasena(i) && zip_delete(Zip(), i) < 0)
                 FallarZip(zip_get_error(Zip()));
         }
@@ -441,12 +628,99 @@ void TCompresor::Cerrar()
     zip_source_close(fuente);
     if (leidos < 0 || static_cast<zip_uint64_t>(leidos) != st.size)
         FallarZip(zip_source_error(fuente));
+    RestituirCrc(bytes);
     ComprobarEscrito(bytes);
     try {
         EscribirArchivoSeguro(FArchivoOriginal, bytes);
     } catch (const TErrorFis& e) {
         FallarOperacion(TCausaContenedor::Otra, e.what());
     }
+}
+
+static uint32_t Leer32(const std::vector<uint8_t>& B, size_t I)
+{
+    return uint32_t(B[I]) | uint32_t(B[I + 1]) << 8 | uint32_t(B[I + 2]) << 16 |
+           uint32_t(B[I + 3]) << 24;
+}
+
+static uint16_t Leer16(const std::vector<uint8_t>& B, size_t I)
+{
+    return static_cast<uint16_t>(B[I] | B[I + 1] << 8);
+}
+
+static void Poner32(std::vector<uint8_t>& B, size_t I, uint32_t V)
+{
+    for (int k = 0; k < 4; ++k)
+        B[I + size_t(k)] = static_cast<uint8_t>(V >> (8 * k));
+}
+
+void TCompresor::RestituirCrc(std::vector<uint8_t>& Bytes) const
+{
+    // The archive checksums and counts an entry stored uncompressed as it writes it, even one
+    // added as stored: what it counts are then the encrypted bytes, or damaged ones. The
+    // checksum and size the entry came with are put back in the directory and in the entry's
+    // own header (ComprobarEscrito checks them).
+    const bool hay = std::any_of(FCrudasVigentes.begin(), FCrudasVigentes.end(),
+                                 [](const TEntradaCruda* c) { return c->Metodo == ZIP_CM_STORE; });
+    if (!hay || Bytes.size() < 22)
+        return;
+    size_t fin = Bytes.size() - 22; // the end of the directory, found from the file's end
+    while (fin > 0 && Leer32(Bytes, fin) != 0x06054b50)
+        --fin;
+    if (Leer32(Bytes, fin) != 0x06054b50)
+        return;
+    const size_t cuantas = Leer16(Bytes, fin + 10);
+    size_t i = Leer32(Bytes, fin + 16);
+    for (size_t n = 0; n < cuantas && i + 46 <= fin && Leer32(Bytes, i) == 0x02014b50; ++n) {
+        const size_t largo = Leer16(Bytes, i + 28);
+        const std::string nombre(Bytes.begin() + std::ptrdiff_t(i + 46),
+                                 Bytes.begin() + std::ptrdiff_t(std::min(i + 46 + largo, fin)));
+        const size_t local = Leer32(Bytes, i + 42);
+        for (const TEntradaCruda* c : FCrudasVigentes)
+            if (c->Metodo == ZIP_CM_STORE && c->Nombre == nombre && local + 30 <= i &&
+                Leer32(Bytes, local) == 0x04034b50) {
+                Poner32(Bytes, i + 16, c->Crc);
+                Poner32(Bytes, i + 24, static_cast<uint32_t>(c->Tamano));
+                Poner32(Bytes, local + 14, c->Crc);
+                Poner32(Bytes, local + 22, static_cast<uint32_t>(c->Tamano));
+                // A descriptor after the bytes repeats both.
+                size_t d = local + 30 + Leer16(Bytes, local + 26) + Leer16(Bytes, local + 28) +
+                           c->Datos.size();
+                if ((Leer16(Bytes, local + 6) & 0x08) && d + 16 <= i) {
+                    if (Leer32(Bytes, d) == 0x08074b50)
+                        d += 4;
+                    Poner32(Bytes, d, c->Crc);
+                    Poner32(Bytes, d + 8, static_cast<uint32_t>(c->Tamano));
+                }
+            }
+        i += 46 + largo + Leer16(Bytes, i + 30) + Leer16(Bytes, i + 32);
+    }
+}
+
+/// Whether the entry Indice of Z, described by St, stores exactly Cruda's bytes and fields.
+static bool MismaCruda(zip* Z, zip_uint64_t Indice, const zip_stat_t& St,
+                       const TEntradaCruda& Cruda)
+{
+    if (!(St.valid & ZIP_STAT_COMP_SIZE) || St.comp_size != Cruda.Datos.size() ||
+        St.size != Cruda.Tamano || St.crc != Cruda.Crc || St.comp_method != Cruda.Metodo ||
+        St.encryption_method != Cruda.Cifrado)
+        return false;
+    zip_file_t* entrada = zip_fopen_index(Z, Indice, ZIP_FL_ENCRYPTED | ZIP_FL_COMPRESSED);
+    if (!entrada) {
+        zip_error_clear(Z);
+        return false;
+    }
+    std::vector<uint8_t> bytes(Cruda.Datos.size() + 1);
+    zip_uint64_t leidos = 0;
+    zip_int64_t n = 0;
+    while (leidos < bytes.size() &&
+           (n = zip_fread(entrada, bytes.data() + leidos, bytes.size() - leidos)) > 0)
+        leidos += static_cast<zip_uint64_t>(n);
+    // As SacarCruda takes it: a failed checksum after all the bytes is the entry's own damage.
+    const bool crc = n < 0 && zip_error_code_zip(zip_file_get_error(entrada)) == ZIP_ER_CRC;
+    zip_fclose(entrada);
+    return (n >= 0 || crc) && leidos == Cruda.Datos.size() &&
+           std::equal(Cruda.Datos.begin(), Cruda.Datos.end(), bytes.begin());
 }
 
 void TCompresor::ComprobarEscrito(const std::vector<uint8_t>& Bytes) const
@@ -482,8 +756,17 @@ void TCompresor::ComprobarEscrito(const std::vector<uint8_t>& Bytes) const
         const auto indice = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(z, indice, 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(z, indice, ZIP_FL_ENC_RAW, &st) < 0 || !(st.valid & ZIP_STAT_SIZE))
             fallar(zip_error_strerror(zip_get_error(z)));
+        const std::string nombre = (st.valid & ZIP_STAT_NAME) ? st.name : "?";
+        // An entry added as stored is the same stored bytes, whether they can be read or not.
+        const auto cruda = std::find_if(FCrudasVigentes.begin(), FCrudasVigentes.end(),
+                                        [&](const auto* c) { return c->Nombre == nombre; });
+        if (cruda != FCrudasVigentes.end()) {
+            if (!MismaCruda(z, indice, st, **cruda))
+                fallar(nombre);
+            continue;
+        }
         const bool cifrada = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
                              st.encryption_method != ZIP_EM_NONE;
         // Each entry opens with one of the passwords its entries were added under.
@@ -493,7 +776,7 @@ void TCompresor::ComprobarEscrito(const std::vector<uint8_t>& Bytes) const
         for (size_t k = 0; cifrada && !leida && k < FContrasenasUsadas.size(); ++k)
             leida = seLee(indice, st.size, FContrasenasUsadas[k].c_str());
         if (!leida)
-            fallar(st.name ? st.name : "?");
+            fallar(nombre);
     }
 }
 

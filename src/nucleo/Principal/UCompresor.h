@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,19 @@ struct TArchivoCompreso {
     int64_t Tamano = 0;  // uncompressed bytes
     int64_t TamanoCompreso = 0;
     double PorcentajedeCompresion = 0.0;  // bytes saved, in percent of Tamano
+};
+
+/// An entry as the archive stores it: its compressed and encrypted bytes and the header fields
+/// that read them. What cannot be read is kept so, for a save to write it back as it came.
+struct TEntradaCruda {
+    std::string Nombre;         // as stored
+    uint16_t Metodo = 0;        // compression method
+    uint16_t Cifrado = 0;       // encryption method
+    uint32_t Crc = 0;           // of the uncompressed bytes, as declared
+    uint64_t Tamano = 0;        // uncompressed bytes, as declared
+    int64_t Fecha = 0;          // modification time, seconds since 1970
+    std::vector<uint8_t> Datos; // as stored, the encryption header with them
+    bool operator==(const TEntradaCruda&) const = default;
 };
 
 /// The password of every project file.
@@ -102,6 +116,16 @@ public:
     void SacarEspacio(TDatosEnMemoria& Espacio, const std::string& ConNombre);
     /// Whether an entry is named ConNombre (as SacarEspacio finds it).
     bool TieneEntrada(const std::string& ConNombre) const { return !Buscar(ConNombre).empty(); }
+    /// The first entry named ConNombre as it is stored, whether or not it can be read; nothing
+    /// when no entry has that name. Raises TErrorContenedor when not even its stored bytes can
+    /// be taken (its place in the file is damaged, it is larger than the limit, or it was added
+    /// in this opening).
+    std::optional<TEntradaCruda> SacarCruda(const std::string& ConNombre) const;
+    /// Stores Entrada exactly as it came, replacing every entry of its name: nothing is
+    /// inflated, deflated or encrypted again, so an entry that cannot be read goes back byte
+    /// for byte. Cerrar checks it by its stored bytes. Raises TErrorFis (kNoSePudoCompletar...)
+    /// leaving the archive as it was.
+    void AgregarCruda(const TEntradaCruda& Entrada);
     /// AgregarEspacio with the bytes of a file; an empty ConNombre is the file's own name.
     void AgregarArchivo(const std::filesystem::path& ArchivoOrigen, std::string ConNombre);
     /// Writes the first entry named ConNombre (empty: the destination's own name) to the
@@ -112,7 +136,8 @@ public:
 
     /// Writes the changes, if any, into the file and closes the container, which is closed
     /// afterwards whatever happens. The archive is read back, every entry whole and checked
-    /// against its size and checksum, before it replaces the file. Every entry written opens with the password: an entry of
+    /// against its size and checksum (one added by AgregarCruda, against its stored bytes),
+    /// before it replaces the file. Every entry written opens with the password: an entry of
     /// the file that does not (another archive password) is not carried over, as nobody could
     /// read it beside the new ones. Raises TErrorFis (kNoSePudoCompletar...) when the file
     /// could not be written; it is then as it was before.
@@ -131,16 +156,24 @@ private:
     /// Raises TErrorContenedor (EntradaDanada) unless Bytes open as an archive whose every
     /// entry reads back whole with the password.
     void ComprobarEscrito(const std::vector<uint8_t>& Bytes) const;
+    /// Puts back, in the written Bytes, the checksum and size of every entry added by
+    /// AgregarCruda uncompressed, which the archive counts anew.
+    void RestituirCrc(std::vector<uint8_t>& Bytes) const;
     zip* Zip() const;
     std::vector<uint64_t> Entradas() const;  // the archive's indices of the live entries
     std::vector<uint64_t> Buscar(const std::string& ConNombre) const;
     void AgregarBytes(std::vector<uint8_t> Bytes, const std::string& ConNombre);
+    /// Adds Fuente (taken, freed on failure) as a new entry ConNombre, deleting the entries
+    /// of that name first; the archive's index of the new entry. Leaves the archive as it was
+    /// on failure.
+    uint64_t AgregarFuente(zip_source* Fuente, const std::string& ConNombre);
     std::vector<uint8_t> LeerEntrada(uint64_t Indice) const;
     bool AbreConLaContrasena(uint64_t Indice) const;
     int64_t TamanoMaximoEntrada() const;
 
     std::filesystem::path FArchivoOriginal;
     int64_t FTamanoMaximo;
+    int64_t FTamanoLeido = 0;      // bytes of the file opened
     mutable int64_t FInflado = 0;  // bytes taken out of the archive's own entries so far
     std::string FContrasena = kContrasenaArchivo;
     /// Every password an entry of the written file may open with: the archive's and each one
@@ -151,6 +184,9 @@ private:
     // before it, so they die after it.
     std::vector<std::unique_ptr<std::vector<uint8_t>>> FAgregados;
     std::vector<std::pair<uint64_t, const std::vector<uint8_t>*>> FEntradasAgregadas;
+    std::vector<std::unique_ptr<TEntradaCruda>> FCrudas; // added as stored
+    std::vector<const TEntradaCruda*> FCrudasVigentes;   // of those, the ones not replaced since
+    std::vector<uint64_t> FIndicesCrudos;                // the archive's indices of all of them
     std::unique_ptr<zip_source, TLiberarFuente> FFuente;
     std::unique_ptr<zip, TLiberarZip> FZip;
 };

@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,20 +44,61 @@ bool SacarEntrada(TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Es
     }
 }
 
+enum class TEntradaLeida : uint8_t { Leida, Conservada, Perdida };
+
+/// SacarEntrada, but an entry that cannot be read is kept in Crudas as it is stored, when that
+/// much can be taken; its one message then adds Conservada.
+TEntradaLeida SacarOConservar(
+    TCompresor& Compresor, const char* Nombre, TDatosEnMemoria& Espacio, int Codigo,
+    TEntradasCrudas& Crudas,
+    const std::string& Conservada = Utf8AWin1252("se conserva en el archivo tal como está"))
+{
+    try {
+        Compresor.SacarEspacio(Espacio, Nombre);
+        Espacio.SetPosition(0);
+        return TEntradaLeida::Leida;
+    } catch (const TErrorFis& e) {
+        std::optional<TEntradaCruda> cruda;
+        try {
+            cruda = Compresor.SacarCruda(Nombre);
+        } catch (const TErrorFis&) {
+            // Not even its stored bytes: it is lost, as the message says.
+        }
+        if (!cruda) {
+            MostrarError(Codigo, std::string(Nombre) + ": " + e.what());
+            return TEntradaLeida::Perdida;
+        }
+        Crudas.push_back(std::move(*cruda));
+        MostrarError(Codigo, std::string(Nombre) + ": " + e.what() + "; " + Conservada);
+        return TEntradaLeida::Conservada;
+    }
+}
+
 /// The influence entries. The window block costs only itself: without it the diagram opens
-/// in a default window. A diagram whose entry cannot be taken out closes the influence side.
+/// in a default window. A diagram whose entry cannot be read is kept as it is stored, its
+/// window block as it came; one that cannot even be taken out closes the influence side.
 void LeerInfluencias(TCompresor& Compresor, IPartesProyecto& Partes,
-                     TEntradasConservadas& Conservadas, bool& Incompleto)
+                     TEntradasConservadas& Conservadas, TEntradasCrudas& Crudas, bool& Incompleto)
 {
     TDatosEnMemoria influencias, propiedadesI;
-    if (!SacarEntrada(Compresor, kEntradaInfluencias, influencias, 1042)) {
+    const TEntradaLeida diagrama = SacarOConservar(Compresor, kEntradaInfluencias, influencias,
+                                                   1042, Crudas, TextoDiagramaConservado());
+    if (diagrama == TEntradaLeida::Perdida) {
         Incompleto = true;
         Partes.CerrarInfluencias();
         return;
     }
     // Left empty when it cannot be read.
-    if (!SacarEntrada(Compresor, kEntradaPropiedadesI, propiedadesI, 1042))
+    if (SacarOConservar(Compresor, kEntradaPropiedadesI, propiedadesI, 1042, Crudas) !=
+        TEntradaLeida::Leida)
         Incompleto = true;
+    if (diagrama == TEntradaLeida::Conservada) {
+        Incompleto = true;
+        if (propiedadesI.Size() > 0)
+            Conservadas.push_back({kEntradaPropiedadesI, propiedadesI.Datos()});
+        Partes.ConservarInfluencias(propiedadesI);
+        return;
+    }
     // What the influence side does not show, or gives back empty, goes back into the file as
     // it came, under its own names, whichever file the next save writes.
     if (influencias.Size() > 0) {
@@ -84,14 +126,15 @@ bool EsEntradaPropia(const std::string& Nombre)
 
 /// Entries of another program part or build are kept as they came, under their names.
 void ConservarAjenas(TCompresor& Compresor, TEntradasConservadas& Conservadas,
-                     bool& Incompleto)
+                     TEntradasCrudas& Crudas, bool& Incompleto)
 {
     for (int i = 0; i < Compresor.CuantosArchivosCompresos(); ++i) {
         const std::string nombre = Compresor.GetListaArchivos(i).Nombre;
         if (nombre.empty() || EsEntradaPropia(nombre))
             continue;
         TDatosEnMemoria espacio;
-        if (SacarEntrada(Compresor, nombre.c_str(), espacio, 1042))
+        if (SacarOConservar(Compresor, nombre.c_str(), espacio, 1042, Crudas) ==
+            TEntradaLeida::Leida)
             Conservadas.push_back({nombre, espacio.Datos()});
         else
             Incompleto = true;
@@ -160,11 +203,12 @@ bool RevisarDirectorio(TCompresor& Compresor, const std::filesystem::path& Archi
 
 TLecturaProyecto LeerEntradas(TCompresor& Compresor, const std::filesystem::path& Archivo,
                               IPartesProyecto& Partes, TEntradasConservadas& Conservadas,
-                              bool& Incompleto, bool Influencias)
+                              TEntradasCrudas& Crudas, bool& Incompleto, bool Influencias)
 {
     if (!RevisarDirectorio(Compresor, Archivo, Influencias, Incompleto))
         return TLecturaProyecto::NoAbierto;
     {
+        // Every save writes the running program's record: one that cannot be read is not kept.
         TDatosEnMemoria version;
         (void)SacarEntrada(Compresor, kEntradaVersion, version, 1042);
         if (VersionDiferente(version) && !Partes.SeguirConOtraVersion())
@@ -178,7 +222,8 @@ TLecturaProyecto LeerEntradas(TCompresor& Compresor, const std::filesystem::path
     }
     {
         TDatosEnMemoria propiedades;
-        if (!SacarEntrada(Compresor, kEntradaPropiedades, propiedades, 1042)) {
+        if (SacarOConservar(Compresor, kEntradaPropiedades, propiedades, 1042, Crudas) !=
+            TEntradaLeida::Leida) {
             Incompleto = true;
         } else if (!Partes.CargarPropiedades(propiedades)) {
             Incompleto = true;
@@ -188,17 +233,24 @@ TLecturaProyecto LeerEntradas(TCompresor& Compresor, const std::filesystem::path
     // A project saved before any results window existed has no entry: nothing to warn of.
     if (Compresor.TieneEntrada(kEntradaResultados)) {
         TDatosEnMemoria resultados;
-        if (!SacarEntrada(Compresor, kEntradaResultados, resultados, 1053) ||
+        if (SacarOConservar(Compresor, kEntradaResultados, resultados, 1053, Crudas) !=
+                TEntradaLeida::Leida ||
             !Partes.CargarResultados(resultados))
             Incompleto = true;
     }
     if (Influencias)
-        LeerInfluencias(Compresor, Partes, Conservadas, Incompleto);
-    ConservarAjenas(Compresor, Conservadas, Incompleto);
+        LeerInfluencias(Compresor, Partes, Conservadas, Crudas, Incompleto);
+    ConservarAjenas(Compresor, Conservadas, Crudas, Incompleto);
     return TLecturaProyecto::Abierto;
 }
 
 } // namespace
+
+std::string TextoDiagramaConservado()
+{
+    return Utf8AWin1252("el diagrama causal no se puede leer; se conserva en el archivo tal como "
+                        "está y no se puede modificar");
+}
 
 bool VersionDiferente(TDatosEnMemoria& Espacio)
 {
@@ -212,10 +264,11 @@ bool VersionDiferente(TDatosEnMemoria& Espacio)
 }
 
 TLecturaProyecto LeerProyecto(const std::filesystem::path& Archivo, IPartesProyecto& Partes,
-                              TEntradasConservadas& Conservadas, bool& Incompleto,
-                              bool Influencias)
+                              TEntradasConservadas& Conservadas, TEntradasCrudas& Crudas,
+                              bool& Incompleto, bool Influencias)
 {
     Conservadas.clear();
+    Crudas.clear();
     Incompleto = false;
     std::error_code error;
     // An empty file would open as a new archive with nothing in it.
@@ -243,7 +296,8 @@ TLecturaProyecto LeerProyecto(const std::filesystem::path& Archivo, IPartesProye
         return TLecturaProyecto::NoAbierto;
     }
     try {
-        return LeerEntradas(*compresor, Archivo, Partes, Conservadas, Incompleto, Influencias);
+        return LeerEntradas(*compresor, Archivo, Partes, Conservadas, Crudas, Incompleto,
+                            Influencias);
     } catch (const std::exception& e) {
         MostrarError(1042, NombreEnMensaje(Archivo) + e.what());
         return TLecturaProyecto::NoAbierto;

@@ -4,6 +4,8 @@
 // other entry one at a time. The model alone decides whether the project opens; any other
 // entry that cannot be read costs only itself and is named in its message.
 
+#include "Principal/UCompresor.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,12 @@ inline constexpr const char* kEntradaPropiedadesI = "PropiedadesModeloI";
 /// Entries kept as bytes under their names, to be written back as they came.
 using TEntradasConservadas = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+/// Entries that could not be read, kept as they are stored, to be written back byte for byte.
+using TEntradasCrudas = std::vector<TEntradaCruda>;
+
+/// What a message adds of a causal diagram that could not be read and is kept (Windows-1252).
+std::string TextoDiagramaConservado();
+
 /// What takes each entry of a project file, in the order the file is read. Each stream is at
 /// its start.
 class IPartesProyecto {
@@ -41,6 +49,9 @@ public:
     /// window then keeps its defaults). False when they do not load; the influence side is
     /// then closed.
     virtual bool CargarInfluencias(TDatosEnMemoria& Diagrama, TDatosEnMemoria& Propiedades) = 0;
+    /// The diagram's entry could not be read and is kept as it is stored (the message is
+    /// said): the influence side shows that and changes nothing. Propiedades as above.
+    virtual void ConservarInfluencias(TDatosEnMemoria& Propiedades) = 0;
     virtual void CerrarInfluencias() = 0;
 };
 
@@ -59,10 +70,12 @@ bool VersionDiferente(TDatosEnMemoria& Espacio);
 /// entry that cannot be read, 1053 naming it for the results entry; 1042 naming both when an
 /// expected entry is missing while an unknown one is present (a damaged name). Each refusal
 /// is one message. Conservadas gets the influence entries that were read (none when absent)
-/// and every entry that is none of the six. With Influencias false the influence entries are
+/// and every entry that is none of the six. An entry other than the model and the version
+/// record that cannot be read goes to Crudas as it is stored, when that much can be taken,
+/// and its message says it is kept. With Influencias false the influence entries are
 /// neither read nor handed over. Incompleto tells whether anything of the file was lost or
 /// is kept only as its bytes, by the reader or by a part, so that the project is not taken
 /// for its file.
 TLecturaProyecto LeerProyecto(const std::filesystem::path& Archivo, IPartesProyecto& Partes,
-                              TEntradasConservadas& Conservadas, bool& Incompleto,
-                              bool Influencias = true);
+                              TEntradasConservadas& Conservadas, TEntradasCrudas& Crudas,
+                              bool& Incompleto, bool Influencias = true);

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 inline std::string LeerArchivo(const std::filesystem::path& Ruta)
 {
@@ -76,4 +77,51 @@ inline void RenombrarEntrada(const std::filesystem::path& Archivo, const std::st
     }
     ASSERT_EQ(cambios, 2) << Nombre;  // the local header and the directory
     EscribirArchivo(Archivo, bytes);
+}
+
+/// An entry as the file stores it: the header fields of the archive's directory that read it and
+/// its stored bytes (compressed and encrypted).
+struct TAlmacenada {
+    uint16_t Metodo = 0;
+    uint32_t Crc = 0;
+    uint32_t Tamano = 0; // uncompressed
+    std::string Datos;
+    bool operator==(const TAlmacenada&) const = default;
+};
+
+/// The entry Nombre of Archivo as stored, read from the archive's directory; nothing when no
+/// entry has that name.
+inline std::optional<TAlmacenada> Almacenada(const std::filesystem::path& Archivo,
+                                             const std::string& Nombre)
+{
+    const std::string b = LeerArchivo(Archivo);
+    const auto u16 = [&](size_t i) {
+        return uint32_t(uint8_t(b[i])) | uint32_t(uint8_t(b[i + 1])) << 8;
+    };
+    const auto u32 = [&](size_t i) { return u16(i) | u16(i + 2) << 16; };
+    const size_t fin = b.rfind("PK\x05\x06");
+    if (fin == std::string::npos || fin + 22 > b.size())
+        return std::nullopt;
+    size_t i = u32(fin + 16);
+    for (uint32_t n = 0; n < u16(fin + 10) && i + 46 <= fin; ++n) {
+        const size_t largo = u16(i + 28);
+        if (b.compare(i + 46, largo, Nombre) == 0 && largo == Nombre.size()) {
+            const size_t local = u32(i + 42);
+            const size_t datos = local + 30 + u16(local + 26) + u16(local + 28);
+            return TAlmacenada{uint16_t(u16(i + 10)), u32(i + 16), u32(i + 24),
+                               b.substr(datos, u32(i + 20))};
+        }
+        i += 46 + largo + u16(i + 30) + u16(i + 32);
+    }
+    return std::nullopt;
+}
+
+/// The names of Archivo's entries, in the archive's order.
+inline std::vector<std::string> NombresDeEntradas(const std::filesystem::path& Archivo)
+{
+    TCompresor c(Archivo);
+    std::vector<std::string> nombres;
+    for (int i = 0; i < c.CuantosArchivosCompresos(); ++i)
+        nombres.push_back(c.GetListaArchivos(i).Nombre);
+    return nombres;
 }

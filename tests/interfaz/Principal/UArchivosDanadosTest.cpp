@@ -14,6 +14,9 @@
 
 #include <QPushButton>
 
+#include <map>
+#include <optional>
+
 namespace {
 
 const char* const kEjemplo = "poblacion_causal.trm";
@@ -166,6 +169,111 @@ TEST_F(UArchivosDanados, UnDiagramaCausalIlegibleNoSeModifica)
 
     Ventana->Accion("Guardarproyecto1")->trigger();
     EXPECT_EQ(Entrada(archivo, kEntradaInfluencias), ilegible);
+    EXPECT_TRUE(Proyecto().Guardado());
+}
+
+// An entry whose stored bytes are damaged (its stream does not inflate, or its checksum fails)
+// cannot even be taken out of the file. It is kept as it is stored: its one message names it
+// and says so, the project opens unsaved, every save writes it back byte for byte beside the
+// other entries as they were, and the file opens again with the same message. A causal diagram
+// so kept shows that it could not be read and cannot be changed.
+TEST_F(UArchivosDanados, UnaEntradaQueNoSeDescomprimeSeConservaAlGuardar)
+{
+    const char* const ajena = "NotasDeOtraVersion"; // as a later version may add
+    const QString conserva = QStringLiteral("se conserva en el archivo tal como está");
+    struct Caso {
+        const char* Entrada;
+        std::vector<QString> Dicho; // in its one message
+        int Nodos;                  // in the influence window; 0: the diagram is kept unread
+    };
+    const Caso casos[] = {
+        {kEntradaInfluencias,
+         {QStringLiteral("diagrama causal"), QStringLiteral("no se puede modificar")},
+         0},
+        {kEntradaPropiedadesI, {}, 7},
+        {kEntradaPropiedades, {}, 7},
+        {kEntradaResultados, {DeWin1252(TextoMensaje(1053))}, 7},
+        {ajena, {}, 7},
+    };
+    // Each case on its own: a failed one leaves no project open for the next.
+    const auto probar = [&](const Caso& c) {
+        const std::filesystem::path archivo = Copia((std::string(c.Entrada) + ".trm").c_str());
+        Reemplazar(archivo, ajena, std::string(300, 'n') + " notas de otra version");
+        DanarEntrada(archivo, c.Entrada);
+        const std::optional<TAlmacenada> danada = Almacenada(archivo, c.Entrada);
+        ASSERT_TRUE(danada.has_value());
+        std::map<std::string, std::string> otras; // the version record is the program's own
+        for (const std::string& n : NombresDeEntradas(archivo))
+            if (n != c.Entrada && n != kEntradaVersion)
+                otras[n] = Entrada(archivo, n.c_str());
+        ASSERT_EQ(otras.size(), 5u);
+
+        QString primero;
+        for (int vez = 0; vez < 2; ++vez) {
+            SCOPED_TRACE(vez == 0 ? "abierto" : "abierto otra vez tras guardar");
+            Mensajes.Textos.clear();
+            Ventana->AbrirArchivo(archivo);
+            ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+            ASSERT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+            const QString dicho = Mensajes.Textos[0];
+            EXPECT_TRUE(dicho.contains(QString::fromLatin1(c.Entrada))) << dicho.toStdString();
+            EXPECT_TRUE(dicho.contains(conserva)) << dicho.toStdString();
+            for (const QString& d : c.Dicho)
+                EXPECT_TRUE(dicho.contains(d)) << dicho.toStdString();
+            if (vez == 0)
+                primero = dicho;
+            EXPECT_EQ(dicho, primero);
+            EXPECT_NE(Influencias(), nullptr);
+            if (Influencias()) {
+                EXPECT_EQ(Nodos(), c.Nodos);
+                EXPECT_EQ(Influencias()->DiagramaConservado(), c.Nodos == 0);
+                EXPECT_EQ(Influencias()->Editor()->isEnabled(), c.Nodos != 0);
+            }
+            EXPECT_FALSE(Proyecto().Guardado());
+
+            Ventana->Accion("Guardarproyecto1")->trigger();
+            EXPECT_TRUE(Proyecto().Guardado());
+            EXPECT_EQ(Almacenada(archivo, c.Entrada), danada);
+            for (const auto& [nombre, bytes] : otras)
+                EXPECT_EQ(Entrada(archivo, nombre.c_str()), bytes) << nombre;
+            Ventana->Accion("Cerrar1")->trigger();
+            ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Entrada);
+        probar(c);
+        if (Ventana->Tarvesino().CuantosProyectos() > 0) {
+            Ventana->Accion("Cerrar1")->trigger();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// Result windows made after the results entry could not be read are what the user has now: the
+// save writes them in its place, and the file then opens whole.
+TEST_F(UArchivosDanados, VentanasDeResultadosNuevasReemplazanLaEntradaConservada)
+{
+    const std::filesystem::path archivo = Copia("resultados.trm");
+    DanarEntrada(archivo, kEntradaResultados);
+    const std::optional<TAlmacenada> danada = Almacenada(archivo, kEntradaResultados);
+    ASSERT_TRUE(danada.has_value());
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    ASSERT_EQ(Mensajes.Textos.size(), 1) << Dichos().toStdString();
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    Ventana->Accion("Guardarproyecto1")->trigger();
+    EXPECT_NE(Almacenada(archivo, kEntradaResultados), danada);
+    Ventana->Accion("Cerrar1")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Mensajes.Textos.clear();
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Dichos().toStdString();
+    EXPECT_EQ(Resultados()->Manejador().NumVentanas(), 1);
     EXPECT_TRUE(Proyecto().Guardado());
 }
 

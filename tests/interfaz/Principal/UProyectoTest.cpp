@@ -167,9 +167,9 @@ TEST_F(UProyecto, UnaEntradaLateralDanadaNoImpideAbrirElModelo)
         if (std::string(c.Entrada) != kEntradaResultados) {
             EXPECT_EQ(Fabrica.Resultados->Presentacion, "R" + largo);
         }
-        // Only a diagram that cannot be taken out closes its window; a lost window block
-        // leaves the diagram in a default window.
-        EXPECT_EQ(p.Influencias() == nullptr, std::string(c.Entrada) == kEntradaInfluencias);
+        // A diagram that cannot be taken out is kept as it is stored, its window with it; a
+        // lost window block leaves the diagram in a default window.
+        EXPECT_NE(p.Influencias(), nullptr);
         if (std::string(c.Entrada) == kEntradaPropiedadesI) {
             EXPECT_EQ(Fabrica.Influencias->Diagrama, "I" + largo);
             EXPECT_EQ(Fabrica.Influencias->Propiedades, "");
@@ -177,6 +177,13 @@ TEST_F(UProyecto, UnaEntradaLateralDanadaNoImpideAbrirElModelo)
         // Whichever part was lost, the project is not its file; the version record is the
         // running program's at every save anyway.
         EXPECT_EQ(p.Guardado(), std::string(c.Entrada) == kEntradaVersion);
+        // Every other entry goes back into the file as it is stored.
+        if (std::string(c.Entrada) != kEntradaVersion) {
+            const std::optional<TAlmacenada> danada = Almacenada(Ruta("a.trm"), c.Entrada);
+            ASSERT_TRUE(danada.has_value());
+            ASSERT_TRUE(p.Guardar());
+            EXPECT_EQ(Almacenada(Ruta("a.trm"), c.Entrada), danada);
+        }
     }
 }
 

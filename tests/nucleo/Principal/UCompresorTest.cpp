@@ -6,14 +6,15 @@
 #include "Traductor/UError.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <string>
-#include <chrono>
-#include <csignal>
+#include <optional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -294,6 +295,9 @@ TEST_F(UCompresor, LosNombresNoDistinguenMayusculasNiCarpetas)
     EXPECT_EQ(Sacar(f, "ArchivoMODELO"), "A");
     EXPECT_EQ(Sacar(f, "OTRA"), "C");
     EXPECT_EQ(Sacar(f, "carpeta"), "");
+    // Asked as the archive lists it, with its folder: an entry of another build kept by name.
+    EXPECT_EQ(Sacar(f, "carpeta/ArchivoModelo"), "A");
+    EXPECT_EQ(Sacar(f, "otra/Otra"), "C");
 }
 
 TEST_F(UCompresor, AgregarReemplazaCadaEntradaDelMismoNombre)
@@ -569,6 +573,106 @@ TEST_F(UCompresor, UnaBombaSeRechazaAntesDeInflarla)
         }
         EXPECT_EQ(Texto(s), "previo");
     }
+}
+
+// Flips the byte Desplazamiento of the stored bytes of Archivo's entry Nombre (its encryption
+// header first, when it has one).
+void DanarAlmacenado(const fs::path& Archivo, const std::string& Nombre, size_t Desplazamiento)
+{
+    std::vector<uint8_t> b = Leer(Archivo);
+    const auto u16 = [&](size_t i) { return size_t(b[i]) | size_t(b[i + 1]) << 8; };
+    for (size_t i = 0; i + 30 <= b.size(); ++i) {
+        if (b[i] != 'P' || b[i + 1] != 'K' || b[i + 2] != 3 || b[i + 3] != 4 ||
+            u16(i + 26) != Nombre.size() ||
+            !std::equal(Nombre.begin(), Nombre.end(), b.begin() + std::ptrdiff_t(i + 30)))
+            continue;
+        b.at(i + 30 + u16(i + 26) + u16(i + 28) + Desplazamiento) ^= 0x55;
+        Escribir(Archivo, b);
+        return;
+    }
+    FAIL() << "sin entrada " << Nombre;
+}
+
+// An entry that cannot be read, whatever is wrong with its stored bytes, is taken out as it is
+// stored and written into another file byte for byte, beside entries written anew; the file
+// still reads, the entry fails there as it failed before, and the others are whole.
+TEST_F(UCompresor, UnaEntradaIlegibleSeGuardaComoVino)
+{
+    struct Caso {
+        const char* Nombre;
+        std::string Contenido;
+        std::string Contrasena;
+        size_t Danado; // byte of the stored bytes flipped; SIZE_MAX: none
+    };
+    const Caso casos[] = {
+        {"comprimida", std::string(3000, 'a') + Ruido(200, 1), kContrasenaArchivo, 40},
+        {"guardada sin comprimir", Ruido(300, 2), kContrasenaArchivo, 100},
+        {"cabecera del cifrado", Ruido(300, 3) + std::string(500, 'b'), kContrasenaArchivo, 11},
+        {"sin cifrar", std::string(3000, 'c') + Ruido(100, 4), "", 20},
+        {"intacta", std::string(2000, 'd') + Ruido(100, 5), kContrasenaArchivo, SIZE_MAX},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        const fs::path origen = Ruta("origen.trm");
+        const fs::path destino = Ruta("destino.trm");
+        Guardar(origen, {{"Antes", "a"}, {"Entrada", c.Contenido}, {"Despues", "d"}}, c.Contrasena);
+        if (c.Danado != SIZE_MAX)
+            DanarAlmacenado(origen, "Entrada", c.Danado);
+        if (HasFatalFailure())
+            return;
+        std::optional<TEntradaCruda> cruda;
+        std::optional<TCausaContenedor> causa;
+        {
+            TCompresor o(origen);
+            try {
+                TDatosEnMemoria s;
+                o.SacarEspacio(s, "Entrada");
+            } catch (const TErrorContenedor& e) {
+                causa = e.Causa();
+            }
+            EXPECT_EQ(causa.has_value(), c.Danado != SIZE_MAX);
+            cruda = o.SacarCruda("entrada");
+            EXPECT_FALSE(o.SacarCruda("Ninguna").has_value());
+        }
+        ASSERT_TRUE(cruda.has_value());
+        EXPECT_EQ(cruda->Nombre, "Entrada");
+        {
+            TCompresor d(destino, TCompresor::TApertura::Reemplazar);
+            d.AgregarEspacio(Espacio("nuevo"), "Antes");
+            d.AgregarCruda(*cruda);
+            d.AgregarEspacio(Espacio("otro"), "Despues");
+            ASSERT_NO_THROW(d.Cerrar());
+        }
+        TCompresor d(destino);
+        EXPECT_EQ(d.CuantosArchivosCompresos(), 3);
+        EXPECT_EQ(d.SacarCruda("Entrada"), cruda);
+        EXPECT_EQ(Sacar(destino, "Antes"), "nuevo");
+        EXPECT_EQ(Sacar(destino, "Despues"), "otro");
+        std::optional<TCausaContenedor> causaDespues;
+        try {
+            EXPECT_EQ(Sacar(destino, "Entrada"), c.Contenido);
+        } catch (const TErrorContenedor& e) {
+            causaDespues = e.Causa();
+        }
+        EXPECT_EQ(causaDespues, causa);
+    }
+}
+
+// A stored entry replaced by one written anew is checked as the new one.
+TEST_F(UCompresor, UnaEntradaCrudaReemplazadaNoSeComparaConLaNueva)
+{
+    const fs::path origen = Ruta("origen.trm");
+    Guardar(origen, {{"Entrada", Ruido(400, 6)}});
+    DanarAlmacenado(origen, "Entrada", 200);
+    std::optional<TEntradaCruda> cruda = TCompresor(origen).SacarCruda("Entrada");
+    ASSERT_TRUE(cruda.has_value());
+    {
+        TCompresor d(Ruta("destino.trm"), TCompresor::TApertura::Reemplazar);
+        d.AgregarCruda(*cruda);
+        d.AgregarEspacio(Espacio("nueva"), "ENTRADA");
+        ASSERT_NO_THROW(d.Cerrar());
+    }
+    EXPECT_EQ(Sacar(Ruta("destino.trm"), "Entrada"), "nueva");
 }
 
 TEST_F(UCompresor, CadaFallaDiceSuCausa)
