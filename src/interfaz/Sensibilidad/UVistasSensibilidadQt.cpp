@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -70,17 +71,19 @@ void TTablaDatos::CeldasReorganizadas()
 void TTablaDatos::AjustarMedidas()
 {
     MedirTablaNumeros(*this, kAnchoNumeroDatos);
-    // The row titles in full; each run column as wide as its title, within reason.
+    // Each column as wide as what it shows, its title and its figures, so that a large font
+    // still leaves the grid's columns in sight before a run; wider figures make the grid
+    // scroll, never cut or hide a column. An empty column keeps room for a short number.
     const QFontMetrics fm(font());
-    const int titulos = fm.horizontalAdvance(QStringLiteral("Desviaci\u00F3n Estandar")) + 16;
-    if (Celdas().Columnas() > 0)
-        setColumnWidth(0, titulos);
-    const QFontMetrics fh(horizontalHeader()->font());
-    const int numero = horizontalHeader()->defaultSectionSize();
-    const int tope = std::max(numero, fh.horizontalAdvance(QString(32, QLatin1Char('x'))) + 16);
-    for (int c = 1; c < Celdas().Columnas(); ++c)
-        setColumnWidth(c, std::clamp(fh.horizontalAdvance(DeWin1252(Celdas().Texto(c, 0))) + 16,
-                                     numero, tope));
+    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int vacia = fm.horizontalAdvance(QStringLiteral("-0.000000")) + margen;
+    horizontalHeader()->setDefaultSectionSize(vacia);
+    for (int c = 0; c < Celdas().Columnas(); ++c) {
+        int ancho = std::max(vacia, horizontalHeader()->sectionSizeHint(c));
+        for (int r = 1; r < Celdas().Filas(); ++r)
+            ancho = std::max(ancho, fm.horizontalAdvance(DeWin1252(Celdas().Texto(c, r))) + margen);
+        setColumnWidth(c, ancho);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

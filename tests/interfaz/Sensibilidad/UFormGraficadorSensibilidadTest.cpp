@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -223,6 +225,8 @@ TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLa
         std::optional<TLetraDeTamano> letra;
         if (puntos)
             letra.emplace(puntos);
+        // The area and its frames take the new font from posted events, as at start-up.
+        QApplication::processEvents();
         TManejadorResultadosQt qt(area);
         TManejadorResultados& m = qt.Manejador();
         m.SetDatos(&proyecto.Datos);
@@ -359,5 +363,79 @@ TEST(FormGraficadorParametros, TrayectoriasAbreConLoElegidoYEnMedioDeLaPantalla)
     forma->Graficador().AlTrayectorias();
     EXPECT_EQ(guion.Hechos(), 2u);
     EXPECT_TRUE(mensajes.Textos.empty());
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMuestraYSeDesplaza)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    // The results area of a 1440 x 900 screen under the main window's bars.
+    QMdiArea area;
+    area.resize(1400, 640);
+    area.show();
+    // Ten runs whose figures take every digit a double shows, titled as parameter runs are.
+    TEstadisticas figuras;
+    std::vector<std::string> titulos;
+    for (int k = 0; k < 10; ++k) {
+        figuras.Media.push_back(36.91234567890123L + k);
+        figuras.Desviacion.push_back(-1.234567890123456e-300L);
+        figuras.Varianza.push_back(1234567.891234567L * (k + 1));
+        figuras.Maximo.push_back(60);
+        figuras.Minimo.push_back(0.1L / 3);
+        titulos.push_back("TiempoAjuste = " + std::to_string(4 + 2 * k));
+    }
+    for (const int puntos : {0, 16}) { // 0: the default font; 16 as at 150 dots per inch
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        // The area and its frames take the new font from posted events, as at start-up.
+        QApplication::processEvents();
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        for (IVentanaResultado* v :
+             {m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""),
+              m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, "")}) {
+            auto* forma = dynamic_cast<TFormGraficadorSensibilidad*>(v);
+            ASSERT_NE(forma, nullptr);
+            SCOPED_TRACE(testing::Message()
+                         << forma->objectName().toStdString() << " at " << puntos << " points");
+            QWidget* marco = forma->parentWidget();
+            TGraficador& libro = forma->Graficador();
+            auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));
+            libro.AccionVerDatos()->trigger();
+            QApplication::processEvents();
+            TTablaDatos& grilla = vista.TablaDatosQt();
+            ASSERT_TRUE(grilla.isVisible());
+            // As it opens, inside the area, every column of the grid in sight.
+            EXPECT_TRUE(area.viewport()->rect().contains(marco->geometry()));
+            EXPECT_GE(grilla.viewport()->width(), grilla.horizontalHeader()->length());
+
+            // After a run each column is as wide as its title and its figures as the grid
+            // shows them; what the window cannot hold is reached by scrolling.
+            grilla.Mostrar(figuras, titulos);
+            QApplication::processEvents();
+            ASSERT_EQ(grilla.model()->columnCount(), 11);
+            const QFontMetrics fm(grilla.font());
+            const int margen =
+                2 * (grilla.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grilla) +
+                     1);
+            for (int c = 0; c < grilla.model()->columnCount(); ++c) {
+                SCOPED_TRACE(c);
+                EXPECT_GE(grilla.columnWidth(c), grilla.horizontalHeader()->sectionSizeHint(c));
+                for (int r = 0; r < grilla.model()->rowCount(); ++r) {
+                    const QString texto = grilla.model()->index(r, c).data().toString();
+                    EXPECT_GE(grilla.columnWidth(c), fm.horizontalAdvance(texto) + margen)
+                        << texto.toStdString();
+                }
+            }
+            if (grilla.horizontalHeader()->length() > grilla.viewport()->width()) {
+                EXPECT_NE(grilla.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                EXPECT_GT(grilla.horizontalScrollBar()->maximum(), 0);
+            }
+            EXPECT_FALSE(grilla.isColumnHidden(10));
+        }
+    }
     InvocadorPrincipal().AtenderPendientes();
 }
