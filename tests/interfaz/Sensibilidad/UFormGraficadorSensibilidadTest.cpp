@@ -11,6 +11,8 @@
 #include "interfaz/Comunes/ApoyoDialogos.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -438,4 +440,47 @@ TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMues
         }
     }
     InvocadorPrincipal().AtenderPendientes();
+}
+
+/// The controls of D that take input but are disabled and say nothing of why.
+static QStringList DeshabilitadosSinRazon(const QDialog& D)
+{
+    QStringList mudos;
+    for (QWidget* w : D.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w);
+        if (control && !w->isEnabled() && w->toolTip().isEmpty() &&
+            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+            !qobject_cast<QComboBox*>(w->parentWidget()))
+            mudos.append(w->objectName());
+    }
+    return mudos;
+}
+
+TEST(FormGraficadorSensibilidad, CadaControlDeshabilitadoDeLasTrayectoriasDicePorQue)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    TMotorTarvesino motor;
+    motor.SetDatosProyecto(&proyecto.Datos);
+    {
+        TFormTrayectoriasEscenenarios f;
+        f.Cargar(nullptr, motor.ListaElementos(), "T", "T", false,
+                 proyecto.Datos.ListaEscenarios(), {});
+        EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        // The Z axis's caption says it too, disabled beside its list.
+        EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
+    }
+    {
+        TFormTrayectoriasParamametros f;
+        f.Cargar(motor.ListaElementos(), "T", "T", false);
+        // As it opens, with no criterion chosen, and with each criterion.
+        EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        for (QRadioButton* criterio : {f.RBIteraciones, f.RBValorDeseado}) {
+            SCOPED_TRACE(criterio->objectName().toStdString());
+            criterio->click();
+            EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        }
+        EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
+    }
 }
