@@ -7,7 +7,7 @@
 #include <QHideEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
-#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -74,14 +74,19 @@ void TTablaDatos::AjustarMedidas()
     // Each column as wide as what it shows, its title and its figures, so that a large font
     // still leaves the grid's columns in sight before a run; wider figures make the grid
     // scroll, never cut or hide a column. An empty column keeps room for a short number.
-    const QFontMetrics fm(font());
-    const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int vacia = fm.horizontalAdvance(QStringLiteral("-0.000000")) + margen;
+    // Measured as the cells are drawn, every row, whether it is in sight or not.
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    const int linea = showGrid() ? 1 : 0;
+    const QModelIndex vacio;
+    const int vacia = itemDelegate()->sizeHint(opcion, vacio).width() +
+                      opcion.fontMetrics.horizontalAdvance(QStringLiteral("-0.000000")) + linea;
     horizontalHeader()->setDefaultSectionSize(vacia);
-    for (int c = 0; c < Celdas().Columnas(); ++c) {
+    for (int c = 0; c < FModelo->columnCount(); ++c) {
         int ancho = std::max(vacia, horizontalHeader()->sectionSizeHint(c));
-        for (int r = 1; r < Celdas().Filas(); ++r)
-            ancho = std::max(ancho, fm.horizontalAdvance(DeWin1252(Celdas().Texto(c, r))) + margen);
+        for (int r = 0; r < FModelo->rowCount(); ++r)
+            ancho = std::max(ancho,
+                             itemDelegate()->sizeHint(opcion, FModelo->index(r, c)).width() + linea);
         setColumnWidth(c, ancho);
     }
 }

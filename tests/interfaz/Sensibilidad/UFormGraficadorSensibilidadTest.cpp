@@ -368,6 +368,16 @@ TEST(FormGraficadorParametros, TrayectoriasAbreConLoElegidoYEnMedioDeLaPantalla)
     InvocadorPrincipal().AtenderPendientes();
 }
 
+/// The width a table view's own measure asks for column C: its delegate's hint for each
+/// cell it shows, and the grid line.
+static int AnchoPedido(const QTableView& Tabla, int C)
+{
+    struct Abierta : QTableView {
+        using QTableView::sizeHintForColumn;
+    };
+    return (Tabla.*(&Abierta::sizeHintForColumn))(C);
+}
+
 TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMuestraYSeDesplaza)
 {
     TProyectoMotores proyecto;
@@ -419,18 +429,11 @@ TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMues
             grilla.Mostrar(figuras, titulos);
             QApplication::processEvents();
             ASSERT_EQ(grilla.model()->columnCount(), 11);
-            const QFontMetrics fm(grilla.font());
-            const int margen =
-                2 * (grilla.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grilla) +
-                     1);
             for (int c = 0; c < grilla.model()->columnCount(); ++c) {
                 SCOPED_TRACE(c);
+                // What the grid itself asks for its title and for every cell it shows.
                 EXPECT_GE(grilla.columnWidth(c), grilla.horizontalHeader()->sectionSizeHint(c));
-                for (int r = 0; r < grilla.model()->rowCount(); ++r) {
-                    const QString texto = grilla.model()->index(r, c).data().toString();
-                    EXPECT_GE(grilla.columnWidth(c), fm.horizontalAdvance(texto) + margen)
-                        << texto.toStdString();
-                }
+                EXPECT_GE(grilla.columnWidth(c), AnchoPedido(grilla, c));
             }
             if (grilla.horizontalHeader()->length() > grilla.viewport()->width()) {
                 EXPECT_NE(grilla.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
