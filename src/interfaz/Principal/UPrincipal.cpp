@@ -1,6 +1,7 @@
 #include "Principal/UPrincipal.h"
 
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
+#include "Animador/UVentanaResultado.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UFormReporteError.h"
@@ -279,6 +280,13 @@ const char* const kSoloInfluencias[] = {
     "TBnFormatoElementoI", "Exportarcomoimgen1", "Exportarcomotexto1"};
 const char* const kSimulacion[] = {"Ejecutar1", "Pausar1", "Parar1", "Paso1",
                                    "CondicionesdeSimulacin1", "ModificarVariables1"};
+// What the run's scenario list says: what it is for, or why it cannot be used now.
+const char* const kAyudaEscenarioCorrida =
+    "Escenario de la corrida: el que usa la simulación de esta ventana de resultados, "
+    "sea cual sea el escenario mostrado en el diagrama.";
+const char* const kAyudaEscenariosPropios =
+    "No se aplica a esta ventana de análisis por escenarios: cada corrida usa el escenario "
+    "elegido en \"Definir Trayectorias\" (botón Trayectorias de su barra).";
 // What needs an open project, whatever its window kind: without one these are disabled, so that
 // no command accepts a name or a choice and then does nothing.
 const char* const kConProyecto[] = {
@@ -952,9 +960,7 @@ void TFormPrincipal::CrearBarras()
     poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
                        "ModificarVariables1", "-"});
     FCBEscenario = comboEscenario(
-        simulacion, "CBEscenario", "Escenario de la corrida:",
-        "Escenario de la corrida: el que usa la simulación de esta ventana de resultados, "
-        "sea cual sea el escenario mostrado en el diagrama.",
+        simulacion, "CBEscenario", "Escenario de la corrida:", kAyudaEscenarioCorrida,
         [this](const std::string& Nombre) { FTarvesino->SetEscenarioActualAnimador(Nombre); });
 
     QToolBar* influencias = barra("TBrInfluencias", "Influencias");
@@ -1534,8 +1540,24 @@ static int BuscarSinMayusculas(QComboBox* Combo, const QString& Texto)
     return -1;
 }
 
+/// A scenario-sensitivity window runs each scenario chosen in its own trajectories dialog:
+/// the run's scenario of the bar has nothing to act on there.
+static bool CorreSusPropiosEscenarios(const QWidget* Ventana)
+{
+    const auto* v = dynamic_cast<const IVentanaResultado*>(Ventana);
+    return v && v->TipoVentana() == tvGraficadorEscenarios;
+}
+
 void TFormPrincipal::ActualizarEscenarios()
 {
+    // Refused openly rather than taken and ignored.
+    const bool propios = CorreSusPropiosEscenarios(VentanaActiva());
+    const QString ayuda =
+        QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
+    FCBEscenario->setEnabled(!propios);
+    FCBEscenario->setToolTip(ayuda);
+    FCBEscenario->setStatusTip(ayuda);
+    FCBEscenario->setAccessibleDescription(ayuda);
     PuedeActualizarEscenario = false;
     LlenarComboEscenarios(FCBEscenario);
     LlenarComboEscenarios(FCBEscenarioBM);

@@ -7,6 +7,7 @@
 #include <QHideEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -70,17 +71,24 @@ void TTablaDatos::CeldasReorganizadas()
 void TTablaDatos::AjustarMedidas()
 {
     MedirTablaNumeros(*this, kAnchoNumeroDatos);
-    // The row titles in full; each run column as wide as its title, within reason.
-    const QFontMetrics fm(font());
-    const int titulos = fm.horizontalAdvance(QStringLiteral("Desviaci\u00F3n Estandar")) + 16;
-    if (Celdas().Columnas() > 0)
-        setColumnWidth(0, titulos);
-    const QFontMetrics fh(horizontalHeader()->font());
-    const int numero = horizontalHeader()->defaultSectionSize();
-    const int tope = std::max(numero, fh.horizontalAdvance(QString(32, QLatin1Char('x'))) + 16);
-    for (int c = 1; c < Celdas().Columnas(); ++c)
-        setColumnWidth(c, std::clamp(fh.horizontalAdvance(DeWin1252(Celdas().Texto(c, 0))) + 16,
-                                     numero, tope));
+    // Each column as wide as what it shows, its title and its figures, so that a large font
+    // still leaves the grid's columns in sight before a run; wider figures make the grid
+    // scroll, never cut or hide a column. An empty column keeps room for a short number.
+    // Measured as the cells are drawn, every row, whether it is in sight or not.
+    QStyleOptionViewItem opcion;
+    initViewItemOption(&opcion);
+    const int linea = showGrid() ? 1 : 0;
+    const QModelIndex vacio;
+    const int vacia = itemDelegate()->sizeHint(opcion, vacio).width() +
+                      opcion.fontMetrics.horizontalAdvance(QStringLiteral("-0.000000")) + linea;
+    horizontalHeader()->setDefaultSectionSize(vacia);
+    for (int c = 0; c < FModelo->columnCount(); ++c) {
+        int ancho = std::max(vacia, horizontalHeader()->sectionSizeHint(c));
+        for (int r = 0; r < FModelo->rowCount(); ++r)
+            ancho = std::max(ancho,
+                             itemDelegate()->sizeHint(opcion, FModelo->index(r, c)).width() + linea);
+        setColumnWidth(c, ancho);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -304,4 +304,57 @@ TEST_F(UCadenaSuministro, CadaListaDeEscenariosDiceParaQueEs)
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
+TEST_F(UCadenaSuministro, UnaVentanaDeEscenariosNoTomaElEscenarioDeLaCorrida)
+{
+    const std::filesystem::path archivo = Ruta("ejemplo.trm");
+    std::filesystem::copy_file(RutaDatos("../../ejemplos/cadena_suministro.trm"), archivo);
+    Ventana->AbrirArchivo(archivo);
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Ventana.get()));
+    auto* corrida = Ventana->findChild<QComboBox*>("CBEscenario");
+    ASSERT_NE(corrida, nullptr);
+    QWidget* graficador = Ventana->VentanaActiva();
+    ASSERT_NE(graficador, nullptr);
+    ASSERT_EQ(Ventana->TipoVentana(), 1);
+    const QString ayudaCorrida = corrida->toolTip();
+    EXPECT_TRUE(corrida->isEnabled());
+
+    Ventana->Accion("VariaciondeEscenarios1")->trigger();
+    QWidget* escenarios = Ventana->VentanaActiva();
+    ASSERT_NE(escenarios, graficador);
+    Ventana->Accion("VariaciondeParmetros1")->trigger();
+    QWidget* parametros = Ventana->VentanaActiva();
+    ASSERT_NE(parametros, escenarios);
+
+    // Which window is in front decides; the list says why when it cannot act.
+    struct Caso {
+        QWidget* Frente;
+        bool Aplica;
+    };
+    for (const Caso& c : {Caso{escenarios, false}, Caso{parametros, true},
+                          Caso{escenarios, false}, Caso{graficador, true}}) {
+        SCOPED_TRACE(c.Frente->objectName().toStdString());
+        Ventana->Activar(c.Frente);
+        ASSERT_EQ(Ventana->VentanaActiva(), c.Frente);
+        ASSERT_TRUE(Ventana->BarraHerramientas("TBrSimulacion")->isVisible());
+        EXPECT_EQ(corrida->isEnabled(), c.Aplica);
+        if (c.Aplica) {
+            EXPECT_EQ(corrida->toolTip(), ayudaCorrida);
+        } else {
+            EXPECT_TRUE(corrida->toolTip().contains("Definir Trayectorias"))
+                << corrida->toolTip().toStdString();
+            EXPECT_EQ(corrida->statusTip(), corrida->toolTip());
+            // Neither the keyboard nor a click reaches it.
+            corrida->setFocus();
+            EXPECT_FALSE(corrida->hasFocus());
+            const QString antes = corrida->currentText();
+            QTest::mouseClick(corrida, Qt::LeftButton);
+            QTest::keyClick(corrida, Qt::Key_Down);
+            EXPECT_EQ(corrida->currentText().toStdString(), antes.toStdString());
+        }
+    }
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
 }  // namespace

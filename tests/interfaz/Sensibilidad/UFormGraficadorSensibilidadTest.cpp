@@ -11,6 +11,8 @@
 #include "interfaz/Comunes/ApoyoDialogos.h"
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -223,6 +227,8 @@ TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLa
         std::optional<TLetraDeTamano> letra;
         if (puntos)
             letra.emplace(puntos);
+        // The area and its frames take the new font from posted events, as at start-up.
+        QApplication::processEvents();
         TManejadorResultadosQt qt(area);
         TManejadorResultados& m = qt.Manejador();
         m.SetDatos(&proyecto.Datos);
@@ -360,4 +366,124 @@ TEST(FormGraficadorParametros, TrayectoriasAbreConLoElegidoYEnMedioDeLaPantalla)
     EXPECT_EQ(guion.Hechos(), 2u);
     EXPECT_TRUE(mensajes.Textos.empty());
     InvocadorPrincipal().AtenderPendientes();
+}
+
+/// The width a table view's own measure asks for column C: its delegate's hint for each
+/// cell it shows, and the grid line.
+static int AnchoPedido(const QTableView& Tabla, int C)
+{
+    struct Abierta : QTableView {
+        using QTableView::sizeHintForColumn;
+    };
+    return (Tabla.*(&Abierta::sizeHintForColumn))(C);
+}
+
+TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMuestraYSeDesplaza)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    // The results area of a 1440 x 900 screen under the main window's bars.
+    QMdiArea area;
+    area.resize(1400, 640);
+    area.show();
+    // Ten runs whose figures take every digit a double shows, titled as parameter runs are.
+    TEstadisticas figuras;
+    std::vector<std::string> titulos;
+    for (int k = 0; k < 10; ++k) {
+        figuras.Media.push_back(36.91234567890123L + k);
+        figuras.Desviacion.push_back(-1.234567890123456e-300L);
+        figuras.Varianza.push_back(1234567.891234567L * (k + 1));
+        figuras.Maximo.push_back(60);
+        figuras.Minimo.push_back(0.1L / 3);
+        titulos.push_back("TiempoAjuste = " + std::to_string(4 + 2 * k));
+    }
+    for (const int puntos : {0, 16}) { // 0: the default font; 16 as at 150 dots per inch
+        std::optional<TLetraDeTamano> letra;
+        if (puntos)
+            letra.emplace(puntos);
+        // The area and its frames take the new font from posted events, as at start-up.
+        QApplication::processEvents();
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        for (IVentanaResultado* v :
+             {m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""),
+              m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, "")}) {
+            auto* forma = dynamic_cast<TFormGraficadorSensibilidad*>(v);
+            ASSERT_NE(forma, nullptr);
+            SCOPED_TRACE(testing::Message()
+                         << forma->objectName().toStdString() << " at " << puntos << " points");
+            QWidget* marco = forma->parentWidget();
+            TGraficador& libro = forma->Graficador();
+            auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));
+            libro.AccionVerDatos()->trigger();
+            QApplication::processEvents();
+            TTablaDatos& grilla = vista.TablaDatosQt();
+            ASSERT_TRUE(grilla.isVisible());
+            // As it opens, inside the area, every column of the grid in sight.
+            EXPECT_TRUE(area.viewport()->rect().contains(marco->geometry()));
+            EXPECT_GE(grilla.viewport()->width(), grilla.horizontalHeader()->length());
+
+            // After a run each column is as wide as its title and its figures as the grid
+            // shows them; what the window cannot hold is reached by scrolling.
+            grilla.Mostrar(figuras, titulos);
+            QApplication::processEvents();
+            ASSERT_EQ(grilla.model()->columnCount(), 11);
+            for (int c = 0; c < grilla.model()->columnCount(); ++c) {
+                SCOPED_TRACE(c);
+                // What the grid itself asks for its title and for every cell it shows.
+                EXPECT_GE(grilla.columnWidth(c), grilla.horizontalHeader()->sectionSizeHint(c));
+                EXPECT_GE(grilla.columnWidth(c), AnchoPedido(grilla, c));
+            }
+            if (grilla.horizontalHeader()->length() > grilla.viewport()->width()) {
+                EXPECT_NE(grilla.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+                EXPECT_GT(grilla.horizontalScrollBar()->maximum(), 0);
+            }
+            EXPECT_FALSE(grilla.isColumnHidden(10));
+        }
+    }
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+/// The controls of D that take input but are disabled and say nothing of why.
+static QStringList DeshabilitadosSinRazon(const QDialog& D)
+{
+    QStringList mudos;
+    for (QWidget* w : D.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w);
+        if (control && !w->isEnabled() && w->toolTip().isEmpty() &&
+            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+            !qobject_cast<QComboBox*>(w->parentWidget()))
+            mudos.append(w->objectName());
+    }
+    return mudos;
+}
+
+TEST(FormGraficadorSensibilidad, CadaControlDeshabilitadoDeLasTrayectoriasDicePorQue)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    TMotorTarvesino motor;
+    motor.SetDatosProyecto(&proyecto.Datos);
+    {
+        TFormTrayectoriasEscenenarios f;
+        f.Cargar(nullptr, motor.ListaElementos(), "T", "T", false,
+                 proyecto.Datos.ListaEscenarios(), {});
+        EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        // The Z axis's caption says it too, disabled beside its list.
+        EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
+    }
+    {
+        TFormTrayectoriasParamametros f;
+        f.Cargar(motor.ListaElementos(), "T", "T", false);
+        // As it opens, with no criterion chosen, and with each criterion.
+        EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        for (QRadioButton* criterio : {f.RBIteraciones, f.RBValorDeseado}) {
+            SCOPED_TRACE(criterio->objectName().toStdString());
+            criterio->click();
+            EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
+        }
+        EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
+    }
 }

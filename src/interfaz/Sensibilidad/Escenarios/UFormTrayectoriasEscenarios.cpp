@@ -84,6 +84,17 @@ int32_t PreguntarPosicionSensibilidad(QWidget* Padre, int32_t Dimension)
     return f.SEDimension->value();
 }
 
+void DeshabilitarTerceraDimension(QCheckBox* CB3D, QLabel* Rotulo, QComboBox* CBEjeZ)
+{
+    const QString porQue = QStringLiteral(
+        "Un análisis de sensibilidad dibuja cada corrida como una curva en dos dimensiones: "
+        "la variable seleccionada sobre el eje X. No hay eje Z.");
+    for (QWidget* w : std::initializer_list<QWidget*>{CB3D, Rotulo, CBEjeZ}) {
+        w->setEnabled(false);
+        w->setToolTip(porQue);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
@@ -142,12 +153,10 @@ TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
     Label7->setBuddy(CBEjeX);
     CB3D = new QCheckBox(QStringLiteral("Graficar en 3 dimensiones"), GBEscenarios);
     CB3D->setObjectName(QStringLiteral("CB3D"));
-    CB3D->setEnabled(false);
     Label8 = Etiqueta(GBEscenarios, "Label8", QStringLiteral("Eje Z"));
     CBEjeZ = new QComboBox(GBEscenarios);
     CBEjeZ->setObjectName(QStringLiteral("CBEjeZ"));
-    CBEjeZ->setEnabled(false);
-    Label8->setEnabled(false);
+    DeshabilitarTerceraDimension(CB3D, Label8, CBEjeZ);
     ejes->addWidget(Label7, 0, 0);
     ejes->addWidget(CBEjeX, 0, 1);
     ejes->addWidget(CB3D, 0, 2);
@@ -160,6 +169,9 @@ TFormTrayectoriasEscenenarios::TFormTrayectoriasEscenenarios(QWidget* Padre)
     BBGrafica = Boton(this, "BBGrafica", QStringLiteral("&Grafica"));
     BBVariable = Boton(this, "BBVariable", QStringLiteral("&Variable"));
     BBVariable->setEnabled(false);
+    BBVariable->setToolTip(QStringLiteral(
+        "La variable se elige en \"Variable Seleccionada\"; si es un vector, la posición que "
+        "se grafica se pide al aceptar."));
     fila->addWidget(BBGrafica);
     fila->addWidget(BBVariable);
     fila->addStretch(1);

@@ -35,6 +35,10 @@ public:
 /// Variables" shows when it closes (by either button).
 int32_t PreguntarPosicionSensibilidad(QWidget* Padre, int32_t Dimension);
 
+/// The 3-D box and the Z axis of a sensitivity trajectories dialog, disabled, each with a tip
+/// saying why: every run is one curve of the watched variable over the X axis.
+void DeshabilitarTerceraDimension(QCheckBox* CB3D, QLabel* Rotulo, QComboBox* CBEjeZ);
+
 class TFormTrayectoriasEscenenarios : public TFormBaseCerrar {
     Q_OBJECT
 

@@ -97,6 +97,17 @@ TFormTrayectoriasParamametros::TFormTrayectoriasParamametros(QWidget* Padre)
     SEMaximoInt = Giro(GBSensibilidad, "SEMaximoInt");
     LMaximoInt = Etiqueta(GBSensibilidad, "LMaximoInt", "M\xE1ximo Iteraciones", SEMaximoInt);
     LMaximoInt->setEnabled(false);
+    // Each criterion's inputs wait, disabled, for their criterion to be chosen.
+    const QString iteraciones = QStringLiteral("Número de corridas tras la primera; se usa con el "
+                                               "criterio \"Iteraciones\".");
+    RBIteraciones->setToolTip(iteraciones);
+    SEIteraciones->setToolTip(iteraciones);
+    const QString deseado = QStringLiteral(
+        "Con el criterio \"Valor Deseado\", cada corrida termina al alcanzar este valor, "
+        "hasta el máximo de corridas indicado.");
+    for (QWidget* w : std::initializer_list<QWidget*>{RBValorDeseado, EValorDeseado, LMaximoInt,
+                                                      SEMaximoInt})
+        w->setToolTip(deseado);
     rejilla->addWidget(RBIteraciones, 4, 0);
     rejilla->addWidget(SEIteraciones, 4, 1);
     rejilla->addWidget(RBValorDeseado, 5, 0);
@@ -108,11 +119,9 @@ TFormTrayectoriasParamametros::TFormTrayectoriasParamametros(QWidget* Padre)
     Label7 = Etiqueta(GBSensibilidad, "Label7", "Eje &X", CBEjeX);
     CB3D = new QCheckBox(QStringLiteral("Graficar en 3 dimensiones"), GBSensibilidad);
     CB3D->setObjectName(QStringLiteral("CB3D"));
-    CB3D->setEnabled(false);
     CBEjeZ = Control<QComboBox>(GBSensibilidad, "CBEjeZ");
-    CBEjeZ->setEnabled(false);
     Label8 = Etiqueta(GBSensibilidad, "Label8", "Eje Z", CBEjeZ);
-    Label8->setEnabled(false);
+    DeshabilitarTerceraDimension(CB3D, Label8, CBEjeZ);
     rejilla->addWidget(Label7, 6, 0);
     rejilla->addWidget(CBEjeX, 6, 1);
     rejilla->addWidget(CB3D, 6, 2, 1, 2);
