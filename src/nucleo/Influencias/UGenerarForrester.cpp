@@ -36,11 +36,6 @@ TElemento* Buscar(const TListaElementosDinamico* Lista, const std::string& Nombr
     return nullptr;
 }
 
-TRectangulo Esquinas(const TRectangulo& R)
-{
-    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-}
-
 TPunto Centro(const TRectangulo& R)
 {
     return {R.Left + (R.Right - R.Left) / 2, R.Top + (R.Bottom - R.Top) / 2};

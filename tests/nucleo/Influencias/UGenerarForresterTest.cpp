@@ -242,11 +242,8 @@ TEST(GenerarEnForrester, ElTuboVaDeNivelANivelYLaValvulaCaeEnElSitioDelFlujo)
     EXPECT_EQ(clic.X, otra.X);
     EXPECT_GT(clic.Y, otra.Y);
     EXPECT_EQ(migracion->Canal().PosClickDest, (TPunto{clic.X + 2, clic.Y + 2}));
-    const auto esquinas = [](const TRectangulo& R) {
-        return TRectangulo{R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-    };
-    EXPECT_FALSE(IntersectanRectangulos(esquinas(migracion->Canal().FROrig),
-                                        esquinas(nacimientos->Canal().FROrig)));
+    EXPECT_FALSE(IntersectanRectangulos(Esquinas(migracion->Canal().FROrig),
+                                        Esquinas(nacimientos->Canal().FROrig)));
 }
 
 TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
@@ -291,21 +288,18 @@ struct TCuerpo {
 /// The icons, valves and free clouds of the model, each with its corners.
 std::vector<TCuerpo> Cuerpos(const TListaElementosDinamico& Lista)
 {
-    const auto esquinas = [](const TRectangulo& R) {
-        return TRectangulo{R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-    };
     std::vector<TCuerpo> r;
     for (int i = 0; i < Lista.Count(); ++i) {
         TElemento* e = Lista.Get(i);
         const TElemento* flujo = dynamic_cast<TFlujo*>(e) ? e : nullptr;
-        r.push_back({e->Identificador(), esquinas(ObtenerVariablesGraficas(e)->Rct), flujo});
+        r.push_back({e->Identificador(), Esquinas(ObtenerVariablesGraficas(e)->Rct), flujo});
         if (auto* f = dynamic_cast<TFlujo*>(e)) {
             if (!f->Canal().Origen())
                 r.push_back(
-                    {e->Identificador() + " (nube origen)", esquinas(f->Canal().FROrig), e});
+                    {e->Identificador() + " (nube origen)", Esquinas(f->Canal().FROrig), e});
             if (!f->Canal().Destino())
                 r.push_back(
-                    {e->Identificador() + " (nube destino)", esquinas(f->Canal().FRDest), e});
+                    {e->Identificador() + " (nube destino)", Esquinas(f->Canal().FRDest), e});
         }
     }
     return r;
