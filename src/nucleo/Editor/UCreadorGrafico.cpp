@@ -7,6 +7,32 @@
 #include <string>
 #include <utility>
 
+TPunto DesplazamientoCreacion(TTipoElemento Tipo)
+{
+    // The icon centred under the pointer.
+    switch (Tipo) {
+    case TTipoElemento::Parametro:
+        return {16, 8};
+    case TTipoElemento::Multiplicador:
+        return {16, 9};
+    case TTipoElemento::Nivel:
+    case TTipoElemento::FIS:
+        return {14, 10};
+    case TTipoElemento::Retardo:
+    case TTipoElemento::RetardoMaterial:
+        return {14, 9};
+    case TTipoElemento::Auxiliar:
+        return {12, 14};
+    case TTipoElemento::Exogena:
+    case TTipoElemento::Valor_Anterior:
+        return {13, 14};
+    case TTipoElemento::Submodelo:
+        return {14, 8};
+    default:
+        return {0, 0};
+    }
+}
+
 std::string TCreadorElementos::NuevoNombreElemento(TTipoElemento Tipo)
 {
     if (Tipo == TTipoElemento::Sector)
@@ -30,47 +56,29 @@ TObjeto* TCreadorElementos::Crear(TTipoElemento Tipo, int32_t X, int32_t Y, TEle
     TListaElementosDinamico* lista = DatosProyecto()->ListaElementos();
     if (!lista)
         return nullptr;
-    // The icon centred under the pointer.
-    struct TDesplazamiento {
-        int32_t X, Y;
-    };
-    TDesplazamiento d{0, 0};
     switch (Tipo) {
     case TTipoElemento::Parametro:
-        d = {16, 8};
-        break;
     case TTipoElemento::Nivel:
-        d = {14, 10};
-        break;
     case TTipoElemento::Flujo:
-        break;
     case TTipoElemento::Retardo:
-        d = {14, 9};
-        break;
     case TTipoElemento::Multiplicador:
-        d = {16, 9};
-        break;
     case TTipoElemento::Auxiliar:
-        d = {12, 14};
-        break;
     case TTipoElemento::Exogena:
     case TTipoElemento::Valor_Anterior:
-        d = {13, 14};
-        break;
     case TTipoElemento::Submodelo:
-        d = {14, 8};
-        break;
     case TTipoElemento::FIS:
-        d = {14, 10};
         break;
     case TTipoElemento::Clon:
         return CrearClon(X, Y, Origen);
-    case TTipoElemento::RetardoMaterial:
-        return CrearRetardoMaterial(X - 14, Y - 9);
+    case TTipoElemento::RetardoMaterial: {
+        const TPunto d = DesplazamientoCreacion(Tipo);
+        return CrearRetardoMaterial(X - d.X, Y - d.Y);
+    }
     default:
         // Links are made by their drag; output flows come with their delay.
         return nullptr;
     }
+    const TPunto d = DesplazamientoCreacion(Tipo);
     std::unique_ptr<TElemento> elemento =
         Tipo == TTipoElemento::Flujo
             ? std::make_unique<TFlujo>(X, Y, Origen, NuevoNombreElemento(Tipo))

@@ -10,6 +10,10 @@
 class TDatosProyecto;
 class TObjeto;
 
+/// How far up and left of the clicked point the factory puts the corner of an icon of Tipo
+/// (its icon then sits under the pointer); (0, 0) for a flow and for kinds not made by a click.
+TPunto DesplazamientoCreacion(TTipoElemento Tipo);
+
 /// The editor's factory: a new element of a kind, placed so that its icon sits under the
 /// clicked point, added to the project's lists.
 class TCreadorElementos : public TCreadorElementosDinamicos {

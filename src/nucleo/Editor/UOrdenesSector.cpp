@@ -273,12 +273,6 @@ std::vector<std::unique_ptr<TObjeto>> Vaciar(TLst& Lista)
 /// Rectangles as corners (left, top, right, bottom).
 using TRectangulos = std::vector<TRectangulo>;
 
-/// A rectangle held as left, top, width and height, as corners.
-TRectangulo Esquinas(const TRectangulo& R)
-{
-    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-}
-
 /// Where an object shows: a sector's frame goes in Sectores; an element's icon, name label
 /// and, for a flow, its pipe and free clouds go in Elementos.
 void Huella(TObjeto* O, TRectangulos& Elementos, TRectangulos& Sectores)

@@ -358,12 +358,6 @@ TRectangulo Unir(const TRectangulo& A, const TRectangulo& B)
             std::max(A.Bottom, b.Bottom)};
 }
 
-/// X, Y, W, H as corners.
-TRectangulo Esquinas(const TRectangulo& R)
-{
-    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-}
-
 /// A label's measures bounded before it is placed: the widest character of the measuring
 /// font and the text's height, model pixels.
 struct TCotaTexto {

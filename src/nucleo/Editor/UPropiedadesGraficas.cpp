@@ -9,30 +9,30 @@
 
 // Indexed by TTipoElemento.
 const std::array<TTamanoBase, kNumeroTiposElemento> TamanosElementos = {{
-    {39, 15},  // Parametro
-    {40, 30},  // Nivel
-    {31, 31},  // Flujo
-    {40, 25},  // Retardo
-    {40, 30},  // Multiplicador
-    {31, 31},  // Auxiliar
-    {35, 35},  // Exogena
-    {26, 26},  // Valor_Anterior
-    {40, 30},  // Submodelo
-    {0, 0},    // Clon
-    {0, 0},    // Sector
-    {0, 0},    // Informacion
-    {0, 0},    // Flecha
-    {31, 31},  // Nube
-    {20, 20},  // ElementoI
-    {20, 20},  // ClonI
-    {0, 0},    // SectorI
-    {25, 25},  // CicloI
-    {0, 0},    // InformacionI
-    {0, 0},    // MaterialI
-    {40, 30},  // FIS
-    {0, 0},    // SalidaFis
-    {40, 30},  // RetardoMaterial
-    {31, 31},  // FlujoOutRM
+    {39, 15}, // Parametro
+    {40, 30}, // Nivel
+    {31, 31}, // Flujo
+    {40, 25}, // Retardo
+    {40, 30}, // Multiplicador
+    {31, 31}, // Auxiliar
+    {35, 35}, // Exogena
+    {26, 26}, // Valor_Anterior
+    {40, 30}, // Submodelo
+    {0, 0},   // Clon
+    {0, 0},   // Sector
+    {0, 0},   // Informacion
+    {0, 0},   // Flecha
+    {31, 31}, // Nube
+    {20, 20}, // ElementoI
+    {20, 20}, // ClonI
+    {0, 0},   // SectorI
+    {25, 25}, // CicloI
+    {0, 0},   // InformacionI
+    {0, 0},   // MaterialI
+    {40, 30}, // FIS
+    {0, 0},   // SalidaFis
+    {40, 30}, // RetardoMaterial
+    {31, 31}, // FlujoOutRM
 }};
 
 // ---------------------------------------------------------------------------------------------
@@ -111,7 +111,7 @@ size_t Mezclar(uint64_t X)
     return size_t(X);
 }
 
-}  // namespace
+} // namespace
 
 void TEsquinasLista::Vaciar()
 {
@@ -267,7 +267,7 @@ namespace {
 // needs only to differ from every earlier one.
 std::atomic<uint64_t> gVersionDibujo{1};
 
-}  // namespace
+} // namespace
 
 uint64_t VersionDibujo()
 {
@@ -334,10 +334,10 @@ bool CargarPropiedadesGraficas(TVariablesGraficas& V, TDatosEnMemoria& S)
     V.Rct = rct;
     V.Rgn = rgn;
     V.IsSelected = bytes[0] != 0;
-    V.LocatName = bytes[1] <= uint8_t(TLocacion::ln_Ninguna) ? TLocacion(bytes[1])
-                                                              : TLocacion::ln_Ninguna;
+    V.LocatName =
+        bytes[1] <= uint8_t(TLocacion::ln_Ninguna) ? TLocacion(bytes[1]) : TLocacion::ln_Ninguna;
     V.OrientName = bytes[2] <= uint8_t(TOrientacion::on_Ninguna) ? TOrientacion(bytes[2])
-                                                                  : TOrientacion::on_Ninguna;
+                                                                 : TOrientacion::on_Ninguna;
     V.PorDefecto = bytes[3] != 0;
     V.SetTamano(bytes[4]);
     V.IndexCol = color;
@@ -385,8 +385,8 @@ void RotarImagen(TImagen& Imagen, int32_t Angulo)
     Imagen = std::move(girada);
 }
 
-void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string& Texto,
-                        float Zoom, bool Borrando, int32_t Angulo)
+void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string& Texto, float Zoom,
+                        bool Borrando, int32_t Angulo)
 {
     TLienzo& auxiliar = ImagenAuxiliar();
     auxiliar.Font = Canvas.Font;
@@ -470,8 +470,7 @@ void UbicarNombre(TElemento& Elemento, TLienzo& Canvas, bool, TColor, float)
     if (v->OrientName == TOrientacion::on_Vertical &&
         (v->LocatName == TLocacion::ln_Izquierda || v->LocatName == TLocacion::ln_Derecha))
         std::swap(tw, th);
-    const int32_t enLienzo =
-        v->LocatName == TLocacion::ln_Centro ? Canvas.TextWidth(nombre) : 0;
+    const int32_t enLienzo = v->LocatName == TLocacion::ln_Centro ? Canvas.TextWidth(nombre) : 0;
     g->SetRctNameMedido(
         RectanguloNombre(v->Rct, v->LocatName, tw, th, HuecosNombre(Elemento), enLienzo));
 }
@@ -573,6 +572,11 @@ bool ElementoEnRectangulo(TObjeto* Elemento, const TRectangulo& R, float Zoom)
                 return true;
     }
     return false;
+}
+
+TRectangulo Esquinas(const TRectangulo& R)
+{
+    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
 }
 
 TRectangulo NormalizarRectangulo(const TRectangulo& R)

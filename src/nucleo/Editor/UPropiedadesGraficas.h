@@ -83,7 +83,7 @@ public:
 private:
     struct TCasilla {
         uint64_t Esquina = 0;
-        int32_t Items = 0;  // 0 once all left: the place stays taken until the table grows
+        int32_t Items = 0; // 0 once all left: the place stays taken until the table grows
         /// The corners from here on, Salto of them, were all taken when FVigencia was Vigencia.
         int32_t Salto = 0;
         uint32_t Vigencia = 0;
@@ -191,7 +191,7 @@ private:
         std::shared_ptr<TEsquinasLista> Lista;
         uint64_t Generacion = 0;
         uint64_t Esquina = 0;
-        size_t Tocado = 0;  // its place in the list's FTocados while there
+        size_t Tocado = 0; // its place in the list's FTocados while there
     };
     TVariablesGraficas FVariables;
     uint64_t FSello = NuevoSelloDibujo();
@@ -290,8 +290,8 @@ void RotarImagen(TImagen& Imagen, int32_t Angulo);
 /// ImagenAuxiliar at zoom 1, drawn opaque on the brush colour, turned by Angulo and stretched by
 /// Zoom under an AND copy, so a white background leaves the diagram as it was. Borrando fills
 /// the rectangle the text would cover with the pen and brush instead.
-void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string& Texto,
-                        float Zoom, bool Borrando, int32_t Angulo);
+void DibujarTextoRotado(TLienzo& Canvas, int32_t X, int32_t Y, const std::string& Texto, float Zoom,
+                        bool Borrando, int32_t Angulo);
 
 /// The label rectangle in model pixels of an icon at Rct (X, Y, W, H) for a text Ancho x Alto
 /// (already swapped for a vertical label at the side), with the gap on each side and, for a
@@ -318,6 +318,8 @@ void DibujarMarcasSeleccion(TObjeto& Elemento, TLienzo& Canvas, bool Borrando, T
 /// for a flow, one of its pipe's ends lies in R. False for an object without graphic state.
 bool ElementoEnRectangulo(TObjeto* Elemento, const TRectangulo& R, float Zoom);
 
+/// A rectangle held as left, top, width and height (an icon's Rct, a cloud), as corners.
+TRectangulo Esquinas(const TRectangulo& R);
 /// Left <= Right and Top <= Bottom.
 TRectangulo NormalizarRectangulo(const TRectangulo& R);
 /// Whether R holds no pixel: Right <= Left or Bottom <= Top.

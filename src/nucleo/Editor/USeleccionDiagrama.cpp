@@ -8,12 +8,6 @@
 
 namespace {
 
-/// An icon's X, Y, W, H as two corners.
-TRectangulo Esquinas(const TRectangulo& R)
-{
-    return {R.Left, R.Top, R.Left + R.Right, R.Top + R.Bottom};
-}
-
 bool RectVacio(const TRectangulo& R)
 {
     return R.Right <= R.Left || R.Bottom <= R.Top;

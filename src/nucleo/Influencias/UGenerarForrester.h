@@ -9,8 +9,10 @@
 class TManejadorElementos;
 
 /// Makes the asked elements in Manejador's model, named as asked, as a single step of its undo.
-/// A name the model already has is reported ("El Elemento <name> ya existe") and skipped. A flow
-/// is dragged from the level it drains to the level it fills, its valve halfway; where it has
-/// no level a cloud stands, placed so that the valve falls on the flow's own place. Answers how
+/// A name the model already has is reported ("El Elemento <name> ya existe") and skipped. Each
+/// element goes to its node's place, moved onto the canvas and off anything already there. A
+/// flow runs straight from the level it drains to the level it fills (a level made now stands
+/// at the other's height); with one level, a straight pipe leaves the level's side facing the
+/// flow's place, its valve under that place, and a cloud stands at the free end. Answers how
 /// many were made.
 int GenerarEnForrester(TManejadorElementos& Manejador, const std::vector<TPedidoGenerar>& Pedidos);

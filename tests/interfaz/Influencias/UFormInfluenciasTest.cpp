@@ -1,20 +1,20 @@
 // The influence window: its views, its settings block and its entries; and generating
 // stock-and-flow elements from it through the real main window.
+#include "Influencias/UFormInfluencias.h"
 #include "../Principal/ApoyoPrimeraHora.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Editor/UMapaSectores.h"
+#include "Editor/UPropiedadesGraficas.h"
+#include "Impresion/UImpresionProyecto.h"
+#include "Impresion/UImpresoraVirtual.h"
+#include "Impresion/UPaginaBmp.h"
 #include "Influencias/UDatosProyectoInfluencia.h"
 #include "Influencias/UEditorInfluencias.h"
 #include "Influencias/UElementosInfluencia.h"
-#include "Influencias/UFormInfluencias.h"
 #include "Influencias/ULineaInfluencia.h"
 #include "Influencias/UVistasInfluenciaQt.h"
-#include "Impresion/UImpresionProyecto.h"
 #include "Principal/UCompresor.h"
 #include "Principal/ULecturaProyecto.h"
-#include "Impresion/UImpresoraVirtual.h"
-#include "Impresion/UPaginaBmp.h"
-#include "Editor/UPropiedadesGraficas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,9 +91,9 @@ TEST(UFormInfluencias, CadaVistaSeLlenaDelDiagramaAlMostrarse)
     const TSGInfluencias& m = *f.Matriz();
     ASSERT_EQ(m.columnCount(), 4);
     ASSERT_EQ(m.rowCount(), 4);
-    EXPECT_EQ(m.Celda(2, 1), "+");  // A (through its clone) -> B
-    EXPECT_EQ(m.Celda(1, 2), "-");  // B -> A
-    EXPECT_EQ(m.Celda(2, 3), "sin signo");  // C -> B, drawn without a sign
+    EXPECT_EQ(m.Celda(2, 1), "+");         // A (through its clone) -> B
+    EXPECT_EQ(m.Celda(1, 2), "-");         // B -> A
+    EXPECT_EQ(m.Celda(2, 3), "sin signo"); // C -> B, drawn without a sign
     EXPECT_EQ(m.Celda(0, 3), "C");
     // A second switch shows the same matrix, and a change shows in the next one.
     f.SetTipoVista(viMatriz);
@@ -104,16 +104,16 @@ TEST(UFormInfluencias, CadaVistaSeLlenaDelDiagramaAlMostrarse)
 
     f.SetTipoVista(viDescripciones);
     EXPECT_EQ(Visible(f), f.Descripciones());
-    ASSERT_EQ(f.Descripciones()->count(), 15);  // five groups with D
+    ASSERT_EQ(f.Descripciones()->count(), 15); // five groups with D
     EXPECT_EQ(f.Descripciones()->item(1)->text(), " = uno    dos");
-    EXPECT_EQ(f.Descripciones()->item(9)->data(Qt::UserRole).toInt(), 4);  // C, after the clone
+    EXPECT_EQ(f.Descripciones()->item(9)->data(Qt::UserRole).toInt(), 4); // C, after the clone
     EXPECT_EQ(e.A->Descripcion(), "uno\r\ndos");
 
     f.SetTipoVista(viGenerar);
     TVLEGenerarF& g = *f.ListaGenerar();
     EXPECT_TRUE(g.isVisible() || !f.Ventana()->isVisible());
     ASSERT_EQ(g.rowCount(), 4);
-    auto* lista = qobject_cast<QComboBox*>(g.cellWidget(1, 1));  // B touches a material line
+    auto* lista = qobject_cast<QComboBox*>(g.cellWidget(1, 1)); // B touches a material line
     ASSERT_NE(lista, nullptr);
     EXPECT_EQ(lista->count(), 3);
     EXPECT_EQ(lista->itemText(0), "=");
@@ -238,8 +238,9 @@ TEST(UFormInfluencias, LoDibujadoConLasHerramientasDeLaVentanaSeGuarda)
     QTest::mouseClick(f.Editor()->Lienzo(), Qt::LeftButton, {}, {400, 300});
     ASSERT_EQ(datos->ListaElementosI()->Count(), 6);
     EXPECT_FALSE(f.Guardado());
-    EXPECT_TRUE(std::any_of(mensajes.begin(), mensajes.end(),
-                            [](const TMensaje& M) { return M.IDMensaje == 5 && M.Parametro1 == 2; }));
+    EXPECT_TRUE(std::any_of(mensajes.begin(), mensajes.end(), [](const TMensaje& M) {
+        return M.IDMensaje == 5 && M.Parametro1 == 2;
+    }));
     // What is written now is the diagram as drawn.
     TDatosEnMemoria salida;
     ASSERT_TRUE(f.GuardarEnEspacio(salida));
@@ -631,6 +632,9 @@ TEST_F(UGenerarForrester, ElEjemploCausalDaNivelYFlujosQueCorren)
         ciclo->SetTipoCiclo(signo);
         datos.ListaElementosI()->Add(ciclo);
     }
+    // The row's names above it: the population's influences arch below, clear of them.
+    for (const char* fila : {"Nacimientos", "Poblacion", "Muertes"})
+        ObtenerVariablesGraficas(n.at(fila))->LocatName = TLocacion::ln_Arriba;
     n["Poblacion"]->SetDescripcion("Habitantes de la region");
     TFormInfluencias& f = Influencias();
     f.Editor()->Redibujar();
@@ -747,6 +751,63 @@ TEST_F(UGenerarForrester, ElEjemploCausalMuestraSusSignosLejosDeLosNombres)
         }
     }
     EXPECT_EQ(signos, 6);
+}
+
+TEST_F(UGenerarForrester, ElEjemploCausalNoTrazaLineasSobreLosNombres)
+{
+    AbrirEjemplo("poblacion_causal.trm");
+    if (HasFatalFailure())
+        return;
+    Influencias().Editor()->Redibujar();
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    const TListaLineaInfluencia& lineas = *datos.ListaLineaInfluencia();
+    const TListaElementosInfluencia& nodos = *datos.ListaElementosI();
+    // Each name as it was measured; for the nodes a line joins, also as a font half as large
+    // again draws it (150 dpi): as wide again about the node's middle, as high again away from
+    // the node.
+    const auto nombres = [&](const TLineaInfluencia& L) {
+        std::vector<std::pair<std::string, TRectangulo>> r;
+        for (int k = 0; k < nodos.Count(); ++k) {
+            TElemento* e = nodos.Get(k);
+            const TVariablesGraficas& v = *ObtenerVariablesGraficas(e);
+            const TRectangulo& n = v.RctName;
+            r.emplace_back(e->Identificador(), n);
+            if (e != L.Origen() && e != L.Destino())
+                continue;
+            const int32_t medio = (n.Left + n.Right) / 2, ancho = (n.Right - n.Left) * 4 / 5,
+                          alto = (n.Bottom - n.Top) * 3 / 2;
+            r.emplace_back(
+                e->Identificador() + " (150 dpi)",
+                v.LocatName == TLocacion::ln_Arriba
+                    ? TRectangulo{medio - ancho, n.Bottom - alto, medio + ancho, n.Bottom}
+                    : TRectangulo{medio - ancho, n.Top, medio + ancho, n.Top + alto});
+        }
+        return r;
+    };
+    for (int k = 0; k < nodos.Count(); ++k)
+        ASSERT_FALSE(RectanguloVacio(ObtenerVariablesGraficas(nodos.Get(k))->RctName))
+            << nodos.Get(k)->Identificador();
+    for (int i = 0; i < lineas.Count(); ++i) {
+        auto* l = dynamic_cast<TLineaInfluencia*>(lineas.Linea(i));
+        ASSERT_NE(l, nullptr);
+        SCOPED_TRACE(l->Origen()->Identificador() + " -> " + l->Destino()->Identificador());
+        // The curve's segments (each hit rectangle is one grown by 3), then the arrow head.
+        std::vector<TRectangulo> trazos;
+        for (int k = 0; k < l->NRect(); ++k) {
+            const TRectangulo& r = l->ArrRect()[size_t(k)];
+            trazos.push_back({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3});
+        }
+        ASSERT_FALSE(trazos.empty());
+        const TTresPnt& punta = l->PFlDest;
+        trazos.push_back({std::min({punta[0].X, punta[1].X, punta[2].X}),
+                          std::min({punta[0].Y, punta[1].Y, punta[2].Y}),
+                          std::max({punta[0].X, punta[1].X, punta[2].X}) + 1,
+                          std::max({punta[0].Y, punta[1].Y, punta[2].Y}) + 1});
+        for (const auto& [quien, nombre] : nombres(*l))
+            for (const TRectangulo& t : trazos)
+                EXPECT_FALSE(IntersectanRectangulos(t, nombre))
+                    << quien << ": (" << t.Left << ", " << t.Top << ")";
+    }
 }
 
 TEST_F(UGenerarForrester, UnProyectoNuevoTitulaSuDiagramaCausalComoLosDemas)

@@ -10,21 +10,28 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 using namespace apoyo_influencias;
 
 namespace {
 
 /// A node of a causal diagram: its name, the kind chosen for it in the generation list ("" for
-/// none) and, for a clone, the node it clones. Nodes stand 200 pixels apart on a row.
+/// none) and, for a clone, the node it clones. Nodes stand 200 pixels apart on a row unless
+/// given a place.
 struct TNodo {
     TNodo(std::string ANombre, std::string AValor, std::string AClonDe = "")
         : Nombre(std::move(ANombre)), Valor(std::move(AValor)), ClonDe(std::move(AClonDe))
     {
     }
+    TNodo(std::string ANombre, std::string AValor, TPunto ALugar)
+        : Nombre(std::move(ANombre)), Valor(std::move(AValor)), Lugar(ALugar)
+    {
+    }
     std::string Nombre;
     std::string Valor;
     std::string ClonDe;
+    std::optional<TPunto> Lugar;
 };
 
 /// An influence line between two nodes (by name); material or information.
@@ -54,9 +61,11 @@ struct TCausal {
         M.SetDatosProyecto(D.Datos.get());
         int32_t x = 100;
         for (const TNodo& n : ANodos) {
-            TElemento* e = n.ClonDe.empty()
-                               ? static_cast<TElemento*>(new TElementoInfluencia(x, 300, n.Nombre))
-                               : new TClonInfluencia(x, 300, Nodos.at(n.ClonDe));
+            const TPunto p = n.Lugar.value_or(TPunto{x, 300});
+            TElemento* e =
+                n.ClonDe.empty()
+                    ? static_cast<TElemento*>(new TElementoInfluencia(p.X, p.Y, n.Nombre))
+                    : new TClonInfluencia(p.X, p.Y, Nodos.at(n.ClonDe));
             D.Datos->ListaElementosI()->Add(e);
             Nodos[n.Nombre] = e;
             x += 200;
@@ -203,7 +212,6 @@ TEST(GenerarEnForrester, ElTuboVaDeNivelANivelYLaValvulaCaeEnElSitioDelFlujo)
         const TRectangulo& r = ObtenerVariablesGraficas(E)->Rct;
         return TPunto{r.Left + r.Right / 2, r.Top + r.Bottom / 2};
     };
-    const auto lejos = [](TPunto A, TPunto B) { return std::abs(A.X - B.X) + std::abs(A.Y - B.Y); };
 
     // Between two levels the pipe runs from one to the other.
     auto* muertes = dynamic_cast<TFlujo*>(d.Modelo("Muertes"));
@@ -212,24 +220,30 @@ TEST(GenerarEnForrester, ElTuboVaDeNivelANivelYLaValvulaCaeEnElSitioDelFlujo)
     EXPECT_EQ(muertes->Canal().PosClickOrig, poblacion);
     EXPECT_EQ(muertes->Canal().PosClickDest, tumbas);
 
-    // With one level, its cloud stands across the flow's place, so the valve falls there.
+    // With one level, the pipe runs at the level's height from its side facing the flow's
+    // place, long enough for the valve to fall at that place's x.
     auto* nacimientos = dynamic_cast<TFlujo*>(d.Modelo("Nacimientos"));
     ASSERT_NE(nacimientos, nullptr);
     const TFilaGenerar& fila = d.Filas[1];
     ASSERT_EQ(fila.Nombre, "Nacimientos");
     const TPunto nube = nacimientos->Canal().PosClickOrig;
     EXPECT_EQ(nacimientos->Canal().PosClickDest, poblacion);
-    EXPECT_EQ(nube, (TPunto{2 * fila.X - poblacion.X, 2 * fila.Y - poblacion.Y}));
+    EXPECT_EQ(nube.Y, poblacion.Y);
+    EXPECT_GT(nube.X, fila.X);
     EXPECT_EQ(d.En(nube), nullptr);
-    const TPunto valvula = centro(nacimientos);
-    EXPECT_LT(lejos(valvula, {fila.X, fila.Y}), lejos(nube, poblacion) / 4);
+    EXPECT_LE(std::abs(centro(nacimientos).X - fila.X), 1);
 
-    // With none, the short pipe a click makes at the flow's place.
+    // With none, the short pipe a click makes at the flow's place, moved down off the cloud
+    // of its neighbour.
     auto* migracion = dynamic_cast<TFlujo*>(d.Modelo("Migracion"));
     ASSERT_NE(migracion, nullptr);
     const TFilaGenerar& otra = d.Filas[2];
-    EXPECT_EQ(migracion->Canal().PosClickOrig, (TPunto{otra.X, otra.Y}));
-    EXPECT_EQ(migracion->Canal().PosClickDest, (TPunto{otra.X + 2, otra.Y + 2}));
+    const TPunto clic = migracion->Canal().PosClickOrig;
+    EXPECT_EQ(clic.X, otra.X);
+    EXPECT_GT(clic.Y, otra.Y);
+    EXPECT_EQ(migracion->Canal().PosClickDest, (TPunto{clic.X + 2, clic.Y + 2}));
+    EXPECT_FALSE(IntersectanRectangulos(Esquinas(migracion->Canal().FROrig),
+                                        Esquinas(nacimientos->Canal().FROrig)));
 }
 
 TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
@@ -245,19 +259,173 @@ TEST(GenerarEnForrester, LaNubeNoCaeSobreSuNivelNiSobreOtroElemento)
     const TPunto nube = flujo->Canal().PosClickOrig;
     EXPECT_EQ(d.En(nube), nullptr);
     const TRectangulo& r = ObtenerVariablesGraficas(d.Modelo("Poblacion"))->Rct;
-    EXPECT_LT(nube.X, r.Left);
+    EXPECT_TRUE(nube.X < r.Left || nube.X >= r.Left + r.Right) << nube.X;
+    EXPECT_EQ(nube.Y, r.Top + r.Bottom / 2);
     EXPECT_EQ(d.Resumen(),
               (std::vector<std::string>{"Poblacion:Nivel_", "Nacimientos:Flujo_ nube>Poblacion"}));
 
-    // Near the diagram's left edge the cloud stays on it.
+    // Towards the diagram's left edge the pipe is cut short where its cloud stays whole.
     TCausal borde({{"Poblacion", "Nivel"}, {"Nacimientos", "Flujo"}},
                   {{"Nacimientos", "Poblacion"}});
+    borde.Filas[0].X = 200;
     borde.Filas[1].X = 20;
     ASSERT_EQ(borde.Generar(), 2);
     auto* cerca = dynamic_cast<TFlujo*>(borde.Modelo("Nacimientos"));
     ASSERT_NE(cerca, nullptr);
-    EXPECT_EQ(cerca->Canal().PosClickOrig.X, 30);
+    EXPECT_LT(cerca->Canal().PosClickOrig.X, 200);
+    EXPECT_GE(cerca->Canal().FROrig.Left, 0);
+    EXPECT_EQ(cerca->Canal().POrig.Y, cerca->Canal().PDest.Y);
     EXPECT_EQ(cerca->Canal().Destino(), borde.Modelo("Poblacion"));
+}
+
+/// What a flow, a cloud or an icon covers on the diagram, corners inclusive-exclusive.
+struct TCuerpo {
+    std::string Quien;
+    TRectangulo R;
+    const TElemento* Flujo = nullptr; // the flow a valve or a free cloud belongs to
+};
+
+/// The icons, valves and free clouds of the model, each with its corners.
+std::vector<TCuerpo> Cuerpos(const TListaElementosDinamico& Lista)
+{
+    std::vector<TCuerpo> r;
+    for (int i = 0; i < Lista.Count(); ++i) {
+        TElemento* e = Lista.Get(i);
+        const TElemento* flujo = dynamic_cast<TFlujo*>(e) ? e : nullptr;
+        r.push_back({e->Identificador(), Esquinas(ObtenerVariablesGraficas(e)->Rct), flujo});
+        if (auto* f = dynamic_cast<TFlujo*>(e)) {
+            if (!f->Canal().Origen())
+                r.push_back(
+                    {e->Identificador() + " (nube origen)", Esquinas(f->Canal().FROrig), e});
+            if (!f->Canal().Destino())
+                r.push_back(
+                    {e->Identificador() + " (nube destino)", Esquinas(f->Canal().FRDest), e});
+        }
+    }
+    return r;
+}
+
+TEST(GenerarEnForrester, CadaTuboEsRectoYNadaSaleDelLienzoNiPisaLoQueHabia)
+{
+    using T = TTipoElemento;
+    const struct {
+        const char* Caso;
+        std::vector<TNodo> Nodos;
+        std::vector<TLinea> Lineas;
+        /// Elements the stock-and-flow diagram held before, by kind and place.
+        std::vector<std::pair<T, TPunto>> Antes;
+    } casos[] = {
+        {"the shipped example: flows beside their level, rates below",
+         {{"Nacimientos", "Flujo", TPunto{150, 150}},
+          {"Poblacion", "Nivel", TPunto{340, 150}},
+          {"Muertes", "Flujo", TPunto{530, 150}},
+          {"TasaNatalidad", "Parametro", TPunto{40, 300}},
+          {"VidaMedia", "Parametro", TPunto{640, 300}}},
+         {{"Nacimientos", "Poblacion"},
+          {"Muertes", "Poblacion", true, TTipoInfluencia::tiNegativa},
+          {"Poblacion", "Nacimientos", false},
+          {"TasaNatalidad", "Nacimientos", false}},
+         {}},
+        {"an inflow above and left of its level, an outflow below and right",
+         {{"Entradas", "Flujo", TPunto{200, 150}},
+          {"Stock", "Nivel", TPunto{300, 300}},
+          {"Salidas", "Flujo", TPunto{420, 420}}},
+         {{"Entradas", "Stock"}, {"Stock", "Salidas"}},
+         {}},
+        {"two inflows and two outflows on one level",
+         {{"A", "Flujo", TPunto{100, 200}},
+          {"B", "Flujo", TPunto{120, 260}},
+          {"Stock", "Nivel", TPunto{300, 230}},
+          {"C", "Flujo", TPunto{480, 200}},
+          {"D", "Flujo", TPunto{500, 260}}},
+         {{"A", "Stock"}, {"B", "Stock"}, {"Stock", "C"}, {"Stock", "D"}},
+         {}},
+        {"a chain of levels at different heights",
+         {{"A", "Nivel", TPunto{100, 100}},
+          {"F1", "Flujo", TPunto{220, 180}},
+          {"B", "Nivel", TPunto{340, 260}},
+          {"F2", "Flujo", TPunto{460, 120}},
+          {"C", "Nivel", TPunto{580, 300}}},
+         {{"A", "F1"}, {"F1", "B"}, {"B", "F2"}, {"F2", "C"}},
+         {}},
+        {"a transfer between two levels one above the other",
+         {{"Arriba", "Nivel", TPunto{300, 100}},
+          {"Baja", "Flujo", TPunto{300, 200}},
+          {"Abajo", "Nivel", TPunto{300, 300}}},
+         {{"Arriba", "Baja"}, {"Baja", "Abajo"}},
+         {}},
+        {"nodes at the diagram's top left corner",
+         {{"Entra", "Flujo", TPunto{0, 0}},
+          {"Borde", "Nivel", TPunto{30, 0}},
+          {"Sale", "Flujo", TPunto{0, 40}},
+          {"Suelto", "Flujo", TPunto{5, 5}},
+          {"Tasa", "Parametro", TPunto{0, 0}},
+          {"Otra", "Auxiliar", TPunto{0, 80}}},
+         {{"Entra", "Borde"}, {"Borde", "Sale"}},
+         {}},
+        {"the example where the diagram already holds elements",
+         {{"Nacimientos", "Flujo", TPunto{150, 150}},
+          {"Poblacion", "Nivel", TPunto{340, 150}},
+          {"Muertes", "Flujo", TPunto{530, 150}},
+          {"TasaNatalidad", "Parametro", TPunto{40, 300}}},
+         {{"Nacimientos", "Poblacion"}, {"Poblacion", "Muertes"}},
+         {{T::Nivel, {340, 150}},
+          {T::Parametro, {60, 150}},
+          {T::Auxiliar, {600, 160}},
+          {T::Parametro, {40, 300}}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        TMensajesPrueba mensajes;
+        TCausal d(c.Nodos, c.Lineas);
+        int k = 0;
+        for (auto [tipo, p] : c.Antes)
+            ASSERT_TRUE(
+                d.M.CambiarNombre(dynamic_cast<TElemento*>(d.M.CrearElemento(tipo, p.X, p.Y)),
+                                  "Antes_" + std::to_string(++k)));
+        const std::vector<TCuerpo> antes = Cuerpos(*d.D.Datos->ListaElementos());
+        int esperados = 0;
+        for (const TNodo& n : c.Nodos)
+            esperados += !n.Valor.empty();
+        ASSERT_EQ(d.Generar(), esperados);
+
+        for (const auto& n : c.Nodos) {
+            auto* f = dynamic_cast<TFlujo*>(d.Modelo(n.Nombre));
+            if (!f)
+                continue;
+            SCOPED_TRACE(n.Nombre);
+            // Straight: one height (or one column) from end to end, the valve hanging on it
+            // between the two ends.
+            const TNube& canal = f->Canal();
+            const TPunto o = canal.POrig, p = canal.PDest;
+            EXPECT_TRUE(o.Y == p.Y || o.X == p.X)
+                << "(" << o.X << ", " << o.Y << ") -> (" << p.X << ", " << p.Y << ")";
+            const TRectangulo& v = ObtenerVariablesGraficas(f)->Rct;
+            const TPunto centro{v.Left + v.Right / 2, v.Top + v.Bottom / 2};
+            if (o.Y == p.Y) {
+                EXPECT_LE(std::abs(centro.Y - o.Y), v.Bottom / 2 + 1);
+                EXPECT_GT(centro.X, std::min(o.X, p.X));
+                EXPECT_LT(centro.X, std::max(o.X, p.X));
+            } else {
+                EXPECT_LE(std::abs(centro.X - o.X), v.Right / 2 + 1);
+                EXPECT_GT(centro.Y, std::min(o.Y, p.Y));
+                EXPECT_LT(centro.Y, std::max(o.Y, p.Y));
+            }
+        }
+        // Everything on the canvas; nothing made lies on anything else.
+        const std::vector<TCuerpo> despues = Cuerpos(*d.D.Datos->ListaElementos());
+        for (size_t i = 0; i < despues.size(); ++i) {
+            const TCuerpo& a = despues[i];
+            EXPECT_GE(a.R.Left, 0) << a.Quien;
+            EXPECT_GE(a.R.Top, 0) << a.Quien;
+            for (size_t j = std::max(i + 1, antes.size()); j < despues.size(); ++j) {
+                const TCuerpo& b = despues[j];
+                if (a.Flujo && a.Flujo == b.Flujo)
+                    continue; // a valve on its own short pipe between its own clouds
+                EXPECT_FALSE(IntersectanRectangulos(a.R, b.R)) << a.Quien << " / " << b.Quien;
+            }
+        }
+    }
 }
 
 TEST(GenerarEnForrester, UnDeshacerQuitaTodaLaGeneracionYUnRehacerLaDevuelve)
