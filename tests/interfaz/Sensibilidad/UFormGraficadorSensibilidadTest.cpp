@@ -30,9 +30,9 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -56,8 +56,8 @@ void Modelo(TProyectoMotores& P)
 void EsperarFin(TFormGraficadorSensibilidad& F)
 {
     using namespace std::chrono_literals;
-    while (!InvocadorPrincipal().EsperarAtendiendo([&F] { return F.EstadoSimulacion() == 3; },
-                                                   50ms)) {
+    while (
+        !InvocadorPrincipal().EsperarAtendiendo([&F] { return F.EstadoSimulacion() == 3; }, 50ms)) {
     }
     InvocadorPrincipal().AtenderPendientes();
 }
@@ -216,22 +216,20 @@ TEST(FormGraficadorEscenarios, NadaSeCortaConLetraGrande)
     EsperarCortados<TFormTrayectoriasParamametros>();
 }
 
-TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLaGrilla)
+/// Runs Probar(Forma, Marco, Puntos) on a new scenario window and a new parameter window of
+/// Area, at the default font (Puntos 0) and at 16 points, as at 150 dots per inch.
+template <class F>
+static void EnCadaVentanaYLetra(QMdiArea& Area, TProyectoMotores& Proyecto, F&& Probar)
 {
-    TProyectoMotores proyecto;
-    Modelo(proyecto);
-    QMdiArea area;
-    area.resize(1600, 1200);
-    area.show();
-    for (const int puntos : {0, 16}) { // 0: the default font
+    for (const int puntos : {0, 16}) {
         std::optional<TLetraDeTamano> letra;
         if (puntos)
             letra.emplace(puntos);
         // The area and its frames take the new font from posted events, as at start-up.
         QApplication::processEvents();
-        TManejadorResultadosQt qt(area);
+        TManejadorResultadosQt qt(Area);
         TManejadorResultados& m = qt.Manejador();
-        m.SetDatos(&proyecto.Datos);
+        m.SetDatos(&Proyecto.Datos);
         for (IVentanaResultado* v :
              {m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""),
               m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, "")}) {
@@ -241,6 +239,23 @@ TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLa
                          << forma->objectName().toStdString() << " at " << puntos << " points");
             QWidget* marco = forma->parentWidget();
             ASSERT_NE(marco, nullptr);
+            Probar(*forma, *marco, puntos);
+        }
+    }
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLaGrilla)
+{
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(1600, 1200);
+    area.show();
+    EnCadaVentanaYLetra(
+        area, proyecto, [&](TFormGraficadorSensibilidad& Forma, QWidget& Marco, int puntos) {
+            TFormGraficadorSensibilidad* forma = &Forma;
+            QWidget* marco = &Marco;
             QApplication::processEvents();
             // The caption whole in the title bar (an icon and three buttons beside it).
             const QFontMetrics fm(marco->font());
@@ -260,9 +275,7 @@ TEST(FormGraficadorSensibilidad, AbreConElTituloLaBarraLaGraficaYCadaColumnaDeLa
             EXPECT_GE(grilla.viewport()->height(), grilla.verticalHeader()->length());
             // Inside the area.
             EXPECT_TRUE(area.viewport()->rect().contains(marco->geometry()));
-        }
-    }
-    InvocadorPrincipal().AtenderPendientes();
+        });
 }
 
 TEST(FormGraficadorEscenarios, UnaVistaNuevaOfreceLosEscenariosDelProyecto)
@@ -397,23 +410,10 @@ TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMues
         figuras.Minimo.push_back(0.1L / 3);
         titulos.push_back("TiempoAjuste = " + std::to_string(4 + 2 * k));
     }
-    for (const int puntos : {0, 16}) { // 0: the default font; 16 as at 150 dots per inch
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        // The area and its frames take the new font from posted events, as at start-up.
-        QApplication::processEvents();
-        TManejadorResultadosQt qt(area);
-        TManejadorResultados& m = qt.Manejador();
-        m.SetDatos(&proyecto.Datos);
-        for (IVentanaResultado* v :
-             {m.CrearFormGraficadorEscenarios(TManejadorResultados::kNombreEscenarios, ""),
-              m.CrearFormGraficadorParametros(TManejadorResultados::kNombreParametros, "")}) {
-            auto* forma = dynamic_cast<TFormGraficadorSensibilidad*>(v);
-            ASSERT_NE(forma, nullptr);
-            SCOPED_TRACE(testing::Message()
-                         << forma->objectName().toStdString() << " at " << puntos << " points");
-            QWidget* marco = forma->parentWidget();
+    EnCadaVentanaYLetra(
+        area, proyecto, [&](TFormGraficadorSensibilidad& Forma, QWidget& Marco, int) {
+            TFormGraficadorSensibilidad* forma = &Forma;
+            QWidget* marco = &Marco;
             TGraficador& libro = forma->Graficador();
             auto& vista = dynamic_cast<TVistaSensibilidadQt&>(*libro.Vista(0));
             libro.AccionVerDatos()->trigger();
@@ -440,9 +440,7 @@ TEST(FormGraficadorSensibilidad, EnElAreaDeUnaPantallaComunLaGrillaMideLoQueMues
                 EXPECT_GT(grilla.horizontalScrollBar()->maximum(), 0);
             }
             EXPECT_FALSE(grilla.isColumnHidden(10));
-        }
-    }
-    InvocadorPrincipal().AtenderPendientes();
+        });
 }
 
 /// The controls of D that take input but are disabled and say nothing of why.
@@ -468,8 +466,8 @@ TEST(FormGraficadorSensibilidad, CadaControlDeshabilitadoDeLasTrayectoriasDicePo
     motor.SetDatosProyecto(&proyecto.Datos);
     {
         TFormTrayectoriasEscenenarios f;
-        f.Cargar(nullptr, motor.ListaElementos(), "T", "T", false,
-                 proyecto.Datos.ListaEscenarios(), {});
+        f.Cargar(nullptr, motor.ListaElementos(), "T", "T", false, proyecto.Datos.ListaEscenarios(),
+                 {});
         EXPECT_EQ(DeshabilitadosSinRazon(f).join(", ").toStdString(), "");
         // The Z axis's caption says it too, disabled beside its list.
         EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
