@@ -894,7 +894,7 @@ bool TPintor::UbicarNombres(TElemento& E, IPropiedadesGraficas& G, int Indice)
 
 TRectangulo TPintor::CajaLinea(TLinea& Linea, int Indice, TRectangulo& Clic)
 {
-    auto medida = [&Linea, this] {
+    auto medida = [&Linea] {
         TMemorias::TLineaMedida m;
         m.Origen = Linea.Origen();
         m.Destino = Linea.Destino();
