@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kVariable = "GLIBC_TUNABLES";
 constexpr std::string_view kHugetlb = "glibc.malloc.hugetlb";
 
 /// The value of the hugetlb tunable in a GLIBC_TUNABLES value, read as glibc reads it: items
@@ -59,6 +58,10 @@ bool TunablesPidenPaginasGrandes(const char* Valor)
 
 // The sanitizers bring their own malloc, which reads no glibc tunable.
 #if defined(__GLIBC__) && !defined(TARVESINO_MALLOC_AJENO)
+
+namespace {
+constexpr const char* kVariable = "GLIBC_TUNABLES";
+} // namespace
 
 void ReejecutarConPaginasGrandes(char** Argv)
 {
