@@ -104,6 +104,13 @@ protected:
                 return t;
         return nullptr;
     }
+    /// The fuzzy example opened through the main window, and its designed window; null when
+    /// either fails.
+    TFormAnimadorDisenable* AbrirElTablero()
+    {
+        AbrirEjemplo("control_difuso.trm");
+        return HasFatalFailure() ? nullptr : Tablero();
+    }
     /// The tool of a window's book whose text is Texto.
     static QAction* Herramienta(TGraficador& Libro, const QString& Texto)
     {
@@ -729,10 +736,7 @@ TEST_F(USegundaHora, LaVariacionDelREADMECorreBajoElEscenarioDeLaBarraYDaCurvasD
 
 TEST_F(USegundaHora, ElTableroSeDisenaYCorreDesdeLaListaYSuSistemaSeAbreEnElEditor)
 {
-    AbrirEjemplo("control_difuso.trm");
-    if (HasFatalFailure())
-        return;
-    TFormAnimadorDisenable* tablero = Tablero();
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
     EXPECT_EQ(tablero->AnimadorDisenable().Estado(), ecEjecucion);
 
@@ -1337,10 +1341,7 @@ bool ComoLaTabla(const QString& Texto)
 
 TEST_F(USegundaHoraConFoco, UnaGraficaSinVariablesEnElTableroDiceQuienImpideCorrerConF9)
 {
-    AbrirEjemplo("control_difuso.trm");
-    if (HasFatalFailure())
-        return;
-    TFormAnimadorDisenable* tablero = Tablero();
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
     DesdeLaLista(tablero->Nombre(), "TBDisenar");
     ASSERT_EQ(tablero->AnimadorDisenable().Estado(), ecDiseno);
@@ -1379,10 +1380,7 @@ TEST_F(USegundaHoraConFoco, UnaGraficaSinVariablesEnElTableroDiceQuienImpideCorr
 
 TEST_F(USegundaHoraConFoco, ElTableroSeLeeAntesDuranteYDespuesDeCorrer)
 {
-    AbrirEjemplo("control_difuso.trm");
-    if (HasFatalFailure())
-        return;
-    TFormAnimadorDisenable* tablero = Tablero();
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
     auto* track = tablero->Panel()->findChild<TTrackAnim*>();
     auto* dial = tablero->Panel()->findChild<TDialAnim*>();
@@ -1466,10 +1464,7 @@ TEST_F(USegundaHoraConFoco, ElTableroSeLeeAntesDuranteYDespuesDeCorrer)
 
 TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLosClics)
 {
-    AbrirEjemplo("control_difuso.trm");
-    if (HasFatalFailure())
-        return;
-    TFormAnimadorDisenable* tablero = Tablero();
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
     TCondicionesAnimador rapido;
     rapido.Asignar(*tablero->Condiciones());
@@ -1511,10 +1506,7 @@ TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLo
 
 TEST_F(USegundaHoraConFoco, LaBarraDeUnAnimadorCerradoSeVaConElYVuelveConEl)
 {
-    AbrirEjemplo("control_difuso.trm");
-    if (HasFatalFailure())
-        return;
-    TFormAnimadorDisenable* tablero = Tablero();
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
     const int antes = Manejador().NumVentanas();
     Ventana->Accion("NuevoAnimador1")->trigger();
