@@ -15,12 +15,11 @@
 #include "Traductor/UControlIdiomasTRV.h"
 #include "interfaz/Comunes/ApoyoDialogos.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QCheckBox>
-#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -28,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,8 +104,7 @@ TEST(UFormContenedorEditorFis, AbreConElSistemaYSusOperadores)
     TEditor e(f);
     TFormContenedorEditorFis& w = e.W;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("ESTABLECER FIS"));
-    EXPECT_EQ(Textos(*w.operadorInterseccion),
-              (QStringList{"Minimo", "Podructo", "TN_Maximo"}));
+    EXPECT_EQ(Textos(*w.operadorInterseccion), (QStringList{"Minimo", "Podructo", "TN_Maximo"}));
     EXPECT_EQ(w.operadorImplicacion->currentText(), QStringLiteral("Producto Algebraico"));
     EXPECT_EQ(Textos(*w.listaDeborrosificador),
               (QStringList{"Deborrosificador_Singleton", "Centro_Masa", "Media_D_Centros"}));
@@ -278,10 +277,11 @@ TEST(UFormContenedorEditorFis, ConjuntosPorTextoYArrastrados)
     const QPointF pico = w.graficaVariableLin->PuntoAPixel(serie, TPuntoChart{20, 1, 0});
     QTest::mousePress(w.graficaVariableLin, Qt::LeftButton, {}, pico.toPoint());
     EXPECT_EQ(w.EditNombreConjunto->text(), QStringLiteral("FRIA"));
-    QMouseEvent mover(QEvent::MouseMove, pico + QPointF(30, 0), pico + QPointF(30, 0),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent mover(QEvent::MouseMove, pico + QPointF(30, 0), pico + QPointF(30, 0), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.graficaVariableLin, &mover);
-    QTest::mouseRelease(w.graficaVariableLin, Qt::LeftButton, {}, (pico + QPointF(30, 0)).toPoint());
+    QTest::mouseRelease(w.graficaVariableLin, Qt::LeftButton, {},
+                        (pico + QPointF(30, 0)).toPoint());
     const TConjunto& fria = *f.VariablesDeEntrada().get("TEMP")->getConjunto("FRIA");
     EXPECT_GT(fria.getParametros()[1], 20);
     EXPECT_EQ(fria.getParametros()[0], 0);
@@ -305,8 +305,8 @@ TEST(UFormContenedorEditorFis, UnNombreQueLasReglasNoLeenSeRechazaAlModificar)
     const std::vector<uint8_t> antes = Bytes(f);
     TEditor e(f);
     TFormContenedorEditorFis& w = e.W;
-    for (const QString& nombre : {QStringLiteral("A ES B"), QStringLiteral("T(1)"),
-                                  QStringLiteral("entonces")}) {
+    for (const QString& nombre :
+         {QStringLiteral("A ES B"), QStringLiteral("T(1)"), QStringLiteral("entonces")}) {
         SCOPED_TRACE(nombre.toStdString());
         mensajes.Textos.clear();
         Escribir(w.nombreVariableLinguistica, nombre);
@@ -415,7 +415,8 @@ TEST(UFormContenedorEditorFis, DialogoDeFuncionDeMembresia)
     TFormCrearFuncionMembrecia f;
     f.setDominio(&simetrico);
     TDifusor difusor;
-    ASSERT_TRUE(difusor.crearDifusor(TTipoFuncionMembresia::Triangular, "[-10,0,10]", "difusor", 5));
+    ASSERT_TRUE(
+        difusor.crearDifusor(TTipoFuncionMembresia::Triangular, "[-10,0,10]", "difusor", 5));
     f.setDifusor(&difusor);
     EXPECT_EQ(Textos(*f.FListaFuncionesMembresia),
               (QStringList{"Triangular", "Trapezoidal", "Singleton", "Tipo_Pi"}));
@@ -628,7 +629,8 @@ TEST(UFormContenedorEditorFis, PaginaDeReglas)
     w.GeneradorDeReglas->Salidas->Lista(0)->seleccionar(1);
     w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
     w.GeneradorDeReglas->Salidas->Lista(0)->CheckNegado->click();
-    EXPECT_EQ(w.EditRegla->text(), QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR ES RAPIDO"));
+    EXPECT_EQ(w.EditRegla->text(),
+              QStringLiteral("TEMP ES CALIENTE ENTONCES VENTILADOR ES RAPIDO"));
     EXPECT_NE(w.EditRegla->palette().color(QPalette::Text), w.palette().color(QPalette::Text));
     w.EditPesoRegla->setText(QStringLiteral("0.3"));
     w.BAgregarRegla->click();
@@ -647,8 +649,10 @@ TEST(UFormContenedorEditorFis, PaginaDeReglas)
     w.EditPesoRegla->setText(QStringLiteral("medio"));
     w.BModificarRegla->click();
     ASSERT_EQ(mensajes.Textos.size(), 2);
-    EXPECT_TRUE(mensajes.Textos[0].startsWith(DeWin1252(TextoMensaje(1089)))) << mensajes.Textos[0].toStdString();
-    EXPECT_TRUE(mensajes.Textos[1].startsWith(DeWin1252(TextoMensaje(1084)))) << mensajes.Textos[1].toStdString();
+    EXPECT_TRUE(mensajes.Textos[0].startsWith(DeWin1252(TextoMensaje(1089))))
+        << mensajes.Textos[0].toStdString();
+    EXPECT_TRUE(mensajes.Textos[1].startsWith(DeWin1252(TextoMensaje(1084))))
+        << mensajes.Textos[1].toStdString();
     EXPECT_EQ(Bytes(f), antes);
     EXPECT_EQ(w.ListDeReglas->count(), 3);
     w.EditPesoRegla->setText(QStringLiteral("0.25"));
@@ -680,7 +684,8 @@ TEST(UFormContenedorEditorFis, PaginaDeReglas)
     EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{2013});
 }
 
-TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
+/// Runs Probar on an editor of the fan's system, shown at the default font and at 14 points.
+template <class F> static void EnCadaLetra(F&& Probar)
 {
     for (const int puntos : {0, 14}) {
         SCOPED_TRACE(puntos);
@@ -693,32 +698,29 @@ TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
         w.SetComponenteFis(&f);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        Probar(w);
+    }
+}
+
+TEST(UFormContenedorEditorFis, NadaCortadoConLetraGrande)
+{
+    EnCadaLetra([](TFormContenedorEditorFis& w) {
         for (int p = 0; p < w.General->count(); ++p) {
             w.General->setCurrentIndex(p);
             QApplication::processEvents();
             EXPECT_EQ(TextosCortados(PaginaActual(w)).join(',').toStdString(), "");
         }
-    }
+    });
 }
 
 // However large the font, the window opens inside the screen's free area with Aceptar and
 // Cancelar in reach; pages larger than the window scroll.
 TEST(UFormContenedorEditorFis, AbreDentroDeLaPantallaConSusBotonesAlAlcance)
 {
-    for (const int puntos : {0, 14}) {
-        SCOPED_TRACE(puntos);
-        std::optional<TLetraDeTamano> letra;
-        if (puntos)
-            letra.emplace(puntos);
-        TFIS f;
-        ConstruirVentilador(f);
-        TFormContenedorEditorFis w;
-        w.SetComponenteFis(&f);
-        w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EnCadaLetra([](TFormContenedorEditorFis& w) {
         const QRect area = w.screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(w.frameGeometry())) << w.frameGeometry().width() << "x"
-                                                      << w.frameGeometry().height();
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << w.frameGeometry().width() << "x" << w.frameGeometry().height();
         for (const QPushButton* b : {w.BBAceptar, w.BBCancelar}) {
             SCOPED_TRACE(b->objectName().toStdString());
             EXPECT_TRUE(b->isVisible());
@@ -727,12 +729,11 @@ TEST(UFormContenedorEditorFis, AbreDentroDeLaPantallaConSusBotonesAlAlcance)
         for (int p = 0; p < w.General->count(); ++p) {
             w.General->setCurrentIndex(p);
             QApplication::processEvents();
-            EXPECT_TRUE(w.rect().contains(
-                QRect(w.General->currentWidget()->mapTo(&w, QPoint(0, 0)),
-                      w.General->currentWidget()->size())))
+            EXPECT_TRUE(w.rect().contains(QRect(w.General->currentWidget()->mapTo(&w, QPoint(0, 0)),
+                                                w.General->currentWidget()->size())))
                 << p;
         }
-    }
+    });
 }
 
 TEST(UFormContenedorEditorFis, UnaHojaDeEstiloDeLetraGrandeNoCortaLosNombres)
