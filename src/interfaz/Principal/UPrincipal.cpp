@@ -17,6 +17,7 @@
 #include "Principal/UCombos.h"
 #include "Principal/UFrameUtilidades.h"
 #include "Principal/UIniRegMenu.h"
+#include "Principal/ULecturaProyecto.h"
 #include "Principal/UManejadorProyectos.h"
 #include "Traductor/UControlIdiomasTRV.h"
 
@@ -51,6 +52,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <string_view>
 
 std::string& RelacionInfluencia()
 {
@@ -1450,8 +1452,18 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
         Accion(QString::fromLatin1(h.Boton))->setEnabled(forrester);
     for (const char* n : kSoloInfluencias)
         Accion(QString::fromLatin1(n))->setEnabled(influencias);
-    for (const THerramienta& h : kHerramientasInfluencia)
-        Accion(QString::fromLatin1(h.Boton))->setEnabled(influencias);
+    // A causal diagram that could not be read is kept as it came: its drawing tools would make
+    // nothing, so they say why instead. The cursor still selects.
+    const bool dibujable = influencias && FTarvesino->InfluenciasModificables();
+    for (const THerramienta& h : kHerramientasInfluencia) {
+        QAction* a = Accion(QString::fromLatin1(h.Boton));
+        const bool cursor = std::string_view(h.Boton) == "TBnFlechaI";
+        a->setEnabled(cursor ? influencias : dibujable);
+        a->setToolTip(cursor || dibujable || !influencias
+                          ? QString::fromUtf8(h.Texto)
+                          : QString::fromUtf8(h.Texto) + QStringLiteral(": ") +
+                                DeWin1252(TextoDiagramaConservado()));
+    }
     if (!resultados)
         for (const char* n : kSimulacion)
             Accion(QString::fromLatin1(n))->setEnabled(false);

@@ -154,6 +154,15 @@ TEST_F(UArchivosDanados, UnDiagramaCausalIlegibleNoSeModifica)
     const int elementos = Datos().ListaElementos()->Count();
 
     EXPECT_FALSE(Ventana->Accion("mnuPegar")->isEnabled());
+    // The drawing tools say why they make nothing; the cursor still selects.
+    for (const char* herramienta : {"TBnElementoI", "TBnClonI", "TBnSectorI", "TBnCicloI",
+                                    "TBnInformacionI", "TBnMaterialI"}) {
+        SCOPED_TRACE(herramienta);
+        EXPECT_FALSE(Ventana->Accion(herramienta)->isEnabled());
+        EXPECT_TRUE(Ventana->Accion(herramienta)->toolTip().contains(
+            QStringLiteral("no se puede modificar")));
+    }
+    EXPECT_TRUE(Ventana->Accion("TBnFlechaI")->isEnabled());
     Proyecto().Pegar();  // as the command reaches the window, enabled or not
     EXPECT_EQ(Nodos(), 0);
     Ventana->Accion("TBnElementoI")->trigger();
