@@ -165,8 +165,13 @@ void TDisenadorForm::SetActivado(bool Value)
         FMAS->SetActivado(true);
         FActivado = true;
         if (FBarra) {
-            FBarra->show();
-            FBarra->raise();
+            // Shown only over a panel in sight: the window that places the panel shows it then.
+            // A bar shown before, and moved over its window as that is placed, is withdrawn and
+            // shown again at once, and a window manager can leave it unmapped for good.
+            if (FPanel->isVisible()) {
+                FBarra->show();
+                FBarra->raise();
+            }
             FBarra->SetBotonSelecc(BtSelecc);
         }
     } else {

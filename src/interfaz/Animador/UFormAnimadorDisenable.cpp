@@ -35,7 +35,11 @@ TFormAnimadorDisenable::TFormAnimadorDisenable(QWidget* Padre)
     };
     TAnimadorDisenable& a = AnimadorDisenable();
     a.SetManejadorComponentes(FManejadorComponentes.get());
-    a.SetOnActivarDisenador([this](bool Activo) { FDisenador->SetActivado(Activo); });
+    a.SetOnActivarDisenador([this](bool Activo) {
+        if (Activo)
+            ColocarBarra();
+        FDisenador->SetActivado(Activo);
+    });
     a.SetEstado(ecDiseno);
 }
 
@@ -64,8 +68,24 @@ void TFormAnimadorDisenable::SetEnDiseno(bool Value)
 void TFormAnimadorDisenable::MostrarBarraHerramientas()
 {
     // A window shrunk to its title has nothing to design on.
-    if (isVisible())
+    if (isVisible()) {
+        ColocarBarra();
         FDisenador->MostrarBarra();
+    }
+}
+
+void TFormAnimadorDisenable::ColocarBarra()
+{
+    // The tool bar floats over the main window once this window is placed in it. It goes there
+    // before it is first shown (the area activates a window before the window's own show event):
+    // a tool window shown on its own, withdrawn to be moved and shown again at once can be left
+    // unmapped by the window manager while the toolkit counts it shown.
+    TFrameBarHerram* barra = FDisenador->BarraHerram();
+    if (!barra || window() == this || barra->parentWidget() == window())
+        return;
+    const bool visible = barra->isVisible();
+    barra->setParent(window(), barra->windowFlags());
+    barra->setVisible(visible);
 }
 
 void TFormAnimadorDisenable::OcultarBarraHerramientas()
@@ -92,17 +112,13 @@ QWidget* TFormAnimadorDisenable::CrearControl(TTipoControl Tipo, const TRectangu
 void TFormAnimadorDisenable::showEvent(QShowEvent* Evento)
 {
     TFormAnimador::showEvent(Evento);
-    // Placed in the main window's area now: the tool bar floats over that window.
-    if (TFrameBarHerram* barra = FDisenador->BarraHerram(); barra && window() != this &&
-                                                           barra->parentWidget() != window()) {
-        const bool visible = barra->isVisible();
-        barra->setParent(window(), barra->windowFlags());
-        barra->setVisible(visible);
-    }
-    // Restored while it stayed the window in front: no activation brings the bar back.
+    ColocarBarra();
+    // Restored while it stayed the window in front: no activation brings the bar back. A
+    // window of its own has no area to activate it: its bar comes with it.
     const auto* marco = qobject_cast<const QMdiSubWindow*>(parentWidget());
-    if (!Evento->spontaneous() && marco && marco->mdiArea() &&
-        marco->mdiArea()->activeSubWindow() == marco)
+    const bool alFrente = marco ? marco->mdiArea() && marco->mdiArea()->activeSubWindow() == marco
+                                : isWindow();
+    if (!Evento->spontaneous() && alFrente)
         FDisenador->MostrarBarra();
 }
 

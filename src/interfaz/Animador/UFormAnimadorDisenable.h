@@ -41,6 +41,9 @@ protected:
     void hideEvent(QHideEvent* Evento) override;
 
 private:
+    /// The tool bar over the window this one is placed in, moved while it is hidden.
+    void ColocarBarra();
+
     std::unique_ptr<TManejadorComponentesQt> FManejadorComponentes;
     TDisenadorForm* FDisenador;
 };

@@ -630,8 +630,9 @@ bool TManejadorResultados::CargarDesdeEspacio(TDatosEnMemoria& S)
             continue;
         TRecienPreparada preparada(*v);
         v->SetOnMensaje([this](TMensaje& m) { RecibirMensaje(m); });
-        FAnfitrion.Agregar(*v);
+        // In its run state before it is shown: a designer's tools never flash up.
         v->SetEnDiseno(false);
+        FAnfitrion.Agregar(*v);
         ActivarFormAnimador(v.get());
     }
     Enviar(5, 1, 0, this);

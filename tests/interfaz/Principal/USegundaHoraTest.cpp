@@ -1504,6 +1504,80 @@ TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLo
     EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
 }
 
+namespace {
+
+/// Every show and hide of a designer's tool bar, with the window it floated over then.
+class TRegistroBarras : public QObject {
+public:
+    struct TPaso {
+        const QWidget* Barra;
+        QEvent::Type Tipo;
+        const QWidget* Sobre;
+    };
+    TRegistroBarras() { qApp->installEventFilter(this); }
+    ~TRegistroBarras() override { qApp->removeEventFilter(this); }
+    /// What happened to one bar, "show" or "hide", each with whether it was over Ventana.
+    std::vector<std::string> De(const QWidget* Barra, const QWidget* Ventana) const
+    {
+        std::vector<std::string> pasos;
+        for (const TPaso& p : FPasos)
+            if (p.Barra == Barra)
+                pasos.push_back(std::string(p.Tipo == QEvent::Show ? "show" : "hide") +
+                                (p.Sobre == Ventana ? "" : " (suelta)"));
+        return pasos;
+    }
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override
+    {
+        if (Evento->type() == QEvent::Show || Evento->type() == QEvent::Hide)
+            if (auto* b = qobject_cast<TFrameBarHerram*>(Objeto))
+                FPasos.push_back({b, Evento->type(), b->parentWidget()});
+        return false;
+    }
+
+private:
+    std::vector<TPaso> FPasos;
+};
+
+} // namespace
+
+// A tool window shown, withdrawn and shown again before the window manager has taken it (as
+// when it is shown on its own and then moved over the main window) can stay unmapped while the
+// toolkit counts it shown: nothing then brings it back. Each bar is shown once, already over the
+// main window, and a dashboard opened in its run state never shows one.
+TEST_F(USegundaHoraConFoco, CadaBarraDeControlesSeMuestraUnaVezYaSobreLaVentanaPrincipal)
+{
+    TRegistroBarras registro;
+    TFormAnimadorDisenable* tablero = AbrirElTablero();
+    ASSERT_NE(tablero, nullptr);
+    ASSERT_EQ(tablero->Estado(), ecEjecucion);
+    const QWidget* barraTablero = tablero->Disenador().BarraHerram();
+    EXPECT_EQ(registro.De(barraTablero, Ventana.get()), std::vector<std::string>{});
+
+    Ventana->Activar(tablero);
+    Tecla(Qt::Key_F9);
+    EsperarFin(*tablero);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const int antes = Manejador().NumVentanas();
+        Ventana->Accion("NuevoAnimador1")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
+        auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+        ASSERT_NE(nuevo, nullptr);
+        EXPECT_EQ(registro.De(nuevo->Disenador().BarraHerram(), Ventana.get()),
+                  std::vector<std::string>{"show"});
+    }
+    EXPECT_EQ(registro.De(barraTablero, Ventana.get()), std::vector<std::string>{});
+
+    // Designing the dashboard shows its own bar once, over the main window.
+    DesdeLaLista(tablero->Nombre(), "TBDisenar");
+    QApplication::processEvents();
+    EXPECT_EQ(registro.De(barraTablero, Ventana.get()), std::vector<std::string>{"show"});
+    EXPECT_TRUE(Mensajes.Textos.empty()) << Mensajes.Textos.join(" | ").toStdString();
+}
+
 TEST_F(USegundaHoraConFoco, LaBarraDeUnAnimadorCerradoSeVaConElYVuelveConEl)
 {
     TFormAnimadorDisenable* tablero = AbrirElTablero();
