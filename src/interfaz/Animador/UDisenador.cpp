@@ -37,7 +37,11 @@ constexpr std::array<THerramienta, 9> kHerramientas = {{
 // ---------------------------------------------------------------------------------------------
 // The tool bar
 
-TFrameBarHerram::TFrameBarHerram(QWidget* Padre) : QWidget(Padre, Qt::Tool)
+// A floating tool bar offers only its close button: minimized, a window manager takes the main
+// window down with it; maximized, it is a bar the width of the screen.
+TFrameBarHerram::TFrameBarHerram(QWidget* Padre)
+    : QWidget(Padre, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrameBarHerram"));
     setWindowTitle(QStringLiteral("Controles"));

@@ -85,6 +85,9 @@ TEST_F(UFormAnimadorDisenable, UnoNuevoSeDisenaConLaBarraYSoloLasHerramientasCon
     EXPECT_EQ(FForm->Estado(), ecDiseno);
     EXPECT_TRUE(Barra().isVisible());
     EXPECT_EQ(Barra().windowTitle(), "Controles");
+    EXPECT_TRUE(Barra().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(Barra().windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(Barra().BotonSelecc(), BtSelecc);
     const QStringList textos = {"Selección", "Imagen", "Gráfica", "Tabla", "Botón",
                                 "Graficador", "Track", "Etiqueta", "Dial"};
