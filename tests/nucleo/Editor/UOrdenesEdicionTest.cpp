@@ -231,6 +231,44 @@ TEST_F(OrdenesEdicion, BorrarUnNivelDejaSusFlujosEnNubesYDeshacerLosUne)
               (std::map<std::string, std::vector<double>>{{"P", kSube}, {"A", kCatorce}}));
 }
 
+// A level against the canvas's top-left corner, its flows leaving and entering it near the
+// corner: the clouds its deletion leaves lie wholly on the canvas, and an undo joins the flows
+// again in exactly their shape.
+TEST_F(OrdenesEdicion, BorrarUnNivelEnLaEsquinaDejaSusNubesEnElLienzo)
+{
+    TElemento* esquina = F.Elemento(TTipoElemento::Nivel, "Q", 5, 5, "10");
+    TFlujo* sale = F.Flujo("Sale", esquina, nullptr, 44, 200, 7, "1");
+    auto* baja = new TFlujo(20, 34, esquina, "Baja");
+    baja->SetDefinicion("1");
+    baja->SetDestino(nullptr, {20, 200});
+    baja->ArregloVisual();
+    F.Datos->ListaElementos()->Add(baja);
+    dynamic_cast<TNivelDinamico&>(*esquina).InsOrigFlow(baja);
+    TFlujo* entra = F.Flujo("Entra", nullptr, esquina, 200, 5, 8, "1");
+    Seleccionar(esquina);
+    std::vector<TPunto> extremos;
+    for (TFlujo* f : {sale, baja, entra})
+        extremos.insert(extremos.end(), {f->Canal().POrig, f->Canal().PDest});
+    TOrdenEliminar orden;
+    orden.SetDatosProyecto(F.Datos.get());
+    orden.EjecutarOrden();
+    for (TFlujo* f : {sale, baja, entra}) {
+        SCOPED_TRACE(f->Identificador());
+        const TNube& n = f->Canal();
+        ASSERT_TRUE(n.Origen() == nullptr && n.Destino() == nullptr);
+        for (const TRectangulo& r : {n.FROrig, n.FRDest})
+            EXPECT_TRUE(r.Left >= 5 && r.Top >= 5) << r.Left << "," << r.Top;
+    }
+    orden.DeshacerOrden();
+    const std::string vuelta = F.Foto();
+    for (const char* unido : {"Sale: Q>-", "Baja: Q>-", "Entra: ->Q", "Q in Entra out Sale Baja"})
+        EXPECT_NE(vuelta.find(unido), std::string::npos) << vuelta;
+    std::vector<TPunto> vueltos;
+    for (TFlujo* f : {sale, baja, entra})
+        vueltos.insert(vueltos.end(), {f->Canal().POrig, f->Canal().PDest});
+    EXPECT_EQ(vueltos, extremos);
+}
+
 TEST_F(OrdenesEdicion, BorrarUnNivelConSuPropioFlujoYDeshacerLoDejaUnaSolaVez)
 {
     // S leaves P and comes back into it.
