@@ -593,6 +593,7 @@ void TNivel::MoverOrigenFlujoSalida(TFlujo& Flujo, int32_t dx, int32_t dy)
     c.CalcFlagsDir();
     c.AjustarExtremos();
     c.CalcularPuntosCalientes();
+    c.MeterNubesEnLienzo();
 }
 
 void TNivel::MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy)
@@ -611,6 +612,7 @@ void TNivel::MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy)
     c.CalcFlagsDir();
     c.AjustarExtremos();
     c.CalcularPuntosCalientes();
+    c.MeterNubesEnLienzo();
 }
 
 void TNivel::CentrarFlujos()

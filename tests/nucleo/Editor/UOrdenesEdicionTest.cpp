@@ -382,6 +382,25 @@ TEST_F(OrdenesEdicion, MoverNoPasaElBordeYElNivelLlevaSusFlujos)
     EXPECT_EQ(sector->MovePtSector(), (TPunto{200, 250}));
 }
 
+// A level pushed against the canvas's edge carries the clouds of its flows along; none goes
+// past the edge (the level fed from the left has no room left there: its cloud comes in).
+TEST_F(OrdenesEdicion, UnNivelLlevadoAlBordeNoSacaDelLienzoLasNubesDeSusFlujos)
+{
+    const std::pair<int32_t, int32_t> movimientos[] = {{-320, 0}, {0, -200}, {-400, -300}};
+    for (const auto& [dx, dy] : movimientos) {
+        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+        TOrdenMover orden({P}, dx, dy);
+        orden.EjecutarOrden();
+        for (TFlujo* f : {E, S}) {
+            const TNube& n = f->Canal();
+            const TRectangulo& nube = n.Origen() ? n.FRDest : n.FROrig;
+            EXPECT_TRUE(nube.Left >= 5 && nube.Top >= 5)
+                << f->Identificador() << " " << nube.Left << "," << nube.Top;
+        }
+        orden.DeshacerOrden();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Properties
 
