@@ -586,6 +586,20 @@ TEST_F(UPrincipalEdicion, LaBarraDeSectorMuestraElDiagramaQueQuedaDelante)
     EXPECT_EQ(causal->FormaSector, TDrawingTool::dtRectangle);
 }
 
+TEST_F(UPrincipalEdicion, UnFlujoDibujadoEnLaEsquinaDejaSusNubesALaVista)
+{
+    // Drawn from the canvas's top-left corner, rightwards and downwards.
+    const std::pair<QPoint, QPoint> trazos[] = {{{6, 6}, {250, 6}}, {{6, 6}, {6, 250}}};
+    int n = 0;
+    for (const auto& [desde, hasta] : trazos) {
+        auto* f = dynamic_cast<TFlujo*>(DibujarFlujo(desde, hasta, "F" + std::to_string(++n)));
+        ASSERT_NE(f, nullptr);
+        const TNube& c = f->Canal();
+        for (const TRectangulo& r : {c.FROrig, c.FRDest})
+            EXPECT_TRUE(r.Left >= 5 && r.Top >= 5) << n << ": " << r.Left << "," << r.Top;
+    }
+}
+
 using UPrincipalEjecutar = TVentanaActiva;
 
 TEST_F(UPrincipalEjecutar, UnProyectoNuevoMuestraSuDiagramaDelanteConSuPagina)
