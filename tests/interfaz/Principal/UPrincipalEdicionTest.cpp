@@ -559,13 +559,15 @@ TEST_F(UPrincipalEdicion, LaBarraDeSectorMuestraElDiagramaQueQuedaDelante)
         TEstiloPluma Estilo;
     };
     const TAspecto forrester{Forrester().Ventana(), "TBnCirculo", 3, TEstiloPluma::psSolid};
-    const TAspecto influencias{Proyecto().Influencias()->Ventana(), "TBnCuadrado", 1, TEstiloPluma::psDot};
+    const TAspecto influencias{Proyecto().Influencias()->Ventana(), "TBnCuadrado", 1,
+                               TEstiloPluma::psDot};
     // The diagram in front, by the Window menu's keys both ways, shows its own sector's look.
     Ventana->Activar(Forrester().Ventana());
     Lienzo()->setFocus();
-    const std::pair<Qt::KeyboardModifiers, const char*> pasos[] = {
-        {Qt::NoModifier, "F6"}, {Qt::NoModifier, "F6"}, {Qt::ShiftModifier, "Shift+F6"},
-        {Qt::ShiftModifier, "Shift+F6"}};
+    const std::pair<Qt::KeyboardModifiers, const char*> pasos[] = {{Qt::NoModifier, "F6"},
+                                                                   {Qt::NoModifier, "F6"},
+                                                                   {Qt::ShiftModifier, "Shift+F6"},
+                                                                   {Qt::ShiftModifier, "Shift+F6"}};
     for (const auto& [modificador, nombre] : pasos) {
         SCOPED_TRACE(nombre);
         const QWidget* antes = Ventana->VentanaActiva();

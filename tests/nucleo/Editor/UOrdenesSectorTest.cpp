@@ -139,8 +139,8 @@ TEST(OrdenMoverNube, UnaNubeLlevadaAlBordeQuedaEnteraEnElLienzo)
         orden.SetDonde(c.Donde);
         orden.SetListaElementos(static_cast<TListaElementos*>(d.D.ListaElementos()));
         Arrastrar(orden, {origen ? nube.POrig : nube.PDest, {200, 200}, c.Hasta});
-        for (const auto& [r, unido] : {std::pair{&nube.FROrig, nube.Origen()},
-                                       std::pair{&nube.FRDest, nube.Destino()}}) {
+        for (const auto& [r, unido] :
+             {std::pair{&nube.FROrig, nube.Origen()}, std::pair{&nube.FRDest, nube.Destino()}}) {
             if (!unido) {
                 EXPECT_TRUE(r->Left >= 5 && r->Top >= 5) << r->Left << "," << r->Top;
             }
