@@ -6,7 +6,10 @@
 #include "Principal/UVentanasProyecto.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <memory>
 
 template <class I, class E, class M> QWidget* TVentanaDiagrama<I, E, M>::Ventana()
 {
@@ -132,11 +135,31 @@ template <class I, class E, class M> QMdiSubWindow* TVentanaDiagrama<I, E, M>::E
         return nullptr;
     FEnganchada = sub;
     QObject::connect(sub, &QMdiSubWindow::windowStateChanged, FVentana.data(),
-                     [this](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
+                     [this, sub](Qt::WindowStates Antes, Qt::WindowStates Ahora) {
                          if (!(Antes & Qt::WindowActive) && (Ahora & Qt::WindowActive))
-                             Activar();
+                             ActivarCuandoEsteDelante(sub);
                      });
     return sub;
+}
+
+template <class I, class E, class M>
+void TVentanaDiagrama<I, E, M>::ActivarCuandoEsteDelante(QMdiSubWindow* Sub)
+{
+    QMdiArea* area = Sub->mdiArea();
+    if (!area || area->currentSubWindow() == Sub) {
+        Activar();
+        return;
+    }
+    // This window hears of its activation before the area does (it was hooked when its
+    // frame took it, before the area hooked the frame): what Activar sends is read through
+    // the area's window in front, so it waits for the area's word, given in the same call.
+    auto conexion = std::make_shared<QMetaObject::Connection>();
+    *conexion = QObject::connect(area, &QMdiArea::subWindowActivated, FVentana.data(),
+                                 [this, Sub, conexion](QMdiSubWindow* Delante) {
+                                     QObject::disconnect(*conexion);
+                                     if (Delante == Sub)
+                                         Activar();
+                                 });
 }
 
 template <class I, class E, class M> bool TVentanaDiagrama<I, E, M>::FocoEnDiagrama() const

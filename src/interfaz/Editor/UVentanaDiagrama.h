@@ -61,5 +61,8 @@ protected:
     TMapa* FMapa = nullptr;
 
 private:
+    /// Activar, once the area too has Sub in front.
+    void ActivarCuandoEsteDelante(QMdiSubWindow* Sub);
+
     QPointer<QMdiSubWindow> FEnganchada;
 };

@@ -249,6 +249,9 @@ public:
     /// cloud's band, then places the clouds.
     void AjustarExtremos();
     void UbicarNubes();
+    /// Moves each end without an element, with its cloud, inward just as far as the cloud
+    /// needs to lie wholly on the canvas; the geometry is worked out again, hot spots too.
+    void MeterNubesEnLienzo();
     /// The 9 x 9 hot spots and the hit areas of the segments.
     void CalcularPuntosCalientes();
     void HacerCalculosInternos(bool CalcularHotSpots);

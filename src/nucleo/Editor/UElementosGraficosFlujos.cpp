@@ -243,6 +243,24 @@ void TNube::UbicarNubes()
     }
 }
 
+void TNube::MeterNubesEnLienzo()
+{
+    const auto falta = [](const TRectangulo& R) {
+        return TPunto{std::max(0, kEsquinaMinima - R.Left), std::max(0, kEsquinaMinima - R.Top)};
+    };
+    // An end moved inward may turn the pipe, and its cloud then lies on another side: a few
+    // rounds settle it, as every move is inward and no longer than a cloud's side.
+    for (int vuelta = 0; vuelta < 4; ++vuelta) {
+        const TPunto o = Origen() ? TPunto{} : falta(FGeometria.FROrig);
+        const TPunto d = Destino() ? TPunto{} : falta(FGeometria.FRDest);
+        if (o == TPunto{} && d == TPunto{})
+            return;
+        MoverOrigen(o.X, o.Y);
+        MoverDestino(d.X, d.Y);
+        HacerCalculosInternos(true);
+    }
+}
+
 void TNube::CalcularPuntosCalientes()
 {
     Graficas().Sellar();
@@ -575,6 +593,7 @@ void TNivel::MoverOrigenFlujoSalida(TFlujo& Flujo, int32_t dx, int32_t dy)
     c.CalcFlagsDir();
     c.AjustarExtremos();
     c.CalcularPuntosCalientes();
+    c.MeterNubesEnLienzo();
 }
 
 void TNivel::MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy)
@@ -593,6 +612,7 @@ void TNivel::MoverDestinoFlujoEntrada(TFlujo& Flujo, int32_t dx, int32_t dy)
     c.CalcFlagsDir();
     c.AjustarExtremos();
     c.CalcularPuntosCalientes();
+    c.MeterNubesEnLienzo();
 }
 
 void TNivel::CentrarFlujos()

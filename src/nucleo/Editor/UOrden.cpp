@@ -202,12 +202,14 @@ void SoltarFlujosDeNivel(TNivelDinamico& Nivel, TObjetosSacados& Sacados, bool S
             continue;
         TNube& c = f->Canal();
         c.HacerCalculosInternos(true);
+        c.MeterNubesEnLienzo();
         const TRectangulo& nube = s.EsDestino ? c.FRDest : c.FROrig;
         const auto tapada = std::find_if(nubes.begin(), nubes.end(),
                                          [&](const TRectangulo& r) { return SeCruzan(r, nube); });
         if (tapada != nubes.end()) {
             RetirarExtremo(c, s.EsDestino, *tapada);
             c.HacerCalculosInternos(true);
+            c.MeterNubesEnLienzo();
         }
         f->Centrar();
         nubes.push_back(s.EsDestino ? c.FRDest : c.FROrig);

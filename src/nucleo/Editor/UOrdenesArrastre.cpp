@@ -167,6 +167,7 @@ void TOrdenArrastrarFlujo::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
         FFlujoArrastre->SetOrigen(e, {X, Y});
         FFlujoArrastre->SetDestino(nullptr, {X, Y});
         FFlujoArrastre->Canal().HacerCalculosInternos(false);
+        FFlujoArrastre->Canal().MeterNubesEnLienzo();
         FFlujoArrastre->Centrar();
         FFlujo = FFlujoArrastre;
         break;
@@ -174,8 +175,13 @@ void TOrdenArrastrarFlujo::Arrastrar(TEstadoArrastre Estado, int32_t X, int32_t 
         if (!FFlujoArrastre)
             break;
         FFlujoArrastre->Canal().ChangePosClickDest({X, Y});
+        // A free origin starts again from the press: its cloud's room depends on the way
+        // the pipe now runs.
+        if (!FFlujoArrastre->Canal().Origen())
+            FFlujoArrastre->SetOrigen(nullptr, {XInicial, YInicial});
         FFlujoArrastre->SetDestino(e, {X, Y});
         FFlujoArrastre->Canal().HacerCalculosInternos(true);
+        FFlujoArrastre->Canal().MeterNubesEnLienzo();
         FFlujoArrastre->Centrar();
         FFlujo = FFlujoArrastre;
         break;

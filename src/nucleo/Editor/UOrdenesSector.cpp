@@ -68,6 +68,7 @@ void PonerExtremo(TNube& Nube, TCuadroEnNube Donde, TElemento* Elemento, TPunto 
     }
     Nube.CalcFlagsDir();
     Nube.HacerCalculosInternos(true);
+    Nube.MeterNubesEnLienzo();
     flujo.Centrar();
 }
 
@@ -112,6 +113,14 @@ void TOrdenMoverNube::EjecutarOrden()
             break;
         }
     }
+    // The other end, when free, starts each step where it was: it moves only as far as its
+    // cloud needs to stay on the canvas for this step's pipe, and a redo gives the same.
+    if (FDonde == TCuadroEnNube::cnDestino && !nube->Origen())
+        nube->MoverOrigen(FFormaAnterior.POrig.X - nube->POrig.X,
+                          FFormaAnterior.POrig.Y - nube->POrig.Y);
+    else if (FDonde == TCuadroEnNube::cnOrigen && !nube->Destino())
+        nube->MoverDestino(FFormaAnterior.PDest.X - nube->PDest.X,
+                           FFormaAnterior.PDest.Y - nube->PDest.Y);
     TElemento* encima =
         FListaElementos ? FListaElementos->ElementoClic(FPosicion.X, FPosicion.Y) : nullptr;
     if (!PuedeRecibirExtremo(encima, FDonde, nube->FlujoPadre()))

@@ -82,8 +82,8 @@ TPropiedadesGraficas::TPropiedadesGraficas(int32_t X, int32_t Y, TTipoElemento A
 {
     TVariablesGraficas& v = FVariables;
     v.SetTipo(ATipo);
-    v.Rct.Left = X > 4 ? std::min(X, kLimiteCoordenada) : 5;
-    v.Rct.Top = Y > 4 ? std::min(Y, kLimiteCoordenada) : 5;
+    v.Rct.Left = std::clamp(X, kEsquinaMinima, kLimiteCoordenada);
+    v.Rct.Top = std::clamp(Y, kEsquinaMinima, kLimiteCoordenada);
     v.SetTamano(100);
     v.RctName = {};
     v.IsSelected = false;

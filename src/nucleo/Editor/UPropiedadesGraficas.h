@@ -34,6 +34,8 @@ inline constexpr TColor ColorElementoFallido = 2829269;
 /// Stored coordinates and sizes are kept within this distance of 0, so that sums of a position
 /// and a size, and their zoomed values, never overflow.
 inline constexpr int32_t kLimiteCoordenada = 100000000;
+/// The canvas's edge: the smallest coordinate of an element's corner, and of anything drawn.
+inline constexpr int32_t kEsquinaMinima = 5;
 
 // ---------------------------------------------------------------------------------------------
 // Change stamps

@@ -16,7 +16,7 @@ namespace {
 
 // Rectangles below are corners, right and bottom exclusive.
 
-constexpr int32_t kMargen = 5;            // the canvas's edge: the factory's smallest corner
+constexpr int32_t kMargen = kEsquinaMinima;
 constexpr int32_t kHueco = 10;            // kept between what is made and what stands near
 constexpr int32_t kLargoMinimoFlujo = 80; // a level's edge to a free end: room for the valve
 constexpr int32_t kLargoFlujo = 100;      // a free end not asked for by the flow's place

@@ -18,6 +18,7 @@
 #include "Influencias/UElementosInfluencia.h"
 #include "Influencias/UFormInfluencias.h"
 #include "Influencias/UVistasInfluenciaQt.h"
+#include "Principal/UCombos.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -526,6 +527,79 @@ TEST_F(UPrincipalEdicion, LasOrdenesDeDiagramaNoAlcanzanElDiagramaOculto)
     Lienzo()->setFocus();
     Tecla(Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(busquedas, 1);
+}
+
+TEST_F(UPrincipalEdicion, LaBarraDeSectorMuestraElDiagramaQueQuedaDelante)
+{
+    Editor().SetElementoSeleccionado(TTipoElemento::Sector);
+    Arrastrar({300, 250}, {500, 400});
+    ASSERT_EQ(Datos().ListaSector()->Count(), 1);
+    auto* deForrester = dynamic_cast<TSector*>(Datos().ListaSector()->Get(0));
+    ASSERT_NE(deForrester, nullptr);
+    deForrester->FormaSector = TDrawingTool::dtEllipse;
+    deForrester->AnchoPluma = 3;
+    deForrester->TipoPluma = TEstiloPluma::psSolid;
+    deForrester->SetSelected(true);
+    auto& datos = dynamic_cast<TDatosProyectoInfluencia&>(Datos());
+    auto* causal = new TSectorInfluencia(40, 40, "Sector_1", TPropiedadesSector{});
+    datos.ListaSectorI()->Add(causal);
+    causal->FormaSector = TDrawingTool::dtRectangle;
+    causal->AnchoPluma = 1;
+    causal->TipoPluma = TEstiloPluma::psDot;
+    ObtenerVariablesGraficas(causal)->IsSelected = true;
+
+    auto* estilo = Ventana->findChild<Tpenstylecombo*>("PCsSector");
+    auto* ancho = Ventana->findChild<Tpenwidthcombo*>("PWcSector");
+    ASSERT_TRUE(estilo && ancho);
+    QToolBar* barra = Ventana->BarraHerramientas(QStringLiteral("TBSector"));
+    struct TAspecto {
+        QWidget* Diagrama;
+        const char* Forma;
+        int Ancho;
+        TEstiloPluma Estilo;
+    };
+    const TAspecto forrester{Forrester().Ventana(), "TBnCirculo", 3, TEstiloPluma::psSolid};
+    const TAspecto influencias{Proyecto().Influencias()->Ventana(), "TBnCuadrado", 1,
+                               TEstiloPluma::psDot};
+    // The diagram in front, by the Window menu's keys both ways, shows its own sector's look.
+    Ventana->Activar(Forrester().Ventana());
+    Lienzo()->setFocus();
+    const std::pair<Qt::KeyboardModifiers, const char*> pasos[] = {{Qt::NoModifier, "F6"},
+                                                                   {Qt::NoModifier, "F6"},
+                                                                   {Qt::ShiftModifier, "Shift+F6"},
+                                                                   {Qt::ShiftModifier, "Shift+F6"}};
+    for (const auto& [modificador, nombre] : pasos) {
+        SCOPED_TRACE(nombre);
+        const QWidget* antes = Ventana->VentanaActiva();
+        Tecla(Qt::Key_F6, modificador);
+        ASSERT_NE(Ventana->VentanaActiva(), antes);
+        const TAspecto& a =
+            Ventana->VentanaActiva() == forrester.Diagrama ? forrester : influencias;
+        ASSERT_EQ(Ventana->VentanaActiva(), a.Diagrama);
+        EXPECT_TRUE(barra->isVisibleTo(Ventana.get()));
+        EXPECT_TRUE(Ventana->Accion(QString::fromLatin1(a.Forma))->isChecked()) << a.Forma;
+        EXPECT_EQ(ancho->Selection(), a.Ancho);
+        EXPECT_EQ(estilo->Selection(), static_cast<int>(a.Estilo));
+    }
+    // And the bar's buttons act on that diagram alone.
+    ASSERT_EQ(Ventana->VentanaActiva(), Forrester().Ventana());
+    Ventana->Accion("TBnRectBorde")->trigger();
+    EXPECT_EQ(deForrester->FormaSector, TDrawingTool::dtRoundRect);
+    EXPECT_EQ(causal->FormaSector, TDrawingTool::dtRectangle);
+}
+
+TEST_F(UPrincipalEdicion, UnFlujoDibujadoEnLaEsquinaDejaSusNubesALaVista)
+{
+    // Drawn from the canvas's top-left corner, rightwards and downwards.
+    const std::pair<QPoint, QPoint> trazos[] = {{{6, 6}, {250, 6}}, {{6, 6}, {6, 250}}};
+    int n = 0;
+    for (const auto& [desde, hasta] : trazos) {
+        auto* f = dynamic_cast<TFlujo*>(DibujarFlujo(desde, hasta, "F" + std::to_string(++n)));
+        ASSERT_NE(f, nullptr);
+        const TNube& c = f->Canal();
+        for (const TRectangulo& r : {c.FROrig, c.FRDest})
+            EXPECT_TRUE(r.Left >= 5 && r.Top >= 5) << n << ": " << r.Left << "," << r.Top;
+    }
 }
 
 using UPrincipalEjecutar = TVentanaActiva;

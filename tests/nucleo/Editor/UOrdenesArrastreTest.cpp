@@ -232,7 +232,8 @@ TEST_F(OrdenesArrastre, UnFlujoEntreNubeYNivelConservaLaAlturaDelClic)
     for (int32_t d : {-14, -5, 0, 5, 14}) {
         casos.push_back(
             {"de una nube a la izquierda", {-150, d}, {0, 0}, {-150, d}, {-20, d}, true});
-        casos.push_back({"de una nube encima", {d, -150}, {0, 0}, {d, -150}, {d, -15}, false});
+        // The level stands 100 from the canvas's top: the cloud above it fits there.
+        casos.push_back({"de una nube encima", {d, -80}, {0, 0}, {d, -80}, {d, -15}, false});
         casos.push_back({"a una nube a la derecha", {0, d}, {150, d}, {19, d}, {150, d}, true});
         casos.push_back({"a una nube debajo", {d, 0}, {d, 150}, {d, 14}, {d, 150}, false});
     }
@@ -250,6 +251,45 @@ TEST_F(OrdenesArrastre, UnFlujoEntreNubeYNivelConservaLaAlturaDelClic)
             EXPECT_TRUE(n.Recto());
             EXPECT_EQ(n.POrig, mas(k.O));
             EXPECT_EQ(n.PDest, mas(k.D));
+            orden.DeshacerOrden();
+            orden.EjecutarOrden();
+        }
+        orden.DeshacerOrden();
+    }
+}
+
+// A flow drawn by hand near the canvas's top-left corner keeps each of its clouds wholly on the
+// canvas (at the element factory's smallest corner, 5, or beyond): the free end moves inward
+// just as far as its cloud needs, and the pipe stays straight.
+TEST_F(OrdenesArrastre, UnFlujoDibujadoJuntoAlBordeDejaSusNubesEnElLienzo)
+{
+    struct TCaso {
+        const char* Nombre;
+        TPunto Desde, Hasta; // press and release
+        TPunto O, D;         // expected ends
+    };
+    const TCaso casos[] = {
+        {"a la derecha desde la esquina", {10, 10}, {200, 10}, {35, 20}, {200, 20}},
+        {"hacia abajo desde la esquina", {10, 10}, {10, 200}, {20, 35}, {20, 200}},
+        {"a la izquierda hasta el borde", {200, 10}, {12, 10}, {200, 20}, {35, 20}},
+        {"hacia arriba hasta el borde", {10, 200}, {10, 12}, {20, 200}, {20, 35}},
+        {"a la derecha pegado arriba", {150, 3}, {400, 3}, {150, 20}, {400, 20}},
+        {"lejos del borde", {300, 400}, {500, 400}, {300, 400}, {500, 400}},
+    };
+    const auto enLienzo = [](const TRectangulo& R) { return R.Left >= 5 && R.Top >= 5; };
+    for (const TCaso& k : casos) {
+        SCOPED_TRACE(k.Nombre);
+        TOrdenArrastrarFlujo orden;
+        Arrastrar(orden, k.Desde, k.Hasta,
+                  [this](TOrdenArrastrarFlujo& o) { o.SetCreadorElementos(&F.Creador); });
+        ASSERT_TRUE(orden.Ejecutada());
+        for (int vez = 0; vez < 2; ++vez) {
+            const TNube& n = orden.Flujo()->Canal();
+            EXPECT_TRUE(n.Recto());
+            EXPECT_EQ(n.POrig, k.O);
+            EXPECT_EQ(n.PDest, k.D);
+            EXPECT_TRUE(enLienzo(n.FROrig)) << n.FROrig.Left << "," << n.FROrig.Top;
+            EXPECT_TRUE(enLienzo(n.FRDest)) << n.FRDest.Left << "," << n.FRDest.Top;
             orden.DeshacerOrden();
             orden.EjecutarOrden();
         }

@@ -231,6 +231,44 @@ TEST_F(OrdenesEdicion, BorrarUnNivelDejaSusFlujosEnNubesYDeshacerLosUne)
               (std::map<std::string, std::vector<double>>{{"P", kSube}, {"A", kCatorce}}));
 }
 
+// A level against the canvas's top-left corner, its flows leaving and entering it near the
+// corner: the clouds its deletion leaves lie wholly on the canvas, and an undo joins the flows
+// again in exactly their shape.
+TEST_F(OrdenesEdicion, BorrarUnNivelEnLaEsquinaDejaSusNubesEnElLienzo)
+{
+    TElemento* esquina = F.Elemento(TTipoElemento::Nivel, "Q", 5, 5, "10");
+    TFlujo* sale = F.Flujo("Sale", esquina, nullptr, 44, 200, 7, "1");
+    auto* baja = new TFlujo(20, 34, esquina, "Baja");
+    baja->SetDefinicion("1");
+    baja->SetDestino(nullptr, {20, 200});
+    baja->ArregloVisual();
+    F.Datos->ListaElementos()->Add(baja);
+    dynamic_cast<TNivelDinamico&>(*esquina).InsOrigFlow(baja);
+    TFlujo* entra = F.Flujo("Entra", nullptr, esquina, 200, 5, 8, "1");
+    Seleccionar(esquina);
+    std::vector<TPunto> extremos;
+    for (TFlujo* f : {sale, baja, entra})
+        extremos.insert(extremos.end(), {f->Canal().POrig, f->Canal().PDest});
+    TOrdenEliminar orden;
+    orden.SetDatosProyecto(F.Datos.get());
+    orden.EjecutarOrden();
+    for (TFlujo* f : {sale, baja, entra}) {
+        SCOPED_TRACE(f->Identificador());
+        const TNube& n = f->Canal();
+        ASSERT_TRUE(n.Origen() == nullptr && n.Destino() == nullptr);
+        for (const TRectangulo& r : {n.FROrig, n.FRDest})
+            EXPECT_TRUE(r.Left >= 5 && r.Top >= 5) << r.Left << "," << r.Top;
+    }
+    orden.DeshacerOrden();
+    const std::string vuelta = F.Foto();
+    for (const char* unido : {"Sale: Q>-", "Baja: Q>-", "Entra: ->Q", "Q in Entra out Sale Baja"})
+        EXPECT_NE(vuelta.find(unido), std::string::npos) << vuelta;
+    std::vector<TPunto> vueltos;
+    for (TFlujo* f : {sale, baja, entra})
+        vueltos.insert(vueltos.end(), {f->Canal().POrig, f->Canal().PDest});
+    EXPECT_EQ(vueltos, extremos);
+}
+
 TEST_F(OrdenesEdicion, BorrarUnNivelConSuPropioFlujoYDeshacerLoDejaUnaSolaVez)
 {
     // S leaves P and comes back into it.
@@ -342,6 +380,25 @@ TEST_F(OrdenesEdicion, MoverNoPasaElBordeYElNivelLlevaSusFlujos)
     alBorde.EjecutarOrden();
     EXPECT_EQ(sector->OrigenSector(), (TPunto{0, 100}));
     EXPECT_EQ(sector->MovePtSector(), (TPunto{200, 250}));
+}
+
+// A level pushed against the canvas's edge carries the clouds of its flows along; none goes
+// past the edge (the level fed from the left has no room left there: its cloud comes in).
+TEST_F(OrdenesEdicion, UnNivelLlevadoAlBordeNoSacaDelLienzoLasNubesDeSusFlujos)
+{
+    const std::pair<int32_t, int32_t> movimientos[] = {{-320, 0}, {0, -200}, {-400, -300}};
+    for (const auto& [dx, dy] : movimientos) {
+        SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+        TOrdenMover orden({P}, dx, dy);
+        orden.EjecutarOrden();
+        for (TFlujo* f : {E, S}) {
+            const TNube& n = f->Canal();
+            const TRectangulo& nube = n.Origen() ? n.FRDest : n.FROrig;
+            EXPECT_TRUE(nube.Left >= 5 && nube.Top >= 5)
+                << f->Identificador() << " " << nube.Left << "," << nube.Top;
+        }
+        orden.DeshacerOrden();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

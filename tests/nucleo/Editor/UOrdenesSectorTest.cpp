@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,46 @@ TEST(OrdenMoverNube, CadaExtremoSeUneSoloADondePuedeYVuelveAlDeshacer)
         }
         const auto despues = Estado(d.D);
 
+        orden.DeshacerOrden();
+        EXPECT_EQ(Estado(d.D), antes);
+        orden.EjecutarOrden();
+        EXPECT_EQ(Estado(d.D), despues);
+    }
+}
+
+TEST(OrdenMoverNube, UnaNubeLlevadaAlBordeQuedaEnteraEnElLienzo)
+{
+    struct Caso {
+        const char* Nombre;
+        TCuadroEnNube Donde;
+        TPunto Hasta;
+    };
+    const Caso casos[] = {
+        {"origin of the delay's inflow to the left edge", TCuadroEnNube::cnOrigen, {8, 465}},
+        {"origin of the delay's inflow to the corner", TCuadroEnNube::cnOrigen, {1, 1}},
+        {"destination of the delay's inflow, freed at the top", TCuadroEnNube::cnDestino, {300, 2}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        TDiagramaPrueba d;
+        TNube& nube = d.G->Canal();
+        const bool origen = c.Donde == TCuadroEnNube::cnOrigen;
+        const auto antes = Estado(d.D);
+        TOrdenMoverNube orden;
+        orden.SetObjeto(&nube);
+        orden.SetDonde(c.Donde);
+        orden.SetListaElementos(static_cast<TListaElementos*>(d.D.ListaElementos()));
+        Arrastrar(orden, {origen ? nube.POrig : nube.PDest, {200, 200}, c.Hasta});
+        for (const auto& [r, unido] :
+             {std::pair{&nube.FROrig, nube.Origen()}, std::pair{&nube.FRDest, nube.Destino()}}) {
+            if (!unido) {
+                EXPECT_TRUE(r->Left >= 5 && r->Top >= 5) << r->Left << "," << r->Top;
+            }
+        }
+        // The end is no further in than its cloud needs.
+        const TPunto fin = origen ? nube.POrig : nube.PDest;
+        EXPECT_LE(std::abs(fin.X - c.Hasta.X) + std::abs(fin.Y - c.Hasta.Y), 2 * 31);
+        const auto despues = Estado(d.D);
         orden.DeshacerOrden();
         EXPECT_EQ(Estado(d.D), antes);
         orden.EjecutarOrden();
