@@ -1,6 +1,7 @@
 #include "Principal/UPrincipal.h"
 
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
+#include "Animador/UFormProyectosAnim.h"
 #include "Animador/UVentanaResultado.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UAyudaContextual.h"
@@ -300,6 +301,12 @@ const char* const kConDiagrama[] = {"mnuBuscarElemento", "SeleccionarTodo1", "TB
                                     "TBnRectBorde", "TBnCuadrado", "TBnColor", "ToolButton1"};
 // What acts on the result window in front.
 const char* const kConResultados[] = {"Propiedadesdelapresentacin1", "EliminarVentana1"};
+// Why those, the run's commands and the run's scenario stop while the list is in front.
+const char* const kAyudaListaAlFrente =
+    "no actúa sobre la lista de animadores; traiga al frente una ventana de resultados (un "
+    "clic en ella, o elíjala en la lista y use \"Correr Animador\").";
+// Where an action keeps its own tip while another one explains why it is disabled.
+const char* const kPropiedadAyudaPropia = "AyudaPropia";
 
 QIcon IconoEstandar(QStyle::StandardPixmap Cual)
 {
@@ -1464,7 +1471,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
                           : QString::fromUtf8(h.Texto) + QStringLiteral(": ") +
                                 DeWin1252(TextoDiagramaConservado()));
     }
-    if (!resultados)
+    const bool lista = resultados && ListaAlFrente();
+    if (!resultados || lista)
         for (const char* n : kSimulacion)
             Accion(QString::fromLatin1(n))->setEnabled(false);
     if (forrester)
@@ -1485,7 +1493,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     // The pen combos of the sector bar, too.
     BarraHerramientas(QStringLiteral("TBSector"))->setEnabled(forrester || influencias);
     for (const char* n : kConResultados)
-        Accion(QString::fromLatin1(n))->setEnabled(resultados);
+        Accion(QString::fromLatin1(n))->setEnabled(resultados && !lista);
+    ExplicarOrdenesDeResultados(lista);
     Accion(QStringLiteral("Eliminar1"))->setEnabled(forrester || influencias);
     // The influence diagram keeps no undo history.
     if (!forrester)
@@ -1522,13 +1531,38 @@ void TFormPrincipal::ActualizarBotonesSimulacion()
     const bool pausar = estado == 1;
     const bool parar = estado == 1 || estado == 2;
     const bool paso = estado == 2 || estado == 3;
-    const bool resultados = FTipoVentana == 1;
+    const bool lista = FTipoVentana == 1 && ListaAlFrente();
+    const bool resultados = FTipoVentana == 1 && !lista;
     Accion(QStringLiteral("Ejecutar1"))->setEnabled((resultados && iniciar) || FTipoVentana == 0);
     Accion(QStringLiteral("Pausar1"))->setEnabled(resultados && pausar);
     Accion(QStringLiteral("Parar1"))->setEnabled(resultados && parar);
     Accion(QStringLiteral("Paso1"))->setEnabled(resultados && paso);
     Accion(QStringLiteral("CondicionesdeSimulacin1"))->setEnabled(resultados);
     Accion(QStringLiteral("ModificarVariables1"))->setEnabled(resultados);
+    ExplicarOrdenesDeResultados(lista);
+}
+
+bool TFormPrincipal::ListaAlFrente() const
+{
+    return qobject_cast<const TFormProyectosAnim*>(VentanaActiva()) != nullptr;
+}
+
+void TFormPrincipal::ExplicarOrdenesDeResultados(bool Lista)
+{
+    auto explicar = [Lista](QAction* A) {
+        QVariant propia = A->property(kPropiedadAyudaPropia);
+        if (!propia.isValid()) {
+            propia = A->toolTip();
+            A->setProperty(kPropiedadAyudaPropia, propia);
+        }
+        A->setToolTip(Lista ? propia.toString() + QStringLiteral(": ") +
+                                  QString::fromUtf8(kAyudaListaAlFrente)
+                            : propia.toString());
+    };
+    for (const char* n : kSimulacion)
+        explicar(Accion(QString::fromLatin1(n)));
+    for (const char* n : kConResultados)
+        explicar(Accion(QString::fromLatin1(n)));
 }
 
 void TFormPrincipal::LlenarComboEscenarios(QComboBox* Combo)
@@ -1564,9 +1598,11 @@ void TFormPrincipal::ActualizarEscenarios()
 {
     // Refused openly rather than taken and ignored.
     const bool propios = CorreSusPropiosEscenarios(VentanaActiva());
+    const bool lista = FTipoVentana == 1 && ListaAlFrente();
     const QString ayuda =
-        QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
-    FCBEscenario->setEnabled(!propios);
+        lista ? QStringLiteral("Escenario de la corrida: ") + QString::fromUtf8(kAyudaListaAlFrente)
+              : QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
+    FCBEscenario->setEnabled(!propios && !lista);
     FCBEscenario->setToolTip(ayuda);
     FCBEscenario->setStatusTip(ayuda);
     FCBEscenario->setAccessibleDescription(ayuda);

@@ -137,6 +137,11 @@ private:
     void CambiarTipoVentana(int Tipo);
     void MostrarHerramienta(int Tipo);
     void ActualizarBotonesSimulacion();
+    /// True when the "Animadores" list is the window in front: the commands of a result
+    /// window have none to act on then.
+    bool ListaAlFrente() const;
+    /// The tips of the result window's commands: their own, or why the list in front stops them.
+    void ExplicarOrdenesDeResultados(bool Lista);
     void ActualizarBotonesVista();
     void ActualizarEscenarios();
     void LlenarComboEscenarios(QComboBox* Combo);

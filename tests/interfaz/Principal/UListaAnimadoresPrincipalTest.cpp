@@ -1,0 +1,109 @@
+// The main window with the "Animadores" list or a window that is not maximized in front: its
+// commands act on what is in front or say why they cannot, and its title names it.
+#include "ApoyoPrimeraHora.h"
+
+#include "Animador/UFormProyectosAnim.h"
+#include "Comunes/UMensaje.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace {
+
+class UListaAnimadoresPrincipal : public TPrimeraHoraBase {
+protected:
+    /// A new project with one graph window, then the list opened over it from Ver > Animadores
+    /// and its graph's row clicked, in the active main window.
+    TFormProyectosAnim* ListaSobreUnGraficador()
+    {
+        Ventana->Accion("Nuevoproyecto1")->trigger();
+        Ventana->Accion("NuevaVentana1")->trigger();
+        EXPECT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+        Ventana->Accion("Animadores1")->trigger();
+        auto* lista = Ventana->AreaHijas()->findChild<TFormProyectosAnim*>();
+        if (!lista)
+            return nullptr;
+        Ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Ventana.get()));
+        QTreeWidget* filas = lista->LVFormularios;
+        QTreeWidgetItem* fila = filas->topLevelItem(0);
+        if (!fila)
+            return nullptr;
+        QTest::mouseClick(filas->viewport(), Qt::LeftButton, {},
+                          filas->visualItemRect(fila).center());
+        return lista;
+    }
+    QWidget* Grafica() { return dynamic_cast<QWidget*>(Resultados()->Manejador().Ventana(0)); }
+    /// The graph window clicked inside, as the user brings it to the front.
+    void ClicEnLaGrafica()
+    {
+        QWidget* g = Grafica();
+        QWidget* dentro = g->childAt(g->rect().center());
+        QTest::mouseClick(dentro ? dentro : g, Qt::LeftButton, {},
+                          (dentro ? dentro : g)->rect().center());
+    }
+    QMdiSubWindow* Frente() const { return Ventana->AreaHijas()->currentSubWindow(); }
+    QComboBox* EscenarioCorrida() const
+    {
+        return Ventana->findChild<QComboBox*>(QStringLiteral("CBEscenario"));
+    }
+};
+
+// What acts on the result window in front: with the list in front there is none.
+const char* const kDeLaVentanaDeResultados[] = {
+    "Propiedadesdelapresentacin1", "EliminarVentana1", "Ejecutar1", "Pausar1", "Parar1",
+    "Paso1", "CondicionesdeSimulacin1", "ModificarVariables1"};
+
+}  // namespace
+
+TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApaganYDicenPorQue)
+{
+    TFormProyectosAnim* lista = ListaSobreUnGraficador();
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(Frente()->widget(), lista);
+    ASSERT_TRUE(lista->isAncestorOf(QApplication::focusWidget()));
+
+    auto comprobarApagadas = [&] {
+        for (const char* n : kDeLaVentanaDeResultados) {
+            SCOPED_TRACE(n);
+            QAction* a = Ventana->Accion(QString::fromLatin1(n));
+            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->toolTip().contains(QStringLiteral("lista de animadores")))
+                << a->toolTip().toStdString();
+        }
+        // The run's scenario belongs to a result window too.
+        EXPECT_FALSE(EscenarioCorrida()->isEnabled());
+        EXPECT_TRUE(EscenarioCorrida()->toolTip().contains(QStringLiteral("lista de animadores")))
+            << EscenarioCorrida()->toolTip().toStdString();
+    };
+    comprobarApagadas();
+    // A state message of a run, or a save, changes nothing of that.
+    for (int id : {4, 5}) {
+        TMensaje m = CrearMensaje(id, 1, 0, nullptr);
+        Ventana->RecibirMensaje(m);
+    }
+    comprobarApagadas();
+    // F9 and a click on the properties in the menu do nothing that could be missed: no dialog
+    // opens, no window is removed and the list stays in front.
+    QTest::keyClick(Ventana->windowHandle(), Qt::Key_F9);
+    Ventana->Accion("Propiedadesdelapresentacin1")->trigger();
+    Ventana->Accion("EliminarVentana1")->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Resultados()->Manejador().NumVentanas(), 1);
+    EXPECT_EQ(Frente()->widget(), lista);
+
+    // The graph window in front again: its commands act, with their own tips.
+    ClicEnLaGrafica();
+    ASSERT_EQ(Frente()->widget(), Grafica());
+    for (const char* n : {"Propiedadesdelapresentacin1", "EliminarVentana1",
+                          "CondicionesdeSimulacin1", "ModificarVariables1"}) {
+        SCOPED_TRACE(n);
+        QAction* a = Ventana->Accion(QString::fromLatin1(n));
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_FALSE(a->toolTip().contains(QStringLiteral("lista de animadores")));
+    }
+    EXPECT_EQ(Ventana->Accion("Ejecutar1")->toolTip(), QStringLiteral("Iniciar/Reanudar"));
+    EXPECT_TRUE(EscenarioCorrida()->isEnabled());
+    EXPECT_FALSE(EscenarioCorrida()->toolTip().contains(QStringLiteral("lista de animadores")));
+}
