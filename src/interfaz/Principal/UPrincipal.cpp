@@ -232,6 +232,9 @@ std::optional<int> TServicioDialogosQt::PedirZoom(int Porcentaje)
 
 namespace {
 
+/// The main window's caption, before the name of a window in front.
+constexpr const char* kTituloAplicacion = "Tarvesino";
+
 /// The help context of the manual's contents (its page of the main window).
 constexpr int32_t kContextoContenido = 1000;
 
@@ -453,7 +456,7 @@ TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
         Dialogos = FDialogosPropios.get();
     }
     FDialogos = Dialogos;
-    setWindowTitle(QStringLiteral("Tarvesino"));
+    setWindowTitle(QString::fromLatin1(kTituloAplicacion));
     FArea = new QMdiArea(this);
     FArea->setObjectName(QStringLiteral("AreaHijas"));
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -1056,6 +1059,7 @@ void TFormPrincipal::Activar(QWidget* Ventana)
 
 void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
 {
+    ActualizarTitulo();
     if (!FTarvesino)
         return;
     QWidget* w = Ventana ? Ventana->widget() : nullptr;
@@ -1075,6 +1079,25 @@ void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
     }
     TMensaje m = CrearMensaje(2, tipo, 0, nullptr);
     RecibirMensaje(m);
+}
+
+void TFormPrincipal::ActualizarTitulo()
+{
+    QString titulo = QString::fromLatin1(kTituloAplicacion);
+    const QList<QMdiSubWindow*> hijas = FArea->subWindowList();
+    const bool maximizada = std::any_of(hijas.begin(), hijas.end(), [](QMdiSubWindow* Sub) {
+        return Sub->isVisible() && Sub->isMaximized() && !Sub->isMinimized();
+    });
+    const QMdiSubWindow* frente = FArea->currentSubWindow();
+    if (maximizada && frente && !frente->windowTitle().isEmpty())
+        titulo = QStringLiteral("%1 - [%2]").arg(titulo, frente->windowTitle());
+    if (windowTitle() == titulo)
+        return;
+    // A maximized child writes its own name into this title whenever it changes, even with
+    // another window in front of it; the title here names the window in front instead.
+    for (QMdiSubWindow* sub : hijas)
+        removeEventFilter(sub);
+    setWindowTitle(titulo);
 }
 
 /// The child windows that are shown and not minimized, in the area's order.
@@ -1308,6 +1331,18 @@ void TFormPrincipal::SeleccionElementoInf(int Tipo)
 
 bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    // A child maximized, restored, shown, hidden or renamed changes what the title names.
+    switch (Evento->type()) {
+    case QEvent::WindowStateChange:
+    case QEvent::WindowTitleChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(Objeto); sub && sub->mdiArea() == FArea)
+            ActualizarTitulo();
+        break;
+    default:
+        break;
+    }
     // Ctrl held while a tool is chosen keeps the tool; any key released forgets it.
     if (Evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Control)
@@ -1316,6 +1351,14 @@ bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
              !static_cast<QKeyEvent*>(Evento)->isAutoRepeat())
         FControlActivado = false;
     return QMainWindow::eventFilter(Objeto, Evento);
+}
+
+void TFormPrincipal::changeEvent(QEvent* Evento)
+{
+    QMainWindow::changeEvent(Evento);
+    // After a maximized child wrote its name here: the window in front is named instead.
+    if (Evento->type() == QEvent::WindowTitleChange && FArea)
+        ActualizarTitulo();
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* Evento)

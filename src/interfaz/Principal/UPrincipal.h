@@ -113,6 +113,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
@@ -152,6 +153,8 @@ private:
     void RefrescarEdicionActiva();
     void ActualizarMenuVentana();
     void SubVentanaActivada(QMdiSubWindow* Ventana);
+    /// The program's name, and while a child window is maximized the name of the one in front.
+    void ActualizarTitulo();
     void CambioEstiloPluma();
     void CambioAnchoPluma();
 

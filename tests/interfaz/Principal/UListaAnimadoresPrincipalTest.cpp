@@ -43,6 +43,7 @@ protected:
         QTest::mouseClick(dentro ? dentro : g, Qt::LeftButton, {},
                           (dentro ? dentro : g)->rect().center());
     }
+    std::string Titulo() const { return Ventana->windowTitle().toStdString(); }
     QMdiSubWindow* Frente() const { return Ventana->AreaHijas()->currentSubWindow(); }
     QComboBox* EscenarioCorrida() const
     {
@@ -106,4 +107,58 @@ TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApag
     EXPECT_EQ(Ventana->Accion("Ejecutar1")->toolTip(), QStringLiteral("Iniciar/Reanudar"));
     EXPECT_TRUE(EscenarioCorrida()->isEnabled());
     EXPECT_FALSE(EscenarioCorrida()->toolTip().contains(QStringLiteral("lista de animadores")));
+}
+
+TEST_F(UListaAnimadoresPrincipal, ElTituloNombraLaVentanaDelFrenteAunqueOtraEsteMaximizada)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    QWidget* diagrama = Forrester().Ventana();
+    diagrama->parentWidget()->showMaximized();
+    const std::string nombreDiagrama = diagrama->parentWidget()->windowTitle().toStdString();
+    EXPECT_EQ(Titulo(), "Tarvesino - [" + nombreDiagrama + "]");
+
+    // A new graph window opens at its own size over the maximized diagram.
+    Ventana->Accion("NuevaVentana1")->trigger();
+    ASSERT_EQ(Frente()->widget(), Grafica());
+    ASSERT_FALSE(Frente()->isMaximized());
+    ASSERT_TRUE(diagrama->parentWidget()->isMaximized());
+    const std::string nombreGrafica = Frente()->windowTitle().toStdString();
+    EXPECT_EQ(Titulo(), "Tarvesino - [" + nombreGrafica + "]");
+
+    // Its name changed while it is in front: the title follows.
+    ResponderModal<QDialog>([](QDialog& d) {
+        auto* campo = d.findChild<QLineEdit*>(QStringLiteral("EditNombre"));
+        ASSERT_NE(campo, nullptr);
+        campo->setText(QStringLiteral("Ventas"));
+        d.accept();
+    });
+    Ventana->Accion("Propiedadesdelapresentacin1")->trigger();
+    EXPECT_EQ(Titulo(), "Tarvesino - [" + Frente()->windowTitle().toStdString() + "]");
+    EXPECT_TRUE(Frente()->windowTitle().contains(QStringLiteral("Ventas")))
+        << Frente()->windowTitle().toStdString();
+
+    // The diagram clicked: it is in front and maximized, and named.
+    Ventana->Activar(diagrama);
+    EXPECT_EQ(Titulo(), "Tarvesino - [" + nombreDiagrama + "]");
+    // Nothing maximized: the program's name alone.
+    diagrama->parentWidget()->showNormal();
+    EXPECT_EQ(Titulo(), "Tarvesino");
+
+    // The list, a small window of its own, opens in front of a maximized diagram at its size.
+    diagrama->parentWidget()->showMaximized();
+    Ventana->Accion("Animadores1")->trigger();
+    ASSERT_NE(qobject_cast<TFormProyectosAnim*>(Frente()->widget()), nullptr);
+    EXPECT_FALSE(Frente()->isMaximized());
+    EXPECT_TRUE(diagrama->parentWidget()->isMaximized());
+    EXPECT_EQ(Titulo(), "Tarvesino - [Animadores]");
+    // The diagram minimized: nothing maximized is left.
+    diagrama->parentWidget()->showMinimized();
+    EXPECT_EQ(Titulo(), "Tarvesino");
+    // The project closed with a window maximized: no window is left to name.
+    Ventana->Activar(diagrama);
+    diagrama->parentWidget()->showMaximized();
+    ASSERT_EQ(Titulo(), "Tarvesino - [" + nombreDiagrama + "]");
+    Ventana->Accion("Cerrar1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 0);
+    EXPECT_EQ(Titulo(), "Tarvesino");
 }
