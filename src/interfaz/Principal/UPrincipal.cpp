@@ -1059,7 +1059,7 @@ void TFormPrincipal::Activar(QWidget* Ventana)
 
 void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
 {
-    ActualizarTitulo();
+    SeguirVentanaDelFrente();
     if (!FTarvesino)
         return;
     QWidget* w = Ventana ? Ventana->widget() : nullptr;
@@ -1081,7 +1081,7 @@ void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
     RecibirMensaje(m);
 }
 
-void TFormPrincipal::ActualizarTitulo()
+void TFormPrincipal::SeguirVentanaDelFrente()
 {
     QString titulo = QString::fromLatin1(kTituloAplicacion);
     const QList<QMdiSubWindow*> hijas = FArea->subWindowList();
@@ -1089,6 +1089,12 @@ void TFormPrincipal::ActualizarTitulo()
         return Sub->isVisible() && Sub->isMaximized() && !Sub->isMinimized();
     });
     const QMdiSubWindow* frente = FArea->currentSubWindow();
+    // The maximized child puts its system menu and its buttons on the menu bar: with another
+    // window in front they would minimize or close the one behind.
+    const bool frenteMaximizada = frente && frente->isMaximized() && !frente->isMinimized();
+    for (Qt::Corner esquina : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (QWidget* controles = menuBar()->cornerWidget(esquina))
+            controles->setVisible(frenteMaximizada);
     if (maximizada && frente && !frente->windowTitle().isEmpty())
         titulo = QStringLiteral("%1 - [%2]").arg(titulo, frente->windowTitle());
     if (windowTitle() == titulo)
@@ -1338,7 +1344,7 @@ bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
     case QEvent::Show:
     case QEvent::Hide:
         if (auto* sub = qobject_cast<QMdiSubWindow*>(Objeto); sub && sub->mdiArea() == FArea)
-            ActualizarTitulo();
+            SeguirVentanaDelFrente();
         break;
     default:
         break;
@@ -1358,7 +1364,7 @@ void TFormPrincipal::changeEvent(QEvent* Evento)
     QMainWindow::changeEvent(Evento);
     // After a maximized child wrote its name here: the window in front is named instead.
     if (Evento->type() == QEvent::WindowTitleChange && FArea)
-        ActualizarTitulo();
+        SeguirVentanaDelFrente();
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* Evento)

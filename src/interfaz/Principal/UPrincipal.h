@@ -153,8 +153,10 @@ private:
     void RefrescarEdicionActiva();
     void ActualizarMenuVentana();
     void SubVentanaActivada(QMdiSubWindow* Ventana);
-    /// The program's name, and while a child window is maximized the name of the one in front.
-    void ActualizarTitulo();
+    /// What names or acts on the window in front: the title (the program's name, and while a
+    /// child is maximized the name of the one in front) and the maximized child's menu and
+    /// buttons on the menu bar (shown only while that child is the one in front).
+    void SeguirVentanaDelFrente();
     void CambioEstiloPluma();
     void CambioAnchoPluma();
 

@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 namespace {
@@ -44,6 +45,14 @@ protected:
                           (dentro ? dentro : g)->rect().center());
     }
     std::string Titulo() const { return Ventana->windowTitle().toStdString(); }
+    /// Whether the menu bar shows a maximized child's system menu or its buttons.
+    bool ControlesDeMaximizadaVisibles() const
+    {
+        for (Qt::Corner esquina : {Qt::TopLeftCorner, Qt::TopRightCorner})
+            if (QWidget* w = Ventana->menuBar()->cornerWidget(esquina); w && w->isVisible())
+                return true;
+        return false;
+    }
     QMdiSubWindow* Frente() const { return Ventana->AreaHijas()->currentSubWindow(); }
     QComboBox* EscenarioCorrida() const
     {
@@ -124,6 +133,8 @@ TEST_F(UListaAnimadoresPrincipal, ElTituloNombraLaVentanaDelFrenteAunqueOtraEste
     ASSERT_TRUE(diagrama->parentWidget()->isMaximized());
     const std::string nombreGrafica = Frente()->windowTitle().toStdString();
     EXPECT_EQ(Titulo(), "Tarvesino - [" + nombreGrafica + "]");
+    // The maximized diagram's menu and buttons on the menu bar would act on the window behind.
+    EXPECT_FALSE(ControlesDeMaximizadaVisibles());
 
     // Its name changed while it is in front: the title follows.
     ResponderModal<QDialog>([](QDialog& d) {
@@ -137,9 +148,10 @@ TEST_F(UListaAnimadoresPrincipal, ElTituloNombraLaVentanaDelFrenteAunqueOtraEste
     EXPECT_TRUE(Frente()->windowTitle().contains(QStringLiteral("Ventas")))
         << Frente()->windowTitle().toStdString();
 
-    // The diagram clicked: it is in front and maximized, and named.
+    // The diagram clicked: it is in front and maximized, and named; its buttons are back.
     Ventana->Activar(diagrama);
     EXPECT_EQ(Titulo(), "Tarvesino - [" + nombreDiagrama + "]");
+    EXPECT_TRUE(ControlesDeMaximizadaVisibles());
     // Nothing maximized: the program's name alone.
     diagrama->parentWidget()->showNormal();
     EXPECT_EQ(Titulo(), "Tarvesino");
@@ -151,6 +163,7 @@ TEST_F(UListaAnimadoresPrincipal, ElTituloNombraLaVentanaDelFrenteAunqueOtraEste
     EXPECT_FALSE(Frente()->isMaximized());
     EXPECT_TRUE(diagrama->parentWidget()->isMaximized());
     EXPECT_EQ(Titulo(), "Tarvesino - [Animadores]");
+    EXPECT_FALSE(ControlesDeMaximizadaVisibles());
     // The diagram minimized: nothing maximized is left.
     diagrama->parentWidget()->showMinimized();
     EXPECT_EQ(Titulo(), "Tarvesino");
