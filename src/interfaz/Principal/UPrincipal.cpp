@@ -875,6 +875,9 @@ void TFormPrincipal::CrearMenus()
     QMenu* simulacion = menu("Simulacion1", "&Simulación");
     poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
                        "ModificarVariables1"});
+    // Their items say why they are disabled when the window in front cannot take them.
+    presentacion->setToolTipsVisible(true);
+    simulacion->setToolTipsVisible(true);
     QMenu* ventana = menu("Ventana1", "Ve&ntana");
     connect(ventana, &QMenu::aboutToShow, this, &TFormPrincipal::ActualizarMenuVentana);
     ActualizarMenuVentana();

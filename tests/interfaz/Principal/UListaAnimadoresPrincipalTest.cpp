@@ -88,6 +88,9 @@ TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApag
             << EscenarioCorrida()->toolTip().toStdString();
     };
     comprobarApagadas();
+    // The menus that hold them show those tips.
+    for (const char* menu : {"Presentacion1", "Simulacion1"})
+        EXPECT_TRUE(Ventana->Menu(QString::fromLatin1(menu))->toolTipsVisible()) << menu;
     // A state message of a run, or a save, changes nothing of that.
     for (int id : {4, 5}) {
         TMensaje m = CrearMensaje(id, 1, 0, nullptr);
