@@ -306,8 +306,7 @@ const char* const kConDiagrama[] = {"mnuBuscarElemento", "SeleccionarTodo1", "TB
 const char* const kConResultados[] = {"Propiedadesdelapresentacin1", "EliminarVentana1"};
 // Why those, the run's commands and the run's scenario stop while the list is in front.
 const char* const kAyudaListaAlFrente =
-    "no actúa sobre la lista de animadores; traiga al frente una ventana de resultados (un "
-    "clic en ella, o elíjala en la lista y use \"Correr Animador\").";
+    "no actúa sobre la lista de animadores; traiga al frente una ventana de resultados.";
 // Where an action keeps its own tip while another one explains why it is disabled.
 const char* const kPropiedadAyudaPropia = "AyudaPropia";
 
