@@ -1,6 +1,7 @@
 #include "Animador/UFormProyectosAnim.h"
 
 #include "Animador/UFormNombreAnim.h"
+#include "Comunes/UAyudaContextual.h"
 #include "Comunes/UPuertoMensajes.h"
 #include "Comunes/UTextoQt.h"
 #include "Traductor/UControlIdiomasTRV.h"
@@ -90,6 +91,7 @@ TFormProyectosAnim::TFormProyectosAnim(QWidget* Padre) : QWidget(Padre)
     capas->addWidget(Estado);
 
     FormNombreAnim = new TFormNombreAnim(this);
+    FijarContextoAyuda(this, kContextoAyuda);
     MostrarDialogo = [](TFormNombreAnim& D) { return D.exec(); };
     ActualizarBotones();
     // Every tool shows its caption, at any font.

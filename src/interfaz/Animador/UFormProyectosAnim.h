@@ -3,6 +3,7 @@
 #include "Animador/UManejadorResultados.h"
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     using TCambioDatosFormEvent =
         std::function<void(const std::string& Nombre, const std::string& NuevoNombre,
                            const std::string& Descripcion)>;
+
+    /// Its page of the manual, for F1 anywhere in it.
+    static constexpr int32_t kContextoAyuda = 1073;
 
     explicit TFormProyectosAnim(QWidget* Padre = nullptr);
     TFormProyectosAnim(QWidget* Padre, const TVecItem& Lista);

@@ -45,6 +45,18 @@ QSize TamanoAlAbrir(const QMdiArea& Area, const QMdiSubWindow& Marco, const QWid
         .boundedTo((Area.viewport()->size() - QSize(Paso, Paso)).expandedTo(kTamanoInicial));
 }
 
+/// Shows Marco at its own size in front of the others. Were it to take the maximized state of
+/// the window in front, that one would go back to the size it had before it was maximized.
+void MostrarSinMaximizar(QMdiArea& Area, QMdiSubWindow& Marco, bool Activar)
+{
+    const bool sinMaximizar = Area.testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    Area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    Marco.show();
+    if (Activar)
+        Area.setActiveSubWindow(&Marco);
+    Area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sinMaximizar);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -84,14 +96,10 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     marco->move(paso, paso);
     if (auto* v = dynamic_cast<TFormAnimador*>(w))
         v->SetLugar(v->LugarGuardado());
-    // Shown at its own size. Were it to take the maximized state of the window in front, that
-    // one would go back to the size it had before it was maximized (for a window made while
-    // another was maximized, the first size above), and a dashboard designed at the larger
-    // size would lose its controls past the frame.
-    const bool sinMaximizar = FArea.testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
-    marco->show();
-    FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sinMaximizar);
+    // Shown at its own size: a window made while another was maximized would otherwise go
+    // back to the first size above when restored, and a dashboard designed at the larger size
+    // would lose its controls past the frame.
+    MostrarSinMaximizar(FArea, *marco, false);
 }
 
 void TAnfitrionMdi::Quitar(IVentanaResultado& Ventana)
@@ -230,19 +238,19 @@ void TDialogosResultadosQt::MostrarListaAnimadores(const TVecItem& Filas)
         QObject::connect(FLista, &QObject::destroyed, marco, &QObject::deleteLater);
         marco->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         const QSize deseado = FLista->size();
-        marco->show();
+        // A small window with a dialog's border: never maximized, centred below.
+        MostrarSinMaximizar(FAnfitrion.Area(), *marco, false);
         // The frame around the size the window asked for, within the area.
         marco->resize((marco->size() + deseado - FLista->size())
                           .boundedTo(FAnfitrion.Area().viewport()->size()));
     } else {
         FLista->ActualizarLista(Filas);
     }
-    if (QWidget* marco = FLista->parentWidget()) {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(FLista->parentWidget())) {
         const QRect area = FAnfitrion.Area().viewport()->rect();
         marco->move(std::max(0, (area.width() - marco->width()) / 2),
                     std::max(0, (area.height() - marco->height()) / 2));
-        marco->show();
-        FAnfitrion.Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(marco));
+        MostrarSinMaximizar(FAnfitrion.Area(), *marco, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Principal/UPrincipal.h"
 
 #include "Animador/Componentes/Imagen/UImagenAnim.h"
+#include "Animador/UFormProyectosAnim.h"
 #include "Animador/UVentanaResultado.h"
 #include "Comunes/UArchivoIni.h"
 #include "Comunes/UAyudaContextual.h"
@@ -231,6 +232,9 @@ std::optional<int> TServicioDialogosQt::PedirZoom(int Porcentaje)
 
 namespace {
 
+/// The main window's caption, before the name of a window in front.
+constexpr const char* kTituloAplicacion = "Tarvesino";
+
 /// The help context of the manual's contents (its page of the main window).
 constexpr int32_t kContextoContenido = 1000;
 
@@ -300,6 +304,11 @@ const char* const kConDiagrama[] = {"mnuBuscarElemento", "SeleccionarTodo1", "TB
                                     "TBnRectBorde", "TBnCuadrado", "TBnColor", "ToolButton1"};
 // What acts on the result window in front.
 const char* const kConResultados[] = {"Propiedadesdelapresentacin1", "EliminarVentana1"};
+// Why those, the run's commands and the run's scenario stop while the list is in front.
+const char* const kAyudaListaAlFrente =
+    "no actúa sobre la lista de animadores; traiga al frente una ventana de resultados.";
+// Where an action keeps its own tip while another one explains why it is disabled.
+const char* const kPropiedadAyudaPropia = "AyudaPropia";
 
 QIcon IconoEstandar(QStyle::StandardPixmap Cual)
 {
@@ -446,7 +455,7 @@ TFormPrincipal::TFormPrincipal(TFabricaVentanasProyecto& Fabrica,
         Dialogos = FDialogosPropios.get();
     }
     FDialogos = Dialogos;
-    setWindowTitle(QStringLiteral("Tarvesino"));
+    setWindowTitle(QString::fromLatin1(kTituloAplicacion));
     FArea = new QMdiArea(this);
     FArea->setObjectName(QStringLiteral("AreaHijas"));
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -865,6 +874,9 @@ void TFormPrincipal::CrearMenus()
     QMenu* simulacion = menu("Simulacion1", "&Simulación");
     poner(simulacion, {"Ejecutar1", "Pausar1", "Parar1", "Paso1", "-", "CondicionesdeSimulacin1",
                        "ModificarVariables1"});
+    // Their items say why they are disabled when the window in front cannot take them.
+    presentacion->setToolTipsVisible(true);
+    simulacion->setToolTipsVisible(true);
     QMenu* ventana = menu("Ventana1", "Ve&ntana");
     connect(ventana, &QMenu::aboutToShow, this, &TFormPrincipal::ActualizarMenuVentana);
     ActualizarMenuVentana();
@@ -1049,6 +1061,7 @@ void TFormPrincipal::Activar(QWidget* Ventana)
 
 void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
 {
+    SeguirVentanaDelFrente();
     if (!FTarvesino)
         return;
     QWidget* w = Ventana ? Ventana->widget() : nullptr;
@@ -1068,6 +1081,31 @@ void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
     }
     TMensaje m = CrearMensaje(2, tipo, 0, nullptr);
     RecibirMensaje(m);
+}
+
+void TFormPrincipal::SeguirVentanaDelFrente()
+{
+    QString titulo = QString::fromLatin1(kTituloAplicacion);
+    const QList<QMdiSubWindow*> hijas = FArea->subWindowList();
+    const bool maximizada = std::any_of(hijas.begin(), hijas.end(), [](QMdiSubWindow* Sub) {
+        return Sub->isVisible() && Sub->isMaximized() && !Sub->isMinimized();
+    });
+    const QMdiSubWindow* frente = FArea->currentSubWindow();
+    // The maximized child puts its system menu and its buttons on the menu bar: with another
+    // window in front they would minimize or close the one behind.
+    const bool frenteMaximizada = frente && frente->isMaximized() && !frente->isMinimized();
+    for (Qt::Corner esquina : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (QWidget* controles = menuBar()->cornerWidget(esquina))
+            controles->setVisible(frenteMaximizada);
+    if (maximizada && frente && !frente->windowTitle().isEmpty())
+        titulo = QStringLiteral("%1 - [%2]").arg(titulo, frente->windowTitle());
+    if (windowTitle() == titulo)
+        return;
+    // A maximized child writes its own name into this title whenever it changes, even with
+    // another window in front of it; the title here names the window in front instead.
+    for (QMdiSubWindow* sub : hijas)
+        removeEventFilter(sub);
+    setWindowTitle(titulo);
 }
 
 /// The child windows that are shown and not minimized, in the area's order.
@@ -1301,6 +1339,18 @@ void TFormPrincipal::SeleccionElementoInf(int Tipo)
 
 bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    // A child maximized, restored, shown, hidden or renamed changes what the title names.
+    switch (Evento->type()) {
+    case QEvent::WindowStateChange:
+    case QEvent::WindowTitleChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(Objeto); sub && sub->mdiArea() == FArea)
+            SeguirVentanaDelFrente();
+        break;
+    default:
+        break;
+    }
     // Ctrl held while a tool is chosen keeps the tool; any key released forgets it.
     if (Evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_Control)
@@ -1309,6 +1359,14 @@ bool TFormPrincipal::eventFilter(QObject* Objeto, QEvent* Evento)
              !static_cast<QKeyEvent*>(Evento)->isAutoRepeat())
         FControlActivado = false;
     return QMainWindow::eventFilter(Objeto, Evento);
+}
+
+void TFormPrincipal::changeEvent(QEvent* Evento)
+{
+    QMainWindow::changeEvent(Evento);
+    // After a maximized child wrote its name here: the window in front is named instead.
+    if (Evento->type() == QEvent::WindowTitleChange && FArea)
+        SeguirVentanaDelFrente();
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* Evento)
@@ -1464,7 +1522,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
                           : QString::fromUtf8(h.Texto) + QStringLiteral(": ") +
                                 DeWin1252(TextoDiagramaConservado()));
     }
-    if (!resultados)
+    const bool lista = resultados && ListaAlFrente();
+    if (!resultados || lista)
         for (const char* n : kSimulacion)
             Accion(QString::fromLatin1(n))->setEnabled(false);
     if (forrester)
@@ -1485,7 +1544,8 @@ void TFormPrincipal::CambiarTipoVentana(int Tipo)
     // The pen combos of the sector bar, too.
     BarraHerramientas(QStringLiteral("TBSector"))->setEnabled(forrester || influencias);
     for (const char* n : kConResultados)
-        Accion(QString::fromLatin1(n))->setEnabled(resultados);
+        Accion(QString::fromLatin1(n))->setEnabled(resultados && !lista);
+    ExplicarOrdenesDeResultados(lista);
     Accion(QStringLiteral("Eliminar1"))->setEnabled(forrester || influencias);
     // The influence diagram keeps no undo history.
     if (!forrester)
@@ -1522,13 +1582,38 @@ void TFormPrincipal::ActualizarBotonesSimulacion()
     const bool pausar = estado == 1;
     const bool parar = estado == 1 || estado == 2;
     const bool paso = estado == 2 || estado == 3;
-    const bool resultados = FTipoVentana == 1;
+    const bool lista = FTipoVentana == 1 && ListaAlFrente();
+    const bool resultados = FTipoVentana == 1 && !lista;
     Accion(QStringLiteral("Ejecutar1"))->setEnabled((resultados && iniciar) || FTipoVentana == 0);
     Accion(QStringLiteral("Pausar1"))->setEnabled(resultados && pausar);
     Accion(QStringLiteral("Parar1"))->setEnabled(resultados && parar);
     Accion(QStringLiteral("Paso1"))->setEnabled(resultados && paso);
     Accion(QStringLiteral("CondicionesdeSimulacin1"))->setEnabled(resultados);
     Accion(QStringLiteral("ModificarVariables1"))->setEnabled(resultados);
+    ExplicarOrdenesDeResultados(lista);
+}
+
+bool TFormPrincipal::ListaAlFrente() const
+{
+    return qobject_cast<const TFormProyectosAnim*>(VentanaActiva()) != nullptr;
+}
+
+void TFormPrincipal::ExplicarOrdenesDeResultados(bool Lista)
+{
+    auto explicar = [Lista](QAction* A) {
+        QVariant propia = A->property(kPropiedadAyudaPropia);
+        if (!propia.isValid()) {
+            propia = A->toolTip();
+            A->setProperty(kPropiedadAyudaPropia, propia);
+        }
+        A->setToolTip(Lista ? propia.toString() + QStringLiteral(": ") +
+                                  QString::fromUtf8(kAyudaListaAlFrente)
+                            : propia.toString());
+    };
+    for (const char* n : kSimulacion)
+        explicar(Accion(QString::fromLatin1(n)));
+    for (const char* n : kConResultados)
+        explicar(Accion(QString::fromLatin1(n)));
 }
 
 void TFormPrincipal::LlenarComboEscenarios(QComboBox* Combo)
@@ -1564,9 +1649,11 @@ void TFormPrincipal::ActualizarEscenarios()
 {
     // Refused openly rather than taken and ignored.
     const bool propios = CorreSusPropiosEscenarios(VentanaActiva());
+    const bool lista = FTipoVentana == 1 && ListaAlFrente();
     const QString ayuda =
-        QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
-    FCBEscenario->setEnabled(!propios);
+        lista ? QStringLiteral("Escenario de la corrida: ") + QString::fromUtf8(kAyudaListaAlFrente)
+              : QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
+    FCBEscenario->setEnabled(!propios && !lista);
     FCBEscenario->setToolTip(ayuda);
     FCBEscenario->setStatusTip(ayuda);
     FCBEscenario->setAccessibleDescription(ayuda);

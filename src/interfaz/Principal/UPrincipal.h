@@ -113,6 +113,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Evento) override;
+    void changeEvent(QEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
@@ -137,6 +138,11 @@ private:
     void CambiarTipoVentana(int Tipo);
     void MostrarHerramienta(int Tipo);
     void ActualizarBotonesSimulacion();
+    /// True when the "Animadores" list is the window in front: the commands of a result
+    /// window have none to act on then.
+    bool ListaAlFrente() const;
+    /// The tips of the result window's commands: their own, or why the list in front stops them.
+    void ExplicarOrdenesDeResultados(bool Lista);
     void ActualizarBotonesVista();
     void ActualizarEscenarios();
     void LlenarComboEscenarios(QComboBox* Combo);
@@ -147,6 +153,10 @@ private:
     void RefrescarEdicionActiva();
     void ActualizarMenuVentana();
     void SubVentanaActivada(QMdiSubWindow* Ventana);
+    /// What names or acts on the window in front: the title (the program's name, and while a
+    /// child is maximized the name of the one in front) and the maximized child's menu and
+    /// buttons on the menu bar (shown only while that child is the one in front).
+    void SeguirVentanaDelFrente();
     void CambioEstiloPluma();
     void CambioAnchoPluma();
 

@@ -37,6 +37,7 @@ const std::vector<TEntradaAyuda>& MapaAyuda()
         {1059, "resultados.html"},
         {1061, "resultados.html#apariencia"},
         {1072, "animador-disenable.html"},
+        {1073, "animadores.html"},
         {1081, "animador-disenable.html#movimiento"},
         {1084, "administracion.html"},
         {1098, "dialogo-elemento.html"},

@@ -3,6 +3,7 @@
 #include "ApoyoPrimeraHora.h"
 
 #include "Animador/Componentes/Resultados/UFormGraficador.h"
+#include "Animador/UFormProyectosAnim.h"
 #include "Comunes/UAyudaQt.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UFormAyuda.h"
@@ -12,7 +13,10 @@
 #include "Influencias/UFormInfluencias.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -231,4 +235,34 @@ TEST_F(UAyudaPrincipal, F1AbreLaPaginaDeLaVentanaDelFrenteYSinVentanasElContenid
     Ventana->Accion("Contenido1")->trigger();
     EXPECT_EQ(ultimo(), 1000);
     EXPECT_TRUE(Ventana->Accion("Contenido1")->shortcut().isEmpty());
+}
+
+TEST_F(UAyudaPrincipal, F1EnLaListaDeAnimadoresAbreSuPagina)
+{
+    Ventana->Accion("Nuevoproyecto1")->trigger();
+    ASSERT_EQ(Ventana->Tarvesino().CuantosProyectos(), 1);
+    Ventana->Accion("NuevaVentana1")->trigger();
+    Ventana->Accion("Animadores1")->trigger();
+    auto* lista = Ventana->AreaHijas()->findChild<TFormProyectosAnim*>();
+    ASSERT_NE(lista, nullptr);
+    Activar();
+    // Its row clicked, then its tool bar: the list's own page either way.
+    QTreeWidget* filas = lista->LVFormularios;
+    ASSERT_NE(filas->topLevelItem(0), nullptr);
+    QTest::mouseClick(filas->viewport(), Qt::LeftButton, {},
+                      filas->visualItemRect(filas->topLevelItem(0)).center());
+    ASSERT_TRUE(lista->isAncestorOf(QApplication::focusWidget()));
+    Teclear(Qt::Key_F1);
+    EXPECT_EQ(PaginaAyuda(), "animadores.html");
+    Activar();
+    lista->TBAnimador->setFocus();
+    QTest::keyClick(Ventana->windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(PaginaAyuda(), "animadores.html");
+    // The graph behind it has its own page still.
+    auto* grafica = dynamic_cast<QWidget*>(Resultados()->Manejador().Ventana(0));
+    ASSERT_NE(grafica, nullptr);
+    Activar();
+    Ventana->Activar(grafica);
+    QTest::keyClick(Ventana->windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(PaginaAyuda(), "resultados.html");
 }
