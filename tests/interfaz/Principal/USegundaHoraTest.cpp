@@ -104,6 +104,18 @@ protected:
                 return t;
         return nullptr;
     }
+    /// A new animator made through the main window's menu; null (the test failing) when none
+    /// came.
+    TFormAnimadorDisenable* NuevoAnimadorDesdeElMenu()
+    {
+        const int antes = Manejador().NumVentanas();
+        Ventana->Accion("NuevoAnimador1")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Manejador().NumVentanas(), antes + 1);
+        return Manejador().NumVentanas() > antes
+                   ? dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes))
+                   : nullptr;
+    }
     /// The fuzzy example opened through the main window, and its designed window; null when
     /// either fails.
     TFormAnimadorDisenable* AbrirElTablero()
@@ -1476,11 +1488,7 @@ TEST_F(USegundaHoraConFoco, UnAnimadorNuevoTrasCorrerElTableroTraeSuBarraYTomaLo
         Ventana->Activar(tablero);
         Tecla(Qt::Key_F9);
         EsperarFin(*tablero);
-        const int antes = Manejador().NumVentanas();
-        Ventana->Accion("NuevoAnimador1")->trigger();
-        QApplication::processEvents();
-        ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
-        auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+        TFormAnimadorDisenable* nuevo = NuevoAnimadorDesdeElMenu();
         ASSERT_NE(nuevo, nullptr);
         EXPECT_EQ(nuevo->Estado(), ecDiseno);
         TFrameBarHerram* barra = nuevo->Disenador().BarraHerram();
@@ -1560,11 +1568,7 @@ TEST_F(USegundaHoraConFoco, CadaBarraDeControlesSeMuestraUnaVezYaSobreLaVentanaP
     EsperarFin(*tablero);
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        const int antes = Manejador().NumVentanas();
-        Ventana->Accion("NuevoAnimador1")->trigger();
-        QApplication::processEvents();
-        ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
-        auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+        TFormAnimadorDisenable* nuevo = NuevoAnimadorDesdeElMenu();
         ASSERT_NE(nuevo, nullptr);
         EXPECT_EQ(registro.De(nuevo->Disenador().BarraHerram(), Ventana.get()),
                   std::vector<std::string>{"show"});
@@ -1582,11 +1586,7 @@ TEST_F(USegundaHoraConFoco, LaBarraDeUnAnimadorCerradoSeVaConElYVuelveConEl)
 {
     TFormAnimadorDisenable* tablero = AbrirElTablero();
     ASSERT_NE(tablero, nullptr);
-    const int antes = Manejador().NumVentanas();
-    Ventana->Accion("NuevoAnimador1")->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(Manejador().NumVentanas(), antes + 1);
-    auto* nuevo = dynamic_cast<TFormAnimadorDisenable*>(Manejador().Ventana(antes));
+    TFormAnimadorDisenable* nuevo = NuevoAnimadorDesdeElMenu();
     ASSERT_NE(nuevo, nullptr);
     TFrameBarHerram* barra = nuevo->Disenador().BarraHerram();
     ASSERT_TRUE(barra->isVisible());
