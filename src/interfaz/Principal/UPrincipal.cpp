@@ -1654,6 +1654,10 @@ void TFormPrincipal::ActualizarEscenarios()
         lista ? QStringLiteral("Escenario de la corrida: ") + QString::fromUtf8(kAyudaListaAlFrente)
               : QString::fromUtf8(propios ? kAyudaEscenariosPropios : kAyudaEscenarioCorrida);
     FCBEscenario->setEnabled(!propios && !lista);
+    // Its label greys with it, so that a refused list does not read as one on offer.
+    if (auto* rotulo = FCBEscenario->parentWidget()->findChild<QLabel*>(
+            QStringLiteral("CBEscenarioRotulo")))
+        rotulo->setEnabled(FCBEscenario->isEnabled());
     FCBEscenario->setToolTip(ayuda);
     FCBEscenario->setStatusTip(ayuda);
     FCBEscenario->setAccessibleDescription(ayuda);

@@ -6,6 +6,7 @@
 #include "Comunes/UMensaje.h"
 
 #include <QMdiArea>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -58,6 +59,10 @@ protected:
     {
         return Ventana->findChild<QComboBox*>(QStringLiteral("CBEscenario"));
     }
+    QLabel* RotuloEscenarioCorrida() const
+    {
+        return Ventana->findChild<QLabel*>(QStringLiteral("CBEscenarioRotulo"));
+    }
 };
 
 // What acts on the result window in front: with the list in front there is none.
@@ -84,6 +89,7 @@ TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApag
         }
         // The run's scenario belongs to a result window too.
         EXPECT_FALSE(EscenarioCorrida()->isEnabled());
+        EXPECT_FALSE(RotuloEscenarioCorrida()->isEnabled());
         EXPECT_TRUE(EscenarioCorrida()->toolTip().contains(QStringLiteral("lista de animadores")))
             << EscenarioCorrida()->toolTip().toStdString();
     };
@@ -118,6 +124,7 @@ TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApag
     }
     EXPECT_EQ(Ventana->Accion("Ejecutar1")->toolTip(), QStringLiteral("Iniciar/Reanudar"));
     EXPECT_TRUE(EscenarioCorrida()->isEnabled());
+    EXPECT_TRUE(RotuloEscenarioCorrida()->isEnabled());
     EXPECT_FALSE(EscenarioCorrida()->toolTip().contains(QStringLiteral("lista de animadores")));
 }
 
