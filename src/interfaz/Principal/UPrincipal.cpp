@@ -1079,6 +1079,10 @@ void TFormPrincipal::SubVentanaActivada(QMdiSubWindow* Ventana)
         else
             tipo = 1;
     }
+    // The list of animators describes no window: what the status bar said of the window that
+    // was in front goes, as it goes for a diagram.
+    if (qobject_cast<const TFormProyectosAnim*>(w))
+        MostrarTextoEstado({}, 0);
     TMensaje m = CrearMensaje(2, tipo, 0, nullptr);
     RecibirMensaje(m);
 }

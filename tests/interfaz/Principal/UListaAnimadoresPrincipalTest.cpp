@@ -94,6 +94,9 @@ TEST_F(UListaAnimadoresPrincipal, ConLaListaAlFrenteLasOrdenesDeResultadosSeApag
             << EscenarioCorrida()->toolTip().toStdString();
     };
     comprobarApagadas();
+    // The status bar no longer describes the graph window behind.
+    EXPECT_TRUE(Ventana->PanelEstado(2)->text().isEmpty())
+        << Ventana->PanelEstado(2)->text().toStdString();
     // The menus that hold them show those tips.
     for (const char* menu : {"Presentacion1", "Simulacion1"})
         EXPECT_TRUE(Ventana->Menu(QString::fromLatin1(menu))->toolTipsVisible()) << menu;
