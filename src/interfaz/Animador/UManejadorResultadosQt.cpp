@@ -52,6 +52,8 @@ QSize TamanoAlAbrir(const QMdiArea& Area, const QMdiSubWindow& Marco, const QWid
 
 TAnfitrionMdi::TAnfitrionMdi(QMdiArea& Area) : FArea(Area)
 {
+    // The area takes its final size once the window manager has placed the main window.
+    FArea.viewport()->installEventFilter(this);
     connect(&FArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Marco) {
         if (Marco)
             if (auto* v = dynamic_cast<TFormAnimador*>(Marco->widget()))
@@ -92,6 +94,10 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     marco->show();
     FArea.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, sinMaximizar);
+    // A stored window that the area cannot hold where it was (a larger font on the same screen
+    // leaves fewer of the window's pixels) comes whole into view where the area allows.
+    if (auto* v = dynamic_cast<TFormAnimador*>(w))
+        v->CaberEn(FArea.viewport()->rect());
 }
 
 void TAnfitrionMdi::Quitar(IVentanaResultado& Ventana)
@@ -126,6 +132,12 @@ bool TAnfitrionMdi::EsActiva(const IVentanaResultado& Ventana) const
 
 bool TAnfitrionMdi::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Evento->type() == QEvent::Resize && Objeto == FArea.viewport()) {
+        for (QMdiSubWindow* m : FArea.subWindowList())
+            if (auto* v = dynamic_cast<TFormAnimador*>(m->widget()))
+                v->CaberEn(FArea.viewport()->rect());
+        return false;
+    }
     if (Evento->type() == QEvent::Close) {
         // A result window is not closed: it is minimized, stays listed and keeps running.
         if (auto* marco = qobject_cast<QMdiSubWindow*>(Objeto)) {
