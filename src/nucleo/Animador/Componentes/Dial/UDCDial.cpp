@@ -117,7 +117,8 @@ void DrawBevelRect(TLienzo& Lienzo, const TRectangulo& R, bool Raised, bool Inne
         Lienzo.LineTo(r.Right - 1, r.Bottom - 1);
         Lienzo.LineTo(r.Left - 1, r.Bottom - 1);
     };
-    bordes(R, clBtnHighlight, cl3DDkShadow);
+    // The outer light is the 3-D light, as the face's rim: kept apart from a light face.
+    bordes(R, cl3DLight, cl3DDkShadow);
     if (Inner)
         bordes({R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clBtnHighlight, clBtnShadow);
 }

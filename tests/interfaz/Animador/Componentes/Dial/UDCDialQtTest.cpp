@@ -181,3 +181,28 @@ TEST(UDCDialQt, ElBordeIluminadoSeDistingueDelFondoClaroUOscuro)
             EXPECT_GE(mayor, 40) << "window " << fondo;
         }
 }
+
+TEST(UDCDialQt, LosCuadrosAlzadosDeLasMarcasSeVenEnterosSobreLaCara)
+{
+    // A raised square tick at the top of the face: its lit top edge stands apart from the face.
+    for (const THoja& h : Hojas()) {
+        SCOPED_TRACE(h.Nombre);
+        TEscena e;
+        e.Padre.setStyleSheet(h.Hoja);
+        TTickSet marcas;
+        marcas.SetStyle(TTickSetStyle::tsRaisedSquares);
+        marcas.SetRadius(-60);
+        marcas.SetSize(8);
+        marcas.SetInterval(50);
+        e.Dial->TickSets().Add(marcas);
+        e.Dial->SetPosition(0.0);
+        const QImage imagen = e.Dial->grab().toImage();
+        // Position 50 is straight up, 21 pixels above the centre: the square spans y 25 to 32.
+        const int cara = imagen.pixelColor(30, 60).lightness();
+        int mayor = 0;
+        for (int x = 47; x <= 52; ++x)
+            mayor = std::max(mayor, std::abs(imagen.pixelColor(x, 25).lightness() - cara));
+        EXPECT_GE(mayor, 40) << "face " << cara;
+        EXPECT_GE(cara - imagen.pixelColor(50, 32).lightness(), 25) << "the shadowed edge";
+    }
+}

@@ -254,7 +254,7 @@ TEST(UDCDial, CaraDelTacometroYBiseles)
     const std::vector<std::string> b = r.Textos();
     ASSERT_EQ(b.size(), 8u);
     EXPECT_EQ(b[0], "Line(10,19,10,10)");
-    EXPECT_EQ(r.Primitivas()[0].Pen.Color, clBtnHighlight);
+    EXPECT_EQ(r.Primitivas()[0].Pen.Color, cl3DLight);
     EXPECT_EQ(r.Primitivas()[2].Pen.Color, cl3DDkShadow);
     EXPECT_EQ(b[4], "Line(11,18,11,11)");
     EXPECT_EQ(r.Primitivas()[4].Pen.Color, clBtnHighlight);
