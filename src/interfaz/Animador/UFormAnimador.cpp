@@ -141,8 +141,6 @@ void TFormAnimador::CaberEn(const QRect& Area)
     const QRect guardado(l.Left, l.Top, l.Width, l.Height);
     if (marco->geometry() != guardado && marco->geometry() != FLugarAjustado)
         return;
-    marco->setGeometry(guardado);
-    FLugarAjustado.reset();
     for (QWidget* w : {marco, static_cast<QWidget*>(this)})
         if (w->layout())
             w->layout()->activate();
@@ -152,20 +150,23 @@ void TFormAnimador::CaberEn(const QRect& Area)
         if (auto* w = qobject_cast<QWidget*>(o);
             w && EsControlDisenado(*w) && w->property("Align").toInt() != kAlClient)
             controles |= w->geometry();
-    const QSize necesario =
-        (QSize(controles.right() + 1, controles.bottom() + 1) + marco->size() - FPanel->size())
-            .expandedTo(marco->minimumSizeHint());
-    QRect g = marco->geometry();
+    // The frame's title bar and borders around the panel.
+    const QSize marcos = marco->size() - FPanel->size();
+    const QSize necesario = (QSize(controles.right() + 1, controles.bottom() + 1) + marcos)
+                                .expandedTo(marco->minimumSizeHint());
+    QRect g = guardado;
     g.setSize(g.size().boundedTo(Area.size()).expandedTo(necesario));
     if (g.right() > Area.right())
         g.moveRight(Area.right());
     if (g.bottom() > Area.bottom())
         g.moveBottom(Area.bottom());
     g.moveTo(std::max(g.left(), Area.left()), std::max(g.top(), Area.top()));
-    if (g == marco->geometry())
-        return;
-    marco->setGeometry(g);
-    FLugarAjustado = g;
+    if (g == guardado)
+        FLugarAjustado.reset();
+    else
+        FLugarAjustado = g;
+    if (g != marco->geometry())
+        marco->setGeometry(g);
 }
 
 void TFormAnimador::SetLugar(const TLugar& Value)

@@ -132,10 +132,13 @@ bool TAnfitrionMdi::EsActiva(const IVentanaResultado& Ventana) const
 
 bool TAnfitrionMdi::eventFilter(QObject* Objeto, QEvent* Evento)
 {
-    if (Evento->type() == QEvent::Resize && Objeto == FArea.viewport()) {
+    // Fitting a window shows or hides the area's scroll bars, which resizes the area again.
+    if (Evento->type() == QEvent::Resize && Objeto == FArea.viewport() && !FAcomodando) {
+        FAcomodando = true;
         for (QMdiSubWindow* m : FArea.subWindowList())
             if (auto* v = dynamic_cast<TFormAnimador*>(m->widget()))
                 v->CaberEn(FArea.viewport()->rect());
+        FAcomodando = false;
         return false;
     }
     if (Evento->type() == QEvent::Close) {
