@@ -47,6 +47,9 @@ TFrameBarHerram::TFrameBarHerram(QWidget* Padre)
     setWindowTitle(QStringLiteral("Controles"));
     auto* capas = new QVBoxLayout(this);
     capas->setContentsMargins(2, 2, 2, 2);
+    // Exactly the size of its tools, in a row or a column: a window that could be resized
+    // would get the window manager's resize handle, a strip under the buttons.
+    capas->setSizeConstraint(QLayout::SetFixedSize);
     FBarra = new QToolBar(QStringLiteral("Controles"), this);
     FBarra->setObjectName(QStringLiteral("TBHerramientas"));
     FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -95,7 +98,6 @@ void TFrameBarHerram::Acomodar()
         FBarra->setOrientation(Qt::Vertical);
         layout()->activate();
     }
-    resize(sizeHint());
     QRect g(pos(), size() + borde);
     if (g.right() > disponible.right())
         g.moveRight(disponible.right());

@@ -6,6 +6,7 @@
 #include "Comunes/UTextoQt.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -122,11 +123,55 @@ TVentanaAnimador::TLugar TFormAnimador::Lugar() const
 {
     const QWidget* marco = parentWidget() ? parentWidget() : this;
     const QRect r = marco->isMinimized() ? marco->normalGeometry() : marco->geometry();
+    // Fitted into a smaller area (a larger font on the same screen) and left there: a file
+    // saved now keeps the place it was designed at.
+    if (FLugarAjustado && r == *FLugarAjustado)
+        return LugarGuardado();
     return TLugar{r.top(), r.left(), r.width(), r.height()};
+}
+
+void TFormAnimador::CaberEn(const QRect& Area)
+{
+    QWidget* marco = parentWidget();
+    const TLugar l = LugarGuardado();
+    if (!marco || Area.isEmpty() || marco->isMaximized() || marco->isMinimized() ||
+        l.Width <= 0 || l.Height <= 0)
+        return;
+    // A frame the user has moved or sized stays where the user put it.
+    const QRect guardado(l.Left, l.Top, l.Width, l.Height);
+    if (marco->geometry() != guardado && marco->geometry() != FLugarAjustado)
+        return;
+    for (QWidget* w : {marco, static_cast<QWidget*>(this)})
+        if (w->layout())
+            w->layout()->activate();
+    // Controls that fill the panel follow its size; the others stay where they were put.
+    QRect controles(0, 0, 1, 1);
+    for (QObject* o : FPanel->children())
+        if (auto* w = qobject_cast<QWidget*>(o);
+            w && EsControlDisenado(*w) && w->property("Align").toInt() != kAlClient)
+            controles |= w->geometry();
+    // The frame's title bar and borders around the panel.
+    const QSize marcos = marco->size() - FPanel->size();
+    const QSize necesario = (QSize(controles.right() + 1, controles.bottom() + 1) + marcos)
+                                .expandedTo(marco->minimumSizeHint());
+    QRect g = guardado;
+    g.setSize(g.size().boundedTo(Area.size()).expandedTo(necesario));
+    if (g.right() > Area.right())
+        g.moveRight(Area.right());
+    if (g.bottom() > Area.bottom())
+        g.moveBottom(Area.bottom());
+    g.moveTo(std::max(g.left(), Area.left()), std::max(g.top(), Area.top()));
+    if (g == guardado)
+        FLugarAjustado.reset();
+    else
+        FLugarAjustado = g;
+    if (g != marco->geometry())
+        marco->setGeometry(g);
 }
 
 void TFormAnimador::SetLugar(const TLugar& Value)
 {
+    FLugarAjustado.reset();
     TVentanaAnimador::SetLugar(Value);
     if (Value.Width <= 0 || Value.Height <= 0)
         return;

@@ -7,6 +7,7 @@ class QDialog;
 class QLineEdit;
 class QPushButton;
 #include <memory>
+#include <optional>
 #include <string>
 
 /// A control placed straight on a designed animator's panel (by its factory), not inside a view
@@ -63,10 +64,18 @@ public:
 
     TPanelAnimador* Panel() const { return FPanel; }
     void ActualizarTitulo() override;
-    /// The place of the frame that hosts the window (its own without one).
+    /// The place of the frame that hosts the window (its own without one); the stored one
+    /// while the frame stays where CaberEn put it.
     TLugar Lugar() const override;
     void SetLugar(const TLugar& Value) override;
+    /// A frame at its stored place (or where this put it before) is brought back to the stored
+    /// place, then moved, and cut down when larger, into Area (its parent's coordinates), but
+    /// never so small that a control placed on the panel leaves it. A frame the user has moved
+    /// or sized, or one with no stored place, stays.
+    void CaberEn(const QRect& Area);
 
 private:
     TPanelAnimador* FPanel;
+    /// Where CaberEn put the frame, when it moved it.
+    std::optional<QRect> FLugarAjustado;
 };

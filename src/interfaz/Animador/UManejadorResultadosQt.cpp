@@ -64,6 +64,8 @@ void MostrarSinMaximizar(QMdiArea& Area, QMdiSubWindow& Marco, bool Activar)
 
 TAnfitrionMdi::TAnfitrionMdi(QMdiArea& Area) : FArea(Area)
 {
+    // The area takes its final size once the window manager has placed the main window.
+    FArea.viewport()->installEventFilter(this);
     connect(&FArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Marco) {
         if (Marco)
             if (auto* v = dynamic_cast<TFormAnimador*>(Marco->widget()))
@@ -100,6 +102,10 @@ void TAnfitrionMdi::Agregar(IVentanaResultado& Ventana)
     // back to the first size above when restored, and a dashboard designed at the larger size
     // would lose its controls past the frame.
     MostrarSinMaximizar(FArea, *marco, false);
+    // A stored window that the area cannot hold where it was (a larger font on the same screen
+    // leaves fewer of the window's pixels) comes whole into view where the area allows.
+    if (auto* v = dynamic_cast<TFormAnimador*>(w))
+        v->CaberEn(FArea.viewport()->rect());
 }
 
 void TAnfitrionMdi::Quitar(IVentanaResultado& Ventana)
@@ -134,6 +140,15 @@ bool TAnfitrionMdi::EsActiva(const IVentanaResultado& Ventana) const
 
 bool TAnfitrionMdi::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    // Fitting a window shows or hides the area's scroll bars, which resizes the area again.
+    if (Evento->type() == QEvent::Resize && Objeto == FArea.viewport() && !FAcomodando) {
+        FAcomodando = true;
+        for (QMdiSubWindow* m : FArea.subWindowList())
+            if (auto* v = dynamic_cast<TFormAnimador*>(m->widget()))
+                v->CaberEn(FArea.viewport()->rect());
+        FAcomodando = false;
+        return false;
+    }
     if (Evento->type() == QEvent::Close) {
         // A result window is not closed: it is minimized, stays listed and keeps running.
         if (auto* marco = qobject_cast<QMdiSubWindow*>(Objeto)) {

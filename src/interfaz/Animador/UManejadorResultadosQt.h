@@ -34,6 +34,8 @@ protected:
 private:
     QMdiSubWindow* Marco(const IVentanaResultado& Ventana) const;
     QMdiArea& FArea;
+    /// The windows are being fitted to a new size of the area.
+    bool FAcomodando = false;
 };
 
 /// The dialogs of the manager, modal over Padre; the "Animadores" window is a child of the

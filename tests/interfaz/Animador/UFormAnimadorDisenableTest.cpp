@@ -19,6 +19,7 @@
 #include "nucleo/Sensibilidad/ApoyoMotores.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
@@ -449,5 +450,27 @@ TEST(UFormAnimadorDisenableBarra, LaBarraQuedaEnteraEnLaPantallaConLetraGrandeOP
         }
         EXPECT_EQ(barra.TBHerramientas()->orientation(),
                   puntos == 9 ? Qt::Horizontal : Qt::Vertical);
+    }
+}
+
+TEST(UFormAnimadorDisenableBarra, LaVentanaTieneElTamanoJustoDeSuBarraYNoSeEstira)
+{
+    // A window that can be resized gets the window manager's resize handle under it, a strip
+    // below the buttons; a bar window has nothing to show past its tools.
+    for (int puntos : {9, 30}) {
+        SCOPED_TRACE(puntos);
+        TLetraDeTamano letra(puntos);
+        TFormAnimadorDisenable f;
+        f.resize(500, 400);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        TFrameBarHerram& barra = *f.Disenador().BarraHerram();
+        QCoreApplication::processEvents();
+        const QMargins m = barra.layout()->contentsMargins();
+        const QRect herramientas = barra.TBHerramientas()->geometry();
+        EXPECT_EQ(barra.size(), herramientas.size().grownBy(m));
+        EXPECT_EQ(herramientas.topLeft(), QPoint(m.left(), m.top()));
+        EXPECT_EQ(barra.minimumSize(), barra.size());
+        EXPECT_EQ(barra.maximumSize(), barra.size());
     }
 }

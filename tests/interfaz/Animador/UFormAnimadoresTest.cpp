@@ -1,4 +1,6 @@
 #include "Animador/UFormAnimador.h"
+#include "Animador/UFormAnimadorDisenable.h"
+#include "Animador/UDisenador.h"
 #include "Animador/UFormCondicionesAnimador.h"
 #include "Animador/UFormNombreAnim.h"
 #include "Animador/UFormProyectosAnim.h"
@@ -254,6 +256,110 @@ TEST(UManejadorResultadosQt, UnaVentanaNuevaDejaLasDemasConSuTamanoYSuEstado)
             EXPECT_FALSE(marco->isMaximized());
             EXPECT_EQ(marco->size(), QSize(420, 320));
         }
+    }
+    EXPECT_TRUE(mensajes.Textos.empty()) << mensajes.Textos.join("|").toStdString();
+    InvocadorPrincipal().AtenderPendientes();
+}
+
+TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoGuardaSuLugar)
+{
+    TMensajesGrabados mensajes;
+    TProyectoMotores proyecto;
+    proyecto.Elemento("A", "T");
+    // Designed in a large area: a 760 x 520 frame at (48, 150) with a button low on its panel.
+    const QRect guardado(48, 150, 760, 520);
+    std::vector<uint8_t> archivo;
+    {
+        QMdiArea area;
+        area.resize(1400, 900);
+        area.show();
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        auto* tablero =
+            dynamic_cast<TFormAnimadorDisenable*>(m.CrearFormAnimadorParaDisenar("", ""));
+        ASSERT_NE(tablero, nullptr);
+        ASSERT_NE(tablero->Disenador().OnCrearControl(tcBoton, {20, 300, 140, 340}, nullptr),
+                  nullptr);
+        tablero->parentWidget()->setGeometry(guardado);
+        TDatosEnMemoria s;
+        ASSERT_TRUE(m.GuardarEnEspacio(s));
+        archivo = s.Datos();
+    }
+    // The same screen with a large font leaves a smaller area (in the window's own pixels).
+    enum TArea { aMayor, aMenor, aMenorQueLosControles };
+    const std::pair<TArea, QSize> areas[] = {
+        {aMayor, {1400, 900}}, {aMenor, {920, 450}}, {aMenorQueLosControles, {300, 250}}};
+    for (const auto& [caso, tamano] : areas) {
+        SCOPED_TRACE(int(caso));
+        QMdiArea area;
+        area.resize(tamano);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        TDatosEnMemoria s;
+        s.EscribirPuntero(archivo.data(), static_cast<int64_t>(archivo.size()));
+        s.SetPosition(0);
+        ASSERT_TRUE(m.CargarDesdeEspacio(s));
+        QApplication::processEvents();
+        auto* tablero = dynamic_cast<TFormAnimadorDisenable*>(m.Ventana(0));
+        ASSERT_NE(tablero, nullptr);
+        const QWidget* marco = tablero->parentWidget();
+        const QWidget* boton = nullptr;
+        for (QObject* o : tablero->Panel()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && EsControlDisenado(*w))
+                boton = w;
+        ASSERT_NE(boton, nullptr);
+        // The control where it was designed, whole on the panel.
+        EXPECT_EQ(boton->geometry(), QRect(20, 300, 120, 40));
+        EXPECT_TRUE(tablero->Panel()->rect().contains(boton->geometry()));
+        const QRect vista = area.viewport()->rect();
+        switch (caso) {
+        case aMayor:
+            EXPECT_EQ(marco->geometry(), guardado);
+            break;
+        case aMenor:
+            // Moved and cut down to the area, nothing to scroll.
+            EXPECT_TRUE(vista.contains(marco->geometry()));
+            break;
+        case aMenorQueLosControles:
+            // As small as its controls allow, from the area's corner: the area scrolls.
+            EXPECT_EQ(marco->pos(), QPoint(0, 0));
+            EXPECT_LT(marco->width(), guardado.width());
+            break;
+        }
+        // Saved untouched: the file keeps the place it had.
+        TDatosEnMemoria otra;
+        ASSERT_TRUE(m.GuardarEnEspacio(otra));
+        EXPECT_EQ(otra.Datos(), archivo);
+        // The area settles at another size (the window manager places the main window): the
+        // stored place again where it fits, fitted where it does not.
+        area.resize(caso == aMayor ? QSize(920, 450) : QSize(1400, 900));
+        QApplication::processEvents();
+        if (caso == aMayor)
+            EXPECT_TRUE(area.viewport()->rect().contains(marco->geometry()));
+        else
+            EXPECT_EQ(marco->geometry(), guardado);
+    }
+    // A frame the user has moved stays where it was put.
+    {
+        QMdiArea area;
+        area.resize(1400, 900);
+        area.show();
+        TManejadorResultadosQt qt(area);
+        TManejadorResultados& m = qt.Manejador();
+        m.SetDatos(&proyecto.Datos);
+        TDatosEnMemoria s;
+        s.EscribirPuntero(archivo.data(), static_cast<int64_t>(archivo.size()));
+        s.SetPosition(0);
+        ASSERT_TRUE(m.CargarDesdeEspacio(s));
+        QWidget* marco = dynamic_cast<QWidget*>(m.Ventana(0))->parentWidget();
+        marco->move(500, 300);
+        area.resize(920, 450);
+        QApplication::processEvents();
+        EXPECT_EQ(marco->geometry(), QRect(QPoint(500, 300), guardado.size()));
     }
     EXPECT_TRUE(mensajes.Textos.empty()) << mensajes.Textos.join("|").toStdString();
     InvocadorPrincipal().AtenderPendientes();

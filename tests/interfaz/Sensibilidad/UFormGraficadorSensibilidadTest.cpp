@@ -485,3 +485,38 @@ TEST(FormGraficadorSensibilidad, CadaControlDeshabilitadoDeLasTrayectoriasDicePo
         EXPECT_EQ(f.Label8->toolTip(), f.CBEjeZ->toolTip());
     }
 }
+
+TEST(FormGraficadorSensibilidad, LaBarraConservaCadaBotonYSuIconoEnTodoModo)
+{
+    // The tool bar keeps its shape whatever the view shows: the graph's properties button is
+    // only disabled while the view shows no graph.
+    TProyectoMotores proyecto;
+    Modelo(proyecto);
+    QMdiArea area;
+    area.resize(1600, 1200);
+    area.show();
+    EnCadaVentanaYLetra(area, proyecto, [&](TFormGraficadorSensibilidad& Forma, QWidget&, int) {
+        TGraficador& libro = Forma.Graficador();
+        const std::pair<const char*, std::function<void()>> modos[] = {
+            {"tabla", [&libro] { libro.AlVerTabla(); }},
+            {"grilla", [&libro] { libro.AccionVerDatos()->trigger(); }},
+            {"grafica", [&libro] { libro.AlVerGrafica(); }},
+        };
+        for (const auto& [nombre, modo] : modos) {
+            SCOPED_TRACE(nombre);
+            modo();
+            QApplication::processEvents();
+            ASSERT_TRUE(libro.Barra().isVisible());
+            for (QAction* a : libro.Barra().actions()) {
+                if (a->isSeparator())
+                    continue;
+                SCOPED_TRACE(a->toolTip().toStdString());
+                const QWidget* boton = libro.Barra().widgetForAction(a);
+                ASSERT_NE(boton, nullptr);
+                EXPECT_TRUE(boton->isVisible());
+                EXPECT_FALSE(a->icon().isNull());
+            }
+            EXPECT_EQ(libro.AccionPropGrafica()->isEnabled(), std::string(nombre) == "grafica");
+        }
+    });
+}

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <cstdlib>
+
 TWidgetDialBase::TWidgetDialBase(QWidget* Padre) : QWidget(Padre)
 {
     setObjectName(QStringLiteral("Dial"));
@@ -73,6 +75,18 @@ void TWidgetDialBase::Pintar(TDCDial& Dial)
 {
     QPainter pintor(this);
     // The widget's own palette: a style sheet that darkens the window darkens the dial too.
-    TLienzoQt lienzo(pintor, {palette(), true});
+    TEsquemaColores esquema{palette(), true};
+    // A light face is as light as the palette's 3-D light and the window around it: the rim
+    // beside the lit arc takes the first of the palette's greys that stands apart from the face.
+    constexpr int kContrasteBorde = 40;
+    const int cara = ColorQt(Dial.DialColor(), esquema).lightness();
+    for (const QPalette::ColorRole papel : {QPalette::Midlight, QPalette::Mid, QPalette::Dark}) {
+        const QColor color = esquema.Paleta.color(papel);
+        if (std::abs(color.lightness() - cara) >= kContrasteBorde) {
+            esquema.Paleta.setColor(QPalette::Midlight, color);
+            break;
+        }
+    }
+    TLienzoQt lienzo(pintor, esquema);
     Dial.Paint(lienzo);
 }

@@ -195,7 +195,8 @@ void TGraficador::PaginaActivada(int Indice)
 void TGraficador::MostrarBarra(bool Visible, bool BotonPropGrafica)
 {
     FBarra->setVisible(Visible);
-    FPropGrafica->setVisible(BotonPropGrafica);
+    // Greyed rather than hidden: the bar keeps its shape when the view shows its table or grid.
+    FPropGrafica->setEnabled(BotonPropGrafica);
 }
 
 void TGraficador::contextMenuEvent(QContextMenuEvent* Evento)

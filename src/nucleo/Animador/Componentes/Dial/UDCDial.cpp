@@ -117,7 +117,8 @@ void DrawBevelRect(TLienzo& Lienzo, const TRectangulo& R, bool Raised, bool Inne
         Lienzo.LineTo(r.Right - 1, r.Bottom - 1);
         Lienzo.LineTo(r.Left - 1, r.Bottom - 1);
     };
-    bordes(R, clBtnHighlight, cl3DDkShadow);
+    // The outer light is the 3-D light, as the face's rim: kept apart from a light face.
+    bordes(R, cl3DLight, cl3DDkShadow);
     if (Inner)
         bordes({R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clBtnHighlight, clBtnShadow);
 }
@@ -507,7 +508,9 @@ void TDCDial::PaintDialFace(TLienzo& L)
                 L.Pen.Color = alto ? sombra : luz;
                 L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, 0, FHeight, FWidth, 0);
             };
-            anillo(r, clBtnHighlight, cl3DDkShadow);
+            // The outer ring's light is the 3-D light, which the widget keeps apart from the
+            // face: on a face as light as the highlight, the lit half would not show.
+            anillo(r, cl3DLight, cl3DDkShadow);
             anillo(r - 1, clBtnHighlight, clBtnShadow);
         }
     } else if (FStyle == TStyle::dsGauge && FBorderStyle != TBorderStyle::bsUserDrawn) {
@@ -530,6 +533,14 @@ void TDCDial::PaintDialFace(TLienzo& L)
             L.Pen.Color = alto ? cl3DDkShadow : clBtnHighlight;
             L.Arc(cx - rr, cy - rr, cx + rr + 1, cy + rr + 1, cx - 100, cy + 100, cx + 100,
                   cy - 100);
+            // The rim beside the lit arc, as the round dial's outer ring.
+            L.Pen.Color = cl3DLight;
+            if (alto)
+                L.Arc(cx - r, cy - r, cx + r + 1, cy + r + 1, cx + 100, cy - 100, cx - 100,
+                      cy + 100);
+            else
+                L.Arc(cx - r, cy - r, cx + r + 1, cy + r + 1, cx - 100, cy + 100, cx + 100,
+                      cy - 100);
             L.Pen.Color = alto ? clBtnShadow : clBtnHighlight;
             L.MoveTo(cx - r + 1, cy + 1);
             L.LineTo(cx + r - 1, cy + 1);

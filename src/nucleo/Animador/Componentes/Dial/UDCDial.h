@@ -183,8 +183,8 @@ using TDCLabelSetList = TListaConjuntosDial<TLabelSet>;
 using TDCRangeList = TListaConjuntosDial<TRange>;
 using TDCTickSetList = TListaConjuntosDial<TTickSet>;
 
-/// A rectangle's edges: left and top light and right and bottom dark when Raised (the other way
-/// round otherwise); with Inner, the button highlight and shadow one pixel in.
+/// A rectangle's edges: left and top in the 3-D light and right and bottom dark when Raised (the
+/// other way round otherwise); with Inner, the button highlight and shadow one pixel in.
 void DrawBevelRect(TLienzo& Lienzo, const TRectangulo& R, bool Raised, bool Inner);
 
 /// The smallest width and height with a face to draw.

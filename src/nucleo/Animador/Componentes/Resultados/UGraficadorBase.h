@@ -198,7 +198,7 @@ protected:
     virtual void TitularPagina(int /*Indice*/, const std::string& /*Titulo*/) {}
     /// The active page changed (shown by the widget).
     virtual void PaginaActivada(int /*Indice*/) {}
-    /// The tool bar and its graph-properties button.
+    /// The tool bar, and whether its graph-properties button applies (the view shows its graph).
     virtual void MostrarBarra(bool /*Visible*/, bool /*BotonPropGrafica*/) {}
     /// Frees every view; derived destructors call it while their pages still live.
     void BorrarTodas();

@@ -144,3 +144,65 @@ TEST(UDCDialQt, ElBiselDelTacometroSeVeEnteroSobreUnaCaraClaraUOscura)
         EXPECT_GE(cara - extremo(QRect(82, 62, 18, 34), false), 25) << "face " << cara;
     }
 }
+
+TEST(UDCDialQt, ElBordeIluminadoSeDistingueDelFondoClaroUOscuro)
+{
+    // On a face of the window's own colour only the rim tells the dial from its surroundings:
+    // on the lit half too, some pixel across the rim must stand well apart from the window.
+    struct TCaso {
+        const char* Nombre;
+        TStyle Estilo;
+        TBorderStyle Borde;
+        QPoint Fuera;  // a pixel of the window just outside the rim on the lit half
+        QPoint Paso;   // towards the centre
+    };
+    // A 100 x 100 dial has radius 36 about (50, 50); a gauge's centre is at (50, 98).
+    const TCaso casos[] = {
+        {"esfera alzada, arriba", TStyle::dsDial, TBorderStyle::bsRaised, {50, 10}, {0, 1}},
+        {"esfera alzada, izquierda", TStyle::dsDial, TBorderStyle::bsRaised, {10, 50}, {1, 0}},
+        {"esfera hundida, derecha", TStyle::dsDial, TBorderStyle::bsLowered, {90, 50}, {-1, 0}},
+        {"esfera hundida, abajo", TStyle::dsDial, TBorderStyle::bsLowered, {50, 90}, {0, -1}},
+        {"tacometro alzado, arriba", TStyle::dsGauge, TBorderStyle::bsRaised, {50, 58}, {0, 1}},
+    };
+    for (const THoja& h : Hojas())
+        for (const TCaso& c : casos) {
+            SCOPED_TRACE(std::string(h.Nombre) + ", " + c.Nombre);
+            TEscena e;
+            e.Padre.setStyleSheet(h.Hoja);
+            e.Dial->SetStyle(c.Estilo);
+            e.Dial->SetBorderStyle(c.Borde);
+            e.Dial->SetPosition(100.0);  // the pointer away from the pixels looked at
+            const QImage imagen = e.Dial->grab().toImage();
+            const int fondo = imagen.pixelColor(c.Fuera).lightness();
+            int mayor = 0;
+            for (int i = 1; i <= 8; ++i)
+                mayor = std::max(mayor,
+                                 std::abs(imagen.pixelColor(c.Fuera + i * c.Paso).lightness() - fondo));
+            EXPECT_GE(mayor, 40) << "window " << fondo;
+        }
+}
+
+TEST(UDCDialQt, LosCuadrosAlzadosDeLasMarcasSeVenEnterosSobreLaCara)
+{
+    // A raised square tick at the top of the face: its lit top edge stands apart from the face.
+    for (const THoja& h : Hojas()) {
+        SCOPED_TRACE(h.Nombre);
+        TEscena e;
+        e.Padre.setStyleSheet(h.Hoja);
+        TTickSet marcas;
+        marcas.SetStyle(TTickSetStyle::tsRaisedSquares);
+        marcas.SetRadius(-60);
+        marcas.SetSize(8);
+        marcas.SetInterval(50);
+        e.Dial->TickSets().Add(marcas);
+        e.Dial->SetPosition(0.0);
+        const QImage imagen = e.Dial->grab().toImage();
+        // Position 50 is straight up, 21 pixels above the centre: the square spans y 25 to 32.
+        const int cara = imagen.pixelColor(30, 60).lightness();
+        int mayor = 0;
+        for (int x = 47; x <= 52; ++x)
+            mayor = std::max(mayor, std::abs(imagen.pixelColor(x, 25).lightness() - cara));
+        EXPECT_GE(mayor, 40) << "face " << cara;
+        EXPECT_GE(cara - imagen.pixelColor(50, 32).lightness(), 25) << "the shadowed edge";
+    }
+}

@@ -184,13 +184,15 @@ TEST(FormGraficador, PestanasBarraMenuYAyuda)
     EXPECT_EQ(libro.Libro().tabText(1), "Vista 2");
 
     libro.AlVerTabla();
-    EXPECT_FALSE(libro.AccionPropGrafica()->isVisible());
+    // The graph's properties button stays in its place, greyed, while the view shows a table.
+    EXPECT_TRUE(libro.AccionPropGrafica()->isVisible());
+    EXPECT_FALSE(libro.AccionPropGrafica()->isEnabled());
     auto* vista = libro.VistaQt(libro.IndiceVistaActiva());
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(vista->TablaQt().isVisible());
     EXPECT_FALSE(vista->GraficaQt().isVisible());
     libro.Libro().setCurrentIndex(0);
-    EXPECT_TRUE(libro.AccionPropGrafica()->isVisible());
+    EXPECT_TRUE(libro.AccionPropGrafica()->isEnabled());
 
     QTest::keyClick(&forma, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_EQ(ayuda.Contextos, std::vector<int32_t>{1059});

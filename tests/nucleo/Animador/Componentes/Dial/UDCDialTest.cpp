@@ -209,9 +209,12 @@ TEST(UDCDial, PintaFueraLaEsferaDentroYElPunteroAlFinal)
     // Straight up to two pixels inside the rim, in the marker colour.
     EXPECT_EQ(t.back(), "Line(50,50,50,16)");
     EXPECT_EQ(l.Primitivas().back().Pen.Color, clRed);
-    // The raised bevel's lit half runs from the top-right corner round to the bottom-left.
+    // The raised bevel's lit half runs from the top-right corner round to the bottom-left:
+    // the outer ring in the 3-D light (the widget keeps it apart from the face), the inner one
+    // in the highlight.
     EXPECT_EQ(t[5], "Arc(14,14,87,87,100,0,0,100)");
-    EXPECT_EQ(l.Primitivas()[5].Pen.Color, clBtnHighlight);
+    EXPECT_EQ(l.Primitivas()[5].Pen.Color, cl3DLight);
+    EXPECT_EQ(l.Primitivas()[7].Pen.Color, clBtnHighlight);
 
     // Disabled: no pointer. A label's text can be replaced.
     d.SetEnabled(false);
@@ -251,7 +254,7 @@ TEST(UDCDial, CaraDelTacometroYBiseles)
     const std::vector<std::string> b = r.Textos();
     ASSERT_EQ(b.size(), 8u);
     EXPECT_EQ(b[0], "Line(10,19,10,10)");
-    EXPECT_EQ(r.Primitivas()[0].Pen.Color, clBtnHighlight);
+    EXPECT_EQ(r.Primitivas()[0].Pen.Color, cl3DLight);
     EXPECT_EQ(r.Primitivas()[2].Pen.Color, cl3DDkShadow);
     EXPECT_EQ(b[4], "Line(11,18,11,11)");
     EXPECT_EQ(r.Primitivas()[4].Pen.Color, clBtnHighlight);
