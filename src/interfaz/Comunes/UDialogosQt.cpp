@@ -59,6 +59,19 @@ void AcomodarEnPantalla(QWidget& Ventana)
                  std::max(centrado.top(), disponible.top()));
 }
 
+void AcomodarEnArea(QWidget& Marco)
+{
+    const QWidget* area = Marco.parentWidget();
+    if (!area)
+        return;
+    QRect g = Marco.geometry();
+    g.setSize(g.size().boundedTo(area->size()));
+    g.moveLeft(std::clamp(g.left(), 0, area->width() - g.width()));
+    g.moveTop(std::clamp(g.top(), 0, area->height() - g.height()));
+    if (g != Marco.geometry())
+        Marco.setGeometry(g);
+}
+
 namespace {
 
 /// Asks for its page's whole size: the window it is in opens as large as the page needs when

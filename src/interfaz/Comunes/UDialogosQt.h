@@ -20,6 +20,10 @@ void CentrarEnPantalla(QWidget& Ventana);
 /// than a small screen or a large font leaves room for: its buttons stay in reach.
 void AcomodarEnPantalla(QWidget& Ventana);
 
+/// Marco (a child window in its area) cut down to the area's size and moved wholly into it;
+/// nothing without a parent.
+void AcomodarEnArea(QWidget& Marco);
+
 /// Pagina inside a frameless scroll area that asks for Pagina's whole size but can be made
 /// smaller, so that a window of such pages fits a small screen. The area owns Pagina.
 QScrollArea* PaginaDesplazable(QWidget* Pagina);

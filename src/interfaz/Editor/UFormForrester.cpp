@@ -3,6 +3,7 @@
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UDatosMemoria.h"
 #include "Comunes/UDatosProyectoTarvesino.h"
+#include "Comunes/UDialogosQt.h"
 #include "Comunes/UElementosDinamicos.h"
 #include "Comunes/UTextoQt.h"
 #include "Editor/UBloqueForrester.h"
@@ -382,25 +383,25 @@ void TFormForrester::AjustarAlDiagrama()
     QWidget* marco = SubVentana(FVentana) ? static_cast<QWidget*>(SubVentana(FVentana))
                                            : FVentana.data();
     QWidget* area = marco ? marco->parentWidget() : nullptr;
-    if (!area || marco->isMaximized() || marco->isMinimized() || FTipoVista != kVistaDiagrama)
-        return;
-    const TRectangulo extension = FEditor->Extension();
-    if (extension.Right <= 0 || extension.Bottom <= 0)
-        return;
-    const float z = FEditor->ZoomValor();
-    // Room past the furthest object, so that the last label does not touch the frame.
-    constexpr int kMargen = 16;
-    const QSize vista = FEditor->viewport()->size();
-    const int faltaAncho = Escalar(extension.Right, z) + kMargen - vista.width();
-    const int faltaAlto = Escalar(extension.Bottom, z) + kMargen - vista.height();
-    if (faltaAncho <= 0 && faltaAlto <= 0)
+    if (!area || marco->isMaximized() || marco->isMinimized())
         return;
     QRect g = marco->geometry();
-    g.setWidth(std::min(g.width() + std::max(faltaAncho, 0), area->width()));
-    g.setHeight(std::min(g.height() + std::max(faltaAlto, 0), area->height()));
-    g.moveLeft(std::clamp(g.left(), 0, area->width() - g.width()));
-    g.moveTop(std::clamp(g.top(), 0, area->height() - g.height()));
-    marco->setGeometry(g);
+    const TRectangulo extension = FEditor->Extension();
+    if (FTipoVista == kVistaDiagrama && extension.Right > 0 && extension.Bottom > 0) {
+        const float z = FEditor->ZoomValor();
+        // Room past the furthest object, so that the last label does not touch the frame.
+        constexpr int kMargen = 16;
+        const QSize vista = FEditor->viewport()->size();
+        g.setWidth(g.width() +
+                   std::max(Escalar(extension.Right, z) + kMargen - vista.width(), 0));
+        g.setHeight(g.height() +
+                    std::max(Escalar(extension.Bottom, z) + kMargen - vista.height(), 0));
+    }
+    if (g != marco->geometry())
+        marco->setGeometry(g);
+    // Within the area, also when the stored bounds alone are larger (a larger font on the same
+    // screen leaves fewer of the window's pixels): the diagram scrolls inside.
+    AcomodarEnArea(*marco);
 }
 
 // Commands -------------------------------------------------------------------------------------

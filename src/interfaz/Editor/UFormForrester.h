@@ -77,8 +77,8 @@ public:
     void SetOnCerrar(std::function<void()> Evento) override { FOnCerrar = std::move(Evento); }
     /// Applies what a block held, as reading it does.
     void AplicarBloque(const TLecturaBloqueForrester& Lectura);
-    /// A window in the normal state grows, within the main window's area, until the whole
-    /// diagram shows at the current zoom; it never shrinks.
+    /// A window in the normal state grows until the whole diagram shows at the current zoom,
+    /// and stays within the main window's area (shrunk to it when larger).
     void AjustarAlDiagrama();
 
     // Commands passed on -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "Comunes/UAyudaContextual.h"
 #include "Comunes/UDatosMemoria.h"
+#include "Comunes/UDialogosQt.h"
 #include "Comunes/UMensaje.h"
 #include "Comunes/UTextoQt.h"
 #include "Comunes/UWin1252.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -309,6 +311,12 @@ bool TFormInfluencias::CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
         if (v[2] > 0 && v[3] > 0)
             marco->setGeometry(v[1], v[0], v[3], v[2]);
     }
+    // Within the main window's area once that has its size (stored bounds from a larger screen,
+    // or a larger font on this one): the diagram scrolls inside.
+    QTimer::singleShot(0, marco, [marco] {
+        if (!marco->isMaximized() && !marco->isMinimized())
+            AcomodarEnArea(*marco);
+    });
     if (l.ScrollVertical)
         FEditor->verticalScrollBar()->setValue(*l.ScrollVertical);
     if (l.ScrollHorizontal)

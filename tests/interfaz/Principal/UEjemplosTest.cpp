@@ -186,6 +186,29 @@ TEST_F(UEjemplos, ElDiagramaDeCadaEjemploSeVeEnteroAlAbrirlo)
     }
 }
 
+TEST_F(UEjemplos, EnUnAreaMenorQueSusLimitesElDiagramaQuedaDentroDeElla)
+{
+    // A large font leaves fewer of the window's pixels on the same screen: the stored bounds
+    // and the diagram are larger than the area, and the window stays within it (the diagram
+    // scrolls inside it).
+    Ventana->resize(560, 380);
+    QApplication::processEvents();
+    AbrirEjemplo("control_difuso.trm");
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::processEvents();
+    const QRect area = Ventana->AreaHijas()->viewport()->rect();
+    auto* influencias = dynamic_cast<TFormInfluencias*>(Proyecto().Influencias());
+    ASSERT_NE(influencias, nullptr);
+    for (QWidget* diagrama : {Forrester().Ventana(), influencias->Ventana()}) {
+        auto* marco = qobject_cast<QMdiSubWindow*>(diagrama->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        EXPECT_TRUE(area.contains(marco->geometry()))
+            << diagrama->windowTitle().toStdString() << ": " << marco->geometry().x() << ","
+            << marco->geometry().y() << " " << marco->geometry().width() << "x"
+            << marco->geometry().height() << " in " << area.width() << "x" << area.height();
+    }
+}
+
 TEST_F(UEjemplos, LasVentanasNuevasYElEjeDelTiempoSiguenLasCondicionesDelModelo)
 {
     AbrirEjemplo("depredador_presa.trm");
