@@ -425,17 +425,31 @@ TEST_F(UFormAnimadorDisenable, UnaGraficaSinVariablesDiceQueImpideLaCorrida)
     EXPECT_FALSE(texto.contains("Tabla2")) << texto.toStdString();
 }
 
+namespace {
+
+/// A designed window shown on its own, built at a font of Puntos points.
+struct TVentanaConLetra {
+    explicit TVentanaConLetra(int Puntos) : Letra(Puntos)
+    {
+        F.resize(500, 400);
+        F.show();
+    }
+    TFrameBarHerram& Barra() const { return *F.Disenador().BarraHerram(); }
+
+    TLetraDeTamano Letra;
+    TFormAnimadorDisenable F;
+};
+
+} // namespace
+
 TEST(UFormAnimadorDisenableBarra, LaBarraQuedaEnteraEnLaPantallaConLetraGrandeOPequena)
 {
     TMensajesGrabados mensajes;
     for (int puntos : {9, 30}) {
         SCOPED_TRACE(puntos);
-        TLetraDeTamano letra(puntos);
-        TFormAnimadorDisenable f;
-        f.resize(500, 400);
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        TFrameBarHerram& barra = *f.Disenador().BarraHerram();
+        TVentanaConLetra v(puntos);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v.F));
+        TFrameBarHerram& barra = v.Barra();
         ASSERT_TRUE(barra.isVisible());
         QCoreApplication::processEvents();
         const QRect pantalla = barra.screen()->availableGeometry();
@@ -459,12 +473,9 @@ TEST(UFormAnimadorDisenableBarra, LaVentanaTieneElTamanoJustoDeSuBarraYNoSeEstir
     // below the buttons; a bar window has nothing to show past its tools.
     for (int puntos : {9, 30}) {
         SCOPED_TRACE(puntos);
-        TLetraDeTamano letra(puntos);
-        TFormAnimadorDisenable f;
-        f.resize(500, 400);
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-        TFrameBarHerram& barra = *f.Disenador().BarraHerram();
+        TVentanaConLetra v(puntos);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v.F));
+        TFrameBarHerram& barra = v.Barra();
         QCoreApplication::processEvents();
         const QMargins m = barra.layout()->contentsMargins();
         const QRect herramientas = barra.TBHerramientas()->geometry();

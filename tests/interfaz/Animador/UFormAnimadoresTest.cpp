@@ -36,6 +36,15 @@ QStringList Columna(const QTreeWidget& L, int C)
     return t;
 }
 
+/// The windows a manager saved, read back by M.
+bool CargarBytes(TManejadorResultados& M, const std::vector<uint8_t>& Archivo)
+{
+    TDatosEnMemoria s;
+    s.EscribirPuntero(Archivo.data(), static_cast<int64_t>(Archivo.size()));
+    s.SetPosition(0);
+    return M.CargarDesdeEspacio(s);
+}
+
 } // namespace
 
 TEST(UFormCondicionesAnimador, LaVelocidadYElRegresoSeTomanSoloConCondicionesAceptadas)
@@ -299,10 +308,7 @@ TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoG
         TManejadorResultadosQt qt(area);
         TManejadorResultados& m = qt.Manejador();
         m.SetDatos(&proyecto.Datos);
-        TDatosEnMemoria s;
-        s.EscribirPuntero(archivo.data(), static_cast<int64_t>(archivo.size()));
-        s.SetPosition(0);
-        ASSERT_TRUE(m.CargarDesdeEspacio(s));
+        ASSERT_TRUE(CargarBytes(m, archivo));
         QApplication::processEvents();
         auto* tablero = dynamic_cast<TFormAnimadorDisenable*>(m.Ventana(0));
         ASSERT_NE(tablero, nullptr);
@@ -351,10 +357,7 @@ TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoG
         TManejadorResultadosQt qt(area);
         TManejadorResultados& m = qt.Manejador();
         m.SetDatos(&proyecto.Datos);
-        TDatosEnMemoria s;
-        s.EscribirPuntero(archivo.data(), static_cast<int64_t>(archivo.size()));
-        s.SetPosition(0);
-        ASSERT_TRUE(m.CargarDesdeEspacio(s));
+        ASSERT_TRUE(CargarBytes(m, archivo));
         QWidget* marco = dynamic_cast<QWidget*>(m.Ventana(0))->parentWidget();
         marco->move(500, 300);
         area.resize(920, 450);
