@@ -59,17 +59,16 @@ void AcomodarEnPantalla(QWidget& Ventana)
                  std::max(centrado.top(), disponible.top()));
 }
 
-void AcomodarEnArea(QWidget& Marco)
+void AcomodarEnArea(QWidget& Marco, QRect Lugar)
 {
     const QWidget* area = Marco.parentWidget();
     if (!area)
         return;
-    QRect g = Marco.geometry();
-    g.setSize(g.size().boundedTo(area->size()));
-    g.moveLeft(std::clamp(g.left(), 0, area->width() - g.width()));
-    g.moveTop(std::clamp(g.top(), 0, area->height() - g.height()));
-    if (g != Marco.geometry())
-        Marco.setGeometry(g);
+    Lugar.setSize(Lugar.size().boundedTo(area->size()));
+    Lugar.moveLeft(std::clamp(Lugar.left(), 0, area->width() - Lugar.width()));
+    Lugar.moveTop(std::clamp(Lugar.top(), 0, area->height() - Lugar.height()));
+    if (Lugar != Marco.geometry())
+        Marco.setGeometry(Lugar);
 }
 
 namespace {

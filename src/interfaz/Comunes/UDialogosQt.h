@@ -4,6 +4,7 @@
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QRect;
 class QScrollArea;
 class QWidget;
 
@@ -20,9 +21,9 @@ void CentrarEnPantalla(QWidget& Ventana);
 /// than a small screen or a large font leaves room for: its buttons stay in reach.
 void AcomodarEnPantalla(QWidget& Ventana);
 
-/// Marco (a child window in its area) cut down to the area's size and moved wholly into it;
-/// nothing without a parent.
-void AcomodarEnArea(QWidget& Marco);
+/// Marco (a child window in its area) placed at Lugar cut down to the area's size and moved
+/// wholly into it; nothing without a parent.
+void AcomodarEnArea(QWidget& Marco, QRect Lugar);
 
 /// Pagina inside a frameless scroll area that asks for Pagina's whole size but can be made
 /// smaller, so that a window of such pages fits a small screen. The area owns Pagina.

@@ -397,11 +397,9 @@ void TFormForrester::AjustarAlDiagrama()
         g.setHeight(g.height() +
                     std::max(Escalar(extension.Bottom, z) + kMargen - vista.height(), 0));
     }
-    if (g != marco->geometry())
-        marco->setGeometry(g);
     // Within the area, also when the stored bounds alone are larger (a larger font on the same
     // screen leaves fewer of the window's pixels): the diagram scrolls inside.
-    AcomodarEnArea(*marco);
+    AcomodarEnArea(*marco, g);
 }
 
 // Commands -------------------------------------------------------------------------------------

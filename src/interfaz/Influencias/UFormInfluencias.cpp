@@ -315,7 +315,7 @@ bool TFormInfluencias::CargarPropiedadesInfluencia(TDatosEnMemoria& Espacio)
     // or a larger font on this one): the diagram scrolls inside.
     QTimer::singleShot(0, marco, [marco] {
         if (!marco->isMaximized() && !marco->isMinimized())
-            AcomodarEnArea(*marco);
+            AcomodarEnArea(*marco, marco->geometry());
     });
     if (l.ScrollVertical)
         FEditor->verticalScrollBar()->setValue(*l.ScrollVertical);

@@ -36,6 +36,20 @@ QStringList Columna(const QTreeWidget& L, int C)
     return t;
 }
 
+/// A results manager on an area of Tamano, shown, with the project's data.
+struct TAreaResultados {
+    TAreaResultados(QSize Tamano, TDatosProyecto* Datos)
+    {
+        Area.resize(Tamano);
+        Area.show();
+        Resultados.Manejador().SetDatos(Datos);
+    }
+    TManejadorResultados& Manejador() { return Resultados.Manejador(); }
+
+    QMdiArea Area;
+    TManejadorResultadosQt Resultados{Area};
+};
+
 /// The windows a manager saved, read back by M.
 bool CargarBytes(TManejadorResultados& M, const std::vector<uint8_t>& Archivo)
 {
@@ -279,12 +293,8 @@ TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoG
     const QRect guardado(48, 150, 760, 520);
     std::vector<uint8_t> archivo;
     {
-        QMdiArea area;
-        area.resize(1400, 900);
-        area.show();
-        TManejadorResultadosQt qt(area);
-        TManejadorResultados& m = qt.Manejador();
-        m.SetDatos(&proyecto.Datos);
+        TAreaResultados r({1400, 900}, &proyecto.Datos);
+        TManejadorResultados& m = r.Manejador();
         auto* tablero =
             dynamic_cast<TFormAnimadorDisenable*>(m.CrearFormAnimadorParaDisenar("", ""));
         ASSERT_NE(tablero, nullptr);
@@ -301,13 +311,10 @@ TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoG
         {aMayor, {1400, 900}}, {aMenor, {920, 450}}, {aMenorQueLosControles, {300, 250}}};
     for (const auto& [caso, tamano] : areas) {
         SCOPED_TRACE(int(caso));
-        QMdiArea area;
-        area.resize(tamano);
-        area.show();
+        TAreaResultados r(tamano, &proyecto.Datos);
+        QMdiArea& area = r.Area;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-        TManejadorResultadosQt qt(area);
-        TManejadorResultados& m = qt.Manejador();
-        m.SetDatos(&proyecto.Datos);
+        TManejadorResultados& m = r.Manejador();
         ASSERT_TRUE(CargarBytes(m, archivo));
         QApplication::processEvents();
         auto* tablero = dynamic_cast<TFormAnimadorDisenable*>(m.Ventana(0));
@@ -351,12 +358,9 @@ TEST(UManejadorResultadosQt, UnTableroGuardadoAbreEnteroEnUnAreaMenorYElArchivoG
     }
     // A frame the user has moved stays where it was put.
     {
-        QMdiArea area;
-        area.resize(1400, 900);
-        area.show();
-        TManejadorResultadosQt qt(area);
-        TManejadorResultados& m = qt.Manejador();
-        m.SetDatos(&proyecto.Datos);
+        TAreaResultados r({1400, 900}, &proyecto.Datos);
+        QMdiArea& area = r.Area;
+        TManejadorResultados& m = r.Manejador();
         ASSERT_TRUE(CargarBytes(m, archivo));
         QWidget* marco = dynamic_cast<QWidget*>(m.Ventana(0))->parentWidget();
         marco->move(500, 300);
